@@ -168,7 +168,7 @@ void WriteRecordFieldsGen(const void* record, int size, const DRubric* rubric, E
 }
 
 void ReadRecordFields(const EXMLElement& element, void* record, int size, const DRubric* rubric,
-                      ZephalFieldsCache* cache) {
+                      ZephalFieldsCache* cache, int from, int to) {
   if (!record || !rubric || element.IsNull()) return;
   std::unique_ptr<ZephalRubricFields> own;
   const ZephalRubricFields& fields = FieldsOf(*rubric, cache, own);
@@ -183,6 +183,7 @@ void ReadRecordFields(const EXMLElement& element, void* record, int size, const 
         const auto& field = fields.GetFields()[index];
         if (field.end > size) return;
         const DVariable& variable = *field.variable;
+        if (variable.GetOffset() >= to || field.end <= from) return;
         char* bytes = static_cast<char*>(record) + variable.GetOffset();
         if (field.occurrences == 1) {
           ZephalSetFieldText(variable, bytes, FromNativePath(child.text));

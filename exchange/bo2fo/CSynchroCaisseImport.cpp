@@ -183,8 +183,11 @@ bool Ecrire(CExportBO2FO& doc, ZephalGenElement& element, GDataTable& table, con
   const size_t size = static_cast<size_t>(table.GetSizeBuffer());
   if (sorte.keyOffset + sorte.keyLength > static_cast<int>(size) || parent.offset + parent.bytes.size() > size)
     return false;
+  // Its key first, from the fields that make it: the whole record is read
+  // once, into the record found (Recevoir).
   std::vector<char> scratch(size, '\0');
-  element.ReadRecord(scratch.data(), static_cast<int>(scratch.size()));
+  element.ReadRecordPart(scratch.data(), static_cast<int>(scratch.size()), sorte.keyOffset,
+                         sorte.keyOffset + sorte.keyLength);
   std::memcpy(scratch.data() + parent.offset, parent.bytes.data(), parent.bytes.size());
   const bool found = table.GetEqual(sorte.key, scratch.data() + sorte.keyOffset, sorte.keyLength) >= 0;
   if (!found) table.InitBuffer();
