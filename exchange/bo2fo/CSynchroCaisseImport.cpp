@@ -380,35 +380,40 @@ bool Decoder(std::string& bytes) {
     valeurs['='] = -3;
     return valeurs;
   }();
-  std::string decoded;
-  decoded.reserve(bytes.size() / 4 * 3 + 3);
+  // Decoded in place: three bytes are written for four characters read,
+  // never ahead of the reading. A text refused leaves nothing.
+  size_t ecrits = 0;
   uint32_t groupe = 0;
   int lus = 0, bourrage = 0;
-  for (const char c : bytes) {
-    const int v = kValeurs[static_cast<unsigned char>(c)];
+  auto refuser = [&bytes] {
+    bytes.clear();
+    return false;
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int v = kValeurs[static_cast<unsigned char>(bytes[i])];
     if (v == -2) continue;
-    if (v == -1) return false;
+    if (v == -1) return refuser();
     if (v == -3) {
       // Padding ends the text: one or two, in place of the group's last.
-      if (lus < 2 || ++bourrage > 2) return false;
+      if (lus < 2 || ++bourrage > 2) return refuser();
       groupe <<= 6;
       ++lus;
     } else {
-      if (bourrage) return false;
+      if (bourrage) return refuser();
       groupe = groupe << 6 | static_cast<uint32_t>(v);
       ++lus;
     }
     if (lus < 4) continue;
     // The bits the padding covers are zero.
-    if ((bourrage == 1 && (groupe & 0xFF)) || (bourrage == 2 && (groupe & 0xFFFF))) return false;
-    decoded.push_back(static_cast<char>(groupe >> 16));
-    if (bourrage < 2) decoded.push_back(static_cast<char>(groupe >> 8 & 0xFF));
-    if (bourrage < 1) decoded.push_back(static_cast<char>(groupe & 0xFF));
+    if ((bourrage == 1 && (groupe & 0xFF)) || (bourrage == 2 && (groupe & 0xFFFF))) return refuser();
+    bytes[ecrits++] = static_cast<char>(groupe >> 16);
+    if (bourrage < 2) bytes[ecrits++] = static_cast<char>(groupe >> 8 & 0xFF);
+    if (bourrage < 1) bytes[ecrits++] = static_cast<char>(groupe & 0xFF);
     groupe = 0;
     lus = 0;
   }
-  if (lus != 0) return false;
-  bytes.swap(decoded);
+  if (lus != 0) return refuser();
+  bytes.resize(ecrits);
   return true;
 }
 
