@@ -39,6 +39,13 @@ class ZephalGenElement {
   // The record of `size` bytes written into the element / read from it.
   virtual void WriteRecord(const void* record, int size) = 0;
   virtual void ReadRecord(void* record, int size) = 0;
+  // Reads at least the fields whose bytes meet [from, to) (a key): the
+  // whole record unless the kind can read a part.
+  virtual void ReadRecordPart(void* record, int size, int from, int to) {
+    (void)from;
+    (void)to;
+    ReadRecord(record, size);
+  }
 
   // A new child element object of the kind of that name, its element
   // started under this one's (in the kind's collection element, the open

@@ -13,3 +13,7 @@ void ZephalGenRubricElement::WriteRecord(const void* record, int size) {
 void ZephalGenRubricElement::ReadRecord(void* record, int size) {
   ReadRecordFieldsGen(GetElement(), record, size, GetRubric(), GetDoc() ? &GetDoc()->GetFieldsCache() : nullptr);
 }
+
+void ZephalGenRubricElement::ReadRecordPart(void* record, int size, int from, int to) {
+  ReadRecordFields(GetElement(), record, size, GetRubric(), GetDoc() ? &GetDoc()->GetFieldsCache() : nullptr, from, to);
+}

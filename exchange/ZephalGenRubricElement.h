@@ -10,4 +10,5 @@ class ZephalGenRubricElement : public ZephalGenElement {
  public:
   void WriteRecord(const void* record, int size) override;
   void ReadRecord(void* record, int size) override;
+  void ReadRecordPart(void* record, int size, int from, int to) override;
 };

@@ -173,25 +173,36 @@ void WriteRecordFieldsGen(const void* record, int size, const DRubric* rubric, E
 }
 
 void ReadRecordFields(const EXMLElement& element, void* record, int size, const DRubric* rubric,
-                      ZephalFieldsCache* cache) {
+                      ZephalFieldsCache* cache, int from, int to) {
   if (!record || !rubric || element.IsNull()) return;
   std::unique_ptr<ZephalRubricFields> own;
   const ZephalRubricFields& fields = FieldsOf(*rubric, cache, own);
-  // Only the first element of a name is read.
+  // Only the first element of a name is read. A part of the record is
+  // read once each of its fields was met.
+  const auto dans = [&](const ZephalRubricFields::Field& field) {
+    return field.end <= size && field.variable->GetOffset() < to && field.end > from;
+  };
+  int restants = -1;
+  if (from > 0 || to < INT_MAX) {
+    restants = 0;
+    for (const auto& field : fields.GetFields()) restants += field.first && dans(field) ? 1 : 0;
+    if (restants == 0) return;
+  }
   SeenFields seen(fields.GetFields().size());
   int expected = 0;
-  element.ForEachChild(
+  element.ForEachChildWhile(
       [&](const EXMLChild& child) {
         const int index = fields.Find(child.name, expected);
-        if (index < 0 || seen.Take(static_cast<size_t>(index))) return;
+        if (index < 0 || seen.Take(static_cast<size_t>(index))) return true;
         expected = index + 1;
         const auto& field = fields.GetFields()[index];
-        if (field.end > size) return;
+        if (!dans(field)) return true;
         const DVariable& variable = *field.variable;
         char* bytes = static_cast<char*>(record) + variable.GetOffset();
+        const bool suite = restants < 0 || --restants > 0;
         if (field.occurrences == 1) {
           ZephalSetFieldText(variable, bytes, FromNativePath(child.text));
-          return;
+          return suite;
         }
         child.element.ForEachChild(
             [&](const EXMLChild& entry) {
@@ -203,6 +214,7 @@ void ReadRecordFields(const EXMLElement& element, void* record, int size, const 
               ZephalSetFieldText(variable, bytes + idx * variable.GetSize(), FromNativePath(entry.text));
             },
             true);
+        return suite;
       },
       true);
 }

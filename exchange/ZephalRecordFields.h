@@ -18,6 +18,7 @@
 // one winning), converted to Windows-1252 before it is cut to the field;
 // an "idx" that is no number or no occurrence is ignored, and a field
 // without an element keeps what the record held.
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -94,8 +95,10 @@ void WriteRecordFields(const void* record, int size, const DRubric* rubric, EXML
                        const ZephalExcluded& excluded, ZephalFieldsCache* cache = nullptr);
 void WriteRecordFieldsGen(const void* record, int size, const DRubric* rubric, EXMLGenElement element,
                           const ZephalExcluded& excluded, ZephalFieldsCache* cache = nullptr);
+// Reads the fields of `element` into `record`; with `from` and `to`, only
+// the fields whose bytes meet [from, to).
 void ReadRecordFields(const EXMLElement& element, void* record, int size, const DRubric* rubric,
-                      ZephalFieldsCache* cache = nullptr);
+                      ZephalFieldsCache* cache = nullptr, int from = 0, int to = INT_MAX);
 // One text field of the tree form: the first child of that name (added
 // when missing), marked as ReadRecordFields and WriteRecordFields mark it,
 // holding `text`. For a value the record buffer does not hold itself (a

@@ -344,6 +344,7 @@ class CLigne : public GDataTable {
   // While set (the default), each read loads the line's description;
   // walks that show none leave it out.
   void SetLireDescriptions(bool on) { m_lireDescriptions = on; }
+  bool GetLireDescriptions() const { return m_lireDescriptions; }
 
   // --- gift cheques and loyalty of a line --------------------------------
   // Moves the gift cheque the line sells (its article code is the cheque's

@@ -24,6 +24,10 @@ bool CPiece::MajAbonnementsPiece(bool remove) {
   const bool transaction = StartTransaction();
   bool ok = true;
   SetKeyRangeLignes();
+  // The walk reads the lines without their descriptions: a line of a
+  // subscription is read again whole before it is processed and written.
+  const bool descriptions = m_lignes->GetLireDescriptions();
+  m_lignes->SetLireDescriptions(false);
   for (long pos = m_lignes->GetFirst(CLigne::kCleLigne); ok && pos >= 0; pos = m_lignes->GetNext()) {
     auto* l = static_cast<uint8_t*>(m_lignes->GetBuffer());
     const uint8_t type = l[CLigne::kTypeLigne];
@@ -31,6 +35,13 @@ bool CPiece::MajAbonnementsPiece(bool remove) {
     const bool passage = type == CLigne::kLigneTexte && numero != 0;
     const bool vente = type == CLigne::kLigneAbonnement && (!remove || numero != 0);
     if (!passage && !vente) continue;
+    m_lignes->SetLireDescriptions(descriptions);
+    const bool relue = m_lignes->RePos(pos) >= 0;
+    m_lignes->SetLireDescriptions(false);
+    if (!relue) {
+      ok = false;
+      break;
+    }
     // Without the customers' library nothing can process the line.
     if (!abonnements) {
       ok = false;
@@ -54,6 +65,7 @@ bool CPiece::MajAbonnementsPiece(bool remove) {
       ok = abonnements->SupprimerAbonnement(*this, *m_lignes) && m_lignes->RePos(pos) >= 0;
     }
   }
+  m_lignes->SetLireDescriptions(descriptions);
   if (!transaction) return ok;
   if (ok) return CloseTransaction();
   AbortTransaction();

@@ -518,7 +518,8 @@ bool CPiece::EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& id
   bool toutLivre = true;
   int ecrites = 0;
   ArticleStockTables& stock = m_tablesStock.Get();
-  CPiece origine;
+  // The tables of an order a line delivers, made for the first such line.
+  std::unique_ptr<CPiece> origine;
   CLigne& lignes = *m_lignes;
   lignes.SetEntete(r);
   // The register keeps the reservations of its tickets' lines; a rewritten
@@ -551,7 +552,9 @@ bool CPiece::EcrireLignesCopie(const std::map<std::vector<uint8_t>, int32_t>& id
     if (lignes.Inserer(id == idLignes.end() ? 0 : id->second) < 0) return RefuserEnregistrement(kRaisonLigne);
     ++ecrites;
     etapes::Marquer(etapes::kLignesEcrire);
-    if (!MajQteLivreeOrigine(stock, origine, true)) return RefuserEnregistrement(kRaisonLigne);
+    if (!origine && RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kIdLigneOrigine) != 0)
+      origine = std::make_unique<CPiece>();
+    if (origine && !MajQteLivreeOrigine(stock, *origine, true)) return RefuserEnregistrement(kRaisonLigne);
     etapes::Marquer(etapes::kLignesOrigine);
     l = static_cast<uint8_t*>(lignes.GetBuffer());
     // A line of no customer (or of the register's own) reserves nothing,

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/NativePath.h"
@@ -98,12 +98,16 @@ bool IsNomImage(const std::string& name) {
 }
 
 bool Lire(const Chaine& path, std::string& bytes) {
-  std::ifstream in(ToNativePath(path), std::ios::binary);
+  // Read at once into its string, at the size the file has.
+  std::ifstream in(ToNativePath(path), std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0);
+  bytes.resize(static_cast<size_t>(size));
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad() && in.gcount() == size;
 }
 
 class DossierPrive {
@@ -179,8 +183,11 @@ bool Ecrire(CExportBO2FO& doc, ZephalGenElement& element, GDataTable& table, con
   const size_t size = static_cast<size_t>(table.GetSizeBuffer());
   if (sorte.keyOffset + sorte.keyLength > static_cast<int>(size) || parent.offset + parent.bytes.size() > size)
     return false;
+  // Its key first, from the fields that make it: the whole record is read
+  // once, into the record found (Recevoir).
   std::vector<char> scratch(size, '\0');
-  element.ReadRecord(scratch.data(), static_cast<int>(scratch.size()));
+  element.ReadRecordPart(scratch.data(), static_cast<int>(scratch.size()), sorte.keyOffset,
+                         sorte.keyOffset + sorte.keyLength);
   std::memcpy(scratch.data() + parent.offset, parent.bytes.data(), parent.bytes.size());
   const bool found = table.GetEqual(sorte.key, scratch.data() + sorte.keyOffset, sorte.keyLength) >= 0;
   if (!found) table.InitBuffer();
@@ -231,7 +238,13 @@ bool Societe(const BO2FOHeader& h) {
 class Import {
  public:
   Import(CExportBO2FO& doc, const BO2FOHeader& header, const DossierPrive& dossier)
-      : m_doc(doc), m_header(header), m_dossier(dossier) {}
+      : m_doc(doc), m_header(header), m_dossier(dossier) {
+    // The pictures the archive brought: the names in the private folder,
+    // listed once rather than looked for article by article.
+    std::error_code erreur;
+    for (const auto& entree : std::filesystem::directory_iterator(ToNativePath(dossier.Path()), erreur))
+      if (entree.is_regular_file(erreur)) m_fichiers.insert(entree.path().filename().string());
+  }
 
   bool Run() {
     return Clients() && Articles() &&
@@ -292,8 +305,9 @@ class Import {
           return false;
       // Its picture, when the archive brought one.
       const Chaine code = ChampImport(articles.GetBuffer(), CArticle::kCodeArt, CArticle::kCodeArtSize);
-      const Chaine path = m_dossier.Fichier(CSynchroCaisse::NomImage(code));
-      if (!Chaine(path).FileExists()) continue;
+      const Chaine nom = CSynchroCaisse::NomImage(code);
+      if (m_fichiers.count(ToNativePath(nom)) == 0) continue;
+      const Chaine path = m_dossier.Fichier(nom);
       if (images.Find(CImages::imageArticleVignette, code) < 0) images.InitBuffer();
       if (images.LoadFromFile(path) && images.Enregistrer(CImages::imageArticleVignette, code) < 0) return false;
     }
@@ -348,6 +362,7 @@ class Import {
   CExportBO2FO& m_doc;
   const BO2FOHeader& m_header;
   const DossierPrive& m_dossier;
+  std::unordered_set<std::string> m_fichiers;
 };
 
 // The document of `bytes`: plain XML, or its Base64 text (the original
@@ -365,35 +380,40 @@ bool Decoder(std::string& bytes) {
     valeurs['='] = -3;
     return valeurs;
   }();
-  std::string decoded;
-  decoded.reserve(bytes.size() / 4 * 3 + 3);
+  // Decoded in place: three bytes are written for four characters read,
+  // never ahead of the reading. A text refused leaves nothing.
+  size_t ecrits = 0;
   uint32_t groupe = 0;
   int lus = 0, bourrage = 0;
-  for (const char c : bytes) {
-    const int v = kValeurs[static_cast<unsigned char>(c)];
+  auto refuser = [&bytes] {
+    bytes.clear();
+    return false;
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int v = kValeurs[static_cast<unsigned char>(bytes[i])];
     if (v == -2) continue;
-    if (v == -1) return false;
+    if (v == -1) return refuser();
     if (v == -3) {
       // Padding ends the text: one or two, in place of the group's last.
-      if (lus < 2 || ++bourrage > 2) return false;
+      if (lus < 2 || ++bourrage > 2) return refuser();
       groupe <<= 6;
       ++lus;
     } else {
-      if (bourrage) return false;
+      if (bourrage) return refuser();
       groupe = groupe << 6 | static_cast<uint32_t>(v);
       ++lus;
     }
     if (lus < 4) continue;
     // The bits the padding covers are zero.
-    if ((bourrage == 1 && (groupe & 0xFF)) || (bourrage == 2 && (groupe & 0xFFFF))) return false;
-    decoded.push_back(static_cast<char>(groupe >> 16));
-    if (bourrage < 2) decoded.push_back(static_cast<char>(groupe >> 8 & 0xFF));
-    if (bourrage < 1) decoded.push_back(static_cast<char>(groupe & 0xFF));
+    if ((bourrage == 1 && (groupe & 0xFF)) || (bourrage == 2 && (groupe & 0xFFFF))) return refuser();
+    bytes[ecrits++] = static_cast<char>(groupe >> 16);
+    if (bourrage < 2) bytes[ecrits++] = static_cast<char>(groupe >> 8 & 0xFF);
+    if (bourrage < 1) bytes[ecrits++] = static_cast<char>(groupe & 0xFF);
     groupe = 0;
     lus = 0;
   }
-  if (lus != 0) return false;
-  bytes.swap(decoded);
+  if (lus != 0) return refuser();
+  bytes.resize(ecrits);
   return true;
 }
 

@@ -138,3 +138,13 @@ void EXMLElement::ForEachChild(void (*visit)(void* context, const EXMLChild& chi
     visit(context, EXMLChild{EXMLElement(child.internal_object()), child.name(), texts ? child.child_value() : ""});
   }
 }
+
+void EXMLElement::ForEachChildWhile(bool (*visit)(void* context, const EXMLChild& child), void* context,
+                                    bool texts) const {
+  if (!m_node) return;
+  for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (!visit(context, EXMLChild{EXMLElement(child.internal_object()), child.name(), texts ? child.child_value() : ""}))
+      return;
+  }
+}

@@ -69,6 +69,12 @@ class EXMLElement {
     ForEachChild([](void* v, const EXMLChild& child) { (*static_cast<Visit*>(v))(child); }, &visit, texts);
   }
   void ForEachChild(void (*visit)(void* context, const EXMLChild& child), void* context, bool texts) const;
+  // The same walk, ended by the first visit that answers false.
+  template <class Visit>
+  void ForEachChildWhile(Visit&& visit, bool texts = false) const {
+    ForEachChildWhile([](void* v, const EXMLChild& child) { return (*static_cast<Visit*>(v))(child); }, &visit, texts);
+  }
+  void ForEachChildWhile(bool (*visit)(void* context, const EXMLChild& child), void* context, bool texts) const;
 
   bool operator==(const EXMLElement& other) const { return m_node == other.m_node; }
 

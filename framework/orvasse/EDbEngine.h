@@ -362,6 +362,14 @@ class EDbDatabase {
   // A value that changes whenever this connection writes or another one
   // commits: what was read while it kept its value still holds.
   virtual std::pair<uint64_t, uint64_t> DataStamp() = 0;
+  // Outside a transaction, the reads to come (a report's) read the state
+  // of the dossier as of now, one view for them all, and do not each take
+  // and give back the engine's read lock; the view goes at the first
+  // write or transaction of this connection, or at EndReadSnapshot. False
+  // when none was taken (one held already, a transaction open, an engine
+  // that reads each statement alike).
+  virtual bool BeginReadSnapshot() { return false; }
+  virtual void EndReadSnapshot() {}
 
   // The progress watcher of the calls to come; null for none.
   virtual void SetProgress(EDbProgress* progress) = 0;
@@ -386,4 +394,20 @@ class EDbDatabase {
   // Every stored table of records (not their side tables), with its keys;
   // empty on failure.
   virtual std::vector<EDbStoredTable> StoredTables() = 0;
+};
+
+// The reads of a scope on one view of the dossier (BeginReadSnapshot),
+// given back at its end when the scope took it.
+class EDbReadSnapshot {
+ public:
+  explicit EDbReadSnapshot(EDbDatabase* database)
+      : m_database(database && database->BeginReadSnapshot() ? database : nullptr) {}
+  ~EDbReadSnapshot() {
+    if (m_database) m_database->EndReadSnapshot();
+  }
+  EDbReadSnapshot(const EDbReadSnapshot&) = delete;
+  EDbReadSnapshot& operator=(const EDbReadSnapshot&) = delete;
+
+ private:
+  EDbDatabase* m_database;
 };

@@ -59,6 +59,7 @@ void ESqliteStatements::GiveBack(sqlite3_stmt* stmt) {
 }
 
 ESqliteDatabase::~ESqliteDatabase() {
+  EndReadSnapshot();
   while (m_depth > 0) Rollback();
   m_statements->Close();
   for (auto& [verb, stmt] : m_verbs) sqlite3_finalize(stmt);
@@ -367,10 +368,31 @@ uint64_t ESqliteDatabase::MapCommitStamp() {
   return CommitStamp();
 }
 
+bool ESqliteDatabase::BeginReadSnapshot() {
+  if (m_snapshot || m_depth > 0 || m_private) return false;
+  if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_schema", -1, &m_snapshot, nullptr) != SQLITE_OK ||
+      sqlite3_step(m_snapshot) != SQLITE_ROW) {
+    sqlite3_finalize(m_snapshot);
+    m_snapshot = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void ESqliteDatabase::EndReadSnapshot() {
+  if (!m_snapshot) return;
+  sqlite3_finalize(m_snapshot);
+  m_snapshot = nullptr;
+  // What is read from now on may be newer.
+  ++m_generation;
+}
+
 bool ESqliteDatabase::Begin() {
-  // The outermost transaction takes the write lock at once; a nested one's
-  // savepoint waits for its first write (BeforeWrite): one that writes
-  // nothing has nothing to undo nor to keep.
+  // The outermost transaction takes the write lock at once, on the
+  // dossier as it stands (a view held for reads goes first); a nested
+  // one's savepoint waits for its first write (BeforeWrite): one that
+  // writes nothing has nothing to undo nor to keep.
+  if (m_depth == 0) EndReadSnapshot();
   if (m_depth == 0 && !Run(verbBegin, 0)) return false;
   if (m_depth == 0) m_savepointsSent = 1;
   ++m_depth;

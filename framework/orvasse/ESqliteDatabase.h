@@ -69,6 +69,10 @@ class ESqliteDatabase : public EDbDatabase {
   bool Commit() override;
   bool Rollback() override;
   std::pair<uint64_t, uint64_t> DataStamp() override { return {m_generation, CommitStamp()}; }
+  // The view is a read of the schema left open: SQLite keeps the read
+  // transaction of a statement that has not been reset.
+  bool BeginReadSnapshot() override;
+  void EndReadSnapshot() override;
   int Depth() const override { return m_depth; }
   void SetProgress(EDbProgress* progress) override { m_progress = progress; }
   EDbProgress* GetProgress() const override { return m_progress; }
@@ -88,6 +92,7 @@ class ESqliteDatabase : public EDbDatabase {
   // the last ones sent go first (Begin), then Changed. False when one could
   // not be made: the write must not run.
   bool BeforeWrite() {
+    if (m_snapshot) EndReadSnapshot();
     if (m_savepointsSent < m_depth && !SendSavepoints()) return false;
     Changed();
     return true;
@@ -148,6 +153,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool m_private = false;  // no other connection can change it
   static std::unique_ptr<ESqliteDatabase> Connect(const char* name);
   int m_depth = 0;
+  sqlite3_stmt* m_snapshot = nullptr;  // the read held open (BeginReadSnapshot)
   // The transactions of m_depth that SQLite has: the outermost, then the
   // nested ones whose savepoint went, each before the first write in it.
   int m_savepointsSent = 0;

@@ -147,7 +147,10 @@ bool CTicket::VerifierTransfertFacture() {
   CClient& clients = TablesSession().clients;
   char cle[CClient::kCodeSize] = {};
   std::memcpy(cle, e + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(e + CPiece::kCodeTiers), sizeof cle - 1));
+  // Read for stored fields only: its contacts are not looked up.
+  clients.SetChargerContacts(false);
   const bool lu = cle[0] != 0 && clients.GetEqual(0, cle, sizeof cle) >= 0;
+  clients.SetChargerContacts(true);
   const auto* c = static_cast<const uint8_t*>(clients.GetBuffer());
   const Chaine defaut = ClientParDefaut().Left(CClient::kCodeSize - 1);
   // The vouchers the sale spends keep it a ticket.

@@ -12,6 +12,8 @@
 #include "business/documents/CModeRegl.h"
 #include "dict/GEcheance.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
 #include "reports/framework/COptionClient.h"
@@ -105,6 +107,9 @@ class Echeancier {
     CHistDev::GetDeviseDossier(company);
     m_company = company;
 
+    // The schedule writes nothing: its reads take one view of the dossier.
+    ESchema* schema = ESchema::GetCurrent();
+    const EDbReadSnapshot vue(schema ? schema->GetDatabase() : nullptr);
     bool go = true;
     if (p.m_printSelection && !p.Selection().empty()) {
       m_selection = true;

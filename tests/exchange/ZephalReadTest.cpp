@@ -97,6 +97,32 @@ TEST_F(ZephalReadTest, FieldsReadOnlyFromTheirOwnElementAndArrayEntriesOnlyAtThe
   EXPECT_EQ(small.Get<double>("Taux", 1), 0);
 }
 
+// A part of a record (a key) is read from the fields whose bytes meet it,
+// the first element of a name only, wherever they stand in the element;
+// every other byte keeps its value.
+TEST_F(ZephalReadTest, APartOfARecordReadsOnlyItsFieldsWhereverTheyStand) {
+  const std::string text = std::string(kHead) +
+                           "<Export><Clients><Client><Prix>12</Prix><TABTaux><Taux idx=\"0\">4</Taux></TABTaux>"
+                           "<Code>A</Code><Code>second</Code></Client></Clients></Export>";
+  GenClientsDoc doc(&m_dictionary);
+  ASSERT_TRUE(Read(doc, text));
+  const Record before = FullClient("Z");
+  Record r = before;
+  const DVariable& code = r.Var("Code");
+  doc.GetChild("Client", 0)->ReadRecordPart(r.Data(), r.Size(), code.GetOffset(), code.GetOffset() + 1);
+  EXPECT_STREQ(r.Text("Code"), "A");
+  Record rest = r, expected = before;
+  rest.PutText("Code", "");
+  expected.PutText("Code", "");
+  EXPECT_EQ(rest.Bytes(), expected.Bytes());
+  // The whole record, read as a part of it, is read as ReadRecord reads it.
+  Record all = before, whole = before;
+  doc.GetChild("Client", 0)->ReadRecordPart(all.Data(), all.Size(), 0, all.Size());
+  doc.GetChild("Client", 0)->ReadRecord(whole.Data(), whole.Size());
+  EXPECT_EQ(all.Bytes(), whole.Bytes());
+  EXPECT_EQ(all.Get<double>("Prix"), 12);
+}
+
 TEST_F(ZephalReadTest, ARecordWrittenByEitherFamilyReadsBackByteForByte) {
   Record client = FullClient("C1");
   Record contact(m_contacts);

@@ -1,0 +1,93 @@
+// A view of the dossier held for a report's reads: what another
+// connection commits meanwhile is not seen until the view goes, and a
+// write or a transaction of the connection gives it back first, so that
+// it writes on the dossier as it stands.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "framework/orvasse/ESqliteDatabase.h"
+
+namespace {
+
+class ReadSnapshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/read-snapshot-XXXXXX";
+    folder = mkdtemp(name);
+    db = ESqliteDatabase::Open((folder + "/base.db").c_str());
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(sqlite3_open((folder + "/base.db").c_str(), &other), SQLITE_OK);
+    ASSERT_TRUE(Other("CREATE TABLE T(a); INSERT INTO T VALUES(1)"));
+  }
+  void TearDown() override {
+    sqlite3_close(other);
+    db.reset();
+    std::filesystem::remove_all(folder);
+  }
+  bool Other(const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The rows of T as the connection under test reads them.
+  int Rows() {
+    sqlite3_stmt* count = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(db->Handle(), "SELECT count(*) FROM T", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+      rows = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return rows;
+  }
+
+  std::string folder;
+  std::unique_ptr<ESqliteDatabase> db;
+  sqlite3* other = nullptr;
+};
+
+TEST_F(ReadSnapshotTest, CommitsOfAnotherConnectionAreSeenOnlyOnceTheViewGoes) {
+  ASSERT_TRUE(db->BeginReadSnapshot());
+  EXPECT_FALSE(db->BeginReadSnapshot());  // one held already
+  ASSERT_TRUE(Other("INSERT INTO T VALUES(2)"));
+  EXPECT_EQ(Rows(), 1);
+  const auto stamp = db->DataStamp();
+  db->EndReadSnapshot();
+  EXPECT_NE(db->DataStamp(), stamp);
+  EXPECT_EQ(Rows(), 2);
+  db->EndReadSnapshot();  // none held: nothing
+  EXPECT_EQ(Rows(), 2);
+}
+
+// The other connection commits while the view is held, which would make a
+// write on the old view fail: a transaction and a write outside one both
+// give the view back first and write.
+TEST_F(ReadSnapshotTest, ATransactionOrAWriteGivesTheViewBackFirst) {
+  ASSERT_TRUE(db->BeginReadSnapshot());
+  ASSERT_TRUE(Other("INSERT INTO T VALUES(2)"));
+  ASSERT_TRUE(db->Begin());
+  EXPECT_FALSE(db->BeginReadSnapshot());  // a transaction reads one state already
+  EXPECT_EQ(Rows(), 2);
+  ASSERT_TRUE(db->Exec("INSERT INTO T VALUES(3)"));
+  ASSERT_TRUE(db->Commit());
+  EXPECT_EQ(Rows(), 3);
+
+  ASSERT_TRUE(db->BeginReadSnapshot());
+  ASSERT_TRUE(Other("INSERT INTO T VALUES(4)"));
+  ASSERT_TRUE(db->Exec("INSERT INTO T VALUES(5)"));
+  EXPECT_EQ(Rows(), 5);
+}
+
+TEST_F(ReadSnapshotTest, TheScopeGivesBackOnlyAViewItTook) {
+  {
+    EDbReadSnapshot outer(db.get());
+    ASSERT_TRUE(Other("INSERT INTO T VALUES(2)"));
+    {
+      EDbReadSnapshot inner(db.get());
+    }
+    EXPECT_EQ(Rows(), 1);  // still the outer scope's view
+  }
+  EXPECT_EQ(Rows(), 2);
+  EDbReadSnapshot none(nullptr);
+}
+
+}  // namespace
