@@ -231,6 +231,39 @@ TEST_F(PointageTiers, ReleasingAllKeepsWhatOthersRelyOnUnlessAllWasAllocatedAtOn
   EXPECT_EQ(Echeances()[0], (std::vector<double>{1, 1, 0, 0}));
 }
 
+// Once all was allocated at once, releasing all ties a payment of an
+// invoice again to that invoice's due date of its amount, under a fresh
+// number; made to fail at that link, it changes nothing.
+TEST_F(PointageTiers, ReleasingAllTiesAPaymentAgainToItsInvoiceOrChangesNothing) {
+  Echeance(1, 1, 80);
+  Echeance(2, 1, 20);
+  Paiement(80, EDate(2026, 12, 31), 1);
+  const long lie = Paiement(20, EDate(2027, 1, 1), 2, 2);
+  ASSERT_TRUE(pointage.ToutPointer().ok);
+  const auto avantPaiements = Paiements();
+  const auto avantEcheances = Echeances();
+  CEchLink liens;
+  liens.InitBuffer();
+  std::strcpy(static_cast<char*>(liens.GetBuffer()) + CEchLink::kCodeTiers, "AUTRE");
+  ASSERT_GE(liens.Insert(), 0);
+  const std::string table = liens.GetRubric()->GetName().GetString();
+  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  EXPECT_FALSE(pointage.ToutDepointer(true).ok);
+  EXPECT_EQ(Paiements(), avantPaiements);
+  EXPECT_EQ(Echeances(), avantEcheances);
+  EXPECT_EQ(Liens(), 1);
+  ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+
+  ASSERT_TRUE(pointage.ToutDepointer(true).ok);
+  for (const auto& p : Paiements()) {
+    const bool relie = static_cast<long>(p[0]) == lie;
+    EXPECT_EQ(p[2], relie ? CGEcheance::kPremierLettrage : 0);
+    EXPECT_EQ(p[3], relie ? 20 : 0);
+  }
+  EXPECT_EQ(Echeances(), (std::vector<std::vector<double>>{{1, 1, 0, 0}, {2, 1, CGEcheance::kPremierLettrage, 20}}));
+  EXPECT_EQ(Liens(), 2);
+}
+
 // Releasing the selected payment: the due date its link names opens again
 // under the next number of its invoice, the link goes and the balance is
 // rebuilt; without its right nothing changes.
