@@ -94,6 +94,16 @@ class PointageTiers : public ::testing::Test {
     return toutes;
   }
   static long Liens() { return CEchLink().GetNbTotalDatas(true); }
+  // A link of another party, then a link table that takes no more (until
+  // the index "essai_refus" goes).
+  void RefuserLiens() {
+    CEchLink liens;
+    liens.InitBuffer();
+    std::strcpy(static_cast<char*>(liens.GetBuffer()) + CEchLink::kCodeTiers, "AUTRE");
+    ASSERT_GE(liens.Insert(), 0);
+    const std::string table = liens.GetRubric()->GetName().GetString();
+    ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  }
   static void Modifier(long pos, int offset, uint8_t valeur) {
     P paiements;
     ASSERT_GE(paiements.RePos(pos), 0);
@@ -152,12 +162,7 @@ TEST_F(PointageTiers, AGlobalReleaseRenumbersAndRelinksOrChangesNothing) {
   EWistral::ResetCurrentUser();
 
   // A link of another party, and a link table that takes no more.
-  CEchLink liens;
-  liens.InitBuffer();
-  std::strcpy(static_cast<char*>(liens.GetBuffer()) + CEchLink::kCodeTiers, "AUTRE");
-  ASSERT_GE(liens.Insert(), 0);
-  const std::string table = liens.GetRubric()->GetName().GetString();
-  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  RefuserLiens();
   EXPECT_FALSE(pointage.DepointageGlobal().ok);
   EXPECT_EQ(Paiements(), avantPaiements);
   EXPECT_EQ(Echeances(), avantEcheances);
@@ -242,12 +247,7 @@ TEST_F(PointageTiers, ReleasingAllTiesAPaymentAgainToItsInvoiceOrChangesNothing)
   ASSERT_TRUE(pointage.ToutPointer().ok);
   const auto avantPaiements = Paiements();
   const auto avantEcheances = Echeances();
-  CEchLink liens;
-  liens.InitBuffer();
-  std::strcpy(static_cast<char*>(liens.GetBuffer()) + CEchLink::kCodeTiers, "AUTRE");
-  ASSERT_GE(liens.Insert(), 0);
-  const std::string table = liens.GetRubric()->GetName().GetString();
-  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  RefuserLiens();
   EXPECT_FALSE(pointage.ToutDepointer(true).ok);
   EXPECT_EQ(Paiements(), avantPaiements);
   EXPECT_EQ(Echeances(), avantEcheances);
