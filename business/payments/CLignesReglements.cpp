@@ -52,8 +52,8 @@ void CLignesReglements::NouvelleLigne(uint8_t* l, const uint8_t* precedente, con
     const double apres = LireLignesRegl(suivante, P::kPosPaiement);
     const bool memeNumero =
         precedente && RecordGet<int32_t>(precedente, P::kNumPaiement) == RecordGet<int32_t>(suivante, P::kNumPaiement);
-    RecordPut<double>(l, P::kPosPaiement, memeNumero ? PositionEntre(LireLignesRegl(precedente, P::kPosPaiement), apres)
-                                                     : apres / 2);
+    RecordPut<double>(l, P::kPosPaiement,
+                      memeNumero ? PositionEntre(LireLignesRegl(precedente, P::kPosPaiement), apres) : apres / 2);
   } else {
     CPaiement paiements;
     paiements.SetReadLinks(false);
@@ -71,7 +71,8 @@ void CLignesReglements::NouvelleLigne(uint8_t* l, const uint8_t* precedente, con
   const bool sansDevises = l[P::kCodeDevise] == 0 && l[DP::CodeDevisePiece.offset] == 0;
   if (sansDevises) RecordPut<double>(l, P::kTaux, 1.0);
   if (l[P::kCodeDevise] == 0) Reglements::Ecrire(l, P::kCodeDevise, P::kTailleCodeDevise, m_devise);
-  if (l[DP::CodeDevisePiece.offset] == 0) Reglements::Ecrire(l, DP::CodeDevisePiece.offset, DP::CodeDevisePiece.width, m_devise);
+  if (l[DP::CodeDevisePiece.offset] == 0)
+    Reglements::Ecrire(l, DP::CodeDevisePiece.offset, DP::CodeDevisePiece.width, m_devise);
 }
 
 bool CLignesReglements::IsLigneVide(const uint8_t* l) {
@@ -165,7 +166,8 @@ CLignesReglements::Resultat CLignesReglements::Recalculer(uint8_t* l, uint32_t c
     case colTaux:
       RecordPut<double>(l, P::kMontant, ArrondiLignesRegl(devises * taux));
       break;
-    default: break;
+    default:
+      break;
   }
   return {};
 }
@@ -288,9 +290,25 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
     std::memcpy(l, avant.data(), avant.size());
     m_ecrite = -1;
     r.ok = false;
-    r.message.Format(Texte(CAffectationPaiement::kMsgPaiementNonEcrit).GetString(), RecordGet<int32_t>(l, P::kNumPaiement));
+    r.message.Format(Texte(CAffectationPaiement::kMsgPaiementNonEcrit).GetString(),
+                     RecordGet<int32_t>(l, P::kNumPaiement));
   }
   return r;
+}
+
+bool CLignesReglements::IsTransfere(const uint8_t* p) {
+  return p[DP::MarqueTransfertCompta.offset] != 0 || p[DP::MarqueTransfertCompta2.offset] != 0;
+}
+
+bool CLignesReglements::IsLiePieceExistante(const uint8_t* p, Chaine* titre) {
+  if (p[P::kPrefixePiece] == 0 && RecordGet<int32_t>(p, P::kNumeroPiece) == 0) return false;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  char prefixe[5] = {};
+  std::memcpy(prefixe, p + P::kPrefixePiece, 4);
+  if (pieces.GetPiece(p[P::kTypePiece], prefixe, RecordGet<int32_t>(p, P::kNumeroPiece)) < 0) return false;
+  if (titre) *titre = pieces.GetTitrePiece(false);
+  return true;
 }
 
 CLignesReglements::Resultat CLignesReglements::Supprimer(long position) {
@@ -304,18 +322,13 @@ CLignesReglements::Resultat CLignesReglements::Supprimer(long position) {
     if (id) r.message = Texte(id);
     return r;
   };
-  if (p[DP::MarqueTransfertCompta.offset] != 0 || p[DP::MarqueTransfertCompta2.offset] != 0) return refus(kMsgTransfere);
+  if (IsTransfere(p)) return refus(kMsgTransfere);
   if (p[P::kRemisEnBanque] != 0) return refus(kMsgRemis);
-  if (p[P::kPrefixePiece] != 0 || RecordGet<int32_t>(p, P::kNumeroPiece) != 0) {
-    CPiece pieces;
-    pieces.SetReadLinks(false);
-    char prefixe[5] = {};
-    std::memcpy(prefixe, p + P::kPrefixePiece, 4);
-    if (pieces.GetPiece(p[P::kTypePiece], prefixe, RecordGet<int32_t>(p, P::kNumeroPiece)) >= 0) {
-      r.ok = false;
-      r.message.Format(Texte(kMsgLiePiece).GetString(), pieces.GetTitrePiece(false).GetString());
-      return r;
-    }
+  Chaine titre;
+  if (IsLiePieceExistante(p, &titre)) {
+    r.ok = false;
+    r.message.Format(Texte(kMsgLiePiece).GetString(), titre.GetString());
+    return r;
   }
   if (RecordGet<int32_t>(p, P::kNumLettrage) != 0) return refus(0);
   VerrouTiers verrou(m_origine == CAffectationPaiement::kFournisseur, m_tiers);

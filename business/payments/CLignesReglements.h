@@ -69,6 +69,10 @@ class CLignesReglements {
   // (5045 with its caption) or allocated (refused without a message:
   // message empty).
   Resultat Supprimer(long position);
+  // Transferred to accounting (either mark).
+  static bool IsTransfere(const uint8_t* paiement);
+  // The payment names a document that exists; its caption in `titre`.
+  static bool IsLiePieceExistante(const uint8_t* paiement, Chaine* titre = nullptr);
   // The Delete key on the new line not yet written does nothing.
   static bool IsLigneVide(const uint8_t* ligne);
   // The payment's amount in the company currency, for the balance.

@@ -16,6 +16,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
+#include "business/payments/CLignesReglements.h"
 #include "business/payments/VerrouTiers.h"
 #include "data/EAppServices.h"
 #include "dict/GEcheance.h"
@@ -47,8 +48,8 @@ double EnDeviseSociete(CDevises& devises, const uint8_t* p) {
   const Chaine societe = Reglements::DeviseSociete();
   const double montant = LirePointage(p, P::kMontantDevise);
   if (devise.IsEmpty() || devise == societe) return montant;
-  const double taux = devises.GetTauxConversion(devise.GetString(), societe.GetString(),
-                                                RecordGet<EDate>(p, P::kDatePaiement), false);
+  const double taux =
+      devises.GetTauxConversion(devise.GetString(), societe.GetString(), RecordGet<EDate>(p, P::kDatePaiement), false);
   if (taux == 0) return LirePointage(p, P::kMontant);
   ECurrency c(montant / taux);
   c.Round(Reglements::Decimales());
@@ -203,40 +204,200 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
     }
     // Each payment tied to an invoice allocated again to its due date of
     // exactly its amount.
-    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers)) {
+    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers))
+      if (!Relier(paiements, pos, liens, ech)) return echec();
+    return r;
+  });
+}
+
+bool CPointageTiers::Relier(CPaiement& paiements, long pos, CEchLink& liens, CGEcheance& ech) {
+  if (paiements.RePos(pos) < 0) return true;
+  auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  if (p[P::kTypePiece] == 0 || (p[P::kPrefixePiece] == 0 && NumeroPointage(p, P::kNumeroPiece) == 0)) return true;
+  if (NumeroPointage(p, P::kNumLettrage) != 0) return true;
+  const double montant = LirePointage(p, P::kMontant);
+  uint8_t cle[20] = {m_origine};
+  std::strncpy(reinterpret_cast<char*>(cle + 1), m_tiers.GetString(), 10);
+  RecordPut<double>(cle, 12, montant);
+  ech.SetKeyRange(4, cle, sizeof cle, cle, sizeof cle);
+  long trouve = -1;
+  for (long e = ech.GetFirst(4); e >= 0; e = ech.GetNext()) {
+    const auto* d = static_cast<const uint8_t*>(ech.GetBuffer());
+    if (NumeroPointage(d, E::kNumLettrage) == 0 && d[E::kTypePiece] == p[P::kTypePiece] &&
+        std::memcmp(d + E::kPrefixePiece, p + P::kPrefixePiece, 8) == 0 && LirePointage(d, E::kMontant) == montant) {
+      trouve = e;
+      break;
+    }
+  }
+  if (trouve < 0) return true;
+  const int32_t m = ech.LettrageSuivant(m_tiers.GetString(), m_origine);
+  if (ech.RePos(trouve) < 0) return true;
+  auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+  RecordPut<int32_t>(e, E::kNumLettrage, m);
+  RecordPut<double>(e, E::kMontantRegle, montant);
+  RecordPut<double>(e, E::kMontantRegleDevise, LirePointage(p, P::kMontantDevise));
+  RecordPut<double>(e, E::kMontantDevise, LirePointage(p, P::kMontantDevise));
+  std::memcpy(e + E::kCodeDeviseEcheance, p + P::kCodeDevise, P::kTailleCodeDevise);
+  if (liens.CreerLien(m_origine, p, e, false) < 0 || ech.Update(trouve) < 0) return false;
+  RecordPut<int32_t>(p, P::kNumLettrage, m);
+  RecordPut<double>(p, P::kMontantAffecte, montant);
+  RecordPut<double>(p, P::kMontantAffecteDevise, LirePointage(p, P::kMontantDevise));
+  return paiements.Update(pos) >= 0;
+}
+
+bool CPointageTiers::OuvrirEcheance(CGEcheance& ech, long position, bool renumeroter) {
+  if (ech.RePos(position) < 0) return true;
+  auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+  if (renumeroter) {
+    // The next number of its document, past every one it has.
+    std::vector<uint8_t> propre(e, e + ech.GetSizeBuffer());
+    CGEcheance autres;
+    autres.SetReadLinks(false);
+    autres.SetKeyRange(E::kCleDocument, propre.data(), E::kTailleIdentite, propre.data(), E::kTailleIdentite);
+    int32_t dernier = 0;
+    for (long a = autres.GetFirst(E::kCleDocument); a >= 0; a = autres.GetNext())
+      dernier = std::max(dernier, NumeroPointage(static_cast<const uint8_t*>(autres.GetBuffer()), E::kNumEcheance));
+    if (ech.RePos(position) < 0) return true;
+    e = static_cast<uint8_t*>(ech.GetBuffer());
+    RecordPut<int32_t>(e, E::kNumEcheance, dernier + 1);
+  }
+  RecordPut<int32_t>(e, E::kNumLettrage, 0);
+  RecordPut<double>(e, E::kMontantRegle, 0.0);
+  RecordPut<double>(e, E::kMontantRegleDevise, 0.0);
+  return ech.Update(position) >= 0;
+}
+
+bool CPointageTiers::DepointerPaiement(CPaiement& paiements, long position) {
+  if (paiements.RePos(position) < 0) return true;
+  std::vector<uint8_t> paiement(static_cast<const uint8_t*>(paiements.GetBuffer()),
+                                static_cast<const uint8_t*>(paiements.GetBuffer()) + paiements.GetSizeBuffer());
+  uint8_t* p = paiement.data();
+  const int32_t n = NumeroPointage(p, P::kNumLettrage);
+  CGEcheance ech;
+  ech.SetReadLinks(false);
+  if (n != 0) {
+    CEchLink liens;
+    liens.SetReadLinks(false);
+    if (liens.GetFirstLienPaiement(p) < 0) {
+      // Allocated without links (all at once): the due dates of its number.
+      for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers)) {
+        if (ech.RePos(pos) < 0) continue;
+        if (NumeroPointage(static_cast<const uint8_t*>(ech.GetBuffer()), E::kNumLettrage) != n) continue;
+        if (!OuvrirEcheance(ech, pos, false)) return false;
+      }
+    } else {
+      // Each link's due date, when it still exists; the link goes anyway.
+      for (long l = liens.GetFirstLienPaiement(p); l >= 0; l = liens.GetFirstLienPaiement(p)) {
+        const auto* lien = static_cast<const uint8_t*>(liens.GetBuffer());
+        uint8_t cle[E::kTailleCle0] = {TypeFacture()};
+        std::memcpy(cle + E::kPrefixePiece, lien + L::kPrefixePiece, 4);
+        std::memcpy(cle + E::kNumeroPiece, lien + L::kNumeroPiece, 4);
+        std::memcpy(cle + E::kNumEcheance, lien + L::kNumEcheance, 4);
+        std::memcpy(cle + E::kPosEcheance, lien + L::kPosEcheance, 8);
+        if (!liens.DeleteOne(l)) return false;
+        const long pos = ech.GetEqual(E::kCleDocument, cle, sizeof cle);
+        if (pos >= 0 && !OuvrirEcheance(ech, pos, true)) return false;
+      }
+    }
+  }
+  if (paiements.RePos(position) < 0) return false;
+  auto* q = static_cast<uint8_t*>(paiements.GetBuffer());
+  RecordPut<double>(q, P::kMontantAffecte, 0.0);
+  RecordPut<double>(q, P::kMontantAffecteDevise, 0.0);
+  RecordPut<int32_t>(q, P::kNumLettrage, 0);
+  return paiements.Update(position) >= 0;
+}
+
+CPointageTiers::Resultat CPointageTiers::ToutDepointer(bool globalementPointe) {
+  return Commande({}, [&]() -> Resultat {
+    Resultat r;
+    const auto echec = [&] {
+      r.ok = false;
+      return r;
+    };
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    const std::vector<long> positions = PositionsPointage(paiements, P::kCleNumero, m_origine, m_tiers);
+    for (long pos : positions) {
+      if (paiements.RePos(pos) < 0) continue;
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (!globalementPointe &&
+          (CLignesReglements::IsTransfere(p) || p[P::kRemisEnBanque] != 0 || CLignesReglements::IsLiePieceExistante(p)))
+        continue;
+      if (NumeroPointage(p, P::kNumLettrage) == 0 && LirePointage(p, P::kMontantAffecte) == 0) continue;
+      if (!DepointerPaiement(paiements, pos)) return echec();
+      ++r.nombre;
+    }
+    // Due dates grouped without a payment (negative numbers), or every one
+    // when all was allocated at once.
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers)) {
+      if (ech.RePos(pos) < 0) continue;
+      const int32_t n = NumeroPointage(static_cast<const uint8_t*>(ech.GetBuffer()), E::kNumLettrage);
+      if (!(globalementPointe ? n != 0 : n < 0)) continue;
+      if (!OuvrirEcheance(ech, pos, false)) return echec();
+    }
+    CEchLink liens;
+    liens.SetReadLinks(false);
+    for (long pos : positions)
+      if (!Relier(paiements, pos, liens, ech)) return echec();
+    return r;
+  });
+}
+
+CPointageTiers::Resultat CPointageTiers::DepointerSelection(long position) {
+  return Commande({kDroitDepointageSelection}, [&]() -> Resultat {
+    Resultat r;
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    if (paiements.RePos(position) < 0) return r;
+    const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (Reglements::Texte(p, P::kCodeTiers, P::kTailleCodeTiers) != m_tiers) return r;
+    CEchLink liens;
+    liens.SetReadLinks(false);
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    if (!DepointerPaiement(paiements, position) || !Relier(paiements, position, liens, ech)) {
+      r.ok = false;
+      return r;
+    }
+    r = Recalculer();
+    return r;
+  });
+}
+
+CPointageTiers::Resultat CPointageTiers::CopierMontantsAffectes() {
+  return Commande({}, [&]() -> Resultat {
+    Resultat r;
+    ECurrency echeances, paiementsAffectes;
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers))
+      if (ech.RePos(pos) >= 0)
+        echeances += ECurrency(LirePointage(static_cast<const uint8_t*>(ech.GetBuffer()), E::kMontantRegle));
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    const std::vector<long> positions = PositionsPointage(paiements, P::kCleNumero, m_origine, m_tiers);
+    for (long pos : positions)
+      if (paiements.RePos(pos) >= 0)
+        paiementsAffectes +=
+            ECurrency(LirePointage(static_cast<const uint8_t*>(paiements.GetBuffer()), P::kMontantAffecte));
+    const int d = Reglements::Decimales();
+    echeances.Round(d);
+    paiementsAffectes.Round(d);
+    if (echeances != paiementsAffectes || echeances == ECurrency()) return r;
+    for (long pos : positions) {
       if (paiements.RePos(pos) < 0) continue;
       auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-      if (p[P::kTypePiece] == 0 || (p[P::kPrefixePiece] == 0 && NumeroPointage(p, P::kNumeroPiece) == 0)) continue;
-      if (NumeroPointage(p, P::kNumLettrage) != 0) continue;
-      const double montant = LirePointage(p, P::kMontant);
-      uint8_t cle[20] = {m_origine};
-      std::strncpy(reinterpret_cast<char*>(cle + 1), m_tiers.GetString(), 10);
-      RecordPut<double>(cle, 12, montant);
-      ech.SetKeyRange(4, cle, sizeof cle, cle, sizeof cle);
-      long trouve = -1;
-      for (long e = ech.GetFirst(4); e >= 0; e = ech.GetNext()) {
-        const auto* d = static_cast<const uint8_t*>(ech.GetBuffer());
-        if (NumeroPointage(d, E::kNumLettrage) == 0 && d[E::kTypePiece] == p[P::kTypePiece] &&
-            std::memcmp(d + E::kPrefixePiece, p + P::kPrefixePiece, 8) == 0 && LirePointage(d, E::kMontant) == montant) {
-          trouve = e;
-          break;
-        }
-      }
-      if (trouve < 0 || ech.RePos(trouve) < 0) continue;
-      auto* e = static_cast<uint8_t*>(ech.GetBuffer());
-      const int32_t m = ech.LettrageSuivant(m_tiers.GetString(), m_origine);
-      if (ech.RePos(trouve) < 0) continue;
-      e = static_cast<uint8_t*>(ech.GetBuffer());
-      RecordPut<int32_t>(e, E::kNumLettrage, m);
-      RecordPut<double>(e, E::kMontantRegle, montant);
-      RecordPut<double>(e, E::kMontantRegleDevise, LirePointage(p, P::kMontantDevise));
-      RecordPut<double>(e, E::kMontantDevise, LirePointage(p, P::kMontantDevise));
-      std::memcpy(e + E::kCodeDeviseEcheance, p + P::kCodeDevise, P::kTailleCodeDevise);
-      if (liens.CreerLien(m_origine, p, e, false) < 0 || ech.Update(trouve) < 0) return echec();
-      RecordPut<int32_t>(p, P::kNumLettrage, m);
-      RecordPut<double>(p, P::kMontantAffecte, montant);
+      if (NumeroPointage(p, P::kNumLettrage) == 0) continue;
+      RecordPut<double>(p, P::kMontantAffecte, LirePointage(p, P::kMontant));
       RecordPut<double>(p, P::kMontantAffecteDevise, LirePointage(p, P::kMontantDevise));
-      if (paiements.Update(pos) < 0) return echec();
+      if (paiements.Update(pos) < 0) {
+        r.ok = false;
+        return r;
+      }
+      ++r.nombre;
     }
     return r;
   });
@@ -261,32 +422,34 @@ bool CPointageTiers::MajTiers(double solde, double du) {
 }
 
 CPointageTiers::Resultat CPointageTiers::RecalculSOC() {
-  return Commande({kDroitRecalculSOC}, [&]() -> Resultat {
-    Resultat r;
-    CDevises devises;
-    ECurrency solde, du;
-    CPaiement paiements;
-    paiements.SetReadLinks(false);
-    for (long pos : PositionsPointage(paiements, P::kCleNumero, m_origine, m_tiers)) {
-      if (paiements.RePos(pos) < 0) continue;
-      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
-      if (p[P::kRemboursement2] != 0) continue;
-      solde += ECurrency(EnDeviseSociete(devises, p));
-      ++r.nombre;
-    }
-    CGEcheance ech;
-    ech.SetReadLinks(false);
-    for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers)) {
-      if (ech.RePos(pos) < 0) continue;
-      const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
-      if (e[dict::GEcheance::Ignore.offset] != 0) continue;
-      du += ECurrency(LirePointage(e, E::kMontantConverti));
-      ++r.nombre;
-    }
-    const int d = Reglements::Decimales();
-    solde.Round(d);
-    du.Round(d);
-    if (!MajTiers(solde.ToDouble(), du.ToDouble())) r.ok = false;
-    return r;
-  });
+  return Commande({kDroitRecalculSOC}, [&] { return Recalculer(); });
+}
+
+CPointageTiers::Resultat CPointageTiers::Recalculer() {
+  Resultat r;
+  CDevises devises;
+  ECurrency solde, du;
+  CPaiement paiements;
+  paiements.SetReadLinks(false);
+  for (long pos : PositionsPointage(paiements, P::kCleNumero, m_origine, m_tiers)) {
+    if (paiements.RePos(pos) < 0) continue;
+    const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+    if (p[P::kRemboursement2] != 0) continue;
+    solde += ECurrency(EnDeviseSociete(devises, p));
+    ++r.nombre;
+  }
+  CGEcheance ech;
+  ech.SetReadLinks(false);
+  for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers)) {
+    if (ech.RePos(pos) < 0) continue;
+    const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
+    if (e[dict::GEcheance::Ignore.offset] != 0) continue;
+    du += ECurrency(LirePointage(e, E::kMontantConverti));
+    ++r.nombre;
+  }
+  const int d = Reglements::Decimales();
+  solde.Round(d);
+  du.Round(d);
+  if (!MajTiers(solde.ToDouble(), du.ToDouble())) r.ok = false;
+  return r;
 }

@@ -6,10 +6,18 @@
 // again and renumbered within its invoice, then each payment tied to an
 // invoice allocated again to its due date of exactly its amount) and
 // "&Recalcul du SOC" (the running balance and the due total rebuilt from
-// the payments and due dates not ignored). Each command writes everything
+// the payments and due dates not ignored), "Tout &dépointer" (the
+// payments released but those transferred, remitted or tied to an
+// existing document), "Dépointage de la sélection..." (one payment
+// released and tied again, then the balance rebuilt) and the copy of the
+// amounts into the allocated amounts. Each command writes everything
 // or nothing, in one transaction under the party's lock.
 // User-interface thread.
 #include <cstdint>
+
+class CEchLink;
+class CGEcheance;
+class CPaiement;
 
 #include "base/Chaine.h"
 #include "business/payments/CAffectationPaiement.h"
@@ -19,7 +27,7 @@ class CPointageTiers {
   using Resultat = CAffectationPaiement::Resultat;
   // The rights of the global release and of the balance's recalculation
   // (beside the payments right every bulk command takes).
-  static constexpr int kDroitDepointageGlobal = 20114, kDroitRecalculSOC = 20536;
+  static constexpr int kDroitDepointageGlobal = 20114, kDroitRecalculSOC = 20536, kDroitDepointageSelection = 20735;
   static constexpr unsigned kMsgDroit = 29508;
 
   CPointageTiers(uint8_t origine, const Chaine& codeTiers);
@@ -28,8 +36,33 @@ class CPointageTiers {
   Resultat ToutPointer();
   Resultat DepointageGlobal();
   Resultat RecalculSOC();
+  // Every payment released, but one transferred to accounting, remitted or
+  // tied to an existing document unless the party is globally allocated
+  // (`globalementPointe`: every payment and every due date); a due date
+  // grouped without payment opens again; each payment tied to an invoice
+  // and left unallocated is tied again to its due date of its amount.
+  Resultat ToutDepointer(bool globalementPointe);
+  // The payment at `position` released whatever it is, tied again to its
+  // invoice's due date of its amount, then the balance rebuilt.
+  Resultat DepointerSelection(long position);
+  // When the allocated due dates and the allocated payments balance and
+  // are not 0: every allocated payment's allocated amounts become its
+  // amounts.
+  Resultat CopierMontantsAffectes();
 
  private:
+  // One payment released (read at `position` of `paiements`): its
+  // allocated amounts 0 and its number cleared; the due dates it named by
+  // its links, or those of its number when it has none, open again, those
+  // named by a link renumbered within their invoice; its links gone.
+  bool DepointerPaiement(CPaiement& paiements, long position);
+  // The due date read in `ech` cleared of its allocation; with `renumeroter`
+  // given the next number of its document.
+  bool OuvrirEcheance(CGEcheance& ech, long position, bool renumeroter);
+  // The payment at `position`, tied to a document and not allocated, tied
+  // to that document's open due date of exactly its amount, when one is.
+  bool Relier(CPaiement& paiements, long position, CEchLink& liens, CGEcheance& ech);
+  Resultat Recalculer();
   // `travail` under the party's lock in one transaction, after the rights.
   template <typename Travail>
   Resultat Commande(std::initializer_list<int> droits, Travail&& travail);

@@ -1,8 +1,6 @@
 // A party's payments and due dates allocated and released all at once, and
 // its balance recomputed: what each command changes, and that a refused
 // one changes nothing.
-#include "business/payments/CPointageTiers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +9,9 @@
 #include <vector>
 
 #include "business/documents/CEchLink.h"
+#include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
+#include "business/payments/CPointageTiers.h"
 #include "dict/Paiement.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/wistral/EWistral.h"
@@ -76,7 +76,8 @@ class PointageTiers : public ::testing::Test {
     for (long pos = paiements.GetFirst(7); pos >= 0; pos = paiements.GetNext()) {
       const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
       tous.push_back({static_cast<double>(pos), static_cast<double>(RecordGet<int32_t>(p, P::kNumPaiement)),
-                      static_cast<double>(RecordGet<int32_t>(p, P::kNumLettrage)), RecordGet<double>(p, P::kMontantAffecte)});
+                      static_cast<double>(RecordGet<int32_t>(p, P::kNumLettrage)),
+                      RecordGet<double>(p, P::kMontantAffecte)});
     }
     return tous;
   }
@@ -87,11 +88,35 @@ class PointageTiers : public ::testing::Test {
       const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
       toutes.push_back({static_cast<double>(RecordGet<int32_t>(e, E::kNumeroPiece)),
                         static_cast<double>(RecordGet<int32_t>(e, E::kNumEcheance)),
-                        static_cast<double>(RecordGet<int32_t>(e, E::kNumLettrage)), RecordGet<double>(e, E::kMontantRegle)});
+                        static_cast<double>(RecordGet<int32_t>(e, E::kNumLettrage)),
+                        RecordGet<double>(e, E::kMontantRegle)});
     }
     return toutes;
   }
   static long Liens() { return CEchLink().GetNbTotalDatas(true); }
+  // A link of another party, then a link table that takes no more (until
+  // the index "essai_refus" goes).
+  void RefuserLiens() {
+    CEchLink liens;
+    liens.InitBuffer();
+    std::strcpy(static_cast<char*>(liens.GetBuffer()) + CEchLink::kCodeTiers, "AUTRE");
+    ASSERT_GE(liens.Insert(), 0);
+    const std::string table = liens.GetRubric()->GetName().GetString();
+    ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  }
+  static void Modifier(long pos, int offset, uint8_t valeur) {
+    P paiements;
+    ASSERT_GE(paiements.RePos(pos), 0);
+    static_cast<uint8_t*>(paiements.GetBuffer())[offset] = valeur;
+    ASSERT_GE(paiements.Update(pos), 0);
+  }
+  static void Affecter(GDataTable& table, long pos, int numero, int montant, int32_t lettrage, double affecte) {
+    ASSERT_GE(table.RePos(pos), 0);
+    auto* r = static_cast<uint8_t*>(table.GetBuffer());
+    RecordPut<int32_t>(r, numero, lettrage);
+    RecordPut<double>(r, montant, affecte);
+    ASSERT_GE(table.Update(pos), 0);
+  }
 
   DocumentsDossier dossier;
   CPointageTiers pointage{CAffectationPaiement::kClient, Chaine("C1")};
@@ -137,12 +162,7 @@ TEST_F(PointageTiers, AGlobalReleaseRenumbersAndRelinksOrChangesNothing) {
   EWistral::ResetCurrentUser();
 
   // A link of another party, and a link table that takes no more.
-  CEchLink liens;
-  liens.InitBuffer();
-  std::strcpy(static_cast<char*>(liens.GetBuffer()) + CEchLink::kCodeTiers, "AUTRE");
-  ASSERT_GE(liens.Insert(), 0);
-  const std::string table = liens.GetRubric()->GetName().GetString();
-  ASSERT_TRUE(dossier.Sql("CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  RefuserLiens();
   EXPECT_FALSE(pointage.DepointageGlobal().ok);
   EXPECT_EQ(Paiements(), avantPaiements);
   EXPECT_EQ(Echeances(), avantEcheances);
@@ -181,6 +201,127 @@ TEST_F(PointageTiers, TheBalanceIsRecomputedWithoutIgnoredLines) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(c, CClient::kSolde), 30);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c, CClient::kCAVentes), 100);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c, CClient::kEncours), 70);
+}
+
+// "Tout dépointer" keeps a remitted payment, a transferred one and one tied
+// to an existing invoice allocated; once all was allocated at once, it
+// releases them too and opens every due date.
+TEST_F(PointageTiers, ReleasingAllKeepsWhatOthersRelyOnUnlessAllWasAllocatedAtOnce) {
+  CPiece pieces;
+  DocumentsDossier::NouvellePiece(pieces, TypePiece::kFacture, "F", 7);
+  std::strcpy(static_cast<char*>(pieces.GetBuffer()) + CPiece::kCodeTiers, "C1");
+  ASSERT_GE(pieces.Insert(), 0);
+  Echeance(1, 1, 100);
+  const long libre = Paiement(40, EDate(2026, 3, 1), 1);
+  const long remis = Paiement(20, EDate(2026, 3, 2), 2);
+  const long transfere = Paiement(20, EDate(2026, 3, 3), 3, 0, 0, 1);
+  const long lie = Paiement(20, EDate(2026, 3, 4), 4, 7);
+  Modifier(remis, P::kRemisEnBanque, 1);
+  ASSERT_TRUE(pointage.ToutPointer().ok);
+  const auto lettrages = [&] {
+    std::map<long, double> parPosition;
+    for (const auto& p : Paiements()) parPosition[static_cast<long>(p[0])] = p[2];
+    return parPosition;
+  };
+  const double n = CGEcheance::kPremierLettrage;
+
+  ASSERT_TRUE(pointage.ToutDepointer(false).ok);
+  EXPECT_EQ(lettrages(), (std::map<long, double>{{libre, 0}, {remis, n}, {transfere, n}, {lie, n}}));
+  EXPECT_EQ(Echeances()[0], (std::vector<double>{1, 1, 0, 0}));
+
+  ASSERT_TRUE(pointage.ToutPointer().ok);
+  ASSERT_TRUE(pointage.ToutDepointer(true).ok);
+  for (const auto& [pos, lettrage] : lettrages()) EXPECT_EQ(lettrage, 0) << pos;
+  for (const auto& p : Paiements()) EXPECT_EQ(p[3], 0);
+  EXPECT_EQ(Echeances()[0], (std::vector<double>{1, 1, 0, 0}));
+}
+
+// Once all was allocated at once, releasing all ties a payment of an
+// invoice again to that invoice's due date of its amount, under a fresh
+// number; made to fail at that link, it changes nothing.
+TEST_F(PointageTiers, ReleasingAllTiesAPaymentAgainToItsInvoiceOrChangesNothing) {
+  Echeance(1, 1, 80);
+  Echeance(2, 1, 20);
+  Paiement(80, EDate(2026, 12, 31), 1);
+  const long lie = Paiement(20, EDate(2027, 1, 1), 2, 2);
+  ASSERT_TRUE(pointage.ToutPointer().ok);
+  const auto avantPaiements = Paiements();
+  const auto avantEcheances = Echeances();
+  RefuserLiens();
+  EXPECT_FALSE(pointage.ToutDepointer(true).ok);
+  EXPECT_EQ(Paiements(), avantPaiements);
+  EXPECT_EQ(Echeances(), avantEcheances);
+  EXPECT_EQ(Liens(), 1);
+  ASSERT_TRUE(dossier.Sql("DROP INDEX essai_refus"));
+
+  ASSERT_TRUE(pointage.ToutDepointer(true).ok);
+  for (const auto& p : Paiements()) {
+    const bool relie = static_cast<long>(p[0]) == lie;
+    EXPECT_EQ(p[2], relie ? CGEcheance::kPremierLettrage : 0);
+    EXPECT_EQ(p[3], relie ? 20 : 0);
+  }
+  EXPECT_EQ(Echeances(), (std::vector<std::vector<double>>{{1, 1, 0, 0}, {2, 1, CGEcheance::kPremierLettrage, 20}}));
+  EXPECT_EQ(Liens(), 2);
+}
+
+// Releasing the selected payment: the due date its link names opens again
+// under the next number of its invoice, the link goes and the balance is
+// rebuilt; without its right nothing changes.
+TEST_F(PointageTiers, ReleasingOnePaymentRenumbersItsDueDateWithinTheInvoice) {
+  const long premiere = Echeance(1, 1, 30);
+  Echeance(1, 2, 50);
+  const long p = Paiement(80, EDate(2026, 3, 1), 1);
+  CAffectationPaiement affectation(CAffectationPaiement::kClient, Chaine("C1"), Chaine("EUR"));
+  ASSERT_TRUE(affectation.ChargerPaiement(p));
+  ASSERT_TRUE(affectation.Pointer({premiere}).ok);
+  ASSERT_EQ(Liens(), 1);
+  const auto avant = Echeances();
+
+  EWistral::SetCurrentUser(Chaine("U1"), {5740});
+  const auto refus = pointage.DepointerSelection(p);
+  EXPECT_FALSE(refus.ok);
+  EXPECT_FALSE(refus.message.IsEmpty());
+  EXPECT_EQ(Echeances(), avant);
+  EXPECT_EQ(Liens(), 1);
+  EWistral::ResetCurrentUser();
+
+  ASSERT_TRUE(pointage.DepointerSelection(p).ok);
+  EXPECT_EQ(Liens(), 0);
+  EXPECT_EQ(Echeances(), (std::vector<std::vector<double>>{{1, 2, 0, 0}, {1, 3, 0, 0}}));
+  EXPECT_EQ(Paiements()[0][2], 0);
+  EXPECT_EQ(Paiements()[0][3], 0);
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", CClient::kCodeSize), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kCAVentes), 80);
+}
+
+// The amounts become the allocated amounts only when the allocated due
+// dates and payments balance to the cent and are not 0.
+TEST_F(PointageTiers, AmountsAreCopiedOnlyWhenTheAllocationBalances) {
+  struct Cas {
+    double echeanceAffectee;
+    double attendu;
+  };
+  for (const Cas& cas : {Cas{100, 60}, Cas{100.01, 50}, Cas{0, 50}}) {
+    SCOPED_TRACE(cas.echeanceAffectee);
+    {
+      E ech;
+      for (long pos = ech.GetFirst(0); pos >= 0; pos = ech.GetFirst(0)) ASSERT_TRUE(ech.DeleteOne(pos));
+      P paiements;
+      for (long pos = paiements.GetFirst(7); pos >= 0; pos = paiements.GetFirst(7))
+        ASSERT_TRUE(paiements.DeleteOne(pos));
+    }
+    E ech;
+    P paiements;
+    Affecter(ech, Echeance(1, 1, 100), E::kNumLettrage, E::kMontantRegle, 10, cas.echeanceAffectee);
+    const long a = Paiement(60, EDate(2026, 12, 31), 1), b = Paiement(40, EDate(2027, 1, 1), 2);
+    Affecter(paiements, a, P::kNumLettrage, P::kMontantAffecte, 10, 50);
+    Affecter(paiements, b, P::kNumLettrage, P::kMontantAffecte, 10, 50);
+    ASSERT_TRUE(pointage.CopierMontantsAffectes().ok);
+    ASSERT_GE(paiements.RePos(a), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(paiements.GetBuffer()), P::kMontantAffecte),
+                     cas.attendu);
+  }
 }
 
 }  // namespace
