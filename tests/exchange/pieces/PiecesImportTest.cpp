@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "business/catalogue/CDepot.h"
 #include "business/company/CPays.h"
 #include "business/parties/CClient.h"
 #include "dict/Client.h"
 #include "dict/Piece.h"
+#include "dict/Representant.h"
 #include "exchange/pieces/IImportChoix.h"
 #include "exchange/pieces/ImportPieces.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -176,6 +178,24 @@ TEST_F(PiecesImport, AnUnknownCountryIsCreatedOnce) {
   const char code[CClient::kCodeSize] = "C8";
   ASSERT_GE(clients.GetEqual(0, code, sizeof code), 0);
   EXPECT_EQ(RecordGet<int16_t>(ImpRec(clients), 207), id);
+}
+
+TEST_F(PiecesImport, AFailedRepresentativeLeavesNothingOfItsDocument) {
+  // A representative "r9" here: the received "R9" is no key of it, and
+  // its creation is refused as the same code.
+  ASSERT_GE(Insert(dict::Representant::kTableId, [](uint8_t* r) { Put(r, dict::Representant::Code, "r9"); }), 0);
+  const std::string path = (fs::path(m_dossier.Folder()) / "Pieces.xml").string();
+  std::string xml = Xml({{20, "DE", 1, "C7", "Martin"}});
+  xml.insert(xml.find("<Type>"), "<CodeDepot>NORD</CodeDepot><CodeRepresentant>R9</CodeRepresentant>");
+  std::ofstream(path, std::ios::binary) << xml;
+  EXPECT_FALSE(ImportPiecesXmlFile(path.c_str(), "Agence Nord", nullptr, m_run));
+  ASSERT_FALSE(m_dossier.Messages().Messages().empty());
+  EXPECT_EQ(m_dossier.Messages().Messages()[0].content, Chaine("Erreur d'insert de représentant"));
+  EXPECT_TRUE(Clients("Martin").empty());
+  CDepot depots;
+  const char code[CDepot::kCodeSize] = "NORD";
+  EXPECT_LT(depots.GetEqual(0, code, sizeof code), 0);
+  EXPECT_TRUE(m_run.clients.empty());
 }
 
 }  // namespace pieces_import_test
