@@ -13,9 +13,11 @@
 #include "business/documents/CFraisPort.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CContacts.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
 #include "dict/Client.h"
+#include "dict/Contacts.h"
 #include "dict/FraisPort.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
@@ -41,7 +43,7 @@ enum : unsigned {
 };
 
 // The message list of the failed insertions.
-enum { kImpMsgPays = 0, kImpMsgClient = 1, kImpMsgFraisPort = 3, kImpMsgRepresentant = 4 };
+enum { kImpMsgPays = 0, kImpMsgClient = 1, kImpMsgContact = 2, kImpMsgFraisPort = 3, kImpMsgRepresentant = 4 };
 
 using ImpRecord = std::vector<uint8_t>;
 
@@ -95,6 +97,7 @@ struct ImpTables {
   CPays pays;
   CFraisPort fraisPort;
   CRepresentant representants;
+  CContacts contacts;
   CPiece pieces;
 };
 
@@ -189,6 +192,57 @@ Chaine imp_choisir(ImportPiecesRun& run, uint32_t genre, const uint8_t* recu, co
   return dialog.Choisir(genre, recu, candidats);
 }
 
+// A contact whose seven text fields are empty is none.
+bool imp_contact_vide(const uint8_t* c) {
+  for (const int at : {33, 115, 230, 251, 272, 293, 373})
+    if (c[at]) return false;
+  return true;
+}
+
+// The invoicing and delivery contacts of the received header for the
+// customer `client` (its record), `cree` when this import created it.
+// False when one cannot be inserted.
+bool imp_contacts(CContacts& contacts, const uint8_t* recu, const std::string& code, const ImpRecord& client,
+                  bool cree) {
+  constexpr int kBloc = 462, kFact = dict::Contacts::PrincipalFacturation.offset,
+                kLiv = dict::Contacts::PrincipalLivraison.offset;
+  long factPos = -1;
+  ImpRecord factRec;
+  for (int k = 0; k < 2; ++k) {
+    const int bloc = k ? 2299 : 1837, champ = k ? 2320 : 1858;
+    bool faire = cree ? recu[champ] != 0 : contacts.ChercherContact(recu + bloc, 0, code.c_str()) < 0;
+    if (!faire) continue;
+    const bool principal = cree || (k ? contacts.GetContactLivClient(client.data())
+                                      : contacts.GetContactFactClient(client.data())) < 0;
+    contacts.InitBuffer();
+    uint8_t* c = imp_rec(contacts);
+    c[0] = 0;
+    RecordPutText(c, 1, CClient::kCodeSize, code.c_str());
+    std::memcpy(c + 12, recu + bloc, kBloc);
+    if (imp_contact_vide(c)) continue;
+    c[kFact] = k == 0 && principal ? 1 : 0;
+    c[kLiv] = k == 1 && principal ? 1 : 0;
+    if (k == 1 && factPos >= 0 && std::memcmp(c, factRec.data(), 12 + kBloc) == 0) {
+      // The same person for both: one contact.
+      if (!cree) continue;
+      if (contacts.RePos(factPos) < 0) return false;
+      imp_rec(contacts)[kLiv] = 1;
+      if (contacts.Update(factPos) < 0) return false;
+      continue;
+    }
+    const long pos = contacts.Insert();
+    if (pos < 0) return false;
+    if (k == 0) {
+      factPos = pos;
+      factRec.assign(c, c + contacts.GetSizeBuffer());
+    }
+  }
+  return true;
+}
+
+// Internal: a contact of the customer could not be written (-2 outside).
+constexpr int kImportErreurContact = -102;
+
 // Step 7: the local code of the received customer, creating it where it
 // must be; `cree` says whether it was. -2 when a creation failed.
 int imp_client(ImpTables& t, const uint8_t* recu, const std::string& sender, ImportPiecesRun& run,
@@ -226,6 +280,10 @@ int imp_client(ImpTables& t, const uint8_t* recu, const std::string& sender, Imp
       cree = true;
     }
   }
+  const auto cleLocale = imp_cle(local, CClient::kCodeSize);
+  if (t.clients.GetEqual(0, cleLocale.data(), CClient::kCodeSize) < 0) return kImportErreurClient;
+  const ImpRecord client(imp_rec(t.clients), imp_rec(t.clients) + t.clients.GetSizeBuffer());
+  if (!imp_contacts(t.contacts, recu, local, client, cree)) return kImportErreurContact;
   run.clients[memoire] = local;
   return 0;
 }
@@ -315,8 +373,8 @@ int imp_document(ImpTables& t, ZephalSaisie& saisie, uint8_t* recu, const std::s
   std::string local;
   bool cree = false;
   if (const int r = imp_client(t, recu, sender, run, local, cree); r < 0) {
-    imp_message(run.parent, kImpMsgClient);
-    return r;
+    imp_message(run.parent, r == kImportErreurContact ? kImpMsgContact : kImpMsgClient);
+    return kImportErreurClient;
   }
   RecordPutText(w, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, local.c_str());
   imp_step(progress, 2);

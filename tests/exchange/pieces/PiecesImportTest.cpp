@@ -10,6 +10,8 @@
 
 #include "business/catalogue/CDepot.h"
 #include "business/company/CPays.h"
+#include "business/parties/CContacts.h"
+#include "dict/Contacts.h"
 #include "business/parties/CClient.h"
 #include "dict/Client.h"
 #include "dict/Piece.h"
@@ -22,6 +24,7 @@
 namespace pieces_import_test {
 
 namespace fs = std::filesystem;
+using ImpRecord = std::vector<uint8_t>;
 
 inline uint8_t* ImpRec(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 using namespace pieces_dossier;
@@ -196,6 +199,38 @@ TEST_F(PiecesImport, AFailedRepresentativeLeavesNothingOfItsDocument) {
   const char code[CDepot::kCodeSize] = "NORD";
   EXPECT_LT(depots.GetEqual(0, code, sizeof code), 0);
   EXPECT_TRUE(m_run.clients.empty());
+}
+
+// The contacts of that customer: the bytes of each after its code.
+std::vector<ImpRecord> Contacts(const char* code) {
+  CContacts contacts;
+  std::vector<ImpRecord> found;
+  for (long pos = contacts.GetFirst(0); pos >= 0; pos = contacts.GetNext()) {
+    const uint8_t* c = ImpRec(contacts);
+    if (std::string(reinterpret_cast<const char*>(c + 1)) == code) found.emplace_back(c, c + contacts.GetSizeBuffer());
+  }
+  return found;
+}
+
+TEST_F(PiecesImport, OneContactForTheSamePersonAndNoneForAnEmptyBlock) {
+  // A block holding "Alice" as the name (its byte 21).
+  const std::string alice = std::string(42, '0') + "416C696365";
+  const std::string path = (fs::path(m_dossier.Folder()) / "Pieces.xml").string();
+  std::string xml = Xml({{20, "DE", 1, "C7", "Martin"}, {20, "DE", 2, "B2", "Lefevre"}});
+  const std::string blocs = "<ContactFacturation>" + alice + "</ContactFacturation><ContactLivraison>" + alice +
+                            "</ContactLivraison>";
+  xml.insert(xml.find("<Type>"), blocs);
+  // The second: a block of its title byte alone.
+  xml.insert(xml.rfind("<Type>"), "<ContactFacturation>01</ContactFacturation>");
+  Client("B2", "Lefevre");
+  std::ofstream(path, std::ios::binary) << xml;
+  ASSERT_TRUE(ImportPiecesXmlFile(path.c_str(), "Agence Nord", nullptr, m_run));
+  const std::vector<ImpRecord> martin = Contacts("C7");
+  ASSERT_EQ(martin.size(), 1u);
+  EXPECT_EQ(martin[0][dict::Contacts::PrincipalFacturation.offset], 1);
+  EXPECT_EQ(martin[0][dict::Contacts::PrincipalLivraison.offset], 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(martin[0].data() + 33)), "Alice");
+  EXPECT_TRUE(Contacts("B2").empty());
 }
 
 }  // namespace pieces_import_test
