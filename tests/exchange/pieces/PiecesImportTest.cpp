@@ -201,6 +201,27 @@ TEST_F(PiecesImport, AFailedRepresentativeLeavesNothingOfItsDocument) {
   EXPECT_TRUE(m_run.clients.empty());
 }
 
+TEST_F(PiecesImport, AnOutOfOrderInvoiceEndsInTheLogAndAnInvalidDateToo) {
+  EDate dernier;
+  dernier.Set(2026, 12, 31);
+  m_dossier.Piece({23, "FC", 1}, dernier);
+  // Refused by the chronology (its tolerance off): logged, not imported,
+  // and the later out-of-order invoice of the file as well; the quote goes.
+  EXPECT_FALSE(Import({{23, "FC", 2, "C7", "Martin", "", "2026-11-30"},
+                       {20, "DE", 3, "C8", "Durand", "", "2026-11-30"},
+                       {23, "FC", 4, "C9", "Petit", "", "2026-12-01"},
+                       {21, "CC", 5, "C6", "Morel", "", "2026-02-30"}}));
+  const std::string log = Log();
+  EXPECT_NE(log.find("Date invalide sur facture Facture N"), std::string::npos) << log;
+  size_t lignes = 0;
+  for (size_t at = log.find("Date invalide"); at != std::string::npos; at = log.find("Date invalide", at + 1)) ++lignes;
+  EXPECT_EQ(lignes, 3u) << log;
+  EXPECT_TRUE(Clients("Martin").empty());
+  EXPECT_TRUE(Clients("Petit").empty());
+  EXPECT_TRUE(Clients("Morel").empty());
+  EXPECT_EQ(Clients("Durand"), std::vector<std::string>{"C8"});
+}
+
 // The contacts of that customer: the bytes of each after its code.
 std::vector<ImpRecord> Contacts(const char* code) {
   CContacts contacts;
