@@ -222,6 +222,24 @@ TEST_F(PiecesImport, AnOutOfOrderInvoiceEndsInTheLogAndAnInvalidDateToo) {
   EXPECT_EQ(Clients("Durand"), std::vector<std::string>{"C8"});
 }
 
+TEST_F(PiecesImport, AnExistingIdentityIsLoggedAndCreatesNothing) {
+  EDate jour;
+  jour.Set(2026, 10, 31);
+  m_dossier.Piece({23, "FC", 8}, jour);
+  m_dossier.Piece({20, "DE", 4}, jour);
+  // An invoice keeps its number always, a quote only with keep-numbers.
+  m_run.conserverNumeros = true;
+  EXPECT_FALSE(Import({{23, "FC", 8, "C7", "Martin", "", "2026-11-30"}, {20, "DE", 4, "C8", "Durand"}}));
+  const std::string log = Log();
+  EXPECT_NE(log.find("Pièce déja existante Facture N"), std::string::npos) << log;
+  EXPECT_NE(log.find("Pièce déja existante Devis N"), std::string::npos) << log;
+  EXPECT_TRUE(Clients("Martin").empty());
+  EXPECT_TRUE(Clients("Durand").empty());
+  m_run.conserverNumeros = false;
+  EXPECT_TRUE(Import({{20, "DE", 4, "C8", "Durand"}}));
+  EXPECT_EQ(Clients("Durand"), std::vector<std::string>{"C8"});
+}
+
 // The contacts of that customer: the bytes of each after its code.
 std::vector<ImpRecord> Contacts(const char* code) {
   CContacts contacts;
