@@ -11,7 +11,7 @@
 #include "management/periodic/CFrequenceDlg.h"
 
 namespace {
-using FP = CFactPeriode;
+using FPT = CFactPeriode;
 constexpr int kCleTiersProgrammations = 1;
 constexpr int kCleFamilleClients = 4;
 // Kind, code, frequency, template: the key of an entry.
@@ -20,9 +20,9 @@ constexpr int kTailleCleProgrammation = 22;
 uint8_t* OctetsProgrammations(EDataTable& t) { return static_cast<uint8_t*>(t.GetBuffer()); }
 
 void CleProgrammation(const uint8_t* r, uint8_t* key) {
-  std::memcpy(key, r + FP::kGenreTiers, 12);
-  key[12] = r[FP::kPeriodicite];
-  std::memcpy(key + 13, r + FP::kTypePiece, 9);
+  std::memcpy(key, r + FPT::kGenreTiers, 12);
+  key[12] = r[FPT::kPeriodicite];
+  std::memcpy(key + 13, r + FPT::kTypePiece, 9);
 }
 }  // namespace
 
@@ -42,7 +42,7 @@ void CProgrammationsTiers::Charger(uint8_t genre, const Chaine& code) {
   stockees.SetRangeTiers(genre, code.GetString());
   for (long pos = stockees.GetFirst(kCleTiersProgrammations); pos >= 0; pos = stockees.GetNext()) {
     m_temp.InitBuffer();
-    std::memcpy(m_temp.GetBuffer(), stockees.GetBuffer(), FP::kStoredSize);
+    std::memcpy(m_temp.GetBuffer(), stockees.GetBuffer(), FPT::kStoredSize);
     // The copy keeps the stored dates as they are.
     const long copie = m_temp.GDataTable::Insert();
     if (copie < 0) break;
@@ -61,25 +61,25 @@ std::vector<long> CProgrammationsTiers::Positions() {
 Chaine CProgrammationsTiers::Designation(const uint8_t* record) const {
   CPiece pieces;
   pieces.SetReadLinks(false);
-  if (pieces.GetEqual(0, record + FP::kTypePiece, CPiece::kTailleIdentite) >= 0) return pieces.GetTitrePiece(false);
+  if (pieces.GetEqual(0, record + FPT::kTypePiece, CPiece::kTailleIdentite) >= 0) return pieces.GetTitrePiece(false);
   Chaine numero;
-  numero.Format("%s%d", parties::Texte(record, FP::kPrefixePiece, 4).GetString(),
-                RecordGet<int32_t>(record, FP::kNumeroPiece));
+  numero.Format("%s%d", parties::Texte(record, FPT::kPrefixePiece, 4).GetString(),
+                RecordGet<int32_t>(record, FPT::kNumeroPiece));
   return numero;
 }
 
 CProgrammationsTiers::Refus CProgrammationsTiers::EnregistrerLigne(uint8_t* record, long position) {
-  const bool prefixe = record[FP::kPrefixePiece] != 0;
-  if (record[FP::kTypePiece] == 0 || (!prefixe && RecordGet<int32_t>(record, FP::kNumeroPiece) == 0))
+  const bool prefixe = record[FPT::kPrefixePiece] != 0;
+  if (record[FPT::kTypePiece] == 0 || (!prefixe && RecordGet<int32_t>(record, FPT::kNumeroPiece) == 0))
     return pieceInvalide;
   {
     CPiece pieces;
     pieces.SetReadLinks(false);
-    if (pieces.GetEqual(0, record + FP::kTypePiece, CPiece::kTailleIdentite) < 0) return pieceInvalide;
+    if (pieces.GetEqual(0, record + FPT::kTypePiece, CPiece::kTailleIdentite) < 0) return pieceInvalide;
   }
-  if (RecordGet<EDate>(record, FP::kDateFin) < RecordGet<EDate>(record, FP::kDateDebut)) return finAvantDebut;
-  record[FP::kGenreTiers] = m_genre;
-  parties::CopierCode(reinterpret_cast<char*>(record + FP::kCodeTiers), m_code.GetString(), FP::kCodeTiersSize);
+  if (RecordGet<EDate>(record, FPT::kDateFin) < RecordGet<EDate>(record, FPT::kDateDebut)) return finAvantDebut;
+  record[FPT::kGenreTiers] = m_genre;
+  parties::CopierCode(reinterpret_cast<char*>(record + FPT::kCodeTiers), m_code.GetString(), FPT::kCodeTiersSize);
   uint8_t key[kTailleCleProgrammation];
   CleProgrammation(record, key);
   m_temp.SetKeyRange(kCleTiersProgrammations, nullptr, 0, nullptr, 0);
@@ -87,14 +87,14 @@ CProgrammationsTiers::Refus CProgrammationsTiers::EnregistrerLigne(uint8_t* reco
   if (doublon >= 0 && doublon != position) return dejaProgrammee;
   if (position < 0) {
     m_temp.InitBuffer();
-    std::memcpy(m_temp.GetBuffer(), record, FP::kStoredSize);
+    std::memcpy(m_temp.GetBuffer(), record, FPT::kStoredSize);
     if (m_temp.Insert() < 0) return pieceInvalide;
   } else {
     if (m_temp.RePos(position) != position) return pieceInvalide;
-    std::memcpy(m_temp.GetBuffer(), record, FP::kStoredSize);
+    std::memcpy(m_temp.GetBuffer(), record, FPT::kStoredSize);
     if (m_temp.Update(position) < 0) return pieceInvalide;
   }
-  std::memcpy(record, m_temp.GetBuffer(), FP::kStoredSize);
+  std::memcpy(record, m_temp.GetBuffer(), FPT::kStoredSize);
   return ligneAcceptee;
 }
 
@@ -105,20 +105,20 @@ bool CProgrammationsTiers::SupprimerLigne(long position) {
 }
 
 void CProgrammationsTiers::ChangerFrequence(uint8_t* record, uint8_t frequence, bool nouveau) {
-  uint8_t& mois = record[FP::kMoisPeriode];
+  uint8_t& mois = record[FPT::kMoisPeriode];
   switch (frequence) {
-    case FP::mensuelle: mois = 0; break;
-    case FP::trimestrielle: mois = std::min<uint8_t>(mois, 2); break;
-    case FP::bimestrielle: mois = std::min<uint8_t>(mois, 1); break;
-    case FP::semestrielle: mois = std::min<uint8_t>(mois, 5); break;
+    case FPT::mensuelle: mois = 0; break;
+    case FPT::trimestrielle: mois = std::min<uint8_t>(mois, 2); break;
+    case FPT::bimestrielle: mois = std::min<uint8_t>(mois, 1); break;
+    case FPT::semestrielle: mois = std::min<uint8_t>(mois, 5); break;
     default: break;
   }
-  record[FP::kPeriodicite] = frequence;
+  record[FPT::kPeriodicite] = frequence;
   CFrequenceDlg::Appliquer(record, nouveau);
 }
 
 bool CProgrammationsTiers::FamilleAvecClients() const {
-  if (m_genre != FP::genreFamille || m_code.IsEmpty()) return false;
+  if (m_genre != FPT::genreFamille || m_code.IsEmpty()) return false;
   char key[CClient::kCodeFamilleSize] = {};
   parties::CopierCode(key, m_code.GetString(), CClient::kCodeFamilleSize);
   CClient clients;
@@ -161,9 +161,9 @@ bool CProgrammationsTiers::EcrireTiers() {
       m_echec = Designation(t);
       return false;
     }
-    if (std::memcmp(stockees.GetBuffer(), t, FP::kStoredSize) == 0) continue;
-    std::memcpy(stockees.GetBuffer(), t, FP::kStoredSize);
-    if (t[FP::kGenreTiers] == FP::genreClient) stockees.CalculerProchaineDate(false);
+    if (std::memcmp(stockees.GetBuffer(), t, FPT::kStoredSize) == 0) continue;
+    std::memcpy(stockees.GetBuffer(), t, FPT::kStoredSize);
+    if (t[FPT::kGenreTiers] == FPT::genreClient) stockees.CalculerProchaineDate(false);
     if (!Ecrire(stockees, origine->second, false)) {
       m_echec = Designation(t);
       return false;
@@ -172,13 +172,13 @@ bool CProgrammationsTiers::EcrireTiers() {
   for (long temp : nouvelles) {
     if (m_temp.RePos(temp) != temp) return false;
     stockees.InitBuffer();
-    std::memcpy(stockees.GetBuffer(), m_temp.GetBuffer(), FP::kStoredSize);
+    std::memcpy(stockees.GetBuffer(), m_temp.GetBuffer(), FPT::kStoredSize);
     if (!Ecrire(stockees, -1, false)) {
       m_echec = Designation(OctetsProgrammations(m_temp));
       return false;
     }
   }
-  return m_genre != FP::genreClient || MarquerClient(m_code, !Positions().empty());
+  return m_genre != FPT::genreClient || MarquerClient(m_code, !Positions().empty());
 }
 
 bool CProgrammationsTiers::MarquerClient(const Chaine& client, bool avec) {
@@ -220,9 +220,9 @@ bool CProgrammationsTiers::AppliquerAuxClients() {
   for (const Chaine& client : codes) {
     for (long temp : entrees) {
       if (m_temp.RePos(temp) != temp) return false;
-      std::vector<uint8_t> copie(OctetsProgrammations(m_temp), OctetsProgrammations(m_temp) + FP::kStoredSize);
-      copie[FP::kGenreTiers] = FP::genreClient;
-      parties::CopierCode(reinterpret_cast<char*>(copie.data() + FP::kCodeTiers), client.GetString(), FP::kCodeTiersSize);
+      std::vector<uint8_t> copie(OctetsProgrammations(m_temp), OctetsProgrammations(m_temp) + FPT::kStoredSize);
+      copie[FPT::kGenreTiers] = FPT::genreClient;
+      parties::CopierCode(reinterpret_cast<char*>(copie.data() + FPT::kCodeTiers), client.GetString(), FPT::kCodeTiersSize);
       uint8_t key[kTailleCleProgrammation];
       CleProgrammation(copie.data(), key);
       const long existante = stockees.GetEqual(0, key, sizeof key);
@@ -231,9 +231,9 @@ bool CProgrammationsTiers::AppliquerAuxClients() {
       } else {
         // The customer keeps the date it was last invoiced: its next one
         // follows from it, never an invoice made twice.
-        RecordPut(copie.data(), FP::kDateDerniere, RecordGet<EDate>(OctetsProgrammations(stockees), FP::kDateDerniere));
+        RecordPut(copie.data(), FPT::kDateDerniere, RecordGet<EDate>(OctetsProgrammations(stockees), FPT::kDateDerniere));
       }
-      std::memcpy(stockees.GetBuffer(), copie.data(), FP::kStoredSize);
+      std::memcpy(stockees.GetBuffer(), copie.data(), FPT::kStoredSize);
       if (existante >= 0) stockees.CalculerProchaineDate(false);
       if (!Ecrire(stockees, existante, false)) {
         m_echec = client + " - " + Designation(copie.data());
@@ -250,7 +250,7 @@ bool CProgrammationsTiers::Enregistrer(bool appliquerClients) {
   CFactPeriode stockees;
   if (!stockees.StartTransaction()) return false;
   bool ok = EcrireTiers();
-  if (ok && appliquerClients && m_genre == FP::genreFamille) ok = AppliquerAuxClients();
+  if (ok && appliquerClients && m_genre == FPT::genreFamille) ok = AppliquerAuxClients();
   if (ok && stockees.CloseTransaction()) {
     Charger(m_genre, m_code);
     return true;
