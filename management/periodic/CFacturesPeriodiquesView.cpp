@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -245,6 +247,10 @@ void CFacturesPeriodiquesView::ChargerProgrammations() {
   const std::vector<long> positions = m_programmations->Positions();
   m_remplissage = true;
   m_liste->Remplir(positions.empty() ? -1 : positions.front());
+  // The headings whole, however narrow the kept widths.
+  QHeaderView* entetes = m_liste->GetGrid()->horizontalHeader();
+  for (int colonne = 0; colonne < entetes->count(); ++colonne)
+    entetes->resizeSection(colonne, std::max(entetes->sectionSize(colonne), entetes->sectionSizeHint(colonne) + 12));
   m_remplissage = false;
   if (positions.empty())
     NouvelleLigne();

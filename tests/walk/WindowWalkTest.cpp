@@ -56,6 +56,9 @@
 #include "management/periodic/CChangerDateFactPerDlg.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
+#include "management/periodic/CFacturesPeriodiquesView.h"
+#include "business/parties/CFamCli.h"
+#include "ui/views/CFichiersDocTemplate.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CClient.h"
 #include "dict/FPeriode.h"
@@ -309,6 +312,29 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         r[CFactPeriode::kPeriodicite] = frequence;
         CFrequenceDlg::Creer(r, true, &frame)->exec();
       });
+    }
+    // The schedule window of a customer and of a customer family, opened
+    // on a record of each as their lists open it.
+    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, frame.GetMdiArea(),
+                                [](uint32_t id) -> std::unique_ptr<GDataTable> {
+                                  if (id == dict::Client::kTableId) return std::make_unique<CClient>();
+                                  return std::make_unique<GDataTable>(static_cast<int>(id));
+                                },
+                                CViewFactory());
+    for (const uint32_t table : {dict::Client::kTableId, static_cast<uint32_t>(CFamCli::kTableId)}) {
+      const bool client = table == dict::Client::kTableId;
+      walker.Step(client ? u"clients > factures périodiques"_qs : u"familles clients > factures périodiques"_qs,
+                  [&fiches, table, client] {
+                    std::unique_ptr<GDataTable> tiers = client ? std::make_unique<CClient>()
+                                                               : std::make_unique<GDataTable>(static_cast<int>(table));
+                    long position = tiers->GetFirst(0);
+                    if (position < 0) {
+                      tiers->InitBuffer();
+                      std::memcpy(tiers->GetBuffer(), "WALKFP", 6);
+                      position = tiers->Insert();
+                    }
+                    if (position >= 0) fiches.OpenFiche(table, [] { return new CFacturesPeriodiquesView; }, position);
+                  });
     }
     walker.Step(u"facturation périodique > génération"_qs, [&frame] { CFacturationPeriodique(&frame).exec(); });
     walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
