@@ -104,6 +104,8 @@ void CFacturesPeriodiquesView::Construire() {
   for (const FrequenceFacturesPeriodiques& f : kFrequencesFacturesPeriodiques) {
     auto* radio = new QRadioButton(QFacturesPeriodiques(f.texte), frequence);
     NommerFacturesPeriodiques(radio, f.id);
+    // As wide as its text: a click anywhere on it chooses it.
+    radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     groupe->addButton(radio);
     lf->addWidget(radio, rang / 3, rang % 3);
     ++rang;
