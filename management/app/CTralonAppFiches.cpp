@@ -78,6 +78,7 @@
 #include "management/recordviews/CDepartView.h"
 #include "management/recordviews/CEcoMobilierView.h"
 #include "management/referenceviews/CFamCliView.h"
+#include "management/periodic/CFacturesPeriodiquesView.h"
 #include "management/referenceviews/CFamilleFournView.h"
 #include "management/referenceviews/CConversionUnitePoids.h"
 #include "management/referenceviews/CFamilleView.h"
@@ -99,6 +100,7 @@ namespace {
 
 // The articles' list command that opens the order lines of the article.
 constexpr int kHistoriqueCommandes = 20156;
+constexpr int kFacturesPeriodiquesClient = 20259, kFacturesPeriodiquesFamille = 20260;
 // The contacts of the suppliers.
 constexpr int kContactsFournisseurs = 20186;
 
@@ -181,6 +183,12 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                             [] { return new CConsultCmdeView; });
     CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Client::kTableId,
                                             [] { return new CHistoriqueView; });
+    // The periodic-invoicing schedule of the highlighted customer or
+    // customer family.
+    CBrowseViewTralon::RegisterConsultation(kFacturesPeriodiquesClient, dict::Client::kTableId,
+                                            [] { return new CFacturesPeriodiquesView; });
+    CBrowseViewTralon::RegisterConsultation(kFacturesPeriodiquesFamille, dict::FamCli::kTableId,
+                                            [] { return new CFacturesPeriodiquesView; });
     // A customer history left open with the customer list opens with it.
     CBrowseViewTralon::RegisterCompanionView<CHistoriqueView>(dict::Client::kTableId, CHistoriqueView::IDD);
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})

@@ -65,6 +65,11 @@
 #include "management/periodic/CChangerDateFactPerDlg.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
+#include "management/periodic/CFacturesPeriodiquesView.h"
+#include "ui/grid/CClientListe.h"
+#include "business/parties/CFamCli.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CClient.h"
 #include "dict/FPeriode.h"
@@ -361,6 +366,29 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         CFrequenceDlg::Creer(r, true, &frame)->exec();
       });
     }
+    // The schedule window of a customer and of a customer family, opened
+    // on a record of each as their lists open it.
+    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, frame.GetMdiArea(),
+                                [](uint32_t id) -> std::unique_ptr<GDataTable> {
+                                  if (id == dict::Client::kTableId) return std::make_unique<CClient>();
+                                  return std::make_unique<GDataTable>(static_cast<int>(id));
+                                },
+                                CViewFactory());
+    for (const uint32_t table : {dict::Client::kTableId, static_cast<uint32_t>(CFamCli::kTableId)}) {
+      const bool client = table == dict::Client::kTableId;
+      walker.Step(client ? u"clients > factures périodiques"_qs : u"familles clients > factures périodiques"_qs,
+                  [&fiches, table, client] {
+                    std::unique_ptr<GDataTable> tiers = client ? std::make_unique<CClient>()
+                                                               : std::make_unique<GDataTable>(static_cast<int>(table));
+                    long position = tiers->GetFirst(0);
+                    if (position < 0) {
+                      tiers->InitBuffer();
+                      std::memcpy(tiers->GetBuffer(), "WALKFP", 6);
+                      position = tiers->Insert();
+                    }
+                    if (position >= 0) fiches.OpenFiche(table, [] { return new CFacturesPeriodiquesView; }, position);
+                  });
+    }
     walker.Step(u"facturation périodique > génération"_qs, [&frame] { CFacturationPeriodique(&frame).exec(); });
     walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
     // The letter dialog on the customers, the names of a new binder and of
@@ -588,6 +616,70 @@ TEST(WindowWalk, TheArticleListsGenericArticlesTabOpensTheRecordWindowByClicksAn
     auto* view = user.WaitForWindow<CArtMasterView>(window);
     ASSERT_TRUE(view) << "the generic article's record window";
     EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A customer's schedule as a person edits it: a new monthly line typed
+// and written to the list, the same template at the same frequency
+// refused with its message, then the window saved: the entry is stored
+// and the customer marked for periodic invoicing.
+TEST(WindowWalk, ACustomersScheduleIsEditedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/programmation-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PRG1");
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Abonné");
+    const long client = clients.Insert();
+    ASSERT_GE(client, 0);
+    CPiece modele;
+    modele.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modele.GetBuffer());
+    m[CPiece::kTypePiece] = TypePiece::kDevis;
+    std::memcpy(m + CPiece::kPrefixePiece, "AB", 2);
+    RecordPut<int32_t>(m, CPiece::kNumeroPiece, 7);
+    RecordPutText(m, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "PRG1");
+    ASSERT_GE(modele.Insert(), 0);
+    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
+                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
+                                CViewFactory());
+    CFichiersDoc* document =
+        fiches.OpenFiche(dict::Client::kTableId, [] { return new CFacturesPeriodiquesView; }, client);
+    ASSERT_TRUE(document && !document->GetViews().empty());
+    auto* vue = dynamic_cast<CFacturesPeriodiquesView*>(document->GetViews().back());
+    ASSERT_TRUE(vue);
+    const auto ligne = [&] {
+      user.Click(user.Find(vue, CFacturesPeriodiquesView::ID_NOUVELLE_LIGNE));
+      EXPECT_TRUE(e2e::WaitFor([&] { return vue->IsNouvelleLigne(); }, 3000));
+      user.Click(user.Find(vue, CFacturesPeriodiquesView::IDC_MENSUELLE));
+      EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetLigne()[CFactPeriode::kPeriodicite] == CFactPeriode::mensuelle; }, 3000));
+      user.Type(user.Find(vue, CFacturesPeriodiquesView::IDC_PREFIXE), u"AB"_qs);
+      user.Type(user.Find(vue, CFacturesPeriodiquesView::IDC_NUMERO), u"7"_qs);
+    };
+    ligne();
+    EXPECT_TRUE(vue->windowTitle().endsWith(u" *"_qs)) << vue->windowTitle().toStdString();
+    user.Click(user.Find(vue, CFacturesPeriodiquesView::ID_ENREGISTRER_LIGNE));
+    ASSERT_EQ(vue->GetListe()->GetRowCount(), 1);
+    ligne();
+    const QString refus =
+        user.Message([&] { user.Click(user.Find(vue, CFacturesPeriodiquesView::ID_ENREGISTRER_LIGNE)); },
+                     QMessageBox::Ok);
+    EXPECT_TRUE(refus.startsWith(u"Attention, la pièce"_qs)) << refus.toStdString();
+    EXPECT_EQ(vue->GetListe()->GetRowCount(), 1);
+    user.Click(user.Find(vue, CFacturesPeriodiquesView::ID_RESTAURER_TOUT));
+    EXPECT_EQ(vue->GetListe()->GetRowCount(), 0);
+    ligne();
+    user.Click(user.Find(vue, CFacturesPeriodiquesView::ID_ENREGISTRER_TOUT));
+    CFactPeriode stockees;
+    ASSERT_GE(stockees.GetFirst(0), 0);
+    EXPECT_EQ(static_cast<uint8_t*>(stockees.GetBuffer())[CFactPeriode::kPeriodicite], CFactPeriode::mensuelle);
+    EXPECT_LT(stockees.GetNext(), 0);
+    ASSERT_GE(clients.RePos(client), 0);
+    EXPECT_EQ(static_cast<uint8_t*>(clients.GetBuffer())[CClient::kAvecFactPeriodique], 1);
+    fiches.CloseAllDocuments(true);
   });
 }
 
