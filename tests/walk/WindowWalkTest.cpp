@@ -51,6 +51,7 @@
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/accounting/CPieceNonTransferes.h"
 #include "management/accounting/CTransfertComptaDlg.h"
+#include "management/repair/CRecalculDonneesDlg.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
 #include "management/letters/CLettreTypeDlg.h"
@@ -200,6 +201,12 @@ struct WalkChoixImport : CImportCommandeChoixClient {
   using CImportCommandeChoixClient::CImportCommandeChoixClient;
   void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
 };
+// The data recalculation's step window, which a run closes when it ends:
+// closed here as the walk closes it.
+struct WalkRecalculDonnees : CRecalculDonneesDlg {
+  void OnCancel() override { DestroyWindow(); }
+};
+
 struct WalkProgressionImport : CImportPieces {
   void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
 };
@@ -297,6 +304,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         choix->AjouterClient(client.data());
       }
       choix->show();
+    });
+    walker.Step(u"recalcul des données > étapes"_qs, [&frame] {
+      auto* etapes = new WalkRecalculDonnees;
+      etapes->setAttribute(Qt::WA_DeleteOnClose);
+      if (etapes->Create(&frame)) etapes->SetCurrentStep(9);
     });
     walker.Step(u"import de pièces > progression"_qs, [&] {
       auto* progression = new WalkProgressionImport;

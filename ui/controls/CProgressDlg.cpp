@@ -151,6 +151,14 @@ QLabel* AddIcon(QWidget* dialog, int id, int x, int y, QStyle::StandardPixmap pi
 
 }  // namespace
 
+QProgressBar* CProgressDlg::AddProgressBar(int x, int y, int w, int h) { return AddBar(this, x, y, w, h); }
+
+QLabel* CProgressDlg::AddStyleIcon(int id, int x, int y, int standardPixmap) {
+  return AddIcon(this, id, x, y, static_cast<QStyle::StandardPixmap>(standardPixmap));
+}
+
+int CProgressDlg::DialogPx(int units) { return Px(units); }
+
 CProgressClient::CProgressClient(const Chaine& title) : CProgressDlg(IDD_CLIENT, true), m_title(title) {
   setWindowTitle(QStringLiteral("Vérification en cours..."));
 }

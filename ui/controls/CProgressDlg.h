@@ -57,6 +57,12 @@ class CProgressDlg : public GDialog, public virtual IProgressDlg {
   // Builds the template's controls.
   virtual void BuildTemplate();
   QLabel* AddText(int id, int x, int y, int w, int h);
+  // The bar (control ctlBar) and a 32-pixel icon of the style, placed in
+  // dialog units as AddText.
+  QProgressBar* AddProgressBar(int x, int y, int w, int h);
+  QLabel* AddStyleIcon(int id, int x, int y, int standardPixmap);
+  // Dialog units to pixels.
+  static int DialogPx(int units);
   void SetText(int id, const Chaine& text);
 
   QProgressBar* m_bar = nullptr;
