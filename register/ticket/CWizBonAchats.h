@@ -1,109 +1,11 @@
 #pragma once
-// CWizBonAchats: the generation of purchase vouchers and gift cheques. Its
-// settings (filled by the wizard's pages, or for one customer by the
-// ticket's save through InitClient) choose loyalty vouchers for the card
-// holders a range names, or a plain run of a given number of documents;
-// GenererBonsFidelite writes the vouchers and keeps the record positions of
-// those it made, for the caller to print them. GenererBonsAchat is the
-// register's command: it runs the wizard under the dossier-wide lock of the
-// operation, generates and prints. User-interface thread.
-#include <cstdint>
-#include <functional>
-#include <vector>
+// The register's generation of vouchers: the shared generation with the
+// register's default customer left out (it never gets vouchers).
+#include "business/parties/CGenerationBonsAchat.h"
+#include "register/settings/CRegisterSettings.h"
 
-#include "base/Chaine.h"
-#include "framework/orvasse/EDate.h"
-
-class CBonAchats;
-class CClient;
-class CRegisterSettings;
-class QWidget;
-
-struct SParamBonsAchat {
-  enum Mode { kFidelite = 0, kSerie = 1 };
-  Mode mode = kFidelite;
-  // Plain run: gift cheques, else vouchers that can be spent at once.
-  bool chequesCadeau = false;
-  // The customer range, used when on and its "to" code is not empty; the
-  // customer-family range likewise.
-  bool plageClients = false;
-  Chaine clientDe, clientA;
-  bool plageFamilles = false;
-  Chaine familleDe, familleA;
-  // Record positions of the loyalty programmes chosen, in the order chosen.
-  std::vector<long> programmes;
-  EDate date;
-  Chaine libelle;
-  double montant = 0;  // plain run
-  int nombre = 0;      // plain run: how many documents
-  uint16_t validite = 0;
-};
-
-class CWizBonAchats {
+class CWizBonAchats : public CGenerationBonsAchat {
  public:
-  // Messages and texts.
-  enum : unsigned {
-    kTitreGeneration = 6658,   // "Génération des bons d'achat"
-    kOperation = 6656,         // "Bons d'achat": the name of the operation's lock
-    kMsgEnCoursAilleurs = 6657,
-    kTitreImpossible = 6553,
-    kMsgAucunBon = 4701,
-    kTitreImpression = 6655,
-  };
-  // The most documents one plain run makes.
-  static constexpr int kMaxSerie = 100000;
-
-  // `settings`: the register's settings, whose default customer never
-  // gets vouchers (may be null).
-  explicit CWizBonAchats(const CRegisterSettings* settings);
-
-  // Loyalty mode for customer `code` alone, the validity of loyalty
-  // vouchers taken from the company settings.
-  void InitClient(const Chaine& code);
-
-  // Runs the generation with the settings. `programme` (a loyalty
-  // programme record, may be null) forces the programme; `piece` (a
-  // document header, may be null) is the sale that earned the vouchers,
-  // `paiement` (may be null) its current payment record. The positions
-  // of the vouchers written are in GetBons.
-  void GenererBonsFidelite(const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement = nullptr);
-
-  const std::vector<int32_t>& GetBons() const { return m_bons; }
-  int GetNbBons() const { return static_cast<int>(m_bons.size()); }
-
-  SParamBonsAchat m_param;
-
-  // The trace lines of the last generation (programmes refused, customers
-  // skipped).
-  const std::vector<Chaine>& GetTraces() const { return m_traces; }
-
- protected:
-  // The next voucher number of `kind`; false when none is given.
-  virtual bool NumeroterBon(uint8_t kind, int32_t& numero);
-  // Today's date (the card validity is checked against it).
-  virtual EDate Aujourdhui() const;
-
- private:
-  void GenererFidelite(const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement);
-  void GenererSerie();
-  // The vouchers of the customer in `clients`' buffer.
-  void GenererClient(CClient& clients, const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement);
-  void Tracer(const Chaine& texte);
-  // A voucher of `kind` in `bons`' buffer with the date, label, amount and
-  // validity of the settings.
-  uint8_t* NouveauBon(CBonAchats& bons, uint8_t kind, double montant) const;
-
-  const CRegisterSettings* m_settings;
-  std::vector<int32_t> m_bons;
-  std::vector<Chaine> m_traces;
+  explicit CWizBonAchats(const CRegisterSettings* settings)
+      : CGenerationBonsAchat(settings ? settings->GetClientParDefaut() : Chaine()) {}
 };
-
-// The register's command: takes the dossier-wide lock of the operation
-// (held elsewhere: message 6657, nothing done), runs `assistant` (the
-// wizard: true for Finish), generates with no programme and no document,
-// then prints the vouchers made through `imprimer` (their positions and
-// the mode 1 for vouchers, 2 for gift cheques) or, when none was made,
-// says so (4701). The lock is released on every way out. True when the
-// wizard ran to its end.
-bool GenererBonsAchat(QWidget* parent, CWizBonAchats& wizard, const std::function<bool(CWizBonAchats&)>& assistant,
-                      const std::function<void(const std::vector<int32_t>&, int)>& imprimer);

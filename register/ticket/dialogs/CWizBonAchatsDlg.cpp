@@ -46,7 +46,7 @@ QString TexteDlg(unsigned id) { return ToQString(Texte(id)); }
 
 namespace WD = wiz_bons_achat_dlg;
 
-CWizBonAchatsDlg::CWizBonAchatsDlg(CWizBonAchats& wizard, QWidget* parent) : QDialog(parent), m_wizard(wizard) {
+CWizBonAchatsDlg::CWizBonAchatsDlg(CGenerationBonsAchat& wizard, QWidget* parent) : QDialog(parent), m_wizard(wizard) {
   setWindowTitle(WD::TexteDlg(WD::kTitre));
   const SParamBonsAchat& p = wizard.m_param;
   m_fidelite = new QRadioButton(WD::TexteDlg(WD::kFidelite));
@@ -173,7 +173,7 @@ void ExecuterCommandeBonsAchat(QWidget* parent, const CRegisterSettings* setting
   CWizBonAchats wizard(settings);
   GenererBonsAchat(
       parent, wizard,
-      [parent](CWizBonAchats& w) {
+      [parent](CGenerationBonsAchat& w) {
         CWizBonAchatsDlg page(w, parent);
         return page.exec() == QDialog::Accepted;
       },

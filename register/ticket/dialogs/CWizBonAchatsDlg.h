@@ -20,7 +20,7 @@ class QSpinBox;
 class CWizBonAchatsDlg : public QDialog {
   Q_OBJECT
  public:
-  CWizBonAchatsDlg(CWizBonAchats& wizard, QWidget* parent);
+  CWizBonAchatsDlg(CGenerationBonsAchat& wizard, QWidget* parent);
 
   // The choices shown into the wizard's settings.
   void Appliquer();
@@ -43,7 +43,7 @@ class CWizBonAchatsDlg : public QDialog {
 
  private:
   void MajEtats();
-  CWizBonAchats& m_wizard;
+  CGenerationBonsAchat& m_wizard;
 };
 
 // Command 20251: the page of choices under the operation's lock, the

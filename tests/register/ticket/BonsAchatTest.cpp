@@ -126,7 +126,7 @@ TEST_F(BonsAchat, TheCommandRunsUnderItsLockAndSaysWhenNothingWasMade) {
   std::vector<int32_t> imprimes;
   int mode = 0;
   auto assistant = [&](int nombre) {
-    return [&assistants, nombre](CWizBonAchats& w) {
+    return [&assistants, nombre](CGenerationBonsAchat& w) {
       ++assistants;
       w.m_param.mode = SParamBonsAchat::kSerie;
       w.m_param.chequesCadeau = true;

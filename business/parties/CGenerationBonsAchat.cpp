@@ -1,4 +1,4 @@
-#include "register/ticket/CWizBonAchats.h"
+#include "business/parties/CGenerationBonsAchat.h"
 
 #include <cstring>
 
@@ -14,10 +14,9 @@
 #include "data/EAppServices.h"
 #include "dict/Client.h"
 #include "dict/Societe.h"
-#include "register/settings/CRegisterSettings.h"
 #include "trace/Vistrel.h"
 
-namespace wiz_bons_achat {
+namespace generation_bons_achat {
 
 constexpr int kTraceBons = 8;
 constexpr int kTotalPoints = dict::Client::TotalPoints.offset;
@@ -53,13 +52,16 @@ bool SeuilAtteint(const uint8_t* client, const uint8_t* programme) {
          RecordGet<int32_t>(client, kTotalPassages) >= seuil;
 }
 
-}  // namespace wiz_bons_achat
+}  // namespace generation_bons_achat
 
-namespace WB = wiz_bons_achat;
+namespace WB = generation_bons_achat;
 
-CWizBonAchats::CWizBonAchats(const CRegisterSettings* settings) : m_settings(settings) { m_param.date.Today(); }
+CGenerationBonsAchat::CGenerationBonsAchat(const Chaine& clientExclu)
+    : m_clientExclu(clientExclu.Left(CClient::kCodeSize - 1)) {
+  m_param.date.Today();
+}
 
-void CWizBonAchats::InitClient(const Chaine& code) {
+void CGenerationBonsAchat::InitClient(const Chaine& code) {
   m_param.mode = SParamBonsAchat::kFidelite;
   m_param.plageClients = true;
   m_param.clientDe = code;
@@ -69,25 +71,27 @@ void CWizBonAchats::InitClient(const Chaine& code) {
   m_param.validite = societe ? RecordGet<uint16_t>(societe, dict::Societe::DureeValiditeFidelite.offset) : 0;
 }
 
-bool CWizBonAchats::NumeroterBon(uint8_t kind, int32_t& numero) {
+bool CGenerationBonsAchat::NumeroterBon(uint8_t kind, int32_t& numero) {
   CSociete societe;
   if (societe.GetFirst(0) < 0) return false;
   return societe.GetNumeroBonAchat(kind, numero, true, false) && numero > 0;
 }
 
-EDate CWizBonAchats::Aujourdhui() const {
+long CGenerationBonsAchat::InsererBon(CBonAchats& bons) { return bons.Insert(); }
+
+EDate CGenerationBonsAchat::Aujourdhui() const {
   EDate jour;
   jour.Today();
   return jour;
 }
 
-void CWizBonAchats::Tracer(const Chaine& texte) {
+void CGenerationBonsAchat::Tracer(const Chaine& texte) {
   m_traces.push_back(texte);
-  Vistrel trace("CWizBonAchats::GenererBonsFidelite", WB::kTraceBons);
+  Vistrel trace("CGenerationBonsAchat::GenererBonsFidelite", WB::kTraceBons);
   trace.Print(texte);
 }
 
-uint8_t* CWizBonAchats::NouveauBon(CBonAchats& bons, uint8_t kind, double montant) const {
+uint8_t* CGenerationBonsAchat::NouveauBon(CBonAchats& bons, uint8_t kind, double montant) const {
   bons.InitBuffer();
   auto* b = static_cast<uint8_t*>(bons.GetBuffer());
   b[CBonAchats::kTypeBon] = kind;
@@ -98,7 +102,7 @@ uint8_t* CWizBonAchats::NouveauBon(CBonAchats& bons, uint8_t kind, double montan
   return b;
 }
 
-void CWizBonAchats::GenererBonsFidelite(const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement) {
+void CGenerationBonsAchat::GenererBonsFidelite(const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement) {
   m_bons.clear();
   m_traces.clear();
   if (m_param.mode == SParamBonsAchat::kFidelite)
@@ -107,10 +111,10 @@ void CWizBonAchats::GenererBonsFidelite(const uint8_t* programme, const uint8_t*
     GenererSerie();
 }
 
-void CWizBonAchats::GenererFidelite(const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement) {
+void CGenerationBonsAchat::GenererFidelite(const uint8_t* programme, const uint8_t* piece, const uint8_t* paiement) {
   CClient clients;
   clients.SetChargerContacts(false);
-  const Chaine defaut = m_settings ? m_settings->GetClientParDefaut().Left(CClient::kCodeSize - 1) : Chaine();
+  const Chaine& defaut = m_clientExclu;
   const EDate aujourdhui = Aujourdhui();
   // The customers first: a customer's update moves nothing in this walk.
   std::vector<long> positions;
@@ -133,7 +137,7 @@ void CWizBonAchats::GenererFidelite(const uint8_t* programme, const uint8_t* pie
   }
 }
 
-void CWizBonAchats::GenererClient(CClient& clients, const uint8_t* programme, const uint8_t* piece,
+void CGenerationBonsAchat::GenererClient(CClient& clients, const uint8_t* programme, const uint8_t* piece,
                                   const uint8_t* paiement) {
   CFidelite programmes;
   std::vector<uint8_t> choisi;
@@ -198,8 +202,11 @@ void CWizBonAchats::GenererClient(CClient& clients, const uint8_t* programme, co
       break;
     }
     RecordPut<int32_t>(b, CBonAchats::kNumBon, numero);
-    const long pos = bons.Insert();
-    if (pos < 0) break;  // the vouchers already written stay
+    const long pos = InsererBon(bons);
+    if (pos < 0) {  // none of the customer's vouchers stays, nor their numbers
+      ok = false;
+      break;
+    }
     if (!clients.MajFidelite(CFidelite::Programme(f), m_param.date, numero, nullptr, false)) {
       ok = false;
       break;
@@ -228,29 +235,39 @@ void CWizBonAchats::GenererClient(CClient& clients, const uint8_t* programme, co
   clients.Unlock();
 }
 
-void CWizBonAchats::GenererSerie() {
+void CGenerationBonsAchat::GenererSerie() {
   const int nombre = m_param.nombre < 0 ? 0 : m_param.nombre > kMaxSerie ? kMaxSerie : m_param.nombre;
   if (nombre == 0) return;
   CBonAchats bons;
+  if (!bons.StartTransaction()) return;
   const uint8_t kind = m_param.chequesCadeau ? CBonAchats::kChequeCadeau : CBonAchats::kBonAchat;
+  bool ok = true;
   for (int i = 1; i <= nombre; ++i) {
     uint8_t* b = NouveauBon(bons, kind, m_param.montant);
     if (!m_param.chequesCadeau) RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kVendu);
     int32_t numero = 0;
-    if (!NumeroterBon(kind, numero)) continue;
+    // The counter at its limit gives no further number: the run ends with
+    // the documents numbered so far.
+    if (!NumeroterBon(kind, numero)) break;
     RecordPut<int32_t>(b, CBonAchats::kNumBon, numero);
-    const long pos = bons.Insert();
-    if (pos < 0) break;
+    const long pos = InsererBon(bons);
+    if (pos < 0) {
+      ok = false;
+      break;
+    }
     m_bons.push_back(static_cast<int32_t>(pos));
   }
+  if (ok && bons.CloseTransaction()) return;
+  bons.AbortTransaction();
+  m_bons.clear();
 }
 
-bool GenererBonsAchat(QWidget* parent, CWizBonAchats& wizard, const std::function<bool(CWizBonAchats&)>& assistant,
+bool GenererBonsAchat(QWidget* parent, CGenerationBonsAchat& wizard, const std::function<bool(CGenerationBonsAchat&)>& assistant,
                       const std::function<void(const std::vector<int32_t>&, int)>& imprimer) {
-  CLockDossier verrou(0, CWizBonAchats::kOperation);
+  CLockDossier verrou(0, CGenerationBonsAchat::kOperation);
   if (!verrou.IsLocked()) {
-    EAppServices::ShowTaskMessage(parent, Texte(CWizBonAchats::kTitreImpossible), EAppServices::kTaskButtonOk,
-                                  Texte(CWizBonAchats::kMsgEnCoursAilleurs), EAppServices::kTaskIconWarning,
+    EAppServices::ShowTaskMessage(parent, Texte(CGenerationBonsAchat::kTitreImpossible), EAppServices::kTaskButtonOk,
+                                  Texte(CGenerationBonsAchat::kMsgEnCoursAilleurs), EAppServices::kTaskIconWarning,
                                   EAppServices::kIdOk);
     return false;
   }
@@ -261,7 +278,7 @@ bool GenererBonsAchat(QWidget* parent, CWizBonAchats& wizard, const std::functio
       imprimer(wizard.GetBons(),
                wizard.m_param.mode == SParamBonsAchat::kSerie && wizard.m_param.chequesCadeau ? 2 : 1);
   } else {
-    EAppServices::ShowTaskMessage(parent, Texte(CWizBonAchats::kMsgAucunBon), EAppServices::kTaskButtonOk, Chaine(),
+    EAppServices::ShowTaskMessage(parent, Texte(CGenerationBonsAchat::kMsgAucunBon), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconInformation, EAppServices::kIdOk);
   }
   return true;
