@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "base/Path.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/quenti/EIniFile.h"
@@ -78,6 +80,9 @@ bool ReadSettings(const Chaine& path, const Chaine& defaultText, MailSettings& s
 
 bool WriteSettings(const Chaine& path, const Chaine& defaultText, const MailSettings& settings) {
   if (path.IsEmpty()) return false;
+  // The settings folder of a new user is made at the first sending.
+  std::error_code made;
+  std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), made);
   EIniFile ini;
   if (!ini.Open(path, false)) return false;
   EIniFile::SectionDesc& section = ini.Section(kSendingSection);

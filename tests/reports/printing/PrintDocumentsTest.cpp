@@ -27,7 +27,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
+#include "dict/Client.h"
 #include "dict/Article.h"
 #include "dict/Contacts.h"
 #include "dict/Devises.h"
@@ -962,6 +964,45 @@ TEST_F(PrintDocuments, SendingDialogMailsThePdfWithItsAttachmentsAndKeepsTheSett
     for (const ERecordedMessage& message : m_dossier.Messages().Messages())
       said = said || ToQString(message.content).contains(QStringLiteral("L'envoi du courrier a échoué"));
     EXPECT_TRUE(said);
+  }
+}
+
+// A customer's reminder: its title names the customer, the subject the
+// date, and each reference date keeps its own settings.
+TEST_F(PrintDocuments, SendingDialogOfAReminderKeepsOneSettingsFilePerDate) {
+  std::vector<uint8_t> customer(dict::Client::kSize, 0);
+  std::memcpy(customer.data() + dict::Client::Code.offset, "C1", 2);
+  std::memcpy(customer.data() + dict::Client::Nom.offset, "Martin", 6);
+  std::vector<Chaine> paths;
+  for (const EDate& date : {EDate(2026, 12, 31), EDate(2027, 1, 1)}) {
+    SPrintPiece master;
+    CFaxPiecesDlg dialog(nullptr, &master, nullptr, customer.data(), CFaxPiecesDlg::kModeMail, CClient::kTableId, date);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Envoyer un e-mail : C1 Martin"));
+    EXPECT_EQ(dialog.GetSubjectEdit()->text(), QStringLiteral("Relance au ") + ToQString(date.DateToString(EDate::formatFull)));
+    EXPECT_FALSE(dialog.GetBaseName().Find("/") >= 0);
+    dialog.GetToCombo()->setEditText(QStringLiteral("martin@example.org"));
+    dialog.GetMessageEdit()->setPlainText(QStringLiteral("Message du ") + ToQString(date.DateToString(EDate::formatFull)));
+    dialog.OnPrint();
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+    EXPECT_EQ(master.GetMailRecipients(), (std::vector<Chaine>{Chaine("martin@example.org")}));
+    paths.push_back(dialog.GetSettingsPath());
+  }
+  ASSERT_NE(paths[0], paths[1]);
+  EXPECT_TRUE(QFileInfo::exists(ToQString(paths[0])));
+  EXPECT_TRUE(QFileInfo::exists(ToQString(paths[1])));
+  // An address that is none is refused in the dialog, which stays open.
+  SPrintPiece master;
+  CFaxPiecesDlg dialog(nullptr, &master, nullptr, customer.data(), CFaxPiecesDlg::kModeMail, CClient::kTableId,
+                       EDate(2027, 1, 1));
+  dialog.show();
+  QCoreApplication::processEvents();
+  for (const char* address : {"", "martin", "a b@example.org", "a@b@example.org"}) {
+    dialog.GetToCombo()->setEditText(QString::fromLatin1(address));
+    dialog.OnPrint();
+    EXPECT_EQ(dialog.GetOutputCommand(), 0) << address;
+    EXPECT_TRUE(master.GetMailRecipients().empty()) << address;
   }
 }
 
