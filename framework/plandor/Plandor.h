@@ -90,6 +90,14 @@ class SPrintBase {
   void SetPrefOutputPathName(const Chaine& path) { m_outputPath = path; }
   std::vector<Chaine>& GetMailRecipients() { return m_mailRecipients; }
   std::vector<Chaine>& GetFaxRecipients() { return m_faxRecipients; }
+  // The e-mail that carries the output: its subject, its text and the
+  // files attached beside the output.
+  const Chaine& GetMailSubject() const { return m_mailSubject; }
+  void SetMailSubject(const Chaine& subject) { m_mailSubject = subject; }
+  const Chaine& GetMailText() const { return m_mailText; }
+  void SetMailText(const Chaine& text) { m_mailText = text; }
+  std::vector<Chaine>& GetMailAttachments() { return m_mailAttachments; }
+  const std::vector<Chaine>& GetMailAttachments() const { return m_mailAttachments; }
   // Lets the user choose the printer of the provider's printer id (its
   // queue and copies); false when cancelled.
   bool SetupPrinter(QObject* window = nullptr);
@@ -121,6 +129,9 @@ class SPrintBase {
   Chaine m_outputPath;
   std::vector<Chaine> m_mailRecipients;
   std::vector<Chaine> m_faxRecipients;
+  Chaine m_mailSubject;
+  Chaine m_mailText;
+  std::vector<Chaine> m_mailAttachments;
   Chaine m_tracePath;
   Chaine m_pageMark;
   EIdlePrintMessage* m_endNotification = nullptr;

@@ -21,6 +21,7 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "reports/sending/CFaxPiecesDlg.h"
 #include "reports/documents/CDlgPrintPieces.h"
 #include "reports/documents/CPrintPiecesMvt.h"
 #include "reports/documents/SPrintPiece.h"
@@ -164,14 +165,12 @@ DocumentPrintServices& DocumentPrintServices::Get() {
         return dialog->GetOutputCommand();
       },
       [](SPrintPiece& master, QWidget* parent) {
-        bool ok = false;
-        // The party's main contact, which the user may change.
-        const Chaine party = master.m_header.empty() ? Chaine() : DocumentPartyMail(master.m_header.data());
-        const QString to = QInputDialog::getText(parent, LoadText(kStringTitlePrintDocuments), QStringLiteral("E-mail :"),
-                                                 QLineEdit::Normal, ToQString(party), &ok);
-        if (!ok) return kCancel;
-        master.GetMailRecipients().push_back(FromQString(to.trimmed()));
-        return int(ID_REPORT_PDF);
+        // The sending dialog: recipient among the party's contacts,
+        // subject, message, attachments, kept per document kind.
+        CFaxPiecesDlg dialog(parent, &master, master.m_header.empty() ? nullptr : master.m_header.data(), nullptr,
+                             CFaxPiecesDlg::kModeMail, CPiece::kTableId);
+        if (dialog.exec() != QDialog::Accepted && dialog.GetOutputCommand() != int(ID_REPORT_PDF)) return kCancel;
+        return dialog.GetOutputCommand() == int(ID_REPORT_PDF) ? int(ID_REPORT_PDF) : kCancel;
       }};
   return services;
 }
@@ -193,14 +192,21 @@ bool WriteBack(long position, const std::function<bool(uint8_t*)>& change) {
 
 // Mails the PDF of the documents at `positions`; a quote sent is under
 // way. A refusal or failure is said.
-void SendDocuments(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdf,
-                   const std::vector<long>& positions) {
+// Only a document that went is marked printed (when it was not yet) and,
+// a quote, under way: a failed send marks nothing.
+bool SendDocuments(SPrintBase& mail, const Chaine& caption, const Chaine& pdf, const std::vector<long>& positions,
+                   const std::vector<long>& unmarked, int copies) {
   std::string error;
-  if (!MailDocumentPdf(recipients, subject, pdf, error)) {
+  SPrintBase& m = mail;
+  const Chaine subject = m.GetMailSubject().IsEmpty() ? caption : m.GetMailSubject();
+  const Chaine text = m.GetMailText().IsEmpty() ? subject : m.GetMailText();
+  if (!MailDocumentPdf(m.GetMailRecipients(), subject, pdf, error, text, m.GetMailAttachments())) {
     Tell(kStringMailFailed, Chaine(error.c_str()));
-    return;
+    return false;
   }
+  for (long position : unmarked) WriteBackPrinted(position, copies, -1, 0);
   for (long position : positions) MarkQuoteSent(position);
+  return true;
 }
 
 }  // namespace
@@ -230,7 +236,7 @@ bool MarkQuoteSent(long position) {
 }
 
 bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdfPath,
-                     std::string& error) {
+                     std::string& error, const Chaine& text, const std::vector<Chaine>& attachments) {
   QFile file(ToQString(pdfPath));
   if (!file.open(QIODevice::ReadOnly)) {
     error = "no document to send";
@@ -239,13 +245,27 @@ bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subjec
   EMailOutgoing message;
   for (const Chaine& to : recipients) message.to.emplace_back(to.GetString());
   message.subject = subject.GetString();
-  message.text = subject.GetString();
+  message.text = text.IsEmpty() ? subject.GetString() : text.GetString();
   EMailOutgoingAttachment attachment;
   attachment.name = FromQString(QFileInfo(file).fileName()).GetString();
   attachment.type = "application/pdf";
   const QByteArray bytes = file.readAll();
   attachment.data.assign(bytes.constData(), bytes.size());
   message.attachments.push_back(std::move(attachment));
+  // The files the user attached, each read whole now; one that cannot be
+  // read stops the sending.
+  for (const Chaine& path : attachments) {
+    QFile extra(ToQString(path));
+    if (!QFileInfo(extra).isFile() || !extra.open(QIODevice::ReadOnly)) {
+      error = "an attached file cannot be read";
+      return false;
+    }
+    EMailOutgoingAttachment more;
+    more.name = FromQString(QFileInfo(extra).fileName()).GetString();
+    const QByteArray data = extra.readAll();
+    more.data.assign(data.constData(), data.size());
+    message.attachments.push_back(std::move(more));
+  }
   EMailSender sender(CReservArtRappel::ReglagesMail());
   if (sender.Send(message)) return true;
   error = sender.GetError();
@@ -381,6 +401,7 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
   CPiece pieces;
   bool produced = false;
   std::vector<long> mailed;
+  std::vector<long> unmarkedMailed;
   if (selection && !selection->empty()) {
     Chaine compositeTitle = master->GetDocumentTitle();
     if (selection->size() == 1 && pieces.RePosPiece((*selection)[0])) compositeTitle += " " + pieces.GetTitrePiece(false);
@@ -395,15 +416,15 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     for (int32_t position : *selection) {
       const bool read = pieces.RePosPiece(position);
       auto* header = static_cast<uint8_t*>(pieces.GetBuffer());
-      std::vector<Chaine> recipients = master->GetMailRecipients();
+      SPrintPiece ask;
+      SPrintBase* mail = master.get();
       if (oneByOne && !first) {
         // A further document asks for its own recipients; a cancel skips
         // that document only.
-        SPrintPiece ask;
         ask.CopyFrom(*master);
         if (read) ask.m_header.assign(header, header + CPiece::kTailleRecord);
         if (services.mailDialog(ask, parent) != ID_REPORT_PDF) continue;
-        recipients = ask.GetMailRecipients();
+        mail = &ask;
         composite = std::make_unique<CompositeDoc>(compositeTitle);
         composite->StartNew();
         composite->LockAll();
@@ -431,14 +452,16 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
       const std::vector<uint8_t> saved(header, header + CPiece::kTailleRecord);
       const bool done = PrintReport(compositeTitle, PrintDocumentCallback, run, composite.get(), runCommand) != 0;
       if (done) produced = true;
-      if (done && unmarked) WriteBackPrinted(position, -1, -1, 0);
+      if (done && unmarked && !oneByOne) WriteBackPrinted(position, -1, -1, 0);
       if (read && master->m_second.on) PrintSecond(*master, position, saved.data(), runCommand, outputFile, composite.get());
       if (read && master->m_downPayment.on && pieces.RePosPiece(position))
         PrintDownPaymentInvoices(pieces, *master, mode, master->m_downPayment.family, master->m_downPayment.path,
                                  outputFile, composite.get());
       if (oneByOne) {
         composite->UnlockAll();
-        if (composite->Close() && done && read) SendDocuments(recipients, caption, outputFile, {position});
+        std::vector<long> mark;
+        if (unmarked) mark.push_back(position);
+        if (composite->Close() && done && read) SendDocuments(*mail, caption, outputFile, {position}, mark, -1);
       }
     }
     if (!oneByOne) {
@@ -475,7 +498,8 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     SetOutput(*run, runCommand, type, mode, outputFile);
     produced = PrintReport(title, PrintDocumentCallback, run, nullptr, runCommand) != 0;
     // Only what was printed is marked printed.
-    if (produced && unmarked) WriteBackPrinted(position, master->m_nbCopies, -1, 0);
+    if (produced && unmarked && mode != kPrintModeMail) WriteBackPrinted(position, master->m_nbCopies, -1, 0);
+    if (unmarked) unmarkedMailed.push_back(position);
     if (position >= 0 && master->m_second.on) PrintSecond(*master, position, header.data(), runCommand, outputFile, nullptr);
     if (position >= 0 && master->m_downPayment.on && pieces.RePosPiece(position)) {
       CompositeDoc composite(master->GetDocumentTitle());
@@ -486,6 +510,6 @@ int PrintDocuments(QWidget* parent, const uint8_t* document, const std::vector<i
     }
   }
   if (mode == kPrintModeMail && produced && !(selection && !selection->empty()))
-    SendDocuments(master->GetMailRecipients(), master->GetDocumentTitle(), outputFile, mailed);
+    SendDocuments(*master, master->GetDocumentTitle(), outputFile, mailed, unmarkedMailed, master->m_nbCopies);
   return 1;
 }

@@ -99,4 +99,4 @@ Chaine DocumentPartyMail(const uint8_t* header);
 // The e-mail of a produced PDF to the master's mail recipients, through
 // the dossier's mail settings; false (with `error`) on refusal or failure.
 bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdfPath,
-                     std::string& error);
+                     std::string& error, const Chaine& text = Chaine(), const std::vector<Chaine>& attachments = {});

@@ -56,6 +56,8 @@
 #include "management/app/CMainFrame.h"
 #include "management/letters/CLettreTypeDlg.h"
 #include "management/letters/CGenererHtmlDlg.h"
+#include "reports/documents/SPrintPiece.h"
+#include "reports/sending/CFaxPiecesDlg.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
 #include "management/variants/CArtMasterView.h"
@@ -433,6 +435,23 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"clients > générer une page HTML"_qs, [] {
       CClientHtml page(nullptr, nullptr, nullptr);
       page.exec();
+    });
+    // The sending dialog of a document and of a customer's reminder.
+    walker.Step(u"pièces > envoi par e-mail"_qs, [] {
+      SPrintPiece master;
+      master.SetDocumentTitle(Chaine("Facture"));
+      std::vector<uint8_t> document(CPiece::kTailleRecord, 0);
+      document[CPiece::kTypePiece] = TypePiece::kFacture;
+      CFaxPiecesDlg dialog(nullptr, &master, document.data(), nullptr, CFaxPiecesDlg::kModeMail, CPiece::kTableId);
+      dialog.exec();
+    });
+    walker.Step(u"relances > envoi par e-mail"_qs, [] {
+      SPrintPiece master;
+      std::vector<uint8_t> customer(dict::Client::kSize, 0);
+      std::memcpy(customer.data() + dict::Client::Code.offset, "C1", 2);
+      CFaxPiecesDlg dialog(nullptr, &master, nullptr, customer.data(), CFaxPiecesDlg::kModeMail, CClient::kTableId,
+                           EDate(2026, 12, 31));
+      dialog.exec();
     });
     walker.Step(u"lettres types > variables"_qs, [] {
       CLettreTypeDlg page;

@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,7 +27,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
+#include "dict/Client.h"
 #include "dict/Article.h"
 #include "dict/Contacts.h"
 #include "dict/Devises.h"
@@ -35,10 +40,13 @@
 #include "framework/plandor/CompositeDoc.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/quenti/EIniFile.h"
 #include "reports/documents/CDlgPrintPieces.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/framework/ReportKeys.h"
+#include "reports/sending/CFaxPiecesDlg.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "framework/qt/GDocument.h"
 #include "tests/fixtures/QtWindows.h"
@@ -817,5 +825,200 @@ TEST_F(PrintDocuments, PrintDialogGroupsCopiesAndSavedValues) {
 }
 
 }  // namespace
+
+}  // namespace print_documents_test
+
+namespace print_documents_test {
+
+// The sending dialog opened on a document: the party's contact proposed,
+// the typed message kept with a standard text after it, a file attached,
+// the PDF and the file reaching the server, the settings kept for the
+// next document of the kind; then a file named in the settings by hand
+// is listed and goes only once confirmed.
+TEST_F(PrintDocuments, SendingDialogMailsThePdfWithItsAttachmentsAndKeepsTheSettings) {
+  ReportKey("Pieces de Vente!Devis TTC")["Modele"].Set(Chaine("Devis std"));
+  auto ttc = [](uint8_t* e) { e[CPiece::kSaisieTTC] = 1; };
+  const long first = Document(TypePiece::kDevis, 71, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  const long second = Document(TypePiece::kDevis, 72, {{CLigne::kLigneArticle, "A", ""}}, 0, ttc);
+  {
+    CContacts contacts;
+    contacts.InitBuffer();
+    auto* c = static_cast<uint8_t*>(contacts.GetBuffer());
+    c[dict::Contacts::TypeTiers.offset] = CContacts::tiersClient;
+    RecordPutText(c, dict::Contacts::CodeTiers.offset, dict::Contacts::CodeTiers.width, "C1");
+    RecordPutText(c, dict::Contacts::NomContact.offset, dict::Contacts::NomContact.width, "Durand");
+    RecordPutText(c, dict::Contacts::AdresseMail.offset, dict::Contacts::AdresseMail.width, "durand@example.org");
+    c[dict::Contacts::PrincipalFacturation.offset] = 1;
+    ASSERT_GE(contacts.GDataTable::Insert(), 0);
+  }
+  const QString attached = m_dir.filePath(QStringLiteral("conditions.txt"));
+  {
+    QFile file(attached);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("conditions de vente");
+  }
+  const ERegKey mail("Mail");
+  mail["Serveur"].Set(Chaine("127.0.0.1"));
+  mail["Expediteur"].Set(Chaine("boutique@example.org"));
+
+  Chaine caption, firstCaption, settingsPath;
+  std::function<void(CFaxPiecesDlg&)> act;
+  DocumentPrintServices::Get().mailDialog = [&](SPrintPiece& master, QWidget*) {
+    CFaxPiecesDlg dialog(nullptr, &master, master.m_header.data(), nullptr, CFaxPiecesDlg::kModeMail, CPiece::kTableId);
+    dialog.show();
+    QCoreApplication::processEvents();
+    caption = dialog.GetCaption();
+    settingsPath = dialog.GetSettingsPath();
+    act(dialog);
+    return dialog.GetOutputCommand() == int(ID_REPORT_PDF) ? int(ID_REPORT_PDF) : 2;
+  };
+
+  {
+    SmtpListener server;
+    mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+    act = [&](CFaxPiecesDlg& dialog) {
+      EXPECT_EQ(dialog.GetToCombo()->currentText(), QStringLiteral("durand@example.org"));
+      EXPECT_EQ(ToQString(dialog.GetRecipientName()), QStringLiteral("Durand"));
+      EXPECT_EQ(dialog.GetSubjectEdit()->text(), ToQString(dialog.GetCaption()));
+      EXPECT_EQ(dialog.GetFormatCombo()->count(), 1);  // the engine writes PDF only
+      firstCaption = dialog.GetCaption();
+      dialog.GetSubjectEdit()->setText(QStringLiteral("Votre devis"));
+      dialog.GetMessageEdit()->setPlainText(QStringLiteral("Bonjour"));
+      dialog.AppendStandardText(Chaine("{\\rtf1\\ansi Cordialement}"));
+      EXPECT_EQ(dialog.GetMessageEdit()->toPlainText(), QStringLiteral("Bonjour\nCordialement"));
+      dialog.AddAttachments({FromQString(attached)});
+      dialog.GetResendCheck()->setChecked(true);
+      dialog.OnPrint();
+    };
+    const std::vector<uint8_t> header = Header(first);
+    ASSERT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeMail), 1);
+    EXPECT_EQ(server.Recipients(), (std::vector<std::string>{"<durand@example.org>"}));
+    const std::string data = server.Data();
+    EXPECT_NE(data.find("Subject: Votre devis"), std::string::npos);
+    EXPECT_NE(data.find("Cordialement"), std::string::npos);
+    EXPECT_NE(data.find("JVBERi0"), std::string::npos) << "no PDF attached";
+    EXPECT_NE(data.find("conditions.txt"), std::string::npos);
+  }
+  EXPECT_EQ(Header(first)[dict::Piece::Imprime.offset], 1);
+  EXPECT_EQ(Header(first)[CPiece::kEtatDevis], CPiece::kDevisEnCours);
+  // The settings in the user's settings folder, under the kind's name.
+  EXPECT_TRUE(QFileInfo(ToQString(settingsPath)).absolutePath().startsWith(m_dir.filePath(QStringLiteral("reglages"))));
+  EIniFile ini(settingsPath);
+  EXPECT_EQ(ini.GetString("Envoi", "Subject"), Chaine("Votre devis"));
+  EXPECT_EQ(ToQString(ini.GetString("Envoi", "Fichiers")), attached);
+  // No PDF was left anywhere but the program's private folder.
+  for (const QFileInfo& file : QDir(m_dir.path()).entryInfoList(QDir::Files))
+    EXPECT_NE(file.suffix(), QStringLiteral("pdf")) << file.filePath().toStdString();
+
+  // A file named in the settings by hand: listed, and without the user's
+  // yes nothing is sent and nothing marked.
+  const QString secret = m_dir.filePath(QStringLiteral("secret.txt"));
+  {
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("secret");
+  }
+  {
+    EIniFile edit;
+    ASSERT_TRUE(edit.Open(settingsPath, false));
+    edit.Section("Envoi").SetValue("Fichiers", FromQString(secret).GetString());
+    ASSERT_TRUE(edit.Close());
+  }
+  {
+    SmtpListener server;
+    mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+    m_dossier.Messages().Clear();
+    m_dossier.Messages().QueueAnswer(EAppServices::kTaskButtonNo);
+    act = [&](CFaxPiecesDlg& dialog) {
+      ASSERT_EQ(dialog.GetAttachmentList()->count(), 1);
+      EXPECT_TRUE(dialog.GetAttachmentList()->item(0)->text().contains(secret));
+      // The next quote gets its own caption, the changed subject the kept one.
+      EXPECT_EQ(dialog.GetSubjectEdit()->text(), QStringLiteral("Votre devis"));
+      EXPECT_NE(dialog.GetCaption(), firstCaption);
+      dialog.OnPrint();
+      EXPECT_NE(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+    };
+    const std::vector<uint8_t> header = Header(second);
+    EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeMail), 0);
+    ASSERT_FALSE(m_dossier.Messages().Messages().empty());
+    EXPECT_TRUE(ToQString(m_dossier.Messages().Messages().back().content).contains(secret));
+  }
+  EXPECT_EQ(Header(second)[dict::Piece::Imprime.offset], 0);
+  EXPECT_EQ(Header(second)[CPiece::kEtatDevis], CPiece::kDevisEnPreparation);
+
+  // A send that fails (no server listens) says so and marks nothing.
+  {
+    int port = 0;
+    { SmtpListener closed; port = closed.Port(); }
+    mail["Port"].Set(static_cast<uint32_t>(port));
+    m_dossier.Messages().Clear();
+    act = [&](CFaxPiecesDlg& dialog) {
+      dialog.GetAttachmentList()->clear();
+      dialog.OnPrint();
+    };
+    const std::vector<uint8_t> header = Header(second);
+    EXPECT_EQ(::PrintDocuments(nullptr, header.data(), nullptr, nullptr, kPrintModeMail), 1);
+    EXPECT_EQ(Header(second)[dict::Piece::Imprime.offset], 0);
+    EXPECT_EQ(Header(second)[CPiece::kEtatDevis], CPiece::kDevisEnPreparation);
+    bool said = false;
+    for (const ERecordedMessage& message : m_dossier.Messages().Messages())
+      said = said || ToQString(message.content).contains(QStringLiteral("L'envoi du courrier a échoué"));
+    EXPECT_TRUE(said);
+  }
+}
+
+// A customer's reminder: its title names the customer, the subject the
+// date, and each reference date keeps its own settings.
+TEST_F(PrintDocuments, SendingDialogOfAReminderKeepsOneSettingsFilePerDate) {
+  std::vector<uint8_t> customer(dict::Client::kSize, 0);
+  std::memcpy(customer.data() + dict::Client::Code.offset, "C1", 2);
+  std::memcpy(customer.data() + dict::Client::Nom.offset, "Martin", 6);
+  std::vector<Chaine> paths;
+  for (const EDate& date : {EDate(2026, 12, 31), EDate(2027, 1, 1)}) {
+    SPrintPiece master;
+    CFaxPiecesDlg dialog(nullptr, &master, nullptr, customer.data(), CFaxPiecesDlg::kModeMail, CClient::kTableId, date);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Envoyer un e-mail : C1 Martin"));
+    EXPECT_EQ(dialog.GetSubjectEdit()->text(), QStringLiteral("Relance au ") + ToQString(date.DateToString(EDate::formatFull)));
+    EXPECT_FALSE(dialog.GetBaseName().Find("/") >= 0);
+    dialog.GetToCombo()->setEditText(QStringLiteral("martin@example.org"));
+    dialog.GetMessageEdit()->setPlainText(QStringLiteral("Message du ") + ToQString(date.DateToString(EDate::formatFull)));
+    dialog.OnPrint();
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+    EXPECT_EQ(master.GetMailRecipients(), (std::vector<Chaine>{Chaine("martin@example.org")}));
+    paths.push_back(dialog.GetSettingsPath());
+  }
+  ASSERT_NE(paths[0], paths[1]);
+  EXPECT_TRUE(QFileInfo::exists(ToQString(paths[0])));
+  EXPECT_TRUE(QFileInfo::exists(ToQString(paths[1])));
+  // An address that is none is refused in the dialog, which stays open.
+  SPrintPiece master;
+  CFaxPiecesDlg dialog(nullptr, &master, nullptr, customer.data(), CFaxPiecesDlg::kModeMail, CClient::kTableId,
+                       EDate(2027, 1, 1));
+  dialog.show();
+  QCoreApplication::processEvents();
+  for (const char* address : {"", "martin", "a b@example.org", "a@b@example.org"}) {
+    dialog.GetToCombo()->setEditText(QString::fromLatin1(address));
+    dialog.OnPrint();
+    EXPECT_EQ(dialog.GetOutputCommand(), 0) << address;
+    EXPECT_TRUE(master.GetMailRecipients().empty()) << address;
+  }
+}
+
+// Fax has no line: the dialog says so and ends cancelled.
+TEST_F(PrintDocuments, SendingDialogRefusesFax) {
+  const long a = Document(TypePiece::kFacture, 73, {{CLigne::kLigneArticle, "A", ""}});
+  SPrintPiece master;
+  master.m_header = Header(a);
+  m_dossier.Messages().Clear();
+  CFaxPiecesDlg dialog(nullptr, &master, master.m_header.data(), nullptr, CFaxPiecesDlg::kModeFax, CPiece::kTableId);
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_NE(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_TRUE(ToQString(m_dossier.Messages().Messages()[0].content).contains(QStringLiteral("télécopie")));
+  EXPECT_EQ(CFaxRelances::Run(nullptr), 2);
+}
 
 }  // namespace print_documents_test
