@@ -106,7 +106,13 @@ class Plandor : public ::testing::Test {
     ASSERT_TRUE(m_dictionary.Load(TEST_DICTIONARY));
     m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT", m_dir.filePath(QStringLiteral("reglages")).toUtf8());
   }
-  void TearDown() override { CompositeDoc::SetPreviewOpener(nullptr); }
+  void TearDown() override {
+    CompositeDoc::SetPreviewOpener(nullptr);
+    // A job's end notification comes through the event loop and writes the
+    // counter of this test: it is delivered now, not in the next test's
+    // loop after this fixture is gone.
+    QCoreApplication::sendPostedEvents();
+  }
 
   QString Path(const QString& name) const { return m_dir.filePath(name); }
   QString Write(const QString& name, const QByteArray& bytes) {
