@@ -12,6 +12,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
 #include "business/company/CSociete.h"
 #include "business/documents/BlocsTiers.h"
 #include "business/documents/CFraisPort.h"

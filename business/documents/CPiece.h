@@ -24,6 +24,8 @@
 #include "framework/orvasse/EDate.h"
 
 struct ArticleStockTables;
+class CArticle;
+class CDevises;
 class CFraisPort;
 class CGEcheance;
 class CLiensPieces;
@@ -1122,6 +1124,12 @@ class CPiece : public GDataTable {
   // The article tables the save's stock effects go through, kept from one
   // save to the next.
   TableGardee<ArticleStockTables> m_tablesStock;
+  // The article table a copy reads its lines' articles through, kept
+  // from one copy to the next.
+  TableGardee<CArticle> m_articlesCopie;
+  // The currencies the party's and the copy's rates are read from, kept
+  // from one document to the next (their records are read, not kept).
+  TableGardee<CDevises> m_devisesLues;
   // Saving a whole document.
   Chaine m_erreurEnregistrement;
   // What the save of a working copy builds before its transaction.

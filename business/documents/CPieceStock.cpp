@@ -480,7 +480,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     Put(h, kTotalMarge, 0.0);
   TransactionPiece transaction(*this);
   const bool ok = [&] {
-    ArticleStockTables t;
+    ArticleStockTables &t = m_tablesStock.Get();
     CLigne &lignes = *m_lignes;
     Reglements::SansLiens sansLiens(lignes);
     SetKeyRangeLignes();
@@ -551,7 +551,9 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     return transaction.Valider();
   }();
   m_ecritureStock = true;
-  if (!ok)
+  if (!ok) {
     Put(h, kTotalMarge, marge);
+    m_tablesStock.Oublier();
+  }
   return ok;
 }

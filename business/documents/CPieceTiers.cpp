@@ -86,7 +86,7 @@ void CPiece::InitTiersCommun(const uint8_t* tiers, bool client) {
   if (!r[kSaisieTTC] && tiers[BlocsTiers::kRemiseTTC]) r[kRemiseTTC] = 0;
 
   {
-    CDevises devises;
+    CDevises& devises = m_devisesLues.Get();
     devises.SetReadLinks(false);
     if (devises.GetEqual(0, r + kCodeDevise, kTailleCodeDevise) >= 0)
       RecordPut<double>(r, kTauxDevise, devises.GetTauxADate(RecordGet<EDate>(r, kDatePiece)));

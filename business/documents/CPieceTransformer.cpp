@@ -65,8 +65,8 @@ Chaine DepotApplication() {
 }
 
 // The rate of currency `code` at `date`; 0 when it is unknown.
-double TauxDevise(const Chaine& code, const EDate& date) {
-  CDevises devises;
+double TauxDevise(CDevises& devises, const Chaine& code, const EDate& date) {
+  devises.SetReadLinks(false);
   char cle[CPiece::kTailleCodeDevise] = {};
   std::strncpy(cle, code.GetString(), sizeof cle - 1);
   if (devises.GetEqual(0, cle, sizeof cle) < 0) return 0;
@@ -164,7 +164,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   }
 
   const Chaine deviseSource = Texte(s, kCodeDevise, kTailleCodeDevise);
-  if (const double taux = TauxDevise(deviseSource, dateCible); taux != 0) DPieceTransformer(t, kTauxDevise, taux);
+  if (const double taux = TauxDevise(m_devisesLues.Get(), deviseSource, dateCible); taux != 0) DPieceTransformer(t, kTauxDevise, taux);
 
   SetKeyRangeLignes();
   const bool tarifChange = t[kNumTarif] != s[kNumTarif];
@@ -174,9 +174,14 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
 
   c.transaction = !IsInTransaction();
   if (c.transaction && !StartTransaction()) return false;
+  // The article tables are kept from one copy to the next; a failure
+  // gives them up, so that nothing they were left in carries over.
   auto abandon = [&] {
     if (c.transaction) AbortTransaction();
     c.transaction = false;
+    m_articlesCopie.Oublier();
+    m_tablesStock.Oublier();
+    m_devisesLues.Oublier();
     return false;
   };
 
@@ -188,9 +193,9 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   cible.SetKeyRangeLignes();
   CLigne& lignes = *cible.m_lignes;
   CLigneComp& composants = *cible.m_lignesComp;
-  CArticle articles;
+  CArticle& articles = m_articlesCopie.Get();
   articles.SetReadLinks(false);
-  ArticleStockTables stocks;
+  ArticleStockTables& stocks = m_tablesStock.Get();
   int32_t compteur = c.dernierGroupe;
   const bool depuisCommande = !copie && IsCommande(typeSource) && typeCible != TypePiece::kDevis;
   const bool partiel = depuisCommande && c.quantitesALivrer;
@@ -378,7 +383,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   }
 
   if (Texte(t, kCodeDevise, kTailleCodeDevise) != deviseSource) {
-    if (const double taux = TauxDevise(Texte(t, kCodeDevise, kTailleCodeDevise), dateCible); taux != 0)
+    if (const double taux = TauxDevise(m_devisesLues.Get(), Texte(t, kCodeDevise, kTailleCodeDevise), dateCible); taux != 0)
       DPieceTransformer(t, kTauxDevise, taux);
     cible.ModifTarifLignes(mtChangeDevise);
   }

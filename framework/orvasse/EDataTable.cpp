@@ -369,6 +369,12 @@ EDataTable::PositionsWalk::~PositionsWalk() {
   if (m_table.m_bufferBehind) m_table.CatchUpBuffer();
 }
 
+EDataTable::ReadAhead::ReadAhead(EDataTable& table, int rows) : m_table(table), m_wasWanted(table.m_rowsWanted) {
+  table.m_rowsWanted = std::max(rows, 0);
+}
+
+EDataTable::ReadAhead::~ReadAhead() { m_table.m_rowsWanted = m_wasWanted; }
+
 void EDataTable::LoadBuffer() {
   if (MustReadBlobs()) LoadBlobs();
   if (m_readLinks && !m_links.empty()) ReadLinks();

@@ -300,6 +300,22 @@ class EDataTable : public EData, private EDbProgress {
     EDataTable& m_table;
     bool m_wasPositionsOnly;
   };
+  // A short walk that means to read about `rows` records, from its first
+  // read on, while the object lives (the lines of one key among many): the
+  // engine reads them with the first one, in one statement that also
+  // finds the walk's end, instead of one for the first record and another
+  // for the rest. The records are read, tested and loaded as by any walk.
+  class ReadAhead {
+   public:
+    ReadAhead(EDataTable& table, int rows);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+   private:
+    EDataTable& m_table;
+    int m_wasWanted;
+  };
   virtual void ReadLinks();
   const std::vector<LinkDesc>& GetLinks() const { return m_links; }
 

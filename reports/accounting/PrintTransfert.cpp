@@ -32,6 +32,9 @@ namespace {
 namespace T = dict::Transfert;
 namespace A = dict::TransAna;
 
+// The analytic lines of an entry read at once; more follow in later reads.
+constexpr int kLignesLues = 16;
+
 FabriqueDialogueTransfert& Dialogues() {
   static FabriqueDialogueTransfert fabrique;
   return fabrique;
@@ -177,6 +180,8 @@ bool Apercu::Analytiques(int32_t numero) {
   };
   bool premiere = true;
   m_analytiques.SetKeyRange(A::Key0.number, &numero, sizeof numero, nullptr, 0);
+  // An entry has a few lines: they come in one read with the walk's end.
+  EDataTable::ReadAhead lecture(m_analytiques, kLignesLues);
   for (long p = m_analytiques.GetFirst(); p >= 0; p = m_analytiques.GetNext()) {
     if (premiere) {
       if (!Play(kSectionEnteteAnalytique)) return false;

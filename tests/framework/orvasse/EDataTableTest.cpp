@@ -536,6 +536,54 @@ TEST_F(EDataTableTest, AReadStepFromTheStartMeetsWhatAWalkMeets) {
         }
 }
 
+// A short walk read ahead, asking fewer rows than it meets or more, meets
+// to its end the records a walk meets, in either order, within a range or
+// without one, filtered or not, and ends as a walk ends; the next walk,
+// with none asked, reads as before.
+TEST_F(EDataTableTest, AWalkReadAheadMeetsWhatAWalkMeetsToItsEnd) {
+  EDataTable here(family::id, dossier.Schema());
+  ASSERT_TRUE(here.StartTransaction());
+  for (int i = 0; i < 30; ++i) {
+    char code[7];
+    std::snprintf(code, sizeof code, "F%04d", i);
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code);
+    ASSERT_GE(here.Insert(), 0);
+  }
+  ASSERT_TRUE(here.CloseTransaction());
+  // Each record met, in the buffer as stored.
+  EDataTable check(family::id, dossier.Schema());
+  const auto walk = [&check](EDataTable& table) {
+    std::vector<long> read;
+    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) {
+      read.push_back(pos);
+      EXPECT_EQ(check.RePos(pos), pos);
+      EXPECT_EQ(std::memcmp(check.GetBuffer(), table.GetBuffer(), family::size), 0) << pos;
+    }
+    EXPECT_EQ(table.IsError(), dbEndOfFile);
+    return read;
+  };
+  for (const bool filtered : {false, true})
+    for (const bool ascending : {true, false})
+      for (const bool ranged : {false, true})
+        for (const int rows : {1, 3, 100}) {
+          SCOPED_TRACE(::testing::Message() << "filtered " << filtered << " ascending " << ascending << " ranged "
+                                            << ranged << " rows " << rows);
+          EvenFamilies plain(dossier.Schema(), filtered), ahead(dossier.Schema(), filtered);
+          for (EDataTable* table : {static_cast<EDataTable*>(&plain), static_cast<EDataTable*>(&ahead)}) {
+            table->SetOrder(ascending);
+            if (ranged) table->SetKeyRange(0, "F0010", 5, "F0019", 5);
+          }
+          const std::vector<long> expected = walk(plain);
+          ASSERT_FALSE(expected.empty());
+          {
+            EDataTable::ReadAhead lecture(ahead, rows);
+            EXPECT_EQ(walk(ahead), expected);
+          }
+          EXPECT_EQ(walk(ahead), expected);
+        }
+}
+
 // The record a read step stopped on, rewritten before the step is over (by
 // this connection, or by another one where the dossier is a file): the
 // buffer then holds it as rewritten.
