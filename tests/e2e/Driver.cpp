@@ -239,13 +239,15 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // meanwhile, it would lose a button's press before its release.
   if (top == QApplication::activeModalWidget() && top->windowHandle())
     WaitFor([top] { return !top->isVisible() || xinput::KeyboardFocus() == top->windowHandle(); }, kTimeout);
-  const QPoint global = OnScreen(widget, at);
+  QPoint global = OnScreen(widget, at);
   if (!widget->isVisible() || !widget->screen()->geometry().contains(global)) {
     ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " shows off the screen, at " : " is hidden, at ")
                   << global.x() << "," << global.y();
     return false;
   }
-  if (!Reaches(widget, global)) {
+  // The window manager may still be restacking or moving the window (a
+  // window of the program just closed): the click waits for it to settle.
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, kTimeout)) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())
@@ -258,9 +260,16 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
                        (sub == area->activeSubWindow() ? u" active"_qs : QString()) + u']';
         break;
       }
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible())
+        chain << u"[top "_qs + QString::fromLatin1(t->metaObject()->className()) + u' ' + t->windowTitle() + u' ' +
+                     QString::number(t->geometry().x()) + u',' + QString::number(t->geometry().y()) + u' ' +
+                     QString::number(t->width()) + u'x' + QString::number(t->height()) +
+                     (t->isMinimized() ? u" minimised"_qs : QString()) + u" server "_qs +
+                     QString::number(ServerOrigin(t).x()) + u',' + QString::number(ServerOrigin(t).y()) + u']';
     ADD_FAILURE() << Describe(widget).toStdString() << " (" << widget->objectName().toStdString() << ") at "
                   << global.x() << "," << global.y() << " is covered by "
-                  << (under ? chain.join(u" < "_qs).toStdString() : std::string("nothing"));
+                  << (under ? std::string() : std::string("nothing ")) << chain.join(u" < "_qs).toStdString();
     return false;
   }
   // A second click at the same place within the double-click time would
