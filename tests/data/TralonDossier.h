@@ -1,7 +1,7 @@
 #pragma once
-// A dossier of the program's dictionary ("tralon.dic" of the build), made
-// the current schema while it lives: in a temporary folder of its own, or
-// in a given folder that outlives it. A process that forks opens the
+// A dossier of the program's dictionary (a copy of "tralon.dic" of the
+// build), made the current schema while it lives: in a temporary folder of
+// its own, or in a given folder that outlives it. A process that forks opens the
 // dossier again after the fork, so that each process has its own
 // connection and locks.
 #include <stdlib.h>
@@ -50,12 +50,19 @@ class TralonDossier {
   const std::string& Folder() const { return m_folder; }
 
  private:
+  // The dossier's dictionary is a copy of the build's of its own: what a
+  // test or the code under test saves into it (the decimals of an import)
+  // never reaches the build's file that the other test processes load.
   void Open(bool create) {
-    m_open = m_dico.Load(TRALON_DIC) && m_schema.Open(&m_dico, m_folder.c_str(), create);
+    std::error_code error;
+    const std::string copy = m_dictionary.Path() + "/tralon.dic";
+    std::filesystem::copy_file(TRALON_DIC, copy, std::filesystem::copy_options::overwrite_existing, error);
+    m_open = !error && m_dico.Load(copy.c_str()) && m_schema.Open(&m_dico, m_folder.c_str(), create);
     ESchema::SetCurrent(&m_schema);
   }
 
   std::string m_folder;
+  TempFolder m_dictionary;
   bool m_owner = false;
   DDicoHandler m_dico;
   ESchema m_schema;

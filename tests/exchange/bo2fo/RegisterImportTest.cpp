@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/exchange/bo2fo/Bo2foRecords.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/ExchangeMail.h"
 #include "tests/fixtures/QtWindows.h"
 #include "exchange/GZephalManager.h"
@@ -49,6 +51,10 @@ class RegisterImport : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dossier.IsReady());
+    // The register's key and options live in the user's settings: each
+    // test has its own, never those of another test process running beside.
+    m_settings = std::make_unique<ScopedEnv>("TRALON_SETTINGS_ROOT",
+                                             (fs::path(m_dossier.Folder()) / "reglages").string().c_str());
     for (auto [id, numero] : {std::pair{1, "001"}, std::pair{2, "002"}})
       ASSERT_GE(Insert(dict::IDCaisse::kTableId,
                        [&](uint8_t* r) {
@@ -155,6 +161,7 @@ class RegisterImport : public ::testing::Test {
   }
 
   CatalogueDossier m_dossier;
+  std::unique_ptr<ScopedEnv> m_settings;
   fs::path m_out;
   SExportBO2FOChoix m_choix;
 };
