@@ -246,8 +246,9 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
     return false;
   }
   // The window manager may still be restacking or moving the window (a
-  // window of the program just closed): the click waits for it to settle.
-  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, kTimeout)) {
+  // window of the program just closed): reached a moment ago, the widget
+  // is given a second to be reached again.
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, 1000)) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())
