@@ -376,6 +376,9 @@ long CSociete::VerifierSociete() {
   textes.CreerTextesParDefaut();
   EDataTable depots(kDepots, GetSchema());
   long pos = GetFirst(0);
+  // A table that could not be read is not an empty one: no record is made
+  // in its place.
+  if (pos < 0 && IsError() != dbEndOfFile && IsError() != dbKeyNotFound) return -1;
   if (pos < 0) {
     InitBuffer();
     uint8_t* r = Record();

@@ -461,6 +461,21 @@ TEST(CSociete, AFailedLockLeavesTheBufferAsItWas) {
   societe.UnlockMultiple(pos);
 }
 
+// A dossier that could not be opened (its server gone, say) gives no
+// company: the opening fails there, it does not write a record in a table
+// it cannot read.
+TEST(CSociete, NoCompanyRecordWhereTheTableCannotBeRead) {
+  CompanyDossier dossier;
+  ESchema::SetCurrent(nullptr);
+  {
+    CSocieteDuJour societe(kJour);
+    EXPECT_EQ(societe.InitSociete(), -1);
+  }
+  ESchema::SetCurrent(dossier.Schema());
+  CSociete stored;
+  EXPECT_LT(stored.GetFirst(0), 0);
+}
+
 TEST(CSociete, CurrencyOfTheNewDossierAndItsName) {
   CompanyDossier dossier;
   dossier.App().SetCodeDevise("CHF");
