@@ -255,6 +255,16 @@ class Enregistrement : public TicketTest {
       for (const char* code : codes(i)) ticket.AjouterArticle(code, 0, false, 0, 0, 1, 0);
       Payer(ticket, "ESP", 4, Net(ticket));
       stockes = ticket.EnregistrerPiece(false, false, false) >= 0;
+      // Why, for the log of a test that fails.
+      if (!stockes) {
+        ESchema* schema = ESchema::GetCurrent();
+        const std::string moteur = schema && schema->GetDatabase() ? schema->GetDatabase()->LastError() : std::string();
+        std::fprintf(stderr, "register %.3s, sale %d refused (sale %s, %zu messages): %s; engine: %s\n",
+                     reinterpret_cast<const char*>(R::Record(numero) + CIDCaisse::kNumCaisse), i + 1,
+                     ticket.IsTicketEnCours() ? "on screen" : "gone", h.textes.size(),
+                     ticket.m_erreurStockage.GetString(), moteur.c_str());
+        for (const Chaine& texte : h.textes) std::fprintf(stderr, "  told: %s\n", texte.GetString());
+      }
     }
     fin.Send(stockes ? 'f' : 'e');
     _exit(0);
