@@ -1028,6 +1028,51 @@ TEST_F(Enregistrement, ASaveUndoneByAConflictIsRunAgainWholeAndStoredOnce) {
       << essais << " tries expected";
 }
 
+// On a server, a save undone for another transaction at any of its
+// writes (a deadlock on a stocked article's row, a line's or a payment's
+// insertion) is run again whole and stored once, as at its header.
+TEST_F(Enregistrement, ASaveUndoneAtAnyOfItsWritesIsRunAgainWhole) {
+  if (!DossiersOnServer()) GTEST_SKIP() << "one writer at a time on a workstation's own dossier";
+  ASSERT_NO_FATAL_FAILURE(Stockes({"A", "B"}));
+  struct Cas {
+    const char* nom;
+    std::string table;
+    const char* quand;
+    const char* etat;
+  } const cas[] = {
+      {"a stocked article's row, deadlocked", CArticle().GetRubric()->GetName().GetString(), "UPDATE", "40P01"},
+      {"a line's insertion", CLigne().GetRubric()->GetName().GetString(), "INSERT", "40001"},
+      {"a payment's insertion", CPaiement().GetRubric()->GetName().GetString(), "INSERT", "40P01"},
+  };
+  int n = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string f = "essai_refus" + std::to_string(++n);
+    ASSERT_TRUE(dossier.Sql("CREATE SEQUENCE " + f + "_s; CREATE FUNCTION " + f +
+                            "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF nextval('" + f +
+                            "_s') = 1 THEN RAISE EXCEPTION 'essai' USING ERRCODE = '" + c.etat +
+                            "'; END IF; RETURN NEW; END $$; CREATE TRIGGER " + f + " BEFORE " + c.quand + " ON \"" +
+                            c.table + "\" FOR EACH ROW EXECUTE FUNCTION " + f + "()"));
+    auto ticket = Vente({"A", "B"});
+    const Etat avant = Dossier();
+    const double avantA = Sorties("A");
+    hote.textes.clear();
+    const int position = ticket->EnregistrerPiece(false, false, false);
+    ASSERT_GE(position, 0);
+    EXPECT_TRUE(hote.textes.empty());
+    const Etat apres = Dossier();
+    EXPECT_EQ(NumeroStocke(position), avant.suivant);
+    EXPECT_EQ(apres.pieces, avant.pieces + 1);
+    EXPECT_EQ(apres.lignes, avant.lignes + 2);
+    EXPECT_EQ(apres.paiements, avant.paiements + 1);
+    EXPECT_EQ(Sorties("A"), avantA + 1);
+    // Undone there once, then written.
+    EXPECT_TRUE(dossier.Sql("DO $$ BEGIN IF (SELECT last_value FROM " + f +
+                            "_s) < 2 THEN RAISE EXCEPTION 'not undone'; END IF; END $$"));
+    ASSERT_TRUE(dossier.Sql("DROP TRIGGER " + f + " ON \"" + c.table + "\""));
+  }
+}
+
 // On a server, two registers saving at once tickets of the same stocked
 // articles, taken in opposite orders: the second waits for the rows the
 // first holds (its stock, the customer) and both tickets are stored whole,
