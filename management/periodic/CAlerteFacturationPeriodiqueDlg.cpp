@@ -165,8 +165,8 @@ CChoixPrintAlerteDlg::CChoixPrintAlerteDlg(QWidget* parent) : GDialog(IDD, paren
   m_clients->setObjectName(QStringLiteral("ctl%1").arg(IDC_CLIENTS));
   m_courrier = new QCheckBox(ToQString(Chaine("Imprimer un courrier")), this);
   m_courrier->setObjectName(QStringLiteral("ctl%1").arg(IDC_COURRIER));
-  cases->addWidget(m_clients);
-  cases->addWidget(m_courrier);
+  cases->addWidget(m_clients, 0, Qt::AlignLeft);
+  cases->addWidget(m_courrier, 0, Qt::AlignLeft);
   corps->addLayout(cases, 1);
   layout->addLayout(corps);
   auto* boutons = new QDialogButtonBox(this);
@@ -178,8 +178,8 @@ CChoixPrintAlerteDlg::CChoixPrintAlerteDlg(QWidget* parent) : GDialog(IDD, paren
   layout->addWidget(boutons);
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(m_clients, &QCheckBox::clicked, this, [this] { MajOK(); });
-  connect(m_courrier, &QCheckBox::clicked, this, [this] { MajOK(); });
+  connect(m_clients, &QCheckBox::toggled, this, [this] { MajOK(); });
+  connect(m_courrier, &QCheckBox::toggled, this, [this] { MajOK(); });
 }
 
 bool CChoixPrintAlerteDlg::OnInitDialog() {

@@ -125,6 +125,8 @@ bool DansBornesMaj(const Chaine& code, const ChoixMajFactPeriodique& c) {
 
 // --- the pages ---------------------------------------------------------------------
 
+// Radios and check boxes keep to the width of their texts: a click beside
+// a text would not choose it.
 CWizTypeOperationFP::CWizTypeOperationFP(CMajFactPeriodique& sheet) : CWizPropertyPage(IDD), m_sheet(sheet) {
   SetExterior(true);
   auto* layout = new QVBoxLayout(this);
@@ -132,8 +134,8 @@ CWizTypeOperationFP::CWizTypeOperationFP(CMajFactPeriodique& sheet) : CWizProper
   auto* radios = new QVBoxLayout(groupe);
   m_prix = NommerMaj(new QRadioButton(ToQString(Chaine("&Actualiser les prix"))), IDC_PRIX);
   m_promotions = NommerMaj(new QRadioButton(ToQString(Chaine("Appliquer les &promotions"))), IDC_PROMOTIONS);
-  radios->addWidget(m_prix);
-  radios->addWidget(m_promotions);
+  radios->addWidget(m_prix, 0, Qt::AlignLeft);
+  radios->addWidget(m_promotions, 0, Qt::AlignLeft);
   layout->addWidget(groupe);
   layout->addStretch(1);
   connect(m_prix, &QRadioButton::clicked, this, [this] { m_sheet.m_choix.prix = true; });
@@ -152,8 +154,8 @@ CWizActiveOptionFP::CWizActiveOptionFP(CMajFactPeriodique& sheet)
   layout->addWidget(new QLabel(ToQString(Chaine("Que souhaitez-vous faire :"))));
   m_activer = NommerMaj(new QRadioButton(ToQString(Chaine("&Activer l'option"))), IDC_ACTIVER);
   m_desactiver = NommerMaj(new QRadioButton(ToQString(Chaine("&Désactiver l'option"))), IDC_DESACTIVER);
-  layout->addWidget(m_activer);
-  layout->addWidget(m_desactiver);
+  layout->addWidget(m_activer, 0, Qt::AlignLeft);
+  layout->addWidget(m_desactiver, 0, Qt::AlignLeft);
   layout->addStretch(1);
   connect(m_activer, &QRadioButton::clicked, this, [this] { m_sheet.m_choix.activer = true; });
   connect(m_desactiver, &QRadioButton::clicked, this, [this] { m_sheet.m_choix.activer = false; });
@@ -170,8 +172,8 @@ CWizSelectFP1::CWizSelectFP1(CMajFactPeriodique& sheet)
   layout->addWidget(TitreSectionMaj(ToQString(Chaine("Mettre à jour :")), IDC_TITRE));
   m_clients = NommerMaj(new QRadioButton(ToQString(Chaine("Les &clients"))), IDC_CLIENTS);
   m_familles = NommerMaj(new QRadioButton(ToQString(Chaine("Les &familles de clients"))), IDC_FAMILLES);
-  layout->addWidget(m_clients);
-  layout->addWidget(m_familles);
+  layout->addWidget(m_clients, 0, Qt::AlignLeft);
+  layout->addWidget(m_familles, 0, Qt::AlignLeft);
   layout->addStretch(1);
   connect(m_clients, &QRadioButton::clicked, this, [this] { m_sheet.m_choix.clients = true; });
   connect(m_familles, &QRadioButton::clicked, this, [this] { m_sheet.m_choix.clients = false; });
@@ -193,9 +195,9 @@ CWizSelectFP2::CWizSelectFP2(CMajFactPeriodique& sheet)
   m_appliquer =
       NommerMaj(new QCheckBox(ToQString(Chaine("Appliquer les modifications aux clients"))), IDC_APPLIQUER);
   for (QWidget* w : std::initializer_list<QWidget*>{m_tousClients, m_selClients, m_toutesFamilles, m_selFamilles})
-    layout->addWidget(w);
+    layout->addWidget(w, 0, Qt::AlignLeft);
   layout->addSpacing(8);
-  layout->addWidget(m_appliquer);
+  layout->addWidget(m_appliquer, 0, Qt::AlignLeft);
   layout->addStretch(1);
   ChoixMajFactPeriodique& c = m_sheet.m_choix;
   const auto tous = [&c] { c.selectionClients = c.selectionFamilles = false; };
