@@ -205,15 +205,15 @@ bool Mesurer(int entrees, int due, int rounds) {
         v.Commencer();
         for (;;) {
           const auto start = std::chrono::steady_clock::now();
-          const bool more = v.Etape(alertes_periodiques::kParTranche);
+          const bool more = v.Etape(alertes_periodiques::kParTranche, nullptr, alertes_periodiques::kTrancheMs);
           longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
           if (!more) break;
         }
         raised = v.GetLevees();
       },
       [&] { plainRaised = plain.Verifier(today); });
-  std::printf("%d entries: %ld alerts raised, plain %ld; longest idle step %.1f ms (%d entries a step)\n", entrees,
-              raised, plainRaised, longest * 1000, alertes_periodiques::kParTranche);
+  std::printf("%d entries: %ld alerts raised, plain %ld; longest idle step %.1f ms (at most %d entries, %d ms a step)\n",
+              entrees, raised, plainRaised, longest * 1000, alertes_periodiques::kParTranche, alertes_periodiques::kTrancheMs);
   std::printf("alert check %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
               a.ratio, a.low, a.high, rounds);
   return raised == plainRaised && raised == (entrees + due - 1) / due;

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -421,13 +422,17 @@ void CFactPeriode::CalcExtensions() {
 
 // --- alerts -------------------------------------------------------------------
 
-bool CFAlerte::ClientRetenu(const Chaine& code) {
+bool CFAlerte::ClientRetenu(const Chaine& code, GDataTable* customers) {
   char key[CClient::kCodeSize];
   parties::CopierCode(key, code.GetString(), CClient::kCodeSize);
-  GDataTable customers(CClient::kTableId);
-  customers.SetReadLinks(false);
-  if (customers.GetEqual(0, key, CClient::kCodeSize) < 0) return false;
-  return RecordGet<int16_t>(static_cast<const uint8_t*>(customers.GetBuffer()), CClient::kStatut) !=
+  std::unique_ptr<GDataTable> own;
+  if (!customers) {
+    own = std::make_unique<GDataTable>(CClient::kTableId);
+    own->SetReadLinks(false);
+    customers = own.get();
+  }
+  if (customers->GetEqual(0, key, CClient::kCodeSize) < 0) return false;
+  return RecordGet<int16_t>(static_cast<const uint8_t*>(customers->GetBuffer()), CClient::kStatut) !=
          CStatut::statutInactif;
 }
 

@@ -137,8 +137,9 @@ class CFAlerte : public GDataTable {
   // (status "Inactif") is deleted and left out: the one purge rule of the
   // alerts, the same customers the alert run passes over.
   bool IsInFilter() override;
-  // The customer exists and is not dormant.
-  static bool ClientRetenu(const Chaine& code);
+  // The customer exists and is not dormant (read on `customers`, a table
+  // of the customers, when given).
+  static bool ClientRetenu(const Chaine& code, GDataTable* customers = nullptr);
   // The pending alert of the customer setting `setting` (a schedule
   // record): its position, or -1.
   long ChercherEnAttente(const void* setting);

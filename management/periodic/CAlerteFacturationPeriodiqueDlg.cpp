@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <set>
 
@@ -51,7 +52,9 @@ long ClientAlerte(CClient& clients, const Chaine& code) {
 
 // --- the check ------------------------------------------------------------------
 
-CVerificationAlertes::CVerificationAlertes(const EDate& today) : m_today(today) {
+CVerificationAlertes::CVerificationAlertes(const EDate& today) : m_today(today), m_clients(CClient::kTableId) {
+  m_clients.SetReadLinks(false);
+  m_alertes.SetReadLinks(false);
   m_lecture.SetReadLinks(false);
   m_ecriture.SetReadLinks(false);
 }
@@ -73,10 +76,13 @@ bool CVerificationAlertes::Commencer() {
   return true;
 }
 
-bool CVerificationAlertes::Etape(int nombre, IProgressDlg* progression) {
+bool CVerificationAlertes::Etape(int nombre, IProgressDlg* progression, int budgetMs) {
   if (!m_commencee || m_terminee) return false;
   auto* client = dynamic_cast<CProgressClient*>(progression);
+  const auto debut = std::chrono::steady_clock::now();
   for (int i = 0; i < nombre; ++i) {
+    if (budgetMs > 0 && i > 0 && std::chrono::steady_clock::now() - debut > std::chrono::milliseconds(budgetMs))
+      return true;
     if (progression && progression->IsCancelled()) {
       m_terminee = true;
       return false;
@@ -92,7 +98,7 @@ bool CVerificationAlertes::Etape(int nombre, IProgressDlg* progression) {
     bool echue = m_lecture.AlerteEchue(m_today);
     const Chaine code = parties::Texte(r, FPA::kCodeTiers, FPA::kCodeTiersSize);
     if (echue) {
-      echue = CFAlerte::ClientRetenu(code);
+      echue = CFAlerte::ClientRetenu(code, &m_clients);
       if (echue && client) {
         CClient clients;
         clients.SetGererAdresses(false);
@@ -104,7 +110,8 @@ bool CVerificationAlertes::Etape(int nombre, IProgressDlg* progression) {
       }
     }
     if (progression) progression->StepIt();
-    const bool lever = echue && !m_lecture.ExisteAlerte();
+    // The entry's own pending alert (ExisteAlerte on the check's table).
+    const bool lever = echue && !(r[FPA::kAlerteOuverte] && m_alertes.ChercherEnAttente(r) >= 0);
     if (!deplacee && !lever) continue;
     bool ok = m_ecriture.RePos(pos) == pos;
     if (ok) {
@@ -115,7 +122,9 @@ bool CVerificationAlertes::Etape(int nombre, IProgressDlg* progression) {
         ok = m_ecriture.Update(pos) >= 0;
         if (ok && lever && OctetsAlertes(m_ecriture)[FPA::kAlerteOuverte]) ++m_levees;
       } else if ((ok = m_ecriture.StartTransaction())) {
-        ok = m_ecriture.LeverAlerte(m_alertes) && m_ecriture.Update(pos) >= 0 && m_ecriture.CloseTransaction();
+        // The alert date stays: the plain write.
+        ok = m_ecriture.LeverAlerte(m_alertes) && m_ecriture.GDataTable::Update(pos) >= 0 &&
+             m_ecriture.CloseTransaction();
         if (ok)
           ++m_levees;
         else

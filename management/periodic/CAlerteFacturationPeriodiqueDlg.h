@@ -37,9 +37,10 @@ class CVerificationAlertes {
   // Deletes the pending alerts (one transaction) and starts the walk of
   // the customer settings with alerts on. False when the deletion failed.
   bool Commencer();
-  // Checks up to `nombre` more settings; true while some are left. A
-  // setting whose write failed is left as it was and counted.
-  bool Etape(int nombre, IProgressDlg* progression = nullptr);
+  // Checks up to `nombre` more settings, and with `budgetMs` stops once
+  // that time has gone; true while some are left. A setting whose write
+  // failed is left as it was and counted.
+  bool Etape(int nombre, IProgressDlg* progression = nullptr, int budgetMs = 0);
   // The whole check, with the progress window's texts when given.
   bool Executer(IProgressDlg* progression = nullptr);
 
@@ -54,6 +55,7 @@ class CVerificationAlertes {
   CFactPeriode m_lecture;
   CFactPeriode m_ecriture;
   CFAlerte m_alertes;
+  GDataTable m_clients;
   bool m_commencee = false;
   bool m_premier = false;
   bool m_terminee = false;
@@ -142,8 +144,10 @@ class CAlerteFacturationPeriodiqueDlg : public GDialog {
 
 namespace alertes_periodiques {
 
-// Settings checked in one step of the idle time.
+// Settings checked in one step of the idle time, at most, and the time
+// one step may take.
 constexpr int kParTranche = 200;
+constexpr int kTrancheMs = 15;
 
 // What OK leads to: the customer list print and the letters, given the
 // customers' record positions (installed by the program).

@@ -275,7 +275,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       return;
     }
     a.SetIdleTask(4, [&a] {
-      if (s_verification && s_verification->Etape(alertes_periodiques::kParTranche)) return true;
+      if (s_verification && s_verification->Etape(alertes_periodiques::kParTranche, nullptr, alertes_periodiques::kTrancheMs)) return true;
       s_verification.reset();
       a.SetIdleTask(4, {});
       QTimer::singleShot(0, a.GetMainWnd(), [&a] {
