@@ -31,12 +31,12 @@ using FPM = CFactPeriode;
 constexpr int kCleTiersMaj = 1;
 constexpr unsigned kDroitRefuseMaj = 5805;
 constexpr unsigned kConfirmerMaj = 5654, kBornesVides = 5678, kBornesInversees = 5679;
-constexpr unsigned kEntre = 4921, kEt = 4922;
+constexpr unsigned kEntreMaj = 4921, kEtMaj = 4922;
 constexpr unsigned kTitreOption = 6962, kTitreDonnees = 6963, kSousTitreDonnees = 6075;
 constexpr unsigned kTitreSelection = 6086, kSousTitreClients = 6961, kSousTitreFamilles = 9443;
 constexpr unsigned kTitreRecap = 6082, kSousTitreRecap = 6083;
-constexpr unsigned kOperation = 6964, kOptionPrix = 6965, kOptionPromotions = 6967;
-constexpr unsigned kActiver = 6968, kDesactiver = 6984;
+constexpr unsigned kOperationMaj = 6964, kOptionPrix = 6965, kOptionPromotions = 6967;
+constexpr unsigned kActiverMaj = 6968, kDesactiverMaj = 6984;
 constexpr unsigned kMajClients = 6996, kMajFamillesClients = 7004, kMajFamilles = 6997;
 constexpr unsigned kBornesClients = 7000, kBornesFamilles = 7003, kTousClients = 6998, kToutesFamilles = 6999;
 constexpr unsigned kEchecMaj = 9442;
@@ -377,12 +377,12 @@ CMajFactPeriodique::CMajFactPeriodique(QWidget* parent) : CWizPropertySheet(IDS_
 
 std::vector<Chaine> CMajFactPeriodique::Recapitulatif(const ChoixMajFactPeriodique& c) {
   std::vector<Chaine> l(4);
-  l[0] = TextePeriodique(kOperation) + TextePeriodique(c.prix ? kOptionPrix : kOptionPromotions);
-  l[1] = TextePeriodique(c.activer ? kActiver : kDesactiver);
+  l[0] = TextePeriodique(kOperationMaj) + TextePeriodique(c.prix ? kOptionPrix : kOptionPromotions);
+  l[1] = TextePeriodique(c.activer ? kActiverMaj : kDesactiverMaj);
   l[2] = TextePeriodique(c.clients ? kMajClients : c.appliquerClients ? kMajFamillesClients : kMajFamilles);
   if (c.selectionClients || c.selectionFamilles)
-    l[3] = TextePeriodique(c.selectionClients ? kBornesClients : kBornesFamilles) + TextePeriodique(kEntre) + c.du +
-           "' " + TextePeriodique(kEt) + c.au + "'";
+    l[3] = TextePeriodique(c.selectionClients ? kBornesClients : kBornesFamilles) + TextePeriodique(kEntreMaj) + c.du +
+           "' " + TextePeriodique(kEtMaj) + c.au + "'";
   else
     l[3] = TextePeriodique(c.clients ? kTousClients : kToutesFamilles);
   return l;
