@@ -4,11 +4,14 @@
 
 #include <QLocale>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CStatut.h"
 #include "business/parties/PartiesCommon.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -230,16 +233,6 @@ bool CFactPeriode::CalculerDateAlerte() {
   }
   if (a == Date(kDateAlerte)) return false;
   SetDate(kDateAlerte, a);
-  if (r[kAlerteOuverte]) {
-    // The alert raised for the former date is done.
-    CFAlerte alertes;
-    char key[kIdentitePiece] = {};
-    std::memcpy(key, r + kPrefixePiece, 8);
-    if (alertes.GetEqual(0, key, sizeof key) >= 0) {
-      static_cast<uint8_t*>(alertes.GetBuffer())[CFAlerte::kFaite] = 1;
-      alertes.Update();
-    }
-  }
   r[kAlerteOuverte] = 0;
   return true;
 }
@@ -251,6 +244,67 @@ void CFactPeriode::RecalculerAlerte(void* record) {
   CalculerDateAlerte();
   std::memcpy(record, Record(), kStoredSize);
   RestoreBuffer();
+}
+
+bool CFactPeriode::AlerteEchue(const EDate& today) const {
+  const uint8_t* r = Record();
+  if (!r || r[kGenreTiers] != genreClient || !r[dict::FactPeriode::Alertes.offset]) return false;
+  const EDate a = Date(kDateAlerte);
+  return a.IsValid() && !(a > today);
+}
+
+bool CFactPeriode::ExisteAlerte() {
+  if (!Record()[kAlerteOuverte]) return false;
+  CFAlerte alertes;
+  return alertes.ChercherEnAttente(Record()) >= 0;
+}
+
+bool CFactPeriode::LeverAlerte(CFAlerte& alertes) {
+  uint8_t* r = Record();
+  alertes.InitBuffer();
+  auto* a = static_cast<uint8_t*>(alertes.GetBuffer());
+  parties::CopierCode(reinterpret_cast<char*>(a + CFAlerte::kCodeClient),
+                      parties::Texte(r, kCodeTiers, kCodeTiersSize).GetString(), dict::FAlerte::CodeClient.width);
+  a[CFAlerte::kCoche] = 1;
+  RecordPut(a, CFAlerte::kDateAlerte, Date(kDateAlerte));
+  std::memcpy(a + CFAlerte::kPrefixePiece, r + kPrefixePiece, 4);
+  std::memcpy(a + CFAlerte::kNumeroPiece, r + kNumeroPiece, 4);
+  a[CFAlerte::kFaite] = 0;
+  a[CFAlerte::kTypePiece] = r[kTypePiece];
+  a[CFAlerte::kFrequence] = r[kPeriodicite];
+  if (alertes.Insert() < 0) return false;
+  r[kAlerteOuverte] = 1;
+  return true;
+}
+
+long CFactPeriode::Update(long position) {
+  uint8_t* r = Record();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (!r || IsTemporaryFile() || pos < 0 || r[kGenreTiers] != genreClient) return GDataTable::Update(position);
+  std::vector<uint8_t> avant;
+  {
+    GDataTable lecture(kTableId);
+    lecture.SetReadLinks(false);
+    if (lecture.RePos(pos) == pos) {
+      const auto* s = static_cast<const uint8_t*>(lecture.GetBuffer());
+      avant.assign(s, s + kStoredSize);
+    }
+  }
+  if (avant.empty() || std::memcmp(avant.data() + kDateAlerte, r + kDateAlerte, 4) == 0)
+    return GDataTable::Update(position);
+  const uint8_t ouverte = r[kAlerteOuverte];
+  if (!StartTransaction()) return -1;
+  CFAlerte alertes;
+  bool ok = alertes.FermerEnAttente(avant.data());
+  r[kAlerteOuverte] = 0;
+  if (ok && AlerteEchue(GetAujourdhui()) &&
+      CFAlerte::ClientRetenu(parties::Texte(r, kCodeTiers, kCodeTiersSize)) && alertes.ChercherEnAttente(r) < 0)
+    ok = LeverAlerte(alertes);
+  const long done = ok ? GDataTable::Update(position) : -1;
+  if (done >= 0 && CloseTransaction()) return done;
+  AbortTransaction();
+  r[kAlerteOuverte] = ouverte;
+  return -1;
 }
 
 // --- look-ups and deletions ---------------------------------------------------
@@ -368,17 +422,72 @@ void CFactPeriode::CalcExtensions() {
 
 // --- alerts -------------------------------------------------------------------
 
+bool CFAlerte::ClientRetenu(const Chaine& code, GDataTable* customers) {
+  char key[CClient::kCodeSize];
+  parties::CopierCode(key, code.GetString(), CClient::kCodeSize);
+  std::unique_ptr<GDataTable> own;
+  if (!customers) {
+    own = std::make_unique<GDataTable>(CClient::kTableId);
+    own->SetReadLinks(false);
+    customers = own.get();
+  }
+  if (customers->GetEqual(0, key, CClient::kCodeSize) < 0) return false;
+  return RecordGet<int16_t>(static_cast<const uint8_t*>(customers->GetBuffer()), CClient::kStatut) !=
+         CStatut::statutInactif;
+}
+
 bool CFAlerte::IsInFilter() {
   if (!GDataTable::IsInFilter()) return false;
   if (GetFilterKind() != 1) return true;
   auto* r = static_cast<uint8_t*>(GetBuffer());
-  char code[CClient::kCodeSize];
-  parties::CopierCode(code, reinterpret_cast<const char*>(r + kCodeClient), CClient::kCodeSize);
-  GDataTable customers(CClient::kTableId);
-  const long pos = customers.GetEqual(0, code, CClient::kCodeSize);
-  if (pos >= 0 && !static_cast<const uint8_t*>(customers.GetBuffer())[CClient::kCompteBloque]) return true;
+  if (ClientRetenu(parties::Texte(r, kCodeClient, dict::FAlerte::CodeClient.width))) return true;
   EDataTable::DeleteOne(GetCurrent());
   return false;
+}
+
+namespace {
+
+// The head of key 0 of a setting's pending alert: model prefix and
+// number, the done byte at 0, the customer code.
+constexpr int kTeteCleAlerte = 4 + 4 + 1 + dict::FAlerte::CodeClient.width;
+
+void TeteCleAlerte(uint8_t (&key)[kTeteCleAlerte], const uint8_t* setting) {
+  std::memset(key, 0, sizeof key);
+  std::memcpy(key, setting + CFactPeriode::kPrefixePiece, 4);
+  std::memcpy(key + 4, setting + CFactPeriode::kNumeroPiece, 4);
+  parties::CopierCode(reinterpret_cast<char*>(key + 9),
+                      parties::Texte(setting, CFactPeriode::kCodeTiers, CFactPeriode::kCodeTiersSize).GetString(),
+                      dict::FAlerte::CodeClient.width);
+}
+
+}  // namespace
+
+void CFAlerte::SetRangeEnAttente() {
+  const uint8_t pending = 0;
+  SetKeyRange(kCleEtat, &pending, 1, &pending, 1);
+}
+
+long CFAlerte::ChercherEnAttente(const void* setting) {
+  const auto* s = static_cast<const uint8_t*>(setting);
+  uint8_t key[kTeteCleAlerte];
+  TeteCleAlerte(key, s);
+  SetKeyRange(kCleModele, key, sizeof key, key, sizeof key);
+  long found = -1;
+  for (long pos = GetFirst(kCleModele); pos >= 0 && found < 0; pos = GetNext()) {
+    const auto* a = static_cast<const uint8_t*>(GetBuffer());
+    if (a[kTypePiece] == s[CFactPeriode::kTypePiece] && a[kFrequence] == s[CFactPeriode::kPeriodicite]) found = pos;
+  }
+  SetKeyRange(kCleModele, nullptr, 0, nullptr, 0);
+  if (found >= 0) RePos(found);
+  return found;
+}
+
+bool CFAlerte::FermerEnAttente(const void* setting) {
+  for (long pos = ChercherEnAttente(setting); pos >= 0; pos = ChercherEnAttente(setting)) {
+    static_cast<uint8_t*>(GetBuffer())[kFaite] = 1;
+    if (Update(pos) < 0) return false;
+  }
+  return true;
 }
 
 TRALON_TABLE_CLASS(CFPeriode);

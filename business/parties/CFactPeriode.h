@@ -66,11 +66,28 @@ class CFactPeriode : public GDataTable {
   // [start, end]; false, nothing changed, for a weekly setting without a
   // day.
   bool CalculerProchaineDate(bool premiere);
-  // Recomputes the alert date; true when it changed (an open alert of the
-  // model document is then marked done).
+  // Recomputes the alert date; true when it changed (the alert-raised
+  // flag is then cleared: the alert of the former date is closed when the
+  // setting is written, see Update).
   bool CalculerDateAlerte();
   // The same on a setting record of the caller's.
   void RecalculerAlerte(void* record);
+  // A stored customer setting whose alert date moved: in one transaction,
+  // the pending alert of its former date is marked done, the alert of the
+  // new date raised when it has come (alerts on, customer kept) and the
+  // setting written.
+  long Update(long position = -1) override;
+  // The customer setting in the buffer has its alert raised: its flag is
+  // set and a pending alert of this very setting (customer, model
+  // document, frequency) exists.
+  bool ExisteAlerte();
+  // Whether the setting in the buffer is due an alert on `today`: a
+  // customer's, alerts on, a valid alert date on or before `today`.
+  bool AlerteEchue(const EDate& today) const;
+  // Inserts the pending alert of the customer setting in the buffer and
+  // sets its flag (the caller writes the setting). False when the insert
+  // failed.
+  bool LeverAlerte(class CFAlerte& alertes);
 
   void SetRangeTiers(uint8_t genre, const char* code);
   long RechercherDoublon(const void* setting);
@@ -101,7 +118,8 @@ class CFPeriode : public GDataTable {
   explicit CFPeriode(bool temporaire) : GDataTable(kTableId, nullptr, temporaire ? -1 : 0, 1, true) {}
 };
 
-// The alerts raised before next dates.
+// The alerts raised before next dates, one per customer setting (its
+// customer, model document and frequency).
 class CFAlerte : public GDataTable {
  public:
   static constexpr int kTableId = dict::FAlerte::kTableId;
@@ -111,8 +129,22 @@ class CFAlerte : public GDataTable {
   static constexpr int kFaite = dict::FAlerte::Done.offset;
   static constexpr int kTypePiece = dict::FAlerte::TypePieceModele.offset;
   static constexpr int kFrequence = dict::FAlerte::Frequence.offset;
+  static constexpr int kCoche = dict::FAlerte::Coche.offset;
+  static constexpr int kDateAlerte = dict::FAlerte::DateAlerte.offset;
+  static constexpr int kCleModele = 0, kCleEtat = 1;
   CFAlerte() : GDataTable(kTableId) {}
-  // With the filter switch at 1, an alert of a missing or blocked customer
-  // is deleted and left out.
+  // With the filter switch at 1, an alert of a missing or dormant customer
+  // (status "Inactif") is deleted and left out: the one purge rule of the
+  // alerts, the same customers the alert run passes over.
   bool IsInFilter() override;
+  // The customer exists and is not dormant (read on `customers`, a table
+  // of the customers, when given).
+  static bool ClientRetenu(const Chaine& code, GDataTable* customers = nullptr);
+  // The pending alert of the customer setting `setting` (a schedule
+  // record): its position, or -1.
+  long ChercherEnAttente(const void* setting);
+  // Marks done every pending alert of the customer setting `setting`.
+  bool FermerEnAttente(const void* setting);
+  // Restricts the table to the pending alerts (key 1).
+  void SetRangeEnAttente();
 };

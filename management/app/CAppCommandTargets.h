@@ -37,6 +37,11 @@ struct CAppCommandTargets {
   // generation; with `realign`, every entry's next date recomputed first;
   // `silent` at the dossier's opening.
   std::function<void(CTralonApp& app, bool realign, bool silent)> periodicInvoicing;
+  // The alerts of periodic invoicing (command 20494); `idle` at the
+  // dossier's opening, the check then going through the idle time.
+  std::function<void(CTralonApp& app, bool idle)> periodicAlerts;
+  // The bulk update of periodic invoicing (command 20577).
+  std::function<void(CTralonApp& app)> periodicUpdate;
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;

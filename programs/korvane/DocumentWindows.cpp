@@ -21,6 +21,8 @@
 #include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
+#include "management/periodic/CMajFactPeriodique.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
@@ -255,10 +257,56 @@ void InstallDocumentWindows(CTralonApp& app) {
                                          [pieces](const PieceIdentite& identite) { pieces->OpenPiece(identite); }) > 0)
       rafraichir(a);
   };
+  // The alerts of periodic invoicing: from the menu with the progress
+  // window; at the dossier's opening through the idle time (the dossier's
+  // idle task), the dialog shown once the check is over.
+  static std::unique_ptr<CVerificationAlertes> s_verification;
+  targets.periodicAlerts = [](CTralonApp& a, bool idle) {
+    HandOver(a);
+    if (!idle) {
+      alertes_periodiques::Executer(a.GetMainWnd());
+      return;
+    }
+    EDate today;
+    today.Today();
+    s_verification = std::make_unique<CVerificationAlertes>(today);
+    if (!s_verification->Commencer()) {
+      s_verification.reset();
+      return;
+    }
+    a.SetIdleTask(4, [&a] {
+      if (s_verification && s_verification->Etape(alertes_periodiques::kParTranche, nullptr, alertes_periodiques::kTrancheMs)) return true;
+      s_verification.reset();
+      a.SetIdleTask(4, {});
+      QTimer::singleShot(0, a.GetMainWnd(), [&a] {
+        if (a.IsDossierOpen()) alertes_periodiques::Montrer(a.GetMainWnd());
+      });
+      return false;
+    });
+  };
+  targets.periodicUpdate = [](CTralonApp& a) {
+    HandOver(a);
+    CMajFactPeriodique::Commande(a.GetMainWnd());
+  };
+  alertes_periodiques::GetSuites().courrier = [](const std::vector<int32_t>& clients, QWidget* parent) {
+    CDlgLettreTypeClient lettres(parent);
+    lettres.SetClients(nullptr, &clients, false);
+    lettres.exec();
+  };
+  targets.dossierClosing = [](CTralonApp& a) {
+    // The check's tables go before the dossier's.
+    if (s_verification) {
+      s_verification.reset();
+      a.SetIdleTask(4, {});
+    }
+  };
   targets.dossierOpened = [](CTralonApp& a) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();
     QWidget* main = a.GetMainWnd();
-    if (!main || !societe || !societe[dict::Societe::FacturationPeriodiqueOuverture.offset]) return;
+    if (!main || !societe) return;
+    if (societe[dict::Societe::AlertesFacturationPeriodiqueOuverture.offset] && a.GetCommandTargets().periodicAlerts)
+      a.GetCommandTargets().periodicAlerts(a, true);
+    if (!societe[dict::Societe::FacturationPeriodiqueOuverture.offset]) return;
     // Once the opening is over, silent when nothing is due.
     QTimer::singleShot(0, main, [&a] {
       if (a.IsDossierOpen() && a.GetCommandTargets().periodicInvoicing) a.GetCommandTargets().periodicInvoicing(a, false, true);

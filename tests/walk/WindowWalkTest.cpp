@@ -15,6 +15,9 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <QPushButton>
+#include <QWizard>
 #include <QtTest/QTest>
 #include <array>
 #include <cstdio>
@@ -65,7 +68,11 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
+#include "dict/FamCli.h"
+#include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CChangerDateFactPerDlg.h"
+#include "management/periodic/CMajFactPeriodique.h"
+#include "ui/controls/GEditCombo.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
 #include "management/periodic/CFacturesPeriodiquesView.h"
@@ -405,6 +412,27 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     }
     walker.Step(u"facturation périodique > génération"_qs, [&frame] { CFacturationPeriodique(&frame).exec(); });
     walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
+    walker.Step(u"facturation périodique > alertes"_qs, [&frame] { CAlerteFacturationPeriodiqueDlg(&frame).exec(); });
+    walker.Step(u"facturation périodique > imprimer les alertes"_qs, [&frame] { CChoixPrintAlerteDlg(&frame).exec(); });
+    // Each page of the bulk update, reached by its Next buttons.
+    const struct {
+      const char* page;
+      bool clients, selectionClients, selectionFamilles;
+      int suivants;
+    } pagesMaj[] = {{"option", true, false, false, 1},          {"données", true, false, false, 2},
+                    {"sélection", false, false, false, 3},      {"codes clients", true, true, false, 4},
+                    {"codes familles", false, false, true, 4},  {"récapitulatif", false, false, false, 4}};
+    for (const auto& p : pagesMaj)
+      walker.Step(u"facturation périodique > mise à jour > "_qs + QString::fromUtf8(p.page), [&frame, p] {
+        CMajFactPeriodique assistant(&frame);
+        assistant.m_choix.clients = p.clients;
+        assistant.m_choix.selectionClients = p.selectionClients;
+        assistant.m_choix.selectionFamilles = p.selectionFamilles;
+        QTimer::singleShot(0, &assistant, [&assistant, p] {
+          for (int i = 0; i < p.suivants; ++i) assistant.PressNext();
+        });
+        assistant.exec();
+      });
     // The letter dialog on the customers, the names of a new binder and of
     // a new template, and the field picker of a template's editing, before
     // the menu commands open them.
@@ -711,6 +739,116 @@ TEST(WindowWalk, ACustomersScheduleIsEditedByClicksAndKeys) {
     ASSERT_GE(clients.RePos(client), 0);
     EXPECT_EQ(static_cast<uint8_t*>(clients.GetBuffer())[CClient::kAvecFactPeriodique], 1);
     fiches.CloseAllDocuments(true);
+  });
+}
+
+// The alerts and the bulk update of periodic invoicing as a person does
+// them: the alerts command lists the customer's alert; in "Imprimer les
+// alertes" both boxes unchecked grey OK, one checked again lets it close
+// and the alert is dealt with. The update wizard walked by its buttons to
+// a family range; No to the confirmation keeps its summary with nothing
+// written, Yes switches the family's entry and its customer's.
+TEST(WindowWalk, PeriodicAlertsAndTheBulkUpdateByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/alertes-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      GDataTable familles(dict::FamCli::kTableId);
+      familles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(familles.GetBuffer()), dict::FamCli::Code.offset, dict::FamCli::Code.width, "FAL");
+      ASSERT_GE(familles.Insert(), 0);
+    }
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "ALR1");
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Alerté");
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCodeFamille, CClient::kCodeFamilleSize, "FAL");
+    ASSERT_GE(clients.Insert(), 0);
+    EDate today;
+    today.Today();
+    long client = -1;
+    for (const uint8_t genre : {CFactPeriode::genreFamille, CFactPeriode::genreClient}) {
+      CFactPeriode entrees;
+      entrees.InitBuffer();
+      auto* e = static_cast<uint8_t*>(entrees.GetBuffer());
+      e[CFactPeriode::kGenreTiers] = genre;
+      RecordPutText(e, CFactPeriode::kCodeTiers, CFactPeriode::kCodeTiersSize, genre ? "FAL" : "ALR1");
+      e[CFactPeriode::kPeriodicite] = CFactPeriode::mensuelle;
+      RecordPut(e, CFactPeriode::kDateDebut, today - 100);
+      RecordPut(e, CFactPeriode::kDateFin, today + 300);
+      e[CFactPeriode::kTypePiece] = TypePiece::kDevis;
+      std::memcpy(e + CFactPeriode::kPrefixePiece, "AL", 2);
+      RecordPut<int32_t>(e, CFactPeriode::kNumeroPiece, 1);
+      e[dict::FactPeriode::Alertes.offset] = 1;
+      RecordPut<uint16_t>(e, CFactPeriode::kJoursAlerte, 30);
+      const long pos = entrees.Insert();
+      ASSERT_GE(pos, 0);
+      RecordPut(e, CFactPeriode::kDateProchaine, today + 10);
+      entrees.CalculerDateAlerte();
+      ASSERT_GE(entrees.GDataTable::Update(pos), 0);
+      if (!genre) client = pos;
+    }
+
+    user.Modal([&] { user.Command(20494); },
+               [&](QWidget* dialog) {
+                 auto* liste = user.Find<QListWidget>(dialog, CAlerteFacturationPeriodiqueDlg::IDC_LISTE);
+                 ASSERT_TRUE(liste);
+                 ASSERT_EQ(liste->count(), 1);
+                 EXPECT_TRUE(liste->item(0)->text().contains(u"Alerté"_qs));
+                 user.Modal([&] { user.Click(user.Find(dialog, 1)); },
+                            [&](QWidget* choix) {
+                              auto* ok = user.Find<QPushButton>(choix, 1);
+                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
+                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_COURRIER));
+                              EXPECT_FALSE(ok->isEnabled());
+                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
+                              EXPECT_TRUE(ok->isEnabled());
+                              user.Click(ok);
+                            });
+               });
+    EXPECT_FALSE(CVerificationAlertes::AlertesEnAttente());
+
+    user.Modal([&] { user.Command(20577); },
+               [&](QWidget* dialog) {
+                 auto* wizard = qobject_cast<QWizard*>(dialog);
+                 ASSERT_TRUE(wizard);
+                 const auto next = [&] { user.Click(wizard->button(QWizard::CustomButton2)); };
+                 auto* sheet = dynamic_cast<CMajFactPeriodique*>(wizard);
+                 ASSERT_TRUE(sheet);
+                 next();
+                 next();
+                 ASSERT_TRUE(e2e::WaitFor([&] { return dynamic_cast<CWizSelectFP1*>(wizard->currentPage()) != nullptr; }, 3000));
+                 user.Click(user.Find(wizard->currentPage(), CWizSelectFP1::IDC_FAMILLES));
+                 EXPECT_FALSE(sheet->m_choix.clients);
+                 next();
+                 ASSERT_TRUE(e2e::WaitFor([&] { return dynamic_cast<CWizSelectFP2*>(wizard->currentPage()) != nullptr; }, 3000));
+                 user.Click(user.Find(wizard->currentPage(), CWizSelectFP2::IDC_SEL_FAMILLES));
+                 EXPECT_TRUE(sheet->m_choix.selectionFamilles);
+                 next();
+                 auto* bornes = dynamic_cast<CWizBornesFP*>(wizard->currentPage());
+                 ASSERT_TRUE(bornes);
+                 user.Type(bornes->GetDu(), u"FAL"_qs);
+                 user.Type(bornes->GetAu(), u"FAL"_qs);
+                 next();
+                 ASSERT_TRUE(dynamic_cast<CWizFinishFP*>(wizard->currentPage()));
+                 const QString question =
+                     user.Message([&] { user.Click(wizard->button(QWizard::CustomButton3)); }, QMessageBox::No);
+                 EXPECT_EQ(question, u"Confirmez-vous l'opération ?"_qs);
+                 EXPECT_TRUE(dynamic_cast<CWizFinishFP*>(wizard->currentPage()));
+                 CFactPeriode lues;
+                 for (long p = lues.GetFirst(0); p >= 0; p = lues.GetNext())
+                   EXPECT_EQ(static_cast<uint8_t*>(lues.GetBuffer())[dict::FactPeriode::PxMAJ.offset], 0);
+                 user.Message([&] { user.Click(wizard->button(QWizard::CustomButton3)); }, QMessageBox::Yes);
+               });
+    CFactPeriode lues;
+    int changees = 0;
+    for (long p = lues.GetFirst(0); p >= 0; p = lues.GetNext())
+      changees += static_cast<uint8_t*>(lues.GetBuffer())[dict::FactPeriode::PxMAJ.offset];
+    EXPECT_EQ(changees, 2);
+    ASSERT_EQ(lues.RePos(client), client);
+    EXPECT_EQ(static_cast<uint8_t*>(lues.GetBuffer())[CFactPeriode::kAlerteOuverte], 1);
   });
 }
 
