@@ -1,9 +1,11 @@
 #pragma once
 // The import of received sales documents ("Pieces.xml", written by
 // another installation): each received document is matched against this
-// dossier's customers, depots, countries, shipping costs and
-// representatives, what is missing is created, and each document is one
-// transaction: what it creates stays only when the whole document went.
+// dossier's customers, depots, countries, shipping costs, representatives,
+// units, articles, promotions, tax rates and payment modes, what is
+// missing is created, and the document is saved through the working copy
+// as the document window saves one. Each document is one transaction:
+// what it creates stays only when the whole document went.
 // Received values are only ever compared or bound as keys. The log of a
 // file, "ErreurImport.log", goes into the dossier's log folder.
 // User-interface thread.
@@ -57,7 +59,17 @@ enum : int {
   kImportErreurClient = -2,
   kImportErreurFraisPort = -4,
   kImportErreurRepresentant = -5,
+  kImportErreurArticle = -6,
+  kImportErreurPromo = -7,
+  kImportErreurLigne = -8,
+  kImportErreurComposant = -9,
+  kImportErreurLigneComp = -10,
+  kImportErreurModeRegl = -11,
+  kImportErreurPaiement = -12,
+  kImportErreurTexte = -13,
   kImportPieceExistante = -14,
+  // A received tax rate this dossier has not, and no tax code left for it.
+  kImportErreurTaux = -15,
 };
 
 // Reads the file `path` (sent by `sender`: the message's reference, or
