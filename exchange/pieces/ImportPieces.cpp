@@ -1193,8 +1193,15 @@ bool ImportPiecesXmlFile(const Chaine& path, const Chaine& sender, CImportPieces
           societe.CheckChronologiePiece(run.parent, 23, date, "IMP", &pieces, false);
           continue;
         }
-        // No new date given here: the invoice is left out, and so is every
-        // later out-of-order invoice of the file.
+        // A new date for this invoice and the later out-of-order ones of
+        // the file; none: the invoice is left out, and so is every later
+        // out-of-order invoice of the file.
+        EDate nouvelle;
+        if (run.nouvelleDate && tour < 4 && run.nouvelleDate(nouvelle)) {
+          dates.remplacementDefini = true;
+          std::memcpy(&dates.remplacement, &nouvelle, sizeof dates.remplacement);
+          continue;
+        }
         dates.annule = true;
         sauter = true;
         break;

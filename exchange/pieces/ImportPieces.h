@@ -10,12 +10,14 @@
 // file, "ErreurImport.log", goes into the dossier's log folder.
 // User-interface thread.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/EDate.h"
 
 class CImportPieces;
 class IImportChoix;
@@ -42,6 +44,9 @@ struct ImportPiecesRun {
   // Who answers the doubtful matches; null: the chooser dialog.
   IImportChoix* choix = nullptr;
   QWidget* parent = nullptr;
+  // Asks the date an out-of-order invoice takes (and the later ones of its
+  // file): false when the user gives none. Empty: none is asked.
+  std::function<bool(EDate& date)> nouvelleDate;
 };
 
 // The invoice-date state of one file.

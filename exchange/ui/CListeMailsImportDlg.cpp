@@ -121,6 +121,8 @@ int CListeMailsImportDlg::ImporterMessages(GZephalManager& manager, QWidget* par
   run.conserverNumeros = liste.IsConserverNumeros();
   run.choix = reception.choix;
   run.parent = parent;
+  if (reception.nouvelleDate)
+    run.nouvelleDate = [&reception, parent](EDate& date) { return reception.nouvelleDate(parent, date); };
   Chaine titre;
   int importes = 0;
   for (size_t i = 0; i < messages.size(); ++i) {

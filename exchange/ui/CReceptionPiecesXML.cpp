@@ -98,6 +98,8 @@ bool CReceptionPiecesXML::Commande(QWidget* parent, const ReceptionPieces& recep
   run.conserverNumeros = dialog.IsConserverNumeros();
   run.choix = reception.choix;
   run.parent = parent;
+  if (reception.nouvelleDate)
+    run.nouvelleDate = [&reception, parent](EDate& date) { return reception.nouvelleDate(parent, date); };
   Chaine titre;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = ReceptionFichierPieces(dialog.GetFichier(), dialog.GetFichier(), run, parent, titre);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/EDate.h"
 
 class EStatsLog;
 class IImportChoix;
@@ -23,6 +24,9 @@ struct ReceptionPieces {
   EStatsLog* stats = nullptr;
   // Who answers the doubtful matches (null: the chooser dialog).
   IImportChoix* choix = nullptr;
+  // The date an out-of-order received invoice takes ("Saisir une nouvelle
+  // date..."); empty: such an invoice is left out.
+  std::function<bool(QWidget* parent, EDate& date)> nouvelleDate;
   // The right both roads ask for.
   static constexpr int kDroit = 20183;
 };

@@ -20,6 +20,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "management/periodic/CChangerDateFactPerDlg.h"
 
 namespace {
 
@@ -137,6 +138,12 @@ namespace {
 ReceptionPieces ReceptionApp(CTralonApp& app) {
   ReceptionPieces reception;
   reception.stats = &app.GetStatsLog();
+  reception.nouvelleDate = [](QWidget* parent, EDate& date) {
+    CChangerDateFactPerDlg dialog(parent);
+    if (dialog.DoModal() != QDialog::Accepted) return false;
+    date = dialog.m_date;
+    return true;
+  };
   if (app.GetCommandTargets().generatedDocuments)
     reception.generees = [&app](QWidget*, const Chaine& titre, const std::vector<long>& positions) {
       app.GetCommandTargets().generatedDocuments(app, titre, positions);

@@ -283,6 +283,25 @@ TEST_F(PiecesLignes, AComposedArticleGetsOnlyItsNewComponentsAndALineOfNoQuantit
   EXPECT_EQ(m_choix.demandes, 0);
 }
 
+TEST_F(PiecesLignes, AnOutOfOrderInvoiceTakesTheNewDateGivenAndSoDoesTheNextOne) {
+  m_dossier.Piece({23, "FC", 1}, EDate(2026, 12, 31));
+  int demandes = 0;
+  m_run.nouvelleDate = [&](EDate& date) {
+    ++demandes;
+    date = EDate(2027, 1, 2);
+    return true;
+  };
+  ASSERT_TRUE(Import({{23, "FC", 2, "C7", {{CLigne::kLigneTexte, "", "Note"}}},
+                      {23, "FC", 3, "C8", {{CLigne::kLigneTexte, "", "Note"}}}}))
+      << Log();
+  CPiece pieces;
+  for (const int numero : {2, 3}) {
+    ASSERT_GE(pieces.GetPiece(23, "FC", numero), 0) << numero;
+    EXPECT_EQ(RecordGet<EDate>(LigRec(pieces), CPiece::kDatePiece), EDate(2027, 1, 2));
+  }
+  EXPECT_EQ(demandes, 1);
+}
+
 TEST_F(PiecesLignes, ASaveThatFailsLeavesNothingOfItsDocumentAndTheOthersAreStored) {
   // The party's figures of the third save refused.
   int sauvegardes = 0;
