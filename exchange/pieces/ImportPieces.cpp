@@ -950,6 +950,10 @@ int imp_enregistrer(ImpTables& t, ZephalSaisie& saisie, const uint8_t* recu, con
                                   Chaine(), EAppServices::kTaskIconInformation, 0);
     return kImportErreur;
   }
+  // An invoice's due dates by its customer's terms, for what its payments
+  // leave due.
+  if (identite[0] == 23 && (!t.pieces.GenererEcheances(0, false) || t.pieces.EnregistrerEntete() < 0))
+    return kImportErreur;
   position = t.pieces.GetCurrent();
   if (copie.DeleteOne(t.posCopie)) t.posCopie = -1;
   imp_step(progress, 6 * saisie.GetLigneCount() + 8 + saisie.GetPaiementCount());

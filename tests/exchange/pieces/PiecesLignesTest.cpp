@@ -13,6 +13,7 @@
 #include "business/catalogue/CComposant.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CPieceTxt.h"
@@ -206,6 +207,14 @@ TEST_F(PiecesLignes, AKeptInvoiceNumberMovesTheCounterAndOnlyArticleLinesBringAr
   EXPECT_STREQ(reinterpret_cast<const char*>(lignes[1].data() + CLigne::kCodeArticle), "ZZ");
   EXPECT_FALSE(ArticleExiste("ZZ"));
   EXPECT_TRUE(ClientExiste("C7"));
+  // Its due dates for what is left to pay.
+  {
+    CPiece pieces;
+    ASSERT_GE(pieces.GetPiece(23, "FC", 120), 0);
+    pieces.SetKeyRangeEcheances();
+    EXPECT_GE(pieces.GetEcheances()->GetFirst(CGEcheance::kCleDocument), 0);
+    EXPECT_GT(RecordGet<double>(LigRec(pieces), dict::Piece::TotalEcheances.offset), 0);
+  }
   uint8_t suivant[8] = {};
   ASSERT_TRUE(m_dossier.Societe().GetNumeroPiece(nullptr, 23, suivant, false, false));
   EXPECT_EQ(RecordGet<int32_t>(suivant, 4), 121);
