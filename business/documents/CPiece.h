@@ -986,6 +986,10 @@ class CPiece : public GDataTable {
   // GetErreurEnregistrement() set; status 84 when another station holds
   // the document. A lock the caller holds stays held.
   bool EnregistrerCopieTravail(bool existante, CPiece& copie);
+  // While set, the save of a new working copy keeps the number the header
+  // carries (given by the caller, or received from elsewhere) instead of
+  // numbering it.
+  void SetNumeroDonne(bool on) { m_numeroDonne = on; }
   // Creates the down-payment invoice of the payment record `paiement`
   // (paid on this document) and writes its prefix and number into the
   // payment. False when it could not be numbered or inserted.
@@ -1095,6 +1099,7 @@ class CPiece : public GDataTable {
   std::unique_ptr<CPaiement> m_paiements;
   std::unique_ptr<CGEcheance> m_echeances;
   bool m_cascade = true;
+  bool m_numeroDonne = false;
   QWidget* m_fenetreSuppression = nullptr;
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;

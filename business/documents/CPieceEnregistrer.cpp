@@ -438,7 +438,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   copie.SetKeyRangePaiements();
   copie.SetKeyRangeEcheances();
 
-  if (!existante) {
+  if (!existante && !m_numeroDonne) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();
     const bool numeroterAchats = !societe || societe[kSocieteNumeroAchatsCreation] == 0;
     const bool numeroterVentes = !societe || societe[kSocieteNumeroVentesCreation] == 0;

@@ -1,19 +1,23 @@
 #pragma once
 // The import of received sales documents ("Pieces.xml", written by
 // another installation): each received document is matched against this
-// dossier's customers, depots, countries, shipping costs and
-// representatives, what is missing is created, and each document is one
-// transaction: what it creates stays only when the whole document went.
+// dossier's customers, depots, countries, shipping costs, representatives,
+// units, articles, promotions, tax rates and payment modes, what is
+// missing is created, and the document is saved through the working copy
+// as the document window saves one. Each document is one transaction:
+// what it creates stays only when the whole document went.
 // Received values are only ever compared or bound as keys. The log of a
 // file, "ErreurImport.log", goes into the dossier's log folder.
 // User-interface thread.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/EDate.h"
 
 class CImportPieces;
 class IImportChoix;
@@ -40,6 +44,9 @@ struct ImportPiecesRun {
   // Who answers the doubtful matches; null: the chooser dialog.
   IImportChoix* choix = nullptr;
   QWidget* parent = nullptr;
+  // Asks the date an out-of-order invoice takes (and the later ones of its
+  // file): false when the user gives none. Empty: none is asked.
+  std::function<bool(EDate& date)> nouvelleDate;
 };
 
 // The invoice-date state of one file.
@@ -57,7 +64,17 @@ enum : int {
   kImportErreurClient = -2,
   kImportErreurFraisPort = -4,
   kImportErreurRepresentant = -5,
+  kImportErreurArticle = -6,
+  kImportErreurPromo = -7,
+  kImportErreurLigne = -8,
+  kImportErreurComposant = -9,
+  kImportErreurLigneComp = -10,
+  kImportErreurModeRegl = -11,
+  kImportErreurPaiement = -12,
+  kImportErreurTexte = -13,
   kImportPieceExistante = -14,
+  // A received tax rate this dossier has not, and no tax code left for it.
+  kImportErreurTaux = -15,
 };
 
 // Reads the file `path` (sent by `sender`: the message's reference, or

@@ -1,5 +1,6 @@
 #include "exchange/pieces/ZephalSaisie.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "business/company/CPays.h"
@@ -15,6 +16,7 @@
 #include "framework/ketrine/DRubric.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/nardel/EXMLData.h"
+#include "framework/palvik/EVariant.h"
 
 namespace {
 
@@ -54,6 +56,15 @@ void CZephalPieceRecord::WriteTexte(uint32_t variable, const std::string& texte)
   if (!field) return;
   WriteFieldText(GetElement(), EXMLData::GenerateValidName(field->GetName()),
                  Chaine(texte.data(), static_cast<int>(texte.size())));
+}
+
+std::string CZephalPieceRecord::ReadTexte(uint32_t variable, size_t limite) const {
+  const DVariable* field = GetRubric() ? GetRubric()->FindVariable(variable) : nullptr;
+  if (!field || GetElement().IsNull()) return std::string();
+  const EXMLElement child = GetElement().Sub(EXMLData::GenerateValidName(field->GetName()), 0);
+  if (child.IsNull()) return std::string();
+  const Chaine texte = child.GetValue().AsChaine();
+  return std::string(texte.GetString(), std::min(static_cast<size_t>(texte.GetLength()), limite));
 }
 
 CZephalSubLine::CZephalSubLine() : CZephalPieceRecord(kSubLineExcluded) {}

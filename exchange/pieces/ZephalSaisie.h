@@ -29,6 +29,9 @@ class CZephalPieceRecord : public ZephalRubricElement {
   // buffer holds only as a handle), written as that field's element;
   // nothing for an empty text.
   void WriteTexte(uint32_t variable, const std::string& texte);
+  // The text WriteTexte wrote (Windows-1252), cut to `limite` bytes;
+  // empty when the element has none.
+  std::string ReadTexte(uint32_t variable, size_t limite) const;
 
  protected:
   explicit CZephalPieceRecord(std::span<const uint32_t> excluded = {}) {

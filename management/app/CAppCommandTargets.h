@@ -29,6 +29,9 @@ struct CAppCommandTargets {
   // The grouping wizard of the stored documents of kind `source` into
   // documents of kind `target`, and its run.
   std::function<void(CTralonApp& app, uint8_t source, uint8_t target)> grouping;
+  // The documents a run made (their header positions), under `titre`,
+  // from which the user opens those he ticks.
+  std::function<void(CTralonApp& app, const Chaine& titre, const std::vector<long>& positions)> generatedDocuments;
   // The delivery of the open customer orders of a period.
   std::function<void(CTralonApp& app)> deliveries;
   // The reception of the open supplier orders of a period.

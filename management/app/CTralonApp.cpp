@@ -83,7 +83,9 @@ CTralonApp::CTralonApp()
   // popup.
   // The documents waiting in the mailbox; their reception is run from the
   // popup's link.
-  m_popups->AddPopupType("PopupFacture", [this] { return new CPopupFacture(GetAppTitle(), nullptr); }, true);
+  m_popups->AddPopupType(
+      "PopupFacture", [this] { return new CPopupFacture(GetAppTitle(), [this] { OnReceptionPiecesMessages(); }); },
+      true);
   m_popups->AddPopupType(
       "PopupSynchro",
       [this] {

@@ -745,6 +745,7 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   enum {
     ID_IMPORT_PIECES_MAILS = 20182,  // "Depuis des e-&mails..."
+    ID_IMPORT_PIECES_XML = 20183,    // "Depuis un &fichier XML..."
     ID_ENVOI_PIECES = 20221,         // the sending wizard of sales documents
     ID_EXPORT_BO2FO = 20341,         // the register export wizard
     ID_IMPORT_BO2FO = 20342,         // the register import of the head office's data
@@ -756,6 +757,12 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   EPopupControlManager& GetPopupManager() { return *m_popups; }
   // Command 20182: a check of the exchange mailbox.
   void OnImportPiecesFromMails();
+  // Command 20183, for a user who holds its right: the import of a
+  // received documents file the user picks; the waiting-documents popup's
+  // link: the import of the received messages the user ticks. Both end
+  // with the documents created. Nothing in the register program.
+  void OnImportPiecesXml();
+  void OnReceptionPiecesMessages();
   // Command 20341, for a user who holds its right: the register export
   // wizard, then the export it chose; in the run modes "--b2f-export" and
   // "--b2f-key", the export or the register's key of the command line,

@@ -12,12 +12,15 @@
 #include "data/ui/DataUiText.h"
 #include "exchange/GZephalManager.h"
 #include "exchange/bo2fo/CSynchroCaisse.h"
+#include "exchange/ui/CListeMailsImportDlg.h"
+#include "exchange/ui/CReceptionPiecesXML.h"
 #include "exchange/ui/CWizEnvoiCommandes.h"
 #include "exchange/ui/CWizExportBO2FO.h"
 #include "framework/embrel/ESound.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
+#include "management/periodic/CChangerDateFactPerDlg.h"
 
 namespace {
 
@@ -126,6 +129,38 @@ int CleLigne(const std::vector<Chaine>& params) {
 
 void CTralonApp::OnImportPiecesFromMails() {
   if (IsDossierOpen()) GetZephalManager().StartWatch(true);
+}
+
+namespace {
+
+// The reception's ends in the program: the documents created shown by
+// the document editor's list, the imports counted in the usage log.
+ReceptionPieces ReceptionApp(CTralonApp& app) {
+  ReceptionPieces reception;
+  reception.stats = &app.GetStatsLog();
+  reception.nouvelleDate = [](QWidget* parent, EDate& date) {
+    CChangerDateFactPerDlg dialog(parent);
+    if (dialog.DoModal() != QDialog::Accepted) return false;
+    date = dialog.m_date;
+    return true;
+  };
+  if (app.GetCommandTargets().generatedDocuments)
+    reception.generees = [&app](QWidget*, const Chaine& titre, const std::vector<long>& positions) {
+      app.GetCommandTargets().generatedDocuments(app, titre, positions);
+    };
+  return reception;
+}
+
+}  // namespace
+
+void CTralonApp::OnImportPiecesXml() {
+  if (m_frontOffice || !IsDossierOpen() || m_runMode != GCommandLineInfo::RUN_INTERACTIVE) return;
+  CReceptionPiecesXML::Commande(GetMainWnd(), ReceptionApp(*this));
+}
+
+void CTralonApp::OnReceptionPiecesMessages() {
+  if (m_frontOffice || !IsDossierOpen()) return;
+  CListeMailsImportDlg::ImporterMessages(GetZephalManager(), GetMainWnd(), ReceptionApp(*this));
 }
 
 void CTralonApp::OnExportBO2FO() {

@@ -161,6 +161,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_IMPORT_PIECES_MAILS:
       OnImportPiecesFromMails();
       return true;
+    case ID_IMPORT_PIECES_XML:
+      OnImportPiecesXml();
+      return true;
     case ID_EXPORT_BO2FO:
       OnExportBO2FO();
       return true;
@@ -225,6 +228,7 @@ bool CTralonApp::HasCommand(int id) const {
       return true;
     case ID_MAJ_DONNEES_DEMO:
     case ID_IMPORT_PIECES_MAILS:
+    case ID_IMPORT_PIECES_XML:
       return !m_frontOffice;
     default:
       if (m_targets->isProgramCommand && m_targets->programCommand && m_targets->isProgramCommand(id)) return true;

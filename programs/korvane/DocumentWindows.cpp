@@ -199,6 +199,17 @@ void InstallDocumentWindows(CTralonApp& app) {
   // afterwards show the orders' new state. After a reception the customer
   // orders that the articles received can serve are looked for and
   // delivered.
+  // The documents a reception of received documents created.
+  targets.generatedDocuments = [pieces](CTralonApp& a, const Chaine& titre, const std::vector<long>& positions) {
+    CPiecesGenereesDlg generees(a.GetMainWnd());
+    generees.m_titre = titre;
+    generees.m_positions = &positions;
+    generees.m_ouvrir = [pieces, &a](const PieceIdentite& identite, bool) {
+      HandOver(a);
+      pieces->OpenPiece(identite);
+    };
+    generees.DoModal();
+  };
   const auto preparer = [pieces](CMarquageCommandesDlg& dialogue) {
     dialogue.m_piecesGenerees = [pieces](QWidget* owner, const std::vector<long>& positions) {
       CPiecesGenereesDlg generees(owner);

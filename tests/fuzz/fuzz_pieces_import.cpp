@@ -1,11 +1,14 @@
 // The import of a received documents file "Pieces.xml": the bytes as the
 // file, imported whole into a small dossier, the doubtful matches answered
 // in turn by the first candidate and by a new record. Whatever the bytes,
-// the import ends, and a document it refuses leaves nothing of its own.
+// the import ends, and a document it refuses leaves nothing of its own;
+// the lines, components, tax rates and payments go through the save of
+// the document model.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "business/parties/RegisterPartyEffects.h"
 #include "exchange/pieces/IImportChoix.h"
 #include "exchange/pieces/ImportPieces.h"
 #include "framework/quenti/SpecialZelkPath.h"
@@ -34,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CatalogueDossier* dossier = [] {
     auto* d = new CatalogueDossier;
     if (!d->IsReady()) std::abort();
+    // The documents are saved with their customers' figures, as in the
+    // program.
+    RegisterPartyEffects();
     return d;
   }();
   SpecialZelkPath::Set(exchange_pieces::kDossierLogs, WorkFolder().c_str());

@@ -48,7 +48,9 @@
 #include "exchange/ui/CImportPieces.h"
 #include "dict/Client.h"
 #include "dict/Piece.h"
+#include "exchange/ui/CListeMailsImportDlg.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
+#include "exchange/ui/CReceptionPiecesXML.h"
 #include "exchange/ui/CVerificationMailsDlg.h"
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
@@ -289,6 +291,21 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"import de données (e-mails en attente)"_qs, [&messages, &frame] {
       CListeSynchroImportDlg liste(messages, &frame);
       liste.exec();
+    });
+    // The waiting documents of the popup "Pièces en attente", each message
+    // with the documents it announces.
+    std::vector<ZephalMsg> documents(2);
+    documents[0].Reference() = "Agence Nord";
+    documents[0].Data() = "Devis N° DE 12| Commande Client N° CC 7";
+    documents[1].Reference() = "Agence Sud";
+    documents[1].Data() = "Facture N° FC 120";
+    walker.Step(u"réception de pièces (e-mails en attente)"_qs, [&documents, &frame] {
+      CListeMailsImportDlg liste(documents, &frame);
+      liste.exec();
+    });
+    walker.Step(u"ventes > réception de pièces > depuis un fichier XML"_qs, [&frame] {
+      CReceptionPiecesXML dialog(&frame);
+      dialog.exec();
     });
     // The recipient of the documents a sales list sends to another
     // installation, which the list's command shows before it sends.

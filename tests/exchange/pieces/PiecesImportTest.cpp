@@ -13,6 +13,8 @@
 #include "business/parties/CContacts.h"
 #include "dict/Contacts.h"
 #include "business/parties/CClient.h"
+#include "business/documents/PartyEffects.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "dict/Client.h"
 #include "dict/Piece.h"
 #include "dict/Representant.h"
@@ -79,8 +81,12 @@ class PiecesImport : public ::testing::Test {
     fs::create_directories(m_logs);
     SpecialZelkPath::Set(exchange_pieces::kDossierLogs, Chaine(m_logs.string().c_str()));
     m_run.choix = &m_choix;
+    RegisterPartyEffects();
   }
-  void TearDown() override { SpecialZelkPath::Reset(); }
+  void TearDown() override {
+    SpecialZelkPath::Reset();
+    PartyEffects::SetMajCumulsClient({});
+  }
 
   bool Import(const std::vector<Recu>& pieces, const char* sender = "Agence Nord") {
     const std::string path = (fs::path(m_dossier.Folder()) / "Pieces.xml").string();

@@ -30,7 +30,9 @@
 #include "dict/Client.h"
 #include "dict/IDCaisse.h"
 #include "exchange/ui/CImportSynchroDlg.h"
+#include "exchange/ui/CListeMailsImportDlg.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
+#include "exchange/ui/CReceptionPiecesXML.h"
 #include "exchange/ui/CEnvoiZephalDlg.h"
 #include "exchange/ui/CImportCommandeChoixClient.h"
 #include "dict/Client.h"
@@ -231,6 +233,68 @@ TEST_F(ExportWizardAtScreen, TheImportDialogAndTheListOfWaitingMessagesAtTheScre
   ASSERT_TRUE(e2e::WaitFor([&] { return !liste.isVisible(); }));
   EXPECT_FALSE(liste.IsChoisi(0));
   EXPECT_TRUE(liste.IsChoisi(1));
+}
+
+// The reception of received documents: the file typed, the keep-numbers
+// box ticked, "Importer" clicked; then the waiting messages with the
+// documents they announce, the first one's box clicked, OK.
+TEST_F(ExportWizardAtScreen, TheReceptionDialogAndTheListOfWaitingDocumentsAtTheScreen) {
+  const QString path = m_dir.filePath(u"Pieces.xml"_qs);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<Zelk_Zephal/>");
+  file.close();
+  {
+    CReceptionPiecesXML dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    e2e::Settle();
+    Measure(&dialog, CReceptionPiecesXML::IDD);
+    auto* edit = dialog.findChild<EFileNameEdit*>(QString("ctl%1").arg(CReceptionPiecesXML::IDC_FICHIER))->GetEdit();
+    ASSERT_TRUE(e2e::ClickAt(edit));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(path);
+    auto* conserver = dialog.findChild<QAbstractButton*>(QString("ctl%1").arg(CReceptionPiecesXML::IDC_CONSERVER));
+    ASSERT_TRUE(Tick(conserver));
+    ASSERT_TRUE(e2e::WaitFor([&] { return conserver->isChecked(); }));
+    QPushButton* importer = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == u"&Importer"_qs) importer = button;
+    ASSERT_TRUE(importer && e2e::WaitFor([&] { return importer->isEnabled(); }));
+    ASSERT_TRUE(e2e::ClickAt(importer));
+    ASSERT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ToQString(dialog.GetFichier()), path);
+    EXPECT_TRUE(dialog.IsConserverNumeros());
+  }
+  std::vector<ZephalMsg> messages(2);
+  messages[0].Reference() = "Agence Nord";
+  messages[0].Data() = "Devis N° DE 12| Commande Client N° CC 7";
+  messages[1].Reference() = "Agence Sud";
+  messages[1].Data() = "Facture N° FC 120";
+  CListeMailsImportDlg liste(messages, nullptr);
+  liste.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste));
+  e2e::Settle();
+  Measure(&liste, CListeMailsImportDlg::IDD);
+  auto* tree = liste.findChild<QTreeWidget*>(QString("ctl%1").arg(CListeMailsImportDlg::IDC_LISTE));
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
+  QStyleOptionViewItem option;
+  option.initFrom(tree->viewport());
+  option.rect = tree->visualItemRect(tree->topLevelItem(0));
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+  ASSERT_TRUE(e2e::ClickAt(tree->viewport(), box.center()));
+  ASSERT_TRUE(e2e::WaitFor([&] { return tree->topLevelItem(0)->checkState(0) == Qt::Checked; }));
+  QPushButton* ok = nullptr;
+  for (QPushButton* button : liste.findChildren<QPushButton*>())
+    if (button->text() == u"OK"_qs) ok = button;
+  ASSERT_TRUE(ok && e2e::ClickAt(ok));
+  ASSERT_TRUE(e2e::WaitFor([&] { return !liste.isVisible(); }));
+  EXPECT_TRUE(liste.IsChoisi(0));
+  EXPECT_FALSE(liste.IsChoisi(1));
+  EXPECT_FALSE(liste.IsConserverNumeros());
 }
 
 // Two orders of today: "Aujourd'hui" chosen in the period's list, Next
