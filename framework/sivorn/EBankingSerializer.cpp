@@ -48,6 +48,11 @@ const icu::Transliterator* SivornLatinAscii() {
 // The text transliterated to basic Latin, one byte a character: what
 // stays outside ASCII becomes a NUL, for the callers to replace.
 std::string SivornAscii(const Chaine& text) {
+  const char* bytes = text.GetString();
+  const int length = text.GetLength();
+  int i = 0;
+  while (i < length && static_cast<unsigned char>(bytes[i]) < 0x80 && bytes[i] != 0) ++i;
+  if (i == length) return std::string(bytes, static_cast<size_t>(length));  // nothing to transliterate
   const std::u16string wide = Cp1252ToWide(text.GetString(), text.GetLength());
   icu::UnicodeString u(wide.data(), static_cast<int32_t>(wide.size()));
   if (const auto* t = SivornLatinAscii()) t->transliterate(u);

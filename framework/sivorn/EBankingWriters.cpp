@@ -228,8 +228,9 @@ void SivornRib(const EBankAccount& account, Chaine& bank, Chaine& branch, Chaine
   bank = account.bankCode;
   branch = account.branchCode;
   number = account.accountNumber;
+  if (!bank.IsEmpty()) return;
   const EIBAN iban(account.iban);
-  if (bank.IsEmpty() && iban.GetCountry() == "FR") {
+  if (iban.GetCountry() == "FR") {
     const Chaine content = iban.Content();
     if (content.GetLength() >= 21) {
       bank = Chaine(content.GetString(), 5);
@@ -259,13 +260,13 @@ void SivornCfonbHeader(SivornCfonb& rec, int operation, const EBankingBlockCommo
   rec.Write();
 }
 
-void SivornCfonbDetail(SivornCfonb& rec, int operation, const EBankingBlockCommon& block, const Chaine& reference,
+void SivornCfonbDetail(SivornCfonb& rec, int operation, const std::string& emitter, const Chaine& reference,
                        const Chaine& name, const EBankAccount& account, double amount, const Chaine& label) {
   Chaine bank, branch, number;
   SivornRib(account, bank, branch, number);
   rec.Text(1, 2, "06");
   rec.Number(3, 2, operation);
-  rec.Text(13, 6, SivornCf(block.cfonbEmitter));
+  rec.Text(13, 6, emitter);
   rec.Text(19, 12, SivornCf(reference));
   rec.Text(31, 24, SivornCf(name));
   rec.Text(55, 24, SivornCf(account.bankName));
@@ -293,9 +294,10 @@ void EDirectDebitSerializer::Render(const EDirectDebitData& data, std::ostream& 
     for (const auto& block : data.blocks) {
       const int operation = block.cfonbOperation ? block.cfonbOperation : 8;
       SivornCfonbHeader(rec, operation, block, block.collectionDate, block.creditorName, block.creditorAccount);
+      const std::string emitter = SivornCf(block.cfonbEmitter);
       int64_t cents = 0;
       for (const auto& tx : block.transactions) {
-        SivornCfonbDetail(rec, operation, block, tx.endToEndId, tx.debtorName, tx.debtorAccount, tx.amount,
+        SivornCfonbDetail(rec, operation, emitter, tx.endToEndId, tx.debtorName, tx.debtorAccount, tx.amount,
                           tx.remittanceInformation);
         cents += sivorn::Cents(tx.amount);
       }
@@ -362,9 +364,10 @@ void ECreditTransferSerializer::Render(const ECreditTransferData& data, std::ost
     for (const auto& block : data.blocks) {
       const int operation = block.cfonbOperation ? block.cfonbOperation : 2;
       SivornCfonbHeader(rec, operation, block, block.executionDate, block.debtorName, block.debtorAccount);
+      const std::string emitter = SivornCf(block.cfonbEmitter);
       int64_t cents = 0;
       for (const auto& tx : block.transactions) {
-        SivornCfonbDetail(rec, operation, block, tx.endToEndId, tx.creditorName, tx.creditorAccount, tx.amount,
+        SivornCfonbDetail(rec, operation, emitter, tx.endToEndId, tx.creditorName, tx.creditorAccount, tx.amount,
                           tx.remittanceInformation);
         cents += sivorn::Cents(tx.amount);
       }
