@@ -1,12 +1,15 @@
 #include "framework/dravik/EDlgShowErrors.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/qt/QtText.h"
 
@@ -52,13 +55,22 @@ EDlgShowErrors::EDlgShowErrors(QWidget* parent, const EBankingDataValidationMess
     item->setText(1, ToQString(m.reference));
     item->setText(2, ToQString(m.text));
   }
-  m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_list->header()->setStretchLastSection(true);
+  // Every column as wide as its texts, the list as wide as its columns
+  // within the screen (beyond, it scrolls).
+  m_list->header()->setStretchLastSection(false);
+  int columns = 0;
+  for (int i = 0; i < m_list->columnCount(); ++i) {
+    m_list->resizeColumnToContents(i);
+    columns += m_list->columnWidth(i);
+  }
   layout->addWidget(m_list, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
-  resize(640, 360);
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().width() - 80 : 1000;
+  const int margins = 2 * m_list->frameWidth() + layout->contentsMargins().left() + layout->contentsMargins().right() + 24;
+  resize(std::clamp(columns + margins, 480, std::max(480, room)), 360);
 }
 
 void EDlgShowErrors::ShowList(QWidget* parent, const EBankingDataValidationMessageCollection& messages, int level,
