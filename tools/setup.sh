@@ -10,8 +10,9 @@ packages=(
   qt6-multimedia-dev
   libgl-dev libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libicu-dev
   libcups2-dev libcurl4-openssl-dev libsodium-dev libgmime-3.0-dev libzint-dev poppler-utils qtkeychain-qt6-dev
-  # The XML checker the tests read the device configuration with.
-  libxml2-utils
+  # The XML checker the tests read the device configuration with, and the
+  # schema validator the tests check the SEPA bank files with.
+  libxml2-utils libxml2-dev
   # The desktop's file associations: the program that opens an exported
   # spreadsheet file.
   xdg-utils

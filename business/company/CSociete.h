@@ -206,6 +206,14 @@ class CSociete : public GDataTable {
   // with message 5569 over `parent`, when the number would pass the
   // maximum. Register tickets: true, nothing given.
   bool GetNumeroPiece(QWidget* parent, uint8_t type, void* out, bool store, bool alreadyLocked);
+  // The SEPA file sequence of `today`, as stored in the record when it was
+  // stored on that same date (year included), else 1. Reads the record
+  // again, writes nothing.
+  int32_t GetSequenceSepa(const EDate& today);
+  // Stores, under the record's lock, the sequence that follows the one of
+  // `today`, with that date: the next SEPA file of the day gets it. False
+  // when the record cannot be locked or written.
+  bool AvancerSequenceSepa(const EDate& today);
   // Numbers the document in the buffer of `documents` (a document-header
   // table) and checks its date against the last ones of its type; without
   // a window (a batch) a break of the chronology is logged under `name`.

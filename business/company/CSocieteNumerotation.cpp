@@ -5,6 +5,7 @@
 
 #include "business/company/CSociete.h"
 #include "business/company/PieceStockee.h"
+#include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
 #include "dict/AbtUsage.h"
@@ -75,6 +76,26 @@ long CSociete::RelireSociete(bool lock) {
   }
   LockRowsRead(false);
   return pos;
+}
+
+int32_t CSociete::GetSequenceSepa(const EDate& today) {
+  namespace S = dict::Societe;
+  if (RelireSociete(false) < 0) return 1;
+  const sDate stored = RecordGet<sDate>(Record(), S::SepaDateSequence.offset);
+  const int32_t sequence = RecordGet<int32_t>(Record(), S::SepaSequence.offset);
+  return stored == today.GetSDate() && sequence > 0 ? sequence : 1;
+}
+
+bool CSociete::AvancerSequenceSepa(const EDate& today) {
+  namespace S = dict::Societe;
+  const long pos = RelireSociete(true);
+  if (pos < 0) return false;
+  const sDate stored = RecordGet<sDate>(Record(), S::SepaDateSequence.offset);
+  int32_t sequence = RecordGet<int32_t>(Record(), S::SepaSequence.offset);
+  if (stored != today.GetSDate() || sequence <= 0) sequence = 1;
+  RecordPut<sDate>(Record(), S::SepaDateSequence.offset, today.GetSDate());
+  RecordPut<int32_t>(Record(), S::SepaSequence.offset, sequence + 1);
+  return EcrireSociete(pos, true);
 }
 
 bool CSociete::EcrireSociete(long pos, bool locked) {

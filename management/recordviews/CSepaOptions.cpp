@@ -7,13 +7,27 @@
 #include <QLineEdit>
 #include <cstring>
 
+#include <QLabel>
+
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/parties/SepaNameTemplate.h"
+#include "data/EAppServices.h"
 #include "dict/Banque.h"
 #include "framework/qt/QtText.h"
 
 namespace {
 namespace B = dict::Banque;
 constexpr const DFieldLayout* kTextes[3] = {&B::SepaIdMessage, &B::SepaBoutEnBout, &B::SepaNomFichier};
+
+Chaine ApercuSepaOptions(const QString& text) {
+  const Chaine model = FromQString(text);
+  sDate today;
+  today.SetToday();
+  auto* societe = dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr);
+  return societe ? SepaNameTemplate::Expand(model, *societe, EDate(today))
+                 : SepaNameTemplate::ExpandWith(model, EDate(today), 1);
+}
 
 QString TexteSepaOptions(const uint8_t* record, const DFieldLayout& field) {
   return ToQString(Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true));
@@ -30,7 +44,16 @@ CSepaOptions::CSepaOptions(QWidget* parent, const uint8_t* record) : GDialog(IDD
     m_textes[i]->setObjectName(QStringLiteral("ctl%1").arg(ids[i]));
     m_textes[i]->setMaxLength(kTextes[i]->width - 1);
     form->addRow(ToQString(labels[i]), m_textes[i]);
+    if (i < 2) {
+      m_apercus[i] = new QLabel(this);
+      m_apercus[i]->setObjectName(QStringLiteral("ctl%1").arg(i == 0 ? IDC_APERCU_ID_MESSAGE : IDC_APERCU_BOUT_EN_BOUT));
+      form->addRow(ToQString("Aperçu :"), m_apercus[i]);
+    }
   }
+  connect(m_textes[0], &QLineEdit::textChanged, this, [this] { PreviewMessageId(); });
+  connect(m_textes[1], &QLineEdit::textChanged, this, [this] { PreviewEndToEndId(); });
+  PreviewMessageId();
+  PreviewEndToEndId();
   m_modeleNom = new QCheckBox(ToQString("L'identifiant du message sert de nom de fichier"), this);
   m_modeleNom->setObjectName(QStringLiteral("ctl%1").arg(IDC_MODELE_NOM));
   m_modeleNom->setChecked(record[B::SepaModeleNomFichier.offset] != 0);
@@ -50,6 +73,15 @@ CSepaOptions::CSepaOptions(QWidget* parent, const uint8_t* record) : GDialog(IDD
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   form->addRow(buttons);
+}
+
+void CSepaOptions::PreviewMessageId() { m_apercus[0]->setText(ToQString(ApercuSepaOptions(m_textes[0]->text()))); }
+
+void CSepaOptions::PreviewEndToEndId() {
+  Chaine text = ApercuSepaOptions(m_textes[1]->text());
+  const int at = text.Find("$P");
+  if (at >= 0) text = Chaine(text.GetString(), at) + "IdPaiement" + Chaine(text.GetString() + at + 2);
+  m_apercus[1]->setText(ToQString(text));
 }
 
 void CSepaOptions::Appliquer(uint8_t* record) const {

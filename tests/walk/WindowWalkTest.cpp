@@ -6,6 +6,7 @@
 // how many windows fail it, and each fault with the way to its window.
 #include <gtest/gtest.h>
 
+
 #include <QApplication>
 #include <utility>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "business/catalogue/CArtMaster.h"
+#include "framework/dravik/EDlgShowErrors.h"
 #include "dict/ArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "ui/grid/CGridCtrl.h"
@@ -312,6 +314,18 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"liste des pièces > envoi (saisie déportée)"_qs, [&frame] {
       CEnvoiZephalDlg envoi(&frame);
       envoi.exec();
+    });
+    // The list of what the checks of a bank file found, which the bank
+    // remittances show when a file is refused.
+    EBankingDataValidationMessageCollection bankMessages;
+    bankMessages.Add(kBankingError, "Règlement 502, C1 Boulangerie du Centre, 20.00",
+                     "IBAN du débiteur invalide : FR15 2004 1010 0505 0001 3M02 606");
+    bankMessages.Add(kBankingWarning, "Lot RB12", "Nom du créancier coupé à 70 caractères");
+    walker.Step(u"remise en banque > erreurs du fichier"_qs, [&bankMessages, &frame] {
+      EDlgShowErrors errors(&frame, bankMessages, kBankingWarning,
+                            "Des erreurs ont été rencontrées lors de l'export du fichier.\nLe fichier n'a pas été généré !",
+                            false);
+      errors.exec();
     });
     // The chooser of the import of received documents, with two customers
     // of the received name, and its progress window.

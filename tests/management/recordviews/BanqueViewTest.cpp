@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -262,6 +263,11 @@ TEST_F(BanqueView, AccountingSepaOptionsAndMemoAreSavedWithTheBankAndOnlyAfterOk
   OnNextModal([](QWidget* modal) {
     auto* dialog = static_cast<CSepaOptions*>(modal);
     dialog->GetTexte(0)->setText(QStringLiteral("MSG$D"));
+    // The previews follow the typing: the macros expanded, "$P" named.
+    dialog->GetTexte(1)->setText(QStringLiteral("$P-$X.xml"));
+    EXPECT_EQ(dialog->GetApercu(0)->text(), QStringLiteral("MSG$D"));
+    EXPECT_EQ(dialog->GetApercu(1)->text(), QStringLiteral("IdPaiement-001"));
+    dialog->GetTexte(1)->clear();
     dialog->GetModeleNom()->setChecked(true);
     EXPECT_FALSE(dialog->GetTexte(2)->isEnabled());
     dialog->GetPriorite()->setCurrentText(QStringLiteral("HIGH"));
