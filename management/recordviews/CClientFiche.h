@@ -27,7 +27,8 @@ class GDataTable;
 class CMemos;
 class QWidget;
 
-// The stamp of one customer view: its rows' date and time.
+// The stamp of one party's record view (customer or supplier): its rows'
+// date and time.
 struct CClientCachet {
   sDate date;
   sTime heure;
@@ -38,7 +39,8 @@ struct CClientCachet {
   bool Porte(const uint8_t* row, int dateOffset, int timeOffset) const;
 };
 
-// The view's working contacts and addresses: the rows of its stamp only.
+// A record view's working contacts and addresses (customer or supplier):
+// the rows of its stamp only.
 class CCliContactsTemp : public CContactsTemp {
  public:
   explicit CCliContactsTemp(const CClientCachet& cachet) : m_cachet(cachet) {}

@@ -22,6 +22,7 @@
 
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
@@ -357,6 +358,27 @@ CFournView::CFournView(QWidget* parent)
   LabelFournView(achatGrid, achatPage, 4, 0, "De&vise :", m_devise);
   AddBoundEdit(achatGrid, achatPage, this, 5, 0, "Nombre d'e&xemplaires :", IDC_EXEMPLAIRES, FournF::NbExemplaires);
   AddBoundEdit(achatGrid, achatPage, this, 6, 0, "&Délai de livraison (jours) :", IDC_DELAI, FournF::DelaiLivraison);
+  // The default depot, offered only to a company of more than two depots.
+  m_depot = ComboFournView(achatPage, IDC_DEPOT);
+  for (int i = 0; i < CDepot::GetNbCache(); ++i)
+    m_depot->addItem(ToQString(CDepot::GetCacheNom(i)), ToQString(CDepot::GetCacheCode(i)));
+  auto* depotLabel = new QLabel(ToQString("&Dépôt par défaut :"), achatPage);
+  depotLabel->setBuddy(m_depot);
+  achatGrid->addWidget(depotLabel, 8, 0);
+  achatGrid->addWidget(m_depot, 8, 1);
+  const bool depots = CDepot::GetNbCache() - 1 > 2;
+  depotLabel->setVisible(depots);
+  m_depot->setVisible(depots);
+  connect(m_depot, &QComboBox::activated, this, [this](int index) {
+    SetModified(true);
+    if (!IsModified()) {
+      ShowChoix();
+      return;
+    }
+    const Chaine code = FromQString(m_depot->itemData(index).toString());
+    if (code != TexteFournView(GetBuffer(), FournF::CodeDepot.offset, FournF::CodeDepot.width))
+      RecordPutText(GetBuffer(), FournF::CodeDepot.offset, FournF::CodeDepot.width, code.GetString());
+  });
   // The solvency of a supplier needs an outside solvency service, which
   // the back office has not: the button stays disabled.
   auto* solvabilite = new QPushButton(ToQString("Solvabilité"), achatPage);
@@ -365,7 +387,7 @@ CFournView::CFournView(QWidget* parent)
   solvabilite->setToolTip(ToQString("Aucun service de solvabilité n'est relié au logiciel"));
   achatGrid->addWidget(solvabilite, 7, 1, Qt::AlignLeft);
   achatGrid->setColumnStretch(2, 1);
-  achatGrid->setRowStretch(8, 1);
+  achatGrid->setRowStretch(9, 1);
   connect(m_type, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
     if (!IsModified()) {
@@ -659,6 +681,8 @@ void CFournView::ShowChoix() {
   std::memcpy(code, r + FournF::CodeDevise.offset, sizeof code - 1);
   devises.SelectComboDevise(m_devise, code);
   m_etat->setCurrentIndex(m_etat->findData(RecordGet<int16_t>(r, FournF::Etat.offset) ? 1 : 0));
+  m_depot->setCurrentIndex(std::max(
+      0, m_depot->findData(ToQString(TexteFournView(r, FournF::CodeDepot.offset, FournF::CodeDepot.width)))));
   const EDate modif = RecordGet<EDate>(r, FournF::DateModifDernier.offset);
   m_dateModif->setText(modif.IsValid() ? ToQString(modif.DateToString(EDate::formatFull)) : QString());
   m_filling = false;

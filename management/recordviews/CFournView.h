@@ -51,7 +51,7 @@ class CFournView : public CFicheTravailView {
   enum { IDC_JOURS = 26891, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903,
          IDC_LE = 26893, IDC_MOIS30 = 25918, IDC_SOLDE_COURANT = 25227, IDC_SOLDE_ECHU = 26323,
          IDC_A_ECHOIR = 26324, IDC_SOLDE_TOTAL = 26325, IDC_PLAN = 27320, IDC_ITINERAIRE = 27321,
-         IDC_SOLVABILITE = 27322 };
+         IDC_SOLVABILITE = 27322, IDC_DEPOT = 26241 };
   enum { WM_VALUE_CHOSEN = 2132 };
   static constexpr int kRightFourn = 42;
   // "Vous devez saisir un code..."
@@ -103,6 +103,7 @@ class CFournView : public CFicheTravailView {
   QComboBox* GetDevise() const { return m_devise; }
   QCheckBox* GetAutoLiquidation() const { return m_autoLiquidation; }
   QComboBox* GetEtat() const { return m_etat; }
+  QComboBox* GetDepot() const { return m_depot; }
   QComboBox* GetPays(bool enlevement) const { return m_pays[enlevement ? 1 : 0]; }
   ERichEditCtrl* GetInfos() const { return m_infos; }
   QWidget* GetPage(Page page) const { return m_pages[page]; }
@@ -182,6 +183,7 @@ class CFournView : public CFicheTravailView {
   QComboBox* m_devise = nullptr;
   QCheckBox* m_autoLiquidation = nullptr;
   QComboBox* m_etat = nullptr;
+  QComboBox* m_depot = nullptr;
   QLabel* m_dateModif = nullptr;
   ERichEditCtrl* m_infos = nullptr;
   QSpinBox* m_jours = nullptr;

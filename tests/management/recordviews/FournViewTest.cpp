@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/CDepot.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
@@ -705,6 +706,33 @@ TEST_F(FournView, TheSheetTheCivilitiesTheBalancesAndTheLinks) {
   // A text that would add to the address's query makes no link.
   RecordPutText(r, F::VilleAdresseCde.offset, F::VilleAdresseCde.width, "Lille&x=1");
   EXPECT_TRUE(view->LienMenu(CClientFiche::lienCarte).IsEmpty());
+}
+
+// The default depot is offered to a company of more than two depots only.
+TEST_F(FournView, TheDefaultDepotIsOfferedBeyondTwoDepots) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  CDepot().ChargerCache();
+  CFournView* deux = Open(-1);
+  ASSERT_NE(deux, nullptr);
+  EXPECT_TRUE(deux->GetDepot()->isHidden());
+  ASSERT_GE(m_dossier.AddDepot("3", "Quai"), 0);
+  CDepot().ChargerCache();
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->GetDepot()->isHidden());
+  Type(view->GetCodeEdit(), "DEP");
+  Choose(view->GetDepot(), view->GetDepot()->findData(QStringLiteral("3")));
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("DEP", r));
+  EXPECT_EQ(Texte(r.data(), F::CodeDepot), Chaine("3"));
+  CDepot depots;
+  for (const char* code : {"2", "3"}) {
+    char key[CDepot::kCodeSize] = {};
+    std::strcpy(key, code);
+    if (depots.GetEqual(0, key, sizeof key) >= 0) depots.DeleteOne(depots.GetCurrent());
+  }
+  depots.ChargerCache();
 }
 
 // A new supplier opened from the supplier list.
