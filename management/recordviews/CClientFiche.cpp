@@ -570,16 +570,24 @@ bool CClientFiche::LireModeReglement(const Chaine& code, std::vector<uint8_t>& m
 }
 
 void CClientFiche::CopierModeReglement(const uint8_t* mode) {
+  CopierReglesMode(m_record,
+                   {C::JoursRegleDateEch.offset, C::TypeRegleDateEch.offset, C::JourRegleDateEch.offset,
+                    C::Conditions.offset, C::Mois30Jours.offset, C::CodeModeReglConditions.offset,
+                    C::CodeModeReglConditions.width},
+                   mode);
+}
+
+void CClientFiche::CopierReglesMode(uint8_t* record, const ReglesTerme& at, const uint8_t* mode) {
   namespace M = dict::ModeRegl;
   for (int i = 0; i < M::Delai.repeat; ++i) {
-    RecordPut<int16_t>(m_record, C::JoursRegleDateEch.offset + 2 * i, RecordGet<int16_t>(mode, M::Delai.offset + 2 * i));
-    m_record[C::TypeRegleDateEch.offset + i] = mode[M::RegleTerme.offset + i];
-    m_record[C::JourRegleDateEch.offset + i] = mode[M::JourEcheance.offset + i];
-    m_record[C::Conditions.offset + i] = mode[M::Pourcentage.offset + i];
-    m_record[C::Mois30Jours.offset + i] = mode[M::ModeCalcul.offset + i];
+    RecordPut<int16_t>(record, at.jours + 2 * i, RecordGet<int16_t>(mode, M::Delai.offset + 2 * i));
+    record[at.type + i] = mode[M::RegleTerme.offset + i];
+    record[at.jour + i] = mode[M::JourEcheance.offset + i];
+    record[at.condition + i] = mode[M::Pourcentage.offset + i];
+    record[at.mois30 + i] = mode[M::ModeCalcul.offset + i];
   }
-  std::memcpy(m_record + C::CodeModeReglConditions.offset, mode + M::Code.offset, C::CodeModeReglConditions.width);
-  m_record[C::CodeModeReglConditions.End() - 1] = 0;
+  std::memcpy(record + at.code, mode + M::Code.offset, at.largeurCode);
+  record[at.code + at.largeurCode - 1] = 0;
 }
 
 bool CClientFiche::IsTermeUnique(const uint8_t* mode) {

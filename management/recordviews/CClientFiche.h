@@ -27,7 +27,8 @@ class GDataTable;
 class CMemos;
 class QWidget;
 
-// The stamp of one customer view: its rows' date and time.
+// The stamp of one party's record view (customer or supplier): its rows'
+// date and time.
 struct CClientCachet {
   sDate date;
   sTime heure;
@@ -38,7 +39,8 @@ struct CClientCachet {
   bool Porte(const uint8_t* row, int dateOffset, int timeOffset) const;
 };
 
-// The view's working contacts and addresses: the rows of its stamp only.
+// A record view's working contacts and addresses (customer or supplier):
+// the rows of its stamp only.
 class CCliContactsTemp : public CContactsTemp {
  public:
   explicit CCliContactsTemp(const CClientCachet& cachet) : m_cachet(cachet) {}
@@ -223,6 +225,9 @@ class CClientFiche {
   // The working table's rows of the record's customer (of one use).
   void RangeContacts();
   void RangeAdresses(uint8_t use);
+  // The working rows of party kind `type` under code `from` (every row of
+  // `table` its filter shows) take code `to`; false at a failed update.
+  static bool MoveRows(GDataTable& table, int codeOffset, int type, const Chaine& from, const Chaine& to);
 
   // The account number from the root, the code or the name (family record
   // `famille`, null: none), unless one is there and the mode is root only.
@@ -240,6 +245,12 @@ class CClientFiche {
   // The payment mode's ten due-date lines and its code become the
   // customer's terms.
   void CopierModeReglement(const uint8_t* mode);
+  // Where a party record keeps its ten due-date rules (days, kind, day of
+  // month, two further bytes) and the payment mode's code.
+  struct ReglesTerme {
+    int jours, type, jour, condition, mois30, code, largeurCode;
+  };
+  static void CopierReglesMode(uint8_t* record, const ReglesTerme& at, const uint8_t* mode);
   // The customer's own first due date may be edited: the mode has due
   // dates and a single one.
   static bool IsTermeUnique(const uint8_t* mode);
@@ -353,7 +364,6 @@ class CClientFiche {
   // for today, else the date at midnight), which the counting start never
   // precedes for a member.
   void DaterFidelite();
-  bool MoveRows(GDataTable& table, int codeOffset, int type, const Chaine& from, const Chaine& to);
 
   uint8_t* m_record;
   CClientCachet m_cachet;

@@ -8,22 +8,34 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include <cctype>
 
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CContacts.h"
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
+#include "data/Rounding.h"
+#include "data/SystemHelpers.h"
+#include "dict/Adresses.h"
+#include "dict/Contacts.h"
 #include "dict/FamilleFourn.h"
 #include "dict/Societe.h"
 #include "dict/Fourn.h"
@@ -48,6 +60,8 @@
 
 namespace {
 namespace FournF = dict::Fourn;
+namespace KFourn = dict::Contacts;
+namespace AFourn = dict::Adresses;
 constexpr unsigned kNoRightFournView = 5805;
 // The civility text, of which the record keeps 20 characters.
 constexpr int kCiviliteFourn = FournF::CodeTiers.offset;
@@ -107,13 +121,19 @@ const CBanqueFiche::Compte CFournView::kCompte = {
     FournF::IBAN.offset, FournF::BIC.offset, FournF::BIC2.offset, FournF::BIC2.width,
     {FournF::CodeBanqueRIBIBAN.offset, FournF::CodeGuichetRIB.offset, FournF::NumeroCompteRIB.offset, FournF::CleCompteRIB.offset}};
 
-CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
+CFournView::CFournView(QWidget* parent)
+    : CFicheTravailView(IDD, parent),
+      m_cachet(CClientCachet::Nouveau()),
+      m_contacts(std::make_unique<CCliContactsTemp>(m_cachet)),
+      m_adresses(std::make_unique<CCliAdressesTemp>(m_cachet)) {
   SetKeyText(FournF::Code.offset, FournF::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
   m_code = AddBoundEdit(header, this, this, 0, 0, "&Code :", IDC_CODE, FournF::Code);
   m_civilite = ComboFournView(this, IDC_CIVILITE);
   m_civilite->setEditable(true);
+  // The record keeps 20 characters of it.
+  m_civilite->lineEdit()->setMaxLength(kTailleCiviliteFourn - 1);
   LabelFournView(header, this, 0, 2, "C&ivilité :", m_civilite);
   m_nom = AddBoundEdit(header, this, this, 1, 0, "&Raison Sociale :", IDC_NOM, FournF::Nom);
   m_famille = new GEditCombo(IDC_FAMILLE, this);
@@ -122,6 +142,16 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
                   dict::FamilleFourn::Code.id);
   SetOwnerWindow(m_famille, this);
   LabelFournView(header, this, 1, 2, "&Famille :", m_famille);
+  auto* liens = new QHBoxLayout;
+  for (const auto& [kind, id, text] : {std::tuple{CClientFiche::lienCarte, int(IDC_PLAN), "&Plan"},
+                                       std::tuple{CClientFiche::lienItineraire, int(IDC_ITINERAIRE), "&Itinéraire"}}) {
+    m_liens[kind] = new QPushButton(ToQString(text), this);
+    m_liens[kind]->setObjectName(QStringLiteral("ctl%1").arg(id));
+    liens->addWidget(m_liens[kind]);
+    connect(m_liens[kind], &QPushButton::clicked, this, [this, kind = kind] { OpenLink(kind); });
+  }
+  liens->addStretch(1);
+  header->addLayout(liens, 2, 1, 1, 3);
   header->setColumnStretch(1, 1);
   header->setColumnStretch(3, 1);
   layout->addLayout(header);
@@ -221,7 +251,62 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
              dict::ModeRegl::Code.id);
   SetOwnerWindow(mode, this);
   LabelFournView(banqueGrid, banquePage, 3, 0, "&Mode de règlement :", mode);
-  banqueGrid->setRowStretch(4, 1);
+  // The first due-date rule; the mode's others are kept as copied.
+  m_regle = new QGroupBox(ToQString("Echéance"), banquePage);
+  auto* regleGrid = new QGridLayout(m_regle);
+  m_jours = new QSpinBox(m_regle);
+  m_jours->setObjectName(QStringLiteral("ctl%1").arg(IDC_JOURS));
+  m_jours->setRange(0, 365);
+  LabelFournView(regleGrid, m_regle, 0, 0, "&Jours", m_jours);
+  const std::tuple<uint8_t, int, const char*> termes[] = {{termeNet, IDC_NET, "&Net"},
+                                                         {termeDecade, IDC_DECADE, "Fin de &décade"},
+                                                         {termeFinMois, IDC_FIN_MOIS, "&Fin de mois"},
+                                                         {termeFinMoisJours, IDC_FIN_MOIS_JOURS, "&Fin de mois + Nb jours"}};
+  int colonne = 0;
+  for (const auto& [kind, id, text] : termes) {
+    m_termes[kind] = new QRadioButton(ToQString(text), m_regle);
+    m_termes[kind]->setObjectName(QStringLiteral("ctl%1").arg(id));
+    regleGrid->addWidget(m_termes[kind], 1, colonne++);
+    connect(m_termes[kind], &QRadioButton::clicked, this, [this, kind = kind] {
+      SetModified(true);
+      if (IsModified()) SetTerme(kind);
+      m_decadeChoisie = kind == termeDecade;
+      ShowRegle();
+    });
+  }
+  m_jourMois = new QSpinBox(m_regle);
+  m_jourMois->setObjectName(QStringLiteral("ctl%1").arg(IDC_LE));
+  m_jourMois->setRange(0, 31);
+  LabelFournView(regleGrid, m_regle, 2, 0, "&Le :", m_jourMois);
+  m_mois30 = new QCheckBox(ToQString("&30 jours équivalent à un mois"), m_regle);
+  m_mois30->setObjectName(QStringLiteral("ctl%1").arg(IDC_MOIS30));
+  regleGrid->addWidget(m_mois30, 2, 2, 1, 2);
+  banqueGrid->addWidget(m_regle, 4, 0, 1, 2);
+  banqueGrid->setRowStretch(5, 1);
+  connect(m_jours, &QSpinBox::valueChanged, this, [this](int value) {
+    if (m_filling) return;
+    SetModified(true);
+    if (IsModified())
+      RecordPut<int16_t>(GetBuffer(), FournF::JoursRegleDateEch.offset, static_cast<int16_t>(value));
+    else
+      ShowRegle();
+  });
+  connect(m_jourMois, &QSpinBox::valueChanged, this, [this](int value) {
+    if (m_filling) return;
+    SetModified(true);
+    if (IsModified())
+      GetBuffer()[FournF::JourRegleDateEch.offset] = static_cast<uint8_t>(value);
+    else
+      ShowRegle();
+  });
+  connect(m_mois30, &QCheckBox::toggled, this, [this](bool on) {
+    if (m_filling) return;
+    SetModified(true);
+    if (IsModified())
+      GetBuffer()[FournF::RegleDateEch2.offset] = on ? 1 : 0;
+    else
+      ShowRegle();
+  });
   connect(m_iban, &QLineEdit::textEdited, this, [this](const QString& text) {
     SetModified(true);
     if (!IsModified()) {
@@ -239,8 +324,22 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   auto* comptePage = new QWidget(m_sheet);
   auto* compteGrid = new QGridLayout(comptePage);
   m_noCompte = AddBoundEdit(compteGrid, comptePage, this, 0, 0, "N° de &compte :", IDC_NO_COMPTE, FournF::NoCompte);
+  m_soldeCourant = new QLabel(comptePage);
+  m_soldeCourant->setObjectName(QStringLiteral("ctl%1").arg(IDC_SOLDE_COURANT));
+  LabelFournView(compteGrid, comptePage, 1, 0, "Solde des opérations courantes  :", m_soldeCourant);
+  auto* soldesGroup = new QGroupBox(ToQString("Solde comptabilité"), comptePage);
+  auto* soldesGrid = new QGridLayout(soldesGroup);
+  const std::tuple<int, int, const char*> soldes[kNbSoldes] = {{soldeEchu, IDC_SOLDE_ECHU, "Solde échu :"},
+                                                              {soldeAEchoir, IDC_A_ECHOIR, "A échoir  :"},
+                                                              {soldeTotal, IDC_SOLDE_TOTAL, "Total :"}};
+  for (const auto& [which, id, text] : soldes) {
+    m_soldes[which] = new QPushButton(soldesGroup);
+    m_soldes[which]->setObjectName(QStringLiteral("ctl%1").arg(id));
+    LabelFournView(soldesGrid, soldesGroup, which, 0, text, m_soldes[which]);
+  }
+  compteGrid->addWidget(soldesGroup, 2, 0, 1, 2);
   compteGrid->setColumnStretch(2, 1);
-  compteGrid->setRowStretch(1, 1);
+  compteGrid->setRowStretch(3, 1);
 
   // Purchases.
   auto* achatPage = new QWidget(m_sheet);
@@ -259,8 +358,36 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   LabelFournView(achatGrid, achatPage, 4, 0, "De&vise :", m_devise);
   AddBoundEdit(achatGrid, achatPage, this, 5, 0, "Nombre d'e&xemplaires :", IDC_EXEMPLAIRES, FournF::NbExemplaires);
   AddBoundEdit(achatGrid, achatPage, this, 6, 0, "&Délai de livraison (jours) :", IDC_DELAI, FournF::DelaiLivraison);
+  // The default depot, offered only to a company of more than two depots.
+  m_depot = ComboFournView(achatPage, IDC_DEPOT);
+  for (int i = 0; i < CDepot::GetNbCache(); ++i)
+    m_depot->addItem(ToQString(CDepot::GetCacheNom(i)), ToQString(CDepot::GetCacheCode(i)));
+  auto* depotLabel = new QLabel(ToQString("&Dépôt par défaut :"), achatPage);
+  depotLabel->setBuddy(m_depot);
+  achatGrid->addWidget(depotLabel, 8, 0);
+  achatGrid->addWidget(m_depot, 8, 1);
+  const bool depots = CDepot::GetNbCache() - 1 > 2;
+  depotLabel->setVisible(depots);
+  m_depot->setVisible(depots);
+  connect(m_depot, &QComboBox::activated, this, [this](int index) {
+    SetModified(true);
+    if (!IsModified()) {
+      ShowChoix();
+      return;
+    }
+    const Chaine code = FromQString(m_depot->itemData(index).toString());
+    if (code != TexteFournView(GetBuffer(), FournF::CodeDepot.offset, FournF::CodeDepot.width))
+      RecordPutText(GetBuffer(), FournF::CodeDepot.offset, FournF::CodeDepot.width, code.GetString());
+  });
+  // The solvency of a supplier needs an outside solvency service, which
+  // the back office has not: the button stays disabled.
+  auto* solvabilite = new QPushButton(ToQString("Solvabilité"), achatPage);
+  solvabilite->setObjectName(QStringLiteral("ctl%1").arg(IDC_SOLVABILITE));
+  solvabilite->setEnabled(false);
+  solvabilite->setToolTip(ToQString("Aucun service de solvabilité n'est relié au logiciel"));
+  achatGrid->addWidget(solvabilite, 7, 1, Qt::AlignLeft);
   achatGrid->setColumnStretch(2, 1);
-  achatGrid->setRowStretch(7, 1);
+  achatGrid->setRowStretch(9, 1);
   connect(m_type, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
     if (!IsModified()) {
@@ -336,17 +463,23 @@ CFournView::CFournView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   });
 
   m_pages[pageAdresse] = adressePage;
+  m_pages[pageContacts] = new QWidget(m_sheet);
   m_pages[pageBanque] = banquePage;
   m_pages[pageCompte] = comptePage;
   m_pages[pageAchat] = achatPage;
+  m_pages[pageArticles] = new QWidget(m_sheet);
   m_pages[pageInfos] = infosPage;
+  m_pages[pageStatistiques] = new QWidget(m_sheet);
+  m_pages[pageChampsPerso] = new QWidget(m_sheet);
   m_pages[pageDivers] = diversPage;
-  const char* titres[kNbPages] = {"Adresse", "Banque / Mode de règlement", "Compte", "Achat", "Infos.", "Divers"};
+  const char* titres[kNbPages] = {"Adresse", "Contacts", "Banque / Mode de règlement", "Compte", "Achat",
+                                  "Articles", "Infos.", "Statistiques", "Champs personnalisés", "Divers"};
   for (int page = 0; page < kNbPages; ++page) m_sheet->addTab(m_pages[page], ToQString(titres[page]));
 }
 
 CFournView::~CFournView() {
   if (m_regles) m_regles->DetachBuffer();
+  ViderLignes();
 }
 
 bool CFournView::IsCodeAuto() {
@@ -389,6 +522,12 @@ void CFournView::OnInitialUpdate() {
       }
     }
   }
+  if (GetPosition() == -1 && !GetDocument()->m_bDuplicate) {
+    // Both addresses of a new supplier start in the company's country.
+    RecordPut<uint16_t>(GetBuffer(), FournF::PaysCommande.offset, CClientFiche::PaysDefaut());
+    RecordPut<uint16_t>(GetBuffer(), FournF::PaysEnlevement.offset, CClientFiche::PaysDefaut());
+    if (!IsModified()) EControl::SetOrigin(this, GetBuffer());
+  }
   m_cp[0]->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + FournF::PaysCommande.offset);
   m_cp[1]->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + FournF::PaysEnlevement.offset);
   UpdateControls();
@@ -402,7 +541,127 @@ void CFournView::UpdateControls() {
   ShowIban();
   ShowRib();
   ShowChoix();
-  if (!IsGarderTravail()) ChargerMemo();
+  if (!IsGarderTravail()) m_decadeChoisie = false;
+  ShowRegle();
+  ShowSoldes();
+  if (!IsGarderTravail()) {
+    ChargerMemo();
+    ChargerLignes();
+  }
+}
+
+// --- working contacts and addresses ------------------------------------------
+
+void CFournView::ViderLignes() {
+  for (GDataTable* table : {static_cast<GDataTable*>(m_contacts.get()), static_cast<GDataTable*>(m_adresses.get())}) {
+    table->SetKeyRange(nullptr);
+    std::vector<long> rows;
+    for (long p = table->GetFirst(); p >= 0; p = table->GetNext()) rows.push_back(p);
+    for (long p : rows)
+      if (table->RePos(p) >= 0) table->GDataTable::DeleteOne(p);
+  }
+}
+
+void CFournView::ChargerLignes() {
+  if (!GetBuffer()) return;
+  ViderLignes();
+  const Chaine code = CodeFourn();
+  if (GetPosition() != -1 && !code.IsEmpty()) {
+    CContacts contacts;
+    contacts.SetRangeFourn(code.GetString());
+    for (long p = contacts.GetFirst(CContacts::cleTiersNom); p >= 0; p = contacts.GetNext()) {
+      std::memcpy(m_contacts->GetBuffer(), contacts.GetBuffer(), KFourn::kSize);
+      m_cachet.Poser(static_cast<uint8_t*>(m_contacts->GetBuffer()), KFourn::DateModification.offset,
+                     KFourn::HeureModification.offset);
+      if (m_contacts->GDataTable::Insert() < 0) break;
+    }
+    CAdresses adresses;
+    adresses.SetRangeFourn(code.GetString());
+    for (long p = adresses.GetFirst(); p >= 0; p = adresses.GetNext()) {
+      std::memcpy(m_adresses->GetBuffer(), adresses.GetBuffer(), AFourn::kSize);
+      m_cachet.Poser(static_cast<uint8_t*>(m_adresses->GetBuffer()), AFourn::DateModification.offset,
+                     AFourn::HeureModification.offset);
+      if (m_adresses->GDataTable::Insert() < 0) break;
+    }
+  }
+  m_codeLignes = code;
+  const uint8_t* r = GetBuffer();
+  m_blocs.assign(2 * CAdresses::kUniteSize, 0);
+  std::memcpy(m_blocs.data(), r + CAdresses::OffsetBloc(CAdresses::usageFacturation), CAdresses::kUniteSize);
+  std::memcpy(m_blocs.data() + CAdresses::kUniteSize, r + CAdresses::OffsetBloc(CAdresses::usageLivraison),
+              CAdresses::kUniteSize);
+  m_contacts->SetRangeFourn(code.GetString());
+}
+
+bool CFournView::DeplacerLignes() {
+  const Chaine code = CodeFourn();
+  if (code == m_codeLignes) return true;
+  const bool ok =
+      CClientFiche::MoveRows(*m_contacts, KFourn::CodeTiers.offset, CContacts::tiersFournisseur, m_codeLignes, code) &&
+      CClientFiche::MoveRows(*m_adresses, AFourn::CodeTiers.offset, CAdresses::tiersFournisseur, m_codeLignes, code);
+  if (ok) m_codeLignes = code;
+  m_contacts->SetRangeFourn(m_codeLignes.GetString());
+  return ok;
+}
+
+bool CFournView::StockerBlocs() {
+  const uint8_t* r = GetBuffer();
+  const Chaine code = CodeFourn();
+  for (int i = 0; i < 2; ++i) {
+    const uint8_t use = i == 0 ? CAdresses::usageFacturation : CAdresses::usageLivraison;
+    const uint8_t* bloc = r + CAdresses::OffsetBloc(use);
+    const bool change = m_blocs.size() != 2u * CAdresses::kUniteSize ||
+                        std::memcmp(bloc, m_blocs.data() + i * CAdresses::kUniteSize, CAdresses::kUniteSize) != 0;
+    const bool rempli = CAdresses::IsBlocRempli(r, CAdresses::OffsetBloc(use));
+    auto* row = static_cast<uint8_t*>(m_adresses->GetBuffer());
+    long principale = -1;
+    int numero = 0;
+    m_adresses->SetRangeFourn(code.GetString());
+    for (long p = m_adresses->GetFirst(); p >= 0; p = m_adresses->GetNext())
+      numero = std::max<int>(numero, row[CAdresses::kNumAdresse]);
+    m_adresses->SetRangeFournUsage(code.GetString(), use);
+    for (long p = m_adresses->GetFirst(); p >= 0; p = m_adresses->GetNext())
+      if (row[CAdresses::kPrincipale]) {
+        principale = p;
+        break;
+      }
+    m_adresses->SetKeyRange(nullptr);
+    if (principale >= 0 && m_adresses->RePos(principale) < 0) return false;
+    if (principale >= 0) {
+      if (!change) continue;
+      if (!rempli) {
+        if (!m_adresses->GDataTable::DeleteOne(principale)) return false;
+        continue;
+      }
+      std::memcpy(row + CAdresses::kAdresse, bloc, CAdresses::kUniteSize);
+      if (m_adresses->GDataTable::Update(principale) < 0) return false;
+    } else if (rempli) {
+      // A block typed (or kept from before the addresses) without its main
+      // address: it becomes one.
+      m_adresses->InitBuffer();
+      row = static_cast<uint8_t*>(m_adresses->GetBuffer());
+      row[CAdresses::kTypeTiers] = CAdresses::tiersFournisseur;
+      RecordPutText(row, CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, code.GetString());
+      row[CAdresses::kUsage] = use;
+      row[CAdresses::kPrincipale] = 1;
+      row[CAdresses::kNumAdresse] = static_cast<uint8_t>(numero + 1);
+      std::memcpy(row + CAdresses::kAdresse, bloc, CAdresses::kUniteSize);
+      m_cachet.Poser(row, CAdresses::kDateModification, CAdresses::kHeureModification);
+      if (m_adresses->GDataTable::Insert() < 0) return false;
+    }
+  }
+  return true;
+}
+
+long CFournView::InsererContact(CContacts& contacts) { return contacts.GDataTable::Insert(); }
+
+bool CFournView::Save() {
+  auto* fournisseurs = dynamic_cast<CFourn*>(GetTable());
+  // The view writes the main addresses itself, from its working rows.
+  if (fournisseurs) fournisseurs->SetGererAdresses(false);
+  const bool saved = CFicheTravailView::Save();
+  if (fournisseurs) fournisseurs->SetGererAdresses(true);
+  return saved;
 }
 
 void CFournView::ShowChoix() {
@@ -422,6 +681,8 @@ void CFournView::ShowChoix() {
   std::memcpy(code, r + FournF::CodeDevise.offset, sizeof code - 1);
   devises.SelectComboDevise(m_devise, code);
   m_etat->setCurrentIndex(m_etat->findData(RecordGet<int16_t>(r, FournF::Etat.offset) ? 1 : 0));
+  m_depot->setCurrentIndex(std::max(
+      0, m_depot->findData(ToQString(TexteFournView(r, FournF::CodeDepot.offset, FournF::CodeDepot.width)))));
   const EDate modif = RecordGet<EDate>(r, FournF::DateModifDernier.offset);
   m_dateModif->setText(modif.IsValid() ? ToQString(modif.DateToString(EDate::formatFull)) : QString());
   m_filling = false;
@@ -436,7 +697,53 @@ void CFournView::ChargerMemo() {
 }
 
 bool CFournView::EcrireTravail() {
-  return !m_memoModifie || EcrireMemoRtf(CMemos::memoFournisseur, CodeFourn(), *m_infos);
+  const Chaine code = CodeFourn();
+  uint8_t* r = GetBuffer();
+  CContacts contacts;
+  contacts.SetRangeFourn(code.GetString());
+  if (contacts.DeleteLoop() < 0) return false;
+  m_contacts->SetKeyRange(nullptr);
+  for (long p = m_contacts->GetFirst(); p >= 0; p = m_contacts->GetNext()) {
+    std::memcpy(contacts.GetBuffer(), m_contacts->GetBuffer(), KFourn::kSize);
+    if (InsererContact(contacts) < 0) return false;
+  }
+  m_contacts->SetRangeFourn(code.GetString());
+  CAdresses adresses;
+  adresses.SetSynchroniserTiers(false);
+  adresses.SetRangeFourn(code.GetString());
+  if (adresses.DeleteLoop() < 0) return false;
+  // The record's blocks are its main addresses.
+  bool principales[2] = {};
+  m_adresses->SetKeyRange(nullptr);
+  for (long p = m_adresses->GetFirst(); p >= 0; p = m_adresses->GetNext()) {
+    auto* row = static_cast<uint8_t*>(adresses.GetBuffer());
+    std::memcpy(row, m_adresses->GetBuffer(), AFourn::kSize);
+    if (!RecordGet<EDate>(row, CAdresses::kDateModification).IsValid())
+      StampNow(row, CAdresses::kDateModification, CAdresses::kHeureModification);
+    if (adresses.Insert() < 0) return false;
+    if (!row[CAdresses::kPrincipale]) continue;
+    const uint8_t use = row[CAdresses::kUsage] == CAdresses::usageFacturation ? CAdresses::usageFacturation
+                                                                                : CAdresses::usageLivraison;
+    const int i = use == CAdresses::usageFacturation ? 0 : 1;
+    if (principales[i]) continue;
+    std::memcpy(r + CAdresses::OffsetBloc(use), row + CAdresses::kAdresse, CAdresses::kUniteSize);
+    principales[i] = true;
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (principales[i]) continue;
+    const uint8_t use = i == 0 ? CAdresses::usageFacturation : CAdresses::usageLivraison;
+    std::memset(r + CAdresses::OffsetBloc(use), 0, CAdresses::kUniteSize);
+    RecordPut<uint16_t>(r, i == 0 ? FournF::PaysCommande.offset : FournF::PaysEnlevement.offset,
+                        CClientFiche::PaysDefaut());
+  }
+  GDataTable* table = GetTable();
+  char key[FournF::Code.width] = {};
+  std::memcpy(key, r + FournF::Code.offset, sizeof key - 1);
+  const long position = table->GetEqual(0, key, sizeof key);
+  if (position < 0) return false;
+  std::memcpy(table->GetBuffer(), r, FournF::kSize);
+  if (table->Update(position) < 0) return false;
+  return !m_memoModifie || EcrireMemoRtf(CMemos::memoFournisseur, code, *m_infos);
 }
 
 void CFournView::ShowIban() {
@@ -488,6 +795,8 @@ intptr_t CFournView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   // The account follows the code, and the name of a new supplier, unless
   // typed once for all.
   if (wParam == IDC_CODE && (!r[FournF::NoCompte.offset] || !modeFixe)) CalcNoCompte();
+  // The contacts and addresses follow the code of a new supplier.
+  if (wParam == IDC_CODE) DeplacerLignes();
   if (wParam == IDC_NOM && GetPosition() == -1 && !(r[FournF::NoCompte.offset] && !r[FournF::CodeFamille.offset] && modeFixe))
     CalcNoCompte();
   // Clearing the VAT number ends the reverse charge of a European supplier.
@@ -511,6 +820,17 @@ bool CFournView::event(QEvent* event) {
       ShowChoix();
     }
     message->result = 0;
+    return true;
+  }
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_MODE) {
+    message->result = 0;
+    std::vector<uint8_t> mode;
+    const Chaine code = TexteFournView(GetBuffer(), FournF::CodeModeRegl2.offset, FournF::CodeModeRegl2.width);
+    if (code.IsEmpty() || !CClientFiche::LireModeReglement(code, mode)) return true;
+    SetModified(true);
+    if (IsModified()) PrendreModeReglement(mode.data());
+    ShowRegle();
     return true;
   }
   if (EWindowMessage* message = EWindowMessage::From(event);
@@ -586,6 +906,12 @@ bool CFournView::ValiderFiche() {
   // Purchase documents read the payment mode at either place.
   std::memcpy(r + FournF::CodeModeRegl.offset, r + FournF::CodeModeRegl2.offset, FournF::CodeModeRegl.width);
   r[FournF::CodeModeRegl.offset + FournF::CodeModeRegl.width - 1] = 0;
+  // The working rows take the code, and the typed blocks become main
+  // addresses; only working copies change here.
+  if (!DeplacerLignes() || !StockerBlocs()) {
+    ShowError(GetPosition() == -1 ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
+    return false;
+  }
   StampNow(r, FournF::DateModifDernier.offset, FournF::HeureModifDernier.offset);
   return true;
 }
@@ -593,3 +919,91 @@ bool CFournView::ValiderFiche() {
 void CFournView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }
 
 void CFournView::ShowPage(Page page) { m_sheet->setCurrentWidget(m_pages[page]); }
+
+// --- due-date rule, balances and links --------------------------------------------
+
+void CFournView::PrendreModeReglement(const uint8_t* mode) {
+  CClientFiche::CopierReglesMode(GetBuffer(),
+                                 {FournF::JoursRegleDateEch.offset, FournF::TypeRegleDateEch.offset,
+                                  FournF::JourRegleDateEch.offset, FournF::RegleDateEch.offset,
+                                  FournF::RegleDateEch2.offset, FournF::CodeModeRegl2.offset,
+                                  FournF::CodeModeRegl2.width},
+                                 mode);
+  if (GEditCombo* combo = findChild<GEditCombo*>(QStringLiteral("ctl%1").arg(IDC_MODE))) combo->UpdateFromRecord();
+}
+
+void CFournView::SetTerme(uint8_t kind) {
+  uint8_t* r = GetBuffer();
+  r[FournF::TypeRegleDateEch.offset] = kind;
+  if (kind == termeNet || kind == termeDecade) r[FournF::JourRegleDateEch.offset] = 0;
+}
+
+void CFournView::ShowRegle() {
+  const uint8_t* r = GetBuffer();
+  if (!r || !m_regle) return;
+  std::vector<uint8_t> mode;
+  const Chaine code = TexteFournView(r, FournF::CodeModeRegl2.offset, FournF::CodeModeRegl2.width);
+  const bool lu = !code.IsEmpty() && CClientFiche::LireModeReglement(code, mode);
+  // The rule is the supplier's own only under a mode of a single due date.
+  const bool actif = lu && CClientFiche::IsTermeUnique(mode.data());
+  m_filling = true;
+  m_jours->setValue(RecordGet<int16_t>(r, FournF::JoursRegleDateEch.offset));
+  m_jourMois->setValue(r[FournF::JourRegleDateEch.offset]);
+  m_mois30->setChecked(r[FournF::RegleDateEch2.offset] != 0);
+  const uint8_t kind = r[FournF::TypeRegleDateEch.offset];
+  const uint8_t shown =
+      kind == termeNet || kind == termeFinMois || kind == termeFinMoisJours ? kind : uint8_t{termeDecade};
+  m_termes[shown]->setChecked(true);
+  m_filling = false;
+  m_regle->setEnabled(actif);
+  // No day of month for a net rule, nor for ten days chosen by hand; a
+  // record shown with ten days keeps it.
+  const bool jour = !(m_termes[termeNet]->isChecked() || (m_termes[termeDecade]->isChecked() && m_decadeChoisie));
+  for (QWidget* w : {static_cast<QWidget*>(m_jourMois), static_cast<QWidget*>(m_mois30)}) w->setEnabled(jour);
+  for (QLabel* label : m_regle->findChildren<QLabel*>())
+    if (label->buddy() == m_jourMois) label->setEnabled(jour);
+}
+
+void CFournView::ShowSoldes() {
+  const uint8_t* r = GetBuffer();
+  if (!r) return;
+  double courant = RecordGet<double>(r, FournF::Solde.offset);
+  m_soldeCourant->setText(ToQString(FormatAmount(courant, EAppServices::CurrentDecimals().amounts, false)));
+  m_soldeCourant->setStyleSheet(courant > 0   ? QStringLiteral("color: red")
+                                : courant < 0 ? QStringLiteral("color: blue")
+                                              : QString());
+  // This back office keeps no accounting of its own and is linked to none:
+  // the balances are 0 and their entries cannot be looked at from here.
+  const EAppServices* app = EAppServices::Get();
+  const bool lien = app && app->IsLienComptaActif();
+  for (QPushButton* bouton : m_soldes) {
+    bouton->setText(QString());
+    bouton->setEnabled(lien);
+    bouton->setToolTip(ToQString(lien ? "Consultation des écritures comptables"
+                                      : "Aucune comptabilité n'est reliée : les écritures ne peuvent être consultées"));
+  }
+}
+
+Chaine CFournView::LienMenu(CClientFiche::Lien kind) {
+  const uint8_t* r = GetBuffer();
+  if (!r || kind == CClientFiche::lienSolvabilite) return Chaine();
+  // The order block when it has a post code, else the pickup block.
+  const bool commande = r[FournF::CPAdresseCde.offset] != 0;
+  const uint8_t use = commande ? CAdresses::usageFacturation : CAdresses::usageLivraison;
+  const uint8_t* bloc = r + CAdresses::OffsetBloc(use);
+  Chaine pays;
+  if (const auto id = RecordGet<int16_t>(r, commande ? FournF::PaysCommande.offset : FournF::PaysEnlevement.offset)) {
+    CPays table;
+    if (table.GetEqual(0, &id, sizeof id) >= 0)
+      pays = TexteFournView(static_cast<const uint8_t*>(table.GetBuffer()), CPays::kCodeISO, CPays::kTailleCodeISO);
+    if (pays == Chaine("FX")) pays = Chaine("FR");
+  }
+  return CClientFiche::LienLieu(kind, TexteFournView(bloc, 0, CAdresses::kTexteSize),
+                                TexteFournView(bloc, CAdresses::kCP - CAdresses::kAdresse, CAdresses::kCPSize),
+                                TexteFournView(bloc, CAdresses::kVille - CAdresses::kAdresse, CAdresses::kVilleSize), pays);
+}
+
+bool CFournView::OpenLink(CClientFiche::Lien kind) {
+  const Chaine url = LienMenu(kind);
+  return !url.IsEmpty() && ShellOpenFile(url, this);
+}

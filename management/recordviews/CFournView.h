@@ -1,22 +1,27 @@
 #pragma once
 // CFournView: the record window of one supplier: code (typed once, for a
 // new supplier, or made from the name when the company generates supplier
-// codes), civility, company name and family above six pages: the order and
-// collection addresses, the bank account and payment mode, the accounting
-// account, the purchase settings, the memo and the supplier's state. The
-// addresses are the record's two blocks, which the supplier table keeps
-// equal to the main addresses. The save refuses an empty code, asks about
-// an invalid IBAN and drops an invalid BIC with a message; the memo is
-// written with the supplier, in its transaction. Changes need right 42; a
-// supplier is never deleted from here. User-interface thread.
+// codes), civility, company name, family and the map and route links above
+// ten pages: addresses, contacts, bank account and payment terms, the
+// accounting account, purchase settings, articles, memo, statistics,
+// custom fields and the supplier's state. The contacts and addresses are
+// edited in working copies of the view's own (rows carrying the view's
+// stamp, unique in the process), re-keyed when a new supplier's code
+// changes, and written with the supplier in its one transaction; the
+// record's two address blocks are rebuilt from the main addresses then.
+// The save refuses an empty code, asks about an invalid IBAN and drops an
+// invalid BIC with a message. Changes need right 42; a supplier is never
+// deleted from here. User-interface thread.
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
 #include "management/recordviews/CBanqueFiche.h"
+#include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CFicheTravailView.h"
 
+class CContacts;
 class CFourn;
 class EEdit;
 class EEditComboCP;
@@ -29,6 +34,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
 
 class CFournView : public CFicheTravailView {
  public:
@@ -39,6 +47,11 @@ class CFournView : public CFicheTravailView {
          IDC_CLE = 26718, IDC_MODE = 26735, IDC_NO_COMPTE = 25161, IDC_TYPE = 25171, IDC_TVA = 25172,
          IDC_REMISE = 25173, IDC_DEVISE = 25174, IDC_EXEMPLAIRES = 25175, IDC_DELAI = 25176,
          IDC_AUTOLIQUIDATION = 25177, IDC_INFOS = 26980, IDC_ETAT = 26236, IDC_DATE_MODIF = 25703 };
+  // Due-date rule of the bank page, balances of the account page, links.
+  enum { IDC_JOURS = 26891, IDC_NET = 26899, IDC_DECADE = 26913, IDC_FIN_MOIS = 26901, IDC_FIN_MOIS_JOURS = 26903,
+         IDC_LE = 26893, IDC_MOIS30 = 25918, IDC_SOLDE_COURANT = 25227, IDC_SOLDE_ECHU = 26323,
+         IDC_A_ECHOIR = 26324, IDC_SOLDE_TOTAL = 26325, IDC_PLAN = 27320, IDC_ITINERAIRE = 27321,
+         IDC_SOLVABILITE = 27322, IDC_DEPOT = 26241 };
   enum { WM_VALUE_CHOSEN = 2132 };
   static constexpr int kRightFourn = 42;
   // "Vous devez saisir un code..."
@@ -52,12 +65,20 @@ class CFournView : public CFicheTravailView {
   // The bank account in the supplier record.
   static const CBanqueFiche::Compte kCompte;
 
-  enum Page { pageAdresse, pageBanque, pageCompte, pageAchat, pageInfos, pageDivers, kNbPages };
+  enum Page {
+    pageAdresse, pageContacts, pageBanque, pageCompte, pageAchat, pageArticles, pageInfos, pageStatistiques,
+    pageChampsPerso, pageDivers, kNbPages
+  };
+  // Kinds of the first due-date rule.
+  enum : uint8_t { termeNet = 0, termeFinMois = 1, termeDecade = 2, termeFinMoisJours = 3 };
+  // The balances of the account page.
+  enum { soldeEchu, soldeAEchoir, soldeTotal, kNbSoldes };
 
   explicit CFournView(QWidget* parent = nullptr);
   ~CFournView() override;
 
   void OnInitialUpdate() override;
+  bool Save() override;
   void UpdateControls() override;
   bool CanModify() override;
   intptr_t OnControlModified(intptr_t wParam, intptr_t lParam) override;
@@ -82,11 +103,36 @@ class CFournView : public CFicheTravailView {
   QComboBox* GetDevise() const { return m_devise; }
   QCheckBox* GetAutoLiquidation() const { return m_autoLiquidation; }
   QComboBox* GetEtat() const { return m_etat; }
+  QComboBox* GetDepot() const { return m_depot; }
   QComboBox* GetPays(bool enlevement) const { return m_pays[enlevement ? 1 : 0]; }
   ERichEditCtrl* GetInfos() const { return m_infos; }
+  QWidget* GetPage(Page page) const { return m_pages[page]; }
+  QSpinBox* GetJours() const { return m_jours; }
+  QSpinBox* GetJourMois() const { return m_jourMois; }
+  QRadioButton* GetTerme(uint8_t kind) const { return m_termes[kind]; }
+  QCheckBox* GetMois30() const { return m_mois30; }
+  QPushButton* GetSolde(int which) const { return m_soldes[which]; }
+  QPushButton* GetLienButton(CClientFiche::Lien kind) const { return m_liens[kind]; }
+
+  // The working contacts and addresses: the rows of this view only.
+  CCliContactsTemp& GetContacts() { return *m_contacts; }
+  CCliAdressesTemp& GetAdresses() { return *m_adresses; }
+  const CClientCachet& GetCachet() const { return m_cachet; }
+  // The code under which the working rows stand.
+  Chaine GetCodeLignes() const { return m_codeLignes; }
+  // The map or route link of the supplier's address (the order block when
+  // it has a post code, else the pickup block); empty when none can be made.
+  Chaine LienMenu(CClientFiche::Lien kind);
+  // The link opened with the desktop; false when there is none.
+  bool OpenLink(CClientFiche::Lien kind);
+  // A payment mode chosen: its ten rules and its code become the supplier's.
+  void PrendreModeReglement(const uint8_t* mode);
 
  protected:
   bool event(QEvent* event) override;
+  // The write of one working contact into the stored contacts (buffer
+  // filled); its position, negative when refused.
+  virtual long InsererContact(CContacts& contacts);
 
  private:
   void ShowIban();
@@ -96,6 +142,17 @@ class CFournView : public CFicheTravailView {
   // The memo, when it was changed.
   bool EcrireTravail() override;
   void ChargerMemo();
+  // The working rows: emptied, then loaded from the stored supplier.
+  void ViderLignes();
+  void ChargerLignes();
+  // The working rows of the previous code take the record's code.
+  bool DeplacerLignes();
+  // The address page's blocks into the working rows as main addresses.
+  bool StockerBlocs();
+  // The due-date rule and its controls from the record and its mode.
+  void ShowRegle();
+  void SetTerme(uint8_t kind);
+  void ShowSoldes();
   Chaine CodeFourn();
   // Whether the company generates supplier codes.
   static bool IsCodeAuto();
@@ -126,8 +183,25 @@ class CFournView : public CFicheTravailView {
   QComboBox* m_devise = nullptr;
   QCheckBox* m_autoLiquidation = nullptr;
   QComboBox* m_etat = nullptr;
+  QComboBox* m_depot = nullptr;
   QLabel* m_dateModif = nullptr;
   ERichEditCtrl* m_infos = nullptr;
+  QSpinBox* m_jours = nullptr;
+  QSpinBox* m_jourMois = nullptr;
+  QRadioButton* m_termes[4] = {};
+  QCheckBox* m_mois30 = nullptr;
+  QWidget* m_regle = nullptr;
+  QLabel* m_soldeCourant = nullptr;
+  QPushButton* m_soldes[kNbSoldes] = {};
+  QPushButton* m_liens[3] = {};
+  CClientCachet m_cachet;
+  std::unique_ptr<CCliContactsTemp> m_contacts;
+  std::unique_ptr<CCliAdressesTemp> m_adresses;
+  Chaine m_codeLignes;
+  // The two address blocks as shown last (loaded or saved).
+  std::vector<uint8_t> m_blocs;
+  // "Fin de décade" chosen by hand (not shown from the record).
+  bool m_decadeChoisie = false;
   bool m_memoModifie = false;
   bool m_filling = false;
   std::unique_ptr<CFourn> m_regles;

@@ -1,6 +1,8 @@
 // The supplier record view offscreen: what its pages write into the
 // stored supplier, the save's checks on the code, the IBAN and the BIC, the
-// family's rules, generated codes, the memo and the right to change.
+// family's rules, generated codes, the memo and the right to change; the
+// working contacts and addresses written with the supplier or not at all,
+// the payment mode's rules, the balances and the links.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,20 +10,30 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/CDepot.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
+#include "business/parties/CContacts.h"
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
+#include "dict/Adresses.h"
+#include "dict/Contacts.h"
 #include "dict/FamilleFourn.h"
+#include "dict/ModeRegl.h"
 #include "dict/Fourn.h"
 #include "dict/Societe.h"
 #include "dict/Villes.h"
@@ -34,7 +46,9 @@
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "tests/management/recordviews/RecordViewFixture.h"
+#include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -88,6 +102,84 @@ class FournView : public RecordViewFixture<CFournView, CFourn> {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
   }
+  // A working contact (or address of `use`, main or not) of the view,
+  // under the code its rows stand under.
+  static void AddContact(CFournView* view, const char* nom) {
+    CCliContactsTemp& contacts = view->GetContacts();
+    contacts.InitBuffer();
+    auto* row = static_cast<uint8_t*>(contacts.GetBuffer());
+    row[dict::Contacts::TypeTiers.offset] = CContacts::tiersFournisseur;
+    RecordPutText(row, dict::Contacts::CodeTiers.offset, dict::Contacts::CodeTiers.width,
+                  view->GetCodeLignes().GetString());
+    RecordPutText(row, dict::Contacts::NomContact.offset, dict::Contacts::NomContact.width, nom);
+    view->GetCachet().Poser(row, dict::Contacts::DateModification.offset, dict::Contacts::HeureModification.offset);
+    ASSERT_GE(contacts.GDataTable::Insert(), 0);
+  }
+  static void AddAdresse(CFournView* view, const char* ville, uint8_t use, bool principale) {
+    CCliAdressesTemp& adresses = view->GetAdresses();
+    adresses.InitBuffer();
+    auto* row = static_cast<uint8_t*>(adresses.GetBuffer());
+    row[CAdresses::kTypeTiers] = CAdresses::tiersFournisseur;
+    RecordPutText(row, CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, view->GetCodeLignes().GetString());
+    RecordPutText(row, CAdresses::kVille, CAdresses::kVilleSize, ville);
+    RecordPutText(row, CAdresses::kCP, CAdresses::kCPSize, "75001");
+    row[CAdresses::kUsage] = use;
+    row[CAdresses::kPrincipale] = principale ? 1 : 0;
+    view->GetCachet().Poser(row, CAdresses::kDateModification, CAdresses::kHeureModification);
+    ASSERT_GE(adresses.GDataTable::Insert(), 0);
+  }
+  // The names of the stored contacts and the towns of the stored addresses
+  // of supplier `code`.
+  static std::vector<std::string> StoredContacts(const char* code) {
+    std::vector<std::string> noms;
+    CContacts contacts;
+    contacts.SetRangeFourn(code);
+    for (long p = contacts.GetFirst(CContacts::cleTiersNom); p >= 0; p = contacts.GetNext())
+      noms.emplace_back(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), dict::Contacts::NomContact).GetString());
+    return noms;
+  }
+  static std::vector<std::string> StoredAdresses(const char* code) {
+    std::vector<std::string> villes;
+    CAdresses adresses;
+    adresses.SetRangeFourn(code);
+    for (long p = adresses.GetFirst(); p >= 0; p = adresses.GetNext())
+      villes.emplace_back(Texte(static_cast<const uint8_t*>(adresses.GetBuffer()), dict::Adresses::Ville).GetString());
+    std::sort(villes.begin(), villes.end());
+    return villes;
+  }
+  // The view's working contacts, by name.
+  static std::vector<std::string> WorkingContacts(CFournView* view) {
+    std::vector<std::string> noms;
+    CCliContactsTemp& contacts = view->GetContacts();
+    contacts.SetKeyRange(nullptr);
+    for (long p = contacts.GetFirst(); p >= 0; p = contacts.GetNext())
+      noms.emplace_back(Texte(static_cast<const uint8_t*>(contacts.GetBuffer()), dict::Contacts::NomContact).GetString());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+  }
+  static void StoreContact(const char* code, const char* nom) {
+    CContacts contacts;
+    contacts.InitBuffer();
+    auto* row = static_cast<uint8_t*>(contacts.GetBuffer());
+    row[dict::Contacts::TypeTiers.offset] = CContacts::tiersFournisseur;
+    RecordPutText(row, dict::Contacts::CodeTiers.offset, dict::Contacts::CodeTiers.width, code);
+    RecordPutText(row, dict::Contacts::NomContact.offset, dict::Contacts::NomContact.width, nom);
+    ASSERT_GE(contacts.GDataTable::Insert(), 0);
+  }
+};
+
+// A window whose writes of contacts fail from the `n`-th on.
+class FournViewEchec : public CFournView {
+ public:
+  static inline int s_echec = 0;
+
+ protected:
+  long InsererContact(CContacts& contacts) override {
+    return ++m_ecrits >= s_echec ? -1 : CFournView::InsererContact(contacts);
+  }
+
+ private:
+  int m_ecrits = 0;
 };
 
 TEST_F(FournView, AnEmptyCodeIsRefusedAndATypedOneIsTidiedThenKept) {
@@ -405,6 +497,294 @@ TEST_F(FournView, WithoutTheRightNothingChangesAndACopyTakesACodeOfItsOwn) {
   std::vector<uint8_t> r;
   EXPECT_TRUE(Stored("COPIE", r));
   EXPECT_TRUE(Stored("ORIG", r));
+}
+
+TEST_F(FournView, ContactsAndAddressesFollowTheCodeOfANewSupplierAndMakeItsBlocks) {
+  RecordPut<int16_t>(Societe(), CSociete::kPaysSociete, 7);
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "ANCIEN");
+  AddContact(view, "Alice");
+  AddContact(view, "Bruno");
+  AddAdresse(view, "Paris", CAdresses::usageFacturation, true);
+  Type(view->GetCodeEdit(), "NOUVEAU");
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("NOUVEAU"), (std::vector<std::string>{"Alice", "Bruno"}));
+  EXPECT_EQ(StoredAdresses("NOUVEAU"), (std::vector<std::string>{"Paris"}));
+  EXPECT_TRUE(StoredContacts("ANCIEN").empty());
+  EXPECT_TRUE(StoredAdresses("ANCIEN").empty());
+  // The main order address is the order block; no main pickup address
+  // leaves its block empty, in the company's country.
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("NOUVEAU", r));
+  EXPECT_EQ(Texte(r.data(), F::VilleAdresseCde), Chaine("Paris"));
+  EXPECT_EQ(Texte(r.data(), F::CPAdresseCde), Chaine("75001"));
+  EXPECT_TRUE(Texte(r.data(), F::VilleAdresseEnlevement).IsEmpty());
+  EXPECT_EQ(RecordGet<int16_t>(r.data(), F::PaysEnlevement.offset), 7);
+  // Shown again, the window works on the stored rows.
+  CFournView* again = Open(view->GetPosition());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(WorkingContacts(again), (std::vector<std::string>{"Alice", "Bruno"}));
+}
+
+TEST_F(FournView, TwoWindowsOpenedTogetherEachListOnlyTheirOwnContacts) {
+  const long a = Insert("FA", "A");
+  const long b = Insert("FB", "B");
+  StoreContact("FA", "Anne");
+  StoreContact("FA", "Arthur");
+  StoreContact("FB", "Basile");
+  CFournView* premiere = Open(a);
+  CFournView* seconde = Open(b);
+  ASSERT_NE(premiere, nullptr);
+  ASSERT_NE(seconde, nullptr);
+  EXPECT_EQ(WorkingContacts(premiere), (std::vector<std::string>{"Anne", "Arthur"}));
+  EXPECT_EQ(WorkingContacts(seconde), (std::vector<std::string>{"Basile"}));
+  // A contact added in one is not in the other.
+  AddContact(seconde, "Berthe");
+  EXPECT_EQ(WorkingContacts(premiere), (std::vector<std::string>{"Anne", "Arthur"}));
+}
+
+// The third contact cannot be written: nothing of the save stays, the
+// window says so and keeps what was typed.
+TEST_F(FournView, AFailedContactWriteLeavesTheStoredSupplierAsItWas) {
+  const long position = Insert("ECHEC", "Avant");
+  StoreContact("ECHEC", "Seul");
+  {
+    CAdresses adresses;
+    adresses.InitBuffer();
+    auto* row = static_cast<uint8_t*>(adresses.GetBuffer());
+    row[CAdresses::kTypeTiers] = CAdresses::tiersFournisseur;
+    RecordPutText(row, CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, "ECHEC");
+    RecordPutText(row, CAdresses::kVille, CAdresses::kVilleSize, "Lyon");
+    ASSERT_GE(adresses.Insert(), 0);
+    CMemos memos;
+    ASSERT_TRUE(memos.Ecrire(CMemos::memoFournisseur, "ECHEC", Chaine("{\\rtf1 Avant}")));
+  }
+  FournViewEchec::s_echec = 3;
+  CFichiersDoc* document = m_template.OpenFiche(CFourn::kTableId, [] { return new FournViewEchec; }, position);
+  ASSERT_NE(document, nullptr);
+  auto* view = dynamic_cast<CFournView*>(document->GetViews().back());
+  ASSERT_NE(view, nullptr);
+  Type(view->GetNomEdit(), "Apres");
+  AddContact(view, "Deux");
+  AddContact(view, "Trois");
+  AddAdresse(view, "Nice", CAdresses::usageLivraison, false);
+  view->GetInfos()->setPlainText(QStringLiteral("Nouveau memo"));
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(Chaine("La Mise à jour a échoué")));
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(view->GetNomEdit()->text(), QStringLiteral("Apres"));
+  EXPECT_FALSE(CFourn().IsInTransaction());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("ECHEC", r));
+  EXPECT_EQ(Texte(r.data(), F::Nom), Chaine("Avant"));
+  EXPECT_EQ(StoredContacts("ECHEC"), (std::vector<std::string>{"Seul"}));
+  EXPECT_EQ(StoredAdresses("ECHEC"), (std::vector<std::string>{"Lyon"}));
+  EXPECT_EQ(LireMemoRtf(CMemos::memoFournisseur, Chaine("ECHEC"), true), Chaine("{\\rtf1 Avant}"));
+  // The rows typed are still there, to save once the writes work.
+  EXPECT_EQ(WorkingContacts(view), (std::vector<std::string>{"Deux", "Seul", "Trois"}));
+  FournViewEchec::s_echec = 1000;
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("ECHEC"), (std::vector<std::string>{"Deux", "Seul", "Trois"}));
+  EXPECT_EQ(StoredAdresses("ECHEC"), (std::vector<std::string>{"Lyon", "Nice"}));
+}
+
+TEST_F(FournView, APaymentModeGivesItsRulesAndLocksThemWhenItHasSeveral) {
+  namespace M = dict::ModeRegl;
+  const auto mode = [](const char* code, int rules) {
+    GDataTable modes(static_cast<int>(M::kTableId));
+    modes.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, M::Code.offset, M::Code.width, code);
+    m[M::AvecDelai.offset] = 1;
+    for (int k = 0; k < rules; ++k) {
+      RecordPut<int16_t>(m, M::Delai.offset + 2 * k, static_cast<int16_t>(30 * (k + 1)));
+      m[M::RegleTerme.offset + k] = 1;
+      m[M::JourEcheance.offset + k] = static_cast<uint8_t>(10 + k);
+      m[M::Pourcentage.offset + k] = static_cast<uint8_t>(rules == 1 ? 100 : 33 + (k == 2));
+      m[M::ModeCalcul.offset + k] = 1;
+    }
+    ASSERT_GE(modes.Insert(), 0);
+  };
+  mode("3FOIS", 3);
+  mode("30FM", 1);
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "REGL");
+  view->ShowPage(CFournView::pageBanque);
+  const auto choisir = [view](const char* code) {
+    RecordPutText(view->GetBuffer(), F::CodeModeRegl2.offset, F::CodeModeRegl2.width, code);
+    SendWindowMessage(view, CFournView::WM_VALUE_CHOSEN, CFournView::IDC_MODE, 0);
+  };
+  choisir("3FOIS");
+  EXPECT_FALSE(view->GetJours()->isEnabled());
+  EXPECT_FALSE(view->GetTerme(CFournView::termeNet)->isEnabled());
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("REGL", r));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(RecordGet<int16_t>(r.data(), F::JoursRegleDateEch.offset + 2 * k), 30 * (k + 1)) << k;
+    EXPECT_EQ(r[F::TypeRegleDateEch.offset + k], 1) << k;
+    EXPECT_EQ(r[F::JourRegleDateEch.offset + k], 10 + k) << k;
+    EXPECT_EQ(r[F::RegleDateEch.offset + k], 33 + (k == 2)) << k;
+    EXPECT_EQ(r[F::RegleDateEch2.offset + k], 1) << k;
+  }
+  EXPECT_EQ(RecordGet<int16_t>(r.data(), F::JoursRegleDateEch.offset + 6), 0);
+  EXPECT_EQ(Texte(r.data(), F::CodeModeRegl2), Chaine("3FOIS"));
+
+  // A mode of one due date leaves the rule to edit; net and ten days
+  // chosen by hand have no day of month.
+  choisir("30FM");
+  EXPECT_TRUE(view->GetJours()->isEnabled());
+  EXPECT_TRUE(view->GetTerme(CFournView::termeFinMois)->isChecked());
+  EXPECT_TRUE(view->GetJourMois()->isEnabled());
+  EXPECT_EQ(view->GetJourMois()->value(), 10);
+  EXPECT_EQ(RecordGet<int16_t>(view->GetBuffer(), F::JoursRegleDateEch.offset + 2), 0);
+  for (uint8_t kind : {CFournView::termeNet, CFournView::termeDecade}) {
+    view->GetTerme(kind)->setFocus();
+    view->GetTerme(kind)->click();
+    EXPECT_FALSE(view->GetJourMois()->isEnabled()) << int(kind);
+    EXPECT_EQ(view->GetBuffer()[F::TypeRegleDateEch.offset], kind);
+    EXPECT_EQ(view->GetBuffer()[F::JourRegleDateEch.offset], 0);
+  }
+  view->GetJours()->setValue(45);
+  ASSERT_TRUE(view->Save());
+  ASSERT_TRUE(Stored("REGL", r));
+  EXPECT_EQ(RecordGet<int16_t>(r.data(), F::JoursRegleDateEch.offset), 45);
+  EXPECT_EQ(r[F::TypeRegleDateEch.offset], CFournView::termeDecade);
+  // Shown again with ten days, the day of month is left to edit.
+  CFournView* again = Open(view->GetPosition());
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->GetTerme(CFournView::termeDecade)->isChecked());
+  EXPECT_TRUE(again->GetJourMois()->isEnabled());
+}
+
+TEST_F(FournView, TheSheetTheCivilitiesTheBalancesAndTheLinks) {
+  RecordPutText(Societe(), CSociete::kCivilite, CSociete::kTailleCivilite, "SARL");
+  RecordPutText(Societe(), CSociete::kCivilite + CSociete::kTailleCivilite, CSociete::kTailleCivilite, "SA");
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  QStringList titres;
+  for (int i = 0; i < view->GetSheet()->count(); ++i) titres << view->GetSheet()->tabText(i);
+  QStringList ordre;
+  for (const char* titre : {"Adresse", "Contacts", "Banque / Mode de règlement", "Compte", "Achat", "Articles",
+                            "Infos.", "Statistiques", "Champs personnalisés", "Divers"})
+    ordre << ToQString(Chaine(titre));
+  EXPECT_EQ(titres, ordre);
+  EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetPage(CFournView::pageAdresse));
+  QStringList civilites;
+  for (int i = 0; i < view->GetCivilite()->count(); ++i) civilites << view->GetCivilite()->itemText(i);
+  ASSERT_GE(civilites.size(), 3);
+  EXPECT_EQ(civilites.mid(0, 3), (QStringList{QString(), QStringLiteral("SARL"), QStringLiteral("SA")}));
+  // The civility and the name are bounded as typed by what the record keeps.
+  Type(view->GetCivilite()->lineEdit(), "Societe a responsabilite limitee");
+  EXPECT_EQ(view->GetCivilite()->currentText().size(), 20);
+  Type(view->GetNomEdit(), std::string(80, 'N').c_str());
+  EXPECT_EQ(view->GetNomEdit()->text().size(), F::Nom.width - 1);
+
+  // Without an accounting link the balances are empty and open nothing.
+  view->ShowPage(CFournView::pageCompte);
+  for (int which = 0; which < CFournView::kNbSoldes; ++which) {
+    EXPECT_TRUE(view->GetSolde(which)->text().isEmpty()) << which;
+    EXPECT_FALSE(view->GetSolde(which)->isEnabled()) << which;
+  }
+
+  // The map and the route go to the order address, else the pickup one.
+  EXPECT_TRUE(view->LienMenu(CClientFiche::lienCarte).IsEmpty());
+  uint8_t* r = view->GetBuffer();
+  RecordPutText(r, CFourn::kAdrCommande, CFourn::kTailleAdresseTexte, "3 rue Haute");
+  RecordPutText(r, F::CPAdresseEnlevement.offset, F::CPAdresseEnlevement.width, "59100");
+  RecordPutText(r, F::VilleAdresseEnlevement.offset, F::VilleAdresseEnlevement.width, "Roubaix");
+  EXPECT_EQ(ToQString(view->LienMenu(CClientFiche::lienItineraire)),
+            QStringLiteral("https://www.openstreetmap.org/directions?to=59100%20Roubaix"));
+  RecordPutText(r, F::CPAdresseCde.offset, F::CPAdresseCde.width, "59000");
+  RecordPutText(r, F::VilleAdresseCde.offset, F::VilleAdresseCde.width, "Lille");
+  EXPECT_EQ(ToQString(view->LienMenu(CClientFiche::lienCarte)),
+            QStringLiteral("https://www.openstreetmap.org/search?query=3%20rue%20Haute%2059000%20Lille"));
+  // A text that would add to the address's query makes no link.
+  RecordPutText(r, F::VilleAdresseCde.offset, F::VilleAdresseCde.width, "Lille&x=1");
+  EXPECT_TRUE(view->LienMenu(CClientFiche::lienCarte).IsEmpty());
+}
+
+// The default depot is offered to a company of more than two depots only.
+TEST_F(FournView, TheDefaultDepotIsOfferedBeyondTwoDepots) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  CDepot().ChargerCache();
+  CFournView* deux = Open(-1);
+  ASSERT_NE(deux, nullptr);
+  EXPECT_TRUE(deux->GetDepot()->isHidden());
+  ASSERT_GE(m_dossier.AddDepot("3", "Quai"), 0);
+  CDepot().ChargerCache();
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->GetDepot()->isHidden());
+  Type(view->GetCodeEdit(), "DEP");
+  Choose(view->GetDepot(), view->GetDepot()->findData(QStringLiteral("3")));
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("DEP", r));
+  EXPECT_EQ(Texte(r.data(), F::CodeDepot), Chaine("3"));
+  CDepot depots;
+  for (const char* code : {"2", "3"}) {
+    char key[CDepot::kCodeSize] = {};
+    std::strcpy(key, code);
+    if (depots.GetEqual(0, key, sizeof key) >= 0) depots.DeleteOne(depots.GetCurrent());
+  }
+  depots.ChargerCache();
+}
+
+// A new supplier opened from the supplier list.
+class FournViewFromList : public FournView {
+ protected:
+  void SetUp() override {
+    FournView::SetUp();
+    CBrowseViewTralon::RegisterRecordView(F::kTableId, [] { return new CFournView; });
+  }
+  void TearDown() override {
+    m_listes.CloseAllDocuments(true);
+    FournView::TearDown();
+  }
+  CFournView* NewFromList(const char* text) {
+    CFichiersDoc* document = m_listes.OpenDocumentFile(NewTable(F::kTableId)->GetRubric()->GetDDFName());
+    auto* list = document ? document->FindView<CBrowseViewTralon>() : nullptr;
+    if (!list) return nullptr;
+    // Sorted by name, the search box takes a name.
+    list->SortByField(F::Nom.id);
+    auto* box = qobject_cast<QLineEdit*>(list->GetSearchBox());
+    if (!box) return nullptr;
+    box->setText(QString::fromUtf8(text));
+    list->NewFiche();
+    return document->FindView<CFournView>();
+  }
+  CFichiersDocTemplate m_listes{CFichiersDocTemplate::IDR_FICHES, &m_area, &NewTable,
+                                [] { return new CBrowseViewTralon; }};
+};
+
+TEST_F(FournViewFromList, ANewSupplierTakesTheSearchTextUnlessItsCodeExists) {
+  CFournView* view = NewFromList("MARCHAND DE VINS");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetCodeEdit()->text(), QStringLiteral("MARCHAND D"));
+  EXPECT_EQ(view->GetNomEdit()->text(), QStringLiteral("MARCHAND DE VINS"));
+  EXPECT_TRUE(view->IsModified());
+  // The account number the company's rule gives without a family.
+  CFourn regles;
+  regles.InitBuffer();
+  auto* attendu = static_cast<uint8_t*>(regles.GetBuffer());
+  RecordPutText(attendu, F::Code.offset, F::Code.width, "MARCHAND D");
+  RecordPutText(attendu, F::Nom.offset, F::Nom.width, "MARCHAND DE VINS");
+  regles.CalcNoCompte(nullptr);
+  EXPECT_EQ(Texte(view->GetBuffer(), F::NoCompte), Texte(attendu, F::NoCompte));
+  EXPECT_FALSE(Texte(view->GetBuffer(), F::NoCompte).IsEmpty());
+  ASSERT_TRUE(view->Save());
+  m_listes.CloseAllDocuments(true);
+
+  CFournView* taken = NewFromList("MARCHAND DE VINS");
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(taken->GetCodeEdit()->text().isEmpty());
+  EXPECT_TRUE(taken->GetNomEdit()->text().isEmpty());
+  EXPECT_FALSE(taken->IsModified());
 }
 
 }  // namespace
