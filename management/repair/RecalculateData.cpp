@@ -626,10 +626,7 @@ namespace {
 class RecalculFenetreProgress : public RecalculProgress {
  public:
   explicit RecalculFenetreProgress(CRecalculDonneesDlg& dlg) : m_dlg(dlg) {}
-  void Etape(int step) override {
-    if (step > 0) m_dlg.NextStep();
-    m_dlg.SetCurrentStep(step);
-  }
+  void Etape(int step) override { m_dlg.SetCurrentStep(step); }
   void Etendue(long count) override { m_dlg.ShowProgress(true, static_cast<int32_t>(count)); }
   void Pas() override { m_dlg.StepIt(); }
   bool Arreter() override { return m_dlg.IsCancelled(); }
