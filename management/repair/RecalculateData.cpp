@@ -3,6 +3,7 @@
 #include <QDate>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <set>
 #include <string>
@@ -113,6 +114,9 @@ class RecalculRun {
   void EtapeLiens();
 
   RecalculProgress* m_progress;
+  // One document table for the whole walk: opening one costs more than
+  // treating most documents.
+  std::unique_ptr<CPiece> m_pieces = std::make_unique<CPiece>();
   std::string m_depotDefaut;
   std::string m_deviseSociete;
   using IdentitePiece = std::tuple<uint8_t, std::string, int32_t>;
@@ -252,7 +256,7 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
                                RecordGet<int32_t>(l, dict::Ligne::NumPiece.offset)};
   if (m_piecesFaites.count(identite)) return;
   m_piecesFaites.insert(identite);
-  CPiece pieces;
+  CPiece& pieces = *m_pieces;
   bool creee = false;
   if (pieces.GetEqual(0, l, CPiece::kTailleIdentite) < 0) {
     ++m_errors.misPieces;
@@ -362,7 +366,7 @@ void RecalculRun::EtapeLignes() {
       change = true;
     }
     if (article && !RecordGet<EDate>(l, CLigne::kDatePiece).IsValid()) {
-      CPiece pieces;
+      CPiece& pieces = *m_pieces;
       if (pieces.GetEqual(0, l, CPiece::kTailleIdentite) >= 0) {
         RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(RecalculOctets(pieces), CPiece::kDatePiece));
         ++m_errors.wrongDate;
