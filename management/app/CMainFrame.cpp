@@ -100,7 +100,8 @@ struct MenuDef {
 const std::vector<MenuDef>& Menus() {
   static const std::vector<MenuDef> kMenus = {
       {kMenuFile,
-       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, CTralonApp::ID_CHAMPS_PERSO, 0,
+       {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, CTralonApp::ID_RECALCUL_DONNEES,
+        CTralonApp::ID_RECALCUL_AVANCE, CTralonApp::ID_CHAMPS_PERSO, 0,
         6199, 57606, 0, CMainFrame::ID_APP_EXIT},
        true},
       {kMenuLists,

@@ -320,7 +320,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     ID_SAUVEGARDE_FRAME = 6880,  // the same, from the main frame
     ID_RESTAURATION = 6198,      // restore a dossier
     ID_DEPOT_DEFAUT = 20725,     // "Changer le dépôt par défaut..."
+    ID_RECALCUL_DONNEES = 6191,  // "Recalcul des données..."
+    ID_RECALCUL_AVANCE = 20870,  // "Recalcul avancé...": the due-date repair first
   };
+  // The data recalculation (CTralonAppRecalcul.cpp): with `avance`, the
+  // due-date repair before it. The right of command 6191, the dossier in
+  // exclusive use, a backup of it, then the run in its window; in the
+  // batch run "--recalcul", the same without question, its summary on the
+  // standard output. True when the run went through.
+  bool OnRecalculDonnees(bool avance);
   // The right of the login library that the maintenance commands require.
   enum { kRightMaintenance = 4 };
 

@@ -85,6 +85,10 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_REORGANISATION:
       OnReorganisation();
       return true;
+    case ID_RECALCUL_DONNEES:
+    case ID_RECALCUL_AVANCE:
+      OnRecalculDonnees(id == ID_RECALCUL_AVANCE);
+      return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
       return true;
@@ -194,6 +198,9 @@ bool CTralonApp::ExecuteCommand(int id) {
 
 bool CTralonApp::HasCommand(int id) const {
   switch (id) {
+    case ID_RECALCUL_DONNEES:
+    case ID_RECALCUL_AVANCE:
+      return !m_frontOffice;
     case ID_FILE_CLOSE_ALL:
     case ID_REORGANISATION:
     case ID_TRANSFERT_COMPTABLE:

@@ -32,6 +32,9 @@ class GCommandLineInfo : public CCommandLineInfo {
     // "--b2f-import": the register import of a register export file, under
     // the right of command 20342.
     RUN_B2F_IMPORT = 12,
+    // "--recalcul": the data recalculation of the dossier named, its
+    // summary on the standard output, under the right of command 6191.
+    RUN_RECALCUL = 13,
   };
 
   // One parameter, as the standard reading takes it. The switches that

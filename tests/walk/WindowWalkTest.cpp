@@ -219,6 +219,11 @@ struct WalkChoixImport : CImportCommandeChoixClient {
 struct WalkRecalculDonnees : CRecalculDonneesDlg {
   void OnCancel() override { DestroyWindow(); }
 };
+// The due-date repair's progress window, the same way.
+struct WalkRecalculAvance : CProgressClient {
+  WalkRecalculAvance() : CProgressClient(Chaine("Recalcul avancé")) {}
+  void OnCancel() override { DestroyWindow(); }
+};
 
 struct WalkProgressionImport : CImportPieces {
   void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
@@ -349,6 +354,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       auto* etapes = new WalkRecalculDonnees;
       etapes->setAttribute(Qt::WA_DeleteOnClose);
       if (etapes->Create(&frame)) etapes->SetCurrentStep(9);
+    });
+    walker.Step(u"recalcul avancé > progression"_qs, [&frame] {
+      auto* progression = new WalkRecalculAvance;
+      progression->setAttribute(Qt::WA_DeleteOnClose);
+      if (!progression->Create(&frame)) return;
+      progression->ShowProgress(true, 50000);
+      progression->SetActionText("Facture N\xB0 F 12345");
+      progression->SetDetailText("31/12/2026 (3 vs 1250)");
     });
     walker.Step(u"import de pièces > progression"_qs, [&] {
       auto* progression = new WalkProgressionImport;

@@ -152,7 +152,7 @@ TEST(CommandLineSwitches, AnAbsolutePathIsNoSwitch) {
 TEST(CommandLineSwitches, EachRunModePostsItsCommand) {
   const std::pair<int, int> kCommands[] = {{0, 0},     {1, 5755},  {2, 6227}, {3, 6315}, {4, 5541}, {5, 20714},
                                            {6, 5541},  {7, 20726}, {8, 0},    {9, 5755}, {10, 20341}, {11, 20341},
-                                           {12, 20342}, {13, 0}, {-1, 0}};
+                                           {12, 20342}, {13, 6191}, {14, 0}, {-1, 0}};
   for (auto [mode, command] : kCommands) EXPECT_EQ(GCommandLineInfo::RunModeCommand(mode), command) << mode;
 }
 

@@ -1,6 +1,8 @@
 // The data recalculation's summary, its step list and its step window.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <QScreen>
 #include <chrono>
@@ -169,6 +171,13 @@ TEST(RecalculStepWindow, StepsAndSize) {
   EXPECT_EQ(steps->GetState(9), EStepCtrl::stateCurrent);
   dlg.NextStep();
   EXPECT_EQ(steps->GetState(10), EStepCtrl::stateCurrent);
+  // "Annuler" asks the run to stop.
+  auto* annuler = dlg.findChild<QPushButton*>(QStringLiteral("ctl2"));
+  ASSERT_NE(annuler, nullptr);
+  EXPECT_EQ(annuler->text(), QStringLiteral("Annuler"));
+  EXPECT_FALSE(dlg.IsCancelled());
+  annuler->click();
+  EXPECT_TRUE(dlg.IsCancelled());
   dlg.DestroyWindow();
   EXPECT_TRUE(main.isEnabled());
 }

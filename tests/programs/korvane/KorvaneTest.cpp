@@ -51,7 +51,7 @@ class Korvane : public ::testing::Test {
   // Starts the program with `arguments` and the variables `environment` in
   // the test's own folders; its error output goes to "<root>/stderr-<n>".
   pid_t Start(const std::vector<std::string>& arguments, const Environment& environment = {},
-              const std::string& input = "/dev/null") {
+              const std::string& input = "/dev/null", const std::string& output = "") {
     const std::string errors = m_root + "/stderr-" + std::to_string(m_started++);
     const pid_t pid = fork();
     if (pid != 0) {
@@ -66,6 +66,7 @@ class Korvane : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", m_root.c_str(), 1);
     setenv("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str(), 1);
     if (!freopen(errors.c_str(), "w", stderr) || !freopen(input.c_str(), "r", stdin)) _exit(126);
+    if (!output.empty() && !freopen(output.c_str(), "w", stdout)) _exit(126);
     std::vector<char*> argv{const_cast<char*>(KORVANE)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -400,6 +401,39 @@ TEST_F(Korvane, TheRegisterExportRunsFromTheCommandLine) {
   std::ofstream(m_root + "/faux.b2f") << "pas une archive";
   n = m_started;
   EXPECT_EQ(Wait(Start({"--b2f-import", "fichier=" + m_root + "/faux.b2f", Dossier()})), 6) << Errors(n);
+}
+
+// The data recalculation from the command line, as on a copy of a dossier:
+// its summary on the standard output, a "REC" event in the dossier's log
+// and a backup of the dossier made before it, in a new archive.
+TEST_F(Korvane, TheDataRecalculationRunsFromTheCommandLine) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  const std::string output = m_root + "/recalcul.txt";
+  const int n = m_started;
+  EXPECT_EQ(Wait(Start({"--recalcul", Dossier()}, {}, "/dev/null", output)), 0) << Errors(n);
+  std::ifstream in(output);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Recapitulatif du recalcul sur "), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("TVA:0 Qte:0 DEEE:0"), std::string::npos) << text.str();
+  sqlite3* db = nullptr;
+  int events = -1;
+  if (sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM EventLog WHERE substr(rec, 9, 4) = X'52454300'", -1, &statement,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      events = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  EXPECT_EQ(events, 1);
+  int archives = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(m_root))
+    if (entry.path().filename().string().find("_recalcul_") != std::string::npos &&
+        entry.path().extension() == ".zip")
+      ++archives;
+  EXPECT_EQ(archives, 1);
 }
 
 }  // namespace

@@ -1,0 +1,651 @@
+#include "management/repair/RecalculateData.h"
+
+#include <QDate>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "base/AppIdentity.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TransactionPiece.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "dict/ArtInventaire.h"
+#include "dict/ArtMaster.h"
+#include "dict/Famille.h"
+#include "dict/Infos.h"
+#include "dict/StatArt.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatCli.h"
+#include "dict/StatCollection.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamCli.h"
+#include "dict/StatFamFrn.h"
+#include "dict/StatFrn.h"
+#include "dict/TableauBord.h"
+#include "management/repair/CRecalculDonneesDlg.h"
+
+namespace {
+
+constexpr double kRecalculQteMax = 1e10;
+constexpr double kRecalculDeeeMin = 1e-10;
+
+uint8_t* RecalculOctets(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
+
+std::string RecalculTexte(const uint8_t* r, int offset, int width) {
+  return std::string(reinterpret_cast<const char*>(r + offset), strnlen(reinterpret_cast<const char*>(r + offset),
+                                                                      static_cast<size_t>(width)));
+}
+
+void RecalculPoserTexte(uint8_t* r, int offset, int width, const std::string& text) {
+  std::memset(r + offset, 0, static_cast<size_t>(width));
+  std::memcpy(r + offset, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(width - 1)));
+}
+
+// A failed write stops the run: everything it did is undone.
+struct RecalculEchec {
+  Chaine message;
+};
+
+// A stop asked by the user.
+struct RecalculArret {};
+
+class RecalculRun {
+ public:
+  explicit RecalculRun(RecalculProgress* progress) : m_progress(progress) {}
+
+  void Executer();
+  RecalculErrors m_errors;
+  RecalculSizes m_sizes;
+
+ private:
+  void Etape(int step) {
+    if (m_progress) m_progress->Etape(step);
+    Verifier();
+  }
+  void Etendue(long count) {
+    if (m_progress) m_progress->Etendue(count);
+  }
+  void Pas() {
+    if (m_progress) m_progress->Pas();
+    Verifier();
+  }
+  void Verifier() {
+    if (m_progress && m_progress->Arreter()) throw RecalculArret{};
+  }
+  static void Exiger(bool ok, const char* what) {
+    if (!ok) {
+      RecalculEchec echec;
+      echec.message.Format("Le recalcul n'a pas pu écrire %s : rien n'a été modifié.", what);
+      throw echec;
+    }
+  }
+
+  void Vider(int tableId, const char* what);
+  void EtapeArticles();
+  void EtapeClients();
+  void EtapeFournisseurs();
+  void EtapeLignes();
+  void TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee);
+  void EtapePaiements();
+  void EtapeEcheances();
+  void EtapeLiens();
+
+  RecalculProgress* m_progress;
+  // One document table for the whole walk: opening one costs more than
+  // treating most documents.
+  std::unique_ptr<CPiece> m_pieces = std::make_unique<CPiece>();
+  std::string m_depotDefaut;
+  std::string m_deviseSociete;
+  using IdentitePiece = std::tuple<uint8_t, std::string, int32_t>;
+  std::set<IdentitePiece> m_piecesFaites;
+};
+
+void RecalculRun::Vider(int tableId, const char* what) {
+  GDataTable table(tableId);
+  table.BeginDelete();
+  const long deleted = table.GetFirst(0) >= 0 ? table.DeleteLoop() : 0;
+  table.EndDelete();
+  Exiger(deleted >= 0, what);
+}
+
+void RecalculRun::EtapeArticles() {
+  Vider(dict::StatArt::kTableId, "les statistiques des articles");
+  Vider(dict::StatArtMaster::kTableId, "les statistiques des articles génériques");
+  Vider(dict::ArtInventaire::kTableId, "les inventaires des articles");
+  CArticle articles;
+  articles.bSansCalcExtensions = true;
+  CComposant composants;
+  GDataTable fournisseurs(CArtFourn::kTableId);
+  GDataTable familles(dict::Famille::kTableId);
+  std::vector<long> positions;
+  for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext()) positions.push_back(p);
+  m_sizes.articles = static_cast<int>(positions.size());
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Exiger(articles.RePos(p) >= 0, "un article");
+    uint8_t* a = RecalculOctets(articles);
+    const std::string code = RecalculTexte(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
+    if (a[CArticle::kTypeArt] == CArticle::typeCompose) {
+      composants.SetRangeCompose(Chaine(code.c_str()));
+      if (composants.GetFirst(0) < 0) {
+        a[CArticle::kTypeArt] = CArticle::typeSimple;
+        ++m_errors.artComp;
+      }
+      composants.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    }
+    // The main supplier from the main supplier price.
+    {
+      std::vector<uint8_t> cle(CArticle::kCodeArtSize + 1, 0);
+      std::memcpy(cle.data(), code.data(), std::min<size_t>(code.size(), CArticle::kCodeArtSize - 1));
+      cle[CArticle::kCodeArtSize] = 1;
+      const std::string avant = RecalculTexte(a, CArticle::kCodeFourn, CArticle::kCodeFournSize);
+      const int tailleRef = dict::Article::RefFourn.width;
+      if (fournisseurs.GetEqual(CArtFourn::kClePrincipal, cle.data(), static_cast<int>(cle.size())) < 0) {
+        if (!avant.empty() || !RecalculTexte(a, CArticle::kRefFourn, tailleRef).empty()) ++m_errors.frnCode;
+        std::memset(a + CArticle::kCodeFourn, 0, CArticle::kCodeFournSize);
+        std::memset(a + CArticle::kRefFourn, 0, tailleRef);
+      } else {
+        const uint8_t* f = RecalculOctets(fournisseurs);
+        const std::string fournisseur = RecalculTexte(f, CArtFourn::kCodeFournisseur, CArtFourn::kCodeFournisseurSize);
+        if (fournisseur != avant) ++m_errors.frnCode;
+        RecalculPoserTexte(a, CArticle::kCodeFourn, CArticle::kCodeFournSize, fournisseur);
+        RecalculPoserTexte(a, CArticle::kRefFourn, tailleRef,
+                           RecalculTexte(f, CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize));
+      }
+    }
+    articles.RAZStatsStock();
+    a = RecalculOctets(articles);
+    for (int f : {CArticle::kStockReel, CArticle::kValStock, CArticle::kStockVirtuel, CArticle::kValStockVirtuel})
+      RecordPut<double>(a, f, 0.0);
+    std::memset(a + CArticle::kStocksDepots, 0,
+                static_cast<size_t>(CArticle::kTailleStocksDepot) * dict::Article::StocksDepots.repeat);
+    {
+      const std::string famille = RecalculTexte(a, CArticle::kCodeFam, CArticle::kCodeFamSize);
+      if (!famille.empty()) {
+        std::vector<char> cle(CArticle::kCodeFamSize, 0);
+        std::memcpy(cle.data(), famille.data(), famille.size());
+        if (familles.GetEqual(0, cle.data(), static_cast<int>(cle.size())) < 0)
+          std::memset(a + CArticle::kCodeFam, 0, CArticle::kCodeFamSize);
+      }
+    }
+    for (int i = 0; i < 5; ++i)
+      if (a[CArticle::kCodeTVA + i] > 9) {
+        a[CArticle::kCodeTVA + i] = 0;
+        ++m_errors.tva;
+      }
+    for (int f : {CArticle::kTVAAchat, dict::Article::NouveauCodeTVA0.offset})
+      if (a[f] > 9) {
+        a[f] = 0;
+        ++m_errors.tva;
+      }
+    Exiger(articles.GDataTable::Update(p) >= 0, "un article");
+    Pas();
+  }
+  GDataTable generiques(dict::ArtMaster::kTableId);
+  for (long p = generiques.GetFirst(0); p >= 0; p = generiques.GetNext()) {
+    uint8_t* g = RecalculOctets(generiques);
+    for (const auto& f : {dict::ArtMaster::StockReel, dict::ArtMaster::ValStock, dict::ArtMaster::StockVirtuel,
+                          dict::ArtMaster::ValStockVirtuel})
+      RecordPut<double>(g, f.offset, 0.0);
+    Exiger(generiques.Update(p) >= 0, "un article générique");
+  }
+}
+
+void RecalculRun::EtapeClients() {
+  CClient clients;
+  clients.SetReadLinks(false);
+  std::vector<long> positions;
+  for (long p = clients.GetFirst(0); p >= 0; p = clients.GetNext()) positions.push_back(p);
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Exiger(clients.RePos(p) >= 0, "un client");
+    clients.RazCumuls();
+    uint8_t* c = RecalculOctets(clients);
+    RecordPut<double>(c, dict::Client::Encours.offset, 0.0);
+    Exiger(clients.GDataTable::Update(p) >= 0, "un client");
+    Pas();
+  }
+}
+
+void RecalculRun::EtapeFournisseurs() {
+  CFourn fournisseurs;
+  fournisseurs.SetReadLinks(false);
+  std::vector<long> positions;
+  for (long p = fournisseurs.GetFirst(0); p >= 0; p = fournisseurs.GetNext()) positions.push_back(p);
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Exiger(fournisseurs.RePos(p) >= 0, "un fournisseur");
+    uint8_t* f = RecalculOctets(fournisseurs);
+    RecordPut<double>(f, CFourn::kSolde, 0.0);
+    RecordPut<double>(f, dict::Fourn::Encours.offset, 0.0);
+    Exiger(fournisseurs.GDataTable::Update(p) >= 0, "un fournisseur");
+    Pas();
+  }
+}
+
+bool RecalculPieceAchatVente(uint8_t type) { return (type >= 10 && type <= 12) || (type >= 20 && type <= 24); }
+bool RecalculPieceStock(uint8_t type) { return type == 13 || (type >= 25 && type <= 27); }
+
+void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee) {
+  uint8_t* l = RecalculOctets(lignes);
+  const uint8_t type = l[CLigne::kTypePiece];
+  const IdentitePiece identite{type, RecalculTexte(l, CLigne::kPrefixe, CLigne::kTaillePrefixe),
+                               RecordGet<int32_t>(l, dict::Ligne::NumPiece.offset)};
+  if (m_piecesFaites.count(identite)) return;
+  m_piecesFaites.insert(identite);
+  CPiece& pieces = *m_pieces;
+  bool creee = false;
+  if (pieces.GetEqual(0, l, CPiece::kTailleIdentite) < 0) {
+    ++m_errors.misPieces;
+    if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) {
+      Exiger(lignes.GDataTable::DeleteOne(position), "une ligne sans pièce");
+      ligneSupprimee = true;
+      return;
+    }
+    // A header made from the line.
+    pieces.InitBuffer();
+    uint8_t* h = RecalculOctets(pieces);
+    std::memcpy(h, l, CPiece::kTailleIdentite);
+    EDate date = RecordGet<EDate>(l, CLigne::kDatePiece);
+    if (!date.IsValid()) {
+      date.Today();
+      ++m_errors.wrongDate;
+    }
+    RecordPut<EDate>(h, CPiece::kDatePiece, date);
+    std::memcpy(h + CPiece::kCodeTiers, l + dict::Ligne::CodeTiers.offset, CLigne::kTailleCodeTiers);
+    std::memcpy(h + CPiece::kCodeDevise, l + CLigne::kCodeDevise,
+                std::min<int>(CPiece::kTailleCodeDevise, CLigne::kTailleCodeDevise));
+    std::memcpy(h + CPiece::kCodeDepot, l + CLigne::kCodeDepot, CPiece::kTailleCodeDepot);
+    Exiger(pieces.GDataTable::Insert() >= 0, "l'entête d'une pièce");
+    Exiger(pieces.GetEqual(0, l, CPiece::kTailleIdentite) >= 0, "l'entête d'une pièce");
+    creee = true;
+  }
+  uint8_t* h = RecalculOctets(pieces);
+  bool change = false;
+  if (!creee) {
+    if (h[CPiece::kCodeDevise] == 0 && l[CLigne::kCodeDevise] != 0) {
+      std::memcpy(h + CPiece::kCodeDevise, l + CLigne::kCodeDevise,
+                  std::min<int>(CPiece::kTailleCodeDevise, CLigne::kTailleCodeDevise));
+      ++m_errors.devises;
+      change = true;
+    }
+    const double deee = RecordGet<double>(h, CPiece::kMontantDEEE);
+    if (deee != 0 && std::fabs(deee) < kRecalculDeeeMin) {
+      RecordPut<double>(h, CPiece::kMontantDEEE, 0.0);
+      ++m_errors.deee;
+      change = true;
+    }
+    EDate date = RecordGet<EDate>(h, CPiece::kDatePiece);
+    if (!date.IsValid()) {
+      date.Today();
+      RecordPut<EDate>(h, CPiece::kDatePiece, date);
+      ++m_errors.wrongDate;
+      change = true;
+    }
+    if (h[CPiece::kCodeDepot] == 0 && !m_depotDefaut.empty() && type != 9) {
+      RecalculPoserTexte(h, CPiece::kCodeDepot, CPiece::kTailleCodeDepot, m_depotDefaut);
+      ++m_errors.depots;
+      change = true;
+    }
+    if (change) Exiger(pieces.GDataTable::Update(pieces.GetCurrent()) >= 0, "l'entête d'une pièce");
+  }
+  if (RecalculPieceAchatVente(type)) {
+    // Saved as a whole: its lines' stock effects, its totals, its party's
+    // figures and statistics.
+    if (pieces.EnregistrerPiece(false, 0, nullptr, 0) < 0) {
+      RecalculEchec echec;
+      echec.message.Format("Le recalcul n'a pas pu enregistrer la pièce %s : %s Rien n'a été modifié.",
+                           pieces.GetTitrePiece(false).GetString(), pieces.GetErreurEnregistrement().GetString());
+      throw echec;
+    }
+    if (type == TypePiece::kFacture || type == 12) Exiger(pieces.RegenererEcheancesFacture(), "les échéances d'une facture");
+  }
+}
+
+void RecalculRun::EtapeLignes() {
+  CLigne lignes;
+  Exiger(lignes.GetExclusiveCursor(false), "les lignes");
+  // The positions of the lines as they stand now: a line is met once,
+  // whatever the saves of its document change in the table.
+  std::vector<long> positions;
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
+    const uint8_t* l = RecalculOctets(lignes);
+    ++m_sizes.lignes;
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle) ++m_sizes.lignesArticles;
+    if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle || l[CLigne::kTypeLigne] == 4) positions.push_back(p);
+  }
+  Etendue(static_cast<long>(positions.size()));
+  CArticle articles;
+  for (const long p : positions) {
+    Pas();
+    if (lignes.RePos(p) < 0) continue;  // deleted with its document
+    uint8_t* l = RecalculOctets(lignes);
+    const uint8_t type = l[CLigne::kTypePiece];
+    const double quantite = RecordGet<double>(l, CLigne::kQuantite);
+    if (quantite > kRecalculQteMax || quantite < -kRecalculQteMax ||
+        (type == 9 && l[CLigne::kCodeArticle] == 0)) {
+      Exiger(lignes.GDataTable::DeleteOne(p), "une ligne");
+      ++m_errors.qte;
+      continue;
+    }
+    const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
+    bool supprimee = false;
+    TraiterPiece(lignes, p, supprimee);
+    if (supprimee) continue;
+    if (lignes.RePos(p) < 0) continue;
+    l = RecalculOctets(lignes);
+    bool change = false;
+    // The line's own checks.
+    if (l[CLigne::kCodeDEEE] != 0 && std::fabs(RecordGet<double>(l, CLigne::kMontantDEEE)) < kRecalculDeeeMin) {
+      l[CLigne::kCodeDEEE] = 0;
+      RecordPut<double>(l, CLigne::kMontantDEEE, 0.0);
+      ++m_errors.deee;
+      change = true;
+    }
+    if (article && !RecordGet<EDate>(l, CLigne::kDatePiece).IsValid()) {
+      CPiece& pieces = *m_pieces;
+      if (pieces.GetEqual(0, l, CPiece::kTailleIdentite) >= 0) {
+        RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(RecalculOctets(pieces), CPiece::kDatePiece));
+        ++m_errors.wrongDate;
+        change = true;
+      }
+    }
+    if (article && l[CLigne::kCodeDepot] == 0 && !m_depotDefaut.empty()) {
+      RecalculPoserTexte(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot, m_depotDefaut);
+      ++m_errors.depots;
+      change = true;
+    }
+    for (int f : {CLigne::kCodeTVA, CLigne::kCodeTPF})
+      if (l[f] > 9) {
+        l[f] = 0;
+        ++m_errors.tva;
+        change = true;
+      }
+    if (change) Exiger(lignes.GDataTable::Update(p) >= 0, "une ligne");
+    // The stock documents move their articles here; the sales and
+    // purchases did so when they were saved.
+    if (article && RecalculPieceStock(type)) {
+      Exiger(articles.MAJStockLigne(l, true), "le stock d'un article");
+      Exiger(lignes.GDataTable::Update(p) >= 0, "une ligne");
+    }
+  }
+  lignes.GetExclusiveCursor(true);
+  m_sizes.pieces = static_cast<int>(m_piecesFaites.size());
+}
+
+void RecalculRun::EtapePaiements() {
+  CPaiement paiements;
+  CClient clients;
+  CFourn fournisseurs;
+  std::vector<long> positions;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) positions.push_back(p);
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Exiger(paiements.RePos(p) >= 0, "un paiement");
+    const uint8_t* r = RecalculOctets(paiements);
+    const uint8_t origine = r[CPaiement::kOrigine];
+    const double montant = RecordGet<double>(r, CPaiement::kMontant);
+    const std::string tiers = RecalculTexte(r, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers);
+    if (origine == 0) {
+      char code[CClient::kCodeSize] = {};
+      std::memcpy(code, tiers.data(), std::min<size_t>(tiers.size(), sizeof code - 1));
+      if (clients.GetEqual(0, code, sizeof code) >= 0) Exiger(clients.MajSolde(montant, true), "le solde d'un client");
+    } else if (origine != 1) {
+      char code[dict::Fourn::Code.width] = {};
+      std::memcpy(code, tiers.data(), std::min<size_t>(tiers.size(), sizeof code - 1));
+      if (fournisseurs.GetEqual(0, code, sizeof code) >= 0)
+        Exiger(fournisseurs.MajSolde(montant, true), "le solde d'un fournisseur");
+    }
+    Pas();
+  }
+}
+
+void RecalculRun::EtapeEcheances() {
+  CGEcheance echeances;
+  GDataTable pieces(CPiece::kTableId);
+  CLigne lignes;
+  GDataTable clients(dict::Client::kTableId);
+  GDataTable fournisseurs(dict::Fourn::kTableId);
+  std::vector<long> positions;
+  for (long p = echeances.GetFirst(0); p >= 0; p = echeances.GetNext()) positions.push_back(p);
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Pas();
+    Exiger(echeances.RePos(p) >= 0, "une échéance");
+    uint8_t* e = RecalculOctets(echeances);
+    if (pieces.GetEqual(0, e, CGEcheance::kTailleIdentite) < 0) {
+      Exiger(echeances.GDataTable::DeleteOne(p), "une échéance");
+      continue;
+    }
+    const uint8_t* h = RecalculOctets(pieces);
+    lignes.SetKeyRange(0, h, CPiece::kTailleIdentite, h, CPiece::kTailleIdentite);
+    const bool avecLignes = lignes.GetFirst(0) >= 0;
+    lignes.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    const double total = RecordGet<double>(h, dict::Piece::NetAPayer.offset);
+    if (!avecLignes && total == 0) {
+      Exiger(echeances.GDataTable::DeleteOne(p), "une échéance");
+      continue;
+    }
+    RecalculPoserTexte(e, CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers,
+                       RecalculTexte(h, CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers));
+    if (RecordGet<int32_t>(e, CGEcheance::kNumLettrage) == 0) {
+      RecordPut<double>(e, CGEcheance::kMontantRegle, 0.0);
+      RecordPut<double>(e, CGEcheance::kMontantRegleDevise, 0.0);
+    }
+    Exiger(echeances.GDataTable::Update(p) >= 0, "une échéance");
+    double montant = RecordGet<double>(e, CGEcheance::kMontant);
+    const double taux = RecordGet<double>(h, CPiece::kTauxDevise);
+    if (taux != 0 && taux != 1) montant = RecordGet<double>(e, CGEcheance::kMontantConverti);
+    const std::string tiers = RecalculTexte(h, CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers);
+    GDataTable& parties = h[CPiece::kTypePiece] > 18 ? clients : fournisseurs;
+    const int encours = h[CPiece::kTypePiece] > 18 ? dict::Client::Encours.offset : dict::Fourn::Encours.offset;
+    const int taille = h[CPiece::kTypePiece] > 18 ? dict::Client::Code.width : dict::Fourn::Code.width;
+    std::vector<char> cle(static_cast<size_t>(taille), 0);
+    std::memcpy(cle.data(), tiers.data(), std::min<size_t>(tiers.size(), cle.size() - 1));
+    const long tp = parties.GetEqual(0, cle.data(), taille);
+    if (tp >= 0) {
+      uint8_t* t = RecalculOctets(parties);
+      RecordPut<double>(t, encours, RecordGet<double>(t, encours) + montant);
+      Exiger(parties.Update(tp) >= 0, "l'encours d'un tiers");
+    }
+  }
+}
+
+void RecalculRun::EtapeLiens() {
+  CEchLink liens;
+  GDataTable paiements(CPaiement::kTableId);
+  CGEcheance echeances;
+  std::vector<long> positions;
+  for (long p = liens.GetFirst(0); p >= 0; p = liens.GetNext()) positions.push_back(p);
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Pas();
+    Exiger(liens.RePos(p) >= 0, "un lien");
+    const uint8_t* k = RecalculOctets(liens);
+    // Payment key 3: kind, party code, number, position.
+    std::vector<uint8_t> cle(CEchLink::kTailleClePaiement, 0);
+    std::memcpy(cle.data(), k, cle.size());
+    if (paiements.GetEqual(3, cle.data(), static_cast<int>(cle.size())) >= 0) continue;
+    // The due date it named loses what it was paid.
+    std::vector<uint8_t> identite(CGEcheance::kTailleIdentite, 0);
+    identite[CGEcheance::kTypePiece] = k[CEchLink::kOrigine] == 0 ? 23 : 12;
+    std::memcpy(identite.data() + CGEcheance::kPrefixePiece, k + CEchLink::kPrefixePiece,
+                CGEcheance::kNumeroPiece - CGEcheance::kPrefixePiece);
+    std::memcpy(identite.data() + CGEcheance::kNumeroPiece, k + CEchLink::kNumeroPiece, 4);
+    const int32_t ip = RecordGet<int32_t>(k, CEchLink::kNumEcheance);
+    const double is = RecordGet<double>(k, CEchLink::kPosEcheance);
+    Exiger(liens.GDataTable::DeleteOne(p), "un lien");
+    echeances.SetKeyRange(0, identite.data(), static_cast<int>(identite.size()), identite.data(),
+                          static_cast<int>(identite.size()));
+    for (long e = echeances.GetFirst(0); e >= 0; e = echeances.GetNext()) {
+      uint8_t* r = RecalculOctets(echeances);
+      if (RecordGet<int32_t>(r, CGEcheance::kNumEcheance) != ip || RecordGet<double>(r, CGEcheance::kPosEcheance) != is)
+        continue;
+      RecordPut<double>(r, CGEcheance::kMontantRegle, 0.0);
+      RecordPut<double>(r, CGEcheance::kMontantRegleDevise, 0.0);
+      RecordPut<double>(r, CGEcheance::kMontantRegleConverti, 0.0);
+      RecordPut<int32_t>(r, CGEcheance::kNumLettrage, 0);
+      Exiger(echeances.GDataTable::Update(e) >= 0, "une échéance");
+      break;
+    }
+    echeances.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  }
+}
+
+void RecalculRun::Executer() {
+  if (const uint8_t* societe = EAppServices::CurrentSocieteRecord()) {
+    m_depotDefaut = RecalculTexte(societe, dict::Societe::DepotDefaut.offset, dict::Societe::DepotDefaut.width);
+    m_deviseSociete = RecalculTexte(societe, dict::Societe::CodeDevise.offset, dict::Societe::CodeDevise.width);
+  }
+  Etape(0);
+  Vider(dict::TableauBord::kTableId, "le tableau de bord");
+  Vider(dict::StatFamArt::kTableId, "les statistiques des familles d'articles");
+  Vider(dict::StatCollection::kTableId, "les statistiques des collections");
+  Etape(1);
+  Vider(dict::StatFamCli::kTableId, "les statistiques des familles de clients");
+  Etape(2);
+  Vider(dict::StatFamFrn::kTableId, "les statistiques des familles de fournisseurs");
+  Etape(3);
+  EtapeArticles();
+  Etape(4);
+  Vider(dict::StatCli::kTableId, "les statistiques des clients");
+  Etape(5);
+  EtapeClients();
+  Etape(6);
+  Vider(dict::StatFrn::kTableId, "les statistiques des fournisseurs");
+  Etape(7);
+  EtapeFournisseurs();
+  Etape(8);
+  Etape(9);
+  EtapeLignes();
+  Etape(10);
+  EtapePaiements();
+  Etape(11);
+  EtapeEcheances();
+  Etape(12);
+  EtapeLiens();
+  Etape(13);
+  Etape(14);
+  Etape(15);
+}
+
+Chaine RecalculNomSociete() {
+  GDataTable infos(dict::Infos::kTableId);
+  if (infos.GetFirst(0) < 0) return Chaine();
+  return Chaine(RecalculTexte(RecalculOctets(infos), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width).c_str());
+}
+
+// The application's flag while the run lasts, put back however it ends.
+class RecalculDrapeau {
+ public:
+  RecalculDrapeau() {
+    if (auto* app = EAppServices::Get()) {
+      m_avant = app->IsRecalculEnCours();
+      app->SetRecalculEnCours(true);
+    }
+  }
+  ~RecalculDrapeau() {
+    if (auto* app = EAppServices::Get()) app->SetRecalculEnCours(m_avant);
+  }
+  RecalculDrapeau(const RecalculDrapeau&) = delete;
+  RecalculDrapeau& operator=(const RecalculDrapeau&) = delete;
+
+ private:
+  bool m_avant = false;
+};
+
+}  // namespace
+
+RecalculResultat RecalculerDonnees(RecalculProgress* progress) {
+  RecalculResultat resultat;
+  const auto debut = std::chrono::steady_clock::now();
+  resultat.summary.company = RecalculNomSociete();
+  resultat.summary.program = GetAppShortName();
+  resultat.summary.today = Chaine(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toUtf8().constData());
+  // Refused at once, before anything is emptied, when another program has
+  // the lines open.
+  {
+    CLigne lignes;
+    if (!lignes.GetExclusiveCursor(false)) {
+      resultat.issue = RecalculResultat::issueRefuse;
+      resultat.message = "Les lignes de pièces sont utilisées sur un autre poste : le recalcul est impossible.";
+      return resultat;
+    }
+    lignes.GetExclusiveCursor(true);
+  }
+  RecalculDrapeau drapeau;
+  GDataTable pieces(CPiece::kTableId);
+  TransactionPiece transaction(pieces);
+  if (!pieces.IsInTransaction()) {
+    resultat.message = "Le recalcul n'a pas pu commencer : rien n'a été modifié.";
+    return resultat;
+  }
+  RecalculRun run(progress);
+  try {
+    run.Executer();
+  } catch (const RecalculArret&) {
+    resultat.issue = RecalculResultat::issueArrete;
+    resultat.message = "Recalcul interrompu : rien n'a été modifié.";
+    return resultat;
+  } catch (const RecalculEchec& echec) {
+    resultat.message = echec.message;
+    return resultat;
+  }
+  if (!transaction.Valider()) {
+    resultat.message = "Le recalcul n'a pas pu être enregistré : rien n'a été modifié.";
+    return resultat;
+  }
+  resultat.issue = RecalculResultat::issueFait;
+  resultat.summary.errors = run.m_errors;
+  resultat.summary.sizes = run.m_sizes;
+  resultat.summary.elapsed = std::chrono::steady_clock::now() - debut;
+  return resultat;
+}
+
+namespace {
+
+class RecalculFenetreProgress : public RecalculProgress {
+ public:
+  explicit RecalculFenetreProgress(CRecalculDonneesDlg& dlg) : m_dlg(dlg) {}
+  void Etape(int step) override { m_dlg.SetCurrentStep(step); }
+  void Etendue(long count) override { m_dlg.ShowProgress(true, static_cast<int32_t>(count)); }
+  void Pas() override { m_dlg.StepIt(); }
+  bool Arreter() override { return m_dlg.IsCancelled(); }
+
+ private:
+  CRecalculDonneesDlg& m_dlg;
+};
+
+}  // namespace
+
+RecalculResultat RecalculerDonneesFenetre(QWidget* parent) {
+  CRecalculDonneesDlg dlg;
+  dlg.Create(parent);
+  RecalculFenetreProgress progress(dlg);
+  RecalculResultat resultat = RecalculerDonnees(&progress);
+  dlg.DestroyWindow();
+  return resultat;
+}

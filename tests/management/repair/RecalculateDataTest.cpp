@@ -1,0 +1,309 @@
+// The data recalculation over a small dossier: what it repairs, the
+// balances it rebuilds, a run stopped halfway that changes nothing, a
+// second run that finds what the first left, and a refusal while another
+// workstation holds the lines.
+#include "management/repair/RecalculateData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/parties/CFourn.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
+#include "dict/EchLink.h"
+#include "dict/Fourn.h"
+#include "dict/GEcheance.h"
+#include "dict/Ligne.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+#include "dict/StatArt.h"
+#include "dict/StatCli.h"
+#include "business/parties/CClient.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "tests/business/documents/DocumentsDossier.h"
+
+namespace {
+
+using D = DocumentsDossier;
+
+long RecalculArticle(const char* code, uint8_t type = CArticle::typeSimple, uint8_t tva = 1) {
+  CArticle articles;
+  articles.InitBuffer();
+  auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(a + CArticle::kCodeArt), code);
+  a[CArticle::kTypeArt] = type;
+  a[CArticle::kCodeTVA] = tva;
+  std::strcpy(reinterpret_cast<char*>(a + CArticle::kCodeFourn), "OLD");
+  return articles.GDataTable::Insert();
+}
+
+void RecalculComposant(const char* compose, const char* composant) {
+  CComposant composants;
+  composants.InitBuffer();
+  auto* c = static_cast<uint8_t*>(composants.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(c + CComposant::kCodeCompose), compose);
+  std::strcpy(reinterpret_cast<char*>(c + CComposant::kCodeComposant), composant);
+  RecordPut<double>(c, CComposant::kQuantite, 1);
+  ASSERT_GE(composants.GDataTable::Insert(), 0);
+}
+
+void RecalculPrixFournisseur(const char* article, const char* fournisseur, const char* reference) {
+  GDataTable paires(CArtFourn::kTableId);
+  paires.InitBuffer();
+  auto* f = static_cast<uint8_t*>(paires.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(f + CArtFourn::kCodeArticle), article);
+  std::strcpy(reinterpret_cast<char*>(f + CArtFourn::kCodeFournisseur), fournisseur);
+  std::strcpy(reinterpret_cast<char*>(f + CArtFourn::kRefFournisseur), reference);
+  f[CArtFourn::kPrincipal] = 1;
+  ASSERT_GE(paires.Insert(), 0);
+}
+
+void RecalculTiers(int table, int offset, const char* code, double solde, int soldeOffset) {
+  GDataTable tiers(table);
+  tiers.InitBuffer();
+  auto* r = static_cast<uint8_t*>(tiers.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(r + offset), code);
+  RecordPut<double>(r, soldeOffset, solde);
+  ASSERT_GE(tiers.Insert(), 0);
+}
+
+double RecalculSolde(int table, const char* code, int width, int soldeOffset) {
+  GDataTable tiers(table);
+  std::vector<char> cle(static_cast<size_t>(width), 0);
+  std::strcpy(cle.data(), code);
+  if (tiers.GetEqual(0, cle.data(), width) < 0) return -1e9;
+  return RecordGet<double>(static_cast<const uint8_t*>(tiers.GetBuffer()), soldeOffset);
+}
+
+// The records of every table the run touches, as bytes.
+std::vector<std::vector<uint8_t>> RecalculInstantane() {
+  std::vector<std::vector<uint8_t>> tout;
+  for (auto [id, size] : {std::pair{dict::Article::kTableId, dict::Article::kSize},
+                          {dict::Client::kTableId, dict::Client::kSize}, {dict::Fourn::kTableId, dict::Fourn::kSize},
+                          {dict::Piece::kTableId, dict::Piece::kSize}, {dict::Ligne::kTableId, dict::Ligne::kSize},
+                          {dict::Paiement::kTableId, dict::Paiement::kSize},
+                          {dict::GEcheance::kTableId, CGEcheance::kTailleRecord},
+                          {dict::StatArt::kTableId, dict::StatArt::kSize},
+                          {dict::StatCli::kTableId, dict::StatCli::kSize},
+                          {CEchLink::kTableId, dict::EchLink::kSize}}) {
+    GDataTable table(id);
+    tout.push_back({static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8)});
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+      tout.emplace_back(r, r + size);
+    }
+  }
+  return tout;
+}
+
+class RecalculStop : public RecalculProgress {
+ public:
+  explicit RecalculStop(int step) : m_step(step) {}
+  void Etape(int step) override { m_current = step; }
+  void Pas() override { ++m_pas; }
+  bool Arreter() override { return m_current == m_step && m_pas > 1; }
+
+ private:
+  int m_step, m_current = -1, m_pas = 0;
+};
+
+class RecalculateData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    RegisterPartyEffects();
+    // Articles: composed without and with components, one with its main
+    // supplier price, one with a tax code out of range.
+    ASSERT_GE(RecalculArticle("KIT0", CArticle::typeCompose), 0);
+    ASSERT_GE(RecalculArticle("KIT1", CArticle::typeCompose), 0);
+    RecalculComposant("KIT1", "A");
+    ASSERT_GE(RecalculArticle("A"), 0);
+    ASSERT_GE(RecalculArticle("B", CArticle::typeSimple, 10), 0);
+    RecalculPrixFournisseur("B", "F1", "REF-B");
+    RecalculTiers(dict::Client::kTableId, CClient::kCode, "C1", 999, CClient::kSolde);
+    RecalculTiers(dict::Fourn::kTableId, CFourn::kCode, "F1", 999, CFourn::kSolde);
+
+    // Lines whose header is missing: an article line and a text line of
+    // another document.
+    CPiece pieces;
+    CLigne lignes;
+    D::NouvellePiece(pieces, TypePiece::kFacture, "F", 7);
+    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), "C1");
+    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1), 0);
+    D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
+    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + dict::Ligne::CodeTiers.offset), "C1");
+    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+    D::NouvellePiece(pieces, TypePiece::kFacture, "F", 8);
+    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1), 0);
+    D::Record(lignes)[CLigne::kTypeLigne] = 4;
+    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+
+    // Payments: a customer's, a register ticket's, a supplier's.
+    D::NouvellePiece(pieces, TypePiece::kFacture, "X", 1);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), "C1");
+    paiementClient = D::AjouterPaiement(pieces, 30, "client");
+    ASSERT_GE(paiementClient, 0);
+    D::NouvellePiece(pieces, TypePiece::kTicketCaisse, "T", 1);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), "C1");
+    ASSERT_GE(D::AjouterPaiement(pieces, 1000, "ticket"), 0);
+    D::NouvellePiece(pieces, 12, "A", 1);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), "F1");
+    ASSERT_GE(D::AjouterPaiement(pieces, 40, "fournisseur"), 0);
+
+    // A due date of a document that is gone; a due date paid through a
+    // link whose payment is gone.
+    echeanceOrpheline = Echeance(99, 0);
+    {
+      CPiece facture;
+      D::NouvellePiece(facture, TypePiece::kFacture, "F", 50);
+      std::strcpy(reinterpret_cast<char*>(D::Record(facture) + CPiece::kCodeTiers), "C1");
+      RecordPut<EDate>(D::Record(facture), CPiece::kDatePiece, EDate(2026, 6, 1));
+      RecordPut<double>(D::Record(facture), dict::Piece::NetAPayer.offset, 80);
+      ASSERT_GE(facture.GDataTable::Insert(), 0);
+    }
+    echeanceLiee = Echeance(50, 77);
+    CEchLink liens;
+    liens.InitBuffer();
+    auto* k = D::Record(liens);
+    k[CEchLink::kOrigine] = 0;
+    std::strcpy(reinterpret_cast<char*>(k + CEchLink::kCodeTiers), "C1");
+    RecordPut<int32_t>(k, CEchLink::kNumPaiement, 4242);
+    RecordPut<double>(k, CEchLink::kPosPaiement, 1);
+    RecordPut<int32_t>(k, CEchLink::kNumEcheance, 1);
+    RecordPut<double>(k, CEchLink::kPosEcheance, 1);
+    k[CEchLink::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(k, CEchLink::kNumeroPiece, 50);
+    RecordPut<double>(k, CEchLink::kMontant, 80);
+    ASSERT_GE(liens.GDataTable::Insert(), 0);
+  }
+
+  long Echeance(int32_t numero, int32_t pointage) {
+    CGEcheance ech;
+    ech.InitBuffer();
+    auto* e = D::Record(ech);
+    e[CGEcheance::kTypePiece] = TypePiece::kFacture;
+    e[CGEcheance::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, numero);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, 1);
+    RecordPut<double>(e, CGEcheance::kPosEcheance, 1.0);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeTiers), "C1");
+    RecordPut<double>(e, CGEcheance::kMontant, 80);
+    RecordPut<double>(e, CGEcheance::kMontantRegle, 80);
+    RecordPut<int32_t>(e, CGEcheance::kNumLettrage, pointage);
+    return ech.GDataTable::Insert();
+  }
+
+  DocumentsDossier dossier;
+  long paiementClient = -1, echeanceOrpheline = -1, echeanceLiee = -1;
+};
+
+TEST_F(RecalculateData, RepairsWhatItWalksAndRebuildsTheBalances) {
+  const RecalculResultat r = RecalculerDonnees(nullptr);
+  ASSERT_EQ(r.issue, RecalculResultat::issueFait) << r.message.GetString();
+  const RecalculErrors& e = r.summary.errors;
+  EXPECT_EQ(e.misPieces, 2);
+  EXPECT_EQ(e.artComp, 1);
+  EXPECT_EQ(e.tva, 1);
+
+  // The article line got a header made from it; the other line is gone.
+  CPiece pieces;
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kFacture, 'F'};
+  RecordPut<int32_t>(cle, CPiece::kNumeroPiece, 7);
+  ASSERT_GE(pieces.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_EQ(D::Text(pieces, CPiece::kCodeTiers), "C1");
+  EXPECT_EQ(RecordGet<EDate>(D::Record(pieces), CPiece::kDatePiece), EDate(2026, 12, 31));
+  CLigne lignes;
+  int nombre = 0;
+  for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+    EXPECT_EQ(RecordGet<int32_t>(D::Record(lignes), dict::Ligne::NumPiece.offset), 7);
+    ++nombre;
+  }
+  EXPECT_EQ(nombre, 1);
+
+  // Composed without component unmarked, with one kept; main supplier
+  // from the supplier price or emptied; the tax code brought back to 0.
+  CArticle articles;
+  const auto lire = [&](const char* code) {
+    char c[CArticle::kCodeArtSize] = {};
+    std::strcpy(c, code);
+    EXPECT_GE(articles.GetEqual(0, c, sizeof c), 0);
+    return D::Record(articles);
+  };
+  EXPECT_EQ(lire("KIT0")[CArticle::kTypeArt], CArticle::typeSimple);
+  EXPECT_EQ(lire("KIT1")[CArticle::kTypeArt], CArticle::typeCompose);
+  EXPECT_EQ(D::Text(articles, CArticle::kCodeFourn), "");
+  EXPECT_EQ(D::Text(articles, CArticle::kRefFourn), "");
+  lire("B");
+  EXPECT_EQ(D::Text(articles, CArticle::kCodeFourn), "F1");
+  EXPECT_EQ(D::Text(articles, CArticle::kRefFourn), "REF-B");
+  EXPECT_EQ(D::Record(articles)[CArticle::kCodeTVA], 0);
+
+  // The due date of a missing document is gone; the one of the link whose
+  // payment is gone is left unpaid and unpointed, and the link is gone.
+  CGEcheance echeances;
+  EXPECT_LT(echeances.RePos(echeanceOrpheline), 0);
+  ASSERT_GE(echeances.RePos(echeanceLiee), 0);
+  EXPECT_EQ(RecordGet<double>(D::Record(echeances), CGEcheance::kMontantRegle), 0);
+  EXPECT_EQ(RecordGet<int32_t>(D::Record(echeances), CGEcheance::kNumLettrage), 0);
+  CEchLink liens;
+  EXPECT_LT(liens.GetFirst(0), 0);
+
+  // Balances from the payments alone: the ticket's counts for nobody.
+  EXPECT_DOUBLE_EQ(RecalculSolde(dict::Client::kTableId, "C1", CClient::kCodeSize, CClient::kSolde), 30);
+  EXPECT_DOUBLE_EQ(RecalculSolde(dict::Fourn::kTableId, "F1", dict::Fourn::Code.width, CFourn::kSolde), 40);
+
+  // A second run finds nothing more to repair and the same figures.
+  const auto apres = RecalculInstantane();
+  const RecalculResultat second = RecalculerDonnees(nullptr);
+  ASSERT_EQ(second.issue, RecalculResultat::issueFait);
+  EXPECT_EQ(second.summary.errors.misPieces, 0);
+  EXPECT_EQ(second.summary.errors.artComp, 0);
+  EXPECT_EQ(second.summary.errors.tva, 0);
+  const auto encore = RecalculInstantane();
+  ASSERT_EQ(encore.size(), apres.size());
+  for (size_t i = 0; i < apres.size(); ++i)
+    if (encore[i] != apres[i])
+      for (size_t b = 0; b < apres[i].size(); ++b)
+        if (encore[i][b] != apres[i][b]) {
+          ADD_FAILURE() << "record " << i << " byte " << b;
+          break;
+        }
+}
+
+// Stopped during any step, the stock step included, the run leaves every
+// record as it found it.
+TEST_F(RecalculateData, AStoppedRunChangesNothing) {
+  const auto avant = RecalculInstantane();
+  for (int step : {3, 9, 12}) {
+    RecalculStop stop(step);
+    EXPECT_EQ(RecalculerDonnees(&stop).issue, RecalculResultat::issueArrete) << step;
+    EXPECT_EQ(RecalculInstantane(), avant) << step;
+  }
+  EXPECT_FALSE(EAppServices::CurrentRecalculEnCours());
+}
+
+// Another workstation holding the lines: refused, nothing done.
+TEST_F(RecalculateData, RefusedWhileAnotherStationHoldsTheLines) {
+  const auto avant = RecalculInstantane();
+  OtherStation other(dossier.Folder(), [] {
+    static CLigne lignes;
+    return lignes.GetFirst(0) >= 0;
+  });
+  ASSERT_TRUE(other.IsReady());
+  const RecalculResultat r = RecalculerDonnees(nullptr);
+  EXPECT_EQ(r.issue, RecalculResultat::issueRefuse);
+  EXPECT_FALSE(r.message.IsEmpty());
+  EXPECT_EQ(RecalculInstantane(), avant);
+}
+
+}  // namespace
