@@ -213,6 +213,7 @@ TEST_F(InventoryValidationTest, AnotherStationValidatingRefusesTheValidationAndK
 
 TEST_F(InventoryValidationTest, ARotatingInventorysMarkRefusesTheArticleElsewhereUntilItsLinesGo) {
   AjouterArticle("C");
+  AjouterArticle("D");
   const PieceIdentite premier = Inventaire(1, EDate(2026, 3, 10), "1", true);
   const PieceIdentite second = Inventaire(2, EDate(2026, 3, 11), "1", true);
   ASSERT_TRUE(Ouvrir(premier));
@@ -224,9 +225,13 @@ TEST_F(InventoryValidationTest, ARotatingInventorysMarkRefusesTheArticleElsewher
   modele->CloseAllDocuments(false);
 
   ASSERT_TRUE(Ouvrir(second));
+  ASSERT_TRUE(Saisir("D", 1));
   EXPECT_FALSE(Saisir("C", 5));
   EXPECT_TRUE(Message(CStockGridMsg::kEnCoursInventaire));
   grille->CancelCurrent();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  ASSERT_TRUE(doc->OnFileSave());
   modele->CloseAllDocuments(false);
 
   // The first inventory's two lines of C deleted: its mark goes.
@@ -245,15 +250,15 @@ TEST_F(InventoryValidationTest, ARotatingInventorysMarkRefusesTheArticleElsewher
 TEST_F(InventoryValidationTest, OnlyTheLastInventoryIsReopenedFromTheList) {
   AjouterArticle("A");
   Mouvement(TypePiece::kEntreeStock, EDate(2026, 3, 2), {{"A", 9, nullptr}});
-  const PieceIdentite premier = Inventaire(1, EDate(2026, 3, 10), "1", true);
+  const PieceIdentite premier = Inventaire(1, EDate(2026, 3, 10), "1", false);
   ASSERT_TRUE(Ouvrir(premier));
   ASSERT_TRUE(Saisir("A", 12));
-  ASSERT_TRUE(Valider(false));
+  ASSERT_TRUE(Valider(true));
   modele->CloseAllDocuments(false);
-  const PieceIdentite second = Inventaire(2, EDate(2026, 4, 10), "1", true);
+  const PieceIdentite second = Inventaire(2, EDate(2026, 4, 10), "1", false);
   ASSERT_TRUE(Ouvrir(second));
   ASSERT_TRUE(Saisir("A", 7));
-  ASSERT_TRUE(Valider(false));
+  ASSERT_TRUE(Valider(true));
   modele->CloseAllDocuments(false);
   ASSERT_DOUBLE_EQ(Stock("A"), 7);
 
@@ -277,7 +282,7 @@ TEST_F(InventoryValidationTest, OnlyTheLastInventoryIsReopenedFromTheList) {
   dossier.Messages().QueueAnswer(EAppServices::kIdOk);
   EXPECT_TRUE(liste.OnCommand(COuvrirPiecesStock::ID_DEVALIDER));
   EXPECT_FALSE(Valide(second));
-  EXPECT_DOUBLE_EQ(Stock("A"), 12);
+  EXPECT_TRUE(Valide(premier));
 }
 
 }  // namespace
