@@ -52,6 +52,9 @@
 #include "management/accounting/CPieceNonTransferes.h"
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/repair/CRecalculDonneesDlg.h"
+#include "management/stock/CDlgValidInventaire.h"
+#include "management/stock/CStockDoc.h"
+#include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
 #include "management/letters/CLettreTypeDlg.h"
@@ -311,6 +314,13 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       auto* etapes = new WalkRecalculDonnees;
       etapes->setAttribute(Qt::WA_DeleteOnClose);
       if (etapes->Create(&frame)) etapes->SetCurrentStep(9);
+    });
+    // The validation of a full inventory, which its window's save asks.
+    walker.Step(u"inventaire > validation"_qs, [&frame] {
+      CStockDoc inventaire(nullptr, TypePiece::kInventaire);
+      inventaire.SetSupprimerAnterieurs(true);
+      CDlgValidInventaire validation(&inventaire, &frame);
+      validation.exec();
     });
     walker.Step(u"import de pièces > progression"_qs, [&] {
       auto* progression = new WalkProgressionImport;
