@@ -17,6 +17,8 @@
 #include "data/CLockDossier.h"
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/EPgLocks.h"
+#include "tests/fixtures/Engine.h"
 #include "management/stock/COuvrirPiecesStock.h"
 #include "management/stock/CDlgValidInventaire.h"
 #include "tests/management/stock/StockFixture.h"
@@ -197,9 +199,18 @@ TEST_F(InventoryValidationTest, AnotherStationValidatingRefusesTheValidationAndK
   ASSERT_TRUE(Ouvrir(id));
   ASSERT_TRUE(Saisir("A", 12));
   {
-    // The other station holds "ValidIn".
-    CLockDossier autre(0, CPiece::ovValidIn);
-    ASSERT_TRUE(autre.IsLocked());
+    // The other station, on its own connection to the dossier, holds
+    // "ValidIn": the server's lock of that name, or the dossier folder's
+    // file.
+    const Chaine nom = EAppServices::TypeLockName(0, CPiece::ovValidIn);
+    OtherLocks station(dossier.Folder());
+    std::unique_ptr<ELockFile> fichier;
+    if (auto* serveur = dynamic_cast<EPgLocks*>(station.operator->())) {
+      ASSERT_TRUE(serveur->LockName(nom));
+    } else {
+      fichier = ELockFile::Open(EAppServices::Get()->GetDossierFolder() + "/" + nom);
+      ASSERT_NE(fichier, nullptr);
+    }
     dossier.Messages().QueueAnswer(EAppServices::kIdYes);
     dossier.Messages().QueueAnswer(EAppServices::kIdYes);
     EXPECT_FALSE(doc->OnFileSave());
