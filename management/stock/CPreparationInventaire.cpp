@@ -14,7 +14,9 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Piece.h"
+#include "base/StringText.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/stock/CListArtInventaire.h"
 
 namespace {
 
@@ -187,5 +189,24 @@ bool CPreparationInventaire::Abandonner() {
     return false;
   if (!transaction.Valider()) return false;
   m_nouvelle = false;
+  return true;
+}
+
+bool CPreparationInventaire::Preparer(QWidget* parent, bool* relancer) {
+  if (relancer) *relancer = false;
+  if (!Generer()) return false;
+  if (!m_listes.empty()) {
+    CListArtInventaire liste(m_nbLignes ? CListArtInventaire::IDD_AVEC_LIGNES : CListArtInventaire::IDD_SANS_LIGNE,
+                             m_listes, parent);
+    if (liste.exec() == QDialog::Accepted &&
+        (liste.GetChoix() == CListArtInventaire::choixPoursuivre || liste.GetChoix() == CListArtInventaire::choixVide))
+      return true;
+    if (relancer) *relancer = liste.GetChoix() == CListArtInventaire::choixRelancer;
+    Abandonner();
+    return false;
+  }
+  if (m_parametres.lignes && m_nbLignes == 0)
+    EAppServices::ShowTaskMessage(parent, Texte(kAucunArticle), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
   return true;
 }

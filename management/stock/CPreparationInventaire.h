@@ -16,8 +16,11 @@
 #include "framework/orvasse/EDate.h"
 #include "management/editor/PieceIdentite.h"
 
+class QWidget;
+
 class CPreparationInventaire {
  public:
+  enum : unsigned { kAucunArticle = 5516 };
   struct Parametres {
     bool tournant = false;
     // Empty: every depot of a dossier of several depots (the main depot
@@ -35,6 +38,10 @@ class CPreparationInventaire {
   // The run; false, nothing written and the number not taken, when a
   // record could not be written.
   bool Generer();
+  // The run, then the articles left out shown with what to do: true when
+  // the inventory is to be opened; `relancer` tells that the user asked
+  // to start the preparation again (the run then given up).
+  bool Preparer(QWidget* parent, bool* relancer);
   // Gives up a run that created its inventory: the header, its lines and
   // the pending marks of this inventory go, the number is given back. One
   // transaction.

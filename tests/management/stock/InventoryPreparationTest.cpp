@@ -4,6 +4,9 @@
 // number back.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CDepot.h"
 #include "business/documents/TypePiece.h"
@@ -54,11 +57,23 @@ TEST_F(InventoryPreparationTest, AGivenUpRotatingPreparationLeavesNothingAndTheN
   CArtInventaire marques;
   ASSERT_GE(marques.Find("A", "1", false), 0);
   // A second rotating preparation finds both articles counted: listed.
+  // "Relancer l'assistant..." (the choice the list starts on) gives the
+  // second one up.
+  const PieceIdentite suivant = NumeroSuivant(TypePiece::kInventaire);
   CPreparationInventaire seconde(p);
-  ASSERT_TRUE(seconde.Generer());
+  int listes = -1;
+  OnNextModal([&listes](QWidget* w) {
+    if (auto* liste = w->findChild<QTreeWidget*>(QStringLiteral("ctl28165"))) listes = liste->topLevelItemCount();
+    if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("ctl1"))) ok->click();
+  });
+  bool relancer = false;
+  EXPECT_FALSE(seconde.Preparer(nullptr, &relancer));
+  EXPECT_TRUE(relancer);
+  EXPECT_EQ(listes, 2);
   EXPECT_EQ(seconde.GetNbLignes(), 0);
-  EXPECT_EQ(seconde.GetListes().size(), 2u);
-  ASSERT_TRUE(seconde.Abandonner());
+  CPiece autres;
+  EXPECT_LT(autres.GetPiece(suivant.type, suivant.prefixe, suivant.numero), 0);
+  EXPECT_EQ(NumeroSuivant(TypePiece::kInventaire), suivant);
   ASSERT_TRUE(premiere.Abandonner());
   CPiece pieces;
   EXPECT_LT(pieces.GetPiece(attendu.type, attendu.prefixe, attendu.numero), 0);
