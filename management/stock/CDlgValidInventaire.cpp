@@ -33,7 +33,7 @@ CDlgValidInventaire::CDlgValidInventaire(CStockDoc* document, QWidget* parent)
   ligne->addStretch();
   layout->addLayout(ligne);
   m_supprimer = new QCheckBox(
-      QString::fromUtf8("&Suppression des mouvements de stock antérieurs à la date de l'inventaire"), this);
+      ToQString("&Suppression des mouvements de stock antérieurs à la date de l'inventaire"), this);
   m_supprimer->setObjectName(QStringLiteral("ctl%1").arg(IDC_SUPPRIMER));
   layout->addWidget(m_supprimer);
   // What the deletion cannot give back is said before OK.

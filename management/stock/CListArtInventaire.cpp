@@ -24,13 +24,13 @@ QString TexteListeInventaire(const std::vector<uint8_t>& r, int offset, int tail
 CListArtInventaire::CListArtInventaire(unsigned templateId, const std::vector<std::vector<uint8_t>>& listes,
                                        QWidget* parent)
     : GDialog(templateId, parent) {
-  setWindowTitle(QString::fromUtf8("Articles en cours d'inventaire"));
+  setWindowTitle(ToQString("Articles en cours d'inventaire"));
   const bool avecLignes = templateId == IDD_AVEC_LIGNES;
   auto* layout = new QVBoxLayout(this);
   auto* texte = new QLabel(
-      avecLignes ? QString::fromUtf8("Les articles listés ci-dessous sont actuellement en cours d'inventaire et ne "
+      avecLignes ? ToQString("Les articles listés ci-dessous sont actuellement en cours d'inventaire et ne "
                                      "peuvent pas être ajoutés dans le nouvel inventaire.")
-                 : QString::fromUtf8("Tous les articles sélectionnés sont actuellement en cours d'inventaire et ne "
+                 : ToQString("Tous les articles sélectionnés sont actuellement en cours d'inventaire et ne "
                                      "peuvent pas être ajoutés dans le nouvel inventaire."),
       this);
   texte->setWordWrap(true);
@@ -39,8 +39,8 @@ CListArtInventaire::CListArtInventaire(unsigned templateId, const std::vector<st
   m_liste->setObjectName(QStringLiteral("ctl%1").arg(IDC_LISTE));
   m_liste->setRootIsDecorated(false);
   m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_liste->setHeaderLabels({QString::fromUtf8("Code article"), QString::fromUtf8("Inventaire"),
-                            QString::fromUtf8("Dépôt")});
+  m_liste->setHeaderLabels({ToQString("Code article"), ToQString("Inventaire"),
+                            ToQString("Dépôt")});
   for (const std::vector<uint8_t>& r : listes) {
     if (r.size() < static_cast<size_t>(CArtInventaire::kLibelle + CArtInventaire::kLibelleSize)) continue;
     new QTreeWidgetItem(m_liste, {TexteListeInventaire(r, CArtInventaire::kCodeArt, CArtInventaire::kCodeArtSize),
@@ -53,7 +53,7 @@ CListArtInventaire::CListArtInventaire(unsigned templateId, const std::vector<st
   }
   layout->addWidget(m_liste);
   if (avecLignes) {
-    auto* question = new QLabel(QString::fromUtf8("Souhaitez-vous poursuivre la création de l'inventaire en excluant "
+    auto* question = new QLabel(ToQString("Souhaitez-vous poursuivre la création de l'inventaire en excluant "
                                                   "ces articles ? En cliquant sur Annuler, l'opération sera "
                                                   "interrompue."),
                                 this);
@@ -62,12 +62,12 @@ CListArtInventaire::CListArtInventaire(unsigned templateId, const std::vector<st
     layout->addWidget(BoutonsOkAnnuler(this));
     return;
   }
-  layout->addWidget(new QLabel(QString::fromUtf8("Que souhaitez-vous faire ?"), this));
-  m_relancer = new QRadioButton(QString::fromUtf8("&Relancer l'assistant de création d'un inventaire"), this);
+  layout->addWidget(new QLabel(ToQString("Que souhaitez-vous faire ?"), this));
+  m_relancer = new QRadioButton(ToQString("&Relancer l'assistant de création d'un inventaire"), this);
   m_relancer->setObjectName(QStringLiteral("ctl%1").arg(IDC_RELANCER));
-  m_vide = new QRadioButton(QString::fromUtf8("Créer un nouvel inventaire &vide"), this);
+  m_vide = new QRadioButton(ToQString("Créer un nouvel inventaire &vide"), this);
   m_vide->setObjectName(QStringLiteral("ctl%1").arg(IDC_VIDE));
-  auto* annuler = new QRadioButton(QString::fromUtf8("&Annuler l'opération"), this);
+  auto* annuler = new QRadioButton(ToQString("&Annuler l'opération"), this);
   annuler->setObjectName(QStringLiteral("ctl%1").arg(IDC_ANNULER));
   m_relancer->setChecked(true);
   for (QRadioButton* r : {m_relancer, m_vide, annuler}) layout->addWidget(r);
