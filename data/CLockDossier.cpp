@@ -23,3 +23,9 @@ CLockDossier::CLockDossier(uint8_t type, uint32_t stringId) {
 CLockDossier::~CLockDossier() {
   if (auto* server = dynamic_cast<EPgLocks*>(m_server.get())) server->UnlockName(m_name);
 }
+
+std::unique_ptr<CLockDossier> TypeLockHeld(uint8_t type) {
+  auto lock = std::make_unique<CLockDossier>(type, 0);
+  if (!lock->IsLocked()) return nullptr;
+  return lock;
+}

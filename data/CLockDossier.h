@@ -14,6 +14,11 @@
 class ELockFile;
 class ERecordLocks;
 
+class CLockDossier;
+// The lock of the document type `type` a document window holds while it
+// is open, on a server dossier too; null when another holder has it.
+std::unique_ptr<CLockDossier> TypeLockHeld(uint8_t type);
+
 class CLockDossier {
  public:
   // The lock file of document type `type`, or named by string `stringId`

@@ -85,6 +85,37 @@ bool CArtInventaire::Enregistrer(const Chaine& article, const Chaine& depot, int
   return FinTransaction(Insert() >= 0);
 }
 
+Chaine CArtInventaire::GetAutreInventaire(const Chaine& article, const Chaine& depot, int64_t idInventaire) {
+  if (!Record() || Find(article, depot, false) < 0) return Chaine();
+  char prefixe[kPrefixeSize];
+  int32_t numero = 0;
+  CDepot::SplitIdInventaire(idInventaire, prefixe, numero);
+  if (std::memcmp(Record() + kPrefixe, prefixe, kPrefixeSize) == 0 && RecordGet<int32_t>(Record(), kNumero) == numero)
+    return Chaine();
+  CalcExtensions();
+  return Chaine(reinterpret_cast<const char*>(Record() + kLibelle), kLibelleSize, true);
+}
+
+bool CArtInventaire::RetirerSaisie(const Chaine& article, const Chaine& depot, int64_t idInventaire) {
+  if (!Record()) return false;
+  char prefixe[kPrefixeSize];
+  int32_t numero = 0;
+  CDepot::SplitIdInventaire(idInventaire, prefixe, numero);
+  const long pos = Find(article, depot, false);
+  if (pos < 0 || std::memcmp(Record() + kPrefixe, prefixe, kPrefixeSize) != 0 ||
+      RecordGet<int32_t>(Record(), kNumero) != numero)
+    return true;
+  if (!StartTransaction()) return false;
+  if (Record()[kNbSaisies] == 0) return FinTransaction(SupprimerCourant(pos));
+  bool ok = Lock(pos, true) >= 0 && RePos(pos) >= 0;
+  if (ok) {
+    --Record()[kNbSaisies];
+    ok = Update(pos) >= 0;
+  }
+  Unlock();
+  return FinTransaction(ok);
+}
+
 bool CArtInventaire::EnregistrerTousDepots(const Chaine& article, int64_t idInventaire, const EDate& date,
                                            bool remplacer) {
   if (!StartTransaction()) return false;

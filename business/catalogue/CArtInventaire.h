@@ -49,6 +49,14 @@ class CArtInventaire : public GDataTable {
                    bool remplacer);
   // The same in every depot of the depot cache; false at the first failure.
   bool EnregistrerTousDepots(const Chaine& article, int64_t idInventaire, const EDate& date, bool remplacer);
+  // The pending record of the article in the depot held by another
+  // inventory document than `idInventaire`: its label ("prefix number");
+  // empty when none is.
+  Chaine GetAutreInventaire(const Chaine& article, const Chaine& depot, int64_t idInventaire);
+  // One line of the article in the depot less in the inventory document
+  // `idInventaire`: its pending record counts one line less, or goes with
+  // its last line. Records of other documents stay.
+  bool RetirerSaisie(const Chaine& article, const Chaine& depot, int64_t idInventaire);
   // Deletes every record of one inventory document.
   bool SupprimerInventaire(const char* prefixe, int32_t numero);
   // After the validation of the inventory document: a full inventory

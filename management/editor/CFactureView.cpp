@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/ELockFile.h"
+#include "data/CLockDossier.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -195,7 +195,7 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
   m_grille->SetModeInsert(true);
   m_grille->Reset();
   if (EAppServices* app = EAppServices::Get()) {
-    m_verrou = app->OpenTypeLockFile(Entete()[CPiece::kTypePiece], 0);
+    m_verrou = TypeLockHeld(Entete()[CPiece::kTypePiece]);
     // A sale showing the supplier's reference: lines take the reference of
     // an article's only supplier while this page lives.
     for (int n = 0; n < m_grille->GetNbCols() && IsVente() && !m_refFournisseur; ++n)

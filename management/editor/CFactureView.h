@@ -25,7 +25,7 @@
 class CFactureDoc;
 class CLigne;
 class EGrid;
-class ELockFile;
+class CLockDossier;
 class GGridWnd;
 class QCheckBox;
 class QComboBox;
@@ -163,7 +163,7 @@ class CFactureView : public QWidget, public CFacturePage {
   std::unique_ptr<EGrid> m_grille;
   GGridWnd* m_fenetre = nullptr;
   GLayoutSettings m_layout;
-  std::unique_ptr<ELockFile> m_verrou;
+  std::unique_ptr<CLockDossier> m_verrou;
   bool m_grossiste = false;
   // This page turned the application's supplier-reference column flag on.
   bool m_refFournisseur = false;

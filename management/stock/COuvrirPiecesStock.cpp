@@ -17,6 +17,9 @@
 #include "dict/Piece.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "data/SystemHelpers.h"
+#include "management/app/CAlgoDevaliderInventaire.h"
+#include "management/app/CTralonApp.h"
 #include "management/editor/FactureDocOutils.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "management/stock/CStockDoc.h"
@@ -199,6 +202,9 @@ bool COuvrirPiecesStock::OnCommand(int id) {
     case ID_SUPPRIMER:
       Supprimer();
       return true;
+    case ID_DEVALIDER:
+      Devalider();
+      return true;
     case ID_IMPRIMER: {
       const std::vector<long> selection = GetSelection();
       if (selection.empty()) return true;
@@ -237,12 +243,14 @@ QMenu* COuvrirPiecesStock::CreerMenu() {
     // An inventory is handled alone, and a validated one stays.
     if (type == TypePiece::kInventaire && commande != ID_NOUVELLE)
       actif = selection.size() == 1 && !(commande == ID_SUPPRIMER && valide);
+    if (commande == ID_DEVALIDER) actif = selection.size() == 1 && valide;
     action->setEnabled(actif);
     connect(action, &QAction::triggered, this, [this, commande] { OnCommand(commande); });
   };
   ajouter(ID_VISUALISER, "&Visualiser\tEntrée");
   ajouter(ID_NOUVELLE, "&Nouvelle\tInser");
   ajouter(ID_SUPPRIMER, "&Supprimer...\tSuppr");
+  if (type == TypePiece::kInventaire) ajouter(ID_DEVALIDER, "&Dévalider l'inventaire...");
   menu->addSeparator();
   ajouter(ID_IMPRIMER, "&Imprimer...\tCtrl+P");
   ajouter(ID_ETIQUETTES, "&Etiquettes...");
@@ -287,6 +295,42 @@ void COuvrirPiecesStock::Nouvelle() {
   m_editeur->SetDemanderType(false);
   m_editeur->SetType(type);
   m_editeur->OpenDocumentFile(nullptr);
+}
+
+bool COuvrirPiecesStock::Devalider() {
+  if (GetType() != TypePiece::kInventaire || !Droit(GetDroitSupprimer(TypePiece::kInventaire))) return false;
+  const std::vector<long> selection = GetSelection();
+  if (selection.size() != 1) return false;
+  CPiece pieces;
+  if (!pieces.RePosPiece(selection.front()) || !static_cast<const uint8_t*>(pieces.GetBuffer())[CPiece::kCloture])
+    return false;
+  // Only the last inventory by prefix and number.
+  CPiece derniere;
+  const uint8_t type = TypePiece::kInventaire;
+  derniere.SetKeyRange(0, &type, 1, &type, 1);
+  const long last = derniere.GetLast(0);
+  derniere.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (last < 0 || last != selection.front()) {
+    EAppServices::ShowTaskMessage(this, Texte(kPasDernierInventaire), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconWarning, 0);
+    return false;
+  }
+  const auto* h = static_cast<const uint8_t*>(pieces.GetBuffer());
+  const Chaine prefixe(reinterpret_cast<const char*>(h + CPiece::kPrefixePiece), CPiece::kTaillePrefixe, true);
+  const int32_t numero = RecordGet<int32_t>(h, CPiece::kNumeroPiece);
+  CParamDevaliderInventaire parametres(&pieces, this);
+  CAlgoDevaliderInventaire algo;
+  algo.SetParam(&parametres);
+  if (algo.Execute() < 0) {
+    Refresh();
+    return false;
+  }
+  if (CTralonApp* app = CTralonApp::GetApp()) app->GetStatsLog().Log(kUsageDevalidation);
+  Chaine texte;
+  texte.FormatId(kEvenementDevalidation, prefixe.GetString(), static_cast<int>(numero));
+  AddEventToLog(kTypeEvenementDevalidation, texte, Chaine(), false);
+  Refresh();
+  return true;
 }
 
 void COuvrirPiecesStock::Supprimer() {

@@ -38,14 +38,18 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   enum { IDD = 4241, IDC_TABS = 26752, IDC_GRILLE = 27207, IDC_WARNING = 26860 };
   enum {
     ID_MODIFIER = 5543, ID_VISUALISER = 5581, ID_CONSULTER = 20241, ID_NOUVELLE = 5582, ID_NOUVELLE2 = 20244,
-    ID_SUPPRIMER = 5580, ID_IMPRIMER = 57607, ID_ETIQUETTES = 6481
+    ID_SUPPRIMER = 5580, ID_IMPRIMER = 57607, ID_ETIQUETTES = 6481, ID_DEVALIDER = 20832
   };
   enum : unsigned {
-    kTitre = 5956, kDroitRefuse = 5805, kSuppressionImpossible = 5843, kConfirmerSuppression = 5653
+    kTitre = 5956, kDroitRefuse = 5805, kSuppressionImpossible = 5843, kConfirmerSuppression = 5653, kPasDernierInventaire = 65112,
+    kEvenementDevalidation = 65111
   };
   // Commands of the main window the list starts (the assembly 6175, the
   // inventory entry 6263).
   enum { kCommandeAssemblage = 6175, kCommandeInventaire = 6263 };
+  // The usage event and the event log's kind of a de-validation.
+  static constexpr int kUsageDevalidation = 6000;
+  static constexpr const char* kTypeEvenementDevalidation = "DEI";
   // The rights of viewing, creating and deleting documents of a kind; 0
   // for none.
   static int GetDroitVoir(uint8_t type);
@@ -92,6 +96,9 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   void Ouvrir();
   void Nouvelle();
   void Supprimer();
+  // Reopens the selected validated inventory when it is the last one by
+  // prefix and number; true when it was reopened.
+  bool Devalider();
 
   CPieceStockMultiDocTemplate* m_editeur;
   COpenPieceStock m_table;

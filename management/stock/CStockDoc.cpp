@@ -12,7 +12,11 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/catalogue/CArtInventaire.h"
 #include "data/CLock.h"
+#include "data/CLockDossier.h"
+#include "management/stock/CDlgValidInventaire.h"
+#include "ui/controls/CProgressDlg.h"
 #include "data/EAppServices.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -47,6 +51,23 @@ CStockDoc::CStockDoc(CPieceStockMultiDocTemplate* owner, uint8_t type)
 
 CStockDoc::~CStockDoc() {
   if (m_verrouillee) m_piece.Unlock();
+}
+
+bool CStockDoc::PrendreVerrouValidation() {
+  if (m_verrouValidation) return true;
+  auto verrou = std::make_unique<CLockDossier>(0, CPiece::ovValidIn);
+  if (!verrou->IsLocked()) {
+    EAppServices::ShowTaskMessage(GetParentWindow(), Texte(kMsgOperationImpossible), EAppServices::kTaskButtonOk,
+                                  Texte(kMsgValidationAilleurs), EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  m_verrouValidation = std::move(verrou);
+  return true;
+}
+
+bool CStockDoc::DemanderValidation() {
+  CDlgValidInventaire dialogue(this, GetParentWindow());
+  return dialogue.exec() == QDialog::Accepted;
 }
 
 bool CStockDoc::IsInventaire() const { return m_type == TypePiece::kInventaire; }
@@ -227,7 +248,33 @@ bool CStockDoc::SaveModified() {
     return false;
   }
   if (reponse == EAppServices::kIdYes) {
-    if (IsInventaire()) m_modeInventaire = kModeGarder;
+    if (IsInventaire()) {
+      m_modeInventaire = EAppServices::ShowTaskMessage(parent, Texte(kMsgValiderInventaire),
+                                                       EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                                       Chaine(), EAppServices::kTaskIconInformation,
+                                                       EAppServices::kTaskButtonNo) == EAppServices::kIdYes
+                             ? kModeAppliquer
+                             : kModeGarder;
+      if (m_modeInventaire == kModeAppliquer) {
+        // Another station validating: nothing saved, the window stays.
+        if (!PrendreVerrouValidation()) {
+          m_modeInventaire = kModeGarder;
+          return false;
+        }
+        if (!IsTournant() && !DemanderValidation()) {
+          LibererVerrouValidation();
+          m_supprimerAnterieurs = false;
+          m_modeInventaire = kModeGarder;
+        }
+      }
+      const bool ok = DoFileSave();
+      if (!ok && m_modeInventaire == kModeAppliquer) {
+        // The inventory stays open, counted as it was.
+        m_modeInventaire = kModeGarder;
+        RestaurerInventaireArticles();
+      }
+      return ok;
+    }
     const uint8_t* e = Entete();
     if (!IsInventaire() &&
         !CDepot::CheckDatePiece(parent, Champ(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot),
@@ -237,6 +284,8 @@ bool CStockDoc::SaveModified() {
   }
   if (IsInventaire()) {
     m_modeInventaire = kModeGarder;
+    // The counts dropped: the per-article records follow the stored lines.
+    RestaurerInventaireArticles();
     // A new inventory dropped goes with its lines.
     if (m_nouvelle && m_position >= 0 && m_piece.RePosPiece(m_position) && m_piece.DeleteOne(m_position))
       m_position = -1;
@@ -273,6 +322,15 @@ bool CStockDoc::EnregistrerLignes() {
   CLigne& travail = *m_copie->GetLignes();
   m_copie->SetKeyRangeLignes();
   piece.SetKeyRangeLignes();
+  const bool valider = IsInventaire() && m_modeInventaire == kModeAppliquer;
+  if (valider) {
+    if (!FusionnerLignesInventaire() || !EtapeValidation(1)) return Refuser(Texte(kMsgLigneNonEcrite));
+    if (!RazInventaire() || !EtapeValidation(2)) return Refuser(Texte(kMsgArticleNonMisAJour));
+    if (m_supprimerAnterieurs && (!SupprimerMouvementsAnterieurs() || !EtapeValidation(3)))
+      return Refuser(Texte(kMsgLigneNonEcrite));
+    m_copie->SetKeyRangeLignes();
+    piece.SetKeyRangeLignes();
+  }
   if (IsInventaire()) {
     // A counted inventory is written again whole.
     std::vector<long> anciennes;
@@ -318,9 +376,17 @@ bool CStockDoc::EnregistrerLignes() {
       return Refuser(raison);
     }
     piece.AjouterLigneTotaux(&stockees);
+    if (m_progres) {
+      Progresser(Chaine(), Chaine(code) + " " + Champ(l, CLigne::kDesignation, CLigne::kTailleDesignation));
+      m_progres->StepIt();
+    }
   }
   // A document none of whose lines names an article is not written.
   if (ecrites == 0) return Refuser(Texte(kMsgAucuneLigne));
+  // A rotating inventory still counted: its per-article records follow
+  // its lines.
+  if (IsInventaire() && !valider && IsTournant() && !EnregistrerArticlesTournants())
+    return Refuser(Texte(kMsgLigneNonEcrite));
   return true;
 }
 
@@ -348,12 +414,23 @@ bool CStockDoc::DoFileSave() {
       verrou = verrous.FindLock(r) >= 0 ? -1 : verrous.AddLock(r);
       ok = verrou >= 0 || Refuser(Texte(kMsgVerrouillee));
     }
+    const bool valider = IsInventaire() && m_modeInventaire == kModeAppliquer;
+    if (ok && IsInventaire()) {
+      m_progres = std::make_unique<CProgressClient>(Texte(kTitreMajInventaires));
+      m_progres->Create(GetParentWindow());
+      m_copie->SetKeyRangeLignes();
+      m_progres->SetRange(0, static_cast<int32_t>(m_copie->GetLignes()->GetNbTotalDatas(true)));
+      m_progres->SetStep(1);
+    }
     if (ok) ok = EnregistrerLignes();
     if (ok) {
-      if (IsInventaire() && m_modeInventaire == kModeAppliquer) r[CPiece::kCloture] = 1;
+      if (valider) r[CPiece::kCloture] = 1;
       pos = m_piece.EnregistrerEntete();
       ok = pos >= 0 || Refuser(Texte(kMsgEnteteNonEcrite));
     }
+    // The depot's inventory dates and the article records, then the
+    // month's movements after the inventory applied again.
+    if (ok && valider) ok = ValiderEnteteInventaire();
     if (ok) {
       uint8_t cle[PieceIdentite::kTaille];
       PieceIdentite::DepuisCle(r).VersCle(cle);
@@ -361,7 +438,13 @@ bool CStockDoc::DoFileSave() {
     }
     ok = ok && (transaction.Valider() || Refuser(Texte(kMsgEnteteNonEcrite)));
   }
+  if (m_progres) {
+    m_progres->DestroyWindow();
+    m_progres.reset();
+  }
   if (verrou >= 0 && !verrous.DeleteOne(verrou)) verrous.UnlockMultiple(verrou);
+  // The depots' cache may have followed a change now undone.
+  if (!ok && IsInventaire() && m_modeInventaire == kModeAppliquer) CDepot().ChargerCache();
   if (!ok) {
     std::memcpy(r, avant.data(), avant.size());
     return false;

@@ -19,7 +19,10 @@
 #include "management/editor/PieceIdentite.h"
 #include "framework/qt/GDocument.h"
 
+class ArticleStockTables;
+class CLockDossier;
 class CPieceStockMultiDocTemplate;
+class CProgressClient;
 class QWidget;
 
 // A page of a stock document window, told of the document's changes.
@@ -47,7 +50,9 @@ class CStockDoc : public GDocument {
   enum : unsigned {
     kMsgNumeroExiste = 5571, kMsgValidationSaisie = 4817, kMsgDeSortie = 4818, kMsgDEntree = 4819,
     kMsgEnregistrerInventaire = 5684, kMsgNonEnregistre = 65104, kMsgLigneNonEcrite = 65105, kMsgAucuneLigne = 65106,
-    kMsgVerrouillee = 65107, kMsgEnteteNonEcrite = 65108
+    kMsgVerrouillee = 65107, kMsgEnteteNonEcrite = 65108, kMsgValiderInventaire = 5330, kMsgOperationImpossible = 6553,
+    kMsgValidationAilleurs = 6097, kTexteRaz = 65109, kTexteSuppression = 4815, kTexteRejeu = 4814,
+    kTitreMajInventaires = 65110, kMsgArticleNonMisAJour = 65113
   };
 
   // A document of the kind `type` (the application's current stock type),
@@ -89,6 +94,32 @@ class CStockDoc : public GDocument {
   // Releases what the document holds of the stored document.
   void LibererPiece();
 
+  // --- inventories ---------------------------------------------------------
+  // A rotating inventory counts only the articles of its lines.
+  bool IsTournant() const;
+  // An inventory of every depot of a dossier of several depots.
+  bool IsTousDepots() const;
+  // The inventory's identity as the depots and article records hold it.
+  int64_t GetIdInventaire() const;
+  // Merges the working lines counting the same article in the same depot
+  // into the first of them.
+  bool FusionnerLignesInventaire();
+  // Rebuilds a rotating inventory's per-article records from its stored
+  // lines (after its counts were dropped or its validation cancelled).
+  bool RestaurerInventaireArticles();
+  // Takes the validation lock ("ValidIn", between stations); false, with
+  // 6553 and 6097, when another station validates.
+  bool PrendreVerrouValidation();
+  void LibererVerrouValidation();
+  bool HasVerrouValidation() const { return m_verrouValidation != nullptr; }
+  // Whether the validation deletes the stock documents before the
+  // inventory's date.
+  bool GetSupprimerAnterieurs() const { return m_supprimerAnterieurs; }
+  void SetSupprimerAnterieurs(bool on) { m_supprimerAnterieurs = on; }
+  // The full inventory's validation dialog; false when cancelled (the
+  // inventory is then saved without validation).
+  virtual bool DemanderValidation();
+
   // The pages.
   void AddPage(CStockPage* page) { m_pages.push_back(page); }
   void RemovePage(CStockPage* page);
@@ -120,7 +151,22 @@ class CStockDoc : public GDocument {
   QWidget* GetParentWindow() const;
   CPieceStockMultiDocTemplate* GetOwner() const { return m_owner; }
 
+ protected:
+  // After each validation step (1 to 4): true to go on. The save fails at
+  // the first false.
+  virtual bool EtapeValidation(int etape) {
+    (void)etape;
+    return true;
+  }
+
  private:
+  bool RazInventaire();
+  bool SupprimerMouvementsAnterieurs();
+  bool RejouerMouvements(ArticleStockTables& stock);
+  bool EnregistrerArticlesTournants();
+  bool ValiderEnteteInventaire();
+  void Progresser(const Chaine& action, const Chaine& detail);
+
   // Writes the lines of the working copy under the stored header and
   // applies their stock effects; false at the first line that fails.
   bool EnregistrerLignes();
@@ -143,4 +189,8 @@ class CStockDoc : public GDocument {
   long m_position = -1;
   Chaine m_depot, m_depotDest;
   std::vector<CStockPage*> m_pages;
+  std::unique_ptr<CLockDossier> m_verrouValidation;
+  std::unique_ptr<CProgressClient> m_progres;
+  bool m_supprimerAnterieurs = false;
+  Chaine m_erreurValidation;
 };

@@ -153,7 +153,46 @@ int CStockGridMsg::BeforeWriteLine() {
   if (!inventaire && IsArticleDejaSaisi()) return Refuser(kDejaSaisi);
   if (!inventaire && quantite == 0) return Refuser(kSaisirQuantite);
   if (inventaire && quantite < 0) return Refuser(kQuantitePositive);
+  if (inventaire && !ControlerMarqueInventaire()) return 0;
   return 1;
+}
+
+bool CStockGridMsg::ControlerMarqueInventaire() {
+  const uint8_t* l = Ligne();
+  const uint8_t* e = Entete();
+  const Chaine article = ChampStockGridMsg(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+  const Chaine depot = ChampStockGridMsg(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+  const int64_t id = m_document->GetIdInventaire();
+  const auto refuser = [&](unsigned message, const Chaine& reference) {
+    Chaine texte;
+    texte.FormatId(message, reference.GetString());
+    EAppServices::ShowTaskMessage(m_parent, texte, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return false;
+  };
+  const Chaine autre = m_marques.GetAutreInventaire(article, depot, id);
+  if (!autre.IsEmpty()) return refuser(kEnCoursInventaire, autre);
+  const EDate date = RecordGet<EDate>(e, CPiece::kDatePiece);
+  if (m_marques.Find(article, depot, true) >= 0) {
+    const auto* m = static_cast<const uint8_t*>(m_marques.GetBuffer());
+    if (!(date > RecordGet<EDate>(m, CArtInventaire::kDate))) {
+      m_marques.CalcExtensions();
+      return refuser(kInventaireValide, ChampStockGridMsg(m, CArtInventaire::kLibelle, CArtInventaire::kLibelleSize));
+    }
+  }
+  if (!m_document->IsTournant()) return true;
+  // The line counted the same article in the same depot before: its mark
+  // stays as it is.
+  const auto* avant = static_cast<const uint8_t*>(GetOldBufferLine());
+  if (avant && m_grid->GetLine(m_grid->GetFocusRow()) >= 0) {
+    const Chaine ancien = ChampStockGridMsg(avant, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
+    const Chaine ancienDepot = ChampStockGridMsg(avant, CLigne::kCodeDepot, CLigne::kTailleCodeDepot);
+    if (ancien == article && ancienDepot == depot) return true;
+    if (!ancien.IsEmpty()) m_marques.RetirerSaisie(ancien, ancienDepot, id);
+  }
+  // A mark that cannot be written does not refuse the line.
+  m_marques.Enregistrer(article, depot, id, date, false);
+  return true;
 }
 
 void CStockGridMsg::AfterWriteLine() {
@@ -163,6 +202,12 @@ void CStockGridMsg::AfterWriteLine() {
 }
 
 void CStockGridMsg::AfterDeleteLine() {
+  if (Type() == TypePiece::kInventaire && m_document->IsTournant()) {
+    const uint8_t* l = Ligne();
+    m_marques.RetirerSaisie(ChampStockGridMsg(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
+                            ChampStockGridMsg(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot),
+                            m_document->GetIdInventaire());
+  }
   const bool lignes = GetNbLignes() > 0;
   m_document->SetEnregistrable(lignes);
   m_document->SetModifiedFlag(lignes);

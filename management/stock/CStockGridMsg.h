@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArticle.h"
 #include "dict/Ligne.h"
 #include "framework/orvasse/grid/EGridMsg.h"
@@ -31,7 +32,8 @@ class CStockGridMsg : public EGridMsg {
   // Messages.
   enum : unsigned {
     kHorsStock = 5939, kEnSommeil = 6939, kNonFacturable = 6940, kStockInsuffisant = 5949, kPoursuivre = 6825,
-    kDejaSaisi = 6098, kSaisirQuantite = 5857, kQuantitePositive = 6102
+    kDejaSaisi = 6098, kSaisirQuantite = 5857, kQuantitePositive = 6102, kEnCoursInventaire = 4528,
+    kInventaireValide = 4529
   };
   // The seven figures above the grid.
   struct Figures {
@@ -108,6 +110,10 @@ class CStockGridMsg : public EGridMsg {
   // Whether another line of the document holds the same article (in the
   // same depots with several depots).
   bool IsArticleDejaSaisi();
+  // An inventory line: refused (4528, 4529) when its article is counted
+  // by another inventory or by a validated one not before this one; a
+  // rotating inventory's line marks its article as counted here.
+  bool ControlerMarqueInventaire();
   void Rafraichir(const Figures& figures) {
     if (m_afficher) m_afficher(figures);
   }
@@ -115,6 +121,8 @@ class CStockGridMsg : public EGridMsg {
   CStockDoc* m_document = nullptr;
   QWidget* m_parent = nullptr;
   CArticle m_articles;
+  // The marks of the articles counted by inventories.
+  CArtInventaire m_marques;
   bool m_stockReel = true;
   std::function<void(const Figures&)> m_afficher;
   std::function<bool()> m_depotChoisi;

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/ELockFile.h"
+#include "data/CLockDossier.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "dict/Article.h"
@@ -144,7 +144,7 @@ CStockView::CStockView(CStockDoc* document, QWidget* parent)
   connect(m_depotDest, qOverload<int>(&QComboBox::activated), this, [this](int) { ChangerDepot(true); });
   RemplirDepots();
   RemplirEntete();
-  if (EAppServices* app = EAppServices::Get()) m_verrou = app->OpenTypeLockFile(m_document->GetType(), 0);
+  m_verrou = TypeLockHeld(m_document->GetType());
   // A document that can be saved opens as modified.
   m_document->SetModifiedFlag(m_document->IsEnregistrable());
   OnEtat(0);

@@ -18,7 +18,7 @@
 #include "ui/layout/GLayoutSettings.h"
 
 class EGrid;
-class ELockFile;
+class CLockDossier;
 class GGridWnd;
 class QCheckBox;
 class QComboBox;
@@ -126,7 +126,7 @@ class CStockView : public QWidget, public CStockPage {
   std::unique_ptr<EGrid> m_grille;
   GGridWnd* m_fenetre = nullptr;
   GLayoutSettings m_layout;
-  std::unique_ptr<ELockFile> m_verrou;
+  std::unique_ptr<CLockDossier> m_verrou;
   QDateEdit* m_date = nullptr;
   EEditNoPiece* m_numero = nullptr;
   SNoPiece m_noPiece;

@@ -10,6 +10,7 @@
 #include "base/NativePath.h"
 #include "business/accounting/ParamIni.h"
 #include "base/ELockFile.h"
+#include "data/CLockDossier.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
 #include "dict/Societe.h"
@@ -74,16 +75,17 @@ Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, cons
   Resultat resultat;
   EAppServices* app = EAppServices::Get();
   if (!app) return resultat;
-  // The lock files, held to the end of the run.
-  std::unique_ptr<ELockFile> achat = app->OpenTypeLockFile(kTypeAchat, 0);
-  std::unique_ptr<ELockFile> vente = achat ? app->OpenTypeLockFile(kTypeVente, 0) : nullptr;
+  // The locks, held to the end of the run: seen by every station, on a
+  // server dossier too.
+  std::unique_ptr<CLockDossier> achat = TypeLockHeld(kTypeAchat);
+  std::unique_ptr<CLockDossier> vente = achat ? TypeLockHeld(kTypeVente) : nullptr;
   if (!achat || !vente) {
     Dire(options, kSaisieEnCours);
     resultat.verrouille = true;
     return resultat;
   }
-  std::unique_ptr<ELockFile> transfert = app->OpenTypeLockFile(0, kMotTransCpt);
-  if (!transfert) {
+  auto transfert = std::make_unique<CLockDossier>(0, kMotTransCpt);
+  if (!transfert->IsLocked()) {
     Dire(options, kTransfertEnCours);
     resultat.verrouille = true;
     return resultat;

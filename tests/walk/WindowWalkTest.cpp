@@ -59,6 +59,11 @@
 #include "management/accounting/CPieceNonTransferes.h"
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/repair/CRecalculDonneesDlg.h"
+#include "business/catalogue/CArtInventaire.h"
+#include "management/stock/CDlgValidInventaire.h"
+#include "management/stock/CListArtInventaire.h"
+#include "management/stock/CStockDoc.h"
+#include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
 #include "management/letters/CLettreTypeDlg.h"
@@ -363,6 +368,28 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       progression->SetActionText("Facture N\xB0 F 12345");
       progression->SetDetailText("31/12/2026 (3 vs 1250)");
     });
+    // The validation of a full inventory, which its window's save asks.
+    walker.Step(u"inventaire > validation"_qs, [&frame] {
+      CStockDoc inventaire(nullptr, TypePiece::kInventaire);
+      inventaire.SetSupprimerAnterieurs(true);
+      CDlgValidInventaire validation(&inventaire, &frame);
+      validation.exec();
+    });
+    // The articles a preparation left out, with lines added and without.
+    std::vector<std::vector<uint8_t>> enCours(2, std::vector<uint8_t>(dict::ArtInventaire::kSize, 0));
+    for (size_t k = 0; k < enCours.size(); ++k) {
+      const std::string article = "CHAISE" + std::to_string(k + 1);
+      std::memcpy(enCours[k].data() + CArtInventaire::kCodeArt, article.data(), article.size());
+      std::memcpy(enCours[k].data() + CArtInventaire::kCodeDepot, "1", 1);
+      std::memcpy(enCours[k].data() + CArtInventaire::kLibelle, "INV 12", 6);
+    }
+    for (const unsigned modele : {unsigned{CListArtInventaire::IDD_AVEC_LIGNES}, unsigned{CListArtInventaire::IDD_SANS_LIGNE}})
+      walker.Step(modele == CListArtInventaire::IDD_AVEC_LIGNES ? u"préparation d'inventaire > articles exclus"_qs
+                                                                 : u"préparation d'inventaire > aucun article"_qs,
+                  [&frame, &enCours, modele] {
+                    CListArtInventaire liste(modele, enCours, &frame);
+                    liste.exec();
+                  });
     walker.Step(u"import de pièces > progression"_qs, [&] {
       auto* progression = new WalkProgressionImport;
       progression->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/CLockDossier.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,8 +107,8 @@ TEST_F(TransfertExecution, AFailedExportLeavesEverythingAsItWasAndTheNextRunTran
 
 TEST_F(TransfertExecution, AHeldTransferLockStopsTheRun) {
   AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
-  std::unique_ptr<ELockFile> autre = m_dossier.App().OpenTypeLockFile(0, 4153);
-  ASSERT_TRUE(autre);
+  CLockDossier autre(0, 4153);
+  ASSERT_TRUE(autre.IsLocked());
   const auto resultat = Transferer(Mars());
   EXPECT_TRUE(resultat.verrouille);
   EXPECT_FALSE(resultat.passe);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/ELockFile.h"
+#include "data/CLockDossier.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CPromo.h"
@@ -138,7 +139,8 @@ class LinesViewTest : public EditorFixture {
 TEST_F(LinesViewTest, TheColumnsAreKeptPerTypeAndPriceBasisAndTheTypeIsLocked) {
   Ouvrir(TypePiece::kFactureFournisseur, true);
   EXPECT_TRUE(vue->HasTypeLock());
-  EXPECT_FALSE(EAppServices::Get()->OpenTypeLockFile(TypePiece::kFactureFournisseur, 0));
+  // Held from every station, on a server dossier too.
+  EXPECT_FALSE(CLockDossier(TypePiece::kFactureFournisseur, 0).IsLocked());
   const Chaine cle = vue->GetCleLayout();
   EXPECT_EQ(std::string(cle.GetString()).substr(cle.GetLength() - 11), "HTAutoLiqui");
   EGrid& grille = vue->GetGrille();

@@ -1,0 +1,299 @@
+// Validating an inventory from its window: the counts become the stock at
+// the inventory's date, duplicate counts merge, earlier stock documents
+// may go, the month's later movements are applied again; a failure leaves
+// everything as it was; the validation lock holds between stations; a
+// rotating inventory's marks refuse an article counted elsewhere; the last
+// inventory can be reopened from the list.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <cstring>
+#include <string>
+
+#include "base/ELockFile.h"
+#include "business/catalogue/CArtInventaire.h"
+#include "business/catalogue/CDepot.h"
+#include "business/documents/TypePiece.h"
+#include "data/CLockDossier.h"
+#include "data/EAppServices.h"
+#include "dict/Piece.h"
+#include "framework/orvasse/EPgLocks.h"
+#include "tests/fixtures/Engine.h"
+#include "management/stock/COuvrirPiecesStock.h"
+#include "management/stock/CDlgValidInventaire.h"
+#include "tests/management/stock/StockFixture.h"
+
+namespace {
+
+class InventoryValidationTest : public StockFixture {
+ protected:
+  // A document of kind `type` dated `date`, its lines (article, quantity,
+  // depot) typed and saved.
+  void Mouvement(uint8_t type, const EDate& date, std::initializer_list<std::tuple<const char*, double, const char*>> lignes) {
+    ASSERT_NE(Nouveau(type), nullptr);
+    RecordPut<EDate>(doc->Entete(), CPiece::kDatePiece, date);
+    for (const auto& [code, q, depot] : lignes) ASSERT_TRUE(Saisir(code, q, depot));
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(doc->OnFileSave());
+    modele->CloseAllDocuments(false);
+  }
+  // An inventory header as the preparation leaves it, opened in its window.
+  PieceIdentite Inventaire(int32_t numero, const EDate& date, const char* depot, bool tournant) {
+    CPiece pieces;
+    pieces.InitBuffer();
+    const PieceIdentite id(TypePiece::kInventaire, "INV", numero);
+    id.VersCle(R(pieces));
+    RecordPut<EDate>(R(pieces), CPiece::kDatePiece, date);
+    if (depot) RecordPutText(R(pieces), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, depot);
+    R(pieces)[dict::Piece::Tournant.offset] = tournant;
+    EXPECT_GE(pieces.EnregistrerEntete(), 0);
+    return id;
+  }
+  bool Ouvrir(const PieceIdentite& id) {
+    modele->SetDemanderType(false);
+    doc = modele->OpenDocumentFile(&id, false);
+    if (!doc) return false;
+    vue = modele->GetFrame(doc)->GetTabbedView()->GetStockView();
+    grille = &vue->GetGrille();
+    return true;
+  }
+  // Save, yes to the validation; a full inventory's dialog answered OK
+  // (the operation confirmed).
+  bool Valider(bool complet) {
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    if (complet) {
+      dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+      OnNextModal([](QWidget* w) {
+        if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("ctl1"))) ok->click();
+      });
+    }
+    return doc->OnFileSave();
+  }
+  static double StockDepot(const char* code, const char* depot) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    if (articles.GetEqual(0, cle, sizeof cle) < 0) return -1e9;
+    return articles.GetStockDepot(depot);
+  }
+  static bool Existe(const PieceIdentite& id) {
+    CPiece pieces;
+    return pieces.GetPiece(id.type, id.prefixe, id.numero) >= 0;
+  }
+  static bool Valide(const PieceIdentite& id) {
+    CPiece pieces;
+    return pieces.GetPiece(id.type, id.prefixe, id.numero) >= 0 && R(pieces)[CPiece::kCloture];
+  }
+  void DeuxDepots() {
+    dossier.AddDepot("2", "Annexe");
+    CDepot().ChargerCache();
+  }
+};
+
+TEST_F(InventoryValidationTest, AFullInventoryOfOneDepotMakesTheCountTheStockAndLeavesTheOtherDepot) {
+  DeuxDepots();
+  AjouterArticle("A");
+  AjouterArticle("B");
+  Mouvement(TypePiece::kEntreeStock, EDate(2026, 3, 2), {{"A", 9, "1"}, {"A", 5, "2"}});
+  Mouvement(TypePiece::kEntreeStock, EDate(2026, 3, 3), {{"B", 1, "1"}});
+  const PieceIdentite id = Inventaire(1, EDate(2026, 3, 10), "1", false);
+  ASSERT_TRUE(Ouvrir(id));
+  ASSERT_TRUE(Saisir("A", 12));
+  // Two counts of B merge into one line.
+  ASSERT_TRUE(Saisir("B", 2));
+  ASSERT_TRUE(Saisir("B", 4));
+  ASSERT_TRUE(Valider(true));
+  modele->CloseAllDocuments(false);
+  EXPECT_DOUBLE_EQ(StockDepot("A", "1"), 12);
+  EXPECT_DOUBLE_EQ(StockDepot("A", "2"), 5);
+  EXPECT_DOUBLE_EQ(StockDepot("B", "1"), 6);
+  EXPECT_TRUE(Valide(id));
+  CPiece pieces;
+  ASSERT_GE(pieces.GetPiece(id.type, id.prefixe, id.numero), 0);
+  pieces.SetKeyRangeLignes();
+  size_t lignes = 0;
+  for (long p = pieces.GetLignes()->GetFirst(CLigne::kCleLigne); p >= 0; p = pieces.GetLignes()->GetNext()) ++lignes;
+  EXPECT_EQ(lignes, 2u);
+  EXPECT_EQ(CDepot::GetDateDernierInventaireValide("1"), EDate(2026, 3, 10));
+  // No lock is left behind.
+  EXPECT_TRUE(CLockDossier(0, CPiece::ovValidIn).IsLocked());
+}
+
+TEST_F(InventoryValidationTest, TheMonthsLaterMovementsAreAppliedAgainAndEarlierDocumentsGoWhenAsked) {
+  AjouterArticle("A");
+  Mouvement(TypePiece::kEntreeStock, EDate(2026, 2, 20), {{"A", 20, nullptr}});
+  Mouvement(TypePiece::kSortieStock, EDate(2026, 2, 21), {{"A", 2, nullptr}});
+  Mouvement(TypePiece::kSortieStock, EDate(2026, 3, 20), {{"A", 1, nullptr}});
+  Mouvement(TypePiece::kSortieStock, EDate(2026, 4, 2), {{"A", 1, nullptr}});
+  const PieceIdentite id = Inventaire(1, EDate(2026, 3, 10), "1", false);
+  ASSERT_TRUE(Ouvrir(id));
+  ASSERT_TRUE(Saisir("A", 12));
+  doc->SetSupprimerAnterieurs(true);
+  ASSERT_TRUE(Valider(true));
+  modele->CloseAllDocuments(false);
+  // 12 counted, the exit of 20 March applied again, that of April kept
+  // as it was booked (after the inventory's month).
+  EXPECT_DOUBLE_EQ(Stock("A"), 12 - 1 - 1);
+  // The entry and exit of February are gone, the later exits stay.
+  CPiece pieces;
+  size_t entrees = 0, sorties = 0;
+  for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) {
+    entrees += R(pieces)[CPiece::kTypePiece] == TypePiece::kEntreeStock;
+    sorties += R(pieces)[CPiece::kTypePiece] == TypePiece::kSortieStock;
+  }
+  EXPECT_EQ(entrees, 0u);
+  EXPECT_EQ(sorties, 2u);
+}
+
+// A validation that fails at its last step leaves the stock, the
+// documents and the inventory as they were, the inventory still open.
+class PanneValidation : public CStockDoc {
+ public:
+  using CStockDoc::CStockDoc;
+  bool EtapeValidation(int etape) override { return etape != 4; }
+};
+
+TEST_F(InventoryValidationTest, AValidationFailingAtItsLastStepChangesNothing) {
+  AjouterArticle("A");
+  AjouterArticle("C");
+  Mouvement(TypePiece::kEntreeStock, EDate(2026, 3, 2), {{"A", 9, nullptr}, {"C", 3, nullptr}});
+  Mouvement(TypePiece::kSortieStock, EDate(2026, 3, 20), {{"A", 1, nullptr}});
+  const PieceIdentite id = Inventaire(1, EDate(2026, 3, 10), "1", true);
+  // Counted and saved once: the rotating inventory's record of A.
+  ASSERT_TRUE(Ouvrir(id));
+  ASSERT_TRUE(Saisir("A", 12));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  ASSERT_TRUE(doc->OnFileSave());
+  modele->CloseAllDocuments(false);
+  CArtInventaire marques;
+  ASSERT_GE(marques.Find("A", "1", false), 0);
+
+  PanneValidation panne(nullptr, TypePiece::kInventaire);
+  ASSERT_TRUE(panne.OnOpenDocument(id));
+  panne.SetModeInventaire(CStockDoc::kModeAppliquer);
+  panne.SetModifiedFlag(true);
+  EXPECT_FALSE(panne.DoFileSave());
+  EXPECT_DOUBLE_EQ(Stock("A"), 8);
+  EXPECT_DOUBLE_EQ(Stock("C"), 3);
+  EXPECT_FALSE(Valide(id));
+  EXPECT_GE(marques.Find("A", "1", false), 0);
+  EXPECT_LT(marques.Find("A", "1", true), 0);
+  EXPECT_FALSE(CDepot::GetDateDernierInventaireValide("1").IsValid());
+  EXPECT_FALSE(panne.GetPiece().IsInTransaction());
+  panne.OnCloseDocument();
+
+  // The same validation, sound: a rotating inventory counting A only.
+  ASSERT_TRUE(Ouvrir(id));
+  ASSERT_TRUE(Valider(false));
+  modele->CloseAllDocuments(false);
+  EXPECT_DOUBLE_EQ(Stock("A"), 11);
+  EXPECT_DOUBLE_EQ(Stock("C"), 3);
+  EXPECT_GE(marques.Find("A", "1", true), 0);
+}
+
+TEST_F(InventoryValidationTest, AnotherStationValidatingRefusesTheValidationAndKeepsTheWindow) {
+  AjouterArticle("A");
+  const PieceIdentite id = Inventaire(1, EDate(2026, 3, 10), "1", true);
+  ASSERT_TRUE(Ouvrir(id));
+  ASSERT_TRUE(Saisir("A", 12));
+  {
+    // The other station, on its own connection to the dossier, holds
+    // "ValidIn": the server's lock of that name, or the dossier folder's
+    // file.
+    const Chaine nom = EAppServices::TypeLockName(0, CPiece::ovValidIn);
+    OtherLocks station(dossier.Folder());
+    std::unique_ptr<ELockFile> fichier;
+    if (auto* serveur = dynamic_cast<EPgLocks*>(station.operator->())) {
+      ASSERT_TRUE(serveur->LockName(nom));
+    } else {
+      fichier = ELockFile::Open(EAppServices::Get()->GetDossierFolder() + "/" + nom);
+      ASSERT_NE(fichier, nullptr);
+    }
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    EXPECT_FALSE(doc->OnFileSave());
+    EXPECT_TRUE(Message(CStockDoc::kMsgValidationAilleurs));
+    EXPECT_FALSE(Valide(id));
+    EXPECT_DOUBLE_EQ(Stock("A"), 0);
+  }
+  ASSERT_TRUE(Valider(false));
+  EXPECT_TRUE(Valide(id));
+}
+
+TEST_F(InventoryValidationTest, ARotatingInventorysMarkRefusesTheArticleElsewhereUntilItsLinesGo) {
+  AjouterArticle("C");
+  AjouterArticle("D");
+  const PieceIdentite premier = Inventaire(1, EDate(2026, 3, 10), "1", true);
+  const PieceIdentite second = Inventaire(2, EDate(2026, 3, 11), "1", true);
+  ASSERT_TRUE(Ouvrir(premier));
+  ASSERT_TRUE(Saisir("C", 1));
+  ASSERT_TRUE(Saisir("C", 2));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  ASSERT_TRUE(doc->OnFileSave());
+  modele->CloseAllDocuments(false);
+
+  ASSERT_TRUE(Ouvrir(second));
+  ASSERT_TRUE(Saisir("D", 1));
+  EXPECT_FALSE(Saisir("C", 5));
+  EXPECT_TRUE(Message(CStockGridMsg::kEnCoursInventaire));
+  grille->CancelCurrent();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  ASSERT_TRUE(doc->OnFileSave());
+  modele->CloseAllDocuments(false);
+
+  // The first inventory's two lines of C deleted: its mark goes.
+  ASSERT_TRUE(Ouvrir(premier));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(grille->SetFocus(0, CStockGridMsg::colArticle));
+    ASSERT_TRUE(grille->OnDelete());
+  }
+  CArtInventaire marques;
+  EXPECT_LT(marques.Find("C", "1", false), 0);
+  modele->CloseAllDocuments(false);
+  ASSERT_TRUE(Ouvrir(second));
+  EXPECT_TRUE(Saisir("C", 5));
+}
+
+TEST_F(InventoryValidationTest, OnlyTheLastInventoryIsReopenedFromTheList) {
+  AjouterArticle("A");
+  Mouvement(TypePiece::kEntreeStock, EDate(2026, 3, 2), {{"A", 9, nullptr}});
+  const PieceIdentite premier = Inventaire(1, EDate(2026, 3, 10), "1", false);
+  ASSERT_TRUE(Ouvrir(premier));
+  ASSERT_TRUE(Saisir("A", 12));
+  ASSERT_TRUE(Valider(true));
+  modele->CloseAllDocuments(false);
+  const PieceIdentite second = Inventaire(2, EDate(2026, 4, 10), "1", false);
+  ASSERT_TRUE(Ouvrir(second));
+  ASSERT_TRUE(Saisir("A", 7));
+  ASSERT_TRUE(Valider(true));
+  modele->CloseAllDocuments(false);
+  ASSERT_DOUBLE_EQ(Stock("A"), 7);
+
+  COuvrirPiecesStock liste(modele.get(), TypePiece::kInventaire, nullptr);
+  const auto choisir = [&](const PieceIdentite& id) {
+    CPiece pieces;
+    const long pos = pieces.GetPiece(id.type, id.prefixe, id.numero);
+    for (int row = 0; row < liste.GetRows().rowCount(); ++row) {
+      liste.GetGrid()->selectRow(row);
+      if (liste.GetSelection() == std::vector<long>{pos}) return;
+    }
+    ADD_FAILURE() << "inventory not listed";
+  };
+  choisir(premier);
+  EXPECT_TRUE(liste.OnCommand(COuvrirPiecesStock::ID_DEVALIDER));
+  EXPECT_TRUE(Message(COuvrirPiecesStock::kPasDernierInventaire));
+  EXPECT_TRUE(Valide(premier));
+  EXPECT_DOUBLE_EQ(Stock("A"), 7);
+
+  choisir(second);
+  dossier.Messages().QueueAnswer(EAppServices::kIdOk);
+  EXPECT_TRUE(liste.OnCommand(COuvrirPiecesStock::ID_DEVALIDER));
+  EXPECT_FALSE(Valide(second));
+  EXPECT_TRUE(Valide(premier));
+}
+
+}  // namespace
