@@ -290,6 +290,14 @@ long CDEBDoc::RechercherLignes(bool effacer, const Progression& progression) {
   RecordPut<EDate>(haut, 1, RecordGet<EDate>(h, CEDEB::kPeriode));
   pieces.SetKeyRange(1, bas, sizeof bas, haut, sizeof haut);
 
+  // A new line's first state, made once.
+  m_lignes.InitBuffer();
+  std::memcpy(m_lignes.GetBuffer(), h, CEDEB::kPrefixeSize);
+  const auto* initial = static_cast<const uint8_t*>(m_lignes.GetBuffer());
+  const std::vector<uint8_t> vierge(initial, initial + m_lignes.GetSizeBuffer());
+  Chaine articleLu, nomenclature;
+  uint8_t drapeauArticle = 0;
+
   long made = 0;
   bool ok = true;
   for (long pp = pieces.GetFirst(1); ok && pp >= 0; pp = pieces.GetNext()) {
@@ -330,17 +338,23 @@ long CDEBDoc::RechercherLignes(bool effacer, const Progression& progression) {
         if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle || l[kDebLigneDeclaree] != 0 ||
             RecordGet<double>(l, CLigne::kQuantite) == 0)
           continue;
-        m_lignes.InitBuffer();
         auto* d = static_cast<uint8_t*>(m_lignes.GetBuffer());
-        std::memcpy(d, h, CEDEB::kPrefixeSize);
+        std::memcpy(d, vierge.data(), vierge.size());
         RecordPut<int32_t>(d, kLigneNumero, ++numero);
+        // The article of the line before is most often the line's.
         const Chaine codeArticle = DebTexte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
-        if (!codeArticle.IsEmpty() && articles.GetEqual(0, codeArticle.GetString(), codeArticle.GetLength() + 1) >= 0) {
-          const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
-          RecordPutText(d, kLigneNomenclature, dict::LDEB::CCNC8.width,
-                        DebTexte(a, CArticle::kCodeOption2, CArticle::kCodeOption2Size).GetString());
-          d[kLigneArticle] = a[CArticle::kUnitePoids];
+        if (!(codeArticle == articleLu)) {
+          articleLu = codeArticle;
+          nomenclature = Chaine();
+          drapeauArticle = 0;
+          if (!codeArticle.IsEmpty() && articles.GetEqual(0, codeArticle.GetString(), codeArticle.GetLength() + 1) >= 0) {
+            const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+            nomenclature = DebTexte(a, CArticle::kCodeOption2, CArticle::kCodeOption2Size);
+            drapeauArticle = a[CArticle::kUnitePoids];
+          }
         }
+        RecordPutText(d, kLigneNomenclature, dict::LDEB::CCNC8.width, nomenclature.GetString());
+        d[kLigneArticle] = drapeauArticle;
         RecordPutText(d, kLignePays, dict::LDEB::CPays.width, codePays.GetString());
         RecordPutText(d, kLigneTVA, dict::LDEB::NumeroTVAUEIntra.width, tva.GetString());
         double valeur = RecordGet<double>(l, CLigne::kMontantHTNet);
