@@ -37,6 +37,8 @@ struct CAppCommandTargets {
   // generation; with `realign`, every entry's next date recomputed first;
   // `silent` at the dossier's opening.
   std::function<void(CTralonApp& app, bool realign, bool silent)> periodicInvoicing;
+  // The exchange-of-goods declaration window (one per process).
+  std::function<void(CTralonApp& app)> tradeDeclaration;
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;

@@ -72,7 +72,7 @@ enum {
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
-                  stockState, salesScreen, report, periodicInvoicing };
+                  stockState, salesScreen, report, periodicInvoicing, tradeDeclaration };
 
 struct MenuCommand {
   int id;
@@ -102,7 +102,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20135, Kind::grouping, 10},     {20134, Kind::grouping, 11},
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
     {6269, Kind::receptions, 0},
-    {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
+    {4170, Kind::tradeDeclaration, 0},    {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
     {20271, Kind::salesScreen, 0},                                    {20272, Kind::salesScreen, 1},
     {20041, Kind::report, 0},        {20084, Kind::report, 0},        {20053, Kind::report, 0},
@@ -200,6 +200,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::groupingChoice: return static_cast<bool>(targets.grouping);
     case Kind::receptions: return static_cast<bool>(targets.receptions);
     case Kind::periodicInvoicing: return !m_frontOffice && targets.periodicInvoicing;
+    case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::report: return static_cast<bool>(targets.report);
@@ -287,6 +288,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::periodicInvoicing:
       if (IsDossierOpen()) targets.periodicInvoicing(*this, command->type == 1, false);
+      break;
+    case Kind::tradeDeclaration:
+      if (IsDossierOpen()) targets.tradeDeclaration(*this);
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

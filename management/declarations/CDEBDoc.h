@@ -41,6 +41,7 @@ class CDEBDoc {
     kStringFichierEchec = 29640,
     kStringEnregistrementEchec = 29641,
     kStringValeurTropGrande = 29642,
+    kStringDroitRefuse = 29643,
   };
   // CLDEB's fields.
   static constexpr int kLigneNumero = dict::LDEB::NumeroLigne.offset;

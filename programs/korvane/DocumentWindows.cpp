@@ -21,6 +21,7 @@
 #include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/CLivraisonGlobaleDlg.h"
+#include "management/declarations/CDEBView.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
@@ -254,6 +255,11 @@ void InstallDocumentWindows(CTralonApp& app) {
     if (facturation_periodique::Executer(a.GetMainWnd(), silent, realign,
                                          [pieces](const PieceIdentite& identite) { pieces->OpenPiece(identite); }) > 0)
       rafraichir(a);
+  };
+  targets.tradeDeclaration = [](CTralonApp& a) {
+    HandOver(a);
+    CMainFrame* frame = a.GetMainFrame();
+    CDEBView::Ouvrir(frame ? frame->GetMdiArea() : nullptr, a.GetMainWnd());
   };
   targets.dossierOpened = [](CTralonApp& a) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();
