@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "base/ELockFile.h"
 #include "business/catalogue/CArticle.h"
@@ -78,6 +80,17 @@ Chaine DebNombreTexte(long long value) {
   Chaine text;
   text.Format("%lld", value);
   return text;
+}
+
+// The source line of a declaration line as the invoice line's key gives
+// it after the document type: prefix, number, group, position.
+std::string DebCleSource(const uint8_t* d) {
+  uint8_t key[20];
+  std::memcpy(key, d + CDEBDoc::kLignePrefixe, 4);
+  std::memcpy(key + 4, d + CDEBDoc::kLigneNumeroSource, 4);
+  std::memcpy(key + 8, d + CDEBDoc::kLigneGroupe, 4);
+  std::memcpy(key + 12, d + CDEBDoc::kLignePosition, 8);
+  return std::string(reinterpret_cast<const char*>(key), sizeof key);
 }
 
 // The company's identity record, read; -1 when there is none.
@@ -210,13 +223,23 @@ Chaine CDEBDoc::GetTitre() const {
 
 std::vector<std::vector<uint8_t>> CDEBDoc::LireLignes() {
   std::vector<std::vector<uint8_t>> lines;
-  m_lignes.SetRangeDeclaration(m_entete.GetBuffer());
-  const int size = m_lignes.GetSizeBuffer();
-  for (long p = m_lignes.GetFirst(0); p >= 0; p = m_lignes.GetNext()) {
-    const auto* r = static_cast<const uint8_t*>(m_lignes.GetBuffer());
+  // A table of its own: the grid's stays where it is.
+  CLDEB lignes;
+  lignes.SetReadLinks(false);
+  lignes.SetRangeDeclaration(m_entete.GetBuffer());
+  const int size = lignes.GetSizeBuffer();
+  for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(lignes.GetBuffer());
     lines.emplace_back(r, r + size);
   }
   return lines;
+}
+
+bool CDEBDoc::HasLignes() {
+  CLDEB lignes;
+  lignes.SetReadLinks(false);
+  lignes.SetRangeDeclaration(m_entete.GetBuffer());
+  return lignes.GetFirst(0) >= 0;
 }
 
 bool CDEBDoc::SupprimerLignes() {
@@ -245,6 +268,10 @@ long CDEBDoc::RechercherLignes(bool effacer, const Progression& progression) {
   int32_t numero = 0;
   if (m_lignes.GetLast(0) >= 0)
     numero = RecordGet<int32_t>(static_cast<const uint8_t*>(m_lignes.GetBuffer()), kLigneNumero);
+  // The invoice lines the declaration holds already are not taken twice.
+  std::set<std::string> deja;
+  if (!effacer)
+    for (const auto& d : LireLignes()) deja.insert(DebCleSource(d.data()));
 
   // The company's department, from its town.
   Chaine departement;
@@ -338,6 +365,7 @@ long CDEBDoc::RechercherLignes(bool effacer, const Progression& progression) {
         if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle || l[kDebLigneDeclaree] != 0 ||
             RecordGet<double>(l, CLigne::kQuantite) == 0)
           continue;
+        if (!deja.empty() && deja.count(std::string(reinterpret_cast<const char*>(l + CLigne::kPrefixe), 20))) continue;
         auto* d = static_cast<uint8_t*>(m_lignes.GetBuffer());
         std::memcpy(d, vierge.data(), vierge.size());
         RecordPut<int32_t>(d, kLigneNumero, ++numero);

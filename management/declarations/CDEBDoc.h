@@ -133,6 +133,8 @@ class CDEBDoc {
   bool RenumeroterLignes();
   // Deletes the lines of the current, unvalidated declaration.
   bool SupprimerLignes();
+  // Whether the current declaration has a line.
+  bool HasLignes();
   // The lines of the current declaration in key order (copies of records).
   std::vector<std::vector<uint8_t>> LireLignes();
 

@@ -136,8 +136,10 @@ CDEBView::CDEBView(std::unique_ptr<CDEBDoc> document, QWidget* parent)
                                                 {IDC_SEUIL_BAS, "Expédition CA HT < 460 000"}};
   for (int i = 0; i < 4; ++i) {
     // Two exclusive pairs: the flow, the threshold.
-    m_radios[i] = new QRadioButton(QString::fromUtf8(radios[i].second), i < 2 ? groupeFlux : groupeFlux);
+    m_radios[i] = new QRadioButton(QString::fromUtf8(radios[i].second), groupeFlux);
     m_radios[i]->setAutoExclusive(false);
+    // As wide as its text: a click anywhere on it chooses it.
+    m_radios[i]->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     DebVueNommer(m_radios[i], radios[i].first);
   }
   flux->addWidget(m_radios[0], 0, 0);
@@ -265,7 +267,7 @@ void CDEBView::Modifie() {
 
 void CDEBView::MettreAJour() {
   setWindowTitle(ToQString(m_document->GetTitre()));
-  m_avecLignes = m_grid.GetNbRows() > 0;
+  m_avecLignes = m_document->HasLignes();
   for (int id : {ID_SUPPRIMER, ID_VALIDER, ID_INTRACOM})
     if (QPushButton* b = GetBouton(id)) b->setEnabled(m_avecLignes);
 }

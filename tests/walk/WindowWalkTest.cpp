@@ -757,13 +757,14 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     user.Command(CDEBView::ID_COMMANDE);
     CDEBView* vue = CDEBView::GetOuverte();
     ASSERT_TRUE(vue);
-    ASSERT_EQ(vue->GetGrid().GetNbRows(), 3);
+    const auto Lignes = [vue] { return static_cast<int>(vue->GetDocument().LireLignes().size()); };
+    ASSERT_EQ(Lignes(), 3);
     // The flow's radios: an expedition has none of these invoices.
     user.Click(user.Find(vue, CDEBView::IDC_EXPEDITION));
-    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetGrid().GetNbRows() == 0; }, 3000));
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes() == 0; }, 3000));
     EXPECT_TRUE(user.Find(vue, CDEBView::IDC_SEUIL_BAS)->isEnabled());
     user.Click(user.Find(vue, CDEBView::IDC_INTRODUCTION));
-    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetGrid().GetNbRows() == 3; }, 3000));
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes() == 3; }, 3000));
     EXPECT_FALSE(user.Find(vue, CDEBView::IDC_SEUIL_BAS)->isEnabled());
     // A second command brings the same window forward.
     user.Command(CDEBView::ID_COMMANDE);
@@ -774,7 +775,7 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     user.Click(grille->viewport());
     user.Key(grille, Qt::Key_Down);
     user.Click(user.Find(vue, CDEBView::ID_SUPPRIMER));
-    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetGrid().GetNbRows() == 2 && !vue->IsRenumerotationEnAttente(); }, 3000));
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes() == 2 && !vue->IsRenumerotationEnAttente(); }, 3000));
     const auto restantes = vue->GetDocument().LireLignes();
     ASSERT_EQ(restantes.size(), 2u);
     EXPECT_EQ(RecordGet<int32_t>(restantes[1].data(), CDEBDoc::kLigneNumero), 2);

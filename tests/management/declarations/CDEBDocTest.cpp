@@ -210,6 +210,10 @@ TEST_F(DEB, GatheringTakesUndeclaredArticleLinesOfTheIntraEUInvoices) {
   // A credit note under another regime than 25 shows the warning picture.
   EXPECT_FALSE(CDEBDoc::IsAvertissement(lines[0].data()));
   EXPECT_TRUE(CDEBDoc::IsAvertissement(lines[3].data()));
+  // Gathered again without clearing (a change of flow and back): the lines
+  // held already are not taken twice.
+  EXPECT_EQ(doc.RechercherLignes(false), 0);
+  EXPECT_EQ(doc.LireLignes().size(), 4u);
 }
 
 TEST_F(DEB, CreditNoteUnderRegime25IsPositiveAndFamilyDefaultsComeFirst) {
