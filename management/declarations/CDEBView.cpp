@@ -17,6 +17,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -225,8 +226,10 @@ CDEBView::~CDEBView() {
   m_layout.SaveWindowPlacement(this);
   m_layout.SaveGrid(ShapeOfGrid(m_grid), 0);
   m_grid.OnWindowGone();
-  // The lines of a declaration not validated go with the window.
-  m_document->SupprimerLignes();
+  // The lines of a declaration not validated go with the window, while the
+  // dossier is still open.
+  EAppServices* app = EAppServices::Get();
+  if (app && app->IsDossierOpen() && ESchema::GetCurrent()) m_document->SupprimerLignes();
   if (g_debVue == this) g_debVue = nullptr;
 }
 
