@@ -137,7 +137,7 @@ CDEBView::CDEBView(std::unique_ptr<CDEBDoc> document, QWidget* parent)
                                                 {IDC_SEUIL_BAS, "Expédition CA HT < 460 000"}};
   for (int i = 0; i < 4; ++i) {
     // Two exclusive pairs: the flow, the threshold.
-    m_radios[i] = new QRadioButton(QString::fromUtf8(radios[i].second), groupeFlux);
+    m_radios[i] = new QRadioButton(ToQString(Chaine(radios[i].second)), groupeFlux);
     m_radios[i]->setAutoExclusive(false);
     // As wide as its text: a click anywhere on it chooses it.
     m_radios[i]->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -167,7 +167,7 @@ CDEBView::CDEBView(std::unique_ptr<CDEBDoc> document, QWidget* parent)
   const std::pair<const char*, QWidget*> champs[] = {
       {"D&ate de déclaration :", m_date}, {"&Référence interne :", m_reference}, {"No&m :", m_nom}};
   for (const auto& [texte, champ] : champs) {
-    auto* label = new QLabel(QString::fromUtf8(texte), this);
+    auto* label = new QLabel(ToQString(Chaine(texte)), this);
     label->setBuddy(champ);
     entete->addWidget(label);
     entete->addWidget(champ, champ == m_date ? 0 : 1);
@@ -191,7 +191,7 @@ CDEBView::CDEBView(std::unique_ptr<CDEBDoc> document, QWidget* parent)
                                                    {ID_VALIDER, "Valider"},
                                                    {ID_PROPRIETES, "&Propriétés..."}};
   for (int i = 0; i < 4; ++i) {
-    m_boutons[i] = new QPushButton(QString::fromUtf8(commandes[i].second), this);
+    m_boutons[i] = new QPushButton(ToQString(Chaine(commandes[i].second)), this);
     DebVueNommer(m_boutons[i], commandes[i].first);
     boutons->addWidget(m_boutons[i]);
   }
@@ -445,7 +445,7 @@ QMenu* CDEBView::CreerMenu(bool titres) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("menu%1").arg(titres ? IDM_TITRES : IDM_LIGNES));
   auto ajouter = [menu](int id, const char* texte, const std::function<void()>& action, bool actif = true) {
-    QAction* a = menu->addAction(QString::fromUtf8(texte));
+    QAction* a = menu->addAction(ToQString(Chaine(texte)));
     a->setObjectName(QStringLiteral("cmd%1").arg(id));
     a->setEnabled(actif);
     QObject::connect(a, &QAction::triggered, menu, action);
