@@ -72,7 +72,7 @@ enum {
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
-                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate };
+                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration };
 
 struct MenuCommand {
   int id;
@@ -102,6 +102,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20135, Kind::grouping, 10},     {20134, Kind::grouping, 11},
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
     {6269, Kind::receptions, 0},
+    {4170, Kind::tradeDeclaration, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
@@ -205,6 +206,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     // The bulk update takes the right of its command: without it the
     // command is disabled.
     case Kind::periodicUpdate: return targets.periodicUpdate && EWistral::HasRight(20577);
+    case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::report: return static_cast<bool>(targets.report);
@@ -298,6 +300,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::periodicUpdate:
       if (IsDossierOpen()) targets.periodicUpdate(*this);
+      break;
+    case Kind::tradeDeclaration:
+      if (IsDossierOpen()) targets.tradeDeclaration(*this);
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

@@ -23,6 +23,7 @@
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CMajFactPeriodique.h"
+#include "management/declarations/CDEBView.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
@@ -310,6 +311,11 @@ void InstallDocumentWindows(CTralonApp& app) {
       s_verification.reset();
       a.SetIdleTask(4, {});
     }
+  };
+  targets.tradeDeclaration = [](CTralonApp& a) {
+    HandOver(a);
+    CMainFrame* frame = a.GetMainFrame();
+    CDEBView::Ouvrir(frame ? frame->GetMdiArea() : nullptr, a.GetMainWnd());
   };
   targets.dossierOpened = [](CTralonApp& a) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();

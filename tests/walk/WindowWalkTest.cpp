@@ -96,6 +96,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QFile>
+#include "management/declarations/CDEBView.h"
+#include "ui/layout/GGridWnd.h"
+#include "business/documents/CLigne.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -920,6 +924,82 @@ TEST(WindowWalk, PeriodicAlertsAndTheBulkUpdateByClicksAndKeys) {
     EXPECT_EQ(changees, 2);
     ASSERT_EQ(lues.RePos(client), client);
     EXPECT_EQ(static_cast<uint8_t*>(lues.GetBuffer())[CFactPeriode::kAlerteOuverte], 1);
+// A declaration as a person makes it: the window opened by its command on
+// today's intra-EU supplier invoice of three lines, the second line
+// deleted and the others renumbered, then validated with its INTRACOM
+// file: the header stored, the invoice's lines marked, the file written.
+TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/deb-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    EDate today;
+    today.Today();
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    pieces.InitBuffer();
+    auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
+    e[CPiece::kTypePiece] = TypePiece::kFactureFournisseur;
+    std::memcpy(e + CPiece::kPrefixePiece, "UE", 2);
+    RecordPut<int32_t>(e, CPiece::kNumeroPiece, 1);
+    RecordPut<EDate>(e, CPiece::kDatePiece, today);
+    RecordPut<double>(e, CPiece::kTauxDevise, 1.0);
+    e[dict::Piece::RegimeTaxe.offset] = 1;
+    ASSERT_GE(pieces.Insert(), 0);
+    GDataTable lignes(CLigne::kTableId);
+    lignes.SetReadLinks(false);
+    for (int i = 1; i <= 3; ++i) {
+      lignes.InitBuffer();
+      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      std::memcpy(l, e, CPiece::kTailleIdentite);
+      RecordPut<int32_t>(l, CLigne::kGroupe, 1);
+      RecordPut<double>(l, CLigne::kPosition, i);
+      l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+      RecordPut<double>(l, CLigne::kQuantite, 1);
+      RecordPut<double>(l, CLigne::kMontantHTNet, 100.0 * i);
+      ASSERT_GE(lignes.Insert(), 0);
+    }
+    user.Command(CDEBView::ID_COMMANDE);
+    CDEBView* vue = CDEBView::GetOuverte();
+    ASSERT_TRUE(vue);
+    const auto Lignes = [vue] { return static_cast<int>(vue->GetDocument().LireLignes().size()); };
+    ASSERT_EQ(Lignes(), 3);
+    // The flow's radios: an expedition has none of these invoices.
+    user.Click(user.Find(vue, CDEBView::IDC_EXPEDITION));
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes() == 0; }, 3000));
+    EXPECT_TRUE(user.Find(vue, CDEBView::IDC_SEUIL_BAS)->isEnabled());
+    user.Click(user.Find(vue, CDEBView::IDC_INTRODUCTION));
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes() == 3; }, 3000));
+    EXPECT_FALSE(user.Find(vue, CDEBView::IDC_SEUIL_BAS)->isEnabled());
+    // A second command brings the same window forward.
+    user.Command(CDEBView::ID_COMMANDE);
+    EXPECT_EQ(CDEBView::GetOuverte(), vue);
+    // The second line deleted; the others renumbered 1, 2 after a moment.
+    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    ASSERT_TRUE(grille);
+    user.Click(grille->viewport());
+    user.Key(grille, Qt::Key_Down);
+    user.Click(user.Find(vue, CDEBView::ID_SUPPRIMER));
+    EXPECT_TRUE(e2e::WaitFor([&] { return Lignes() == 2 && !vue->IsRenumerotationEnAttente(); }, 3000));
+    const auto restantes = vue->GetDocument().LireLignes();
+    ASSERT_EQ(restantes.size(), 2u);
+    EXPECT_EQ(RecordGet<int32_t>(restantes[1].data(), CDEBDoc::kLigneNumero), 2);
+    user.Type(user.Find(vue, CDEBView::IDC_NOM), u"Martin"_qs);
+    EXPECT_TRUE(vue->windowTitle().endsWith(u" *"_qs)) << vue->windowTitle().toStdString();
+    const QString fichier = g_tmp.Path().c_str() + u"/intracom-"_qs + screenSize + u".sdf"_qs;
+    user.Modals([&] { user.Click(user.Find(vue, CDEBView::ID_VALIDER)); },
+                {[&](QWidget* box) { user.Answer(box, QMessageBox::Yes); },
+                 [&](QWidget* box) { user.Answer(box, QMessageBox::Yes); },
+                 [&](QWidget* dialog) { user.SaveAs(dialog, fichier); }});
+    CEDEB headers;
+    EXPECT_GE(headers.GetFirst(0), 0);
+    QFile written(fichier);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().count("\r\n"), 3);
+    EXPECT_EQ(vue->GetDocument().GetNumero(), 2);
+    user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
+    EXPECT_TRUE(e2e::WaitFor([] { return CDEBView::GetOuverte() == nullptr; }, 3000));
   });
 }
 
