@@ -924,6 +924,9 @@ TEST(WindowWalk, PeriodicAlertsAndTheBulkUpdateByClicksAndKeys) {
     EXPECT_EQ(changees, 2);
     ASSERT_EQ(lues.RePos(client), client);
     EXPECT_EQ(static_cast<uint8_t*>(lues.GetBuffer())[CFactPeriode::kAlerteOuverte], 1);
+  });
+}
+
 // A declaration as a person makes it: the window opened by its command on
 // today's intra-EU supplier invoice of three lines, the second line
 // deleted and the others renumbered, then validated with its INTRACOM
