@@ -76,6 +76,7 @@ int GCommandLineInfo::RunModeCommand(int mode) {
     case RUN_B2F_EXPORT:
     case RUN_B2F_KEY: return 20341;
     case RUN_B2F_IMPORT: return 20342;
+    case RUN_RELANCES: return 20602;
     default: return 0;
   }
 }
@@ -120,6 +121,8 @@ bool GCommandLineInfo::ParseSwitch(const Chaine& param) {
     SetRunMode(RUN_B2F_KEY);
   } else if (param.EqualsNoCase("-b2f-import")) {
     SetRunMode(RUN_B2F_IMPORT);
+  } else if (param.EqualsNoCase("-relances")) {
+    SetRunMode(RUN_RELANCES);
   } else if (param == "QVAnalyse") {
     SetRunMode(RUN_ANALYSE);
   } else if (param.EqualsNoCase("PDF")) {
@@ -201,6 +204,10 @@ bool GCommandLineInfo::ParsePlain(const Chaine& param) {
         return true;
       }
       return false;
+    case RUN_RELANCES:
+      if (IsDossierPath(param) || !m_strParam.IsEmpty()) return false;
+      m_strParam = param;
+      return true;
     case RUN_B2F_EXPORT:
     case RUN_B2F_KEY:
     case RUN_B2F_IMPORT:

@@ -58,6 +58,7 @@
 #include "management/letters/CGenererHtmlDlg.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/sending/CFaxPiecesDlg.h"
+#include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
 #include "management/variants/CArtMasterView.h"
@@ -452,6 +453,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CFaxPiecesDlg dialog(nullptr, &master, nullptr, customer.data(), CFaxPiecesDlg::kModeMail, CClient::kTableId,
                            EDate(2026, 12, 31));
       dialog.exec();
+    });
+    // The due dates of a customer to remind (the walk's dossier has none).
+    walker.Step(u"relances avancées > échéances du client"_qs, [] {
+      CVisuEcheancesDlg viewer(-1, CriteresRelance::Defaut(), nullptr);
+      viewer.exec();
     });
     walker.Step(u"lettres types > variables"_qs, [] {
       CLettreTypeDlg page;
