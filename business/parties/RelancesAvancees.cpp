@@ -29,9 +29,10 @@ Chaine RelancesTexte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
-// Byte order of unsigned characters, as the keys sort.
+// Byte order of unsigned characters, as the keys sort; the value cut to
+// the bound's width (a name is wider than its bound).
 int RelancesCompare(const uint8_t* record, const DFieldLayout& field, const char* bound, size_t width) {
-  const std::string value = RelancesTexte(record, field).GetString();
+  const std::string value = std::string(RelancesTexte(record, field).GetString()).substr(0, width - 1);
   const std::string limit(bound, strnlen(bound, width));
   return value.compare(limit);
 }

@@ -11,11 +11,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <sstream>
 #include <string>
 
 #include "business/company/CHistDev.h"
 #include "dict/Client.h"
 #include "management/reminders/CRelanceView.h"
+#include "management/reminders/ListeRelances.h"
 #include "reports/framework/ReportHelpers.h"
 #include "tests/reports/ReportBench.h"
 #include "ui/grid/CClientListe.h"
@@ -23,6 +25,12 @@
 namespace relance_view_test {
 
 using report_bench::Fields;
+
+Chaine EDateToText(const EDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.GetYear(), date.GetMonth(), date.GetDay());
+  return Chaine(text);
+}
 
 class RelanceView : public report_bench::DialogTest {
  protected:
@@ -143,6 +151,34 @@ TEST_F(RelanceView, TheLocalCurrencyDisplayIsKept) {
   CRelanceView view;
   EXPECT_TRUE(Find<QCheckBox>(&view, CRelanceView::IDC_DEVISE_LOCALE)->isChecked());
   EXPECT_EQ(view.GetTravail().deviseLocale, 1);
+}
+
+TEST_F(RelanceView, TheBatchListingListsWhatTheWindowLists) {
+  Customer("C1");
+  Due("C1", 1, 40, 100.5);
+  Customer("C2", {{"EncoursMax", 500}});  // its own threshold above its due
+  Due("C2", 2, 40, 100);
+  Customer("C3");
+  Due("C3", 3, 5, 30);
+  Due("C3", 4, 6, 20);
+  CRelanceView view;
+  std::ostringstream out, errors;
+  ASSERT_EQ(ListerRelances(EDateToText(Today()), out, errors), 0) << errors.str();
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u) << out.str();
+  EXPECT_EQ(lines[0], "C1\tC1\t1\t100.50\t1");
+  EXPECT_EQ(lines[1], "C3\tC3\t2\t50.00\t1");
+  EXPECT_EQ(lines[2], "2 client(s) à relancer");
+  EXPECT_EQ(Listed(view), (std::vector<std::string>{"C1", "C3"}));
+
+  for (const char* wrong : {"31/02/2024", "demain", ""}) {
+    std::ostringstream none, told;
+    EXPECT_EQ(ListerRelances(Chaine(wrong), none, told), 5) << wrong;
+    EXPECT_TRUE(none.str().empty());
+    EXPECT_NE(told.str().find("Date de référence invalide"), std::string::npos);
+  }
 }
 
 }  // namespace relance_view_test
