@@ -7,6 +7,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +50,8 @@ namespace {
 
 QPointer<CRelanceView> g_relanceOuverte;
 
-QString QRelance(const char* text) { return QString::fromUtf8(text); }
+// The program's texts are in the strings' own encoding, not UTF-8.
+QString QRelance(const char* text) { return ToQString(Chaine(text)); }
 
 template <class W>
 W* NommerRelance(W* widget, int id) {
@@ -78,6 +81,17 @@ QString DernierRelance(GDataTable& table, int key, int offset, int width) {
 
 }  // namespace
 
+// Columns at least as wide as their titles (widths the user kept stay).
+static void ColonnesRelanceLisibles(QTableView* grid) {
+  QHeaderView* header = grid->horizontalHeader();
+  if (!grid->model()) return;
+  const QFontMetrics metrics(header->font());
+  for (int i = 0; i < grid->model()->columnCount(); ++i) {
+    const int need = metrics.horizontalAdvance(grid->model()->headerData(i, Qt::Horizontal).toString()) + 24;
+    if (header->sectionSize(i) < need) header->resizeSection(i, need);
+  }
+}
+
 // --- the window -------------------------------------------------------------------------------
 
 CRelanceView* CRelanceView::Ouverte() { return g_relanceOuverte.data(); }
@@ -95,6 +109,8 @@ CRelanceView* CRelanceView::Ouvrir(QMdiArea* area) {
   QMdiSubWindow* window = area->addSubWindow(view);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(QRelance(kNom));
+  // Within the document area, however small the screen.
+  window->resize(window->sizeHint().boundedTo(area->viewport()->size()));
   window->show();
   return view;
 }
@@ -122,7 +138,7 @@ void CRelanceView::Construire() {
 
   auto* filtrer = new QGroupBox(QRelance("Filtrer la liste"), this);
   auto* lf = new QHBoxLayout(filtrer);
-  m_masquer = NommerRelance(new QCheckBox(QRelance("Masquer les clients relancés depuis moins de"), filtrer), IDC_MASQUER);
+  m_masquer = NommerRelance(new QCheckBox(QRelance("&Masquer les clients relancés depuis moins de"), filtrer), IDC_MASQUER);
   m_joursMasquer = SpinRelance(filtrer, IDC_JOURS_MASQUER, 0, 999, 0);
   m_joursMasquer->setEnabled(false);
   m_type = NommerRelance(new QComboBox(filtrer), IDC_TYPE);
@@ -136,9 +152,8 @@ void CRelanceView::Construire() {
   lf->addWidget(typeLabel);
   lf->addWidget(m_type);
   lf->addStretch(1);
-  auto* generer = NommerRelance(new QPushButton(QRelance("&Générer les relances avancées"), filtrer), ID_GENERER);
-  lf->addWidget(generer);
   layout->addWidget(filtrer);
+  auto* generer = NommerRelance(new QPushButton(QRelance("&Générer les relances avancées"), this), ID_GENERER);
   connect(m_masquer, &QCheckBox::toggled, m_joursMasquer, &QWidget::setEnabled);
   connect(generer, &QPushButton::clicked, this, [this] { Generer(); });
 
@@ -154,9 +169,11 @@ void CRelanceView::Construire() {
                             dict::Client::Encours.id, dict::Client::LibelleModeEnvoi.id,
                             dict::Client::DateRappelDernier.id});
   m_liste->GetGrid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_liste->GetGrid()->setMinimumHeight(120);
   layout->addWidget(m_liste->GetGrid(), 1);
 
-  auto* actions = new QHBoxLayout;
+  auto* actions = new QGridLayout;
+  actions->addWidget(generer, 0, 0);
   const struct {
     int id;
     const char* texte;
@@ -167,14 +184,15 @@ void CRelanceView::Construire() {
   for (const auto& b : boutons) {
     auto* bouton = NommerRelance(new QPushButton(QRelance(b.texte), this), b.id);
     connect(bouton, &QPushButton::clicked, this, [this, id = b.id] { Commande(id); });
-    actions->addWidget(bouton);
+    const int rang = static_cast<int>(m_actions.size()) + 1;
+    actions->addWidget(bouton, rang / 3, rang % 3);
     m_actions.push_back(bouton);
     menu.push_back({b.id, b.texte, bouton});
   }
   menu.push_back({-1, "", nullptr});
   menu.push_back({ID_PROPRIETES, "&Propriétés...", nullptr});
   m_liste->SetCommandes(menu);
-  actions->addStretch(1);
+  actions->setColumnStretch(3, 1);
   layout->addLayout(actions);
   connect(m_liste->GetGrid()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { MettreAJourBoutons(); });
@@ -210,7 +228,7 @@ QWidget* CRelanceView::OngletGeneral() {
   ls->addWidget(m_auto, 0, 0);
   ls->addWidget(m_fixe, 1, 0);
   ls->addWidget(m_seuil, 1, 1);
-  grid->addWidget(seuils, 1, 0);
+  grid->addWidget(seuils, 0, 1);
 
   auto* options = new QGroupBox(QRelance("Options "), page);
   auto* lo = new QGridLayout(options);
@@ -228,7 +246,8 @@ QWidget* CRelanceView::OngletGeneral() {
   }
   m_modes[m_travail.mode - 1]->setChecked(true);
   m_niveau = SpinRelance(options, IDC_NIVEAU, 1, 3, m_travail.niveauIndique);
-  lo->addWidget(m_niveau, 0, 1);
+  lo->addWidget(m_niveau, 0, 1, Qt::AlignLeft);
+  lo->setColumnStretch(2, 1);
   auto* jours = new QHBoxLayout;
   const int bas[3] = {0, 1, 2};
   const int ids[3] = {IDC_JOURS_1, IDC_JOURS_2, IDC_JOURS_3};
@@ -237,12 +256,13 @@ QWidget* CRelanceView::OngletGeneral() {
     jours->addWidget(new QLabel(QRelance(i == 0 ? "Niveau 1 :" : i == 1 ? "Niveau 2 :" : "Niveau 3 :"), options));
     jours->addWidget(m_jours[i]);
   }
-  lo->addLayout(jours, 4, 0, 1, 2);
+  jours->addStretch(1);
+  lo->addLayout(jours, 4, 0, 1, 3);
   m_renvoyer = NommerRelance(
       new QCheckBox(QRelance("Autoriser l'envoi des relances déjà envoyées (même niveau)"), options), IDC_RENVOYER);
   m_renvoyer->setChecked(m_travail.renvoyer != 0);
-  lo->addWidget(m_renvoyer, 5, 0, 1, 2);
-  grid->addWidget(options, 0, 1, 2, 1);
+  lo->addWidget(m_renvoyer, 5, 0, 1, 3);
+  grid->addWidget(options, 1, 0, 1, 2);
   grid->setRowStretch(2, 1);
 
   // The minimum days and the level-1 days follow each other.
@@ -269,7 +289,7 @@ QWidget* CRelanceView::OngletClients() {
     for (int k = 0; k < 2; ++k) m_bornes[2 * i + k]->setMaxLength(groupes[i].largeur);
     l->addRow(QRelance("De :"), m_bornes[2 * i]);
     l->addRow(QRelance("A :"), m_bornes[2 * i + 1]);
-    grid->addWidget(box, i / 3, i % 3);
+    grid->addWidget(box, i / 2, i % 2);
   }
   auto* autres = new QGroupBox(page);
   auto* la = new QFormLayout(autres);
@@ -285,7 +305,7 @@ QWidget* CRelanceView::OngletClients() {
   ligne->addWidget(m_filtre, 1);
   ligne->addWidget(filtres);
   la->addRow(QRelance("Fi&ltre :"), ligne);
-  grid->addWidget(autres, 1, 2);
+  grid->addWidget(autres, 2, 1);
   RemplirComboFiltres();
   connect(m_filtre, &QComboBox::activated, this, [this](int index) { ChoisirFiltre(index); });
   connect(filtres, &QPushButton::clicked, this, [this] { GererFiltres(); });
@@ -443,6 +463,7 @@ bool CRelanceView::Generer() {
   m_applique = criteres;
   m_clients.SetSelection(resultat);
   m_liste->Remplir(-1);
+  ColonnesRelanceLisibles(m_liste->GetGrid());
   MettreAJourBoutons();
   return true;
 }
@@ -545,7 +566,7 @@ CVisuEcheancesDlg::CVisuEcheancesDlg(long position, const CriteresRelance& crite
   } else {
     m_client.assign(dict::Client::kSize, 0);
   }
-  setWindowTitle(QString::fromUtf8("Echéances du client %1 à relancer").arg(ToQString(code)));
+  setWindowTitle(QRelance("Echéances du client %1 à relancer").arg(ToQString(code)));
   m_echeances.SetClient(code.GetString());
   m_echeances.SetDevises(Chaine(criteres.deviseDe), Chaine(criteres.deviseA));
   m_echeances.SetNiveauPour(&m_regle, m_client.data());
@@ -564,15 +585,16 @@ CVisuEcheancesDlg::CVisuEcheancesDlg(long position, const CriteresRelance& crite
                             E::Reste.id, E::CodeDevise.id, E::AtteintNiveauRappel.id});
   m_liste->SetCommandes({{5584, "&Propriétés", nullptr}});
   layout->addWidget(m_liste->GetGrid(), 1);
-  auto* fermer = new QPushButton(QString::fromUtf8("Fermer"), this);
+  auto* fermer = new QPushButton(QRelance("Fermer"), this);
   fermer->setObjectName(QStringLiteral("ctl%1").arg(2));
   connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
   auto* bas = new QHBoxLayout;
   bas->addStretch(1);
   bas->addWidget(fermer);
   layout->addLayout(bas);
-  resize(760, 420);
+  resize(720, 420);
   m_liste->Remplir(-1);
+  ColonnesRelanceLisibles(m_liste->GetGrid());
 }
 
 CVisuEcheancesDlg::~CVisuEcheancesDlg() = default;

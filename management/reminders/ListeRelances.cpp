@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kListeRelancesParametre = 5;
 
+// A line of the program's texts written in UTF-8.
+void EcrireListeRelances(std::ostream& out, const Chaine& line) { out << ToQString(line).toUtf8().toStdString() << '\n'; }
+
 // The window's upper bounds: the last value of each table in its order.
 void BorneListeRelances(GDataTable& table, int key, int offset, int width, char* to, size_t size) {
   std::memset(to, 0, size);
@@ -29,7 +32,7 @@ int ListerRelances(const Chaine& texte, std::ostream& sortie, std::ostream& erre
   QDate date = QDate::fromString(q, Qt::ISODate);
   if (!date.isValid()) date = QDate::fromString(q, QStringLiteral("dd/MM/yyyy"));
   if (!date.isValid()) {
-    erreurs << "Date de référence invalide : \"" << texte.GetString() << "\" (attendue : JJ/MM/AAAA)\n";
+    EcrireListeRelances(erreurs, Chaine("Date de référence invalide : \"") + texte + "\" (attendue : JJ/MM/AAAA)");
     return kListeRelancesParametre;
   }
   CriteresRelance criteres = CriteresRelance::Defaut();
@@ -48,10 +51,13 @@ int ListerRelances(const Chaine& texte, std::ostream& sortie, std::ostream& erre
   for (const ClientARelancer& c : resultat.clients) {
     Chaine montant;
     montant.Format("%.*f", decimales, c.montant);
-    sortie << c.code.GetString() << '\t' << c.nom.GetString() << '\t' << c.nombre << '\t' << montant.GetString()
-           << '\t' << c.niveau << '\n';
+    Chaine line;
+    line.Format("%s\t%s\t%d\t%s\t%d", c.code.GetString(), c.nom.GetString(), c.nombre, montant.GetString(), c.niveau);
+    EcrireListeRelances(sortie, line);
   }
-  sortie << resultat.clients.size() << " client(s) à relancer\n";
-  for (const Chaine& nom : resultat.sansTaux) erreurs << "Devise sans taux, client laissé : " << nom.GetString() << '\n';
+  Chaine total;
+  total.Format("%d client(s) à relancer", static_cast<int>(resultat.clients.size()));
+  EcrireListeRelances(sortie, total);
+  for (const Chaine& nom : resultat.sansTaux) EcrireListeRelances(erreurs, Chaine("Devise sans taux, client laissé : ") + nom);
   return 0;
 }

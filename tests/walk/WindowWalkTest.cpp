@@ -645,7 +645,7 @@ TEST(WindowWalk, TheRemindersWindowByClicksAndKeys) {
     user.Type(user.Find(view, CRelanceView::IDC_JOURS_3), u"90"_qs);
     const QString refus =
         user.Message([&] { user.Click(user.Find(view, CRelanceView::ID_GENERER)); }, QMessageBox::Ok);
-    EXPECT_EQ(refus, QString::fromUtf8(kTexteJoursNiveauxCroissants));
+    EXPECT_EQ(refus, ToQString(Chaine(kTexteJoursNiveauxCroissants)));
     EXPECT_EQ(view->GetApplique().mode, RegleNiveauRelance::modeAuto);
     user.Type(user.Find(view, CRelanceView::IDC_JOURS_2), u"60"_qs);
     user.Click(user.Find(view, CRelanceView::ID_GENERER));

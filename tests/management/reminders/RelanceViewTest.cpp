@@ -136,7 +136,7 @@ TEST_F(RelanceView, TheListShowsWhatTheCriteriaRetainAndARefusalChangesNothing) 
   // dropped by the minimum.
   view.GetListe()->Remplir(view.GetListe()->GetPosition(0));
   CVisuEcheancesDlg viewer(view.GetListe()->GetPosition(0), view.GetApplique());
-  EXPECT_EQ(viewer.windowTitle(), QString::fromUtf8("Echéances du client C1 à relancer"));
+  EXPECT_EQ(viewer.windowTitle(), QStringLiteral(u"Echéances du client C1 à relancer"));
   EXPECT_EQ(viewer.GetListe()->GetRowCount(), 1);
 }
 
@@ -170,14 +170,14 @@ TEST_F(RelanceView, TheBatchListingListsWhatTheWindowLists) {
   ASSERT_EQ(lines.size(), 3u) << out.str();
   EXPECT_EQ(lines[0], "C1\tC1\t1\t100.50\t1");
   EXPECT_EQ(lines[1], "C3\tC3\t2\t50.00\t1");
-  EXPECT_EQ(lines[2], "2 client(s) à relancer");
+  EXPECT_EQ(lines[2], QStringLiteral(u"2 client(s) à relancer").toStdString());
   EXPECT_EQ(Listed(view), (std::vector<std::string>{"C1", "C3"}));
 
   for (const char* wrong : {"31/02/2024", "demain", ""}) {
     std::ostringstream none, told;
     EXPECT_EQ(ListerRelances(Chaine(wrong), none, told), 5) << wrong;
     EXPECT_TRUE(none.str().empty());
-    EXPECT_NE(told.str().find("Date de référence invalide"), std::string::npos);
+    EXPECT_NE(told.str().find(QStringLiteral(u"Date de référence invalide").toStdString()), std::string::npos);
   }
 }
 

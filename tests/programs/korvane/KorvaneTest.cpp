@@ -371,10 +371,10 @@ TEST_F(Korvane, TheRemindersListRunsFromTheCommandLine) {
   int n = m_started;
   EXPECT_EQ(Wait(Start({"--relances", Dossier(), "31/12/2099"})), 0) << Errors(n);
   const std::string listed = Output(n);
-  EXPECT_NE(listed.find("client(s) à relancer\n"), std::string::npos) << listed;
+  EXPECT_NE(listed.find(reinterpret_cast<const char*>(u8"client(s) à relancer\n")), std::string::npos) << listed;
   n = m_started;
   EXPECT_EQ(Wait(Start({"--relances", Dossier(), "31/02/2099"})), 5) << Errors(n);
-  EXPECT_NE(Errors(n).find("Date de référence invalide"), std::string::npos) << Errors(n);
+  EXPECT_NE(Errors(n).find(reinterpret_cast<const char*>(u8"Date de référence invalide")), std::string::npos) << Errors(n);
 }
 
 // The register export as a new user tries it without a window: the
