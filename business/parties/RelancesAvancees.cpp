@@ -226,6 +226,7 @@ class RelancesSelectionneur {
   explicit RelancesSelectionneur(const CriteresRelance& criteres) : m_criteres(criteres), m_regle(criteres.Regle()) {
     m_echeances.SetDevises(Chaine(criteres.deviseDe), Chaine(criteres.deviseA));
     m_echeances.SetResteSeul(true);
+    CHistDev::GetDeviseDossier(m_societe);
   }
 
   // The customer in `c` weighed; true when it is to be reminded.
@@ -253,8 +254,11 @@ class RelancesSelectionneur {
       if (niveau > e[E::AtteintNiveauRappel.offset]) nouveau = true;
       if (niveau <= 0) continue;
       // Each due date in the company currency at its own document's rate.
-      double societe = 0;
-      if (!ConvertirEnDeviseSociete(m_devises, montant, DeviseEcheance(e).GetString(),
+      double societe = montant;
+      const char* devise = reinterpret_cast<const char*>(e + E::CodeDevise.offset);
+      if (devise[0] == 0) devise = reinterpret_cast<const char*>(e + E::CodeDevisePiece.offset);
+      if (devise[0] != 0 && std::strncmp(devise, m_societe, sizeof m_societe) != 0 &&
+          !ConvertirEnDeviseSociete(m_devises, montant, DeviseEcheance(e).GetString(),
                                     RecordGet<EDate>(e, E::DatePiece.offset), societe))
         sansTaux = true;
       ++client.nombre;
@@ -282,6 +286,7 @@ class RelancesSelectionneur {
  private:
   const CriteresRelance& m_criteres;
   const RegleNiveauRelance m_regle;
+  char m_societe[CHistDev::kTailleCode] = {};
   CEcheanceRelanceAvancee m_echeances;
   CEchLink m_liens;
   CPaiement m_paiements;
