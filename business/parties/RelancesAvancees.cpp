@@ -17,8 +17,8 @@
 
 namespace {
 
-namespace E = dict::GEcheance;
-namespace C = dict::Client;
+namespace RelE = dict::GEcheance;
+namespace RelC = dict::Client;
 
 constexpr int kRelancesPartieClient = 0;
 constexpr int kRelancesEcheancesParLecture = 64;
@@ -58,8 +58,8 @@ const char* const kTexteJoursNiveauxCroissants =
     "Le nombre de jours indiqué pour chaque niveau de relance doit être supérieur à celui du niveau précédent";
 
 Chaine DeviseEcheance(const uint8_t* e) {
-  const Chaine own = RelancesTexte(e, E::CodeDevise);
-  return own.IsEmpty() ? RelancesTexte(e, E::CodeDevisePiece) : own;
+  const Chaine own = RelancesTexte(e, RelE::CodeDevise);
+  return own.IsEmpty() ? RelancesTexte(e, RelE::CodeDevisePiece) : own;
 }
 
 bool ConvertirEnDeviseSociete(CDevises& devises, double montant, const char* devise, const EDate& date,
@@ -80,7 +80,7 @@ bool ConvertirEnDeviseSociete(CDevises& devises, double montant, const char* dev
 }
 
 bool PaiementLiePerdu(CEchLink& liens, CPaiement& paiements, const uint8_t* e) {
-  if (RecordGet<int32_t>(e, E::NumLettrage.offset) == 0) return false;
+  if (RecordGet<int32_t>(e, RelE::NumLettrage.offset) == 0) return false;
   liens.SetKeyRangeEcheance(e);
   if (liens.GetFirst() < 0) return false;
   // A link's first bytes are key 3 of its payment: party kind, party,
@@ -90,8 +90,8 @@ bool PaiementLiePerdu(CEchLink& liens, CPaiement& paiements, const uint8_t* e) {
 }
 
 int NiveauRelance(const RegleNiveauRelance& o, const uint8_t* e, const uint8_t* client, bool lePlusHaut) {
-  if (RecordGet<double>(client, CClient::kEncours) == 0 || RecordGet<double>(e, E::Reste.offset) == 0) return 0;
-  const EDate echeance = RecordGet<EDate>(e, E::DateEcheance.offset);
+  if (RecordGet<double>(client, CClient::kEncours) == 0 || RecordGet<double>(e, RelE::Reste.offset) == 0) return 0;
+  const EDate echeance = RecordGet<EDate>(e, RelE::DateEcheance.offset);
   if (echeance > o.dateReference) return 0;
   const int jours = o.dateReference.DateEnJulien() - echeance.DateEnJulien();
   if (jours < o.joursMini) return 0;
@@ -100,11 +100,11 @@ int NiveauRelance(const RegleNiveauRelance& o, const uint8_t* e, const uint8_t* 
     case RegleNiveauRelance::modeIndique:
       return o.niveauIndique;
     case RegleNiveauRelance::modeFiche:
-      return RecordGet<int16_t>(client, C::NiveauRappel.offset);
+      return RecordGet<int16_t>(client, RelC::NiveauRappel.offset);
     case RegleNiveauRelance::modeJours:
       return jours >= o.joursNiveau[2] ? 3 : jours >= o.joursNiveau[1] ? 2 : 1;
     default: {
-      const int stored = e[E::AtteintNiveauRappel.offset];
+      const int stored = e[RelE::AtteintNiveauRappel.offset];
       return stored <= 2 ? stored + 1 : 3;
     }
   }
@@ -145,15 +145,15 @@ Chaine CriteresRelance::Valider() {
 bool CriteresRelance::AdmetClient(const uint8_t* c) const {
   if (typeRelance != typeTous && c[CClient::kModeEnvoi] != typeRelance) return false;
   if (masquerRecentes) {
-    const EDate last = RecordGet<EDate>(c, C::DateRappelDernier.offset);
+    const EDate last = RecordGet<EDate>(c, RelC::DateRappelDernier.offset);
     if (dateReference.DateEnJulien() - last.DateEnJulien() < joursMasquer) return false;
   }
   // An empty upper bound admits only empty values, but for the postal code.
-  if (!RelancesDansBornes(c, C::Code, codeDe, codeA, sizeof codeA, true)) return false;
-  if (!RelancesDansBornes(c, C::Nom, nomDe, nomA, sizeof nomA, true)) return false;
-  if (!RelancesDansBornes(c, C::CodeFamille, familleDe, familleA, sizeof familleA, true)) return false;
-  if (!RelancesDansBornes(c, C::CP, cpDe, cpA, sizeof cpA, false)) return false;
-  if (!RelancesDansBornes(c, C::CodeRepresentant, representantDe, representantA, sizeof representantA, true))
+  if (!RelancesDansBornes(c, RelC::Code, codeDe, codeA, sizeof codeA, true)) return false;
+  if (!RelancesDansBornes(c, RelC::Nom, nomDe, nomA, sizeof nomA, true)) return false;
+  if (!RelancesDansBornes(c, RelC::CodeFamille, familleDe, familleA, sizeof familleA, true)) return false;
+  if (!RelancesDansBornes(c, RelC::CP, cpDe, cpA, sizeof cpA, false)) return false;
+  if (!RelancesDansBornes(c, RelC::CodeRepresentant, representantDe, representantA, sizeof representantA, true))
     return false;
   if (statut != 0 && RecordGet<int16_t>(c, CClient::kStatut) != statut) return false;
   return true;
@@ -177,7 +177,7 @@ void CEcheanceRelanceAvancee::SetDevises(const Chaine& from, const Chaine& to) {
 }
 
 void CEcheanceRelanceAvancee::SetClient(const char* code) {
-  uint8_t cle[1 + E::CodeTiers.width] = {};
+  uint8_t cle[1 + RelE::CodeTiers.width] = {};
   cle[0] = kRelancesPartieClient;
   std::strncpy(reinterpret_cast<char*>(cle + 1), code, sizeof cle - 2);
   SetKeyRange(1, cle, sizeof cle, cle, sizeof cle);
@@ -206,14 +206,14 @@ bool CEcheanceRelanceAvancee::IsInFilter() {
 void CEcheanceRelanceAvancee::CalcExtensions() {
   auto* e = static_cast<uint8_t*>(GetBuffer());
   if (m_resteSeul) {
-    RecordPut<double>(e, E::Reste.offset,
-                      RecordGet<double>(e, E::Montant.offset) - RecordGet<double>(e, E::MontantRegle.offset));
+    RecordPut<double>(e, RelE::Reste.offset,
+                      RecordGet<double>(e, RelE::Montant.offset) - RecordGet<double>(e, RelE::MontantRegle.offset));
     return;
   }
   CGEcheance::CalcExtensions();
   if (m_montantsSociete) {
-    RecordPut<double>(e, E::Reste.offset, RecordGet<double>(e, CGEcheance::kResteConverti));
-    RecordPut<double>(e, E::Montant.offset, RecordGet<double>(e, CGEcheance::kMontantConverti));
+    RecordPut<double>(e, RelE::Reste.offset, RecordGet<double>(e, CGEcheance::kResteConverti));
+    RecordPut<double>(e, RelE::Montant.offset, RecordGet<double>(e, CGEcheance::kMontantConverti));
   }
 }
 
@@ -231,8 +231,8 @@ class RelancesSelectionneur {
 
   // The customer in `c` weighed; true when it is to be reminded.
   bool Evaluer(const uint8_t* c, ClientARelancer& client, ResultatRelances& selection) {
-    client.code = RelancesTexte(c, C::Code);
-    client.nom = RelancesTexte(c, C::Nom);
+    client.code = RelancesTexte(c, RelC::Code);
+    client.nom = RelancesTexte(c, RelC::Nom);
     m_echeances.SetClient(client.code.GetString());
     double reste = 0, converti = 0;
     bool nouveau = false, inclus = true, sansTaux = false;
@@ -240,26 +240,26 @@ class RelancesSelectionneur {
     EDataTable::PositionsWalk walk(m_echeances, kRelancesEcheancesParLecture);
     for (long pos = m_echeances.GetFirst(); pos >= 0; pos = m_echeances.GetNext()) {
       const auto* e = static_cast<const uint8_t*>(m_echeances.GetBuffer());
-      const double montant = RecordGet<double>(e, E::Reste.offset);
-      if (montant == 0 || RecordGet<EDate>(e, E::DateEcheance.offset) > m_criteres.dateReference) continue;
+      const double montant = RecordGet<double>(e, RelE::Reste.offset);
+      if (montant == 0 || RecordGet<EDate>(e, RelE::DateEcheance.offset) > m_criteres.dateReference) continue;
       // A due date whose linked payment is gone leaves this one and the
       // linked ones after it out, until one without payments.
-      if (RecordGet<int32_t>(e, E::NumLettrage.offset) != 0) {
+      if (RecordGet<int32_t>(e, RelE::NumLettrage.offset) != 0) {
         if (PaiementLiePerdu(m_liens, m_paiements, e)) inclus = false;
         if (!inclus) continue;
       } else {
         inclus = true;
       }
       const int niveau = NiveauRelance(m_regle, e, c, false);
-      if (niveau > e[E::AtteintNiveauRappel.offset]) nouveau = true;
+      if (niveau > e[RelE::AtteintNiveauRappel.offset]) nouveau = true;
       if (niveau <= 0) continue;
       // Each due date in the company currency at its own document's rate.
       double societe = montant;
-      const char* devise = reinterpret_cast<const char*>(e + E::CodeDevise.offset);
-      if (devise[0] == 0) devise = reinterpret_cast<const char*>(e + E::CodeDevisePiece.offset);
+      const char* devise = reinterpret_cast<const char*>(e + RelE::CodeDevise.offset);
+      if (devise[0] == 0) devise = reinterpret_cast<const char*>(e + RelE::CodeDevisePiece.offset);
       if (devise[0] != 0 && std::strncmp(devise, m_societe, sizeof m_societe) != 0 &&
           !ConvertirEnDeviseSociete(m_devises, montant, DeviseEcheance(e).GetString(),
-                                    RecordGet<EDate>(e, E::DatePiece.offset), societe))
+                                    RecordGet<EDate>(e, RelE::DatePiece.offset), societe))
         sansTaux = true;
       ++client.nombre;
       reste += montant;
@@ -306,7 +306,7 @@ ResultatRelances SelectionnerRelances(const CriteresRelance& criteres, const CCo
   RelancesSelectionneur selectionneur(criteres);
   for (long pos = clients.GetFirst(0); pos >= 0; pos = clients.GetNext()) {
     const auto* c = static_cast<const uint8_t*>(clients.GetBuffer());
-    if (avance && !avance(RelancesTexte(c, C::Code), RelancesTexte(c, C::Nom))) {
+    if (avance && !avance(RelancesTexte(c, RelC::Code), RelancesTexte(c, RelC::Nom))) {
       selection.interrompue = true;
       break;
     }
@@ -329,14 +329,14 @@ void CClientRelanceAvancee::SetSelection(const ResultatRelances& selection) {
 bool CClientRelanceAvancee::IsInFilter() {
   if (!CClient::IsInFilter()) return false;
   const auto* c = static_cast<const uint8_t*>(GetBuffer());
-  return m_retenus.count(RelancesTexte(c, C::Code).GetString()) != 0;
+  return m_retenus.count(RelancesTexte(c, RelC::Code).GetString()) != 0;
 }
 
 void CClientRelanceAvancee::CalcExtensions() {
   CClient::CalcExtensions();
   auto* c = static_cast<uint8_t*>(GetBuffer());
-  const auto found = m_retenus.find(RelancesTexte(c, C::Code).GetString());
+  const auto found = m_retenus.find(RelancesTexte(c, RelC::Code).GetString());
   if (found == m_retenus.end()) return;
-  RecordPut<int16_t>(c, C::NumeroDatesEchRappel.offset, static_cast<int16_t>(found->second.nombre));
-  RecordPut<double>(c, C::MontantRappel.offset, found->second.montant);
+  RecordPut<int16_t>(c, RelC::NumeroDatesEchRappel.offset, static_cast<int16_t>(found->second.nombre));
+  RecordPut<double>(c, RelC::MontantRappel.offset, found->second.montant);
 }
