@@ -5,7 +5,9 @@
 // customers in code order and, for each, its customer-side due dates by
 // key 1, the overdue remaining amounts added up. Alternated blocks; prints
 // each side's time and the ratio with its spread, for 20,000 customers
-// and, with "scale", for a tenth of them first.
+// and, with "scale", for a tenth of them first. The advanced reminders'
+// selection (the window's and the batch listing's) is measured the same
+// way beside the same plain read.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -26,6 +28,7 @@
 #include "dict/GEcheance.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "business/parties/RelancesAvancees.h"
 #include "reports/payments/PrintRelances.h"
 
 namespace {
@@ -117,6 +120,22 @@ bool Measure(int customers, int rounds) {
     return false;
   }
   long rows = 0;
+  size_t retained = 1;
+  auto advanced = [&] {
+    CriteresRelance criteres;
+    criteres.dateReference = kReference;
+    criteres.seuilAuto = 0;
+    criteres.seuilFixe = 1e9;
+    std::memset(criteres.codeA, 0xFF, sizeof criteres.codeA - 1);
+    std::memset(criteres.nomA, 0xFF, sizeof criteres.nomA - 1);
+    std::memset(criteres.familleA, 0xFF, sizeof criteres.familleA - 1);
+    std::memset(criteres.representantA, 0xFF, sizeof criteres.representantA - 1);
+    retained = SelectionnerRelances(criteres).clients.size();
+  };
+  const Alternated b = Alternate(rounds, 1, advanced, [&] { rows = plain.Run(); });
+  std::printf("advanced selection %7.3f s | plain SQLite read %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", b.framework,
+              b.plain, b.ratio, b.low, b.high, rounds);
+  if (retained != 0) std::fprintf(stderr, "the advanced selection retained %zu customers\n", retained);
   const Alternated a = Alternate(rounds, 1, selection, [&] { rows = plain.Run(); });
   std::printf("%d customers, %d due dates: plain rows %ld\n", customers, customers * kDueDates, rows);
   std::printf("dunning selection %7.3f s | plain SQLite read %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,

@@ -115,7 +115,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20106, Kind::report, 0},        {20110, Kind::report, 0},        {6272, Kind::report, 0},
     {20099, Kind::report, 0},        {20100, Kind::report, 0},
     {20101, Kind::report, 0},        {20102, Kind::report, 0},        {20157, Kind::report, 0},
-    {6326, Kind::report, 0},
+    {6326, Kind::report, 0},         {20602, Kind::report, 0},
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20048, Kind::report, 0},
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
 };

@@ -77,6 +77,7 @@ int GCommandLineInfo::RunModeCommand(int mode) {
     case RUN_B2F_KEY: return 20341;
     case RUN_B2F_IMPORT: return 20342;
     case RUN_RECALCUL: return 6191;
+    case RUN_RELANCES: return 20602;
     default: return 0;
   }
 }
@@ -123,6 +124,8 @@ bool GCommandLineInfo::ParseSwitch(const Chaine& param) {
     SetRunMode(RUN_B2F_IMPORT);
   } else if (param.EqualsNoCase("-recalcul")) {
     SetRunMode(RUN_RECALCUL);
+  } else if (param.EqualsNoCase("-relances")) {
+    SetRunMode(RUN_RELANCES);
   } else if (param == "QVAnalyse") {
     SetRunMode(RUN_ANALYSE);
   } else if (param.EqualsNoCase("PDF")) {
@@ -204,6 +207,10 @@ bool GCommandLineInfo::ParsePlain(const Chaine& param) {
         return true;
       }
       return false;
+    case RUN_RELANCES:
+      if (IsDossierPath(param) || !m_strParam.IsEmpty()) return false;
+      m_strParam = param;
+      return true;
     case RUN_B2F_EXPORT:
     case RUN_B2F_KEY:
     case RUN_B2F_IMPORT:

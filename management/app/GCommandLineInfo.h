@@ -35,6 +35,9 @@ class GCommandLineInfo : public CCommandLineInfo {
     // "--recalcul": the data recalculation of the dossier named, its
     // summary on the standard output, under the right of command 6191.
     RUN_RECALCUL = 13,
+    // "--relances": the customers the advanced reminders retain at the
+    // date that follows the dossier, written on the standard output.
+    RUN_RELANCES = 14,
   };
 
   // One parameter, as the standard reading takes it. The switches that
@@ -70,7 +73,7 @@ class GCommandLineInfo : public CCommandLineInfo {
   uint8_t m_nKind = 0;            // document type of a kind word
   char m_szPrefix[4] = {};        // document prefix, at most 3 characters
   int m_nNumber = 0;              // 0 prefix expected, 1 number expected, then the number
-  Chaine m_strParam;              // the parameter of "CreatePiece"
+  Chaine m_strParam;              // the parameter of "CreatePiece", the date of "--relances"
   Chaine m_strExtra;              // "/PDF" and the other parameters of "QVExport"
   int m_nPdfSwitch = -1;          // where the last switch "PDF" put its "/PDF" in m_strExtra
   Chaine m_strReorgFolder;        // after "reorgfolders:"

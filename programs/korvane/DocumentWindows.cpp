@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cstring>
+#include <iostream>
 #include <memory>
 
 #include "exchange/GZephalManager.h"
@@ -11,8 +12,11 @@
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTQDocManager.h"
+#include "management/app/GCommandLineInfo.h"
 #include "management/app/CTralonApp.h"
 #include "management/editor/CAffecterAffaireDlg.h"
+#include "management/reminders/CRelanceView.h"
+#include "management/reminders/ListeRelances.h"
 #include "management/editor/COuvrirPiecesDoc.h"
 #include "management/letters/CDlgLettreTypeClient.h"
 #include "management/letters/CGenererHtmlDlg.h"
@@ -68,6 +72,9 @@
 #include "reports/framework/CPrintEventLogFrame.h"
 
 namespace {
+
+// The advanced reminders' window.
+constexpr int kCommandeRelancesAvancees = 20602;
 
 bool IsPurchaseKind(uint8_t type) { return type >= 9 && type <= 12; }
 
@@ -416,6 +423,15 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 6276: RunListePiecesVente(a.GetMainWnd()); break;
       case 6277: RunListePiecesAchat(a.GetMainWnd()); break;
       case 6326: GenererEcartsReglements(a.GetMainWnd()); break;
+      case kCommandeRelancesAvancees:
+        if (a.GetRunMode() == GCommandLineInfo::RUN_RELANCES) {
+          GCommandLineInfo info;
+          a.ParseCommandLine(info);
+          a.EndBatchRun(ListerRelances(info.m_strParam, std::cout, std::cerr));
+        } else if (QMdiArea* area = DocumentArea(a)) {
+          CRelanceView::Ouvrir(area);
+        }
+        break;
       case 20078: RunPrintAllDEB(a.GetMainWnd()); break;
       case 20795: RunDeclarationEcoMobilier(a.GetMainWnd()); break;
       case kCommandeRelances: ImprimerRelances(nullptr, false, a.GetMainWnd()); break;

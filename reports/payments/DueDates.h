@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/Chaine.h"
+#include "business/parties/RelancesAvancees.h"
 #include "dict/GEcheance.h"
 
 // A text field of a record, without its trailing zeros.
@@ -10,8 +11,3 @@ inline Chaine ChampTexte(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
-// The currency of a due date: its own, else its document's.
-inline Chaine DeviseEcheance(const uint8_t* e) {
-  const Chaine own = ChampTexte(e, dict::GEcheance::CodeDevise);
-  return own.IsEmpty() ? ChampTexte(e, dict::GEcheance::CodeDevisePiece) : own;
-}

@@ -31,7 +31,6 @@ namespace LR = dict::LettresRelance;
 
 constexpr unsigned kStringOccupes = 47930;
 constexpr unsigned kStringSansTaux = 47931;
-constexpr int kPartieClient = 0;
 constexpr int kEcheancesParLecture = 64;
 
 Chaine Texte(const uint8_t* record, const DFieldLayout& field) {
@@ -52,24 +51,6 @@ Chaine DeviseSocieteCourante() {
 }
 
 int DecimalesMontants() { return EAppServices::CurrentDecimals().amounts; }
-
-bool EstPaiementPerdu(CEchLink& liens, CPaiement& paiements, const uint8_t* e) {
-  if (RecordGet<int32_t>(e, E::NumLettrage.offset) == 0) return false;
-  liens.SetKeyRangeEcheance(e);
-  if (liens.GetFirst() < 0) return false;
-  // A link's first bytes are key 3 of its payment: party kind, party,
-  // payment number and position.
-  static_assert(CEchLink::kTailleClePaiement == CPaiement::kTailleCleNumero);
-  return paiements.GetEqual(CPaiement::kCleNumero, liens.GetBuffer(), CPaiement::kTailleCleNumero) < 0;
-}
-
-// Reads `echeances` over the customer-side due dates of customer `code`.
-void LireEcheancesClient(CEchancePrintRelance& echeances, const char* code) {
-  uint8_t cle[1 + dict::GEcheance::CodeTiers.width] = {};
-  cle[0] = kPartieClient;
-  std::strncpy(reinterpret_cast<char*>(cle + 1), code, sizeof cle - 2);
-  echeances.SetKeyRange(1, cle, sizeof cle, cle, sizeof cle);
-}
 
 Chaine Liste(const std::vector<Chaine>& names) {
   Chaine list;
@@ -113,54 +94,6 @@ void DunningOptions::WriteRecord(uint8_t* r) const {
   RecordPut<int32_t>(r, LR::JoursNiveau1.offset, joursNiveau[0]);
   RecordPut<int32_t>(r, LR::JoursNiveau2.offset, joursNiveau[1]);
   RecordPut<int32_t>(r, LR::JoursNiveau3.offset, joursNiveau[2]);
-}
-
-// --- the due dates ----------------------------------------------------------------------------
-
-CEchancePrintRelance::CEchancePrintRelance() = default;
-CEchancePrintRelance::~CEchancePrintRelance() = default;
-
-void CEchancePrintRelance::SetDevises(const Chaine& from, const Chaine& to) {
-  m_from = from;
-  m_to = to;
-}
-
-bool CEchancePrintRelance::IsInFilter() {
-  if (!CGEcheance::IsInFilter()) return false;
-  if (m_from.IsEmpty() && m_to.IsEmpty()) return true;
-  if (!m_devises) m_devises = std::make_unique<CDevises>();
-  char code[CDevises::kTailleCode] = {};
-  Copier(code, DeviseEcheance(static_cast<const uint8_t*>(GetBuffer())));
-  // A currency the table does not know passes.
-  if (m_devises->GetEqual(0, code, sizeof code) < 0) return true;
-  const Chaine label(static_cast<const char*>(m_devises->GetBuffer()) + CDevises::kLibelle, CDevises::kTailleLibelle,
-                     true);
-  if (!m_from.IsEmpty() && label.CompareLocale(m_from, 0, 0x400) < 0) return false;
-  if (!m_to.IsEmpty() && label.CompareLocale(m_to, 0, 0x400) > 0) return false;
-  return true;
-}
-
-void CEchancePrintRelance::CalcExtensions() {
-  if (!m_resteSeul) return CGEcheance::CalcExtensions();
-  auto* e = static_cast<uint8_t*>(GetBuffer());
-  RecordPut<double>(e, E::Reste.offset, RecordGet<double>(e, E::Montant.offset) - RecordGet<double>(e, E::MontantRegle.offset));
-}
-
-bool ConvertirEnDeviseSociete(CDevises& devises, double montant, const char* devise, const EDate& date,
-                              double& converti) {
-  const Chaine societe = DeviseSocieteCourante();
-  if (societe == devise || devise[0] == 0) {
-    converti = montant;
-    RoundToDecimals(converti, DecimalesMontants());
-    return true;
-  }
-  // The rate of a currency is its units for one unit of the company's.
-  char code[CDevises::kTailleCode] = {};
-  std::strncpy(code, devise, sizeof code - 1);
-  const double taux = devises.GetEqual(0, code, sizeof code) >= 0 ? devises.GetTauxADate(date) : 0;
-  if (taux == 0) return false;
-  DivideRounded(montant, converti, taux, DecimalesMontants());
-  return true;
 }
 
 // --- the provider -----------------------------------------------------------------------------
@@ -220,24 +153,15 @@ void CPrintRelances::SaveOptions() const {
 
 int CPrintRelances::CalcNiveau(const uint8_t* e, const uint8_t* client, bool niveauLePlusHaut) const {
   const DunningOptions& o = m_options;
-  if (RecordGet<double>(client, CClient::kEncours) == 0 || RecordGet<double>(e, E::Reste.offset) == 0) return 0;
-  const EDate echeance = RecordGet<EDate>(e, E::DateEcheance.offset);
-  if (echeance > o.dateReference) return 0;
-  const int jours = o.dateReference.DateEnJulien() - echeance.DateEnJulien();
-  if (jours < o.joursMini) return 0;
-  if (niveauLePlusHaut && o.niveauLePlusHaut && o.niveauAtteint > 0) return o.niveauAtteint;
-  switch (o.mode) {
-    case DunningOptions::modeFixe:
-      return o.niveauFixe;
-    case DunningOptions::modeFiche:
-      return RecordGet<int16_t>(client, dict::Client::NiveauRappel.offset);
-    case DunningOptions::modeJours:
-      return jours >= o.joursNiveau[2] ? 3 : jours >= o.joursNiveau[1] ? 2 : 1;
-    default: {
-      const int stored = e[E::AtteintNiveauRappel.offset];
-      return stored <= 2 ? stored + 1 : 3;
-    }
-  }
+  RegleNiveauRelance regle;
+  regle.dateReference = o.dateReference;
+  regle.joursMini = o.joursMini;
+  regle.mode = o.mode;
+  regle.niveauLePlusHaut = o.niveauLePlusHaut;
+  regle.niveauAtteint = o.niveauAtteint;
+  regle.niveauIndique = o.niveauFixe;
+  std::copy(std::begin(o.joursNiveau), std::end(o.joursNiveau), regle.joursNiveau);
+  return NiveauRelance(regle, e, client, niveauLePlusHaut);
 }
 
 bool CPrintRelances::PlayNiveau(TReportTralon& report, int niveau, bool fermeture) const {
@@ -291,18 +215,6 @@ CompositeDoc* SPreparePrintRelances::StartComposite(const Chaine& title) {
 
 namespace {
 
-// The customers as the selection pass weighs them: of the figures a read
-// computes, the outstanding amount alone.
-class ClientsSelection : public CClient {
- public:
-  void CalcExtensions() override {
-    auto* c = static_cast<uint8_t*>(GetBuffer());
-    double encours = RecordGet<double>(c, CClient::kCAVentes) - RecordGet<double>(c, CClient::kSolde);
-    RoundToDecimals(encours, DecimalesMontants());
-    RecordPut<double>(c, CClient::kEncours, encours);
-  }
-};
-
 // What the selection pass found of one customer.
 struct Candidat {
   long position = -1;
@@ -317,7 +229,7 @@ class SelectionRelances {
   SelectionRelances(SPreparePrintRelances& run, TReportTralon* report) : m_run(run), m_report(report) {}
 
   void Run() {
-    ClientsSelection clients;
+    CClientEncours clients;
     m_run.ApplyRangeTo(clients);
     clients.SetFiltre(m_run.m_criteresFiltre ? &m_run.m_options.criteres : nullptr);
     m_echeances.SetDevises(m_run.m_deviseDe, m_run.m_deviseA);
@@ -389,7 +301,7 @@ class SelectionRelances {
     if (RecordGet<double>(c, CClient::kEncours) == 0) return false;
     candidat.code = Texte(c, dict::Client::Code);
     candidat.nom = Texte(c, dict::Client::Nom);
-    LireEcheancesClient(m_echeances, candidat.code.GetString());
+    m_echeances.SetClient(candidat.code.GetString());
     double total = 0;
     bool raised = false, sansTaux = false;
     int highest = 0;
@@ -400,7 +312,7 @@ class SelectionRelances {
       const auto* e = static_cast<const uint8_t*>(m_echeances.GetBuffer());
       const double reste = RecordGet<double>(e, E::Reste.offset);
       if (reste == 0 || RecordGet<EDate>(e, E::DateEcheance.offset) > o.dateReference) continue;
-      if (EstPaiementPerdu(m_liens, m_paiements, e)) continue;
+      if (PaiementLiePerdu(m_liens, m_paiements, e)) continue;
       const int niveau = m_run.CalcNiveau(e, c, false);
       if (niveau > e[E::AtteintNiveauRappel.offset]) raised = true;
       if (niveau <= 0) continue;
@@ -565,7 +477,7 @@ class LettreRelance {
     const auto* c = static_cast<const uint8_t*>(clients.GetBuffer());
     const DunningOptions& o = m_letter.m_options;
     const bool local = o.deviseLocale != 0;
-    LireEcheancesClient(m_echeances, Texte(c, dict::Client::Code).GetString());
+    m_echeances.SetClient(Texte(c, dict::Client::Code).GetString());
     for (long pos = m_echeances.GetFirst(); pos >= 0; pos = m_echeances.GetNext()) {
       auto* e = static_cast<uint8_t*>(m_echeances.GetBuffer());
       const double reste = RecordGet<double>(e, E::Reste.offset);
@@ -584,7 +496,7 @@ class LettreRelance {
         }
         m_devise = devise;
       }
-      if (EstPaiementPerdu(m_liens, m_paiements, e)) continue;
+      if (PaiementLiePerdu(m_liens, m_paiements, e)) continue;
       const int niveau = m_letter.CalcNiveau(e, c, false);
       if (niveau == 0 || (!o.renvoyer && e[E::AtteintNiveauRappel.offset] >= niveau)) continue;
       if (m_letter.m_telephone && m_telephoneClient != position) {

@@ -15,6 +15,7 @@
 #include "base/Chaine.h"
 #include "business/documents/CGEcheance.h"
 #include "business/parties/CClient.h"
+#include "business/parties/RelancesAvancees.h"
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/SPrintOption.h"
 
@@ -24,7 +25,12 @@ class CompositeDoc;
 // The options of a dunning run. Laid out for the models as the dictionary
 // structure "Lettres de Relance" (WriteRecord).
 struct DunningOptions {
-  enum Mode : int32_t { modeFixe = 1, modeAuto = 2, modeFiche = 3, modeJours = 4 };
+  enum Mode : int32_t {
+    modeFixe = RegleNiveauRelance::modeIndique,
+    modeAuto = RegleNiveauRelance::modeAuto,
+    modeFiche = RegleNiveauRelance::modeFiche,
+    modeJours = RegleNiveauRelance::modeJours
+  };
 
   uint8_t deviseLocale = 1;
   ClientFilter criteres;
@@ -76,23 +82,7 @@ struct AdvancedReminderSettings {
 
 // The due dates a dunning run reads: the currency range of the run's
 // currencies page as their filter.
-class CEchancePrintRelance : public CGEcheance {
- public:
-  CEchancePrintRelance();
-  ~CEchancePrintRelance() override;
-  // Labels bounding the due dates' currencies; both empty: every currency.
-  void SetDevises(const Chaine& from, const Chaine& to);
-  bool IsInFilter() override;
-  // Reads compute the remaining amount alone (what the selection weighs),
-  // not the converted amounts and texts the letters print.
-  void SetResteSeul(bool on) { m_resteSeul = on; }
-  void CalcExtensions() override;
-
- private:
-  Chaine m_from, m_to;
-  bool m_resteSeul = false;
-  std::unique_ptr<CDevises> m_devises;
-};
+class CEchancePrintRelance : public CEcheanceRelanceAvancee {};
 
 class CPrintRelances : public SPrintOption {
  public:
@@ -115,7 +105,8 @@ class CPrintRelances : public SPrintOption {
   void LoadOptions();
   void SaveOptions() const;
 
-  // The reminder level (0 to 3) of the due date for the customer.
+  // The reminder level (0 to 3) of the due date for the customer, by the
+  // rule of the advanced reminders.
   int CalcNiveau(const uint8_t* echeance, const uint8_t* client, bool niveauLePlusHaut) const;
   // The opening (or, `fermeture`, the closing) of a letter of `niveau`;
   // nothing in telephone mode. False when none was played.
@@ -159,12 +150,6 @@ class SPreparePrintRelances : public CPrintRelances {
  private:
   std::unique_ptr<CompositeDoc> m_composite;
 };
-
-// The total of `montant` in `devise` turned into the company currency at
-// `date`, rounded to the amount decimals; false when the currency has no
-// rate (a damaged record), `converti` then unchanged.
-bool ConvertirEnDeviseSociete(CDevises& devises, double montant, const char* devise, const EDate& date,
-                              double& converti);
 
 // The selection pass. `report` (none for fax) is the selection run's.
 void PrepareRelances(SPreparePrintRelances& run, TReportTralon* report);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
+#include <QSpinBox>
 #include <QMdiArea>
 #include <QPointer>
 #include <QElapsedTimer>
@@ -70,6 +71,7 @@
 #include "management/letters/CGenererHtmlDlg.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/sending/CFaxPiecesDlg.h"
+#include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
 #include "management/variants/CArtMasterView.h"
@@ -556,6 +558,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                            EDate(2026, 12, 31));
       dialog.exec();
     });
+    // The due dates of a customer to remind (the walk's dossier has none).
+    walker.Step(u"relances avancées > échéances du client"_qs, [] {
+      CVisuEcheancesDlg viewer(-1, CriteresRelance::Defaut(), nullptr);
+      viewer.exec();
+    });
     walker.Step(u"lettres types > variables"_qs, [] {
       CLettreTypeDlg page;
       page.SetSelection(CLettreTypeDlg::kTableClients, nullptr);
@@ -708,6 +715,52 @@ TEST(WindowWalk, APeriodicInvoiceIsMadeByClicksAndKeys) {
     EXPECT_GE(factures.GetFirst(0), 0);
     CFPeriode file;
     EXPECT_LT(file.GetFirst(0), 0);
+  });
+}
+
+// The advanced reminders as a person uses them: the command twice opens
+// one window; the minimum-days spin moved by a key moves the level-1 days;
+// days that do not rise from level to level are refused by a click on the
+// generation, and the criteria it applies stay as they were.
+TEST(WindowWalk, TheRemindersWindowByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/relances-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    QMdiSubWindow* window = user.Command(20602);
+    ASSERT_TRUE(window);
+    auto* view = dynamic_cast<CRelanceView*>(window->widget());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(user.Command(20602), window);
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
+
+    auto* minimum = user.Find<QSpinBox>(view, CRelanceView::IDC_JOURS_MINI);
+    auto* level1 = user.Find<QSpinBox>(view, CRelanceView::IDC_JOURS_1);
+    ASSERT_TRUE(minimum && level1);
+    user.Key(minimum, Qt::Key_Up);
+    user.Key(minimum, Qt::Key_Up);
+    EXPECT_EQ(level1->value(), 2);
+
+    user.Click(user.Find(view, CRelanceView::IDC_MODE_JOURS));
+    user.Type(level1, u"30"_qs);
+    user.Type(user.Find(view, CRelanceView::IDC_JOURS_2), u"30"_qs);
+    user.Type(user.Find(view, CRelanceView::IDC_JOURS_3), u"90"_qs);
+    const QString refus =
+        user.Message([&] { user.Click(user.Find(view, CRelanceView::ID_GENERER)); }, QMessageBox::Ok);
+    EXPECT_EQ(refus, ToQString(Chaine(kTexteJoursNiveauxCroissants)));
+    EXPECT_EQ(view->GetApplique().mode, RegleNiveauRelance::modeAuto);
+    user.Type(user.Find(view, CRelanceView::IDC_JOURS_2), u"60"_qs);
+    user.Click(user.Find(view, CRelanceView::ID_GENERER));
+    EXPECT_EQ(view->GetApplique().mode, RegleNiveauRelance::modeJours);
+    EXPECT_EQ(view->GetApplique().joursMini, 30);
+
+    // The customers' tab shows the ranges and hides the levels.
+    user.Tab(user.Find(view, CRelanceView::IDC_ONGLETS), u"Clients"_qs);
+    EXPECT_TRUE(user.Find(view, CRelanceView::IDC_CODE_DE)->isVisible());
+    EXPECT_FALSE(level1->isVisible());
+    EXPECT_TRUE(user.Find(view, CRelanceView::ID_GENERER)->isVisible());
+    user.Close(window);
   });
 }
 

@@ -116,6 +116,8 @@ const Case kCases[] = {
     {"ReorgFoldersInCapitals", {"/REORGFOLDERS:/srv/a:b"}, "mode=8;reorg=/srv/a:b"},
     {"TransferFolders", {"-transfertauto:$F"}, "mode=9;transfer=$F"},
     {"PdfTwice", {"/PDF", "/pdf"}, "extra=/PDF/PDF"},
+    {"RemindersDossierThenDate", {"--relances", "$D", "31/12/2024"}, "mode=13;open;file=$D;param=31/12/2024"},
+    {"RemindersDateFirst", {"--relances", "2024-12-31", "$D"}, "mode=13;open;file=$D;param=2024-12-31"},
     {"QuietDossierLast", {"/Transfer", "/Quiet", "$D"}, "mode=1;open;file=$D"},
 };
 
@@ -152,7 +154,7 @@ TEST(CommandLineSwitches, AnAbsolutePathIsNoSwitch) {
 TEST(CommandLineSwitches, EachRunModePostsItsCommand) {
   const std::pair<int, int> kCommands[] = {{0, 0},     {1, 5755},  {2, 6227}, {3, 6315}, {4, 5541}, {5, 20714},
                                            {6, 5541},  {7, 20726}, {8, 0},    {9, 5755}, {10, 20341}, {11, 20341},
-                                           {12, 20342}, {13, 6191}, {14, 0}, {-1, 0}};
+                                           {12, 20342}, {13, 6191}, {14, 20602}, {15, 0}, {-1, 0}};
   for (auto [mode, command] : kCommands) EXPECT_EQ(GCommandLineInfo::RunModeCommand(mode), command) << mode;
 }
 

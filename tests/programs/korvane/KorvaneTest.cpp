@@ -49,9 +49,11 @@ class Korvane : public ::testing::Test {
   using Environment = std::vector<std::pair<std::string, std::string>>;
 
   // Starts the program with `arguments` and the variables `environment` in
-  // the test's own folders; its error output goes to "<root>/stderr-<n>".
+  // the test's own folders; its error output goes to "<root>/stderr-<n>",
+  // its output to "<root>/stdout-<n>".
   pid_t Start(const std::vector<std::string>& arguments, const Environment& environment = {},
-              const std::string& input = "/dev/null", const std::string& output = "") {
+              const std::string& input = "/dev/null", const std::string& sortie = "") {
+    const std::string output = sortie.empty() ? m_root + "/stdout-" + std::to_string(m_started) : sortie;
     const std::string errors = m_root + "/stderr-" + std::to_string(m_started++);
     const pid_t pid = fork();
     if (pid != 0) {
@@ -65,8 +67,9 @@ class Korvane : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", m_root.c_str(), 1);
     setenv("TRALON_SETTINGS_ROOT", (m_root + "/settings").c_str(), 1);
-    if (!freopen(errors.c_str(), "w", stderr) || !freopen(input.c_str(), "r", stdin)) _exit(126);
-    if (!output.empty() && !freopen(output.c_str(), "w", stdout)) _exit(126);
+    if (!freopen(errors.c_str(), "w", stderr) || !freopen(output.c_str(), "w", stdout) ||
+        !freopen(input.c_str(), "r", stdin))
+      _exit(126);
     std::vector<char*> argv{const_cast<char*>(KORVANE)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -127,6 +130,12 @@ class Korvane : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
       if (fs::equivalent(entry.path(), path, error)) return true;
     return false;
+  }
+  std::string Output(int n) const {
+    std::ifstream in(m_root + "/stdout-" + std::to_string(n));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   std::string Errors(int n) const {
     std::ifstream in(m_root + "/stderr-" + std::to_string(n));
@@ -352,6 +361,20 @@ TEST_F(Korvane, TheAutomaticTransferRunsTheTestsOfEachDossier) {
   const std::string refus((std::istreambuf_iterator<char>(dehors)), std::istreambuf_iterator<char>());
   EXPECT_NE(refus.find("[Dehors] FichierResultat"), std::string::npos) << refus;
   EXPECT_FALSE(fs::exists(m_root + "/data/Fenk/dehors.txt"));
+}
+
+// The advanced reminders as a new user tries them without a window: the
+// customers retained at a date, then their count; a date that is none ends
+// the run with its message.
+TEST_F(Korvane, TheRemindersListRunsFromTheCommandLine) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  int n = m_started;
+  EXPECT_EQ(Wait(Start({"--relances", Dossier(), "31/12/2099"})), 0) << Errors(n);
+  const std::string listed = Output(n);
+  EXPECT_NE(listed.find(reinterpret_cast<const char*>(u8"client(s) à relancer\n")), std::string::npos) << listed;
+  n = m_started;
+  EXPECT_EQ(Wait(Start({"--relances", Dossier(), "31/02/2099"})), 5) << Errors(n);
+  EXPECT_NE(Errors(n).find(reinterpret_cast<const char*>(u8"Date de référence invalide")), std::string::npos) << Errors(n);
 }
 
 // The register export as a new user tries it without a window: the
