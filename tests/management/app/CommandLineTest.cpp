@@ -116,8 +116,8 @@ const Case kCases[] = {
     {"ReorgFoldersInCapitals", {"/REORGFOLDERS:/srv/a:b"}, "mode=8;reorg=/srv/a:b"},
     {"TransferFolders", {"-transfertauto:$F"}, "mode=9;transfer=$F"},
     {"PdfTwice", {"/PDF", "/pdf"}, "extra=/PDF/PDF"},
-    {"RemindersDossierThenDate", {"--relances", "$D", "31/12/2024"}, "mode=13;open;file=$D;param=31/12/2024"},
-    {"RemindersDateFirst", {"--relances", "2024-12-31", "$D"}, "mode=13;open;file=$D;param=2024-12-31"},
+    {"RemindersDossierThenDate", {"--relances", "$D", "31/12/2024"}, "mode=14;open;file=$D;param=31/12/2024"},
+    {"RemindersDateFirst", {"--relances", "2024-12-31", "$D"}, "mode=14;open;file=$D;param=2024-12-31"},
     {"QuietDossierLast", {"/Transfer", "/Quiet", "$D"}, "mode=1;open;file=$D"},
 };
 
