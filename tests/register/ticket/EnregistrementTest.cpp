@@ -235,7 +235,7 @@ class Enregistrement : public TicketTest {
   // `codes(i)`, once `tenue` says 'g' when given; 'f' once all are stored.
   pid_t CaisseVendant(CRegisterSettings& reglages, CIDCaisse& numero, int ventes,
                       const std::function<std::vector<const char*>(int)>& codes, Pipe& fin, Pipe* tenue = nullptr,
-                      Pipe* suite = nullptr, Pipe* depart = nullptr) {
+                      Pipe* suite = nullptr, Pipe* depart = nullptr, Pipe* pret = nullptr) {
     WaitForWorkerThreads();
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -249,6 +249,7 @@ class Enregistrement : public TicketTest {
         tenue->Send('t');
         return suite->Receive() == 'g';
       };
+    if (pret) pret->Send('r');
     if (depart && depart->Receive() != 'g') _exit(1);
     bool stockes = true;
     for (int i = 0; i < ventes && stockes; ++i) {
@@ -1120,16 +1121,18 @@ TEST_F(Enregistrement, RegistersSellingAtOnceStoreEveryTicketWholeAndNumberEachO
   for (int i = 0; i < kCaisses - 1; ++i) ASSERT_NO_FATAL_FAILURE(Caisse8(caisses[i], reglages[i], 8 + i));
   const Etat avant = Dossier();
   const double avantA = Sorties("A"), avantB = Sorties("B");
-  Pipe fins[kCaisses], depart;
+  Pipe fins[kCaisses], depart, prets;
   std::vector<std::unique_ptr<ChildGuard>> gardes;
   for (int c = 0; c < kCaisses; ++c) {
     const pid_t pid = CaisseVendant(
         c == 0 ? settings : reglages[c - 1], c == 0 ? caisse : caisses[c - 1], kVentes,
         [c](int i) { return (i + c) % 2 ? std::vector<const char*>{"A", "B", "A"} : std::vector<const char*>{"B", "A"}; },
-        fins[c], nullptr, nullptr, &depart);
+        fins[c], nullptr, nullptr, &depart, &prets);
     ASSERT_GE(pid, 0);
     gardes.push_back(std::make_unique<ChildGuard>(pid));
   }
+  // All open before any sells: their first saves run at once.
+  for (int c = 0; c < kCaisses; ++c) ASSERT_EQ(prets.Receive(), 'r');
   for (int c = 0; c < kCaisses; ++c) depart.Send('g');
   for (int c = 0; c < kCaisses; ++c) EXPECT_EQ(fins[c].Receive(), 'f') << c;
   const Etat apres = Dossier();
