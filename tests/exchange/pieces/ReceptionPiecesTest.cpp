@@ -14,19 +14,25 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/PartyEffects.h"
 #include "business/parties/CClient.h"
+#include "data/GDataTable.h"
+#include "dict/Client.h"
 #include "business/parties/RegisterPartyEffects.h"
 #include "exchange/GZephalManager.h"
+#include "exchange/pieces/ExportPieces.h"
 #include "exchange/pieces/ImportPieces.h"
 #include "exchange/ui/CListeMailsImportDlg.h"
 #include "exchange/ui/CReceptionPiecesXML.h"
+#include "framework/crandel/EStatsLog.h"
 #include "framework/embrel/EPopupControlManager.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/stelmo/EFileNameEdit.h"
+#include "framework/zephal/ZephalManager.h"
 #include "tests/exchange/pieces/PiecesDossier.h"
 #include "tests/fixtures/ExchangeMail.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/SmtpListener.h"
 
 namespace reception_pieces_test {
 
@@ -152,6 +158,85 @@ TEST_F(ReceptionPiecesTest, TickedMessagesAreImportedAndLeaveTheMailboxOnlyWhenA
   EXPECT_TRUE(ClientExiste("C8"));
   EXPECT_FALSE(ClientExiste("C9"));
   EXPECT_EQ(m_generees, std::vector<size_t>{2});
+}
+
+// From one dossier to another: the orders sent by message from the first
+// arrive in the second under its own numbers, their customer created once,
+// and the message leaves the second's mailbox.
+TEST(ReceptionPiecesEntreDossiers, SentOrdersArriveUnderTheReceiversNumbersWithTheirCustomerMadeOnce) {
+  EnsureQt();
+  std::string mail;
+  {
+    PiecesDossier envoi;
+    ASSERT_TRUE(envoi.IsReady());
+    EDate date;
+    date.Set(2026, 12, 31);
+    const Identite premiere{21, "CC", 12}, seconde{21, "CC", 13};
+    const long p1 = envoi.Piece(premiere, date), p2 = envoi.Piece(seconde, date);
+    envoi.Ligne(premiere, 1, 1, "Chaise");
+    envoi.Ligne(seconde, 1, 1, "Table");
+    const fs::path out = fs::path(envoi.Folder()) / "out";
+    fs::create_directories(out / "box");
+    EStatsLog stats(Chaine((out / "stats.log").string().c_str()));
+    ZephalMsg message;
+    message.Recipient().Set("Agence", "agence@example.org", "", "", "Korvane", "Agence Nord");
+    message.SetSubject("Commandes");
+    SmtpListener server(0);
+    UseExchangeFolder((out / "box").string(), "", server.Port());
+    ZephalManager envoyeur;
+    envoyeur.LoadSettings();
+    ASSERT_EQ(SendPiecesByMessage({p1, p2}, message, &envoyeur, &stats, exchange_pieces::kCompteurFichier, nullptr), 2);
+    mail = server.Data();
+    EXPECT_TRUE(PiecesDossier::Envoye(p1));
+    EXPECT_TRUE(PiecesDossier::Envoye(p2));
+  }
+  PiecesDossier reception;
+  ASSERT_TRUE(reception.IsReady());
+  const fs::path logs = fs::path(reception.Folder()) / "logs", box = fs::path(reception.Folder()) / "box";
+  fs::create_directories(logs);
+  fs::create_directories(box);
+  SpecialZelkPath::Set(exchange_pieces::kDossierLogs, Chaine(logs.string().c_str()));
+  RegisterPartyEffects();
+  std::ofstream(box / "1.eml", std::ios::binary) << mail;
+  UseExchangeFolder(box.string(), "siege@example.org");
+  EPopupControlManager popups;
+  GZephalManager manager(popups, [] { return Chaine("Korvane"); });
+  manager.LoadSettings();
+  ASSERT_TRUE(manager.ParseIncoming(true));
+  auto clients = [] {
+    int n = 0;
+    CClient lecture;
+    for (long p = lecture.GetFirst(0); p >= 0; p = lecture.GetNext())
+      if (Chaine(reinterpret_cast<const char*>(static_cast<const uint8_t*>(lecture.GetBuffer()) +
+                                               dict::Client::Nom.offset)) == Chaine("Dupont & Fils"))
+        ++n;
+    return n;
+  };
+  ASSERT_EQ(clients(), 0);
+  ReceptionPieces road;
+  std::vector<size_t> generees;
+  road.generees = [&](QWidget*, const Chaine&, const std::vector<long>& positions) {
+    generees.push_back(positions.size());
+  };
+  OnNextModal([](QWidget* modal) {
+    modal->findChild<QTreeWidget*>("ctl26470")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    static_cast<QDialog*>(modal)->accept();
+  });
+  EXPECT_EQ(CListeMailsImportDlg::ImporterMessages(manager, nullptr, road), 1);
+  EXPECT_FALSE(fs::exists(box / "1.eml"));
+  EXPECT_EQ(generees, std::vector<size_t>{2});
+  // The customer, made once.
+  EXPECT_EQ(clients(), 1);
+  // The orders, numbered by this dossier: its first two.
+  std::vector<int32_t> numeros;
+  GDataTable pieces(dict::Piece::kTableId);
+  for (long p = pieces.GetFirst(0); p >= 0; p = pieces.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (r[0] == 21) numeros.push_back(RecordGet<int32_t>(r, CPiece::kNumeroPiece));
+  }
+  EXPECT_EQ(numeros, (std::vector<int32_t>{1, 2}));
+  SpecialZelkPath::Reset();
+  PartyEffects::SetMajCumulsClient({});
 }
 
 TEST(ReceptionPiecesImages, EachAnnouncedDocumentKindHasAPictureOfTheFour) {
