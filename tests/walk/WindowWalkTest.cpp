@@ -1043,6 +1043,19 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     EXPECT_EQ(RecordGet<int32_t>(restantes[1].data(), CDEBDoc::kLigneNumero), 2);
     user.Type(user.Find(vue, CDEBView::IDC_NOM), u"Martin"_qs);
     EXPECT_TRUE(vue->windowTitle().endsWith(u" *"_qs)) << vue->windowTitle().toStdString();
+    // The declaration as it stands printed from its button: the print's
+    // dialog, closed by Escape, validates nothing.
+    QString titre;
+    user.Modals([&] { user.Click(user.Find(vue, CDEBView::ID_IMPRIMER)); },
+                {[&](QWidget* dialog) {
+                  titre = dialog->windowTitle();
+                  user.Key(dialog, Qt::Key_Escape);
+                }});
+    EXPECT_EQ(titre, u"Impression de la déclaration d'échanges de biens"_qs);
+    {
+      CEDEB aucune;
+      EXPECT_LT(aucune.GetFirst(0), 0);
+    }
     const QString fichier = g_tmp.Path().c_str() + u"/intracom-"_qs + screenSize + u".sdf"_qs;
     user.Modals([&] { user.Click(user.Find(vue, CDEBView::ID_VALIDER)); },
                 {[&](QWidget* box) { user.Answer(box, QMessageBox::Yes); },
