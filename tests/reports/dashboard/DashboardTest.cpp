@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include "reports/dashboard/DashboardFigures.h"
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/DashboardPage.h"
+#include "reports/dashboard/ui/CTableauDeBordProp.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
 
@@ -378,6 +381,56 @@ TEST_F(Dashboard, ShippedTemplateGenerates) {
   EXPECT_NE(page.find("Martin"), std::string::npos);
   EXPECT_EQ(page.find("${"), std::string::npos) << page;
   EXPECT_EQ(page.find("<!--CliDeb-->"), std::string::npos);
+}
+
+// --- the properties dialog --------------------------------------------------
+
+TEST_F(Dashboard, PropertiesKeepTheChoiceAndTheStartupOption) {
+  DashboardTemplateRoot();
+  for (const char* name : {"vert", "Bleu"}) MakeTemplate(name);
+  {
+    CTableauDeBordProp dialog;
+    Show(dialog);
+    QComboBox* combo = dialog.GetModelCombo();
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Bleu"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Defaut"));
+    EXPECT_TRUE(dialog.GetStartupCheck()->isChecked());
+    // OK stores the "Defaut" shown while nothing was stored.
+    dialog.accept();
+    EXPECT_TRUE(dialog.IsTemplateChanged());
+    EXPECT_EQ(ReadModeleHtml(), "Defaut");
+  }
+  {
+    CTableauDeBordProp dialog;
+    Show(dialog);
+    dialog.GetStartupCheck()->setChecked(false);
+    dialog.accept();
+    EXPECT_FALSE(dialog.IsTemplateChanged());
+    EXPECT_FALSE(ReadLancerAuDemarrage());
+  }
+  {
+    // A stored choice matches its folder without regard to case; an
+    // empty root leaves nothing selected and OK stores an empty choice.
+    ASSERT_TRUE(WriteModeleHtml("VERT"));
+    CTableauDeBordProp dialog;
+    Show(dialog);
+    EXPECT_EQ(dialog.GetModelCombo()->currentText(), QStringLiteral("vert"));
+    dialog.FillModelCombo(FromNativePath(m_dir.filePath(QStringLiteral("vide")).toStdString()));
+    EXPECT_EQ(dialog.GetModelCombo()->currentIndex(), -1);
+    dialog.accept();
+    EXPECT_TRUE(dialog.IsTemplateChanged());
+    EXPECT_EQ(ReadModeleHtml(), "");
+  }
+  {
+    ASSERT_TRUE(WriteModeleHtml("Bleu"));
+    CTableauDeBordProp dialog;
+    Show(dialog);
+    dialog.GetModelCombo()->setCurrentIndex(0);
+    dialog.reject();
+    EXPECT_FALSE(dialog.IsTemplateChanged());
+    EXPECT_EQ(ReadModeleHtml(), "Bleu");
+  }
 }
 
 }  // namespace dashboard_test
