@@ -147,6 +147,7 @@ class PlainDashboard {
     };
     const int y = kToday.GetYear(), mois = kToday.GetMonth();
     double check = 0;
+    m_dayRows = 0;
     for (size_t t = 0; t < m_stats.size(); ++t) {
       const Source& s = sources[t];
       struct Row {
@@ -184,7 +185,9 @@ class PlainDashboard {
     }
     // The day's documents by their key (type, date).
     for (const uint8_t type : {TypePiece::kFacture, TypePiece::kTicketCaisse}) {
-      const int an = kToday.GetYear();
+      // The stored key: the type, then the year (sign bit flipped, big-endian),
+      // the month and the day.
+      const int an = kToday.GetYear() ^ 0x8000;
       const uint8_t key[5] = {type, static_cast<uint8_t>(an >> 8), static_cast<uint8_t>(an & 0xFF),
                               static_cast<uint8_t>(kToday.GetMonth()), static_cast<uint8_t>(kToday.GetDay())};
       sqlite3_bind_blob(m_day, 1, key, sizeof key, SQLITE_STATIC);
@@ -240,7 +243,7 @@ bool Measure(int documents, int rounds) {
       },
       [&] { plain.Run(); });
   std::printf("%d documents, %d customers, %d articles (two years of statistics): day rows %ld\n", documents,
-              kCustomers, kArticles, plain.DayRows() / (2L * rounds));
+              kCustomers, kArticles, plain.DayRows());
   std::printf("page generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
               a.plain, a.ratio, a.low, a.high, rounds);
   if (!ok) std::fprintf(stderr, "a generation failed\n");

@@ -1,6 +1,7 @@
 #include "reports/dashboard/DashboardFigures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -97,13 +98,16 @@ bool Compte(const uint8_t* piece) {
   return piece[CPiece::kTypePiece] != TypePiece::kTicketCaisse || piece[CPiece::kTypeTransfert] == 0;
 }
 
-#pragma pack(push, 1)
-struct CleTypeDate {
-  uint8_t type;
-  EDate date;
-};
-#pragma pack(pop)
-static_assert(sizeof(CleTypeDate) == dict::Piece::Key1.length);
+// Key 1 of the documents: the type, then the date.
+using CleTypeDate = std::array<uint8_t, dict::Piece::Key1.length>;
+CleTypeDate Cle(uint8_t type, const EDate& date) {
+  CleTypeDate cle{};
+  cle[0] = type;
+  const sDate& d = date.GetSDate();
+  std::memcpy(cle.data() + 1, &d, sizeof d);
+  return cle;
+}
+static_assert(sizeof(sDate) + 1 == dict::Piece::Key1.length);
 
 constexpr uint8_t kTypesVentes[] = {TypePiece::kFacture, TypePiece::kTicketCaisse};
 
@@ -174,8 +178,8 @@ DayTurnover DayDocumentsTurnover(const EDate& day) {
   GDataTable pieces(CPiece::kTableId);
   if (pieces.IsError() != 0) return total;
   for (const uint8_t type : kTypesVentes) {
-    const CleTypeDate cle{type, day};
-    pieces.SetKeyRange(1, &cle, sizeof cle, &cle, sizeof cle);
+    const CleTypeDate cle = Cle(type, day);
+    pieces.SetKeyRange(1, cle.data(), static_cast<int>(cle.size()), cle.data(), static_cast<int>(cle.size()));
     for (long pos = pieces.GetFirst(1); pos >= 0; pos = pieces.GetNext()) {
       const uint8_t* p = Octets(pieces);
       if (!Compte(p)) continue;
@@ -191,9 +195,8 @@ EDate PreviousSalesDay(const EDate& today) {
   GDataTable pieces(CPiece::kTableId);
   if (pieces.IsError() != 0) return last;
   for (const uint8_t type : kTypesVentes) {
-    const CleTypeDate du{type, EDate()};
-    const CleTypeDate au{type, today};
-    pieces.SetKeyRange(1, &du, sizeof du, &au, sizeof au);
+    const CleTypeDate du = Cle(type, EDate()), au = Cle(type, today);
+    pieces.SetKeyRange(1, du.data(), static_cast<int>(du.size()), au.data(), static_cast<int>(au.size()));
     for (long pos = pieces.GetLast(1); pos >= 0; pos = pieces.GetPrevious()) {
       const uint8_t* p = Octets(pieces);
       const EDate date = RecordGet<EDate>(p, CPiece::kDatePiece);

@@ -119,7 +119,12 @@ Chaine DashboardWorkFolder(const Chaine& company) {
   }
   Chaine name = CompanyFolderName(company);
   if (!IsUsableFolderName(name)) name = "Societe";
-  if (!OwnFolder(base)) return Chaine();
+  // The cache itself may be a link of the user's; the levels below it are
+  // the program's and are never followed.
+  struct stat info {};
+  if ((::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) || ::stat(base.c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode))
+    return Chaine();
   std::string path = base;
   for (const std::string& level : {std::string("Fenk"), std::string(kPageName), ToNativePath(name)}) {
     path += "/" + level;

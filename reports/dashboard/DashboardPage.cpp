@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -368,6 +369,11 @@ bool GenerateDashboardPage(const Chaine& templateText, const PageContext& contex
 }
 
 bool FillDashboardTemplate(Chaine& path, const PageContext& context) {
+  // A missing template folder is made empty: its page then cannot be read.
+  if (!context.templateFolder.IsEmpty()) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(ToNativePath(context.templateFolder)), error);
+  }
   Chaine text;
   if (!ReadDashboardTemplate(path, text)) return false;
   return GenerateDashboardPage(text, context, path);

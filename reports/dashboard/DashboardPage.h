@@ -52,9 +52,9 @@ struct PageContext {
 };
 
 // Generates the page of the template page `path` (the given context's
-// template folder holds its images): on success `path` names the page
-// written in the work folder; otherwise it keeps its value and nothing is
-// written.
+// template folder, made when missing, holds its images): on success
+// `path` names the page written in the work folder; otherwise it keeps
+// its value and nothing is written.
 bool FillDashboardTemplate(Chaine& path, const PageContext& context);
 // The same from the template's text (already read).
 bool GenerateDashboardPage(const Chaine& templateText, const PageContext& context, Chaine& pagePath);

@@ -345,10 +345,14 @@ TEST_F(Dashboard, TemplateTooLargeOrMissingWritesNothing) {
   PageContext context;
   context.today = kToday;
   context.workFolder = FromNativePath(m_work.toStdString());
-  Chaine path = FromNativePath(m_dir.filePath(QStringLiteral("absent.htm")).toStdString());
+  // A missing template folder is made, empty: no page is read from it.
+  context.templateFolder = Root() + "/Absent";
+  Chaine path = TemplatePage(context.templateFolder);
   const Chaine before = path;
   EXPECT_FALSE(FillDashboardTemplate(path, context));
   EXPECT_EQ(path, before);
+  EXPECT_TRUE(QDir(QString::fromStdString(ToNativePath(context.templateFolder))).exists());
+  context.templateFolder.Empty();
   QFile big(m_dir.filePath(QStringLiteral("grand.htm")));
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
   big.write(QByteArray(kMaxTemplateBytes + 1, 'a'));
