@@ -16,12 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/ELoc.h"
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CTQstat.h"
 #include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldLocal.h"
 #include "data/GDataTable.h"
@@ -71,7 +73,8 @@ constexpr const char* kHtmlRaw = "<!--html-->";
 constexpr const char* kSection = "Section";
 constexpr const char* kVariable = "Variable";
 constexpr const char* kSysteme = "Systeme";
-constexpr int kDoubleType = 2, kDateType = 4, kTimeType = 5, kTextType = 0;
+constexpr int kDateType = 4, kTimeType = 5, kTextType = 0;
+constexpr int kNumberWidth = 64;
 
 namespace Q = dict::TQstat;
 
@@ -150,16 +153,24 @@ void Generation::BindTables() {
 void Generation::SetPageFields() {
   if (ErField* f = AddField(kSysteme, "Date", kDateType, 4)) f->GetBuffer()->SetDate(m_context.today.GetSDate());
   if (ErField* f = AddField(kSysteme, "Heure", kTimeType, 4)) f->GetBuffer()->SetTime(m_context.now);
-  const std::pair<const char*, double> values[] = {
-      {"Retard", m_due.retard},
-      {"AVenir", m_due.aVenir},
-      {"CAJour", m_day.caJour},
-      {"CAPrecedent", m_day.caPrecedent},
-      {"CAAnnee", m_rankings[kClients].caAnnee},
-      {"CAAnneeEnCours", m_rankings[kClients].caAnneeEnCours},
+  // In the dossier's formats: the due totals with the amounts' decimals,
+  // the turnovers in whole units.
+  const int decimales = EAppServices::CurrentDecimals().amounts;
+  const struct {
+    const char* name;
+    double value;
+    int decimals;
+  } values[] = {
+      {"Retard", m_due.retard, decimales},
+      {"AVenir", m_due.aVenir, decimales},
+      {"CAJour", m_day.caJour, 0},
+      {"CAPrecedent", m_day.caPrecedent, 0},
+      {"CAAnnee", m_rankings[kClients].caAnnee, 0},
+      {"CAAnneeEnCours", m_rankings[kClients].caAnneeEnCours, 0},
   };
-  for (const auto& [name, value] : values)
-    if (ErField* f = AddField(kVariable, name, kDoubleType, 8)) f->GetBuffer()->SetDouble(value);
+  for (const auto& v : values)
+    if (ErField* f = AddField(kVariable, v.name, kTextType, kNumberWidth))
+      f->GetBuffer()->SetText(ELoc::FormatNumber(v.value, v.decimals, false));
   if (ErField* f = AddField(kVariable, "DateCAPrecedent", kDateType, 4))
     f->GetBuffer()->SetDate(m_day.datePrecedent.GetSDate());
 }

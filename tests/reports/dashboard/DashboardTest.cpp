@@ -20,7 +20,9 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CStatCli.h"
 #include "business/parties/CTableauBord.h"
+#include "dict/StatArt.h"
 #include "dict/StatEch.h"
+#include "dict/StatFamArt.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "reports/dashboard/DashboardFigures.h"
 #include "reports/dashboard/DashboardFolders.h"
@@ -81,6 +83,30 @@ class Dashboard : public report_bench::DialogTest {
                               {"Annee", year},
                               {"TaxeHTCAMois[" + m + "]", ht},
                               {"TaxeTTCCAMois[" + m + "]", ttc}});
+  }
+  // A month of an article's (or an article family's) sales: quantity,
+  // turnover and margin.
+  void SalesStat(int table, int annee, int qte, int ht, int marge, const char* code, int year, int month, double q,
+                 double ca, double m) {
+    GDataTable stats(table);
+    stats.InitBuffer();
+    auto* r = static_cast<uint8_t*>(stats.GetBuffer());
+    RecordPutText(r, 0, 8, code);
+    RecordPut<uint16_t>(r, annee, static_cast<uint16_t>(year));
+    RecordPut<double>(r, qte + 16 * (month - 1), q);
+    RecordPut<double>(r, ht + 8 * (month - 1), ca);
+    RecordPut<double>(r, marge + 8 * (month - 1), m);
+    ASSERT_GE(stats.Insert(), 0);
+  }
+  void ArticleStat(const char* code, double q, double ca, double m) {
+    namespace A = dict::StatArt;
+    SalesStat(A::kTableId, A::Annee.offset, A::VentesMois.offset, A::MontantVentesNet.offset, A::Marge.offset, code,
+              2026, 2, q, ca, m);
+  }
+  void FamilyStat(const char* code, double q, double ca, double m) {
+    namespace F = dict::StatFamArt;
+    SalesStat(F::kTableId, F::Annee.offset, F::Ventes.offset, F::MontantVentesNet.offset, F::Marge.offset, code, 2026,
+              2, q, ca, m);
   }
   long DayRecords() {
     CStatEch table;
@@ -231,6 +257,57 @@ TEST_F(Dashboard, CustomersAreRankedEscapedAndStopBelowOne) {
   ASSERT_EQ(ranking.byCa.size(), 4u);
   EXPECT_EQ(ranking.caAnnee, 600);  // 300 + 200 + 100 + 0.4, rounded
   EXPECT_EQ(ranking.caAnneeEnCours, 500);
+}
+
+TEST_F(Dashboard, TwelveMonthsAcrossTheYearsEnd) {
+  const EDate january(2027, 1, 10);
+  CustomerStat("C1", "Martin", 2026, 12, 40);
+  CustomerStat("C2", "Durand", 2027, 1, 60);
+  CustomerStat("C3", "Ancien", 2026, 1, 500);  // the thirteenth month back
+  const Ranking ranking = RankFamily(kClients, january, false);
+  EXPECT_EQ(ranking.caAnnee, 100);
+  EXPECT_EQ(ranking.caAnneeEnCours, 60);
+  ASSERT_EQ(ranking.byCa.size(), 2u);
+  EXPECT_EQ(ranking.byCa[0].code, "C2");
+}
+
+TEST_F(Dashboard, MarginBlocksOfArticlesStopBelowOneButNotOfFamilies) {
+  ArticleStat("A1", 3, 100, 50);
+  ArticleStat("A2", 5, 80, 0.5);
+  ArticleStat("A3", 0, 900, 900);  // no quantity: the month does not count
+  FamilyStat("F1", 2, 10, 0.5);
+  FamilyStat("F2", 1, 20, 4);
+  const std::string page = Generate(
+      "<!--ArtMargeDeb-->[m ${TQstat.Code}]<!--ArtMargeFin--><!--ArtQteDeb-->[q ${TQstat.Code}]<!--ArtQteFin-->"
+      "<!--FamArtMargeDeb-->[f ${TQstat.Code}]<!--FamArtMargeFin-->");
+  EXPECT_NE(page.find("[m A1]"), std::string::npos) << page;
+  EXPECT_EQ(page.find("[m A2]"), std::string::npos) << page;
+  EXPECT_EQ(page.find("A3"), std::string::npos) << page;
+  EXPECT_LT(page.find("[q A2]"), page.find("[q A1]")) << page;
+  EXPECT_LT(page.find("[f F2]"), page.find("[f F1]")) << page;
+}
+
+TEST_F(Dashboard, OpenOrdersOfNoAmountTakeNoPlace) {
+  for (int n = 1; n <= 7; ++n) {
+    report_bench::Fields fields{{"NetAPayer", n == 2 ? 0.0 : 10.0 * n}};
+    if (n == 3) fields.push_back({"Cloture", 1});
+    m_dossier.AddDocument(TypePiece::kCommandeClient, "CC", n, EDate(2026, 3, n), "C1", fields);
+  }
+  const std::string page = Generate("<!--PriDeb-->[${Piece.NumeroPiece}]<!--PriFin-->");
+  std::string rows;
+  for (size_t at = page.find('['); at != std::string::npos; at = page.find('[', at + 1))
+    rows += page.substr(at + 1, page.find(']', at) - at - 1) + " ";
+  EXPECT_EQ(rows, "1 4 5 6 7 ") << page;
+}
+
+TEST_F(Dashboard, FiguresInTheDossiersFormats) {
+  const std::string devise(reinterpret_cast<const char*>(EAppServices::CurrentSocieteRecord() + CSociete::kCodeDevise));
+  m_dossier.Add("GEcheance", {{"TypePiece", 23}, {"PrefixePiece", "F"}, {"NumeroPiece", 1},
+                              {"DateEcheance", EDate(2026, 3, 2)}, {"Montant", 1234.5}, {"CodeDevisePiece", devise}});
+  m_dossier.AddDocument(TypePiece::kFacture, "F", 1, kToday, "C1", {{"TotalHTNet", 1999.6}});
+  const std::string page = Generate("[${Variable.Retard}][${Variable.CAJour}][${Variable.DateCAPrecedent}]");
+  EXPECT_NE(page.find("234,50]"), std::string::npos) << page;
+  EXPECT_NE(page.find("000][15/03/2026]"), std::string::npos) << page;
 }
 
 TEST_F(Dashboard, UnendedBlockLeavesThePageUnchangedThere) {
