@@ -24,6 +24,7 @@
 #include "dict/StatEch.h"
 #include "dict/StatFamArt.h"
 #include "framework/quenti/SpecialZelkPath.h"
+#include "framework/wistral/EWistral.h"
 #include "reports/dashboard/DashboardFigures.h"
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/DashboardPage.h"
@@ -298,6 +299,33 @@ TEST_F(Dashboard, OpenOrdersOfNoAmountTakeNoPlace) {
   for (size_t at = page.find('['); at != std::string::npos; at = page.find('[', at + 1))
     rows += page.substr(at + 1, page.find(']', at) - at - 1) + " ";
   EXPECT_EQ(rows, "1 4 5 6 7 ") << page;
+}
+
+TEST_F(Dashboard, QuotesToFollowUpAndTheUsersNextAppointments) {
+  const struct {
+    int number;
+    EDate follow;
+  } quotes[] = {{1, EDate(2026, 3, 10)}, {2, EDate(2026, 2, 1)}, {3, kToday}, {4, EDate()}, {5, EDate(2026, 3, 15)}};
+  for (const auto& q : quotes)
+    m_dossier.AddDocument(TypePiece::kDevis, "DE", q.number, EDate(2026, 1, 5), "C1", {{"DateFollow", q.follow}});
+  const std::string user = EWistral::GetCurrentUserCode().GetString();
+  const struct {
+    const char* owner;
+    EDate day;
+    const char* subject;
+  } events[] = {{user.c_str(), EDate(2026, 3, 20), "Visite <Durand>"},
+                {user.c_str(), EDate(2026, 3, 17), "Appel"},
+                {user.c_str(), kToday, "Ce matin"},  // at midnight, before now
+                {user.c_str(), EDate(2026, 3, 1), "Passe"},
+                {"autre", EDate(2026, 3, 18), "Pas le mien"}};
+  for (const auto& e : events)
+    m_dossier.Add("CalendarEvents", {{"Owner", e.owner}, {"StartDate", e.day}, {"EndDate", e.day}, {"Subject", e.subject}});
+  const std::string page = Generate("<!--DevisRelanceDeb-->[${Piece.NumeroPiece}]<!--DevisRelanceFin-->|"
+                                    "<!--RdvDeb-->(${CalendarEvents.Subject})<!--RdvFin-->");
+  EXPECT_NE(page.find("[2][1][5]|"), std::string::npos) << page;
+  EXPECT_NE(page.find("|(Appel)(Visite &lt;Durand&gt;)"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Pas le mien"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Ce matin"), std::string::npos) << page;
 }
 
 TEST_F(Dashboard, FiguresInTheDossiersFormats) {
