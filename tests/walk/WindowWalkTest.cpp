@@ -14,6 +14,9 @@
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QMdiArea>
 #include <QPointer>
 #include <QElapsedTimer>
@@ -58,6 +61,8 @@
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/accounting/CPieceNonTransferes.h"
+#include "reports/dashboard/DashboardFolders.h"
+#include "reports/dashboard/ui/CTableauDeBordProp.h"
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/repair/CRecalculDonneesDlg.h"
 #include "business/catalogue/CArtInventaire.h"
@@ -588,6 +593,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CPieceNonTransferes sheet(pieces, {}, paiements, paiements, &paiements);
       sheet.exec();
     });
+    // The dashboard's properties, which the dashboard window opens.
+    walker.Step(u"tableau de bord > propriétés"_qs, [&frame] {
+      CTableauDeBordProp dialog(&frame);
+      dialog.exec();
+    });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
@@ -1073,3 +1083,46 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
 }
 
 }  // namespace
+
+// The dashboard's properties as a person sets them: "Defaut" shown while
+// nothing was chosen, another template chosen in the combo and the start-up
+// box unticked by clicks, "Valider" keeps both and says the choice changed;
+// opened again, the dialog shows them, and Escape changes nothing.
+TEST(WindowWalk, TheDashboardPropertiesByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/tableau-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    const QString root = ToQString(dashboard::DashboardTemplateRoot());
+    ASSERT_FALSE(root.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(root + u"/Bleu"_qs));
+    bool changed = false;
+    const auto open = [&] {
+      CTableauDeBordProp dialog(&korvane.Frame());
+      dialog.exec();
+      changed = dialog.IsTemplateChanged();
+    };
+    user.Modal(open, [&](QWidget* dialog) {
+      auto* combo = user.Find<QComboBox>(dialog, CTableauDeBordProp::ctlModele);
+      auto* startup = user.Find<QCheckBox>(dialog, CTableauDeBordProp::ctlDemarrage);
+      ASSERT_TRUE(combo && startup);
+      EXPECT_EQ(dialog->windowTitle(), u"Tableau de Bord"_qs);
+      EXPECT_EQ(combo->currentText(), u"Defaut"_qs);
+      EXPECT_TRUE(startup->isChecked());
+      user.Choose(combo, u"Bleu"_qs);
+      user.Click(startup);
+      user.Click(user.Button(dialog, u"Valider"_qs));
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(dashboard::ReadModeleHtml(), "Bleu");
+    EXPECT_FALSE(dashboard::ReadLancerAuDemarrage());
+    user.Modal(open, [&](QWidget* dialog) {
+      EXPECT_EQ(user.Find<QComboBox>(dialog, CTableauDeBordProp::ctlModele)->currentText(), u"Bleu"_qs);
+      EXPECT_FALSE(user.Find<QCheckBox>(dialog, CTableauDeBordProp::ctlDemarrage)->isChecked());
+      user.Key(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(dashboard::ReadModeleHtml(), "Bleu");
+  });
+}
