@@ -848,14 +848,16 @@ class FournPages : public FournView {
     }
     return position;
   }
-  static void Article(const char* code, double prix, float multiple) {
+  static long Article(const char* code, double prix, float multiple) {
     GDataTable articles(dict::Article::kTableId);
     articles.InitBuffer();
     auto* a = static_cast<uint8_t*>(articles.GetBuffer());
     RecordPutText(a, AR::CodeArt.offset, AR::CodeArt.width, code);
     RecordPut(a, AR::PxAchat.offset, prix);
     RecordPut(a, AR::MultipleReappro.offset, multiple);
-    ASSERT_GE(articles.GDataTable::Insert(), 0);
+    const long position = articles.GDataTable::Insert();
+    EXPECT_GE(position, 0);
+    return position;
   }
   static void Prix(const char* fournisseur, const char* article, double prix) {
     CArtFourn table;
@@ -875,14 +877,13 @@ class FournPages : public FournView {
     std::sort(codes.begin(), codes.end());
     return codes;
   }
-  // The article chosen in a new line of the grid (the code typed and
-  // taken from its table).
-  static void Choisir(EGrid& grid, const char* code) {
+  // The article at `position` chosen in the list of a new line's code.
+  static void Choisir(EGrid& grid, long position) {
     ASSERT_TRUE(grid.SetFocus(grid.GetNbRows() - 1, L::CodeArticle.id));
     ASSERT_TRUE(grid.EditCurrent());
     auto* combo = dynamic_cast<GEditCombo*>(grid.GetEditor());
     ASSERT_NE(combo, nullptr);
-    QTest::keyClicks(combo, code);
+    ASSERT_EQ(combo->GetData()->RePos(position), position);
     grid.GetMsg()->OnSetData(L::CodeArticle.id, combo);
   }
 };
@@ -1065,7 +1066,7 @@ TEST_F(FournPages, AnOrderAddressChosenWhilePickupIsShownBecomesAPickupAddress) 
 }
 
 TEST_F(FournPages, AnArticleChosenTakesItsPriceAndTheReorderMultipleOfItsDepots) {
-  Article("VIS", 2.5, 12);
+  const long vis = Article("VIS", 2.5, 12);
   {
     CArtReappro reappro;
     ASSERT_TRUE(reappro.Enregistrer(Chaine("VIS"), Chaine("3"), 0, 0, 40, true));
@@ -1074,7 +1075,7 @@ TEST_F(FournPages, AnArticleChosenTakesItsPriceAndTheReorderMultipleOfItsDepots)
   ASSERT_NE(view, nullptr);
   view->ShowPage(CFournView::pageArticles);
   EGrid& grid = view->GetArticlesPage()->GetGrid();
-  Choisir(grid, "VIS");
+  Choisir(grid, vis);
   auto* ligne = static_cast<const uint8_t*>(grid.GetBuffer());
   EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, L::PrixAchat.offset), 2.5);
   EXPECT_FLOAT_EQ(RecordGet<float>(ligne, L::MultipleReappro.offset), 12);
@@ -1085,7 +1086,7 @@ TEST_F(FournPages, AnArticleChosenTakesItsPriceAndTheReorderMultipleOfItsDepots)
   ASSERT_GE(m_dossier.AddDepot("3", "Quai"), 0);
   CDepot().ChargerCache();
   m_dossier.App().SetCurrentDepot(Chaine("3"));
-  Choisir(grid, "VIS");
+  Choisir(grid, vis);
   EXPECT_FLOAT_EQ(RecordGet<float>(static_cast<const uint8_t*>(grid.GetBuffer()), L::MultipleReappro.offset), 40);
   ASSERT_TRUE(grid.SaveCurrent(true));
   ASSERT_TRUE(view->Save());
@@ -1112,9 +1113,17 @@ TEST_F(FournPages, AnUnknownArticleIsRefusedAndTheLineStaysInEdition) {
   EXPECT_FALSE(grid.SaveCurrent(true));
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(ToQString(recorder.Messages()[0].content), QStringLiteral("Code article incorrect !"));
-  EXPECT_NE(grid.GetEditor(), nullptr);
-  // Nor does the save go past it.
+  // The line is still the one in edition, not written.
+  EXPECT_EQ(grid.GetFocusRow(), grid.GetNbRows() - 1);
+  EXPECT_TRUE(grid.GetMsg()->IsModifyLine());
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(grid.GetBuffer()), L::CodeArticle), Chaine("XYZ"));
+  // Nor does the save of the supplier go past it.
+  Type(view->GetNomEdit(), "Autre nom");
+  recorder.Clear();
   EXPECT_FALSE(view->Save());
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetArticlesPage());
+  EXPECT_TRUE(view->IsModified());
   EXPECT_TRUE(StoredPrix("INC").empty());
 }
 
