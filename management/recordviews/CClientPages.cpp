@@ -317,7 +317,9 @@ CCliAdresse::CCliAdresse(CTiersLignes& fiche, QWidget* parent, int idd)
                          {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
                          {ID_SUPPRIMER, "&Supprimer", m_supprimer},
                          {-1, "", nullptr},
-                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}});
+                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}},
+                        // A supplier's list takes Insert and Delete as its commands.
+                        client ? 0 : int(ID_AJOUTER), client ? 0 : int(ID_SUPPRIMER));
   m_liste->onSelect = [this](long position) { Choisir(position); };
   lists->addWidget(m_groupeFact);
   lists->addWidget(m_groupeLiv);

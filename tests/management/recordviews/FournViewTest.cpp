@@ -178,18 +178,24 @@ class FournView : public RecordViewFixture<CFournView, CFourn> {
   }
 };
 
-// A window whose writes of contacts fail from the `n`-th on.
+// A window whose writes of contacts fail from the `s_echec`-th on, and
+// those of article prices from the `s_echecPrix`-th on.
 class FournViewEchec : public CFournView {
  public:
-  static inline int s_echec = 0;
+  static inline int s_echec = 1000;
+  static inline int s_echecPrix = 1000;
 
  protected:
   long InsererContact(CContacts& contacts) override {
     return ++m_ecrits >= s_echec ? -1 : CFournView::InsererContact(contacts);
   }
+  long InsererArticle(GDataTable& prix) override {
+    return ++m_prix >= s_echecPrix ? -1 : CFournView::InsererArticle(prix);
+  }
 
  private:
   int m_ecrits = 0;
+  int m_prix = 0;
 };
 
 TEST_F(FournView, AnEmptyCodeIsRefusedAndATypedOneIsTidiedThenKept) {
@@ -888,20 +894,6 @@ class FournPages : public FournView {
   }
 };
 
-// A window whose writes of article prices fail from the `n`-th on.
-class FournViewEchecPrix : public CFournView {
- public:
-  static inline int s_echec = 0;
-
- protected:
-  long InsererArticle(GDataTable& prix) override {
-    return ++m_ecrits >= s_echec ? -1 : CFournView::InsererArticle(prix);
-  }
-
- private:
-  int m_ecrits = 0;
-};
-
 class AppOuvreur : public TestAppServices {
  public:
   int OpenWithDesktop(const Chaine& target) override {
@@ -1133,8 +1125,8 @@ TEST_F(FournPages, AFailedPriceWriteKeepsTheStoredPricesAndAnEmptyGridRemovesThe
     Article(code, 1, 1);
     Prix("QUA", code, 1);
   }
-  FournViewEchecPrix::s_echec = 3;
-  CFichiersDoc* document = m_template.OpenFiche(CFourn::kTableId, [] { return new FournViewEchecPrix; }, position);
+  FournViewEchec::s_echecPrix = 3;
+  CFichiersDoc* document = m_template.OpenFiche(CFourn::kTableId, [] { return new FournViewEchec; }, position);
   ASSERT_NE(document, nullptr);
   auto* view = dynamic_cast<CFournView*>(document->GetViews().back());
   ASSERT_NE(view, nullptr);
@@ -1149,7 +1141,7 @@ TEST_F(FournPages, AFailedPriceWriteKeepsTheStoredPricesAndAnEmptyGridRemovesThe
   EXPECT_EQ(StoredPrix("QUA"), (std::vector<std::string>{"A1", "A2", "A3", "A4"}));
 
   // Every line deleted and saved: the supplier has no price left.
-  FournViewEchecPrix::s_echec = 1000;
+  FournViewEchec::s_echecPrix = 1000;
   while (grid.GetNbRows() > 1) {
     ASSERT_TRUE(grid.SetFocus(0, L::PrixAchat.id));
     ASSERT_TRUE(grid.OnDelete());
