@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -144,13 +145,20 @@ long PositionCourante(const CClientListe& liste) {
 
 QPushButton* Bouton(QWidget* page, int id, const char* text) { return NamedClientPages(new QPushButton(QClientPages(text), page), id); }
 
-// The box of an address's fields: it hears that a post code was chosen.
+// The box of an address's fields: it hears that a post code was chosen;
+// with `listes`, a post code its table does not know opens the post codes'
+// list of the record window.
 class BoiteAdresse : public QWidget {
  public:
-  BoiteAdresse(QWidget* parent, std::function<void(const uint8_t*)> choisi) : QWidget(parent), m_choisi(std::move(choisi)) {}
+  BoiteAdresse(QWidget* parent, std::function<void(const uint8_t*)> choisi, bool listes)
+      : QWidget(parent), m_choisi(std::move(choisi)), m_listes(listes) {}
 
  protected:
   bool event(QEvent* event) override {
+    if (EWindowMessage* message = EWindowMessage::From(event);
+        m_listes && message && message->message == EEditCombo::WM_OPEN_LISTE)
+      for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (dynamic_cast<CFichiersView*>(w)) return QCoreApplication::sendEvent(w, event);
     if (EWindowMessage* message = EWindowMessage::From(event);
         message && message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
       auto* combo = reinterpret_cast<GEditCombo*>(message->lParam);
@@ -164,6 +172,7 @@ class BoiteAdresse : public QWidget {
 
  private:
   std::function<void(const uint8_t*)> m_choisi;
+  bool m_listes;
 };
 }  // namespace
 
@@ -171,7 +180,8 @@ class BoiteAdresse : public QWidget {
 
 CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget* page, bool principale)
     : m_editeur(editeur) {
-  m_box = new BoiteAdresse(page, [this](const uint8_t* ville) { PostCodeChoisi(ville); });
+  // A supplier's post code not in the table opens the post codes' list.
+  m_box = new BoiteAdresse(page, [this](const uint8_t* ville) { PostCodeChoisi(ville); }, !editeur.GetTiers().IsClient());
   auto* grid = new QGridLayout(m_box);
   const bool client = editeur.GetTiers().IsClient();
   m_facturation =
