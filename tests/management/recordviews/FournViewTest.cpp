@@ -964,6 +964,39 @@ TEST_F(FournPages, DeletingAMainOrderAddressAsksAndNoKeepsIt) {
   EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
 }
 
+// An address a working contact points to asks 6710; "Non" keeps it.
+TEST_F(FournPages, DeletingAnAddressOfAContactAsksAboutTheContacts) {
+  CFournView* view = Open(Fournisseur("LIE"));
+  ASSERT_NE(view, nullptr);
+  AddAdresse(view, "Lens", CAdresses::usageLivraison, false);
+  CCliAdressesTemp& t = view->GetAdresses();
+  long lens = -1;
+  t.SetRangeFournUsage("LIE", CAdresses::usageLivraison);
+  for (long p = t.GetFirst(); p >= 0; p = t.GetNext())
+    if (Texte(static_cast<const uint8_t*>(t.GetBuffer()), dict::Adresses::Ville) == "Lens") lens = p;
+  ASSERT_GE(lens, 0);
+  ASSERT_GE(t.RePos(lens), 0);
+  static_cast<uint8_t*>(t.GetBuffer())[CAdresses::kNumAdresse] = 9;
+  ASSERT_GE(t.GDataTable::Update(lens), 0);
+  AddContact(view, "Marc");
+  CCliContactsTemp& c = view->GetContacts();
+  c.SetRangeFourn("LIE");
+  ASSERT_GE(c.GetFirst(CContacts::cleTiersNom), 0);
+  static_cast<uint8_t*>(c.GetBuffer())[CContacts::kNumAdresseLiv] = 9;
+  ASSERT_GE(c.GDataTable::Update(c.GetCurrent()), 0);
+  view->ShowPage(CFournView::pageAdresse);
+  CFrnAdresse* page = view->GetAdressePage();
+  page->GetControles().GetBoutonType(true)->click();
+  page->GetListe()->Remplir(lens);
+  m_dossier.Messages().Clear();
+  m_dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_TRUE(page->Commande(CCliAdresse::ID_SUPPRIMER));
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_TRUE(std::string(m_dossier.Messages().Messages()[0].instruction.GetString())
+                  .starts_with("Des contacts sont liés à cette adresse."));
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 2);
+}
+
 TEST_F(FournPages, ANewSuppliersOrderTextFillsTheEmptyPickupAddress) {
   CFournView* view = Open(-1);
   ASSERT_NE(view, nullptr);
