@@ -282,6 +282,24 @@ void FicheGenerique(CMainFrame& frame) {
   list->CloseFrame();
 }
 
+// A new supplier's window from the supplier list, on page `page` (the
+// contacts or the article prices, which the list's Insert does not show).
+void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QAction* command = frame.findChild<QAction*>(u"ctl5595"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  list->OnGridCommand(CBrowseView::cmdNew);
+  QMdiSubWindow* fiche = frame.GetMdiArea()->activeSubWindow();
+  auto* vue = fiche ? dynamic_cast<CFournView*>(fiche->widget()) : nullptr;
+  ASSERT_TRUE(vue);
+  vue->ShowPage(page);
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -301,6 +319,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
     walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
+    walker.Step(u"fournisseurs > fiche > contacts"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageContacts); });
+    walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
