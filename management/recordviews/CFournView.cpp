@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include <cctype>
 
 #include "base/sTime.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
@@ -29,7 +29,6 @@
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
-#include "business/catalogue/CArtFourn.h"
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
@@ -51,10 +50,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
-#include "management/recordviews/EEditMultiLigne.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
-#include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -606,6 +603,8 @@ bool CFournView::StockerPages() {
 long CFournView::InsererContact(CContacts& contacts) { return contacts.GDataTable::Insert(); }
 
 long CFournView::InsererArticle(GDataTable& prix) { return prix.GDataTable::Insert(); }
+
+void CFournView::AfterCommit() { m_articlesPage->SetModifie(false); }
 
 bool CFournView::Save() {
   auto* fournisseurs = dynamic_cast<CFourn*>(GetTable());

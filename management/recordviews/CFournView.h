@@ -28,7 +28,6 @@ class CArtFournTemp;
 class CContacts;
 class CFourn;
 class EEdit;
-class EEditComboCP;
 class EPropertySheet;
 class ERichEditCtrl;
 class GEditCombo;
@@ -155,6 +154,8 @@ class CFournView : public CFicheTravailView {
   bool ValiderFiche() override;
   // The memo, when it was changed.
   bool EcrireTravail() override;
+  // The stored prices are those of the article page again.
+  void AfterCommit() override;
   void ChargerMemo();
   // The working rows: emptied, then loaded from the stored supplier.
   void ViderLignes();
