@@ -52,6 +52,34 @@ uint8_t* Ligne(EGrid* grid) { return static_cast<uint8_t*>(grid->GetBuffer()); }
 
 // --- the supplier grid ------------------------------------------------------------
 
+bool PrendreEcoTaxeArtFourn(uint8_t* ligne, uint32_t column, const uint8_t* choisi) {
+  if (column == FArtFrn::CodeDEEE.id) {
+    std::memcpy(ligne + FArtFrn::CodeDEEE.offset, choisi + dict::DEEE::Code.offset, FArtFrn::CodeDEEE.width);
+    GDataTable baremes(static_cast<int>(dict::DEEE::kTableId));
+    if (baremes.GetEqual(0, ligne + FArtFrn::CodeDEEE.offset, FArtFrn::CodeDEEE.width) < 0)
+      std::memset(ligne + FArtFrn::LibelleDEEE.offset, 0, FArtFrn::LibelleDEEE.width);
+    else
+      std::memcpy(ligne + FArtFrn::LibelleDEEE.offset,
+                  static_cast<const uint8_t*>(baremes.GetBuffer()) + dict::DEEE::Libelle.offset, FArtFrn::LibelleDEEE.width);
+  } else if (column == FArtFrn::IdEcoMobilier.id) {
+    namespace E = dict::EcoMobilier;
+    std::memcpy(ligne + FArtFrn::IdEcoMobilier.offset, choisi + E::Ident.offset, FArtFrn::IdEcoMobilier.width);
+    GDataTable baremes(static_cast<int>(E::kTableId));
+    if (RecordGet<int16_t>(ligne, FArtFrn::IdEcoMobilier.offset) == 0 ||
+        baremes.GetEqual(0, ligne + FArtFrn::IdEcoMobilier.offset, FArtFrn::IdEcoMobilier.width) < 0) {
+      std::memset(ligne + FArtFrn::CodeEcoMobilier.offset, 0, FArtFrn::CodeEcoMobilier.width);
+      ligne[FArtFrn::TypeEcoMobilier.offset] = 0;
+    } else {
+      const auto* e = static_cast<const uint8_t*>(baremes.GetBuffer());
+      std::memcpy(ligne + FArtFrn::CodeEcoMobilier.offset, e + E::CodeEcoMobilier.offset, FArtFrn::CodeEcoMobilier.width);
+      ligne[FArtFrn::TypeEcoMobilier.offset] = e[E::Organisme.offset];
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void CGridFournMsg::BeforeInsertLine(const void*, const void*) {
   std::memcpy(Ligne(GetGrid()) + FArtFrn::CodeArticle.offset, m_page.m_fiche.Record() + AArtFrn::CodeArt.offset,
               FArtFrn::CodeArticle.width);
@@ -79,28 +107,7 @@ void CGridFournMsg::OnSetData(uint32_t column, EEditCombo* combo) {
     std::memcpy(ligne + FArtFrn::DelaiFournisseur.offset, f + CFourn::kDelaiLivraison, FArtFrn::DelaiFournisseur.width);
     m_page.m_fiche.SetFlag(CArticleFiche::flagFournisseursModifies);
     m_page.Modified(CArtFrn::IDC_GRILLE);
-  } else if (column == FArtFrn::CodeDEEE.id) {
-    std::memcpy(ligne + FArtFrn::CodeDEEE.offset, choisi + dict::DEEE::Code.offset, FArtFrn::CodeDEEE.width);
-    GDataTable baremes(static_cast<int>(dict::DEEE::kTableId));
-    if (baremes.GetEqual(0, ligne + FArtFrn::CodeDEEE.offset, FArtFrn::CodeDEEE.width) < 0)
-      std::memset(ligne + FArtFrn::LibelleDEEE.offset, 0, FArtFrn::LibelleDEEE.width);
-    else
-      std::memcpy(ligne + FArtFrn::LibelleDEEE.offset,
-                  static_cast<const uint8_t*>(baremes.GetBuffer()) + dict::DEEE::Libelle.offset, FArtFrn::LibelleDEEE.width);
-  } else if (column == FArtFrn::IdEcoMobilier.id) {
-    namespace E = dict::EcoMobilier;
-    std::memcpy(ligne + FArtFrn::IdEcoMobilier.offset, choisi + E::Ident.offset, FArtFrn::IdEcoMobilier.width);
-    GDataTable baremes(static_cast<int>(E::kTableId));
-    if (RecordGet<int16_t>(ligne, FArtFrn::IdEcoMobilier.offset) == 0 ||
-        baremes.GetEqual(0, ligne + FArtFrn::IdEcoMobilier.offset, FArtFrn::IdEcoMobilier.width) < 0) {
-      std::memset(ligne + FArtFrn::CodeEcoMobilier.offset, 0, FArtFrn::CodeEcoMobilier.width);
-      ligne[FArtFrn::TypeEcoMobilier.offset] = 0;
-    } else {
-      const auto* e = static_cast<const uint8_t*>(baremes.GetBuffer());
-      std::memcpy(ligne + FArtFrn::CodeEcoMobilier.offset, e + E::CodeEcoMobilier.offset, FArtFrn::CodeEcoMobilier.width);
-      ligne[FArtFrn::TypeEcoMobilier.offset] = e[E::Organisme.offset];
-    }
-  } else {
+  } else if (!PrendreEcoTaxeArtFourn(ligne, column, choisi)) {
     return;
   }
   SetModifyLine(true);
@@ -144,6 +151,13 @@ void CGridFournMsg::OnMenu(int, QPoint point) {
 }
 
 EControl* CGridFournMsg::GetControl(uint32_t column, QWidget* parent) {
+  // The article is the page's own.
+  if (column == FArtFrn::CodeArticle.id) return EGridMsg::GetControl(column, parent);
+  if (EControl* combo = ComboArtFourn(column, parent)) return combo;
+  return EGridMsg::GetControl(column, parent);
+}
+
+EControl* ComboArtFourn(uint32_t column, QWidget* parent) {
   struct Lien {
     uint32_t column, table;
     int key1, key2;
@@ -151,6 +165,8 @@ EControl* CGridFournMsg::GetControl(uint32_t column, QWidget* parent) {
     EFieldDesc field;
   };
   const Lien liens[] = {
+      {FArtFrn::CodeArticle.id, dict::Article::kTableId, dict::Article::Key0.number, dict::Article::Key5.number,
+       dict::Article::CodeArt.id, 0, FieldDesc(FArtFrn::CodeArticle)},
       {FArtFrn::CodeFournisseur.id, dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id, 0, FieldDesc(FArtFrn::CodeFournisseur)},
       {FArtFrn::CodeDEEE.id, dict::DEEE::kTableId, 1, 1, dict::DEEE::Code.id, dict::DEEE::Libelle.id, FieldDesc(FArtFrn::CodeDEEE)},
       {FArtFrn::IdEcoMobilier.id, dict::EcoMobilier::kTableId, 1, 1, dict::EcoMobilier::Ident.id,
@@ -167,7 +183,7 @@ EControl* CGridFournMsg::GetControl(uint32_t column, QWidget* parent) {
     if (lien.sortKey) combo->SetDefaultSortKey(lien.sortKey);
     return combo;
   }
-  return EGridMsg::GetControl(column, parent);
+  return nullptr;
 }
 
 // --- the depot grid ------------------------------------------------------------------

@@ -107,6 +107,16 @@
 #include "management/declarations/CDEBView.h"
 #include "ui/layout/GGridWnd.h"
 #include "business/documents/CLigne.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CContacts.h"
+#include "business/parties/CFourn.h"
+#include "dict/ArtFourn.h"
+#include "dict/Article.h"
+#include "dict/Contacts.h"
+#include "dict/Fourn.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "management/recordviews/CFournView.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -277,6 +287,24 @@ void FicheGenerique(CMainFrame& frame) {
   list->CloseFrame();
 }
 
+// A new supplier's window from the supplier list, on page `page` (the
+// contacts or the article prices, which the list's Insert does not show).
+void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QAction* command = frame.findChild<QAction*>(u"ctl5595"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  list->OnGridCommand(CBrowseView::cmdNew);
+  QMdiSubWindow* fiche = frame.GetMdiArea()->activeSubWindow();
+  auto* vue = fiche ? dynamic_cast<CFournView*>(fiche->widget()) : nullptr;
+  ASSERT_TRUE(vue);
+  vue->ShowPage(page);
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -296,6 +324,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
     walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
+    walker.Step(u"fournisseurs > fiche > contacts"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageContacts); });
+    walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
@@ -1054,12 +1084,13 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     user.Type(user.Find(vue, CDEBView::IDC_NOM), u"Martin"_qs);
     EXPECT_TRUE(vue->windowTitle().endsWith(u" *"_qs)) << vue->windowTitle().toStdString();
     // The declaration as it stands printed from its button: the print's
-    // dialog, closed by Escape, validates nothing.
+    // dialog, cancelled, validates nothing.
     QString titre;
     user.Modals([&] { user.Click(user.Find(vue, CDEBView::ID_IMPRIMER)); },
                 {[&](QWidget* dialog) {
                   titre = dialog->windowTitle();
-                  user.Key(dialog, Qt::Key_Escape);
+                  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->text() == u"Annuler"_qs) user.Click(b);
                 }});
     EXPECT_EQ(titre, u"Impression de la déclaration d'échanges de biens"_qs);
     {
@@ -1124,5 +1155,77 @@ TEST(WindowWalk, TheDashboardPropertiesByClicksAndKeys) {
     });
     EXPECT_FALSE(changed);
     EXPECT_EQ(dashboard::ReadModeleHtml(), "Bleu");
+  });
+}
+
+// A supplier's address, contact and article price as a person types them:
+// "Ajouter", the fields, "Enregistrer" on the address and contact pages; an
+// article code typed in the price grid, left open when another page is
+// shown (the grid writes it then); Escape and Yes save them with the
+// supplier.
+TEST(WindowWalk, ASuppliersAddressContactAndPriceByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/fournisseur-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CFourn fournisseurs;
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, "FRNX");
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width, "Visserie");
+    const long fournisseur = fournisseurs.Insert();
+    ASSERT_GE(fournisseur, 0);
+    {
+      GDataTable articles(dict::Article::kTableId);
+      articles.InitBuffer();
+      auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+      RecordPutText(a, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "VISX");
+      RecordPut(a, dict::Article::PxAchat.offset, 3.25);
+      ASSERT_GE(articles.GDataTable::Insert(), 0);
+    }
+    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
+                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CFourn>(); },
+                                CViewFactory());
+    CFichiersDoc* document = fiches.OpenFiche(dict::Fourn::kTableId, [] { return new CFournView; }, fournisseur);
+    ASSERT_TRUE(document && !document->GetViews().empty());
+    auto* vue = dynamic_cast<CFournView*>(document->GetViews().back());
+    ASSERT_TRUE(vue);
+    QWidget* adresses = vue->GetAdressePage();
+    user.ShowPage(adresses);
+    user.Click(user.Find(adresses, CCliAdresse::ID_AJOUTER));
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_TEXTE), u"1 rue Haute"_qs, false);
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_VILLE), u"Lille"_qs);
+    user.Click(user.Find(adresses, CCliAdresse::ID_ENREGISTRER));
+    EXPECT_EQ(vue->GetAdressePage()->GetListe()->GetRowCount(), 1);
+    QWidget* contacts = vue->GetContactPage();
+    user.ShowPage(contacts);
+    user.Click(user.Find(contacts, CCliContact::ID_AJOUTER));
+    user.Type(user.Find(contacts, CCliContact::IDC_INTERLOCUTEUR), u"Paul"_qs);
+    user.Click(user.Find(contacts, CCliContact::ID_ENREGISTRER));
+    EXPECT_EQ(vue->GetContactPage()->GetListe()->GetRowCount(), 1);
+    user.ShowPage(vue->GetArticlesPage());
+    auto* grille = vue->GetArticlesPage()->GetGridWnd();
+    const int code = user.Column(grille, u"Code article"_qs);
+    ASSERT_GE(code, 0);
+    user.TypeInCell(grille, 0, code, u"VISX"_qs);
+    user.ShowPage(contacts);
+    const QString question = user.Message([&] { user.Key(vue, Qt::Key_Escape); }, QMessageBox::Yes);
+    EXPECT_FALSE(question.isEmpty());
+    CAdresses stockees;
+    stockees.SetRangeFourn("FRNX");
+    ASSERT_GE(stockees.GetFirst(), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<const uint8_t*>(stockees.GetBuffer()) + CAdresses::kVille), "Lille");
+    CContacts noms;
+    noms.SetRangeFourn("FRNX");
+    ASSERT_GE(noms.GetFirst(CContacts::cleTiersNom), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<const uint8_t*>(noms.GetBuffer()) + dict::Contacts::NomContact.offset),
+                 "Paul");
+    CArtFourn prix;
+    prix.SetRangeArticles(Chaine("FRNX"), Chaine("FRNX"));
+    ASSERT_GE(prix.GetFirst(CArtFourn::kCleFournisseur), 0);
+    const auto* ligne = static_cast<const uint8_t*>(prix.GetBuffer());
+    EXPECT_STREQ(reinterpret_cast<const char*>(ligne + dict::ArtFourn::CodeArticle.offset), "VISX");
+    EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, dict::ArtFourn::PrixAchat.offset), 3.25);
+    fiches.CloseAllDocuments(true);
   });
 }
