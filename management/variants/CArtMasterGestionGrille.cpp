@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
@@ -70,17 +71,21 @@ CArtMasterGestionGrille::CArtMasterGestionGrille(unsigned templateId, const Chai
   m_grille->SetLengthTitle(EGrid::titleSelector, kLgTitreGestion);
   connect(m_onglets, &QTabBar::currentChanged, this, [this] { Construire(); });
   connect(m_selection, &QComboBox::currentIndexChanged, this, [this] { Construire(); });
-  connect(m_niveau, &QComboBox::currentIndexChanged, this, [this] { Construire(); });
+  // After the combo kept the choice (its own slot comes first).
+  connect(m_niveau, &QComboBox::activated, this, [this] { Construire(); });
   if (m_arbre && m_arbre->selectionModel())
     connect(m_arbre->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-      if (isVisible()) Rafraichir();
+      // A new node may change the level combo's items.
+      if (isVisible()) Construire();
     });
 }
 
 CArtMasterGestionGrille::~CArtMasterGestionGrille() {
   if (m_charge) m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
-  // The grid shows the tree's data: it lets go of them first.
+  // The grid shows the tree's data: it lets go of them first, and the tree
+  // of the grid.
   m_grille->Init(m_fenetre, m_msg.get(), nullptr, 1, 0);
+  if (m_arbre) m_arbre->OublierGrille(m_grille.get());
 }
 
 int CArtMasterGestionGrille::GetOnglet() const { return std::max(0, m_onglets->currentIndex()); }
@@ -138,7 +143,7 @@ void CArtMasterGestionGrille::showEvent(QShowEvent* event) {
 void CArtMasterGestionGrille::Construire() {
   if (!m_arbre || !m_arbre->GetCursorCache()) return;
   if (!m_arbre->GetFiller()) m_arbre->AttacherFiller();
-  m_niveau->Remplir(m_arbre->GetShownAxisHeaders());
+  m_niveau->Remplir(*m_arbre);
   const DRubricTable* rangee = m_arbre->GetCursorCache()->GetRowRubric();
   const Chaine choisie = VariableSelection();
   EDataExplorerCalculations calculs;
@@ -167,8 +172,11 @@ void CArtMasterGestionGrille::Rafraichir() {
     if (!matrice) return;
     m_grille->Init(m_fenetre, m_msg.get(), matrice);
     m_grille->RemoveAllCols();
+    // One value for every combination: its column is titled with the value.
+    const bool uneValeur = m_niveau->count() > 0 && m_niveau->GetNiveau() == 0;
     for (int c = 0; c < matrice->GetColumnCount(); ++c)
-      m_grille->AddCol(static_cast<uint32_t>(c + 1), matrice->ColumnLabel(c), matrice->ColumnField(c),
+      m_grille->AddCol(static_cast<uint32_t>(c + 1), uneValeur ? FromQString(m_selection->currentText()) : matrice->ColumnLabel(c),
+                       matrice->ColumnField(c),
                        kLargeurColonneGestion);
   } else {
     EDataExplorerListData* liste = m_arbre->DonneesListe(m_grille.get());
@@ -238,6 +246,22 @@ void CArtMasterComplements::OnValeurModifiee(const Chaine& variable, EFieldSet& 
   const Chaine code(static_cast<const char*>(saisi.GetData()), dict::ArtFourn::CodeFournisseur.width, true);
   std::memset(article.GetData(), 0, CArticle::kCodeFournSize);
   code.CopyToBuffer(static_cast<char*>(article.GetData()), CArticle::kCodeFournSize, 0);
+  // The pair starts from the article's purchase price and multiple and the
+  // supplier's delay, as on an article's own suppliers page.
+  EField prix = ligne["ArtFournPrixAchat"], multiple = ligne["ArtFournMultiReappro"],
+         delai = ligne["ArtFournDelaiReappro"], pxAchat = ligne["PxAchat"], multipleArticle = ligne["MultipleReappro"];
+  if (!prix.IsBound() || !multiple.IsBound() || !delai.IsBound() || !pxAchat.IsBound() || !multipleArticle.IsBound()) return;
+  namespace AF = dict::ArtFourn;
+  std::vector<uint8_t> paire(static_cast<size_t>(AF::kSize), 0);
+  code.CopyToBuffer(reinterpret_cast<char*>(paire.data() + AF::CodeFournisseur.offset), AF::CodeFournisseur.width, 0);
+  double px = 0;
+  float mult = 0;
+  std::memcpy(&px, pxAchat.GetData(), sizeof px);
+  std::memcpy(&mult, multipleArticle.GetData(), sizeof mult);
+  if (!CArtFourn::PoserDefautsFournisseur(paire.data(), px, mult)) return;
+  std::memcpy(prix.GetData(), paire.data() + AF::PrixAchat.offset, AF::PrixAchat.width);
+  std::memcpy(multiple.GetData(), paire.data() + AF::MultipleReappro.offset, AF::MultipleReappro.width);
+  std::memcpy(delai.GetData(), paire.data() + AF::DelaiFournisseur.offset, AF::DelaiFournisseur.width);
 }
 
 CArtMasterWebInfos::CArtMasterWebInfos(CArtMasterGammeDataTreeCtrl* arbre, QWidget* parent)

@@ -309,7 +309,8 @@ TEST_F(ArtMasterTarifs, TheLandedCostCommandAsksOnceAndACancelChangesNothing) {
   // The root in the matrix, one level laid out: the cell of "R" is the
   // crossing of both red variants.
   Montrer(*vue, page, EDataExplorerTag());
-  page->GetNiveau()->setCurrentIndex(0);
+  page->GetNiveau()->setCurrentIndex(1);
+  emit page->GetNiveau()->activated(1);
   page->GetSelection()->setCurrentIndex(1);  // the landed costs
   ASSERT_TRUE(page->IsMatrice());
   ASSERT_EQ(page->VariableSelection(), "FraisApproche");
@@ -346,12 +347,14 @@ TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) 
     CFourn fournisseurs;
     fournisseurs.InitBuffer();
     RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, "F1");
+    RecordPut<int16_t>(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::DelaiLivraison.offset, 12);
     ASSERT_GE(fournisseurs.Insert(), 0);
   }
   CArtMasterView* vue = Ouvrir(GeneriquePrixe());
   ASSERT_NE(vue, nullptr);
   Montrer(*vue, vue->GetComplementsPage(), Noeud({"R"}));
   EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "MultipleReappro", "6"), EDataExplorerCursor::statusOK);
   ASSERT_EQ(cache.Update(Noeud({"R"}), "ArtFournCodeFourn", "F1"), EDataExplorerCursor::statusOK);
   for (const char* t : {"M", "L"})
     EXPECT_STREQ(reinterpret_cast<const char*>(Ligne(*vue, "R", t).data() + A::CodeFourn.offset), "F1");
@@ -367,13 +370,21 @@ TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) 
     EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uint8_t*>(articles.GetBuffer()) + A::CodeFourn.offset), attendu);
     CArtFourn fournisseurs;
     bool principal = false;
+    std::vector<uint8_t> paire;
     for (long p = fournisseurs.GetFirst(0); p >= 0; p = fournisseurs.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
-      if (CodeVariante(c, t) == reinterpret_cast<const char*>(r + dict::ArtFourn::CodeArticle.offset))
-        principal = r[dict::ArtFourn::Principal.offset] != 0 &&
-                    std::string(reinterpret_cast<const char*>(r + dict::ArtFourn::CodeFournisseur.offset)) == "F1";
+      if (CodeVariante(c, t) != reinterpret_cast<const char*>(r + dict::ArtFourn::CodeArticle.offset)) continue;
+      principal = r[dict::ArtFourn::Principal.offset] != 0 &&
+                  std::string(reinterpret_cast<const char*>(r + dict::ArtFourn::CodeFournisseur.offset)) == "F1";
+      paire.assign(r, r + fournisseurs.GetSizeBuffer());
     }
     EXPECT_EQ(principal, *attendu != 0);
+    if (!principal) continue;
+    // The pair starts from the variant's purchase price and multiple and
+    // the supplier's delay.
+    EXPECT_DOUBLE_EQ(RecordGet<double>(paire.data(), dict::ArtFourn::PrixAchat.offset), 10);
+    EXPECT_EQ(RecordGet<int16_t>(paire.data(), dict::ArtFourn::DelaiFournisseur.offset), 12);
+    EXPECT_EQ(RecordGet<float>(paire.data(), dict::ArtFourn::MultipleReappro.offset), 6.0f);
   }
 }
 
