@@ -57,9 +57,10 @@ CArtMasterGestionGrille::CArtMasterGestionGrille(unsigned templateId, const Chai
   grid->addWidget(m_onglets, 0, 0, 1, 3);
   grid->addWidget(libelle, 1, 0);
   grid->addWidget(m_selection, 1, 1);
-  grid->addWidget(m_niveau, 1, 2);
-  grid->addWidget(m_fenetre, 2, 0, 1, 3);
-  grid->setRowStretch(2, 1);
+  // The level's long items take a row of their own.
+  grid->addWidget(m_niveau, 2, 0, 1, 3, Qt::AlignLeft);
+  grid->addWidget(m_fenetre, 3, 0, 1, 3);
+  grid->setRowStretch(3, 1);
   grid->setColumnStretch(1, 1);
   for (const Chaine& onglet : onglets) m_onglets->addTab(ToQString(onglet));
   m_onglets->setVisible(onglets.size() > 1);

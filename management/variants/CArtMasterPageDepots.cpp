@@ -36,9 +36,8 @@ using variantes::kTypeFloat;
 // --- the level combo ----------------------------------------------------------------
 
 CComboAxeArbre::CComboAxeArbre(QWidget* parent) : QComboBox(parent) {
-  // Its long items never widen the page.
-  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  setMinimumContentsLength(24);
+  // Wide enough for the items of the node shown.
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(this, &QComboBox::activated, this, [this] { Enregistrer(); });
 }
 
@@ -117,9 +116,10 @@ CArtMasterPageDepots::CArtMasterPageDepots(unsigned templateId, const Chaine& ti
   grid->addWidget(m_onglets, 0, 0, 1, 3);
   grid->addWidget(libelle, 1, 0);
   grid->addWidget(m_selection, 1, 1);
-  grid->addWidget(m_niveau, 1, 2);
-  grid->addWidget(m_fenetre, 2, 0, 1, 3);
-  grid->setRowStretch(2, 1);
+  // The level's long items take a row of their own.
+  grid->addWidget(m_niveau, 2, 0, 1, 3, Qt::AlignLeft);
+  grid->addWidget(m_fenetre, 3, 0, 1, 3);
+  grid->setRowStretch(3, 1);
   grid->setColumnStretch(1, 1);
   // A tab per depot with two depots or more.
   for (int i = 1; i < CDepot::GetNbCache(); ++i) m_onglets->addTab(ToQString(CDepot::GetCacheNom(i)));
