@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,14 +27,17 @@
 #include "dict/Article.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "framework/wistral/EWistral.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterGestionGrille.h"
+#include "management/variants/CArtMasterPageDepots.h"
 #include "management/variants/CArtMasterView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/e2e/Driver.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/management/variants/xscreen/TeeOnScreen.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -199,6 +203,78 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   EXPECT_EQ(RecordGet<double>(static_cast<uint8_t*>(articles.GetBuffer()), A::PxVenteHT0.offset), 30);
   modele.CloseAllDocuments(true);
   EWistral::ResetCurrentUser();
+}
+
+// The level combo of "Tarifs" over the root of two levels, driven by a
+// click and keys: its first item lays one value out for every variant, in
+// one column titled with the value chosen; the window opened again comes
+// back to that item.
+TEST(ArtMasterTarifsOnScreen, TheLevelChosenByClickAndKeysComesBackAtTheNextOpening) {
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen ecran(display);
+  e2e::WorkAtScreen();
+  ASSERT_TRUE(e2e::AtScreen());
+  std::string racineReglages = (std::filesystem::temp_directory_path() / "art-master-niveau-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(racineReglages.data()));
+  ScopedEnv reglages("TRALON_SETTINGS_ROOT", racineReglages.c_str());
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  long position = -1;
+  TeeRougeMoyenLarge(dossier, position);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+  QMdiArea zone;
+  zone.setWindowTitle(QStringLiteral("Korvane"));
+  zone.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+  AttendreEcran([&] { return zone.frameGeometry() != zone.geometry(); });
+  CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
+  // The window opened on "Tarifs", the root of the tree clicked.
+  const auto ouvrir = [&]() -> CArtMasterTarifs* {
+    CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
+    CArtMasterView* vue = document ? document->FindView<CArtMasterView>() : nullptr;
+    if (!vue) return nullptr;
+    vue->parentWidget()->showMaximized();
+    if (!QTest::qWaitForWindowExposed(vue)) return nullptr;
+    QTabBar* onglets = vue->GetSheet()->tabBar();
+    for (int i = 0; i < onglets->count(); ++i)
+      if (onglets->tabText(i) == QStringLiteral("Tarifs")) e2e::ClickAt(onglets, onglets->tabRect(i).center());
+    CArtMasterTarifs* tarifs = vue->GetTarifsPage();
+    if (!AttendreEcran([&] { return tarifs->isVisible(); })) return nullptr;
+    CArtMasterGammeDataTreeCtrl* arbre = vue->GetArbre();
+    e2e::ClickAt(arbre->viewport(), arbre->visualRect(arbre->model()->index(0, 0)).center());
+    QTest::qWait(50);
+    return tarifs;
+  };
+  CArtMasterTarifs* tarifs = ouvrir();
+  ASSERT_NE(tarifs, nullptr);
+  CComboAxeArbre* niveau = tarifs->GetNiveau();
+  ASSERT_TRUE(AttendreEcran([&] { return niveau->isVisible() && niveau->count() == 3; }));
+  EXPECT_EQ(niveau->currentText(), QStringLiteral("Saisir les valeurs pour les articles finaux"));
+  EXPECT_FALSE(tarifs->IsMatrice()) << "one line per variant";
+
+  ASSERT_TRUE(e2e::ClickAt(niveau));
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() != nullptr; }));
+  QWidget* liste = QApplication::activePopupWidget();
+  e2e::PressKeyFor(liste, Qt::Key_Home);
+  e2e::PressKeyFor(liste, Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] { return tarifs->IsMatrice() && tarifs->GetGrille()->GetNbCols() == 1; }))
+      << niveau->currentIndex();
+  EXPECT_EQ(niveau->currentText(), QStringLiteral("Saisir la valeur commune pour l'ensemble des combinaisons"));
+  EXPECT_EQ(tarifs->GetGrille()->GetColTitle(0), FromQString(tarifs->GetSelection()->currentText()));
+  modele.CloseAllDocuments(true);
+  QApplication::processEvents();
+
+  tarifs = ouvrir();
+  ASSERT_NE(tarifs, nullptr);
+  ASSERT_TRUE(AttendreEcran([&] { return tarifs->IsMatrice() && tarifs->GetGrille()->GetNbCols() == 1; }))
+      << "the choice kept under \"Axe2\"";
+  EXPECT_EQ(tarifs->GetNiveau()->currentIndex(), 0);
+  modele.CloseAllDocuments(true);
+  EWistral::ResetCurrentUser();
+  std::filesystem::remove_all(racineReglages);
 }
 
 }  // namespace art_master_tarifs_on_screen_test
