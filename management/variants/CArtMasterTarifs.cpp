@@ -162,6 +162,9 @@ bool CArtMasterTarifs::PrixModifiable(const Chaine& variable) const {
   switch (RegleDe(variable, tarif)) {
     case RegleTarifs::ht: return !TarifTTC(tarif);
     case RegleTarifs::ttc: return TarifTTC(tarif);
+    // The landed costs come from their command, the cost price from them.
+    case RegleTarifs::frais:
+    case RegleTarifs::revient: return false;
     default: return true;
   }
 }

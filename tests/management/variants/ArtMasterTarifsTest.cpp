@@ -187,16 +187,18 @@ TEST_F(ArtMasterTarifs, ThePriceTypedFollowsHowTheTariffIsEntered) {
     Montrer(*vue, page, Noeud({"R"}));
     ASSERT_FALSE(page->IsMatrice());
     GGridGammeMsg* handler = page->GetHandler();
-    uint32_t ht = 0, ttc = 0, frais = 0;
+    uint32_t ht = 0, ttc = 0, frais = 0, revient = 0;
     for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
       if (page->VariableColonne(col) == "PxVenteHT0") ht = col;
       if (page->VariableColonne(col) == "PxVenteTTC0") ttc = col;
       if (page->VariableColonne(col) == "FraisApproche") frais = col;
+      if (page->VariableColonne(col) == "PxRevient") revient = col;
     }
-    ASSERT_TRUE(ht && ttc && frais);
+    ASSERT_TRUE(ht && ttc && frais && revient);
     EXPECT_EQ(handler->IsEditCol(ttc), c.attenduTTC ? 1 : 0);
     EXPECT_EQ(handler->IsEditCol(ht), c.attenduTTC ? 0 : 1);
     EXPECT_EQ(handler->IsEditCol(frais), 0) << "the landed costs come from their command";
+    EXPECT_EQ(handler->IsEditCol(revient), 0) << "the cost price from the landed costs";
     EXPECT_TRUE(page->PrixModifiable("PxVenteHT1") || c.attenduTTC != (c.famille[0] != 0))
         << "tariff 2 of a family is its own";
     page->GetOnglets()->setCurrentIndex(1);
@@ -314,6 +316,7 @@ TEST_F(ArtMasterTarifs, TheLandedCostCommandAsksOnceAndACancelChangesNothing) {
   page->GetSelection()->setCurrentIndex(1);  // the landed costs
   ASSERT_TRUE(page->IsMatrice());
   ASSERT_EQ(page->VariableSelection(), "FraisApproche");
+  EXPECT_EQ(page->GetHandler()->IsEditCol(1), 0) << "not typed in the matrix either";
   GGridWnd* fenetre = page->GetFenetreGrille();
   int rouge = -1;
   for (int r = 0; r < page->GetGrille()->GetNbRows(); ++r)
