@@ -120,6 +120,16 @@ class ArtMasterView : public ::testing::Test {
   }
   static std::string Image(int kind, const std::string& code) { return ImageStockee(kind, code); }
   static void EcrireImage(int kind, const std::string& code, const char* octets) { EcrireImageStockee(kind, code, octets); }
+  // No two articles may hold designations alike on their first `octets`
+  // bytes (the index "essai_refus", dropped by the test).
+  bool RefuserDesignationsPareilles(int octets) {
+    const std::string table = CArticle().GetRubric()->GetName().GetString();
+    const std::string debut = std::to_string(CArticle::kDesignation);
+    const std::string n = std::to_string(octets);
+    return m_dossier.Sql(DossiersOnServer()
+                             ? "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + debut + " + 1 for " + n + "))"
+                             : "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + debut + " + 1, " + n + "))");
+  }
   // The generic article as stored.
   static std::vector<uint8_t> Stocke() {
     CArtMaster generiques;
@@ -450,11 +460,7 @@ TEST_F(ArtMasterView, ACopyThatFailsKeepsTheMarksForTheNextSave) {
   CArtMasterView* vue = Ouvrir(Generique());
   ASSERT_NE(vue, nullptr);
   // Two designations alike on their first bytes cannot both be stored.
-  const std::string table = CArticle().GetRubric()->GetName().GetString();
-  const std::string debut = std::to_string(CArticle::kDesignation);
-  ASSERT_TRUE(m_dossier.Sql(DossiersOnServer()
-                                ? "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + debut + " + 1 for 10))"
-                                : "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + debut + " + 1, 10))"));
+  ASSERT_TRUE(RefuserDesignationsPareilles(10));
   Texte(*vue, AM::Designation, "Polo");
   vue->OnControlModified(CArtMasterView::IDC_DESIGNATION, 0);
   {
@@ -499,11 +505,7 @@ TEST_F(ArtMasterView, ACopyRefusedAtTheThirdVariantTakesBackTheFirstTwo) {
   AjouterArticle("POLO", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
     RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, designations.at(ordre[2]).c_str());
   });
-  const std::string table = CArticle().GetRubric()->GetName().GetString();
-  const std::string debut = std::to_string(CArticle::kDesignation);
-  ASSERT_TRUE(m_dossier.Sql(DossiersOnServer()
-                                ? "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + debut + " + 1 for 15))"
-                                : "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + debut + " + 1, 15))"));
+  ASSERT_TRUE(RefuserDesignationsPareilles(15));
   Texte(*vue, AM::Designation, "Polo");
   vue->OnControlModified(CArtMasterView::IDC_DESIGNATION, 0);
   {
