@@ -52,10 +52,10 @@ CArtMasterGestionGrille::CArtMasterGestionGrille(unsigned templateId, const Chai
   m_selection->setObjectName(QStringLiteral("ctl%1").arg(IDC_SELECTION));
   m_niveau->setObjectName(QStringLiteral("ctl%1").arg(IDC_NIVEAU));
   auto* grid = new QGridLayout(this);
-  auto* libelle = new QLabel(QStringLiteral("Sélection :"), this);
-  libelle->setBuddy(m_selection);
+  m_libelleSelection = new QLabel(QStringLiteral("Sélection :"), this);
+  m_libelleSelection->setBuddy(m_selection);
   grid->addWidget(m_onglets, 0, 0, 1, 3);
-  grid->addWidget(libelle, 1, 0);
+  grid->addWidget(m_libelleSelection, 1, 0);
   grid->addWidget(m_selection, 1, 1);
   // The level's long items take a row of their own.
   grid->addWidget(m_niveau, 2, 0, 1, 3, Qt::AlignLeft);
@@ -166,6 +166,9 @@ void CArtMasterGestionGrille::Rafraichir() {
   if (!cache) return;
   if (m_charge) m_grille->SaveCurrent();
   m_matrice = !m_arbre->ModeGrille();
+  // The value shown matters to the matrix alone: the list shows them all.
+  m_selection->setVisible(m_matrice);
+  m_libelleSelection->setVisible(m_matrice);
   m_msg->SetModeListe(!m_matrice);
   m_variables.clear();
   if (m_matrice) {

@@ -42,6 +42,7 @@ class EFieldSet;
 class EGrid;
 class GGridWnd;
 class QComboBox;
+class QLabel;
 class QTabBar;
 
 class CArtMasterGestionGrille : public GResizablePage {
@@ -101,6 +102,7 @@ class CArtMasterGestionGrille : public GResizablePage {
   GGridWnd* m_fenetre;
   QTabBar* m_onglets;
   QComboBox* m_selection;
+  QLabel* m_libelleSelection;
   CComboAxeArbre* m_niveau;
   GLayoutSettings m_layout;
   // The list form's columns, from 1: their variables.

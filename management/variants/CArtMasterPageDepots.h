@@ -94,6 +94,7 @@ class CArtMasterPageDepots : public GResizablePage {
   GGridWnd* m_fenetre;
   QTabBar* m_onglets;
   QComboBox* m_selection;
+  QLabel* m_libelleSelection;
   CComboAxeArbre* m_niveau;
   GLayoutSettings m_layout;
   EDataExplorerListData* m_liste = nullptr;

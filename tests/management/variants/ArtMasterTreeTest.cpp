@@ -634,11 +634,13 @@ TEST_F(ArtMasterTree, TheLevelComboFollowsTheTreeAndKeepsItsChoice) {
                                    m_arbre->GetShownAxisHeaders()[1].GetString());
     EXPECT_FALSE(page.IsMatrice()) << "item 2 of two levels: a line per variant";
     EXPECT_EQ(page.GetGrille()->GetNbCols(), 2);
+    EXPECT_FALSE(page.GetSelection()->isVisibleTo(&page)) << "the list shows every value";
     // The user's choice of item 0, and the value "Sélection :" shows.
     page.GetSelection()->setCurrentIndex(1);
     combo.setCurrentIndex(0);
     emit combo.activated(0);
     ASSERT_TRUE(page.IsMatrice());
+    EXPECT_TRUE(page.GetSelection()->isVisibleTo(&page));
     ASSERT_EQ(page.GetGrille()->GetNbCols(), 1);
     EXPECT_EQ(page.GetGrille()->GetColTitle(0), FromQString(page.GetSelection()->currentText()));
   }
