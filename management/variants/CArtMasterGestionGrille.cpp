@@ -13,6 +13,7 @@
 #include "business/catalogue/CArticle.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
+#include "dict/Fourn.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/lunaro/EFieldSet.h"
@@ -21,6 +22,7 @@
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterPageDepots.h"
 #include "management/variants/VariantChamps.h"
+#include "ui/controls/CComboSaisie.h"
 #include "ui/layout/GGridWnd.h"
 
 namespace {
@@ -213,6 +215,20 @@ int GGridArtMasterComplementMsg::IsEditCol(uint32_t column) {
   if (!base || IsModeListe() || !m_page) return base;
   // A variant's own reference is never typed for a crossing of several.
   return m_page->VariableSelection() == kReferenceFournisseur ? 0 : base;
+}
+
+EControl* GGridArtMasterComplementMsg::GetControl(uint32_t column, QWidget* parent) {
+  EGrid* grille = GetGrid();
+  const Chaine variable = !m_page ? Chaine() : IsModeListe() ? m_page->VariableColonne(column) : m_page->VariableSelection();
+  const EFieldDesc* champ = grille ? grille->GetColField(column) : nullptr;
+  if (variable != kCodeFournisseurPrincipal || !champ) return GGridGammeMsg::GetControl(column, parent);
+  auto* combo = new CComboSaisie(static_cast<int>(column), parent);
+  combo->Bind(*champ);
+  if (!combo->Init(dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id)) {
+    delete combo;
+    return GGridGammeMsg::GetControl(column, parent);
+  }
+  return combo;
 }
 
 namespace {

@@ -139,6 +139,9 @@ class GGridArtMasterComplementMsg : public GGridGammeMsg {
   explicit GGridArtMasterComplementMsg(CArtMasterGammeDataTreeCtrl* arbre);
   void SetPage(CArtMasterGestionGrille* page) { m_page = page; }
   int IsEditCol(uint32_t column) override;
+  // The main supplier's cell edits its code in a combo over the suppliers,
+  // on a line or in the matrix; the other cells take the grid's editor.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
 
  private:
   CArtMasterGestionGrille* m_page = nullptr;

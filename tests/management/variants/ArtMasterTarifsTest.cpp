@@ -46,6 +46,7 @@
 #include "ui/layout/GGridWnd.h"
 #include "management/variants/CArtMasterPageDepots.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "ui/controls/CComboSaisie.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
@@ -355,7 +356,23 @@ TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) 
   }
   CArtMasterView* vue = Ouvrir(GeneriquePrixe());
   ASSERT_NE(vue, nullptr);
-  Montrer(*vue, vue->GetComplementsPage(), Noeud({"R"}));
+  CArtMasterComplements* page = vue->GetComplementsPage();
+  Montrer(*vue, page, Noeud({"R"}));
+  // The supplier's cell edits its code in a combo over the suppliers; the
+  // others in the grid's own editor.
+  {
+    EGridMsg* handler = page->GetHandler();
+    uint32_t fournisseur = 0, reference = 0;
+    for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
+      if (page->VariableColonne(col) == "ArtFournCodeFourn") fournisseur = col;
+      if (page->VariableColonne(col) == "ArtFournReferenceArt") reference = col;
+    }
+    ASSERT_TRUE(fournisseur && reference);
+    std::unique_ptr<EControl> combo(handler->GetControl(fournisseur, page));
+    EXPECT_NE(dynamic_cast<CComboSaisie*>(combo.get()), nullptr);
+    std::unique_ptr<EControl> autre(handler->GetControl(reference, page));
+    EXPECT_EQ(dynamic_cast<CComboSaisie*>(autre.get()), nullptr);
+  }
   EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
   ASSERT_EQ(cache.Update(Noeud({"R"}), "MultipleReappro", "6"), EDataExplorerCursor::statusOK);
   ASSERT_EQ(cache.Update(Noeud({"R"}), "ArtFournCodeFourn", "F1"), EDataExplorerCursor::statusOK);
