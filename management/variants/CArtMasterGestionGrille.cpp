@@ -11,6 +11,7 @@
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
 #include "dict/Fourn.h"
@@ -239,20 +240,40 @@ std::unique_ptr<GGridGammeMsg> HandlerComplement(CArtMasterGammeDataTreeCtrl* ar
 
 Chaine EnteteComplement(uint32_t id) { return variantes::EnteteDico(id); }
 
+// The complement page's columns: the purchase VAT code; the stock levels
+// of the article with one depot (with more, the reorder page has them per
+// depot); the main supplier's code, reference, price, the depot's multiple
+// in place of the supplier's (with two depots or more), multiple and
+// delay; the weights, packing and volume.
+std::vector<CArtMasterGestionGrille::Colonne> ColonnesComplement() {
+  namespace A = dict::Article;
+  namespace AF = dict::ArtFourn;
+  const bool depots = CDepot::IsMultiDepots();
+  std::vector<CArtMasterGestionGrille::Colonne> colonnes{{"TVAAchat", false, EnteteComplement(A::TVAAchat.id), 0}};
+  if (!depots) {
+    colonnes.push_back({"StockMini", false, EnteteComplement(A::StockMini.id), 2});
+    colonnes.push_back({"SeuilReappro", false, EnteteComplement(A::SeuilReappro.id), 2});
+  }
+  colonnes.push_back({kCodeFournisseurPrincipal, false, Chaine("Fournisseur principal"), 0});
+  colonnes.push_back({kReferenceFournisseur, false, EnteteComplement(AF::RefFournisseur.id), 0});
+  colonnes.push_back({"ArtFournPrixAchat", false, EnteteComplement(AF::PrixAchat.id), 2});
+  if (depots) colonnes.push_back({"MultipleDepot", false, EnteteComplement(A::MultipleDepot.id), 0});
+  for (const CArtMasterGestionGrille::Colonne& c :
+       {CArtMasterGestionGrille::Colonne{"ArtFournMultiReappro", false, EnteteComplement(AF::MultipleReappro.id), 2},
+        {"ArtFournDelaiReappro", false, EnteteComplement(AF::DelaiFournisseur.id), 0},
+        {"PoidsNet", false, EnteteComplement(A::PoidsNet.id), 3},
+        {"PoidsBrut", false, EnteteComplement(A::PoidsBrut.id), 3},
+        {"Colisage", false, EnteteComplement(A::Colisage.id), 2},
+        {"Conditionnement", false, EnteteComplement(A::Conditionnement.id), 2},
+        {"Volume", false, EnteteComplement(A::Volume.id), 3}})
+    colonnes.push_back(c);
+  return colonnes;
+}
+
 }  // namespace
 
 CArtMasterComplements::CArtMasterComplements(CArtMasterGammeDataTreeCtrl* arbre, QWidget* parent)
-    : CArtMasterGestionGrille(IDD, Chaine("Complément"), arbre, HandlerComplement(arbre), {},
-                              {{kCodeFournisseurPrincipal, false, Chaine("Fournisseur principal"), 0},
-                               {kReferenceFournisseur, false, EnteteComplement(dict::ArtFourn::RefFournisseur.id), 0},
-                               {"ArtFournPrixAchat", false, EnteteComplement(dict::ArtFourn::PrixAchat.id), 2},
-                               {"ArtFournMultiReappro", false, EnteteComplement(dict::ArtFourn::MultipleReappro.id), 2},
-                               {"ArtFournDelaiReappro", false, EnteteComplement(dict::ArtFourn::DelaiFournisseur.id), 0},
-                               {"PoidsNet", false, EnteteComplement(dict::Article::PoidsNet.id), 3},
-                               {"PoidsBrut", false, EnteteComplement(dict::Article::PoidsBrut.id), 3},
-                               {"Colisage", false, EnteteComplement(dict::Article::Colisage.id), 2},
-                               {"Conditionnement", false, EnteteComplement(dict::Article::Conditionnement.id), 2},
-                               {"Volume", false, EnteteComplement(dict::Article::Volume.id), 3}},
+    : CArtMasterGestionGrille(IDD, Chaine("Complément"), arbre, HandlerComplement(arbre), {}, ColonnesComplement(),
                               parent) {
   static_cast<GGridArtMasterComplementMsg*>(GetHandler())->SetPage(this);
 }

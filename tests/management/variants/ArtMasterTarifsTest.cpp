@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QTabBar>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -363,11 +364,17 @@ TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) 
   {
     EGridMsg* handler = page->GetHandler();
     uint32_t fournisseur = 0, reference = 0;
+    std::vector<std::string> variables;
     for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
+      variables.push_back(page->VariableColonne(col).GetString());
       if (page->VariableColonne(col) == "ArtFournCodeFourn") fournisseur = col;
       if (page->VariableColonne(col) == "ArtFournReferenceArt") reference = col;
     }
     ASSERT_TRUE(fournisseur && reference);
+    // One depot: the article's own stock levels, not the depot's multiple.
+    EXPECT_EQ(std::vector<std::string>(variables.begin(), variables.begin() + 4),
+              (std::vector<std::string>{"TVAAchat", "StockMini", "SeuilReappro", "ArtFournCodeFourn"}));
+    EXPECT_EQ(std::count(variables.begin(), variables.end(), "MultipleDepot"), 0);
     std::unique_ptr<EControl> combo(handler->GetControl(fournisseur, page));
     EXPECT_NE(dynamic_cast<CComboSaisie*>(combo.get()), nullptr);
     std::unique_ptr<EControl> autre(handler->GetControl(reference, page));
@@ -406,6 +413,23 @@ TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) 
     EXPECT_EQ(RecordGet<int16_t>(paire.data(), dict::ArtFourn::DelaiFournisseur.offset), 12);
     EXPECT_EQ(RecordGet<float>(paire.data(), dict::ArtFourn::MultipleReappro.offset), 6.0f);
   }
+}
+
+// With two depots the complement page leaves the stock levels to the reorder
+// page and offers the depot's multiple after the supplier's price.
+TEST_F(ArtMasterTarifs, TheComplementColumnsFollowTheDepots) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Entrepôt"), 0);
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  CArtMasterComplements* page = vue->GetComplementsPage();
+  Montrer(*vue, page, Noeud({"R"}));
+  std::vector<std::string> variables;
+  for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) variables.push_back(page->VariableColonne(col).GetString());
+  ASSERT_GE(variables.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(variables.begin(), variables.begin() + 6),
+            (std::vector<std::string>{"TVAAchat", "ArtFournCodeFourn", "ArtFournReferenceArt", "ArtFournPrixAchat",
+                                      "MultipleDepot", "ArtFournMultiReappro"}));
+  EXPECT_EQ(std::count(variables.begin(), variables.end(), "StockMini"), 0);
 }
 
 }  // namespace
