@@ -86,6 +86,15 @@ int LigneDe(CArtMasterGestionGrille& page, const std::string& code) {
   return -1;
 }
 
+// The program's area shown maximised, framed by the window manager.
+bool MontrerZone(QMdiArea& zone) {
+  zone.setWindowTitle(QStringLiteral("Korvane"));
+  zone.showMaximized();
+  if (!QTest::qWaitForWindowExposed(&zone)) return false;
+  AttendreEcran([&] { return zone.frameGeometry() != zone.geometry(); });
+  return true;
+}
+
 void TaperCellule(GGridWnd* grille, int row, int column, const char* texte) {
   ASSERT_TRUE(e2e::ClickCell(grille, row, column));
   e2e::TypeKeys(QString::fromUtf8(texte) + "\n");
@@ -114,10 +123,7 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   }
 
   QMdiArea zone;
-  zone.setWindowTitle(QStringLiteral("Korvane"));
-  zone.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
-  AttendreEcran([&] { return zone.frameGeometry() != zone.geometry(); });
+  ASSERT_TRUE(MontrerZone(zone));
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
   CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
   ASSERT_NE(document, nullptr);
@@ -226,10 +232,7 @@ TEST(ArtMasterTarifsOnScreen, TheLevelChosenByClickAndKeysComesBackAtTheNextOpen
   ASSERT_FALSE(testing::Test::HasFatalFailure());
 
   QMdiArea zone;
-  zone.setWindowTitle(QStringLiteral("Korvane"));
-  zone.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
-  AttendreEcran([&] { return zone.frameGeometry() != zone.geometry(); });
+  ASSERT_TRUE(MontrerZone(zone));
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
   // The window opened on "Tarifs", the root of the tree clicked.
   const auto ouvrir = [&]() -> CArtMasterTarifs* {
