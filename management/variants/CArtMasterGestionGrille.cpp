@@ -6,12 +6,15 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/company/CSociete.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
 #include "dict/Fourn.h"
@@ -218,10 +221,32 @@ int GGridArtMasterComplementMsg::IsEditCol(uint32_t column) {
   return m_page->VariableSelection() == kReferenceFournisseur ? 0 : base;
 }
 
+CComboCodeTVA::CComboCodeTVA(int id, QWidget* parent) : QComboBox(parent), EControl(this) {
+  setObjectName(QStringLiteral("ctl%1").arg(id));
+  CSociete societe;
+  if (societe.GetFirst(0) >= 0) societe.RemplirComboTVA(this);
+  connect(this, &QComboBox::activated, this, [this] {
+    if (!IsFilling() && currentIndex() >= 0) OnUserChange(Chaine(std::to_string(currentData().toInt()).c_str()));
+  });
+}
+
+void CComboCodeTVA::UpdateFromRecord() {
+  SetFilling(true);
+  const int code = std::atoi(GetFieldText().GetString());
+  if (findData(code) < 0) addItem(QString::number(code), code);
+  setCurrentIndex(findData(code));
+  SetFilling(false);
+}
+
 EControl* GGridArtMasterComplementMsg::GetControl(uint32_t column, QWidget* parent) {
   EGrid* grille = GetGrid();
   const Chaine variable = !m_page ? Chaine() : IsModeListe() ? m_page->VariableColonne(column) : m_page->VariableSelection();
   const EFieldDesc* champ = grille ? grille->GetColField(column) : nullptr;
+  if (champ && variable == "TVAAchat") {
+    auto* combo = new CComboCodeTVA(static_cast<int>(column), parent);
+    combo->Bind(*champ);
+    return combo;
+  }
   if (variable != kCodeFournisseurPrincipal || !champ) return GGridGammeMsg::GetControl(column, parent);
   auto* combo = new CComboSaisie(static_cast<int>(column), parent);
   combo->Bind(*champ);

@@ -24,10 +24,12 @@
 #include <memory>
 #include <vector>
 
+#include <QComboBox>
 #include <QPoint>
 
 #include "base/Chaine.h"
 #include "data/ErFieldComposite.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "management/variants/GGridGammeMsg.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -41,7 +43,6 @@ class EDataExplorerListData;
 class EFieldSet;
 class EGrid;
 class GGridWnd;
-class QComboBox;
 class QLabel;
 class QTabBar;
 
@@ -117,6 +118,14 @@ class CArtMasterGestionGrille : public GResizablePage {
   bool m_charge = false;
 };
 
+// A VAT code cell: the company's VAT rates by name, the code they stand
+// for kept in the cell.
+class CComboCodeTVA : public QComboBox, public EControl {
+ public:
+  CComboCodeTVA(int id, QWidget* parent);
+  void UpdateFromRecord() override;
+};
+
 // The handler of the tariffs grid: the prices with and without tax
 // editable as the tariff is entered, each line recomputed as it is typed.
 class CArtMasterTarifs;
@@ -125,6 +134,8 @@ class GGridArtMasterTarifMsg : public GGridGammeMsg {
   explicit GGridArtMasterTarifMsg(CArtMasterGammeDataTreeCtrl* arbre);
   void SetPage(CArtMasterTarifs* page) { m_page = page; }
   int IsEditCol(uint32_t column) override;
+  // The VAT code cells in a combo of the company's rates.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
   void OnModifyControl(uint32_t column, long value) override;
   void OnMenu(int zone, QPoint point) override;
 
@@ -140,7 +151,8 @@ class GGridArtMasterComplementMsg : public GGridGammeMsg {
   void SetPage(CArtMasterGestionGrille* page) { m_page = page; }
   int IsEditCol(uint32_t column) override;
   // The main supplier's cell edits its code in a combo over the suppliers,
-  // on a line or in the matrix; the other cells take the grid's editor.
+  // the purchase VAT code in a combo of the company's rates, on a line or
+  // in the matrix; the other cells take the grid's editor.
   EControl* GetControl(uint32_t column, QWidget* parent) override;
 
  private:

@@ -432,6 +432,43 @@ TEST_F(ArtMasterTarifs, TheComplementColumnsFollowTheDepots) {
   EXPECT_EQ(std::count(variables.begin(), variables.end(), "StockMini"), 0);
 }
 
+// A VAT code cell of "Tarifs" edits the code in a combo of the company's
+// rates: the cell's code shown, a rate picked giving its code.
+TEST_F(ArtMasterTarifs, AVatCodeIsPickedAmongTheCompanysRates) {
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  CArtMasterTarifs* page = vue->GetTarifsPage();
+  Montrer(*vue, page, Noeud({"R"}));
+  ASSERT_FALSE(page->IsMatrice());
+  uint32_t tva = 0, achat = 0;
+  for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
+    if (page->VariableColonne(col) == "CodeTVA0") tva = col;
+    if (page->VariableColonne(col) == "PxAchat") achat = col;
+  }
+  ASSERT_TRUE(tva && achat);
+  EGrid* grille = page->GetGrille();
+  ASSERT_TRUE(grille->SetFocus(0));
+  std::unique_ptr<EControl> autre(page->GetHandler()->GetControl(achat, page));
+  EXPECT_EQ(dynamic_cast<CComboCodeTVA*>(autre.get()), nullptr);
+  std::unique_ptr<EControl> controle(page->GetHandler()->GetControl(tva, page));
+  auto* combo = dynamic_cast<CComboCodeTVA*>(controle.get());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_GE(combo->count(), 2) << "exempt and the company's rates";
+  const EFieldDesc* champ = grille->GetColField(tva);
+  ASSERT_NE(champ, nullptr);
+  std::vector<uint8_t> ligne(static_cast<const uint8_t*>(grille->GetBuffer()),
+                             static_cast<const uint8_t*>(grille->GetBuffer()) + grille->GetSizeBuffer());
+  ligne[static_cast<size_t>(champ->offset)] = 0;
+  EControl::SetOrigin(combo, ligne.data());
+  EXPECT_EQ(combo->currentData().toInt(), 0);
+  const int dernier = combo->count() - 1;
+  const int code = combo->itemData(dernier).toInt();
+  ASSERT_NE(code, 0);
+  combo->setCurrentIndex(dernier);
+  emit combo->activated(dernier);
+  EXPECT_EQ(ligne[static_cast<size_t>(champ->offset)], code);
+}
+
 }  // namespace
 
 }  // namespace art_master_tarifs_test
