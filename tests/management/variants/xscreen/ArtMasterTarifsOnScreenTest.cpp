@@ -3,10 +3,12 @@
 // tree lists its two variants; a purchase price and a coefficient typed on
 // the first line give its sale price; a right click on that line opens
 // "&Frais d'approche", whose dialog, left with Escape, changes nothing;
+// the VAT code picked among the company's rates by Space, End and Return;
 // on "Complément" a main supplier typed for the line and Ctrl+S store it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabBar>
@@ -165,6 +167,27 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   })) << RecordGet<double>(Rangee(*vue, "TEE0000RM").data(), A::PxVenteHT0.offset);
   EXPECT_EQ(RecordGet<double>(Rangee(*vue, "TEE0000RL").data(), A::PxVenteHT0.offset), 0);
   EXPECT_TRUE(vue->IsModified());
+
+  // The VAT code of tariff 1: Space opens the company's rates on the cell,
+  // End picks the last one, Return keeps it.
+  const int colonneTVA = ColonneDe(*tarifs, "CodeTVA0");
+  ASSERT_GE(colonneTVA, 0);
+  ASSERT_TRUE(e2e::ClickCell(grille, ligne, colonneTVA));
+  e2e::PressKey(Qt::Key_Space);
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() != nullptr; })) << "the list of rates";
+  QWidget* liste = QApplication::activePopupWidget();
+  auto* taux = grille->findChild<QComboBox*>();
+  ASSERT_NE(taux, nullptr);
+  const int dernierCode = taux->itemData(taux->count() - 1).toInt();
+  ASSERT_NE(Rangee(*vue, "TEE0000RM")[A::CodeTVA0.offset], dernierCode) << "a code the line has not";
+  e2e::PressKeyFor(liste, Qt::Key_End);
+  e2e::PressKeyFor(liste, Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() == nullptr; }));
+  e2e::PressKey(Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] {
+    const std::vector<uint8_t> r = Rangee(*vue, "TEE0000RM");
+    return !r.empty() && r[A::CodeTVA0.offset] == dernierCode;
+  })) << int(Rangee(*vue, "TEE0000RM")[A::CodeTVA0.offset]) << " for " << dernierCode;
 
   // A right click on the line, "&Frais d'approche" by its key, the dialog
   // left with Escape: the row as it was.
