@@ -617,6 +617,27 @@ TEST_F(ArtMasterTree, TheLevelComboFollowsTheTreeAndKeepsItsChoice) {
                                 std::string("Saisir les valeurs communes pour l'ensemble des ") + niveaux[2].GetString()}));
     EXPECT_EQ(combo.currentIndex(), 2) << "nothing stored: item 2";
     EXPECT_TRUE(page.IsMatrice());
+
+    // A node of the first level: its own items, kept under "Axe3".
+    const QModelIndex racine = m_arbre->model()->index(0, 0);
+    m_arbre->expand(racine);
+    ASSERT_GT(m_arbre->model()->rowCount(racine), 0);
+    m_arbre->setCurrentIndex(m_arbre->model()->index(0, 0, racine));
+    ASSERT_EQ(m_arbre->Selected().KnownValuesCount(), 1);
+    EXPECT_EQ(combo.GetValeur(), Chaine("Axe3"));
+    EXPECT_EQ(items(combo), (std::vector<std::string>{
+                                "Saisir la valeur commune pour l'ensemble des combinaisons",
+                                std::string("Saisir les valeurs communes pour l'ensemble des ") + niveaux[2].GetString(),
+                                "Saisir les valeurs pour les articles finaux"}));
+    EXPECT_FALSE(page.IsMatrice()) << "item 2 below the root: a line per variant";
+    // A node of the second level shows a line per variant: no combo.
+    const QModelIndex premier = m_arbre->model()->index(0, 0, racine);
+    m_arbre->expand(premier);
+    ASSERT_GT(m_arbre->model()->rowCount(premier), 0);
+    m_arbre->setCurrentIndex(m_arbre->model()->index(0, 0, premier));
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_FALSE(combo.isVisibleTo(&page));
+    EXPECT_FALSE(page.IsMatrice());
   }
 
   auto* s = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
