@@ -94,17 +94,10 @@ void CGridFournMsg::OnSetData(uint32_t column, EEditCombo* combo) {
   if (!choisi) return;
   if (column == FArtFrn::CodeFournisseur.id) {
     std::memcpy(ligne + FArtFrn::CodeFournisseur.offset, choisi + dict::Fourn::Code.offset, FArtFrn::CodeFournisseur.width);
-    CFourn fournisseurs;
-    char cle[FArtFrn::CodeFournisseur.width] = {};
-    std::memcpy(cle, ligne + FArtFrn::CodeFournisseur.offset, sizeof cle);
-    if (fournisseurs.GetEqual(0, cle, sizeof cle) < 0) return;
-    const auto* f = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
     const uint8_t* article = m_page.m_fiche.Record();
-    std::memcpy(ligne + FArtFrn::PrixAchat.offset, article + AArtFrn::PxAchat.offset, 8);
     float mini = 0, alerte = 0, multiple = RecordGet<float>(article, AArtFrn::MultipleReappro.offset);
     m_page.m_fiche.GetQtesDepotCourant(mini, alerte, multiple);
-    RecordPut(ligne, FArtFrn::MultipleReappro.offset, multiple);
-    std::memcpy(ligne + FArtFrn::DelaiFournisseur.offset, f + CFourn::kDelaiLivraison, FArtFrn::DelaiFournisseur.width);
+    if (!CArtFourn::PoserDefautsFournisseur(ligne, RecordGet<double>(article, AArtFrn::PxAchat.offset), multiple)) return;
     m_page.m_fiche.SetFlag(CArticleFiche::flagFournisseursModifies);
     m_page.Modified(CArtFrn::IDC_GRILLE);
   } else if (!PrendreEcoTaxeArtFourn(ligne, column, choisi)) {
