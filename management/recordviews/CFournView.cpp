@@ -412,6 +412,7 @@ CFournView::CFournView(QWidget* parent)
 
 CFournView::~CFournView() {
   m_articlesPage->SaveLayout();
+  m_articlesPage->Liberer();
   if (m_regles) m_regles->DetachBuffer();
   ViderLignes();
 }

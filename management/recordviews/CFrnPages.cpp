@@ -215,9 +215,14 @@ void CFrnArticles::SaveLayout() {
   if (m_vu) m_layout.SaveGrid(ShapeOfGrid(*m_grid), 0);
 }
 
+void CFrnArticles::Liberer() {
+  m_vu = false;
+  m_grid.reset();
+}
+
 void CFrnArticles::hideEvent(QHideEvent* event) {
   // A grid that loses its window writes the line in edition.
-  if (m_vu) m_grid->SaveCurrent(true);
+  if (m_vu && m_grid) m_grid->SaveCurrent(true);
   GResizablePage::hideEvent(event);
 }
 

@@ -102,6 +102,9 @@ class CFrnArticles : public GResizablePage {
   void OnProprietes();
   EGrid& GetGrid() { return *m_grid; }
   EGridWnd* GetGridWnd() const { return m_window; }
+  // The grid let go of its table, by the window that owns the table before
+  // the table goes (the page itself goes later, with the window's widgets).
+  void Liberer();
   GLayoutSettings& GetLayout() { return m_layout; }
   Chaine GetCode() const;
   uint8_t* Record() const { return m_record(); }
