@@ -42,7 +42,6 @@ enum : unsigned {
   kCollections = 63826, kGroupeDepot = 63848,
   kTitreArticles = 63849, kTitreFamilles = 63850, kTitreFournisseurs = 63851, kTitreAutres = 63852,
   kSousTitreCodes = 63853, kSousTitreBornes = 63854,
-  kDuCode = 63827, kAuCode = 63828,
   kTitreOptions = 63855, kSousTitreOptions = 63856,
   kTenirCompte = 63830, kModeVirtuel = 63831, kModeClients = 63832, kModeFournisseurs = 63833, kModeStock = 63834,
   kVentes = 63835, kDu = 63836, kAu = 63837, kSommeil = 63838, kNonFacturables = 63839, kDateCommandes = 63840,
@@ -145,16 +144,21 @@ int CWizReappro1::OnWizardNext() {
 // --- The range pages --------------------------------------------------------------
 
 namespace {
-struct PageBornes {
+struct PageReappro {
   unsigned titre, sousTitre;
-  int from, to, fromLabel, toLabel;
+  CWizPageBornes::Table table;
+  CWizPageBornes::Controles controles;
 };
-PageBornes Bornes(unsigned templateId) {
+PageReappro BornesReappro(unsigned templateId) {
   switch (templateId) {
-    case CWizReapproBornes::IDD_ARTICLES: return {kTitreArticles, kSousTitreCodes, 25533, 25534, 25333, 25334};
-    case CWizReapproBornes::IDD_FAMILLES: return {kTitreFamilles, kSousTitreCodes, 25535, 25536, 25335, 25336};
-    case CWizReapproBornes::IDD_FOURNISSEURS: return {kTitreFournisseurs, kSousTitreCodes, 25526, 25527, 25338, 25337};
-    default: return {kTitreAutres, kSousTitreBornes, 27504, 27507, 27355, 27356};
+    case CWizReapproBornes::IDD_ARTICLES:
+      return {kTitreArticles, kSousTitreCodes, CWizPageBornes::tArticles, {25533, 25534, 25333, 25334}};
+    case CWizReapproBornes::IDD_FAMILLES:
+      return {kTitreFamilles, kSousTitreCodes, CWizPageBornes::tFamilles, {25535, 25536, 25335, 25336}};
+    case CWizReapproBornes::IDD_FOURNISSEURS:
+      return {kTitreFournisseurs, kSousTitreCodes, CWizPageBornes::tFournisseurs, {25526, 25527, 25338, 25337}};
+    default:
+      return {kTitreAutres, kSousTitreBornes, CWizPageBornes::tCollections, {27504, 27507, 27355, 27356}};
   }
 }
 int IndexBornes(unsigned templateId) {
@@ -165,68 +169,10 @@ int IndexBornes(unsigned templateId) {
 }  // namespace
 
 CWizReapproBornes::CWizReapproBornes(CWizReappro& sheet, unsigned templateId)
-    : CWizPropertyPage(templateId, 0, Bornes(templateId).titre, Bornes(templateId).sousTitre), m_sheet(sheet) {
-  const PageBornes b = Bornes(templateId);
-  auto* layout = new QGridLayout(this);
-  m_from = new GEditCombo(b.from, this);
-  m_to = new GEditCombo(b.to, this);
-  m_fromLabel = Named(new QLabel, b.fromLabel);
-  m_toLabel = Named(new QLabel, b.toLabel);
-  layout->addWidget(new QLabel(QText(kDuCode)), 0, 0);
-  layout->addWidget(m_from, 0, 1);
-  layout->addWidget(m_fromLabel, 1, 1);
-  layout->addWidget(new QLabel(QText(kAuCode)), 2, 0);
-  layout->addWidget(m_to, 2, 1);
-  layout->addWidget(m_toLabel, 3, 1);
-  layout->setRowStretch(4, 1);
-}
+    : CWizPageBornes(templateId, BornesReappro(templateId).titre, BornesReappro(templateId).sousTitre,
+                     BornesReappro(templateId).table, BornesReappro(templateId).controles),
+      m_sheet(sheet) {}
 
-bool CWizReapproBornes::OnInitDialog() {
-  bool lies = false;
-  switch (GetTemplateId()) {
-    case IDD_ARTICLES:
-      m_offsetLibelle = dict::Article::Designation.offset, m_tailleLibelle = dict::Article::Designation.width;
-      lies = InitComboArticle(*m_from) && InitComboArticleAtLast(*m_to);
-      break;
-    case IDD_FAMILLES:
-      m_offsetLibelle = dict::Famille::Libelle.offset, m_tailleLibelle = dict::Famille::Libelle.width;
-      lies = InitComboFamille(*m_from) && InitComboFamilleAtLast(*m_to);
-      break;
-    case IDD_FOURNISSEURS:
-      m_offsetLibelle = dict::Fourn::Nom.offset, m_tailleLibelle = dict::Fourn::Nom.width;
-      lies = InitComboFourn(*m_from) && InitComboFournAtLast(*m_to);
-      break;
-    default:
-      m_offsetLibelle = dict::Collection::Libelle.offset, m_tailleLibelle = dict::Collection::Libelle.width;
-      lies = InitComboCollection(*m_from) && InitComboCollectionAtLast(*m_to);
-      break;
-  }
-  if (lies) m_to->SetData(m_to->GetData()->GetLast(0));
-  MontrerLibelle(m_from);
-  MontrerLibelle(m_to);
-  return CWizPropertyPage::OnInitDialog();
-}
-
-void CWizReapproBornes::MontrerLibelle(GEditCombo* combo) {
-  classement::ShowRecordText(*combo, *(combo == m_from ? m_fromLabel : m_toLabel), m_offsetLibelle, m_tailleLibelle);
-}
-
-bool CWizReapproBornes::event(QEvent* event) {
-  if (EWindowMessage* message = EWindowMessage::From(event)) {
-    if (message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
-      if (message->wParam == GetControlId(m_from)) MontrerLibelle(m_from);
-      if (message->wParam == GetControlId(m_to)) MontrerLibelle(m_to);
-      message->result = -1;
-      return true;
-    }
-  }
-  return CWizPropertyPage::event(event);
-}
-
-Chaine CWizReapproBornes::GetDe() const { return FromQString(m_from->text()); }
-Chaine CWizReapproBornes::GetA() const { return FromQString(m_to->text()); }
-
-void CWizReapproBornes::OnSetActive() { SetWizardButtons(CWizPropertySheet::kBack | CWizPropertySheet::kNext); }
 int CWizReapproBornes::OnWizardNext() { return static_cast<int>(m_sheet.Suivante(IndexBornes(GetTemplateId()), 1)); }
 int CWizReapproBornes::OnWizardBack() { return static_cast<int>(m_sheet.Suivante(IndexBornes(GetTemplateId()), -1)); }
 
@@ -364,6 +310,15 @@ CWizReappro::CWizReappro(QWidget* parent, bool complet, const Chaine& depot)
 }
 
 CWizReappro::~CWizReappro() = default;
+
+void CWizReappro::Executer(QWidget* parent, const std::function<void(const std::vector<uint8_t>&)>& ouvrir,
+                           std::unique_ptr<CTQtemp> manques, const Chaine& depot) {
+  const bool complet = !manques;
+  CWizReappro sheet(parent, complet, depot);
+  sheet.m_ouvrir = ouvrir;
+  if (manques) sheet.SetManques(std::move(manques));
+  sheet.exec();
+}
 
 void CWizReappro::SetManques(std::unique_ptr<CTQtemp> manques) { m_manques = std::move(manques); }
 

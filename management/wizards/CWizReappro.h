@@ -14,6 +14,7 @@
 
 #include "base/Chaine.h"
 #include "management/wizards/CReapproRun.h"
+#include "management/wizards/CWizPageBornes.h"
 #include "ui/wizard/CWizPropertyPage.h"
 
 class CTQtemp;
@@ -53,31 +54,15 @@ class CWizReappro1 : public CWizPropertyPage {
 };
 
 // A range page: articles, families, suppliers or collections.
-class CWizReapproBornes : public CWizPropertyPage {
+class CWizReapproBornes : public CWizPageBornes {
  public:
   enum { IDD_ARTICLES = 4238, IDD_FAMILLES = 4239, IDD_FOURNISSEURS = 4240, IDD_COLLECTIONS = 4712 };
   CWizReapproBornes(CWizReappro& sheet, unsigned templateId);
-  void OnSetActive() override;
   int OnWizardNext() override;
   int OnWizardBack() override;
-  GEditCombo* GetFrom() const { return m_from; }
-  GEditCombo* GetTo() const { return m_to; }
-  Chaine GetDe() const;
-  Chaine GetA() const;
-
- protected:
-  bool OnInitDialog() override;
-  bool event(QEvent* event) override;
 
  private:
-  void MontrerLibelle(GEditCombo* combo);
-
   CWizReappro& m_sheet;
-  GEditCombo* m_from = nullptr;
-  GEditCombo* m_to = nullptr;
-  QLabel* m_fromLabel = nullptr;
-  QLabel* m_toLabel = nullptr;
-  int m_offsetLibelle = 0, m_tailleLibelle = 0;
 };
 
 // The options page, always the last one; Finish runs the reorder.
@@ -119,6 +104,11 @@ class CWizReappro : public CWizPropertySheet {
   // List mode: the shortage table, which the sheet then owns.
   void SetManques(std::unique_ptr<CTQtemp> manques);
   CTQtemp* GetManques() const { return m_manques.get(); }
+
+  // The command 6245 (`manques` null) or the list mode of an assembly's
+  // shortages: the wizard, modal, its run at Finish.
+  static void Executer(QWidget* parent, const std::function<void(const std::vector<uint8_t>& entete)>& ouvrir,
+                       std::unique_ptr<CTQtemp> manques = nullptr, const Chaine& depot = Chaine());
 
   bool IsComplet() const { return m_complet; }
   bool m_tous = true;
