@@ -174,14 +174,20 @@ CWizAssemblage6::CWizAssemblage6(CWizAssemblage& sheet)
   m_commentaire = Named(new QLineEdit, IDC_COMMENTAIRE);
   m_commentaire->setMaxLength(100);
   m_controle = Named(new QCheckBox, IDC_CONTROLE);
+  m_libelleDepot->setBuddy(m_depot);
   layout->addWidget(m_libelleDepot, 0, 0);
   layout->addWidget(m_depot, 0, 1);
-  layout->addWidget(new QLabel(QText(kQuantite)), 1, 0);
-  layout->addWidget(m_quantite, 1, 1);
-  layout->addWidget(new QLabel(QText(kDate)), 2, 0);
-  layout->addWidget(m_date, 2, 1);
-  layout->addWidget(new QLabel(QText(kCommentaire)), 3, 0);
-  layout->addWidget(m_commentaire, 3, 1);
+  const struct {
+    unsigned texte;
+    QWidget* champ;
+  } champs[] = {{kQuantite, m_quantite}, {kDate, m_date}, {kCommentaire, m_commentaire}};
+  int ligne = 1;
+  for (const auto& c : champs) {
+    auto* libelle = new QLabel(QText(c.texte));
+    libelle->setBuddy(c.champ);
+    layout->addWidget(libelle, ligne, 0);
+    layout->addWidget(c.champ, ligne++, 1);
+  }
   layout->addWidget(m_controle, 4, 0, 1, 2);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(5, 1);

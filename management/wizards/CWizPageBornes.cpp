@@ -29,10 +29,14 @@ CWizPageBornes::CWizPageBornes(unsigned templateId, unsigned titre, unsigned sou
   m_to = new GEditCombo(c.to, this);
   m_fromLabel = Named(new QLabel, c.fromLabel);
   m_toLabel = Named(new QLabel, c.toLabel);
-  layout->addWidget(new QLabel(QText(kDuCodeBornes)), 0, 0);
+  auto* du = new QLabel(QText(kDuCodeBornes));
+  auto* au = new QLabel(QText(kAuCodeBornes));
+  du->setBuddy(m_from);
+  au->setBuddy(m_to);
+  layout->addWidget(du, 0, 0);
   layout->addWidget(m_from, 0, 1);
   layout->addWidget(m_fromLabel, 1, 1);
-  layout->addWidget(new QLabel(QText(kAuCodeBornes)), 2, 0);
+  layout->addWidget(au, 2, 0);
   layout->addWidget(m_to, 2, 1);
   layout->addWidget(m_toLabel, 3, 1);
   layout->setColumnStretch(1, 1);
