@@ -3,7 +3,9 @@
 // run (one transaction writing one supplier order per supplier and a line
 // per article) beside plain SQLite reading the same pair, main-supplier
 // pair, article and supplier records in supplier order, applying the same
-// rule and inserting the same order headers and lines in one transaction.
+// rule (the current stock against the alert and minimum stocks, raised to
+// the pair's multiple) and inserting the same order headers and lines in
+// one transaction.
 // Alternated blocks per size; prints each side's time, the ratio with its
 // spread, and the growth from one size to the other.
 #include <sqlite3.h>
@@ -25,6 +27,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CFourn.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
 #include "dict/Fourn.h"
@@ -230,6 +233,8 @@ int main(int argc, char** argv) {
   for (int essai = 0; essai < 2; ++essai) {
     const int articles = essai == 0 ? 50000 : 100000;
     bench::CompanyDossier dossier("/tmp/bench-reappro-XXXXXX");
+    // A saved order moves its supplier's running figures.
+    RegisterPartyEffects();
     {
       CArticle table;
       CArtFourn paires;
@@ -258,7 +263,15 @@ int main(int argc, char** argv) {
     long lignesRun = 0;
     auto run = [&] {
       CReapproRun reappro;
-      if (reappro.Lancer({}) != CReapproRun::Resultat::commandes) std::abort();
+      // The current stock alone, as the plain side: the orders of a run,
+      // taken away between the blocks, leave their quantities on order.
+      CReapproRun::Options options;
+      options.mode = CReapproRun::modeStock;
+      const CReapproRun::Resultat r = reappro.Lancer(options);
+      if (r != CReapproRun::Resultat::commandes) {
+        std::fprintf(stderr, "the run wrote nothing (%d): %s\n", static_cast<int>(r), reappro.GetErreur().GetString());
+        std::abort();
+      }
       lignesRun = static_cast<long>(reappro.GetCommandes().size());
     };
     const Alternated a = Alternate(

@@ -63,14 +63,6 @@ Chaine CodeDepotAssemblage(int i) {
   return Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(i) + CDepot::kCacheCode), CDepot::kCodeSize, true);
 }
 
-// A quantity typed the French way ("2,5") or with a point.
-double LireQuantite(const QString& texte) {
-  bool ok = false;
-  double q = QLocale(QLocale::French).toDouble(texte.trimmed(), &ok);
-  if (!ok) q = QLocale::c().toDouble(texte.trimmed(), &ok);
-  return ok ? q : 0;
-}
-
 // `quantite` on 8 positions with the quantity decimals, a comma for the point.
 Chaine FormatQuantite(double quantite) {
   char texte[64];
@@ -192,7 +184,7 @@ CWizAssemblage6::CWizAssemblage6(CWizAssemblage& sheet)
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(5, 1);
   connect(m_quantite, &QLineEdit::textChanged, this, [this](const QString& texte) {
-    m_sheet.m_quantite = LireQuantite(texte);
+    m_sheet.m_quantite = CWizAssemblage::LireQuantite(texte);
     MajBoutons();
   });
   connect(m_commentaire, &QLineEdit::textChanged, this,
@@ -356,17 +348,29 @@ int CWizAssemblage::Executer(QWidget* parent,
   sheet.exec();
   if (!sheet.IsFinished()) return 0;
   ERegKey("Assemblage")["Controle"].Set(sheet.m_controle ? 1u : 0u);
-  const CAssemblage::Parametres p = sheet.GetParametres();
+  return Traiter(parent, sheet.GetParametres(), sheet.m_controle, sheet.m_articles, nullptr, ouvrirReappro);
+}
+
+double CWizAssemblage::LireQuantite(const QString& texte) {
+  bool ok = false;
+  double q = QLocale(QLocale::French).toDouble(texte.trimmed(), &ok);
+  if (!ok) q = QLocale::c().toDouble(texte.trimmed(), &ok);
+  return ok ? q : 0;
+}
+
+int CWizAssemblage::Traiter(QWidget* parent, const CAssemblage::Parametres& p, bool controle, CArticle& articles,
+                            const std::vector<long>* selection,
+                            const std::function<void(std::unique_ptr<CTQtemp>, const Chaine&)>& ouvrirReappro) {
   CAssemblage run(parent);
-  if (sheet.m_controle) {
-    if (std::unique_ptr<CTQtemp> manques = run.TestDisponibilite(p, sheet.m_articles, nullptr)) {
+  if (controle) {
+    if (std::unique_ptr<CTQtemp> manques = run.TestDisponibilite(p, articles, selection)) {
       // Nothing is written, whatever the answer.
       CComposantsNonDispo choix(*manques, p.assemblage, static_cast<bool>(ouvrirReappro), parent);
       if (choix.exec() == QDialog::Accepted && ouvrirReappro) ouvrirReappro(std::move(manques), p.depot);
       return 0;
     }
   }
-  const CAssemblage::Resultat resultat = run.Lancer(p, sheet.m_articles, nullptr);
+  const CAssemblage::Resultat resultat = run.Lancer(p, articles, selection);
   if (resultat == CAssemblage::Resultat::echec) {
     EAppServices::ShowTaskMessage(parent, run.GetErreur(), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
@@ -378,7 +382,14 @@ int CWizAssemblage::Executer(QWidget* parent,
   } else {
     message.Format(Text(p.assemblage ? kAssembles : kDesassembles).GetString(), run.GetCount());
   }
-  EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, Chaine(),
+  Chaine ignores;
+  for (const Chaine& code : run.GetIgnores()) {
+    if (!ignores.IsEmpty()) ignores += ", ";
+    ignores += code;
+  }
+  Chaine detail;
+  if (!ignores.IsEmpty()) detail.Format(Text(kIgnores).GetString(), ignores.GetString());
+  EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, detail,
                                 EAppServices::kTaskIconInformation, 0);
   return run.GetCount();
 }

@@ -122,6 +122,14 @@ class CWizAssemblage : public CWizPropertySheet {
   // the reorder wizard of the shortages (null: not offered). The count of
   // composed articles processed (0 when nothing was written).
   static int Executer(QWidget* parent, const std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)>& ouvrirReappro);
+  // The check when `controle` (its shortages shown, nothing written), else
+  // the run of `p` on `articles` (or the positions `selection`), then its
+  // message: the count, and the selected articles left out. The count.
+  static int Traiter(QWidget* parent, const CAssemblage::Parametres& p, bool controle, CArticle& articles,
+                     const std::vector<long>* selection,
+                     const std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)>& ouvrirReappro);
+  // A quantity typed the French way ("2,5") or with a point; 0 when none.
+  static double LireQuantite(const QString& texte);
 };
 
 // The components (or composed articles) that are short: their list and

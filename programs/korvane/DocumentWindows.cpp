@@ -37,7 +37,9 @@
 #include "management/editor/CTransfertCommandeDlg.h"
 #include "management/editor/CWizRegroupementBL.h"
 #include "business/documents/CTQtemp.h"
+#include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "ui/browse/CBrowseViewTralon.h"
 #include "management/wizards/CWizReappro.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
@@ -230,6 +232,14 @@ void InstallDocumentWindows(CTralonApp& app) {
     HandOver(a);
     CWizReappro::Executer(a.GetMainWnd(), ouvrirCommande);
   };
+  CBrowseViewTralon::SetAssemblage([&app, ouvrirCommande](const std::vector<int32_t>& positions, QWidget* parent) {
+    HandOver(app);
+    CAssemblageDlg dialogue(std::vector<long>(positions.begin(), positions.end()), parent);
+    dialogue.m_ouvrirReappro = [&app, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {
+      CWizReappro::Executer(app.GetMainWnd(), ouvrirCommande, std::move(manques), depot);
+    };
+    dialogue.exec();
+  });
   targets.assembly = [ouvrirCommande](CTralonApp& a) {
     HandOver(a);
     CWizAssemblage::Executer(a.GetMainWnd(), [&a, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {

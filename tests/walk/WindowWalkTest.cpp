@@ -65,6 +65,7 @@
 #include "management/stock/CListArtInventaire.h"
 #include "management/stock/CStockDoc.h"
 #include "business/documents/CTQtemp.h"
+#include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "management/wizards/CWizReappro.h"
 #include "business/documents/TypePiece.h"
@@ -419,6 +420,12 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         });
         assistant.exec();
       });
+    walker.Step(u"articles > assemblage / désassemblage"_qs, [&frame] {
+      CArticle articles;
+      const long premier = articles.GetFirst(0);
+      CAssemblageDlg dialogue(premier >= 0 ? std::vector<long>{premier} : std::vector<long>{}, &frame);
+      dialogue.exec();
+    });
     walker.Step(u"stock > assemblage > composants non disponibles"_qs, [&frame] {
       CTQtemp manques;
       manques.Cumulate(0, "CHAISE", 2, 6);

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "business/documents/CTQtemp.h"
+#include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "management/wizards/CWizReappro.h"
 #include "tests/management/wizards/WizardsDossier.h"
@@ -226,6 +227,35 @@ TEST_F(WizardPagesTest, TheShortagesAreShownAndNothingIsWritten) {
   EXPECT_TRUE(choix.findChild<QPushButton*>("ctl26501"));
   CComposantsNonDispo demontage(manques, false, true, nullptr);
   EXPECT_FALSE(demontage.findChild<QPushButton*>("ctl26501")) << "no reorder for composed articles";
+}
+
+TEST_F(WizardPagesTest, TheDialogOfTheListAssemblesTheComposedArticleAloneAndNamesTheOtherLeftOut) {
+  Article("A", {10, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  Article("S", {5, 0, 0, 0});
+  CAssemblageDlg dialogue({Position("K"), Position("S")}, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(dialogue.GetOk()->isEnabled()) << "no quantity yet";
+  dialogue.GetQuantite()->setText("2");
+  ASSERT_TRUE(dialogue.GetOk()->isEnabled());
+  // No to the confirmation: nothing written, the dialog stays.
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  dialogue.GetOk()->click();
+  EXPECT_TRUE(dialogue.isVisible());
+  EXPECT_TRUE(Pieces(TypePiece::kOrdreFabrication).empty());
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dialogue.GetOk()->click();
+  EXPECT_FALSE(dialogue.isVisible());
+  EXPECT_EQ(dialogue.GetCount(), 1);
+  EXPECT_DOUBLE_EQ(Stock("K"), 2);
+  EXPECT_DOUBLE_EQ(Stock("S"), 5);
+  const std::vector<ERecordedMessage>& messages = dossier.Messages().Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(std::string(messages[1].instruction.GetString()), "1 Article(s) Composé(s) ont été assemblés");
+  EXPECT_EQ(std::string(messages[1].content.GetString()), "Article(s) non composé(s) laissé(s) de côté : S");
 }
 
 }  // namespace
