@@ -5,7 +5,8 @@
 // pair, article and supplier records in supplier order, applying the same
 // rule (the current stock against the alert and minimum stocks, raised to
 // the pair's multiple) and inserting the same order headers and lines in
-// one transaction.
+// one transaction. Both sides read a supplier once for its run of pairs and
+// look for an article's main pair only from a pair not marked main.
 // Alternated blocks per size; prints each side's time, the ratio with its
 // spread, and the growth from one size to the other.
 #include <sqlite3.h>
@@ -49,8 +50,10 @@ std::string CodeFournisseur(int f) {
   std::snprintf(c, sizeof c, "F%02d", f);
   return c;
 }
-// One article in ten needs ordering: stock 0 under an alert of 1, else 10.
-double StockDe(int n) { return n % 10 == 0 ? 0 : 10; }
+// One article in ten needs ordering (ten in a row of every hundred, so
+// that their main suppliers take turns): stock 0 under an alert of 1,
+// else 10.
+double StockDe(int n) { return (n / 10) % 10 == 0 ? 0 : 10; }
 
 void FillArticle(uint8_t* a, int n) {
   RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, CodeArticle(n).c_str());
@@ -157,7 +160,8 @@ bool Lire(sqlite3_stmt* st, const void* key, int size, std::vector<uint8_t>& int
 void LancerPlain(Plain& s) {
   PlainExec(s.db, "BEGIN");
   std::vector<uint8_t> entete(dict::Piece::kSize), ligne(dict::Ligne::kSize);
-  std::string precedent;
+  std::string precedent, lu;
+  bool existe = false;
   int32_t numero = 0, groupe = 0;
   s.lignes = 0;
   while (sqlite3_step(s.paires) == SQLITE_ROW) {
@@ -165,12 +169,17 @@ void LancerPlain(Plain& s) {
     uint8_t k2[CArtFourn::kCodeArticleSize + 1];
     std::memcpy(k2, s.p.data(), CArtFourn::kCodeArticleSize);
     k2[CArtFourn::kCodeArticleSize] = 1;
-    if (Lire(s.principal, k2, sizeof k2, s.m) &&
+    if (!s.p[CArtFourn::kPrincipal] && Lire(s.principal, k2, sizeof k2, s.m) &&
         std::memcmp(s.m.data() + CArtFourn::kCodeFournisseur, s.p.data() + CArtFourn::kCodeFournisseur,
                     CArtFourn::kCodeFournisseurSize) != 0)
       continue;
     if (!Lire(s.article, s.p.data(), CArticle::kCodeArtSize, s.a)) continue;
-    if (!Lire(s.fournisseur, s.p.data() + CArtFourn::kCodeFournisseur, CFourn::kTailleCode, s.f)) continue;
+    const std::string code(reinterpret_cast<const char*>(s.p.data() + CArtFourn::kCodeFournisseur));
+    if (code != lu) {
+      lu = code;
+      existe = Lire(s.fournisseur, s.p.data() + CArtFourn::kCodeFournisseur, CFourn::kTailleCode, s.f);
+    }
+    if (!existe) continue;
     const uint8_t* a = s.a.data();
     if (a[CArticle::kTypeArt] == 2 || a[CArticle::kTypeArt] == 3 || !a[CArticle::kOption1]) continue;
     const double dispo = RecordGet<double>(a, CArticle::kStockReel);
@@ -230,8 +239,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 2;
   double temps[2] = {};
-  for (int essai = 0; essai < 2; ++essai) {
-    const int articles = essai == 0 ? 50000 : 100000;
+  // A second argument: one size only (to look into it).
+  const int seule = argc > 2 ? std::atoi(argv[2]) : 0;
+  for (int essai = 0; essai < (seule ? 1 : 2); ++essai) {
+    const int articles = seule ? seule : essai == 0 ? 50000 : 100000;
     bench::CompanyDossier dossier("/tmp/bench-reappro-XXXXXX");
     // A saved order moves its supplier's running figures.
     RegisterPartyEffects();

@@ -1,5 +1,6 @@
 #include "management/wizards/CReapproRun.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -81,6 +82,9 @@ CReapproRun::Resultat CReapproRun::Lancer(const Options& options) {
   m_erreur.Empty();
   Run run(options);
   run.fournisseurs.SetReadLinks(false);
+  // The walk reads the articles without their prices, which only the
+  // articles ordered need.
+  run.articles.bSansRecalcul = true;
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   run.depot = options.depot;
   if (run.depot.IsEmpty() && societe) run.depot = ChampTexte(societe, CSociete::kDepotDefaut, CDepot::kCodeSize);
@@ -134,25 +138,28 @@ CReapproRun::Resultat CReapproRun::Lancer(const Options& options) {
   progression.Create(m_parent);
   progression.ShowProgress(false, 0);
 
+  QElapsedTimer affichage;
+  affichage.start();
   bool ok = run.piece.StartTransaction();
   if (!ok) m_erreur = TexteReapproId(kReapproNumeroRefuse);
-  Chaine precedent;
-  bool premier = true;
+  Chaine precedent, fournisseurLu;
+  bool premier = true, fournisseurExiste = false;
   for (long pos = ok ? paires.GetFirst(CArtFourn::kCleFournisseur) : -1; ok && pos >= 0; pos = paires.GetNext()) {
     const auto* p = static_cast<const uint8_t*>(paires.GetBuffer());
     const Chaine code = TexteReappro(p, CArtFourn::kCodeArticle, CArtFourn::kCodeArticleSize);
     const Chaine fournisseur = TexteReappro(p, CArtFourn::kCodeFournisseur, CArtFourn::kCodeFournisseurSize);
-    // The article's main supplier, if it has one.
+    // The article's main supplier, if it has one (a pair marked main is
+    // its own).
     char cle[CArtFourn::kCodeArticleSize + 1];
     PutCode(cle, code, CArtFourn::kCodeArticleSize);
     cle[CArtFourn::kCodeArticleSize] = 1;
-    const bool aPrincipal = principaux.GetEqual(CArtFourn::kClePrincipal, cle, sizeof cle) >= 0;
     const bool estPrincipal =
-        !aPrincipal || TexteReappro(static_cast<const uint8_t*>(principaux.GetBuffer()), CArtFourn::kCodeFournisseur,
-                                    CArtFourn::kCodeFournisseurSize) == fournisseur;
+        p[CArtFourn::kPrincipal] || principaux.GetEqual(CArtFourn::kClePrincipal, cle, sizeof cle) < 0 ||
+        TexteReappro(static_cast<const uint8_t*>(principaux.GetBuffer()), CArtFourn::kCodeFournisseur,
+                     CArtFourn::kCodeFournisseurSize) == fournisseur;
     if (!estPrincipal) continue;
     if (run.articles.GetEqual(0, cle, CArtFourn::kCodeArticleSize) < 0) continue;
-    const auto* a = static_cast<const uint8_t*>(run.articles.GetBuffer());
+    const uint8_t* a = static_cast<const uint8_t*>(run.articles.GetBuffer());
     const uint8_t genre = a[CArticle::kTypeArt];
     const int16_t statut = RecordGet<int16_t>(a, CArticle::kStatut);
     const bool statutAdmis = statut == CArticle::statutActif ||
@@ -160,9 +167,14 @@ CReapproRun::Resultat CReapproRun::Lancer(const Options& options) {
                              (statut == CArticle::statutNonFacturable && options.nonFacturables);
     if (genre == 2 || genre == 3 || run.articles.IsHorsStock(false) || !statutAdmis || !a[CArticle::kOption1]) continue;
     if (run.commandees.count(code.GetString()) || EstCommande(code)) continue;
-    char codeFourn[CFourn::kTailleCode];
-    PutCode(codeFourn, fournisseur, sizeof codeFourn);
-    if (run.fournisseurs.GetEqual(0, codeFourn, sizeof codeFourn) < 0) continue;
+    // The pairs come by supplier: its record is read once for all of them.
+    if (fournisseur != fournisseurLu) {
+      fournisseurLu = fournisseur;
+      char codeFourn[CFourn::kTailleCode];
+      PutCode(codeFourn, fournisseur, sizeof codeFourn);
+      fournisseurExiste = run.fournisseurs.GetEqual(0, codeFourn, sizeof codeFourn) >= 0;
+    }
+    if (!fournisseurExiste) continue;
     double besoin = 0;
     if (options.manques) {
       if (options.manques->Find(0, code.GetString()) < 0) continue;
@@ -182,6 +194,15 @@ CReapproRun::Resultat CReapproRun::Lancer(const Options& options) {
     }
     const double quantite = run.articles.CalcQteACommanderDepot(mode, multiple, run.depot, besoin + ventes);
     if (quantite != 0) {
+      // The line takes the article's prices: read again with them.
+      run.articles.bSansRecalcul = false;
+      const bool relu = run.articles.GetEqual(0, cle, CArtFourn::kCodeArticleSize) >= 0;
+      run.articles.bSansRecalcul = true;
+      if (!relu) {
+        ok = false;
+        break;
+      }
+      a = static_cast<const uint8_t*>(run.articles.GetBuffer());
       if (premier || fournisseur != precedent) {
         ok = (premier || TerminerCommande(run)) && NouvelleCommande(run, p);
         premier = false;
@@ -199,7 +220,12 @@ CReapproRun::Resultat CReapproRun::Lancer(const Options& options) {
       }
       run.commandees.insert(code.GetString());
     }
-    progression.SetDetailText(code + " " + TexteReappro(a, CArticle::kDesignation, CArticle::kDesignationSize));
+    // The article in hand, shown a few times a second: a repaint per pair
+    // would cost more than the pair.
+    if (affichage.hasExpired(100)) {
+      progression.SetDetailText(code + " " + TexteReappro(a, CArticle::kDesignation, CArticle::kDesignationSize));
+      affichage.restart();
+    }
   }
   progression.DestroyWindow();
   if (ok && !premier) ok = TerminerCommande(run);
