@@ -15,6 +15,7 @@
 
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "management/wizards/CWizReappro.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
@@ -109,6 +110,27 @@ TEST_F(WizardsAtScreen, AnAssemblyIsTypedAndFinishedByClicksAndKeys) {
   EXPECT_DOUBLE_EQ(Stock("K"), 2);
   EXPECT_DOUBLE_EQ(Stock("A"), 4);
   EXPECT_DOUBLE_EQ(Stock("B"), 8);
+}
+
+TEST_F(WizardsAtScreen, TheListsAssemblyDialogIsTypedAndConfirmedByClicksAndKeys) {
+  Article("A", {10, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  Article("S", {5, 0, 0, 0});
+  CAssemblageDlg dialogue({Position("K"), Position("S")}, nullptr);
+  accounting_screen::WhenShown<CAssemblageDlg>(size, [&](CAssemblageDlg& d) {
+    EXPECT_FALSE(d.GetOk()->isEnabled());
+    ASSERT_TRUE(e2e::ClickAt(d.GetQuantite()));
+    e2e::TypeKeys(QStringLiteral("2"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return d.GetOk()->isEnabled(); }, 3000));
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(e2e::ClickAt(d.GetOk()));
+  });
+  EXPECT_EQ(dialogue.exec(), QDialog::Accepted);
+  EXPECT_EQ(dialogue.GetCount(), 1);
+  EXPECT_DOUBLE_EQ(Stock("K"), 2);
+  EXPECT_DOUBLE_EQ(Stock("A"), 4);
+  EXPECT_DOUBLE_EQ(Stock("S"), 5);
 }
 
 }  // namespace
