@@ -30,18 +30,13 @@ namespace {
 enum : unsigned {
   kTitreDlg = 63903,  // "Assemblage / Désassemblage"
   kConfirmerDlg = 5654,
-  kAssemblageDlg = 63862, kDesassemblageDlg = 63863, kDepotDlg = 63875, kQuantiteDlg = 63876, kDateDlg = 63877,
-  kCommentaireDlg = 63878, kControleComposantsDlg = 63879, kControleComposesDlg = 63880, kAnnulerDlg = 63904,
+  kAssemblageDlg = 63862, kDesassemblageDlg = 63863, kControleComposantsDlg = 63879, kControleComposesDlg = 63880, kAnnulerDlg = 63904,
 };
 
 using classement::Named;
 using classement::QText;
 using classement::Text;
 using classement::ToQDate;
-
-Chaine CodeDepotDlg(int i) {
-  return Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(i) + CDepot::kCacheCode), CDepot::kCodeSize, true);
-}
 
 }  // namespace
 
@@ -77,30 +72,8 @@ CAssemblageDlg::CAssemblageDlg(std::vector<long> selection, QWidget* parent)
   operation->addStretch();
   layout->addLayout(operation);
   auto* champs = new QGridLayout;
-  auto* libelleDepot = Named(new QLabel(QText(kDepotDlg)), IDC_LIBELLE_DEPOT);
-  m_depots = Named(new QComboBox, IDC_DEPOT);
-  libelleDepot->setBuddy(m_depots);
-  m_quantite = Named(new QLineEdit, IDC_QUANTITE);
-  m_quantite->setValidator(new QDoubleValidator(m_quantite));
-  m_date = Named(new QDateEdit, IDC_DATE);
-  m_date->setCalendarPopup(true);
-  m_date->setDisplayFormat("dd/MM/yyyy");
-  m_commentaire = Named(new QLineEdit, IDC_COMMENTAIRE);
-  m_commentaire->setMaxLength(100);
-  champs->addWidget(libelleDepot, 0, 0);
-  champs->addWidget(m_depots, 0, 1);
-  const struct {
-    unsigned texte;
-    QWidget* champ;
-  } lignes[] = {{kQuantiteDlg, m_quantite}, {kDateDlg, m_date}, {kCommentaireDlg, m_commentaire}};
-  int ligne = 1;
-  for (const auto& l : lignes) {
-    auto* libelle = new QLabel(QText(l.texte));
-    libelle->setBuddy(l.champ);
-    champs->addWidget(libelle, ligne, 0);
-    champs->addWidget(l.champ, ligne++, 1);
-  }
-  champs->setColumnStretch(1, 1);
+  const int ids[5] = {IDC_DEPOT, IDC_LIBELLE_DEPOT, IDC_QUANTITE, IDC_DATE, IDC_COMMENTAIRE};
+  m_champs = std::make_unique<champs_lot::ChampsAssemblage>(*champs, ids, m_depot);
   layout->addLayout(champs);
   m_controle = Named(new QCheckBox(QText(kControleComposantsDlg)), IDC_CONTROLE);
   layout->addWidget(m_controle);
@@ -113,26 +86,10 @@ CAssemblageDlg::CAssemblageDlg(std::vector<long> selection, QWidget* parent)
   boutons->addWidget(annuler);
   layout->addLayout(boutons);
 
-  // The date: today, or the default depot's last inventory when later.
-  EDate date;
-  date.Today();
-  const EDate mini = CDepot::GetDateMiniPiece(date, m_depot);
-  if (mini.IsValid() && mini > date) date = mini;
-  m_date->setDate(ToQDate(date));
   m_assemblage->setChecked(true);
   m_controle->setChecked(ERegKey("Assemblage")["Controle"].Get(0u) != 0);
-  const bool plusieurs = CDepot::IsMultiDepots();
-  if (plusieurs)
-    for (int i = 1; i < CDepot::GetNbCache(); ++i) {
-      const uint8_t* e = CDepot::GetCacheEntry(i);
-      m_depots->addItem(ToQString(CodeDepotDlg(i) + " " +
-                                  Chaine(reinterpret_cast<const char*>(e + CDepot::kCacheLibelle), 33, true)));
-      if (CodeDepotDlg(i) == m_depot) m_depots->setCurrentIndex(i - 1);
-    }
-  m_depots->setVisible(plusieurs);
-  libelleDepot->setVisible(plusieurs);
   m_ok->setEnabled(false);
-  connect(m_quantite, &QLineEdit::textChanged, this,
+  connect(m_champs->quantite, &QLineEdit::textChanged, this,
           [this](const QString& texte) { m_ok->setEnabled(CWizAssemblage::LireQuantite(texte) != 0); });
   connect(m_assemblage, &QRadioButton::clicked, this, [this] { m_controle->setText(QText(kControleComposantsDlg)); });
   connect(m_desassemblage, &QRadioButton::clicked, this, [this] { m_controle->setText(QText(kControleComposesDlg)); });
@@ -143,12 +100,10 @@ CAssemblageDlg::CAssemblageDlg(std::vector<long> selection, QWidget* parent)
 CAssemblageDlg::~CAssemblageDlg() = default;
 
 void CAssemblageDlg::accept() {
-  const double quantite = CWizAssemblage::LireQuantite(m_quantite->text());
+  const double quantite = CWizAssemblage::LireQuantite(m_champs->quantite->text());
   if (quantite == 0) return;
-  const int i = m_depots->currentIndex() + 1;
-  if (CDepot::IsMultiDepots() && i >= 1 && i < CDepot::GetNbCache()) m_depot = CodeDepotDlg(i);
-  const QDate jour = m_date->date();
-  const EDate date(jour.year(), jour.month(), jour.day());
+  m_depot = champs_lot::DepotChoisi(*m_champs->depots, m_depot);
+  const EDate date = m_champs->Date();
   if (!CDepot::CheckDatePiece(this, m_depot, date, true)) return;
   if (EAppServices::ShowTaskMessage(this, Text(kConfirmerDlg), EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
                                     FromQString(windowTitle()), EAppServices::kTaskIconInformation,
@@ -158,7 +113,7 @@ void CAssemblageDlg::accept() {
   p.assemblage = m_assemblage->isChecked();
   p.quantite = quantite;
   p.date = date;
-  p.commentaire = FromQString(m_commentaire->text());
+  p.commentaire = FromQString(m_champs->commentaire->text());
   p.depot = m_depot;
   CArticle articles;
   m_count = CWizAssemblage::Traiter(this, p, m_controle->isChecked(), articles, &m_selection, m_ouvrirReappro);

@@ -15,6 +15,7 @@
 #include "base/Chaine.h"
 #include "framework/orvasse/EDate.h"
 #include "management/wizards/CAssemblage.h"
+#include "management/wizards/ChampsAssemblage.h"
 
 class CTQtemp;
 class QCheckBox;
@@ -36,7 +37,7 @@ class CAssemblageDlg : public QDialog {
   // The reorder wizard of the shortages (null: not offered).
   std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)> m_ouvrirReappro;
 
-  QLineEdit* GetQuantite() const { return m_quantite; }
+  QLineEdit* GetQuantite() const { return m_champs->quantite; }
   QPushButton* GetOk() const { return m_ok; }
   QCheckBox* GetControle() const { return m_controle; }
   int GetCount() const { return m_count; }
@@ -50,10 +51,7 @@ class CAssemblageDlg : public QDialog {
   int m_count = 0;
   QRadioButton* m_assemblage = nullptr;
   QRadioButton* m_desassemblage = nullptr;
-  QComboBox* m_depots = nullptr;
-  QLineEdit* m_quantite = nullptr;
-  QDateEdit* m_date = nullptr;
-  QLineEdit* m_commentaire = nullptr;
+  std::unique_ptr<champs_lot::ChampsAssemblage> m_champs;
   QCheckBox* m_controle = nullptr;
   QPushButton* m_ok = nullptr;
 };

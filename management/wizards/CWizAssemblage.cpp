@@ -55,13 +55,9 @@ using classement::QText;
 using classement::Text;
 using classement::ToQDate;
 
-EDate DepuisQDateAssemblage(const QDate& date) {
-  return date.isValid() ? EDate(date.year(), date.month(), date.day()) : EDate();
-}
-
-Chaine CodeDepotAssemblage(int i) {
-  return Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(i) + CDepot::kCacheCode), CDepot::kCodeSize, true);
-}
+constexpr int kIdsAssemblage6[5] = {CWizAssemblage6::IDC_DEPOT, CWizAssemblage6::IDC_LIBELLE_DEPOT,
+                                    CWizAssemblage6::IDC_QUANTITE, CWizAssemblage6::IDC_DATE,
+                                    CWizAssemblage6::IDC_COMMENTAIRE};
 
 // `quantite` on 8 positions with the quantity decimals, a comma for the point.
 Chaine FormatQuantite(double quantite) {
@@ -156,64 +152,24 @@ int CWizAssemblageBornes::OnWizardBack() { return CWizAssemblage2::IDD; }
 CWizAssemblage6::CWizAssemblage6(CWizAssemblage& sheet)
     : CWizPropertyPage(IDD, 0, kTitreOperation, kSousTitreOperation), m_sheet(sheet) {
   auto* layout = new QGridLayout(this);
-  m_libelleDepot = Named(new QLabel(QText(kDepotAssemblage)), IDC_LIBELLE_DEPOT);
-  m_depot = Named(new QComboBox, IDC_DEPOT);
-  m_quantite = Named(new QLineEdit, IDC_QUANTITE);
-  m_quantite->setValidator(new QDoubleValidator(m_quantite));
-  m_date = Named(new QDateEdit, IDC_DATE);
-  m_date->setCalendarPopup(true);
-  m_date->setDisplayFormat("dd/MM/yyyy");
-  m_commentaire = Named(new QLineEdit, IDC_COMMENTAIRE);
-  m_commentaire->setMaxLength(100);
+  m_champs = std::make_unique<champs_lot::ChampsAssemblage>(*layout, kIdsAssemblage6, m_sheet.m_depot);
   m_controle = Named(new QCheckBox, IDC_CONTROLE);
-  m_libelleDepot->setBuddy(m_depot);
-  layout->addWidget(m_libelleDepot, 0, 0);
-  layout->addWidget(m_depot, 0, 1);
-  const struct {
-    unsigned texte;
-    QWidget* champ;
-  } champs[] = {{kQuantite, m_quantite}, {kDate, m_date}, {kCommentaire, m_commentaire}};
-  int ligne = 1;
-  for (const auto& c : champs) {
-    auto* libelle = new QLabel(QText(c.texte));
-    libelle->setBuddy(c.champ);
-    layout->addWidget(libelle, ligne, 0);
-    layout->addWidget(c.champ, ligne++, 1);
-  }
   layout->addWidget(m_controle, 4, 0, 1, 2);
-  layout->setColumnStretch(1, 1);
   layout->setRowStretch(5, 1);
-  connect(m_quantite, &QLineEdit::textChanged, this, [this](const QString& texte) {
+  connect(m_champs->quantite, &QLineEdit::textChanged, this, [this](const QString& texte) {
     m_sheet.m_quantite = CWizAssemblage::LireQuantite(texte);
     MajBoutons();
   });
-  connect(m_commentaire, &QLineEdit::textChanged, this,
+  connect(m_champs->commentaire, &QLineEdit::textChanged, this,
           [this](const QString& texte) { m_sheet.m_commentaire = FromQString(texte); });
-  connect(m_date, &QDateEdit::dateChanged, this,
-          [this](const QDate& date) { m_sheet.m_date = DepuisQDateAssemblage(date); });
+  connect(m_champs->date, &QDateEdit::dateChanged, this, [this] { m_sheet.m_date = m_champs->Date(); });
   connect(m_controle, &QCheckBox::clicked, this, [this](bool on) { m_sheet.m_controle = on; });
 }
 
 bool CWizAssemblage6::OnInitDialog() {
-  EDate date;
-  date.Today();
-  const EDate mini = CDepot::GetDateMiniPiece(date, m_sheet.m_depot);
-  if (mini.IsValid() && mini > date) date = mini;
-  m_sheet.m_date = date;
-  m_date->setDate(ToQDate(date));
+  m_sheet.m_date = m_champs->Date();
   m_sheet.m_controle = ERegKey("Assemblage")["Controle"].Get(0u) != 0;
   m_controle->setChecked(m_sheet.m_controle);
-  const bool plusieurs = CDepot::IsMultiDepots();
-  if (plusieurs) {
-    for (int i = 1; i < CDepot::GetNbCache(); ++i) {
-      const uint8_t* e = CDepot::GetCacheEntry(i);
-      m_depot->addItem(ToQString(CodeDepotAssemblage(i) + " " +
-                                 Chaine(reinterpret_cast<const char*>(e + CDepot::kCacheLibelle), 33, true)));
-      if (CodeDepotAssemblage(i) == m_sheet.m_depot) m_depot->setCurrentIndex(i - 1);
-    }
-  }
-  m_depot->setVisible(plusieurs);
-  m_libelleDepot->setVisible(plusieurs);
   return CWizPropertyPage::OnInitDialog();
 }
 
@@ -228,8 +184,7 @@ void CWizAssemblage6::OnSetActive() {
 
 int CWizAssemblage6::OnWizardNext() {
   if (m_sheet.m_quantite == 0) return -1;
-  const int i = m_depot->currentIndex() + 1;
-  if (CDepot::IsMultiDepots() && i >= 1 && i < CDepot::GetNbCache()) m_sheet.m_depot = CodeDepotAssemblage(i);
+  m_sheet.m_depot = champs_lot::DepotChoisi(*m_champs->depots, m_sheet.m_depot);
   return CWizAssemblage8::IDD;
 }
 

@@ -17,6 +17,7 @@
 #include "business/catalogue/CArticle.h"
 #include "framework/orvasse/EDate.h"
 #include "management/wizards/CAssemblage.h"
+#include "management/wizards/ChampsAssemblage.h"
 #include "management/wizards/CWizPageBornes.h"
 #include "ui/wizard/CWizPropertyPage.h"
 
@@ -63,7 +64,7 @@ class CWizAssemblage6 : public CWizPropertyPage {
   void OnSetActive() override;
   int OnWizardNext() override;
   int OnWizardBack() override;
-  QLineEdit* GetQuantite() const { return m_quantite; }
+  QLineEdit* GetQuantite() const { return m_champs->quantite; }
   QCheckBox* GetControle() const { return m_controle; }
 
  protected:
@@ -73,11 +74,7 @@ class CWizAssemblage6 : public CWizPropertyPage {
   void MajBoutons();
 
   CWizAssemblage& m_sheet;
-  QComboBox* m_depot = nullptr;
-  QLabel* m_libelleDepot = nullptr;
-  QLineEdit* m_quantite = nullptr;
-  QDateEdit* m_date = nullptr;
-  QLineEdit* m_commentaire = nullptr;
+  std::unique_ptr<champs_lot::ChampsAssemblage> m_champs;
   QCheckBox* m_controle = nullptr;
 };
 

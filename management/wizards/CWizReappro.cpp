@@ -26,6 +26,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "management/app/ClassementLot.h"
+#include "management/wizards/ChampsAssemblage.h"
 #include "reports/documents/PrintDocuments.h"
 #include "ui/controls/EEditCombos.h"
 #include "ui/controls/GEditCombo.h"
@@ -54,23 +55,6 @@ using classement::Text;
 using classement::ToQDate;
 
 EDate DepuisQDate(const QDate& date) { return date.isValid() ? EDate(date.year(), date.month(), date.day()) : EDate(); }
-
-Chaine CodeDepotCache(int i) {
-  return Chaine(reinterpret_cast<const char*>(CDepot::GetCacheEntry(i) + CDepot::kCacheCode), CDepot::kCodeSize, true);
-}
-
-// The depot combo: one entry per depot of the cache (entry 0 of the cache,
-// all depots, is left out), `depot` selected.
-void RemplirDepots(QComboBox& combo, const Chaine& depot) {
-  combo.clear();
-  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
-    const uint8_t* e = CDepot::GetCacheEntry(i);
-    const Chaine code = CodeDepotCache(i);
-    const Chaine libelle(reinterpret_cast<const char*>(e + CDepot::kCacheLibelle), 33, true);
-    combo.addItem(ToQString(code + " " + libelle));
-    if (code == depot) combo.setCurrentIndex(i - 1);
-  }
-}
 
 }  // namespace
 
@@ -112,7 +96,7 @@ bool CWizReappro1::OnInitDialog() {
   m_tous->setChecked(m_sheet.m_tous);
   m_selection->setChecked(!m_sheet.m_tous);
   for (int i = 0; i < 4; ++i) m_criteres[i]->setChecked(m_sheet.m_criteres[i]);
-  if (CDepot::IsMultiDepots()) RemplirDepots(*m_depot, m_sheet.m_depot);
+  if (CDepot::IsMultiDepots()) champs_lot::RemplirDepots(*m_depot, m_sheet.m_depot);
   else m_groupeDepot->hide();
   Choisir(m_sheet.m_tous);
   return CWizPropertyPage::OnInitDialog();
@@ -134,8 +118,7 @@ void CWizReappro1::OnSetActive() { MajBoutons(); }
 
 int CWizReappro1::OnWizardNext() {
   if (!m_groupeDepot->isHidden()) {
-    const int i = m_depot->currentIndex() + 1;
-    if (i >= 1 && i < CDepot::GetNbCache()) m_sheet.m_depot = CodeDepotCache(i);
+    m_sheet.m_depot = champs_lot::DepotChoisi(*m_depot, m_sheet.m_depot);
   }
   if (m_sheet.m_tous) return CWizReappro2::IDD;
   return static_cast<int>(m_sheet.Suivante(-1, 1));
