@@ -69,6 +69,10 @@
 #include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/CListArtInventaire.h"
 #include "management/stock/CStockDoc.h"
+#include "business/documents/CTQtemp.h"
+#include "management/wizards/CAssemblageDlg.h"
+#include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CWizReappro.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
@@ -415,6 +419,54 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       inventaire.SetSupprimerAnterieurs(true);
       CDlgValidInventaire validation(&inventaire, &frame);
       validation.exec();
+    });
+    // The pages of the reorder and assembly wizards past their first, each
+    // reached by Next from it, the orders a reorder lists and the
+    // shortages of an assembly.
+    for (unsigned page : {4238u, 4239u, 4240u, 4712u, 4237u})
+      walker.Step(u"achats > réapprovisionnement automatique > page "_qs + QString::number(page), [&frame, page] {
+        CWizReappro assistant(&frame, true);
+        assistant.m_tous = page == 4237u;
+        for (int i = 0; i < 4; ++i) assistant.m_criteres[i] = CWizReappro::kBornes[i] == page;
+        QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    walker.Step(u"assemblage > réapprovisionnement des manquants"_qs, [&frame] {
+      CWizReappro::Executer(&frame, {}, std::make_unique<CTQtemp>(), Chaine());
+    });
+    walker.Step(u"achats > réapprovisionnement automatique > résultat"_qs, [&frame] {
+      std::vector<long> positions;
+      CPiece pieces;
+      for (long p = pieces.GetFirst(0); p >= 0 && positions.size() < 3; p = pieces.GetNext()) positions.push_back(p);
+      CResultatReapproDlg resultat(positions, &frame);
+      resultat.exec();
+    });
+    for (unsigned page : {4210u, 4211u, 4212u, 4213u, 4214u})
+      walker.Step(u"stock > assemblage > page "_qs + QString::number(page), [&frame, page] {
+        CWizAssemblage assistant(&frame);
+        const int portees[] = {CWizAssemblage::porteeArticles, CWizAssemblage::porteeFamilles,
+                               CWizAssemblage::porteeFournisseurs, CWizAssemblage::porteeTous, CWizAssemblage::porteeTous};
+        assistant.m_portee = portees[page - 4210u];
+        QTimer::singleShot(0, &assistant, [&assistant, page] {
+          assistant.PressNext();
+          if (page != 4214u) return;
+          static_cast<CWizAssemblage6*>(assistant.GetActivePage())->GetQuantite()->setText(u"2"_qs);
+          assistant.PressNext();
+        });
+        assistant.exec();
+      });
+    walker.Step(u"articles > assemblage / désassemblage"_qs, [&frame] {
+      CArticle articles;
+      const long premier = articles.GetFirst(0);
+      CAssemblageDlg dialogue(premier >= 0 ? std::vector<long>{premier} : std::vector<long>{}, &frame);
+      dialogue.exec();
+    });
+    walker.Step(u"stock > assemblage > composants non disponibles"_qs, [&frame] {
+      CTQtemp manques;
+      manques.Cumulate(0, "CHAISE", 2, 6);
+      manques.Cumulate(0, "PIED-CHAISE-LONG", 2, 8);
+      CComposantsNonDispo choix(manques, true, true, &frame);
+      choix.exec();
     });
     // The articles a preparation left out, with lines added and without.
     std::vector<std::vector<uint8_t>> enCours(2, std::vector<uint8_t>(dict::ArtInventaire::kSize, 0));
