@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
+#include <QValidator>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -13,9 +14,20 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/EEditMultiLigne.h"
 
 namespace {
 constexpr unsigned kNoRightFicheCodeView = 5805;
+
+// Turns what is typed into capitals as it is typed.
+class MajusculesValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& /*pos*/) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
 }  // namespace
 
 CFicheCodeView::CFicheCodeView(unsigned templateId, int right, const Champ* code, bool codeRequis,
@@ -43,6 +55,21 @@ EEdit* CFicheCodeView::AddEdit(const Champ& champ) {
   AddRow(champ.label, edit);
   m_edits.push_back(edit);
   return edit;
+}
+
+EEditMultiLigne* CFicheCodeView::AddMultiLigne(const Champ& champ) {
+  auto* edit = new EEditMultiLigne(champ.id, this);
+  edit->Bind(FieldDesc(champ.field));
+  auto* caption = new QLabel(ToQString(champ.label), this);
+  caption->setBuddy(edit);
+  m_grid->addWidget(caption, m_row, 0, Qt::AlignTop);
+  m_grid->setRowStretch(m_row, 1);
+  m_grid->addWidget(edit, m_row++, 1);
+  return edit;
+}
+
+void CFicheCodeView::SetCodeMajuscules() {
+  if (m_code) m_code->setValidator(new MajusculesValidator(m_code));
 }
 
 EEdit* CFicheCodeView::GetEdit(int id) const {

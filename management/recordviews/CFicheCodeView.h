@@ -10,6 +10,7 @@
 #include "ui/views/CFichiersView.h"
 
 class EEdit;
+class EEditMultiLigne;
 class QAction;
 class QGridLayout;
 
@@ -43,6 +44,10 @@ class CFicheCodeView : public CFichiersView {
   QGridLayout* Grid() const { return m_grid; }
   int NextRow() const { return m_row; }
   void AddRow(const char* label, QWidget* control);
+  // A field of several lines, bound to the record, in the next row.
+  EEditMultiLigne* AddMultiLigne(const Champ& champ);
+  // The key is typed in capitals.
+  void SetCodeMajuscules();
   // The register program lets anyone change the window's records.
   void SetLibreEnCaisse() { m_libreEnCaisse = true; }
   // The field a copy of a record does not take (the copy's key).
