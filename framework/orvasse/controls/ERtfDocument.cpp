@@ -105,7 +105,9 @@ class LecteurRtf {
         Vider();
         if (m_etat.tableCouleurs) m_etat.tableCouleurs = false;
         if (m_tropProfond > 0) {
+          // Back to the state of the deepest group kept.
           --m_tropProfond;
+          m_etat = m_pile.back();
         } else if (!m_pile.empty()) {
           m_etat = m_pile.back();
           m_pile.pop_back();
@@ -264,8 +266,9 @@ class LecteurRtf {
     format.setFontWeight(m_etat.gras ? QFont::Bold : QFont::Normal);
     format.setFontItalic(m_etat.italique);
     format.setFontUnderline(m_etat.souligne);
-    if (m_etat.couleur > 0 && m_etat.couleur <= static_cast<int>(m_couleurs.size()))
-      format.setForeground(QColor(QRgb(m_couleurs[static_cast<size_t>(m_etat.couleur - 1)])));
+    // Colour 0 is the automatic one, the table's first entry.
+    if (m_etat.couleur > 0 && m_etat.couleur < static_cast<int>(m_couleurs.size()))
+      format.setForeground(QColor(QRgb(m_couleurs[static_cast<size_t>(m_etat.couleur)])));
     if (m_etat.demiPoints > 0) format.setFontPointSize(m_etat.demiPoints / 2.0);
     return format;
   }
@@ -301,6 +304,9 @@ class LecteurRtf {
 }  // namespace
 
 Chaine DocumentVersRtf(const QTextDocument& document) {
+  const int taille = document.defaultFont().pointSizeF() > 0
+                         ? static_cast<int>(document.defaultFont().pointSizeF() * 2 + 0.5)
+                         : 20;
   std::vector<QRgb> couleurs;
   std::string corps;
   bool premier = true;
@@ -319,14 +325,15 @@ Chaine DocumentVersRtf(const QTextDocument& document) {
       if (format.fontItalic()) controles += "\\i";
       if (format.fontUnderline()) controles += "\\ul";
       if (const int couleur = IndexCouleur(couleurs, format)) controles += "\\cf" + std::to_string(couleur);
+      // A size of its own; the document's is the header's.
       if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
-        controles += "\\fs" + std::to_string(static_cast<int>(format.fontPointSize() * 2 + 0.5));
+        if (const int demiPoints = static_cast<int>(format.fontPointSize() * 2 + 0.5); demiPoints != taille)
+          controles += "\\fs" + std::to_string(demiPoints);
       if (!controles.empty()) corps += "{" + controles + " ";
       EcrireTexte(fragment.text(), corps);
       if (!controles.empty()) corps += "}";
     }
   }
-  const int taille = document.defaultFont().pointSizeF() > 0 ? static_cast<int>(document.defaultFont().pointSizeF() * 2 + 0.5) : 20;
   std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fswiss Arial;}}";
   if (!couleurs.empty()) {
     rtf += "{\\colortbl ;";
