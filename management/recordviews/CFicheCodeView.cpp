@@ -41,11 +41,11 @@ CFicheCodeView::CFicheCodeView(unsigned templateId, int right, const Champ* code
   for (const Champ& champ : champs) AddEdit(champ);
 }
 
-void CFicheCodeView::AddRow(const char* label, QWidget* control) {
+void CFicheCodeView::AddRow(const char* label, QWidget* control, Qt::Alignment alignment) {
   auto* caption = new QLabel(ToQString(label), this);
   caption->setBuddy(control);
   m_grid->addWidget(caption, m_row, 0);
-  m_grid->addWidget(control, m_row++, 1);
+  m_grid->addWidget(control, m_row++, 1, alignment);
   m_grid->setRowStretch(m_row, 1);
 }
 

@@ -43,7 +43,9 @@ class CFicheCodeView : public CFichiersView {
   // The grid the fields fill; a window adds its own controls below them.
   QGridLayout* Grid() const { return m_grid; }
   int NextRow() const { return m_row; }
-  void AddRow(const char* label, QWidget* control);
+  // `alignment`: a control that keeps its own width (a check box) in its
+  // place in the row.
+  void AddRow(const char* label, QWidget* control, Qt::Alignment alignment = {});
   // A field of several lines, bound to the record, in the next row.
   EEditMultiLigne* AddMultiLigne(const Champ& champ);
   // The key is typed in capitals.

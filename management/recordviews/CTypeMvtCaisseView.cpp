@@ -25,7 +25,7 @@ CTypeMvtCaisseView::CTypeMvtCaisseView(QWidget* parent)
   AddRow("&Type :", m_genre);
   m_banque = new QCheckBox(ToQString("&A remettre en banque"), this);
   m_banque->setObjectName(QStringLiteral("ctl%1").arg(IDC_BANQUE));
-  AddRow("", m_banque);
+  AddRow("", m_banque, Qt::AlignLeft);
   connect(m_genre, &QComboBox::activated, this, &CTypeMvtCaisseView::OnGenre);
   connect(m_banque, &QCheckBox::toggled, this, [this](bool on) {
     if (m_filling) return;

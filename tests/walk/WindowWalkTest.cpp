@@ -94,6 +94,7 @@
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CClient.h"
 #include "dict/FPeriode.h"
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -106,6 +107,17 @@
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
 #include "tests/walk/Walker.h"
+#include "business/documents/CTypeMvtCaisse.h"
+#include "dict/Gamme1.h"
+#include "dict/ModeTransport.h"
+#include "dict/NaturesOffres.h"
+#include "dict/TypeMvtCaisse.h"
+#include "management/app/CTralonApp.h"
+#include "management/recordviews/CCodeLibelleView.h"
+#include "management/recordviews/CTypeMvtCaisseView.h"
+#include "ui/browse/CMajTvaAchatDlg.h"
+#include "ui/controls/CMajTextePieceDlg.h"
+#include "ui/controls/CRichEditCtrlMajTextePiece.h"
 
 namespace {
 
@@ -296,6 +308,13 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     frame.OnUpdateCommands();
     for (const auto& [action, way] : walker.Commands())
       if (action->data().toInt() == kArbresRepartition) walker.RunCommand(action, way);
+    // The lists that no back-office menu holds (the register's cash
+    // movements and offers, the values of the variant axes): each list and
+    // its Insert.
+    for (const auto& [table, way] : {std::pair{dict::TypeMvtCaisse::kTableId, u"types de mouvements de caisse"_qs},
+                                     std::pair{dict::NaturesOffres::kTableId, u"natures des offres"_qs},
+                                     std::pair{dict::Gamme1::kTableId, u"valeurs de la première gamme"_qs}})
+      walker.Step(u"listes (sans menu) > "_qs + way, [table] { CTralonApp::GetApp()->OpenTableWindow(table); });
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });
@@ -407,6 +426,18 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     // An article's copy from the article list: its code alone with the
     // dossier's one depot, then with the stock of each of three.
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });
+    // The footer text that the dossier's opening proposes once, and the
+    // purchase VAT that the article and family lists ask.
+    walker.Step(u"ouverture du dossier > texte pied de pièce"_qs, [&frame] {
+      Chaine actuel("Pénalités de retard : trois fois le taux d'intérêt légal.");
+      actuel.PlainTextToRtf();
+      CMajTextePieceDlg texte(actuel, &frame);
+      texte.exec();
+    });
+    walker.Step(u"articles > mise à jour TVA achat"_qs, [&frame] {
+      CMajTvaAchatDlg tva(0, &frame);
+      tva.exec();
+    });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
     // The generic article's window again, with its stock-state page.
@@ -1056,6 +1087,108 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     EXPECT_EQ(vue->GetDocument().GetNumero(), 2);
     user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
     EXPECT_TRUE(e2e::WaitFor([] { return CDEBView::GetOuverte() == nullptr; }, 3000));
+  });
+}
+
+// The small code windows as a person uses them: a transport mode typed in
+// a new window from its list and saved on Escape, its code fixed once it
+// is stored; a cash-movement type whose bank box follows its kind; the
+// footer-text dialog whose formatting follows the focus and whose OK waits
+// for a proposal.
+TEST(WindowWalk, TheSmallCodeWindowsAndTheFooterTextByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/codes-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    // "Modes de transport": Insert, the code and label, Escape and "Oui".
+    QMdiSubWindow* list = user.Command(20076);
+    ASSERT_TRUE(list);
+    CGridCtrl* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.Key(grid, Qt::Key_Insert);
+    auto* mode = user.WaitForWindow<CModeTransportView>(list);
+    ASSERT_TRUE(mode);
+    user.Type(user.Find(mode, CModeTransportView::IDC_CODE), u"3"_qs);
+    user.Type(user.Find(mode, CModeTransportView::IDC_LIBELLE), u"R"_qs);
+    EXPECT_FALSE(user.Message([&] { user.Key(QApplication::focusWidget(), Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
+    ASSERT_FALSE(user.WaitForRows(grid, 1).empty());
+    const int row = user.FindRow(grid, u"3"_qs);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(e2e::ClickCell(grid, row, 0));
+    user.Key(grid, Qt::Key_Return);
+    auto* stored = user.WaitForWindow<CModeTransportView>(list);
+    ASSERT_TRUE(stored);
+    auto* code = user.Find<QLineEdit>(stored, CModeTransportView::IDC_CODE);
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->isReadOnly());
+    user.Focus(code);
+    QTest::keyClicks(QApplication::focusWidget(), u"9"_qs);
+    EXPECT_EQ(code->text(), u"3"_qs);
+    user.Key(stored, Qt::Key_Escape);
+
+    // "Types de mouvements de caisse", which no back-office menu holds:
+    // its list opened by its table.
+    ASSERT_TRUE(CTralonApp::GetApp()->OpenTableWindow(dict::TypeMvtCaisse::kTableId));
+    QMdiSubWindow* types = user.ActiveWindow();
+    ASSERT_TRUE(types);
+    CGridCtrl* typesGrid = user.First<CGridCtrl>(types);
+    ASSERT_TRUE(typesGrid);
+    user.Key(typesGrid, Qt::Key_Insert);
+    auto* type = user.WaitForWindow<CTypeMvtCaisseView>(types);
+    ASSERT_TRUE(type);
+    auto* banque = user.Find<QCheckBox>(type, CTypeMvtCaisseView::IDC_BANQUE);
+    QWidget* genre = user.Find(type, CTypeMvtCaisseView::IDC_GENRE);
+    ASSERT_TRUE(banque && genre);
+    EXPECT_FALSE(banque->isEnabled());
+    user.Type(user.Find(type, CTypeMvtCaisseView::IDC_LIBELLE), u"Remise en banque"_qs);
+    user.Choose(genre, u"Sortie"_qs);
+    EXPECT_TRUE(banque->isEnabled());
+    user.Click(banque);
+    EXPECT_TRUE(banque->isChecked());
+    user.Choose(genre, ToQString(Chaine("Entrée")));
+    EXPECT_FALSE(banque->isChecked());
+    EXPECT_FALSE(banque->isEnabled());
+    user.Choose(genre, u"Sortie"_qs);
+    user.Click(banque);
+    EXPECT_FALSE(user.Message([&] { user.Key(QApplication::focusWidget(), Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
+    bool found = false;
+    GDataTable lus(static_cast<int>(dict::TypeMvtCaisse::kTableId));
+    for (long p = lus.GetFirst(0); p >= 0; p = lus.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(lus.GetBuffer());
+      if (std::string(reinterpret_cast<const char*>(r + dict::TypeMvtCaisse::Libelle.offset)) != "Remise en banque") continue;
+      found = true;
+      EXPECT_EQ(r[dict::TypeMvtCaisse::Genre.offset], CTypeMvtCaisse::gSortie);
+      EXPECT_EQ(r[dict::TypeMvtCaisse::Paiement.offset], 1);
+    }
+    EXPECT_TRUE(found) << "the cash-movement type stored";
+
+    // The footer text: formatting in the proposal only, OK refused while
+    // the proposal is empty, "Ignorer" ends it.
+    Chaine actuel("Paiement à 30 jours.");
+    actuel.PlainTextToRtf();
+    user.Modal(
+        [&] {
+          CMajTextePieceDlg texte(actuel, &korvane.Frame());
+          texte.exec();
+        },
+        [&](QWidget* modal) {
+          auto* dialog = dynamic_cast<CMajTextePieceDlg*>(modal);
+          ASSERT_TRUE(dialog);
+          QAction* gras = dialog->GetAction(ERichEditCtrl::ID_BOLD);
+          user.Click(dialog->GetTexteActuel());
+          EXPECT_FALSE(gras->isEnabled());
+          user.Click(dialog->GetPropositionEdit());
+          EXPECT_TRUE(gras->isEnabled());
+          user.Key(dialog->GetPropositionEdit(), Qt::Key_A, Qt::ControlModifier);
+          EXPECT_FALSE(dialog->GetAction(ERichEditCtrl::ID_SELECT_ALL)->isEnabled());
+          user.Key(dialog->GetPropositionEdit(), Qt::Key_Delete);
+          EXPECT_TRUE(dialog->GetPropositionEdit()->toPlainText().isEmpty());
+          user.Click(user.Button(dialog, u"OK"_qs));
+          EXPECT_TRUE(dialog->isVisible());
+          user.Click(user.Button(dialog, u"Ignorer"_qs));
+        });
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
 
