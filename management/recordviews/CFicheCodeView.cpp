@@ -120,4 +120,11 @@ bool CFicheCodeView::Validate() {
   return true;
 }
 
+bool CFicheCodeView::AccepterChangement() {
+  SetModified(true);
+  if (IsModified()) return true;
+  UpdateControls();
+  return false;
+}
+
 void CFicheCodeView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

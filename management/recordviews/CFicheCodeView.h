@@ -59,6 +59,9 @@ class CFicheCodeView : public CFichiersView {
   void SetIdentifiant(const DFieldLayout& field) { m_identifiant = field; }
   // A new record opened as the copy of another.
   bool IsCopie() const { return m_copie; }
+  // A control the record does not bind changed: true when the window may
+  // be changed (now modified); else the controls show the record again.
+  bool AccepterChangement();
 
  private:
   EEdit* AddEdit(const Champ& champ);

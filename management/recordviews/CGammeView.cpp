@@ -44,12 +44,7 @@ CGammeView::CGammeView(QWidget* parent)
   m_image = new CArtImage([this]() -> CImages& { return *m_images; }, groupe, [this] {
     // A picture chosen or removed: the value is changed, or the stored
     // picture comes back when it may not be.
-    SetModified(true);
-    if (IsModified()) {
-      m_imageModifiee = true;
-    } else {
-      ChargerImage();
-    }
+    if (AccepterChangement()) m_imageModifiee = true;
   });
   m_image->GetImageWnd()->setObjectName(QStringLiteral("ctl%1").arg(IDC_IMAGE));
   layout->addWidget(m_image);

@@ -28,12 +28,7 @@ CTypeMvtCaisseView::CTypeMvtCaisseView(QWidget* parent)
   AddRow("", m_banque, Qt::AlignLeft);
   connect(m_genre, &QComboBox::activated, this, &CTypeMvtCaisseView::OnGenre);
   connect(m_banque, &QCheckBox::toggled, this, [this](bool on) {
-    if (m_filling) return;
-    SetModified(true);
-    if (IsModified())
-      GetBuffer()[TypeT::Paiement.offset] = on ? 1 : 0;
-    else
-      UpdateControls();
+    if (!m_filling && AccepterChangement()) GetBuffer()[TypeT::Paiement.offset] = on ? 1 : 0;
   });
   m_nFirstControlId = IDC_LIBELLE;
 }
@@ -56,19 +51,14 @@ void CTypeMvtCaisseView::UpdateControls() {
   if (!r) return;
   m_filling = true;
   const uint8_t genre = r[TypeT::Genre.offset];
-  m_genre->setCurrentIndex(m_genre->findData(genre == CTypeMvtCaisse::gInitialisation ? CTypeMvtCaisse::gEntree : genre));
+  m_genre->setCurrentIndex(m_genre->findData(genre == CTypeMvtCaisse::gInitialisation ? int{CTypeMvtCaisse::gEntree} : int{genre}));
   m_banque->setChecked(r[TypeT::Paiement.offset] != 0);
   m_banque->setEnabled(genre == CTypeMvtCaisse::gSortie);
   m_filling = false;
 }
 
 void CTypeMvtCaisseView::OnGenre(int index) {
-  if (m_filling) return;
-  SetModified(true);
-  if (!IsModified()) {
-    UpdateControls();
-    return;
-  }
+  if (m_filling || !AccepterChangement()) return;
   uint8_t* r = GetBuffer();
   const int genre = m_genre->itemData(index).toInt();
   r[TypeT::Genre.offset] = static_cast<uint8_t>(genre);

@@ -54,35 +54,17 @@ void CRichEditCtrlMajTextePiece::SetEditable(bool editable) {
 QMenu* CRichEditCtrlMajTextePiece::CreateMenu4611() {
   auto* menu = new QMenu(this);
   const bool selection = textCursor().hasSelection();
-  const Qt::Alignment alignement = textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
   for (int id : MenuCommands()) {
     if (id == ID_BOLD || id == ID_ALIGN_LEFT || id == kPolice) menu->addSeparator();
     QAction* action = menu->addAction(ToQString(Chaine(CommandText(id))));
     action->setData(id);
-    // The selection's effects and its paragraph's alignment.
-    switch (id) {
-      case ID_BOLD:
-      case ID_ITALIC:
-      case ID_UNDERLINE:
-        action->setCheckable(true);
-        action->setChecked(GetAttributeState(id) == 1);
-        break;
-      case ID_ALIGN_LEFT:
-      case ID_ALIGN_CENTER:
-      case ID_ALIGN_RIGHT: {
-        const Qt::Alignment a = id == ID_ALIGN_LEFT ? Qt::AlignLeft : id == ID_ALIGN_CENTER ? Qt::AlignHCenter : Qt::AlignRight;
-        action->setCheckable(true);
-        action->setChecked(alignement == a || (id == ID_ALIGN_LEFT && alignement == Qt::AlignLeading));
-        break;
-      }
-      default: break;
-    }
+    // The selection's effects and its paragraph's alignment checked, the
+    // clipboard's commands as the selection and the clipboard allow.
+    OnUpdateCommand(action);
     if (!m_editable)
       action->setEnabled(id == ID_COPY && selection);
-    else if (id == ID_CUT || id == ID_COPY)
-      action->setEnabled(selection);
-    else if (id == ID_PASTE)
-      action->setEnabled(canPaste());
+    else if (id == ID_SELECT_ALL)
+      action->setEnabled(true);
     connect(action, &QAction::triggered, this, [this, id] {
       if (m_target) m_target(id);
     });
