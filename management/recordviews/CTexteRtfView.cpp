@@ -33,6 +33,8 @@ CTexteRtfView::CTexteRtfView(const DFieldLayout& libelle, const DFieldLayout& id
   m_texte = new ERichEditCtrl(this);
   SetOwnerWindow(m_texte, this);
   SetControlId(m_texte, IDC_TEXTE);
+  // The format bar's commands reach the text.
+  AddRichEdit(m_texte);
   Grid()->addWidget(m_texte, NextRow(), 0, 1, 2);
   Grid()->setRowStretch(NextRow(), 1);
   Grid()->setContentsMargins(kMargeTexteRtfView, kMargeTexteRtfView, kMargeTexteRtfView, kMargeTexteRtfView);

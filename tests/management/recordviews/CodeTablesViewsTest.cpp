@@ -296,7 +296,8 @@ TEST_F(CodeTablesViews, AStandardTextKeepsItsFormattingAndAnOfferNatureItsWholeT
   rich->setFocus();
   QTest::keyClicks(rich, u"Payez vite"_qs);
   rich->selectAll();
-  ASSERT_TRUE(rich->OnCommand(ERichEditCtrl::ID_BOLD));
+  // The format bar's bold, as the main window sends it to the window.
+  ASSERT_TRUE(texte->OnFormatCommand(ERichEditCtrl::ID_BOLD));
   ASSERT_TRUE(texte->Save());
   const long position = texte->GetPosition();
   ASSERT_GE(position, 0);
