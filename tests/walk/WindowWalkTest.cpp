@@ -114,6 +114,9 @@
 #include "dict/TypeMvtCaisse.h"
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CCodeLibelleView.h"
+#include "management/recordviews/CTexteRtfView.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include <QTextCursor>
 #include "management/recordviews/CTypeMvtCaisseView.h"
 #include "ui/browse/CMajTvaAchatDlg.h"
 #include "ui/controls/CMajTextePieceDlg.h"
@@ -1188,6 +1191,74 @@ TEST(WindowWalk, TheSmallCodeWindowsAndTheFooterTextByClicksAndKeys) {
           EXPECT_TRUE(dialog->isVisible());
           user.Click(user.Button(dialog, u"Ignorer"_qs));
         });
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A standard text typed with its accents, set in bold from its menu and
+// saved on Escape comes back as typed; the purchase VAT asked from an
+// article's row menu and cancelled after another rate was chosen leaves
+// the article's code as it was.
+TEST(WindowWalk, AStandardTextInBoldAndACancelledPurchaseVatByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/textes-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    QMdiSubWindow* list = user.Command(6189);
+    ASSERT_TRUE(list);
+    CGridCtrl* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.Key(grid, Qt::Key_Insert);
+    auto* texte = user.WaitForWindow<CTextesStdView>(list);
+    ASSERT_TRUE(texte);
+    user.Type(user.Find(texte, CTextesStdView::IDC_LIBELLE), u"Relance"_qs);
+    QWidget* rich = user.Find(texte, CTextesStdView::IDC_TEXTE);
+    ASSERT_TRUE(rich);
+    user.Type(rich, u"Réglez à réception"_qs, false);
+    user.Key(rich, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(user.ContextMenu(rich, u"&Gras"_qs));
+    EXPECT_FALSE(user.Message([&] { user.Key(rich, Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
+    ASSERT_FALSE(user.WaitForRows(grid, -1).empty());
+    const int row = user.FindRow(grid, u"Relance"_qs);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(e2e::ClickCell(grid, row, 0));
+    user.Key(grid, Qt::Key_Return);
+    auto* relu = user.WaitForWindow<CTextesStdView>(list);
+    ASSERT_TRUE(relu);
+    EXPECT_EQ(relu->GetTexte()->toPlainText(), u"Réglez à réception"_qs);
+    QTextCursor lu(relu->GetTexte()->document());
+    lu.setPosition(3);
+    EXPECT_GE(lu.charFormat().fontWeight(), QFont::Bold);
+    user.Key(relu, Qt::Key_Escape);
+
+    // The first article's purchase VAT, asked and cancelled.
+    QMdiSubWindow* articles = user.Command(5596);
+    ASSERT_TRUE(articles);
+    CGridCtrl* lignes = user.First<CGridCtrl>(articles);
+    ASSERT_TRUE(lignes);
+    const std::vector<QStringList> rows = user.WaitForRows(lignes);
+    ASSERT_FALSE(rows.empty());
+    const Chaine code = FromQString(rows[0].value(0));
+    const auto tvaAchat = [&code] {
+      CArticle lus;
+      char key[CArticle::kCodeArtSize] = {};
+      std::strncpy(key, code.GetString(), sizeof key - 1);
+      return lus.GetEqual(0, key, sizeof key) >= 0 ? int{static_cast<const uint8_t*>(lus.GetBuffer())[CArticle::kTVAAchat]}
+                                                     : -1;
+    };
+    const int avant = tvaAchat();
+    ASSERT_GE(avant, 0) << code.GetString();
+    user.Modal([&] { EXPECT_TRUE(user.RowMenu(lignes, 0, u"Mise à jour TVA Achat"_qs)); },
+               [&](QWidget* modal) {
+                 EXPECT_EQ(modal->windowTitle(), ToQString(Chaine("Mise à jour de la TVA pour vos achats")));
+                 auto* combo = user.Find<QComboBox>(modal, CMajTvaAchatDlg::ctlCode);
+                 ASSERT_TRUE(combo);
+                 ASSERT_GE(combo->count(), 2);
+                 user.Choose(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
+                 user.Click(user.Button(modal, u"Annuler"_qs));
+               });
+    EXPECT_EQ(tvaAchat(), avant);
     EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
