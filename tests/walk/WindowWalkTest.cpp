@@ -1093,6 +1093,35 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
   });
 }
 
+// A new record's window from the list `list`: Insert on its grid.
+template <class View>
+View* NouvelleFiche(e2e::Driver& user, QMdiSubWindow* list) {
+  CGridCtrl* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  EXPECT_TRUE(grid) << "no list";
+  if (!grid) return nullptr;
+  user.Key(grid, Qt::Key_Insert);
+  return user.WaitForWindow<View>(list);
+}
+
+// The record window of the row of `list` that shows `text`: a click on the
+// row and Return.
+template <class View>
+View* OuvrirFiche(e2e::Driver& user, QMdiSubWindow* list, const QString& text) {
+  CGridCtrl* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  EXPECT_TRUE(grid) << "no list";
+  if (!grid || user.WaitForRows(grid).empty()) return nullptr;
+  const int row = user.FindRow(grid, text);
+  EXPECT_GE(row, 0) << text.toStdString() << " not listed";
+  if (row < 0 || !e2e::ClickCell(grid, row, 0)) return nullptr;
+  user.Key(grid, Qt::Key_Return);
+  return user.WaitForWindow<View>(list);
+}
+
+// Escape on the window being typed in, answered "Oui": saved.
+void EnregistrerParEchap(e2e::Driver& user) {
+  EXPECT_FALSE(user.Message([&] { user.Key(QApplication::focusWidget(), Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
+}
+
 // The small code windows as a person uses them: a transport mode typed in
 // a new window from its list and saved on Escape, its code fixed once it
 // is stored; a cash-movement type whose bank box follows its kind; the
@@ -1106,21 +1135,12 @@ TEST(WindowWalk, TheSmallCodeWindowsAndTheFooterTextByClicksAndKeys) {
     walk::Framed(korvane.Frame(), screenSize);
     // "Modes de transport": Insert, the code and label, Escape and "Oui".
     QMdiSubWindow* list = user.Command(20076);
-    ASSERT_TRUE(list);
-    CGridCtrl* grid = user.First<CGridCtrl>(list);
-    ASSERT_TRUE(grid);
-    user.Key(grid, Qt::Key_Insert);
-    auto* mode = user.WaitForWindow<CModeTransportView>(list);
+    auto* mode = NouvelleFiche<CModeTransportView>(user, list);
     ASSERT_TRUE(mode);
     user.Type(user.Find(mode, CModeTransportView::IDC_CODE), u"3"_qs);
     user.Type(user.Find(mode, CModeTransportView::IDC_LIBELLE), u"R"_qs);
-    EXPECT_FALSE(user.Message([&] { user.Key(QApplication::focusWidget(), Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
-    ASSERT_FALSE(user.WaitForRows(grid, 1).empty());
-    const int row = user.FindRow(grid, u"3"_qs);
-    ASSERT_GE(row, 0);
-    ASSERT_TRUE(e2e::ClickCell(grid, row, 0));
-    user.Key(grid, Qt::Key_Return);
-    auto* stored = user.WaitForWindow<CModeTransportView>(list);
+    EnregistrerParEchap(user);
+    auto* stored = OuvrirFiche<CModeTransportView>(user, list, u"3"_qs);
     ASSERT_TRUE(stored);
     auto* code = user.Find<QLineEdit>(stored, CModeTransportView::IDC_CODE);
     ASSERT_TRUE(code);
@@ -1133,12 +1153,7 @@ TEST(WindowWalk, TheSmallCodeWindowsAndTheFooterTextByClicksAndKeys) {
     // "Types de mouvements de caisse", which no back-office menu holds:
     // its list opened by its table.
     ASSERT_TRUE(CTralonApp::GetApp()->OpenTableWindow(dict::TypeMvtCaisse::kTableId));
-    QMdiSubWindow* types = user.ActiveWindow();
-    ASSERT_TRUE(types);
-    CGridCtrl* typesGrid = user.First<CGridCtrl>(types);
-    ASSERT_TRUE(typesGrid);
-    user.Key(typesGrid, Qt::Key_Insert);
-    auto* type = user.WaitForWindow<CTypeMvtCaisseView>(types);
+    auto* type = NouvelleFiche<CTypeMvtCaisseView>(user, user.ActiveWindow());
     ASSERT_TRUE(type);
     auto* banque = user.Find<QCheckBox>(type, CTypeMvtCaisseView::IDC_BANQUE);
     QWidget* genre = user.Find(type, CTypeMvtCaisseView::IDC_GENRE);
@@ -1154,7 +1169,7 @@ TEST(WindowWalk, TheSmallCodeWindowsAndTheFooterTextByClicksAndKeys) {
     EXPECT_FALSE(banque->isEnabled());
     user.Choose(genre, u"Sortie"_qs);
     user.Click(banque);
-    EXPECT_FALSE(user.Message([&] { user.Key(QApplication::focusWidget(), Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
+    EnregistrerParEchap(user);
     bool found = false;
     GDataTable lus(static_cast<int>(dict::TypeMvtCaisse::kTableId));
     for (long p = lus.GetFirst(0); p >= 0; p = lus.GetNext()) {
@@ -1206,11 +1221,7 @@ TEST(WindowWalk, AStandardTextInBoldAndACancelledPurchaseVatByClicksAndKeys) {
   korvane.Session([&](e2e::Driver& user) {
     walk::Framed(korvane.Frame(), screenSize);
     QMdiSubWindow* list = user.Command(6189);
-    ASSERT_TRUE(list);
-    CGridCtrl* grid = user.First<CGridCtrl>(list);
-    ASSERT_TRUE(grid);
-    user.Key(grid, Qt::Key_Insert);
-    auto* texte = user.WaitForWindow<CTextesStdView>(list);
+    auto* texte = NouvelleFiche<CTextesStdView>(user, list);
     ASSERT_TRUE(texte);
     user.Type(user.Find(texte, CTextesStdView::IDC_LIBELLE), u"Relance"_qs);
     QWidget* rich = user.Find(texte, CTextesStdView::IDC_TEXTE);
@@ -1218,13 +1229,8 @@ TEST(WindowWalk, AStandardTextInBoldAndACancelledPurchaseVatByClicksAndKeys) {
     user.Type(rich, u"Réglez à réception"_qs, false);
     user.Key(rich, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(user.ContextMenu(rich, u"&Gras"_qs));
-    EXPECT_FALSE(user.Message([&] { user.Key(rich, Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
-    ASSERT_FALSE(user.WaitForRows(grid, -1).empty());
-    const int row = user.FindRow(grid, u"Relance"_qs);
-    ASSERT_GE(row, 0);
-    ASSERT_TRUE(e2e::ClickCell(grid, row, 0));
-    user.Key(grid, Qt::Key_Return);
-    auto* relu = user.WaitForWindow<CTextesStdView>(list);
+    EnregistrerParEchap(user);
+    auto* relu = OuvrirFiche<CTextesStdView>(user, list, u"Relance"_qs);
     ASSERT_TRUE(relu);
     EXPECT_EQ(relu->GetTexte()->toPlainText(), u"Réglez à réception"_qs);
     QTextCursor lu(relu->GetTexte()->document());
