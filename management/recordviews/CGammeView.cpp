@@ -73,7 +73,8 @@ void CGammeView::ChargerImage() {
 void CGammeView::UpdateControls() {
   CFicheCodeView::UpdateControls();
   if (!GetTable() || !GetBuffer()) return;
-  ChargerImage();
+  // A save taken back keeps the picture chosen.
+  if (!m_garder) ChargerImage();
 }
 
 bool CGammeView::Validate() {
@@ -90,7 +91,8 @@ void CGammeView::AfterSave() {
 bool CGammeView::Save() {
   if (!IsModified() || GetLastAnswer() != kYes || !GetTable()) return CFicheCodeView::Save();
   m_imageEcrite = false;
-  const bool saved = EnregistrerAvecAnnexes(*this, [this] { return CFicheCodeView::Save(); }, [this] { return m_imageEcrite; });
+  const bool saved =
+      SaveInOneTransaction([this] { return CFicheCodeView::Save(); }, [this] { return m_imageEcrite; }, m_garder);
   if (saved) m_imageModifiee = false;
   return saved;
 }

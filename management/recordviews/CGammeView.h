@@ -52,4 +52,5 @@ class CGammeView : public CFicheCodeView {
   CArtImage* m_image;
   bool m_imageModifiee = false;
   bool m_imageEcrite = false;
+  bool m_garder = false;
 };

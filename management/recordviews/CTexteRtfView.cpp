@@ -14,7 +14,6 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
-#include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/referenceviews/RecordPageControls.h"
 #include "ui/views/CFichiersDoc.h"
 
@@ -71,7 +70,8 @@ void CTexteRtfView::OnInitialUpdate() {
 void CTexteRtfView::UpdateControls() {
   CFicheCodeView::UpdateControls();
   if (!GetTable() || !GetBuffer()) return;
-  ChargerTexte();
+  // A save taken back keeps the text typed.
+  if (!m_garder) ChargerTexte();
 }
 
 bool CTexteRtfView::Validate() {
@@ -93,7 +93,7 @@ void CTexteRtfView::AfterSave() {
 bool CTexteRtfView::Save() {
   if (!IsModified() || GetLastAnswer() != kYes || !GetTable()) return CFicheCodeView::Save();
   m_texteEcrit = false;
-  return EnregistrerAvecAnnexes(*this, [this] { return CFicheCodeView::Save(); }, [this] { return m_texteEcrit; });
+  return SaveInOneTransaction([this] { return CFicheCodeView::Save(); }, [this] { return m_texteEcrit; }, m_garder);
 }
 
 CTextesStdView::CTextesStdView(QWidget* parent)

@@ -42,6 +42,7 @@ class CTexteRtfView : public CFicheCodeView {
   ERichEditCtrl* m_texte;
   Chaine m_rtf;
   bool m_texteEcrit = false;
+  bool m_garder = false;
 };
 
 class CTextesStdView : public CTexteRtfView {

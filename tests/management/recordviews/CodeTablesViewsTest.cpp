@@ -348,6 +348,28 @@ TEST_F(CodeTablesViews, AStandardTextKeepsItsFormattingAndAnOfferNatureItsWholeT
   EXPECT_EQ(RecordGet<int32_t>(copied.data(), dict::NaturesOffres::Ident.offset), 2);
 }
 
+// A text that cannot be written takes its record back: nothing stays, the
+// window says so and keeps what was typed.
+struct NaturesOffresSansTexte : CNaturesOffresView {
+  void AfterSave() override {}
+};
+
+TEST_F(CodeTablesViews, AnOfferNatureWhoseTextIsNotWrittenLeavesNothing) {
+  auto* view = OpenView<NaturesOffresSansTexte>(dict::NaturesOffres::kTableId, -1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetLibelleEdit(), u"Echec"_qs);
+  view->GetTexte()->setPlainText(u"Texte perdu ?"_qs);
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(Count(dict::NaturesOffres::kTableId), 0);
+  EXPECT_FALSE(GDataTable(dict::NaturesOffres::kTableId).IsInTransaction());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(view->GetPosition(), -1);
+  EXPECT_EQ(view->GetLibelleEdit()->text(), u"Echec"_qs);
+  EXPECT_EQ(view->GetTexte()->toPlainText(), u"Texte perdu ?"_qs);
+}
+
 }  // namespace
 
 }  // namespace code_tables_views_test

@@ -129,6 +129,29 @@ TEST_F(GammeView, APictureIsStoredUnderTheAxisAndTheCodeAndRemovedWithTheWindow)
   EXPECT_LT(apres.Find(CImages::imageValeurAxe, Chaine("2BLEU")), 0);
 }
 
+// A picture that cannot be written takes the value back with it.
+struct GammeSansImage : CGammeView {
+  void AfterSave() override {}
+};
+
+TEST_F(GammeView, AValueWhosePictureIsNotWrittenIsNotStored) {
+  CFichiersDoc* document = m_template.OpenFiche(dict::Gamme2::kTableId, [] { return new GammeSansImage; }, -1);
+  ASSERT_TRUE(document && !document->GetViews().empty());
+  auto* view = dynamic_cast<CGammeView*>(document->GetViews().back());
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCodeEdit(), "VERT");
+  QTemporaryDir folder;
+  ASSERT_TRUE(view->GetImage()->ChoisirFichier(FromQString(BmpFile(folder, 4, 4))));
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(Count(dict::Gamme2::kTableId), 0);
+  EXPECT_LT(CImages().Find(CImages::imageValeurAxe, Chaine("2VERT")), 0);
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_TRUE(view->GetImage()->HasBitmap());
+  EXPECT_EQ(view->GetCodeEdit()->text(), u"VERT"_qs);
+}
+
 // Each axis needs its list's right; without it a chosen picture does not
 // stay either.
 TEST_F(GammeView, WithoutTheAxisRightNothingChanges) {
