@@ -39,8 +39,12 @@ void CTypeMvtCaisseView::OnInitialUpdate() {
   CFicheCodeView::OnInitialUpdate();
   if (!GetTable()) return;
   uint8_t* r = GetBuffer();
-  if (r[TypeT::Genre.offset] == CTypeMvtCaisse::gInitialisation) r[TypeT::Genre.offset] = CTypeMvtCaisse::gEntree;
-  if (GetPosition() == -1) RecordPut<int32_t>(r, TypeT::IdType.offset, 0);
+  // A new type is money in. The float and difference types the table
+  // keeps for the till stay of their kind.
+  if (GetPosition() == -1) {
+    if (r[TypeT::Genre.offset] == CTypeMvtCaisse::gInitialisation) r[TypeT::Genre.offset] = CTypeMvtCaisse::gEntree;
+    RecordPut<int32_t>(r, TypeT::IdType.offset, 0);
+  }
   UpdateControls();
   GetLibelleEdit()->setFocus();
 }
@@ -51,7 +55,10 @@ void CTypeMvtCaisseView::UpdateControls() {
   if (!r) return;
   m_filling = true;
   const uint8_t genre = r[TypeT::Genre.offset];
-  m_genre->setCurrentIndex(m_genre->findData(genre == CTypeMvtCaisse::gInitialisation ? int{CTypeMvtCaisse::gEntree} : int{genre}));
+  const bool choisi = genre == CTypeMvtCaisse::gEntree || genre == CTypeMvtCaisse::gSortie;
+  m_genre->setPlaceholderText(choisi ? QString() : ToQString(CTypeMvtCaisse::GetLibelleGenre(genre)));
+  m_genre->setCurrentIndex(choisi ? m_genre->findData(int{genre}) : -1);
+  m_genre->setEnabled(choisi);
   m_banque->setChecked(r[TypeT::Paiement.offset] != 0);
   m_banque->setEnabled(genre == CTypeMvtCaisse::gSortie);
   m_filling = false;

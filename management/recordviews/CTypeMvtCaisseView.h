@@ -2,7 +2,8 @@
 // CTypeMvtCaisseView: the record window of one kind of cash movement: its
 // label, money in ("Entrée") or out ("Sortie"), and for money out whether
 // it is to be deposited in the bank (the box is cleared and greyed for
-// money in). A new type is money in. The label is required. Cash-movement
+// money in). A new type is money in; the float and difference types that
+// the till needs keep their kind. The label is required. Cash-movement
 // types reach every register's till: changes need the right of their
 // list's command. A type is never deleted from here.
 #include "management/recordviews/CFicheCodeView.h"

@@ -149,6 +149,12 @@ TEST_F(CodeWindows, ACodeIsTypedOnceInCapitalsAndACopyTakesItsOwn) {
     QAction del(nullptr);
     view->OnUpdateDelete(&del);
     EXPECT_FALSE(del.isEnabled());
+    // The label of a stored record can be changed.
+    Type(view->GetLibelle(), u"Z"_qs);
+    ASSERT_TRUE(view->Save());
+    EXPECT_EQ(Text(Stored(c.table, c.code, c.codeStored).data(), c.libelle), Chaine("Z"));
+    Type(view->GetLibelle(), ToQString(Chaine(c.label)));
+    ASSERT_TRUE(view->Save());
 
     document->m_bDuplicate = true;
     auto* copy = dynamic_cast<CCodeLibelleView*>(m_template.OpenView(document, c.make));
@@ -286,6 +292,30 @@ TEST_F(CodeTablesViews, ACashMovementTypeIsMoneyInAtFirstAndOnlyMoneyOutGoesToTh
   EXPECT_EQ(stored[dict::TypeMvtCaisse::Genre.offset], CTypeMvtCaisse::gSortie);
   EXPECT_EQ(stored[dict::TypeMvtCaisse::Paiement.offset], 1);
   EXPECT_NE(RecordGet<int32_t>(stored.data(), dict::TypeMvtCaisse::IdType.offset), 0);
+}
+
+// The float type the table made keeps its kind when its label changes.
+TEST_F(CodeTablesViews, TheFloatTypeKeepsItsKind) {
+  { CTypeMvtCaisse defauts(true); }
+  GDataTable types(static_cast<int>(dict::TypeMvtCaisse::kTableId));
+  long position = -1;
+  for (long p = types.GetFirst(0); p >= 0 && position < 0; p = types.GetNext())
+    if (static_cast<const uint8_t*>(types.GetBuffer())[dict::TypeMvtCaisse::Genre.offset] == CTypeMvtCaisse::gInitialisation)
+      position = p;
+  ASSERT_GE(position, 0);
+  auto* view = OpenView<CTypeMvtCaisseView>(dict::TypeMvtCaisse::kTableId, position);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->GetGenre()->isEnabled());
+  EXPECT_EQ(view->GetGenre()->currentIndex(), -1);
+  EXPECT_EQ(view->GetGenre()->placeholderText(), ToQString(CTypeMvtCaisse::GetLibelleGenre(CTypeMvtCaisse::gInitialisation)));
+  Type(view->GetLibelleEdit(), u"Fond de caisse"_qs);
+  EMessageRecorder recorder;
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(recorder.Messages().empty());
+  ASSERT_EQ(types.RePos(position, true), position);
+  const auto* r = static_cast<const uint8_t*>(types.GetBuffer());
+  EXPECT_EQ(r[dict::TypeMvtCaisse::Genre.offset], CTypeMvtCaisse::gInitialisation);
+  EXPECT_EQ(Text(r, dict::TypeMvtCaisse::Libelle), Chaine("Fond de caisse"));
 }
 
 TEST_F(CodeTablesViews, AStandardTextKeepsItsFormattingAndAnOfferNatureItsWholeText) {
