@@ -103,6 +103,7 @@
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CClient.h"
 #include "dict/FPeriode.h"
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -125,6 +126,20 @@
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
 #include "tests/walk/Walker.h"
+#include "business/documents/CTypeMvtCaisse.h"
+#include "dict/Gamme1.h"
+#include "dict/ModeTransport.h"
+#include "dict/NaturesOffres.h"
+#include "dict/TypeMvtCaisse.h"
+#include "management/app/CTralonApp.h"
+#include "management/recordviews/CCodeLibelleView.h"
+#include "management/recordviews/CTexteRtfView.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include <QTextCursor>
+#include "management/recordviews/CTypeMvtCaisseView.h"
+#include "ui/browse/CMajTvaAchatDlg.h"
+#include "ui/controls/CMajTextePieceDlg.h"
+#include "ui/controls/CRichEditCtrlMajTextePiece.h"
 
 namespace {
 
@@ -335,6 +350,13 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     frame.OnUpdateCommands();
     for (const auto& [action, way] : walker.Commands())
       if (action->data().toInt() == kArbresRepartition) walker.RunCommand(action, way);
+    // The lists that no back-office menu holds (the register's cash
+    // movements and offers, the values of the variant axes): each list and
+    // its Insert.
+    for (const auto& [table, way] : {std::pair{dict::TypeMvtCaisse::kTableId, u"types de mouvements de caisse"_qs},
+                                     std::pair{dict::NaturesOffres::kTableId, u"natures des offres"_qs},
+                                     std::pair{dict::Gamme1::kTableId, u"valeurs de la première gamme"_qs}})
+      walker.Step(u"listes (sans menu) > "_qs + way, [table] { CTralonApp::GetApp()->OpenTableWindow(table); });
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });
@@ -494,6 +516,18 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     // An article's copy from the article list: its code alone with the
     // dossier's one depot, then with the stock of each of three.
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });
+    // The footer text that the dossier's opening proposes once, and the
+    // purchase VAT that the article and family lists ask.
+    walker.Step(u"ouverture du dossier > texte pied de pièce"_qs, [&frame] {
+      Chaine actuel("Pénalités de retard : trois fois le taux d'intérêt légal.");
+      actuel.PlainTextToRtf();
+      CMajTextePieceDlg texte(actuel, &frame);
+      texte.exec();
+    });
+    walker.Step(u"articles > mise à jour TVA achat"_qs, [&frame] {
+      CMajTvaAchatDlg tva(0, &frame);
+      tva.exec();
+    });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
     // The generic article's window again, with its stock-state page.
@@ -1162,6 +1196,182 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     EXPECT_EQ(vue->GetDocument().GetNumero(), 2);
     user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
     EXPECT_TRUE(e2e::WaitFor([] { return CDEBView::GetOuverte() == nullptr; }, 3000));
+  });
+}
+
+// A new record's window from the list `list`: Insert on its grid.
+template <class View>
+View* NouvelleFiche(e2e::Driver& user, QMdiSubWindow* list) {
+  CGridCtrl* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  EXPECT_TRUE(grid) << "no list";
+  if (!grid) return nullptr;
+  user.Key(grid, Qt::Key_Insert);
+  return user.WaitForWindow<View>(list);
+}
+
+// The record window of the row of `list` that shows `text`: a click on the
+// row and Return.
+template <class View>
+View* OuvrirFiche(e2e::Driver& user, QMdiSubWindow* list, const QString& text) {
+  CGridCtrl* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  EXPECT_TRUE(grid) << "no list";
+  if (!grid || user.WaitForRows(grid).empty()) return nullptr;
+  const int row = user.FindRow(grid, text);
+  EXPECT_GE(row, 0) << text.toStdString() << " not listed";
+  if (row < 0 || !e2e::ClickCell(grid, row, 0)) return nullptr;
+  user.Key(grid, Qt::Key_Return);
+  return user.WaitForWindow<View>(list);
+}
+
+// Escape on the window being typed in, answered "Oui": saved.
+void EnregistrerParEchap(e2e::Driver& user) {
+  EXPECT_FALSE(user.Message([&] { user.Key(QApplication::focusWidget(), Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
+}
+
+// The small code windows as a person uses them: a transport mode typed in
+// a new window from its list and saved on Escape, its code fixed once it
+// is stored; a cash-movement type whose bank box follows its kind; the
+// footer-text dialog whose formatting follows the focus and whose OK waits
+// for a proposal.
+TEST(WindowWalk, TheSmallCodeWindowsAndTheFooterTextByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/codes-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    // "Modes de transport": Insert, the code and label, Escape and "Oui".
+    QMdiSubWindow* list = user.Command(20076);
+    auto* mode = NouvelleFiche<CModeTransportView>(user, list);
+    ASSERT_TRUE(mode);
+    user.Type(user.Find(mode, CModeTransportView::IDC_CODE), u"3"_qs);
+    user.Type(user.Find(mode, CModeTransportView::IDC_LIBELLE), u"R"_qs);
+    EnregistrerParEchap(user);
+    auto* stored = OuvrirFiche<CModeTransportView>(user, list, u"3"_qs);
+    ASSERT_TRUE(stored);
+    auto* code = user.Find<QLineEdit>(stored, CModeTransportView::IDC_CODE);
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->isReadOnly());
+    user.Focus(code);
+    QTest::keyClicks(QApplication::focusWidget(), u"9"_qs);
+    EXPECT_EQ(code->text(), u"3"_qs);
+    user.Key(stored, Qt::Key_Escape);
+
+    // "Types de mouvements de caisse", which no back-office menu holds:
+    // its list opened by its table.
+    ASSERT_TRUE(CTralonApp::GetApp()->OpenTableWindow(dict::TypeMvtCaisse::kTableId));
+    auto* type = NouvelleFiche<CTypeMvtCaisseView>(user, user.ActiveWindow());
+    ASSERT_TRUE(type);
+    auto* banque = user.Find<QCheckBox>(type, CTypeMvtCaisseView::IDC_BANQUE);
+    QWidget* genre = user.Find(type, CTypeMvtCaisseView::IDC_GENRE);
+    ASSERT_TRUE(banque && genre);
+    EXPECT_FALSE(banque->isEnabled());
+    user.Type(user.Find(type, CTypeMvtCaisseView::IDC_LIBELLE), u"Remise en banque"_qs);
+    user.Choose(genre, u"Sortie"_qs);
+    EXPECT_TRUE(banque->isEnabled());
+    user.Click(banque);
+    EXPECT_TRUE(banque->isChecked());
+    user.Choose(genre, ToQString(Chaine("Entrée")));
+    EXPECT_FALSE(banque->isChecked());
+    EXPECT_FALSE(banque->isEnabled());
+    user.Choose(genre, u"Sortie"_qs);
+    user.Click(banque);
+    EnregistrerParEchap(user);
+    bool found = false;
+    GDataTable lus(static_cast<int>(dict::TypeMvtCaisse::kTableId));
+    for (long p = lus.GetFirst(0); p >= 0; p = lus.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(lus.GetBuffer());
+      if (std::string(reinterpret_cast<const char*>(r + dict::TypeMvtCaisse::Libelle.offset)) != "Remise en banque") continue;
+      found = true;
+      EXPECT_EQ(r[dict::TypeMvtCaisse::Genre.offset], CTypeMvtCaisse::gSortie);
+      EXPECT_EQ(r[dict::TypeMvtCaisse::Paiement.offset], 1);
+    }
+    EXPECT_TRUE(found) << "the cash-movement type stored";
+
+    // The footer text: formatting in the proposal only, OK refused while
+    // the proposal is empty, "Ignorer" ends it.
+    Chaine actuel("Paiement à 30 jours.");
+    actuel.PlainTextToRtf();
+    user.Modal(
+        [&] {
+          CMajTextePieceDlg texte(actuel, &korvane.Frame());
+          texte.exec();
+        },
+        [&](QWidget* modal) {
+          auto* dialog = dynamic_cast<CMajTextePieceDlg*>(modal);
+          ASSERT_TRUE(dialog);
+          QAction* gras = dialog->GetAction(ERichEditCtrl::ID_BOLD);
+          user.Click(dialog->GetTexteActuel());
+          EXPECT_FALSE(gras->isEnabled());
+          user.Click(dialog->GetPropositionEdit());
+          EXPECT_TRUE(gras->isEnabled());
+          user.Key(dialog->GetPropositionEdit(), Qt::Key_A, Qt::ControlModifier);
+          EXPECT_FALSE(dialog->GetAction(ERichEditCtrl::ID_SELECT_ALL)->isEnabled());
+          user.Key(dialog->GetPropositionEdit(), Qt::Key_Delete);
+          EXPECT_TRUE(dialog->GetPropositionEdit()->toPlainText().isEmpty());
+          user.Click(user.Button(dialog, u"OK"_qs));
+          EXPECT_TRUE(dialog->isVisible());
+          user.Click(user.Button(dialog, u"Ignorer"_qs));
+        });
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A standard text typed with its accents, set in bold from its menu and
+// saved on Escape comes back as typed; the purchase VAT asked from an
+// article's row menu and cancelled after another rate was chosen leaves
+// the article's code as it was.
+TEST(WindowWalk, AStandardTextInBoldAndACancelledPurchaseVatByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/textes-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    QMdiSubWindow* list = user.Command(6189);
+    auto* texte = NouvelleFiche<CTextesStdView>(user, list);
+    ASSERT_TRUE(texte);
+    user.Type(user.Find(texte, CTextesStdView::IDC_LIBELLE), u"Relance"_qs);
+    QWidget* rich = user.Find(texte, CTextesStdView::IDC_TEXTE);
+    ASSERT_TRUE(rich);
+    user.Type(rich, u"Réglez à réception"_qs, false);
+    user.Key(rich, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(user.ContextMenu(rich, u"&Gras"_qs));
+    EnregistrerParEchap(user);
+    auto* relu = OuvrirFiche<CTextesStdView>(user, list, u"Relance"_qs);
+    ASSERT_TRUE(relu);
+    EXPECT_EQ(relu->GetTexte()->toPlainText(), u"Réglez à réception"_qs);
+    QTextCursor lu(relu->GetTexte()->document());
+    lu.setPosition(3);
+    EXPECT_GE(lu.charFormat().fontWeight(), QFont::Bold);
+    user.Key(relu, Qt::Key_Escape);
+
+    // The first article's purchase VAT, asked and cancelled.
+    QMdiSubWindow* articles = user.Command(5596);
+    ASSERT_TRUE(articles);
+    CGridCtrl* lignes = user.First<CGridCtrl>(articles);
+    ASSERT_TRUE(lignes);
+    const std::vector<QStringList> rows = user.WaitForRows(lignes);
+    ASSERT_FALSE(rows.empty());
+    const Chaine code = FromQString(rows[0].value(0));
+    const auto tvaAchat = [&code] {
+      CArticle lus;
+      char key[CArticle::kCodeArtSize] = {};
+      std::strncpy(key, code.GetString(), sizeof key - 1);
+      return lus.GetEqual(0, key, sizeof key) >= 0 ? int{static_cast<const uint8_t*>(lus.GetBuffer())[CArticle::kTVAAchat]}
+                                                     : -1;
+    };
+    const int avant = tvaAchat();
+    ASSERT_GE(avant, 0) << code.GetString();
+    user.Modal([&] { EXPECT_TRUE(user.RowMenu(lignes, 0, u"Mise à jour TVA Achat"_qs)); },
+               [&](QWidget* modal) {
+                 EXPECT_EQ(modal->windowTitle(), ToQString(Chaine("Mise à jour de la TVA pour vos achats")));
+                 auto* combo = user.Find<QComboBox>(modal, CMajTvaAchatDlg::ctlCode);
+                 ASSERT_TRUE(combo);
+                 ASSERT_GE(combo->count(), 2);
+                 user.Choose(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
+                 user.Click(user.Button(modal, u"Annuler"_qs));
+               });
+    EXPECT_EQ(tvaAchat(), avant);
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
 
