@@ -1,0 +1,262 @@
+#include "business/payments/CPaiementRemise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/ReglementsCommon.h"
+#include "dict/ModeRegl.h"
+#include "dict/Paiement.h"
+#include "dict/Piece.h"
+
+namespace RP = dict::Paiement;
+using remise_bq::Filtre;
+using remise_bq::Numero;
+using remise_bq::Resultat;
+using remise_bq::Totaux;
+
+namespace remise_bq {
+namespace {
+
+// Appends `width` bytes of `text` (zero-padded) to a key.
+void AjouterTexte(std::vector<uint8_t>& key, const Chaine& text, int width) {
+  const size_t at = key.size();
+  key.resize(at + static_cast<size_t>(width), 0);
+  std::memcpy(key.data() + at, text.GetString(), std::min<size_t>(std::strlen(text.GetString()), width - 1));
+}
+void AjouterDate(std::vector<uint8_t>& key, const EDate& date) {
+  const sDate d = date.GetSDate();
+  const auto* b = reinterpret_cast<const uint8_t*>(&d);
+  key.insert(key.end(), b, b + sizeof d);
+}
+
+}  // namespace
+}  // namespace remise_bq
+
+int remise_bq::TypeValidation(int typeCombo, int typeMode) {
+  for (int type : {1, 2, 8})
+    if (typeCombo == type || typeMode == type) return type;
+  return typeCombo;
+}
+
+void remise_bq::Totaux::Ajouter(const uint8_t* p, int signe) {
+  const double m = RecordGet<double>(p, RP::Montant.offset);
+  montant += signe * m;
+  montantDevise += signe * RecordGet<double>(p, RP::MontantDevise.offset);
+  absolu += signe * std::fabs(m);
+}
+
+CPaiementRemise::CPaiementRemise() : m_pieces(std::make_unique<EDataTable>(dict::Piece::kTableId, GetSchema())) {}
+CPaiementRemise::~CPaiementRemise() = default;
+
+sKeyRange CPaiementRemise::KeyRange(const Filtre& f) {
+  sKeyRange range;
+  const EDate du = f.du.IsValid() ? f.du : EDate(1, 1, 1);
+  const EDate au = f.au.IsValid() ? f.au : EDate(9999, 12, 31);
+  const bool tous = f.source == remise_bq::kTous;
+  const bool avecMode = !f.mode.IsEmpty();
+  range.key = avecMode ? (tous ? RP::Key19.number : RP::Key1.number) : (tous ? RP::Key18.number : RP::Key4.number);
+  for (int bound = 0; bound < 2; ++bound) {
+    std::vector<uint8_t> key;
+    if (!tous) key.push_back(f.source == remise_bq::kCaisses ? CPaiement::origineCaisse : CPaiement::origineVente);
+    key.push_back(0);  // not yet remitted
+    if (avecMode) remise_bq::AjouterTexte(key, f.mode, RP::CodeModeRegl.width);
+    remise_bq::AjouterDate(key, bound == 0 ? du : au);
+    std::memcpy(bound == 0 ? range.low : range.high, key.data(), key.size());
+    (bound == 0 ? range.lowLength : range.highLength) = static_cast<int32_t>(key.size());
+  }
+  return range;
+}
+
+void CPaiementRemise::SetFiltre(const Filtre* filtre) {
+  m_filtre = filtre;
+  if (!filtre) return;
+  const sKeyRange range = KeyRange(*filtre);
+  SetKeyRange(&range);
+}
+
+bool CPaiementRemise::TicketNonClos(const uint8_t* p) {
+  auto ouvert = [this](uint8_t type, const uint8_t* prefixe, int32_t numero) {
+    uint8_t key[1 + 4 + 4] = {type};
+    std::memcpy(key + 1, prefixe, 4);
+    std::memcpy(key + 5, &numero, 4);
+    if (m_pieces->GetEqual(0, key, sizeof key) < 0) return false;
+    return static_cast<const uint8_t*>(m_pieces->GetBuffer())[dict::Piece::ClosTicket.offset] == 0;
+  };
+  const int32_t numero = RecordGet<int32_t>(p, RP::NumeroPiece.offset);
+  if (numero != 0 || p[RP::PrefixePiece.offset] != 0)
+    return ouvert(p[RP::TypePiece.offset], p + RP::PrefixePiece.offset, numero);
+  uint8_t key[CEchLink::kTailleClePaiement] = {p[RP::Origine.offset]};
+  std::memcpy(key + CEchLink::kCodeTiers, p + RP::CodeTiers.offset, RP::CodeTiers.width);
+  std::memcpy(key + CEchLink::kNumPaiement, p + RP::NumPaiement.offset, 4);
+  std::memcpy(key + CEchLink::kPosPaiement, p + RP::PosPaiement.offset, 8);
+  m_liens.SetKeyRange(CEchLink::kCleLien, key, sizeof key, key, sizeof key);
+  for (long pos = m_liens.GetFirst(); pos >= 0; pos = m_liens.GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(m_liens.GetBuffer());
+    if (ouvert(remise_bq::kTypeTicket, l + CEchLink::kPrefixePiece, RecordGet<int32_t>(l, CEchLink::kNumeroPiece))) return true;
+  }
+  return false;
+}
+
+bool CPaiementRemise::EstRefuseeCaisse(const uint8_t* p) {
+  const Chaine caisse = Reglements::Texte(p, RP::PrefixeTicketCodeCaisse.offset, RP::PrefixeTicketCodeCaisse.width);
+  if (caisse.IsEmpty()) return true;
+  if (!m_filtre->caisse.IsEmpty() && !caisse.EqualsNoCase(m_filtre->caisse)) return true;
+  if (p[RP::Remboursement.offset]) return true;
+  const uint8_t nature = p[RP::Nature.offset];
+  if (nature == 0 && RecordGet<double>(p, RP::Montant.offset) < 0) return true;
+  if (nature == remise_bq::kNatureEspeces || nature == remise_bq::kNatureCaisseExclue) return true;
+  return TicketNonClos(p);
+}
+
+bool CPaiementRemise::IsInFilter() {
+  if (!CPaiement::IsInFilter()) return false;
+  if (!m_filtre) return true;
+  const Filtre& f = *m_filtre;
+  const auto* p = static_cast<const uint8_t*>(GetBuffer());
+  if (!f.devise.IsEmpty() && !Reglements::Texte(p, RP::CodeDevise.offset, RP::CodeDevise.width).EqualsNoCase(f.devise)) return false;
+  const bool avecCaisse = p[RP::PrefixeTicketCodeCaisse.offset] != 0;
+  if ((f.source == remise_bq::kCaisses || (f.source == remise_bq::kTous && avecCaisse)) && EstRefuseeCaisse(p)) return false;
+  const uint8_t nature = p[RP::Nature.offset];
+  if (nature == remise_bq::kNatureExclue) return false;
+  const EDate date = RecordGet<EDate>(p, RP::DatePaiement.offset);
+  if ((f.du.IsValid() && date < f.du) || (f.au.IsValid() && f.au < date)) return false;
+  if (p[RP::Origine.offset] >= CPaiement::origineAchat) return false;
+  if (nature == remise_bq::kNatureMvtCaisse && f.type == remise_bq::kNatureMvtCaisse) return true;
+  char code[CModeRegl::kTailleCode] = {};
+  std::memcpy(code, p + RP::CodeModeRegl.offset, std::min<int>(RP::CodeModeRegl.width, sizeof code - 1));
+  if (m_modes.GetEqual(0, code, sizeof code) < 0) return true;  // a mode since deleted
+  const uint8_t typeMode = static_cast<const uint8_t*>(m_modes.GetBuffer())[CModeRegl::kNature];
+  if (typeMode == remise_bq::kTypeEcart) return false;
+  if (f.type != remise_bq::kTypeTous && typeMode != f.type) return false;
+  if (f.type == 2 && f.sequence != 0 && p[RP::FinalRecurrentPremierOFF.offset] != f.sequence) return false;
+  return true;
+}
+
+Totaux CPaiementRemise::Totaliser() {
+  Totaux totaux;
+  for (long pos = GetFirst(); pos >= 0; pos = GetNext()) {
+    const auto* p = static_cast<const uint8_t*>(GetBuffer());
+    if (p[RP::TickDialogValidation.offset]) totaux.Ajouter(p, 1);
+  }
+  return totaux;
+}
+
+std::vector<long> CPaiementRemise::Pointes() {
+  std::vector<long> positions;
+  for (long pos = GetFirst(); pos >= 0; pos = GetNext())
+    if (static_cast<const uint8_t*>(GetBuffer())[RP::TickDialogValidation.offset]) positions.push_back(pos);
+  return positions;
+}
+
+bool CPaiementRemise::Pointer(long position, bool pointe, Totaux& totaux) {
+  if (Lock(position, false) < 0) return false;
+  if (RePos(position) < 0) {
+    Unlock();
+    return false;
+  }
+  auto* p = static_cast<uint8_t*>(GetBuffer());
+  const bool change = (p[RP::TickDialogValidation.offset] != 0) != pointe;
+  bool ok = true;
+  if (change) {
+    p[RP::TickDialogValidation.offset] = pointe ? 1 : 0;
+    ok = Update(position) >= 0;
+    if (ok) totaux.Ajouter(p, pointe ? 1 : -1);
+  }
+  Unlock();
+  return ok;
+}
+
+bool CPaiementRemise::PointerTout(bool pointe, Totaux& totaux) {
+  std::vector<long> positions;
+  for (long pos = GetFirst(); pos >= 0; pos = GetNext())
+    if ((static_cast<const uint8_t*>(GetBuffer())[RP::TickDialogValidation.offset] != 0) != pointe)
+      positions.push_back(pos);
+  if (!StartTransaction()) return false;
+  for (long pos : positions) {
+    if (RePos(pos) < 0) {
+      AbortTransaction();
+      return false;
+    }
+    static_cast<uint8_t*>(GetBuffer())[RP::TickDialogValidation.offset] = pointe ? 1 : 0;
+    if (Update(pos) < 0) {
+      AbortTransaction();
+      return false;
+    }
+  }
+  if (!CloseTransaction()) return false;
+  totaux = Totaliser();
+  return true;
+}
+
+bool remise_bq::NumeroUtilise(EDataTable& paiements, const Numero& numero) {
+  for (uint8_t origine : {CPaiement::origineVente, CPaiement::origineCaisse}) {
+    uint8_t key[1 + 4 + 4] = {origine};
+    std::memcpy(key + 1, numero.prefixe, 4);
+    std::memcpy(key + 5, &numero.numero, 4);
+    if (paiements.GetEqual(RP::Key6.number, key, sizeof key) >= 0) return true;
+  }
+  return false;
+}
+
+Numero remise_bq::NumeroLibre(EDataTable& paiements, Numero numero) {
+  while (remise_bq::NumeroUtilise(paiements, numero) && numero.numero < static_cast<int32_t>(CSociete::kNumeroMax)) ++numero.numero;
+  return numero;
+}
+
+bool remise_bq::NumeroSuivant(CSociete& societe, Numero& numero) {
+  uint8_t out[CSociete::kTaillePrefixe + sizeof(int32_t)] = {};
+  if (!societe.GetNumeroPiece(nullptr, remise_bq::kCompteurRemise, out, false, false)) return false;
+  std::memcpy(numero.prefixe, out, sizeof numero.prefixe);
+  numero.prefixe[sizeof numero.prefixe - 1] = 0;
+  numero.numero = RecordGet<int32_t>(out, CSociete::kTaillePrefixe);
+  return true;
+}
+
+Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, const Enregistrement& remise,
+                                Numero* libre, std::vector<std::vector<uint8_t>>* remisOut) {
+  {
+    CPaiement recherche;
+    if (remise_bq::NumeroUtilise(recherche, remise.numero)) {
+      if (libre) *libre = remise_bq::NumeroLibre(recherche, remise.numero);
+      return Resultat::numeroUtilise;
+    }
+  }
+  const std::vector<long> positions = paiements.Pointes();
+  if (positions.empty()) return Resultat::rien;
+  if (!paiements.StartTransaction()) return Resultat::echec;
+  auto abandon = [&] {
+    paiements.AbortTransaction();
+    return Resultat::echec;
+  };
+  // The counter follows the number recorded, never going back.
+  Numero suivant;
+  if (!remise_bq::NumeroSuivant(societe, suivant)) return abandon();
+  if (suivant.Prefixe() != remise.numero.Prefixe() || suivant.numero <= remise.numero.numero) {
+    uint8_t compteur[CSociete::kTaillePrefixe + sizeof(int32_t)] = {};
+    std::memcpy(compteur, remise.numero.prefixe, sizeof remise.numero.prefixe);
+    RecordPut<int32_t>(compteur, CSociete::kTaillePrefixe, remise.numero.numero);
+    if (!societe.SetNumeroPiece(remise_bq::kCompteurRemise, compteur, false)) return abandon();
+  }
+  std::vector<std::vector<uint8_t>> remis;
+  for (long pos : positions) {
+    if (paiements.RePos(pos) < 0) return abandon();
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    std::memset(p + RP::PrefixeRemise.offset, 0, RP::PrefixeRemise.width);
+    std::memcpy(p + RP::PrefixeRemise.offset, remise.numero.prefixe, std::min<int>(RP::PrefixeRemise.width, 4));
+    RecordPut<int32_t>(p, RP::NumeroRemise.offset, remise.numero.numero);
+    RecordPutText(p, RP::CodeBanque.offset, RP::CodeBanque.width, remise.codeBanque.GetString());
+    RecordPutText(p, RP::Libelle.offset, RP::Libelle.width, remise.libelle.Left(40).GetString());
+    RecordPut<sDate>(p, RP::DateRemise.offset, remise.date.GetSDate());
+    std::memset(p + RP::Code.offset, 0, RP::Code.width);
+    p[RP::RemisEnBanque.offset] = 1;
+    if (paiements.Update(pos) < 0) return abandon();
+    remis.emplace_back(p, p + CPaiement::kTailleRecord);
+  }
+  if (remise.dansLaTransaction && !remise.dansLaTransaction(remis)) return abandon();
+  if (!paiements.CloseTransaction()) return Resultat::echec;
+  if (remisOut) *remisOut = std::move(remis);
+  return Resultat::enregistre;
+}
