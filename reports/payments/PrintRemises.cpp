@@ -19,6 +19,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
+#include "dict/Banque.h"
 #include "dict/Paiement.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -502,4 +503,77 @@ void RunRemisesBanque(QWidget* parent) {
 void RunRemisesVirement(QWidget* parent) {
   RunPaymentReport<CPrintRemiseVirementDlg, SPrintRemiseVirement>(parent, P::kTableId, "RemiseVirements",
                                                                  CPrintRemiseVirementDlg::kStringTitre, PrintRemiseVirementCbk);
+}
+
+// --- the statement of the bank remittance window ---------------------------------------------
+
+SPrintRemiseBq::SPrintRemiseBq() { m_tableId = P::kTableId; }
+
+int PrintRemiseBqCbk(SReport* handle) {
+  auto& provider = *static_cast<SPrintRemiseBq*>(handle->pProvider);
+  CPaiementRemise payments;
+  payments.SetFiltre(&provider.m_filtre);
+  Bordereau slip(handle, provider, payments, false);
+  const remise_bq::Numero& numero = provider.m_numero;
+  Chaine codeBanque;
+  if (provider.m_banque.size() >= static_cast<size_t>(dict::Banque::kSize))
+    codeBanque = Chaine(reinterpret_cast<const char*>(provider.m_banque.data() + CBanque::kCode), CBanque::kTailleCode, true);
+  double first = 0, second = 0;
+  bool any = false;
+  for (long pos = payments.GetFirst(); pos >= 0; pos = payments.GetNext()) {
+    auto* p = static_cast<uint8_t*>(payments.GetBuffer());
+    if (!p[P::TickDialogValidation.offset]) continue;
+    slip.Devise(p);
+    // What the recording will store, in the buffer only.
+    std::memset(p + P::PrefixeRemise.offset, 0, P::PrefixeRemise.width);
+    std::memcpy(p + P::PrefixeRemise.offset, numero.prefixe, std::min<int>(P::PrefixeRemise.width, 4));
+    RecordPut<int32_t>(p, P::NumeroRemise.offset, numero.numero);
+    RecordPutText(p, P::CodeBanque.offset, P::CodeBanque.width, codeBanque.GetString());
+    RecordPutText(p, P::Libelle.offset, P::Libelle.width, provider.m_libelle.Left(40).GetString());
+    RecordPut<EDate>(p, P::DateRemise.offset, provider.m_date);
+    slip.Banks().InitBuffer();
+    if (!provider.m_banque.empty())
+      std::memcpy(slip.Banks().GetBuffer(), provider.m_banque.data(),
+                  std::min<size_t>(static_cast<size_t>(slip.Banks().GetSizeBuffer()), provider.m_banque.size()));
+    slip.Tiers(p);
+    if (!slip.Ligne(p, 0)) return 1;
+    first += RecordGet<double>(p, P::Montant.offset);
+    second += RecordGet<double>(p, P::MontantDevise.offset);
+    any = true;
+  }
+  if (!any) return 1;
+  auto* p = static_cast<uint8_t*>(payments.GetBuffer());
+  RecordPut<double>(p, P::Montant.offset, first);
+  RecordPut<double>(p, P::MontantDevise.offset, second);
+  if (!slip.Fin() || !slip.Ventilation()) return 1;
+  if (!slip.Report().End()) return 1;
+  if (provider.m_imprime) *provider.m_imprime = true;
+  return 0;
+}
+
+CPrintRemiseBqDlg::CPrintRemiseBqDlg(SPrintRemiseBq* provider, QWidget* parent)
+    : CDlgPrintDefault(1427, provider, IDD, parent) {
+  m_copies = AddCopiesEdit(this, GetLayout(), provider->m_copies);
+  setWindowTitle(ToQString(Chaine("Impression du bordereau de remise en banque")));
+}
+
+bool PrintRemiseBq(SPrintRemiseBq* provider, QWidget* parent) {
+  provider->SetModelFamily("BordereaudeRemise");
+  const Chaine title = TextePaiements(SPrintRemiseBq::kStringTitre);
+  provider->SetDocumentTitle(title);
+  int command = 0;
+  {
+    CPrintRemiseBqDlg dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+  }
+  if (!PrepareTempOutput(*provider, command, title)) {
+    delete provider;
+    return false;
+  }
+  bool imprime = false;
+  provider->m_imprime = &imprime;
+  provider->SetCopies(provider->m_copies);
+  if (!PrintReport(title, PrintRemiseBqCbk, provider, nullptr, command)) return false;
+  return imprime;
 }
