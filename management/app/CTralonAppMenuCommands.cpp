@@ -72,7 +72,7 @@ enum {
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
-                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration };
+                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration, bankRemittance };
 
 struct MenuCommand {
   int id;
@@ -103,6 +103,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
     {6269, Kind::receptions, 0},
     {4170, Kind::tradeDeclaration, 0},
+    {5748, Kind::bankRemittance, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
@@ -207,6 +208,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     // command is disabled.
     case Kind::periodicUpdate: return targets.periodicUpdate && EWistral::HasRight(20577);
     case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
+    case Kind::bankRemittance: return !m_frontOffice && targets.bankRemittance && EWistral::HasRight(5748);
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::report: return static_cast<bool>(targets.report);
@@ -303,6 +305,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::tradeDeclaration:
       if (IsDossierOpen()) targets.tradeDeclaration(*this);
+      break;
+    case Kind::bankRemittance:
+      if (IsDossierOpen()) targets.bankRemittance(*this);
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

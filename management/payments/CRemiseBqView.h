@@ -1,0 +1,172 @@
+#pragma once
+// CRemiseBqView: the bank remittance window ("Remise en banque"), a
+// sub-window of the main window. The customer payments not yet remitted of
+// a source (back office, registers, both), payment type, mode, currency and
+// period are listed in a grid whose first column ticks them; the remittance
+// takes a bank, a label, a date and the next number of the remittance
+// counter. "Imprimer" prints the statement of the ticked payments and
+// changes nothing; "Valider" checks the number and the bank, asks the
+// options of the bank file its payment type calls for, writes that file
+// under a temporary name, prints the statement, and only then records the
+// remittance in one transaction (business/payments) and puts the file in
+// place: a cancel or a failure at any step leaves no payment remitted, the
+// counter and the mandates as they were and no bank file. One such window
+// per program; the lock "RemiseBq" is held while it is open, and it does
+// not open while customer payments are being entered ("ReglCli").
+// User-interface thread.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "business/payments/CPaiementRemise.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "ui/layout/GLayoutSettings.h"
+
+class CDateEdit;
+class EComboDefaultDate;
+class ELockFile;
+class GGridWnd;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class SPrintRemiseBq;
+
+class CRemiseBqView : public QWidget {
+ public:
+  enum {
+    IDD = 4145, IDC_SOURCE = 26118, IDC_CAISSE = 26241, IDC_TYPE = 25663, IDC_SEQUENCE = 26242, IDC_MODE = 25205,
+    IDC_DEVISE = 25506, IDC_PERIODE = 25379, IDC_DU = 25265, IDC_AU = 25267, IDC_BANQUE = 25206,
+    IDC_LIBELLE = 25209, IDC_DATE = 25210, IDC_PREFIXE = 25242, IDC_NUMERO = 25211, IDC_TOTAL = 25214,
+    IDC_GRILLE = 27207,
+  };
+  enum {
+    ID_COMMANDE = 5748, ID_TOUT_POINTER = 5749, ID_TOUT_DEPOINTER = 5750, ID_COMMENTAIRE = 20091, ID_TIRE = 5753,
+    ID_BANQUE = 4114, ID_VALIDER_DOC = 57603, ID_VALIDER = 20173, ID_IMPRIMER_DOC = 57607, ID_IMPRIMER = 20174,
+    ID_PROPRIETES = 5584, IDM_REMISE = 4481,
+  };
+  enum {
+    kStringReglCli = 4159, kStringVerrou = 4157, kStringImpossible = 6553, kStringSaisieReglements = 6061,
+    kStringAutrePoste = 5925, kStringBanque = 6472, kStringValidationEnCours = 5726, kStringPatienter = 6834,
+    kStringNumeroUtilise = 29509, kStringEchec = 29510, kStringDroit = 29511, kStringVirements = 7640,
+  };
+  // The payment types of the type combo, by value ("Tous" last, 100).
+  static const std::pair<int, const char*> kTypes[13];
+
+  class EGridMsgRemise : public EGridMsg {
+   public:
+    explicit EGridMsgRemise(CRemiseBqView& vue) : m_vue(vue) {}
+    int IsEditCol(uint32_t column) override;
+    void OnClick(long line, uint32_t column) override;
+    void OnModifyControl(uint32_t column, long value) override;
+    void OnMenu(int zone, QPoint point) override;
+    void AfterWriteLine() override {}
+    void OnCancel(int) override {}
+
+   private:
+    CRemiseBqView& m_vue;
+  };
+
+  // The window of this process: brought forward when it exists; else made
+  // in `area` (null: a window of its own). Null when the user lacks the
+  // remittance right, payments are being entered, or another workstation
+  // remits (the message shown).
+  static CRemiseBqView* Ouvrir(QMdiArea* area, QWidget* parent = nullptr);
+  static CRemiseBqView* GetOuverte();
+  ~CRemiseBqView() override;
+
+  EGrid& GetGrid() { return m_grid; }
+  GGridWnd* GetGridWindow() const { return m_fenetre; }
+  CPaiementRemise& GetListe() { return m_liste; }
+  const remise_bq::Filtre& GetFiltre() const { return m_filtre; }
+  const remise_bq::Totaux& GetTotaux() const { return m_totaux; }
+  const remise_bq::Numero& GetNumero() const { return m_numero; }
+  QPushButton* GetBouton(int id) const;
+  QTabBar* GetSource() const { return m_source; }
+  QComboBox* GetTypes() const { return m_types; }
+  QComboBox* GetModes() const { return m_modes; }
+  QComboBox* GetBanques() const { return m_banques; }
+  QLabel* GetTotal() const { return m_total; }
+  bool IsValidation() const { return m_validation; }
+
+  // The list read again for the controls' filter, the columns of its type
+  // and source, the totals.
+  void Relire();
+  // Ticks or unticks the payment of grid line `line`.
+  void Pointer(long line);
+  void PointerTout(bool pointe);
+  // "&Modifier la banque...": the bank details of the current payment.
+  void ModifierBanque();
+  // "Imprimer": the statement, nothing recorded.
+  void Imprimer();
+  // "Valider": the whole validation; true when the remittance was recorded.
+  bool Valider();
+  void OnProprietes();
+  QMenu* CreerMenu();
+
+  // Chooses the bank file's path (empty: cancelled); tests answer.
+  std::function<Chaine(const Chaine& propose, bool sepa)> m_choisirFichier;
+  // Shows the statement's dialog and prints it (true: printed whole);
+  // tests answer.
+  std::function<bool(SPrintRemiseBq* provider)> m_imprimer;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent);
+  void RemplirCombos();
+  void LireFiltre();
+  void ConstruireColonnes();
+  void AfficherTotaux();
+  void AfficherNumero();
+  // The remittance bank's record (empty when none is chosen).
+  std::vector<uint8_t> Banque() const;
+  // The payment-mode type of the chosen mode, -1 without mode.
+  int TypeMode() const;
+  SPrintRemiseBq* Bordereau(bool validation) const;
+  bool Imprimer(SPrintRemiseBq* provider);
+  void Message(unsigned id, int icone, const Chaine& detail = Chaine());
+
+  std::unique_ptr<ELockFile> m_verrou;
+  remise_bq::Filtre m_filtre;
+  remise_bq::Totaux m_totaux;
+  remise_bq::Numero m_numero;
+  CPaiementRemise m_liste;
+  EGridMsgRemise m_msg{*this};
+  EGrid m_grid;
+  GLayoutSettings m_layout;
+  GGridWnd* m_fenetre = nullptr;
+  QTabBar* m_source = nullptr;
+  QComboBox* m_caisses = nullptr;
+  QComboBox* m_types = nullptr;
+  QComboBox* m_sequences = nullptr;
+  QComboBox* m_modes = nullptr;
+  QComboBox* m_devises = nullptr;
+  EComboDefaultDate* m_periode = nullptr;
+  CDateEdit* m_du = nullptr;
+  CDateEdit* m_au = nullptr;
+  QComboBox* m_banques = nullptr;
+  QLineEdit* m_libelle = nullptr;
+  CDateEdit* m_date = nullptr;
+  QLabel* m_prefixe = nullptr;
+  QLabel* m_numeroTexte = nullptr;
+  QLabel* m_total = nullptr;
+  QLabel* m_labelCaisse = nullptr;
+  QLabel* m_labelSequence = nullptr;
+  QPushButton* m_boutons[5] = {};
+  EDate m_debut, m_fin;
+  // The options of the last validations.
+  int m_codeEntree = 0, m_codeAcceptation = 0, m_typeCfonb = 0;
+  EDate m_dateValeur, m_datePrelevement;
+  bool m_validation = false;
+  bool m_remplissage = false;
+};
