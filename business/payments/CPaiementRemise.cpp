@@ -88,12 +88,7 @@ bool CPaiementRemise::TicketNonClos(const uint8_t* p) {
   const int32_t numero = RecordGet<int32_t>(p, RP::NumeroPiece.offset);
   if (numero != 0 || p[RP::PrefixePiece.offset] != 0)
     return ouvert(p[RP::TypePiece.offset], p + RP::PrefixePiece.offset, numero);
-  uint8_t key[CEchLink::kTailleClePaiement] = {p[RP::Origine.offset]};
-  std::memcpy(key + CEchLink::kCodeTiers, p + RP::CodeTiers.offset, RP::CodeTiers.width);
-  std::memcpy(key + CEchLink::kNumPaiement, p + RP::NumPaiement.offset, 4);
-  std::memcpy(key + CEchLink::kPosPaiement, p + RP::PosPaiement.offset, 8);
-  m_liens.SetKeyRange(CEchLink::kCleLien, key, sizeof key, key, sizeof key);
-  for (long pos = m_liens.GetFirst(); pos >= 0; pos = m_liens.GetNext()) {
+  for (long pos = m_liens.GetFirstLienPaiement(p); pos >= 0; pos = m_liens.GetNext()) {
     const auto* l = static_cast<const uint8_t*>(m_liens.GetBuffer());
     if (ouvert(remise_bq::kTypeTicket, l + CEchLink::kPrefixePiece, RecordGet<int32_t>(l, CEchLink::kNumeroPiece))) return true;
   }
@@ -215,6 +210,16 @@ bool remise_bq::NumeroSuivant(CSociete& societe, Numero& numero) {
   return true;
 }
 
+void remise_bq::PorterRemise(uint8_t* p, const Numero& numero, const Chaine& codeBanque, const Chaine& libelle,
+                             const EDate& date) {
+  std::memset(p + RP::PrefixeRemise.offset, 0, RP::PrefixeRemise.width);
+  std::memcpy(p + RP::PrefixeRemise.offset, numero.prefixe, std::min<int>(RP::PrefixeRemise.width, 4));
+  RecordPut<int32_t>(p, RP::NumeroRemise.offset, numero.numero);
+  RecordPutText(p, RP::CodeBanque.offset, RP::CodeBanque.width, codeBanque.GetString());
+  RecordPutText(p, RP::Libelle.offset, RP::Libelle.width, libelle.Left(40).GetString());
+  RecordPut<sDate>(p, RP::DateRemise.offset, date.GetSDate());
+}
+
 Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, const Enregistrement& remise,
                                 Numero* libre, std::vector<std::vector<uint8_t>>* remisOut) {
   {
@@ -244,12 +249,7 @@ Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, c
   for (long pos : positions) {
     if (paiements.RePos(pos) < 0) return abandon();
     auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-    std::memset(p + RP::PrefixeRemise.offset, 0, RP::PrefixeRemise.width);
-    std::memcpy(p + RP::PrefixeRemise.offset, remise.numero.prefixe, std::min<int>(RP::PrefixeRemise.width, 4));
-    RecordPut<int32_t>(p, RP::NumeroRemise.offset, remise.numero.numero);
-    RecordPutText(p, RP::CodeBanque.offset, RP::CodeBanque.width, remise.codeBanque.GetString());
-    RecordPutText(p, RP::Libelle.offset, RP::Libelle.width, remise.libelle.Left(40).GetString());
-    RecordPut<sDate>(p, RP::DateRemise.offset, remise.date.GetSDate());
+    remise_bq::PorterRemise(p, remise.numero, remise.codeBanque, remise.libelle, remise.date);
     std::memset(p + RP::Code.offset, 0, RP::Code.width);
     p[RP::RemisEnBanque.offset] = 1;
     if (paiements.Update(pos) < 0) return abandon();

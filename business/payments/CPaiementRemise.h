@@ -120,6 +120,10 @@ Numero NumeroLibre(EDataTable& paiements, Numero numero);
 // The next number of the remittance counter, not stored.
 bool NumeroSuivant(CSociete& societe, Numero& numero);
 
+// Writes the remittance's number, bank, label (up to 40 characters) and
+// date into the payment record `p` (the buffer only).
+void PorterRemise(uint8_t* p, const Numero& numero, const Chaine& codeBanque, const Chaine& libelle, const EDate& date);
+
 // A remittance to record.
 struct Enregistrement {
   Numero numero;

@@ -465,6 +465,23 @@ int PrintRemiseVirCbk(SReport* handle) {
   return slip.Report().End() ? 0 : 1;
 }
 
+namespace {
+
+// Shows the slip's dialog over `parent`: the output command chosen, the
+// provider prepared for it; 0 after a cancel.
+template <class Dialog, class Provider>
+int DemanderSortie(Provider* provider, const Chaine& title, QWidget* parent) {
+  int command = 0;
+  {
+    Dialog dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+  }
+  return PrepareTempOutput(*provider, command, title) ? command : 0;
+}
+
+}  // namespace
+
 void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
   // Validating writes the remittance's number and its payments' flags.
   if (view.IsDefinitive() && !EWistral::HasRight(SPrintRemiseVir::kDroitValidation)) {
@@ -477,13 +494,8 @@ void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
   provider->SetModelFamily("RemiseVirements");
   const Chaine title = TextePaiements(SPrintRemiseVir::kStringTitre);
   provider->SetDocumentTitle(title);
-  int command = 0;
-  {
-    CPrintRemiseVirDlg dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-  }
-  if (!PrepareTempOutput(*provider, command, title)) {
+  const int command = DemanderSortie<CPrintRemiseVirDlg>(provider, title, parent);
+  if (!command) {
     view.SetDefinitive(false);
     delete provider;
     return;
@@ -525,12 +537,7 @@ int PrintRemiseBqCbk(SReport* handle) {
     if (!p[P::TickDialogValidation.offset]) continue;
     slip.Devise(p);
     // What the recording will store, in the buffer only.
-    std::memset(p + P::PrefixeRemise.offset, 0, P::PrefixeRemise.width);
-    std::memcpy(p + P::PrefixeRemise.offset, numero.prefixe, std::min<int>(P::PrefixeRemise.width, 4));
-    RecordPut<int32_t>(p, P::NumeroRemise.offset, numero.numero);
-    RecordPutText(p, P::CodeBanque.offset, P::CodeBanque.width, codeBanque.GetString());
-    RecordPutText(p, P::Libelle.offset, P::Libelle.width, provider.m_libelle.Left(40).GetString());
-    RecordPut<EDate>(p, P::DateRemise.offset, provider.m_date);
+    remise_bq::PorterRemise(p, numero, codeBanque, provider.m_libelle, provider.m_date);
     slip.Banks().InitBuffer();
     if (!provider.m_banque.empty())
       std::memcpy(slip.Banks().GetBuffer(), provider.m_banque.data(),
@@ -561,13 +568,8 @@ bool PrintRemiseBq(SPrintRemiseBq* provider, QWidget* parent) {
   provider->SetModelFamily("BordereaudeRemise");
   const Chaine title = TextePaiements(SPrintRemiseBq::kStringTitre);
   provider->SetDocumentTitle(title);
-  int command = 0;
-  {
-    CPrintRemiseBqDlg dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-  }
-  if (!PrepareTempOutput(*provider, command, title)) {
+  const int command = DemanderSortie<CPrintRemiseBqDlg>(provider, title, parent);
+  if (!command) {
     delete provider;
     return false;
   }
