@@ -15,10 +15,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "base/ELockFile.h"
 #include "business/catalogue/RecordBytes.h"
@@ -276,6 +278,10 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   connect(m_boutons[4], &QPushButton::clicked, this, [this] { Valider(); });
   layout->addLayout(boutons);
 
+  m_timerTotaux = new QTimer(this);
+  m_timerTotaux->setObjectName(QStringLiteral("timer%1").arg(kTimerTotaux));
+  connect(m_timerTotaux, &QTimer::timeout, this, [this] { AvancerTotaux(kLignesParPas); });
+
   RemplirCombos();
   m_date->SetDate(RemiseVueAujourdhui());
   m_du->SetDate(RemiseVueAujourdhui());
@@ -390,10 +396,36 @@ void CRemiseBqView::Relire() {
   LireFiltre();
   m_liste.SetFiltre(&m_filtre);
   ConstruireColonnes();
-  m_totaux = m_liste.Totaliser();
   m_liste.GetFirst();
   m_grid.Reset();
+  // The first screen shows at once; the totals come after it.
+  m_calcul.SetFiltre(&m_filtre);
+  m_partiels = remise_bq::Totaux{};
+  m_positionTotaux = m_calcul.GetFirst();
+  if (m_positionTotaux < 0) {
+    m_totaux = m_partiels;
+  } else {
+    m_timerTotaux->start(0);
+  }
   AfficherTotaux();
+}
+
+void CRemiseBqView::AvancerTotaux(int lignes) {
+  for (int i = 0; i < lignes && m_positionTotaux >= 0; ++i) {
+    const auto* p = static_cast<const uint8_t*>(m_calcul.GetBuffer());
+    if (p[RQ::TickDialogValidation.offset]) m_partiels.Ajouter(p, 1);
+    m_positionTotaux = m_calcul.GetNext();
+  }
+  if (m_positionTotaux >= 0) return;
+  m_timerTotaux->stop();
+  m_totaux = m_partiels;
+  AfficherTotaux();
+}
+
+bool CRemiseBqView::TerminerTotaux() {
+  if (m_positionTotaux < 0) return false;
+  AvancerTotaux(std::numeric_limits<int>::max());
+  return true;
 }
 
 void CRemiseBqView::ConstruireColonnes() {
@@ -430,8 +462,9 @@ void CRemiseBqView::ConstruireColonnes() {
 
 void CRemiseBqView::AfficherTotaux() {
   double total = m_totaux.montantDevise;
-  m_total->setText(ToQString(FormatAmount(total, Reglements::Decimales(), false)));
-  const bool actif = std::fabs(m_totaux.absolu) > 1e-9;
+  const bool calcul = IsTotauxEnCours();
+  m_total->setText(calcul ? QString() : ToQString(FormatAmount(total, Reglements::Decimales(), false)));
+  const bool actif = !calcul && std::fabs(m_totaux.absolu) > 1e-9;
   for (int id : {ID_TOUT_DEPOINTER, ID_IMPRIMER, ID_VALIDER})
     if (QPushButton* b = GetBouton(id)) b->setEnabled(actif);
 }
@@ -451,6 +484,7 @@ QPushButton* CRemiseBqView::GetBouton(int id) const {
 
 void CRemiseBqView::Pointer(long line) {
   if (line < 0 || m_validation) return;
+  TerminerTotaux();
   auto* p = static_cast<uint8_t*>(m_liste.GetBuffer());
   if (m_liste.RePos(line) < 0) return;
   const bool pointe = p[RQ::TickDialogValidation.offset] == 0;
@@ -462,6 +496,7 @@ void CRemiseBqView::Pointer(long line) {
 
 void CRemiseBqView::PointerTout(bool pointe) {
   if (m_validation) return;
+  TerminerTotaux();
   m_grid.SaveCurrent(true);
   m_liste.PointerTout(pointe, m_totaux);
   const int decimales = Reglements::Decimales();
@@ -488,7 +523,7 @@ void CRemiseBqView::ModifierBanque() {
     m_liste.Update(line);
   }
   m_liste.Unlock();
-  m_totaux = m_liste.Totaliser();
+  TerminerTotaux();
   m_grid.Redraw(0xFFFF, line);
   AfficherTotaux();
 }
@@ -539,6 +574,7 @@ bool CRemiseBqView::Imprimer(SPrintRemiseBq* provider) {
 }
 
 void CRemiseBqView::Imprimer() {
+  TerminerTotaux();
   if (std::fabs(m_totaux.absolu) < 1e-9 || m_validation) return;
   m_grid.SaveCurrent(true);
   AfficherNumero();
@@ -550,6 +586,7 @@ void CRemiseBqView::Message(unsigned id, int icone, const Chaine& detail) {
 }
 
 bool CRemiseBqView::Valider() {
+  TerminerTotaux();
   if (std::fabs(m_totaux.absolu) < 1e-9 || m_validation) return false;
   if (!EWistral::HasRight(ID_COMMANDE)) {
     Message(kStringDroit, EAppServices::kTaskIconError);

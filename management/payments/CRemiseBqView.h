@@ -38,6 +38,7 @@ class QMdiArea;
 class QMenu;
 class QPushButton;
 class QTabBar;
+class QTimer;
 class SPrintRemiseBq;
 
 class CRemiseBqView : public QWidget {
@@ -53,6 +54,7 @@ class CRemiseBqView : public QWidget {
     ID_BANQUE = 4114, ID_VALIDER_DOC = 57603, ID_VALIDER = 20173, ID_IMPRIMER_DOC = 57607, ID_IMPRIMER = 20174,
     ID_PROPRIETES = 5584, IDM_REMISE = 4481,
   };
+  enum { kTimerTotaux = 1994, kLignesParPas = 2000 };
   enum {
     kStringReglCli = 4159, kStringVerrou = 4157, kStringImpossible = 6553, kStringSaisieReglements = 6061,
     kStringAutrePoste = 5925, kStringBanque = 6472, kStringValidationEnCours = 5726, kStringPatienter = 6834,
@@ -98,8 +100,12 @@ class CRemiseBqView : public QWidget {
   bool IsValidation() const { return m_validation; }
 
   // The list read again for the controls' filter, the columns of its type
-  // and source, the totals.
+  // and source; the totals follow in the background (timer 1994), the
+  // buttons that need them greyed until they are known.
   void Relire();
+  // The totals' pass run to its end now; true when it was running.
+  bool TerminerTotaux();
+  bool IsTotauxEnCours() const { return m_positionTotaux >= 0; }
   // Ticks or unticks the payment of grid line `line`.
   void Pointer(long line);
   void PointerTout(bool pointe);
@@ -127,6 +133,8 @@ class CRemiseBqView : public QWidget {
   void LireFiltre();
   void ConstruireColonnes();
   void AfficherTotaux();
+  // One step of the totals' pass: up to `lignes` payments.
+  void AvancerTotaux(int lignes);
   void AfficherNumero();
   // The remittance bank's record (empty when none is chosen).
   std::vector<uint8_t> Banque() const;
@@ -141,6 +149,11 @@ class CRemiseBqView : public QWidget {
   remise_bq::Totaux m_totaux;
   remise_bq::Numero m_numero;
   CPaiementRemise m_liste;
+  // The totals' pass, on a table of its own so that the grid's stays put.
+  CPaiementRemise m_calcul;
+  remise_bq::Totaux m_partiels;
+  long m_positionTotaux = -1;
+  QTimer* m_timerTotaux = nullptr;
   EGridMsgRemise m_msg{*this};
   EGrid m_grid;
   GLayoutSettings m_layout;
