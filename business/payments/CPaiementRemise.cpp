@@ -122,12 +122,36 @@ bool CPaiementRemise::IsInFilter() {
   if (nature == remise_bq::kNatureMvtCaisse && f.type == remise_bq::kNatureMvtCaisse) return true;
   char code[CModeRegl::kTailleCode] = {};
   std::memcpy(code, p + RP::CodeModeRegl.offset, std::min<int>(RP::CodeModeRegl.width, sizeof code - 1));
-  if (m_modes.GetEqual(0, code, sizeof code) < 0) return true;  // a mode since deleted
-  const uint8_t typeMode = static_cast<const uint8_t*>(m_modes.GetBuffer())[CModeRegl::kNature];
+  const int typeMode = TypeMode(code);
+  if (typeMode < 0) return true;  // a mode since deleted
   if (typeMode == remise_bq::kTypeEcart) return false;
   if (f.type != remise_bq::kTypeTous && typeMode != f.type) return false;
   if (f.type == 2 && f.sequence != 0 && p[RP::FinalRecurrentPremierOFF.offset] != f.sequence) return false;
   return true;
+}
+
+void CPaiementRemise::SetLeger(bool leger) {
+  m_leger = leger;
+  SetReadLinks(!leger);
+  m_typesModes.clear();
+}
+
+void CPaiementRemise::CalcExtensions() {
+  if (m_leger)
+    GDataTable::CalcExtensions();
+  else
+    CPaiement::CalcExtensions();
+}
+
+int CPaiementRemise::TypeMode(const char* code) {
+  if (m_leger)
+    for (const auto& [c, type] : m_typesModes)
+      if (c == code) return type;
+  const int type = m_modes.GetEqual(0, code, CModeRegl::kTailleCode) < 0
+                       ? -1
+                       : static_cast<const uint8_t*>(m_modes.GetBuffer())[CModeRegl::kNature];
+  if (m_leger) m_typesModes.emplace_back(code, type);
+  return type;
 }
 
 Totaux CPaiementRemise::Totaliser() {
@@ -229,11 +253,23 @@ Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, c
       return Resultat::numeroUtilise;
     }
   }
-  const std::vector<long> positions = paiements.Pointes();
+  std::vector<long> positions;
+  if (paiements.GetFiltre()) {
+    CPaiementRemise liste;
+    liste.SetLeger(true);
+    liste.SetFiltre(paiements.GetFiltre());
+    positions = liste.Pointes();
+  } else {
+    positions = paiements.Pointes();
+  }
   if (positions.empty()) return Resultat::rien;
-  if (!paiements.StartTransaction()) return Resultat::echec;
+  // The stored records are written as they are: the remittance touches no
+  // field the payment table computes from.
+  EDataTable ecriture(RP::kTableId, paiements.GetSchema());
+  ecriture.SetReadLinks(false);
+  if (!ecriture.StartTransaction()) return Resultat::echec;
   auto abandon = [&] {
-    paiements.AbortTransaction();
+    ecriture.AbortTransaction();
     return Resultat::echec;
   };
   // The counter follows the number recorded, never going back.
@@ -247,16 +283,16 @@ Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, c
   }
   std::vector<std::vector<uint8_t>> remis;
   for (long pos : positions) {
-    if (paiements.RePos(pos) < 0) return abandon();
-    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    if (ecriture.RePos(pos) < 0) return abandon();
+    auto* p = static_cast<uint8_t*>(ecriture.GetBuffer());
     remise_bq::PorterRemise(p, remise.numero, remise.codeBanque, remise.libelle, remise.date);
     std::memset(p + RP::Code.offset, 0, RP::Code.width);
     p[RP::RemisEnBanque.offset] = 1;
-    if (paiements.Update(pos) < 0) return abandon();
+    if (ecriture.Update(pos) < 0) return abandon();
     remis.emplace_back(p, p + CPaiement::kTailleRecord);
   }
   if (remise.dansLaTransaction && !remise.dansLaTransaction(remis)) return abandon();
-  if (!paiements.CloseTransaction()) return Resultat::echec;
+  if (!ecriture.CloseTransaction()) return Resultat::echec;
   if (remisOut) *remisOut = std::move(remis);
   return Resultat::enregistre;
 }

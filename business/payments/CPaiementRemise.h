@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -83,6 +84,10 @@ class CPaiementRemise : public CPaiement {
   static sKeyRange KeyRange(const remise_bq::Filtre& filtre);
 
   bool IsInFilter() override;
+  // Light reading: the stored fields only, no computed display field and
+  // no linked record (the totals, the recording); the mode types cached.
+  void SetLeger(bool leger);
+  void CalcExtensions() override;
 
   // The totals over the ticked payments of the list.
   remise_bq::Totaux Totaliser();
@@ -104,7 +109,12 @@ class CPaiementRemise : public CPaiement {
   // is not closed.
   bool TicketNonClos(const uint8_t* p);
 
+  // The payment-mode type of `code`; -1 for a mode since deleted.
+  int TypeMode(const char* code);
+
   const remise_bq::Filtre* m_filtre = nullptr;
+  bool m_leger = false;
+  std::vector<std::pair<std::string, int>> m_typesModes;  // cache of the light reading
   CModeRegl m_modes;
   CEchLink m_liens;
   std::unique_ptr<EDataTable> m_pieces;

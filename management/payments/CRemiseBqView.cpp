@@ -278,6 +278,7 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   connect(m_boutons[4], &QPushButton::clicked, this, [this] { Valider(); });
   layout->addLayout(boutons);
 
+  m_calcul.SetLeger(true);
   m_timerTotaux = new QTimer(this);
   m_timerTotaux->setObjectName(QStringLiteral("timer%1").arg(kTimerTotaux));
   connect(m_timerTotaux, &QTimer::timeout, this, [this] { AvancerTotaux(kLignesParPas); });
