@@ -58,16 +58,31 @@ sKeyRange CPaiementRemise::KeyRange(const Filtre& f) {
   const bool tous = f.source == remise_bq::kTous;
   const bool avecMode = !f.mode.IsEmpty();
   range.key = avecMode ? (tous ? RP::Key19.number : RP::Key1.number) : (tous ? RP::Key18.number : RP::Key4.number);
+  if (f.cleTri >= 0) range.key = f.cleTri;
   for (int bound = 0; bound < 2; ++bound) {
     std::vector<uint8_t> key;
     if (!tous) key.push_back(f.source == remise_bq::kCaisses ? CPaiement::origineCaisse : CPaiement::origineVente);
     key.push_back(0);  // not yet remitted
     if (avecMode) remise_bq::AjouterTexte(key, f.mode, RP::CodeModeRegl.width);
-    remise_bq::AjouterDate(key, bound == 0 ? du : au);
+    // A sort index: its order's fields are left whole, the period is the
+    // filter's.
+    if (f.cleTri < 0) remise_bq::AjouterDate(key, bound == 0 ? du : au);
     std::memcpy(bound == 0 ? range.low : range.high, key.data(), key.size());
     (bound == 0 ? range.lowLength : range.highLength) = static_cast<int32_t>(key.size());
   }
   return range;
+}
+
+std::vector<uint32_t> remise_bq::ChampsTri(const Filtre& f, bool parDate) {
+  std::vector<uint32_t> champs;
+  if (f.source != kTous) champs.push_back(RP::Origine.id);
+  champs.push_back(RP::RemisEnBanque.id);
+  if (!f.mode.IsEmpty()) champs.push_back(RP::CodeModeRegl.id);
+  if (parDate) champs.push_back(RP::DatePaiement.id);
+  champs.push_back(RP::PrefixePiece.id);
+  champs.push_back(RP::NumeroPiece.id);
+  if (!parDate) champs.push_back(RP::DatePaiement.id);
+  return champs;
 }
 
 void CPaiementRemise::SetFiltre(const Filtre* filtre) {

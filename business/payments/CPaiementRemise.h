@@ -44,7 +44,15 @@ struct Filtre {
   Chaine mode;            // empty: every mode
   Chaine devise;          // empty: every currency
   EDate du, au;           // payment dates, both included
+  // The key of a sort index (by document number, or by date and document
+  // number) the list follows; -1 for the keys of the table.
+  int cleTri = -1;
 };
+
+// The fields of the sort index of `filtre` (dictionary ids), by document
+// number or by date and document number: the party kind (but for "Tous"),
+// the remitted flag, the mode when one is chosen, then the order's fields.
+std::vector<uint32_t> ChampsTri(const Filtre& filtre, bool parDate);
 
 // The type that decides a validation's dialog and file, from the chosen
 // mode's type and the type combo: 1 (bills) when either is 1, else 2
@@ -80,7 +88,8 @@ class CPaiementRemise : public CPaiement {
   void SetFiltre(const remise_bq::Filtre* filtre);
   const remise_bq::Filtre* GetFiltre() const { return m_filtre; }
   // The key range of `filtre` on the payments: key 19 or 1 with a mode
-  // (source "Tous" or one party kind), else key 18 or 4.
+  // (source "Tous" or one party kind), else key 18 or 4; on a sort index,
+  // its leading party kind, remitted flag and mode.
   static sKeyRange KeyRange(const remise_bq::Filtre& filtre);
 
   bool IsInFilter() override;

@@ -43,12 +43,19 @@
 #include "dict/Paiement.h"
 #include "dict/Societe.h"
 #include "exchange/bank/BankFiles.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/payments/CRemiseBqDlgs.h"
 #include "management/recordviews/InitGrille.h"
 #include "reports/payments/PrintRemises.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/CSortIndexBuild.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -57,6 +64,8 @@ namespace {
 
 CRemiseBqView* g_remiseVue = nullptr;
 namespace RQ = dict::Paiement;
+constexpr char kRemiseCleRegistre[] = "Règlements Clients";
+constexpr char kRemiseValeurTri[] = "Index Remise en Banque";
 
 void RemiseVueNommer(QWidget* w, int id) { w->setObjectName(QStringLiteral("ctl%1").arg(id)); }
 QString RemiseVueTexte(const char* text) { return ToQString(Chaine(text)); }
@@ -199,9 +208,9 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   RemiseVueNommer(m_caisses, IDC_CAISSE);
   ajouter(0, 0, "&Type de règlement :", m_types);
   ajouter(0, 2, "&Mode de règlement :", m_modes);
-  ajouter(0, 4, "De&vise :", m_devises);
-  m_labelSequence = ajouter(1, 0, "&Séquence :", m_sequences);
-  m_labelCaisse = ajouter(1, 2, "&Caisse :", m_caisses);
+  ajouter(1, 0, "De&vise :", m_devises);
+  m_labelSequence = ajouter(1, 2, "&Séquence :", m_sequences);
+  m_labelCaisse = ajouter(2, 0, "&Caisse :", m_caisses);
   auto* groupePeriode = new QGroupBox(RemiseVueTexte("&Période "), this);
   auto* periode = new QHBoxLayout(groupePeriode);
   m_periode = new EComboDefaultDate(IDC_PERIODE, groupePeriode);
@@ -215,7 +224,15 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   periode->addWidget(m_du);
   periode->addWidget(new QLabel(RemiseVueTexte("Au :"), groupePeriode));
   periode->addWidget(m_au);
-  filtres->addWidget(groupePeriode, 2, 0, 1, 6);
+  filtres->addWidget(groupePeriode, 3, 0, 1, 4);
+  m_triNumero = new QCheckBox(RemiseVueTexte("&Trier la liste des règlements par N °de pièce"), this);
+  m_triDate = new QCheckBox(RemiseVueTexte("&Trier la liste des règlements par Date / N °de pièce"), this);
+  RemiseVueNommer(m_triNumero, IDC_TRI_NUMERO);
+  RemiseVueNommer(m_triDate, IDC_TRI_DATE);
+  filtres->addWidget(m_triNumero, 4, 0, 1, 4);
+  filtres->addWidget(m_triDate, 5, 0, 1, 4);
+  filtres->setColumnStretch(1, 1);
+  filtres->setColumnStretch(3, 1);
   layout->addLayout(filtres);
 
   // The remittance.
@@ -251,7 +268,8 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   numero->addStretch(1);
   champs->addWidget(new QLabel(RemiseVueTexte("N° de remise :"), remise), 1, 2);
   champs->addLayout(numero, 1, 3);
-  champ(1, 4, "Total :", m_total);
+  champ(2, 2, "Total :", m_total);
+  champs->setColumnStretch(1, 1);
   champs->setColumnStretch(3, 1);
   layout->addWidget(remise);
 
@@ -284,6 +302,11 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   connect(m_timerTotaux, &QTimer::timeout, this, [this] { AvancerTotaux(kLignesParPas); });
 
   RemplirCombos();
+  // The combos keep a width of their own whatever their entries' texts.
+  for (QComboBox* c : {m_types, m_sequences, m_modes, m_devises, m_caisses, m_banques}) {
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(c == m_modes || c == m_banques || c == m_sequences ? 18 : 10);
+  }
   m_date->SetDate(RemiseVueAujourdhui());
   m_du->SetDate(RemiseVueAujourdhui());
   m_au->SetDate(RemiseVueAujourdhui());
@@ -292,6 +315,14 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   m_periode->Init(m_du, m_au, &m_debut, &m_fin, nullptr, 0, 0, 0, 0, false);
   AfficherNumero();
 
+  {
+    const ERegKey cle{Chaine(kRemiseCleRegistre)};
+    const bool parNumero = cle[Chaine(kRemiseValeurTri)].GetBool(false);
+    m_triNumero->setChecked(parNumero);
+    m_triDate->setChecked(!parNumero && cle[Chaine(kRemiseValeurTri) + "2"].GetBool(false));
+  }
+  connect(m_triNumero, &QCheckBox::clicked, this, [this] { Trier(m_triNumero); });
+  connect(m_triDate, &QCheckBox::clicked, this, [this] { Trier(m_triDate); });
   connect(m_source, &QTabBar::currentChanged, this, [this] { Relire(); });
   for (QComboBox* c : {m_types, m_sequences, m_modes, m_devises, m_caisses})
     connect(c, &QComboBox::activated, this, [this] { Relire(); });
@@ -312,6 +343,13 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
 }
 
 CRemiseBqView::~CRemiseBqView() {
+  {
+    const ERegKey cle{Chaine(kRemiseCleRegistre)};
+    cle[Chaine(kRemiseValeurTri)].SetBool(m_triNumero->isChecked());
+    cle[Chaine(kRemiseValeurTri) + "2"].SetBool(m_triDate->isChecked());
+  }
+  // A build under way ends before the window's tables go.
+  m_indexer.reset();
   m_layout.SaveWindowPlacement(this);
   m_layout.SaveGrid(ShapeOfGrid(m_grid), 0);
   m_grid.OnWindowGone();
@@ -391,10 +429,76 @@ void CRemiseBqView::LireFiltre() {
   m_labelSequence->setVisible(prelevements);
 }
 
+void CRemiseBqView::Trier(QCheckBox* coche) {
+  // At most one order.
+  QCheckBox* autre = coche == m_triNumero ? m_triDate : m_triNumero;
+  if (coche->isChecked()) autre->setChecked(false);
+  Relire();
+}
+
+int CRemiseBqView::CleFichier(const std::vector<uint32_t>& champs) {
+  const EIxIndex voulu(-1, champs);
+  auto trie = [&voulu](const DKey& cle) {
+    EIxIndex index(cle.GetNumber(), {});
+    for (int s = 0; s < cle.GetNbSegments(); ++s)
+      index.AddField(cle.GetSegment(s).variable ? cle.GetSegment(s).variable->GetAccelerator() : 0);
+    return index.IsStrongerThan(voulu);
+  };
+  // The dictionary's keys, then those built into the file.
+  DRubricTable* rubrique = m_liste.GetRubric();
+  for (int i = 0; rubrique && i < rubrique->GetChildCount(); ++i)
+    if (rubrique->GetChild(i)->GetKind() == DDicoBase::kindKey) {
+      const auto* cle = static_cast<const DKey*>(rubrique->GetChild(i));
+      if (trie(*cle)) return cle->GetNumber();
+    }
+  for (int k : m_liste.GetKeyNumbers())
+    if (const DKey* cle = m_liste.GetExtraKeyDesc(k); cle && trie(*cle)) return cle->GetNumber();
+  return -1;
+}
+
+void CRemiseBqView::OnDone(const EIxIndex&) {
+  m_indexEnCours = false;
+  // The tables read and write the new key from now on.
+  m_liste.SyncBuiltKeys();
+  m_calcul.SyncBuiltKeys();
+  Relire();
+}
+
+void CRemiseBqView::OnError(const EIxError& error) {
+  m_indexEnCours = false;
+  Chaine texte = error.Msg();
+  if (error.status) {
+    Chaine statut;
+    statut.Format(" (%d)", error.status);
+    texte += statut;
+  }
+  EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+}
+
 void CRemiseBqView::Relire() {
   if (m_remplissage) return;
   m_grid.SaveCurrent(true);
   LireFiltre();
+  m_filtre.cleTri = -1;
+  if (m_triNumero->isChecked() || m_triDate->isChecked()) {
+    const std::vector<uint32_t> champs = remise_bq::ChampsTri(m_filtre, m_triDate->isChecked());
+    const int cle = CleFichier(champs);
+    if (cle < 0) {
+      // Without the right no index is built and the list stays as it is;
+      // with it the list comes once the index is ready.
+      if (!EWistral::HasRight(kDroitIndex) || m_indexEnCours) return;
+      if (!m_indexer) {
+        CSortIndexBuild::DeliverResultsOnWindowThread();
+        ESchema* schema = ESchema::GetCurrent();
+        const Chaine chemin = schema ? schema->GetPathFile() + "/" + ESchema::kDatabaseFile : Chaine();
+        m_indexer = std::make_unique<EIxIndexer>(this, m_liste.GetRubric(), chemin);
+      }
+      m_indexEnCours = true;
+      m_indexer->Get(EIxIndex(-1, champs));
+      return;
+    }
+    m_filtre.cleTri = cle;
+  }
   m_liste.SetFiltre(&m_filtre);
   ConstruireColonnes();
   m_liste.GetFirst();

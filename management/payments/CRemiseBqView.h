@@ -24,6 +24,7 @@
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridMsg.h"
+#include "framework/yelbrin/EIxIndexer.h"
 #include "ui/layout/GLayoutSettings.h"
 
 class CDateEdit;
@@ -41,14 +42,16 @@ class QTabBar;
 class QTimer;
 class SPrintRemiseBq;
 
-class CRemiseBqView : public QWidget {
+class CRemiseBqView : public QWidget, public EIxINotify {
  public:
   enum {
     IDD = 4145, IDC_SOURCE = 26118, IDC_CAISSE = 26241, IDC_TYPE = 25663, IDC_SEQUENCE = 26242, IDC_MODE = 25205,
     IDC_DEVISE = 25506, IDC_PERIODE = 25379, IDC_DU = 25265, IDC_AU = 25267, IDC_BANQUE = 25206,
     IDC_LIBELLE = 25209, IDC_DATE = 25210, IDC_PREFIXE = 25242, IDC_NUMERO = 25211, IDC_TOTAL = 25214,
-    IDC_GRILLE = 27207,
+    IDC_GRILLE = 27207, IDC_TRI_NUMERO = 26104, IDC_TRI_DATE = 27578,
   };
+  // Building a sort index takes this right.
+  enum { kDroitIndex = 248 };
   enum {
     ID_COMMANDE = 5748, ID_TOUT_POINTER = 5749, ID_TOUT_DEPOINTER = 5750, ID_COMMENTAIRE = 20091, ID_TIRE = 5753,
     ID_BANQUE = 4114, ID_VALIDER_DOC = 57603, ID_VALIDER = 20173, ID_IMPRIMER_DOC = 57607, ID_IMPRIMER = 20174,
@@ -98,6 +101,13 @@ class CRemiseBqView : public QWidget {
   QComboBox* GetBanques() const { return m_banques; }
   QLabel* GetTotal() const { return m_total; }
   bool IsValidation() const { return m_validation; }
+  QCheckBox* GetTri(bool parDate) const { return parDate ? m_triDate : m_triNumero; }
+  // A sort index asked of the indexer has not come yet.
+  bool IsIndexEnCours() const { return m_indexEnCours; }
+
+  // The sort index's results, on the window's thread.
+  void OnError(const EIxError& error) override;
+  void OnDone(const EIxIndex& index) override;
 
   // The list read again for the controls' filter, the columns of its type
   // and source; the totals follow in the background (timer 1994), the
@@ -144,7 +154,15 @@ class CRemiseBqView : public QWidget {
   bool Imprimer(SPrintRemiseBq* provider);
   void Message(unsigned id, int icone, const Chaine& detail = Chaine());
 
+  // The key of the file that sorts like `champs`, -1 when none does.
+  int CleFichier(const std::vector<uint32_t>& champs);
+  void Trier(QCheckBox* coche);
+
   std::unique_ptr<ELockFile> m_verrou;
+  std::unique_ptr<EIxIndexer> m_indexer;
+  bool m_indexEnCours = false;
+  QCheckBox* m_triNumero = nullptr;
+  QCheckBox* m_triDate = nullptr;
   remise_bq::Filtre m_filtre;
   remise_bq::Totaux m_totaux;
   remise_bq::Numero m_numero;

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/payments/CRemiseBqDlgs.h"
 #include "reports/payments/PrintRemises.h"
+#include "business/payments/CPaiementRemise.h"
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/management/payments/PaymentsWindowsFixture.h"
 
@@ -380,6 +382,50 @@ TEST_F(RemiseBqView, TheBankDetailsListTheAccountsWithAnIbanAndThePaymentsOwn) {
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(std::string(messages.Messages()[0].instruction.GetString()) + messages.Messages()[0].content.GetString(),
             Chaine("L'IBAN n'est pas valide !").GetString());
+}
+
+// The order by document number: without right 248 and without an index
+// the list stays as it was; with the right the index is built in the
+// background and the list follows it.
+TEST_F(RemiseBqView, TheOrderByDocumentNumberIsBuiltWithItsRightOnly) {
+  EDate today;
+  today.Today();
+  for (int32_t numero : {30, 20, 10}) {
+    const long pos = dossier.Paiement(numero);
+    CPaiement paiements;
+    ASSERT_GE(paiements.RePos(pos), 0);
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    RecordPut<EDate>(p, RP::DatePaiement.offset, today);
+    std::strcpy(reinterpret_cast<char*>(p + RP::PrefixePiece.offset), "FA");
+    RecordPut<int32_t>(p, RP::NumeroPiece.offset, numero);
+    ASSERT_GE(paiements.Update(pos), 0);
+  }
+  const auto Ordre = [](CRemiseBqView* vue) {
+    std::vector<int32_t> numeros;
+    CPaiementRemise& liste = vue->GetListe();
+    for (long pos = liste.GetFirst(); pos >= 0; pos = liste.GetNext())
+      numeros.push_back(RecordGet<int32_t>(static_cast<const uint8_t*>(liste.GetBuffer()), RP::NumeroPiece.offset));
+    return numeros;
+  };
+  EWistral::SetCurrentUser(Chaine("U1"), {CRemiseBqView::ID_COMMANDE});
+  CRemiseBqView* vue = CRemiseBqView::Ouvrir(nullptr);
+  ASSERT_TRUE(vue);
+  EXPECT_EQ(Ordre(vue), (std::vector<int32_t>{30, 20, 10}));
+  vue->GetTri(false)->click();
+  EXPECT_FALSE(vue->IsIndexEnCours());
+  EXPECT_EQ(Ordre(vue), (std::vector<int32_t>{30, 20, 10})) << "no index without right 248";
+  // Both orders exclude each other.
+  vue->GetTri(true)->click();
+  EXPECT_FALSE(vue->GetTri(false)->isChecked());
+  vue->GetTri(true)->click();
+  EWistral::SetCurrentUser(Chaine("U1"), {CRemiseBqView::ID_COMMANDE, CRemiseBqView::kDroitIndex});
+  vue->GetTri(false)->click();
+  for (int i = 0; i < 500 && vue->IsIndexEnCours(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  EXPECT_FALSE(vue->IsIndexEnCours());
+  EXPECT_EQ(Ordre(vue), (std::vector<int32_t>{10, 20, 30}));
 }
 
 }  // namespace remise_bq_view_test
