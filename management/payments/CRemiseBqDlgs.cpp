@@ -243,6 +243,75 @@ void CPrelevementDlg::OnOK() {
   GDialog::OnOK();
 }
 
+// --- transfers ----------------------------------------------------------------------------------
+
+const char* const CRemiseVirDlg::kOperations[3] = {"Virement au mieux", "Virement à échéance E-3",
+                                                   "Virement à échéance E-2"};
+
+CRemiseVirDlg::CRemiseVirDlg(const uint8_t* banque, QWidget* parent) : GDialog(IDD, parent), m_banque(banque) {
+  setWindowTitle(RemiseTexte("Opération de Virement"));
+  auto* layout = new QVBoxLayout(this);
+  auto* groupe = new QGroupBox(RemiseTexte("Banque"), this);
+  auto* form = new QFormLayout(groupe);
+  const uint8_t* b = banque;
+  RemiseStatique(groupe, form, IDC_NOM, "Nom :", b ? RemiseChamp(b, RB::NomBanque) : Chaine());
+  RemiseStatique(groupe, form, IDC_BIC, "BIC :", b ? RemiseBic(b, RB::BIC.offset).GetText() : Chaine());
+  RemiseStatique(groupe, form, IDC_IBAN, "IBAN :", b ? RemiseIban(b, RB::IBAN.offset).GetPrintable() : Chaine());
+  RemiseStatique(groupe, form, IDC_EMETTEUR, "N° émetteur :", b ? RemiseChamp(b, RB::Chiffres) : Chaine());
+  layout->addWidget(groupe);
+  auto* options = new QFormLayout;
+  m_date = new CDateEdit(IDC_DATE, this);
+  RemiseNommer(m_date, IDC_DATE);
+  options->addRow(RemiseTexte("&Date du virement"), m_date);
+  layout->addLayout(options);
+  auto* format = new QGroupBox(RemiseTexte("Format de fichier"), this);
+  auto* radios = new QHBoxLayout(format);
+  m_radioCfonb = new QRadioButton(RemiseTexte("CFONB (Etebac)"), format);
+  m_radioSepa = new QRadioButton(RemiseTexte("SEPA"), format);
+  RemiseNommer(m_radioCfonb, IDC_CFONB);
+  RemiseNommer(m_radioSepa, IDC_SEPA);
+  radios->addWidget(m_radioCfonb);
+  radios->addWidget(m_radioSepa);
+  layout->addWidget(format);
+  auto* operation = new QHBoxLayout;
+  m_operations = new QComboBox(this);
+  RemiseNommer(m_operations, IDC_OPERATION);
+  for (const char* o : kOperations) m_operations->addItem(RemiseTexte(o));
+  m_labelOperation = new QLabel(RemiseTexte("&Opération :"), this);
+  RemiseNommer(m_labelOperation, IDC_LABEL_OPERATION);
+  m_labelOperation->setBuddy(m_operations);
+  operation->addWidget(m_labelOperation);
+  operation->addWidget(m_operations, 1);
+  layout->addLayout(operation);
+  connect(m_radioCfonb, &QRadioButton::clicked, this, [this] { Format(false); });
+  connect(m_radioSepa, &QRadioButton::clicked, this, [this] { Format(true); });
+  layout->addWidget(RemiseBoutons(this));
+}
+
+void CRemiseVirDlg::Format(bool sepa) {
+  m_sepa = sepa;
+  m_radioSepa->setChecked(sepa);
+  m_radioCfonb->setChecked(!sepa);
+  m_operations->setEnabled(!sepa);
+  m_labelOperation->setEnabled(!sepa);
+}
+
+bool CRemiseVirDlg::OnInitDialog() {
+  GDialog::OnInitDialog();
+  m_date->SetDate(m_dateVirement.IsValid() ? m_dateVirement : RemiseAujourdhui());
+  m_operations->setCurrentIndex(std::clamp(m_typeVirement, 0, 2));
+  Format(true);
+  return true;
+}
+
+void CRemiseVirDlg::OnOK() {
+  if (!bankfiles::CheckBankIban(this, m_banque)) return;
+  m_dateVirement = m_date->GetDate();
+  m_typeVirement = m_operations->currentIndex();
+  m_accepte = true;
+  GDialog::OnOK();
+}
+
 // --- bank details of a payment ------------------------------------------------------------------
 
 CModifRIBDlg::CModifRIBDlg(uint8_t* paiement, QWidget* parent) : GDialog(IDD, parent), m_paiement(paiement) {

@@ -2,7 +2,8 @@
 // The dialogs of the bank remittance window: the options of a bills
 // validation (CLCRDlg: code entrée, code acceptation, value date), of a
 // direct-debit validation (CPrelevementDlg: debit date, SEPA or CFONB, the
-// CFONB debit type, the SEPA scheme), and the bank details of one payment
+// CFONB debit type, the SEPA scheme), of a transfer validation
+// (CRemiseVirDlg: transfer date, SEPA or CFONB, the CFONB operation), and the bank details of one payment
 // (CModifRIBDlg: the party's accounts with an IBAN, the payment's own as
 // an extra line when it matches none, the IBAN, BIC, RUM and sequence).
 // Each closes with OK only on checked values; Cancel leaves the caller's.
@@ -77,6 +78,33 @@ class CPrelevementDlg : public GDialog {
   QRadioButton* m_radioSepa = nullptr;
   QComboBox* m_comboCfonb = nullptr;
   QComboBox* m_comboSepa = nullptr;
+};
+
+// The transfer options of a validation: transfer date, SEPA or CFONB and
+// the CFONB operation; SEPA at each opening.
+class CRemiseVirDlg : public GDialog {
+ public:
+  enum { IDD = 4381, IDC_DATE = 27101, IDC_CFONB = 26554, IDC_SEPA = 28138, IDC_OPERATION = 25246,
+         IDC_LABEL_OPERATION = 27040, IDC_NOM = 27096, IDC_BIC = 28346, IDC_IBAN = 28347, IDC_EMETTEUR = 27095 };
+  static const char* const kOperations[3];
+  CRemiseVirDlg(const uint8_t* banque, QWidget* parent = nullptr);
+  EDate m_dateVirement;
+  int m_typeVirement = 0;  // 0 "Virement au mieux", 1 "... E-3", 2 "... E-2"
+  bool m_sepa = true;
+  bool m_accepte = false;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void Format(bool sepa);
+  const uint8_t* m_banque;
+  CDateEdit* m_date = nullptr;
+  QRadioButton* m_radioCfonb = nullptr;
+  QRadioButton* m_radioSepa = nullptr;
+  QLabel* m_labelOperation = nullptr;
+  QComboBox* m_operations = nullptr;
 };
 
 class CModifRIBDlg : public GDialog {

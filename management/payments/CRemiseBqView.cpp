@@ -747,7 +747,7 @@ bool CRemiseBqView::Valider() {
   bool sepaPrelevement = false;
   Chaine chemin;
   FichierTemporaire temporaire;
-  if (type == 1 || type == 2) {
+  if (type == 1 || type == 2 || type == 8) {
     bankfiles::Remittance remittance;
     remittance.parent = this;
     remittance.banque = banque.data();
@@ -780,6 +780,15 @@ bool CRemiseBqView::Valider() {
       lcr.acceptation = m_codeAcceptation;
       lcr.remittanceDate = m_date->GetDate();
       lcr.valueDate = m_dateValeur;
+    } else if (type == 8) {
+      CRemiseVirDlg dialog(banque.data(), this);
+      dialog.m_dateVirement = m_dateVirement;
+      dialog.m_typeVirement = m_typeVirement;
+      dialog.exec();
+      if (!dialog.m_accepte) return false;
+      m_dateVirement = dialog.m_dateVirement;
+      m_typeVirement = dialog.m_typeVirement;
+      sepa = dialog.m_sepa;
     } else {
       CPrelevementDlg dialog(banque.data(), this);
       dialog.m_datePrelevement = m_datePrelevement;
@@ -813,13 +822,13 @@ bool CRemiseBqView::Valider() {
     CPaiementRemise paiements;
     paiements.SetFiltre(&filtre);
     CClient clients;
-    const bool ecrit = type == 1 ? bankfiles::WriteLcrFile(remittance, temporaire.chemin, lcr, paiements, clients)
-                                 : bankfiles::ExportDirectDebitFile(remittance, temporaire.chemin, debit, paiements,
-                                                                    clients);
+    CFourn fourns;
+    const bool ecrit =
+        type == 1   ? bankfiles::WriteLcrFile(remittance, temporaire.chemin, lcr, paiements, clients)
+        : type == 2 ? bankfiles::ExportDirectDebitFile(remittance, temporaire.chemin, debit, paiements, clients)
+                    : bankfiles::WriteSepaTransferFile(remittance, temporaire.chemin, sepa, m_typeVirement, m_dateVirement,
+                                                       paiements, clients, fourns);
     if (!ecrit) return false;
-  } else if (type == 8) {
-    Message(kStringVirements, EAppServices::kTaskIconError);
-    return false;
   }
 
   // The statement; cancelled or failed, nothing is recorded.

@@ -61,7 +61,7 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   enum {
     kStringReglCli = 4159, kStringVerrou = 4157, kStringImpossible = 6553, kStringSaisieReglements = 6061,
     kStringAutrePoste = 5925, kStringBanque = 6472, kStringValidationEnCours = 5726, kStringPatienter = 6834,
-    kStringNumeroUtilise = 29509, kStringEchec = 29510, kStringDroit = 29511, kStringVirements = 7640,
+    kStringNumeroUtilise = 29509, kStringEchec = 29510, kStringDroit = 29511,
   };
   // The payment types of the type combo, by value ("Tous" last, 100).
   static const std::pair<int, const char*> kTypes[13];
@@ -196,8 +196,8 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   QPushButton* m_boutons[5] = {};
   EDate m_debut, m_fin;
   // The options of the last validations.
-  int m_codeEntree = 0, m_codeAcceptation = 0, m_typeCfonb = 0;
-  EDate m_dateValeur, m_datePrelevement;
+  int m_codeEntree = 0, m_codeAcceptation = 0, m_typeCfonb = 0, m_typeVirement = 0;
+  EDate m_dateValeur, m_datePrelevement, m_dateVirement;
   bool m_validation = false;
   bool m_remplissage = false;
 };

@@ -608,6 +608,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CPrelevementDlg dialog(banque.data(), nullptr);
       dialog.exec();
     });
+    walker.Step(u"remise en banque > virement"_qs, [] {
+      std::vector<uint8_t> banque(dict::Banque::kSize, 0);
+      CRemiseVirDlg dialog(banque.data(), nullptr);
+      dialog.exec();
+    });
     walker.Step(u"remise en banque > modifier le compte"_qs, [] {
       std::vector<uint8_t> paiement(dict::Paiement::kSize, 0);
       CModifRIBDlg dialog(paiement.data(), nullptr);

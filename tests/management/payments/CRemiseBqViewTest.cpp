@@ -87,6 +87,10 @@ class RemiseBqView : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(m + CModeRegl::kCode), "RPRL");
     m[CModeRegl::kNature] = 2;
     ASSERT_GE(modes.Insert(), 0);
+    modes.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(m + CModeRegl::kCode), "RVIR");
+    m[CModeRegl::kNature] = 8;
+    ASSERT_GE(modes.Insert(), 0);
     CBanque banques;
     banques.InitBuffer();
     auto* b = static_cast<uint8_t*>(banques.GetBuffer());
@@ -426,6 +430,48 @@ TEST_F(RemiseBqView, TheOrderByDocumentNumberIsBuiltWithItsRightOnly) {
   }
   EXPECT_FALSE(vue->IsIndexEnCours());
   EXPECT_EQ(Ordre(vue), (std::vector<int32_t>{10, 20, 30}));
+}
+
+// Transfers: the transfer dialog, SEPA again at each opening and the
+// operation of the last time; the file written and put in place once the
+// statement went through.
+TEST_F(RemiseBqView, ATransferRemittanceAsksItsDialogAndWritesItsFile) {
+  const long a = Prelevement(45);
+  {
+    CPaiement paiements;
+    ASSERT_GE(paiements.RePos(a), 0);
+    std::strcpy(reinterpret_cast<char*>(static_cast<uint8_t*>(paiements.GetBuffer()) + RP::CodeModeRegl.offset), "RVIR");
+    ASSERT_GE(paiements.Update(a), 0);
+  }
+  CRemiseBqView* vue = Ouvrir(8);
+  ASSERT_TRUE(vue);
+  ASSERT_DOUBLE_EQ(vue->GetTotaux().absolu, 45);
+  vue->m_imprimer = [](SPrintRemiseBq*) { return false; };
+  Ensuite([](QWidget* dialog) {
+    dialog->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CRemiseVirDlg::IDC_CFONB))->click();
+    dialog->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CRemiseVirDlg::IDC_OPERATION))->setCurrentIndex(2);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EMessageRecorder messages;
+  EXPECT_FALSE(vue->Valider()) << "the statement cancelled";
+  EXPECT_EQ(Fichiers(), 0u);
+  EXPECT_EQ(Record(a)[RP::RemisEnBanque.offset], 0);
+  bool sepa = false, operationActive = true;
+  int operation = -1;
+  vue->m_imprimer = [](SPrintRemiseBq*) { return true; };
+  Ensuite([&](QWidget* dialog) {
+    sepa = dialog->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(CRemiseVirDlg::IDC_SEPA))->isChecked();
+    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CRemiseVirDlg::IDC_OPERATION));
+    operation = combo->currentIndex();
+    operationActive = combo->isEnabled();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_TRUE(vue->Valider()) << (messages.Messages().empty() ? "" : messages.Messages()[0].content.GetString());
+  EXPECT_TRUE(sepa);
+  EXPECT_EQ(operation, 2);
+  EXPECT_FALSE(operationActive) << "the operation is CFONB's";
+  EXPECT_EQ(Fichiers(), 1u);
+  EXPECT_EQ(Record(a)[RP::RemisEnBanque.offset], 1);
 }
 
 }  // namespace remise_bq_view_test
