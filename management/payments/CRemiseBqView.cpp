@@ -50,6 +50,8 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/quenti/EBIC.h"
+#include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/payments/CRemiseBqDlgs.h"
 #include "management/recordviews/InitGrille.h"
@@ -113,6 +115,8 @@ int CRemiseBqView::EGridMsgRemise::IsEditCol(uint32_t column) {
     case RQ::NomTireur.id:
     case RQ::Libelle2.id:
     case RQ::NomBanque.id:
+    case RQ::ImprimeIBAN.id:
+    case RQ::BIC2.id:
       return 1;
     default:
       return 0;
@@ -123,7 +127,17 @@ void CRemiseBqView::EGridMsgRemise::OnClick(long line, uint32_t column) {
   if (column == RQ::TickDialogValidation.id && line >= 0) m_vue.Pointer(line);
 }
 
-void CRemiseBqView::EGridMsgRemise::OnModifyControl(uint32_t, long) {}
+void CRemiseBqView::EGridMsgRemise::OnModifyControl(uint32_t column, long) {
+  // The IBAN and the BIC typed as text become the payment's own.
+  auto* p = static_cast<uint8_t*>(m_vue.m_grid.GetBuffer());
+  if (column == RQ::ImprimeIBAN.id) {
+    const EIBAN iban{Reglements::Texte(p, RQ::ImprimeIBAN.offset, RQ::ImprimeIBAN.width)};
+    std::memcpy(p + RQ::IBAN.offset, static_cast<const void*>(&iban), sizeof iban);
+  } else if (column == RQ::BIC2.id) {
+    const EBIC bic{Reglements::Texte(p, RQ::BIC2.offset, RQ::BIC2.width)};
+    std::memcpy(p + RQ::BIC.offset, static_cast<const void*>(&bic), sizeof bic);
+  }
+}
 
 void CRemiseBqView::EGridMsgRemise::OnMenu(int, QPoint point) {
   QMenu* menu = m_vue.CreerMenu();
@@ -485,17 +499,19 @@ void CRemiseBqView::Relire() {
     const int cle = CleFichier(champs);
     if (cle < 0) {
       // Without the right no index is built and the list stays as it is;
-      // with it the list comes once the index is ready.
-      if (!EWistral::HasRight(kDroitIndex) || m_indexEnCours) return;
-      if (!m_indexer) {
-        CSortIndexBuild::DeliverResultsOnWindowThread();
-        ESchema* schema = ESchema::GetCurrent();
-        const Chaine chemin = schema ? schema->GetPathFile() + "/" + ESchema::kDatabaseFile : Chaine();
-        m_indexer = std::make_unique<EIxIndexer>(this, m_liste.GetRubric(), chemin);
+      // with it the list follows the index once it is ready. A window
+      // that shows nothing yet lists in the keys' order meanwhile.
+      if (EWistral::HasRight(kDroitIndex) && !m_indexEnCours) {
+        if (!m_indexer) {
+          CSortIndexBuild::DeliverResultsOnWindowThread();
+          ESchema* schema = ESchema::GetCurrent();
+          const Chaine chemin = schema ? schema->GetPathFile() + "/" + ESchema::kDatabaseFile : Chaine();
+          m_indexer = std::make_unique<EIxIndexer>(this, m_liste.GetRubric(), chemin);
+        }
+        m_indexEnCours = true;
+        m_indexer->Get(EIxIndex(-1, champs));
       }
-      m_indexEnCours = true;
-      m_indexer->Get(EIxIndex(-1, champs));
-      return;
+      if (m_grid.GetNbCols() > 0) return;
     }
     m_filtre.cleTri = cle;
   }
@@ -617,6 +633,7 @@ void CRemiseBqView::ModifierBanque() {
   const long line = m_grid.GetFocusLine();
   if (line < 0 || m_validation) return;
   m_grid.SaveCurrent(true);
+  AjouterColonnes({{RQ::NomBanque.id, "Banque"}, {RQ::BIC2.id, "BIC"}, {RQ::ImprimeIBAN.id, "IBAN"}});
   if (m_liste.RePos(line) < 0) return;
   std::vector<uint8_t> record(static_cast<const uint8_t*>(m_liste.GetBuffer()),
                               static_cast<const uint8_t*>(m_liste.GetBuffer()) + m_liste.GetSizeBuffer());
@@ -631,6 +648,29 @@ void CRemiseBqView::ModifierBanque() {
   TerminerTotaux();
   m_grid.Redraw(0xFFFF, line);
   AfficherTotaux();
+}
+
+void CRemiseBqView::AjouterColonnes(const std::vector<std::pair<uint32_t, const char*>>& colonnes) {
+  bool ajoutee = false;
+  for (const auto& [id, titre] : colonnes) {
+    bool presente = false;
+    for (int c = 0; c < m_grid.GetNbCols(); ++c) presente = presente || m_grid.GetColId(c) == id;
+    if (!presente) {
+      m_grid.AddCol(id, Chaine(titre), 120);
+      ajoutee = true;
+    }
+  }
+  if (ajoutee) m_grid.Reset();
+}
+
+void CRemiseBqView::EditerColonnes(const std::vector<std::pair<uint32_t, const char*>>& colonnes) {
+  if (colonnes.empty() || m_validation) return;
+  m_grid.SaveCurrent(true);
+  const int ligne = std::max(0, m_grid.GetFocusRow());
+  AjouterColonnes(colonnes);
+  if (m_grid.GetNbRows() == 0) return;
+  m_grid.SetFocus(std::min(ligne, m_grid.GetNbRows() - 1), colonnes.front().first);
+  m_grid.EditCurrent();
 }
 
 // --- the statement and the validation -----------------------------------------------------------
@@ -885,6 +925,9 @@ QMenu* CRemiseBqView::CreerMenu() {
   };
   ajouter(ID_TOUT_POINTER, "&Tout Pointer", [this] { PointerTout(true); }, true);
   ajouter(ID_TOUT_DEPOINTER, "Tout &dépointer", [this] { PointerTout(false); }, actif);
+  ajouter(ID_COMMENTAIRE, "&Commentaire", [this] { EditerColonnes({{RQ::Libelle2.id, "Commentaire"}}); }, true);
+  ajouter(ID_TIRE, "&Référence du tiré et nom du tireur",
+          [this] { EditerColonnes({{RQ::RefTire.id, "Réf. du tiré"}, {RQ::NomTireur.id, "Nom du tireur"}}); }, banque);
   ajouter(ID_BANQUE, "&Modifier la banque...", [this] { ModifierBanque(); }, banque);
   menu->addSeparator();
   ajouter(ID_VALIDER_DOC, "&Valider", [this] { Valider(); }, actif);

@@ -121,6 +121,9 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   void PointerTout(bool pointe);
   // "&Modifier la banque...": the bank details of the current payment.
   void ModifierBanque();
+  // "&Commentaire", "&Référence du tiré et nom du tireur": their columns
+  // added when missing, the first one edited on the current line.
+  void EditerColonnes(const std::vector<std::pair<uint32_t, const char*>>& colonnes);
   // "Imprimer": the statement, nothing recorded.
   void Imprimer();
   // "Valider": the whole validation; true when the remittance was recorded.
@@ -140,6 +143,8 @@ class CRemiseBqView : public QWidget, public EIxINotify {
  private:
   CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent);
   void RemplirCombos();
+  // Adds those of `colonnes` the grid lacks.
+  void AjouterColonnes(const std::vector<std::pair<uint32_t, const char*>>& colonnes);
   void LireFiltre();
   void ConstruireColonnes();
   void AfficherTotaux();

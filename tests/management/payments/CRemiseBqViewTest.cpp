@@ -430,6 +430,8 @@ TEST_F(RemiseBqView, TheOrderByDocumentNumberIsBuiltWithItsRightOnly) {
   }
   EXPECT_FALSE(vue->IsIndexEnCours());
   EXPECT_EQ(Ordre(vue), (std::vector<int32_t>{10, 20, 30}));
+  // The window's order is kept for the next ones: not for the tests after.
+  vue->GetTri(false)->click();
 }
 
 // Transfers: the transfer dialog, SEPA again at each opening and the
@@ -472,6 +474,29 @@ TEST_F(RemiseBqView, ATransferRemittanceAsksItsDialogAndWritesItsFile) {
   EXPECT_FALSE(operationActive) << "the operation is CFONB's";
   EXPECT_EQ(Fichiers(), 1u);
   EXPECT_EQ(Record(a)[RP::RemisEnBanque.offset], 1);
+}
+
+// The drawee's columns added and edited on the current line; an IBAN
+// typed as text becomes the payment's own.
+TEST_F(RemiseBqView, TheDraweesColumnsAndAnIbanTypedInTheGrid) {
+  Prelevement(45);
+  CRemiseBqView* vue = Ouvrir(remise_bq::kTypeTous);
+  ASSERT_TRUE(vue);
+  vue->show();
+  EGrid& grille = vue->GetGrid();
+  const int avant = grille.GetNbCols();
+  vue->EditerColonnes({{RP::RefTire.id, "Réf. du tiré"}, {RP::NomTireur.id, "Nom du tireur"}});
+  EXPECT_EQ(grille.GetNbCols(), avant + 2);
+  EXPECT_EQ(grille.GetFocusCol(), RP::RefTire.id);
+  vue->EditerColonnes({{RP::RefTire.id, "Réf. du tiré"}});
+  EXPECT_EQ(grille.GetNbCols(), avant + 2) << "a column is added once";
+  grille.CancelCurrent();
+  auto* p = static_cast<uint8_t*>(grille.GetBuffer());
+  RecordPutText(p, RP::ImprimeIBAN.offset, RP::ImprimeIBAN.width, "FR76 3000 6000 0112 3456 7890 189");
+  grille.GetMsg()->OnModifyControl(RP::ImprimeIBAN.id, 0);
+  EIBAN iban;
+  std::memcpy(static_cast<void*>(&iban), p + RP::IBAN.offset, sizeof iban);
+  EXPECT_EQ(std::string(iban.GetText().GetString()), kIbanBanque);
 }
 
 }  // namespace remise_bq_view_test
