@@ -484,12 +484,18 @@ TEST_F(RemiseBqView, TheDraweesColumnsAndAnIbanTypedInTheGrid) {
   ASSERT_TRUE(vue);
   vue->show();
   EGrid& grille = vue->GetGrid();
-  const int avant = grille.GetNbCols();
+  const auto colonnes = [&grille](uint32_t id) {
+    int n = 0;
+    for (int c = 0; c < grille.GetNbCols(); ++c) n += grille.GetColId(c) == id;
+    return n;
+  };
   vue->EditerColonnes({{RP::RefTire.id, "Réf. du tiré"}, {RP::NomTireur.id, "Nom du tireur"}});
-  EXPECT_EQ(grille.GetNbCols(), avant + 2);
+  EXPECT_EQ(colonnes(RP::RefTire.id), 1);
+  EXPECT_EQ(colonnes(RP::NomTireur.id), 1);
   EXPECT_EQ(grille.GetFocusCol(), RP::RefTire.id);
+  const int avant = grille.GetNbCols();
   vue->EditerColonnes({{RP::RefTire.id, "Réf. du tiré"}});
-  EXPECT_EQ(grille.GetNbCols(), avant + 2) << "a column is added once";
+  EXPECT_EQ(grille.GetNbCols(), avant) << "a column is added once";
   grille.CancelCurrent();
   auto* p = static_cast<uint8_t*>(grille.GetBuffer());
   RecordPutText(p, RP::ImprimeIBAN.offset, RP::ImprimeIBAN.width, "FR76 3000 6000 0112 3456 7890 189");
