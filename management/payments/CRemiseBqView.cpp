@@ -327,6 +327,7 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   m_debut = m_du->GetDate();
   m_fin = m_au->GetDate();
   m_periode->Init(m_du, m_au, &m_debut, &m_fin, nullptr, 0, 0, 0, 0, false);
+  RepriseGeneration();
   AfficherNumero();
 
   {
@@ -368,6 +369,32 @@ CRemiseBqView::~CRemiseBqView() {
   m_layout.SaveGrid(ShapeOfGrid(m_grid), 0);
   m_grid.OnWindowGone();
   if (g_remiseVue == this) g_remiseVue = nullptr;
+}
+
+void CRemiseBqView::RepriseGeneration() {
+  // What the generation of payments hands over, taken once.
+  const ERegKey cle{Chaine("Générer Règlements/Client")};
+  auto prendre = [&cle](const char* nom) {
+    ERegValue valeur = cle[Chaine(nom)];
+    const Chaine texte = valeur.Get(Chaine());
+    if (!texte.IsEmpty()) valeur.Set(Chaine());
+    return texte;
+  };
+  m_remplissage = true;
+  if (const Chaine mode = prendre("Mode de règlement"); !mode.IsEmpty())
+    if (const int i = m_modes->findData(ToQString(mode)); i >= 0) m_modes->setCurrentIndex(i);
+  if (const Chaine texte = prendre("Date de Paiements générés"); !texte.IsEmpty()) {
+    EDate date;
+    if (date.StringToDate(texte)) {
+      m_periode->setCurrentIndex(m_periode->count() - 1);
+      m_du->SetDate(date);
+      m_au->SetDate(date);
+      m_debut = m_fin = date;
+    }
+  }
+  if (const Chaine devise = prendre("Devise"); !devise.IsEmpty())
+    if (const int i = m_devises->findData(ToQString(devise)); i >= 0) m_devises->setCurrentIndex(i);
+  m_remplissage = false;
 }
 
 void CRemiseBqView::RemplirCombos() {

@@ -143,6 +143,9 @@ class CRemiseBqView : public QWidget, public EIxINotify {
  private:
   CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent);
   void RemplirCombos();
+  // The mode, date and currency the generation of payments hands over
+  // (registry key "Générer Règlements/Client"), each taken and cleared.
+  void RepriseGeneration();
   // Adds those of `colonnes` the grid lacks.
   void AjouterColonnes(const std::vector<std::pair<uint32_t, const char*>>& colonnes);
   void LireFiltre();

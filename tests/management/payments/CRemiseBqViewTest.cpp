@@ -29,6 +29,8 @@
 #include "dict/Banque.h"
 #include "dict/Infos.h"
 #include "dict/Paiement.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
@@ -503,6 +505,21 @@ TEST_F(RemiseBqView, TheDraweesColumnsAndAnIbanTypedInTheGrid) {
   EIBAN iban;
   std::memcpy(static_cast<void*>(&iban), p + RP::IBAN.offset, sizeof iban);
   EXPECT_EQ(std::string(iban.GetText().GetString()), kIbanBanque);
+}
+
+// The generation of payments hands over its mode and date: the window
+// opens on them, once.
+TEST_F(RemiseBqView, TheModeAndDateHandedOverAreTakenOnce) {
+  const ERegKey cle{Chaine("Générer Règlements/Client")};
+  cle[Chaine("Mode de règlement")].Set(Chaine("RPRL"));
+  cle[Chaine("Date de Paiements générés")].Set(EDate(2026, 12, 31).DateToString(EDate::formatFull));
+  CRemiseBqView* vue = CRemiseBqView::Ouvrir(nullptr);
+  ASSERT_TRUE(vue);
+  EXPECT_EQ(std::string(vue->GetFiltre().mode.GetString()), "RPRL");
+  EXPECT_EQ(vue->GetFiltre().du, EDate(2026, 12, 31));
+  EXPECT_EQ(vue->GetFiltre().au, EDate(2026, 12, 31));
+  EXPECT_TRUE(cle[Chaine("Mode de règlement")].Get(Chaine()).IsEmpty());
+  EXPECT_TRUE(cle[Chaine("Date de Paiements générés")].Get(Chaine()).IsEmpty());
 }
 
 }  // namespace remise_bq_view_test
