@@ -218,7 +218,17 @@ TEST_F(RemiseBqView, WithoutTypeNoDialogNoFileAndTheStatementRecords) {
   ASSERT_TRUE(vue);
   EXPECT_DOUBLE_EQ(vue->GetTotaux().absolu, 100);
   const remise_bq::Numero numero = vue->GetNumero();
+  // "Imprimer" first: the same number, nothing recorded.
   int statements = 0;
+  vue->m_imprimer = [&](SPrintRemiseBq* provider) {
+    ++statements;
+    EXPECT_FALSE(provider->m_validation);
+    EXPECT_EQ(provider->m_numero.numero, numero.numero);
+    return true;
+  };
+  vue->Imprimer();
+  EXPECT_EQ(Record(a)[RP::RemisEnBanque.offset], 0);
+  EXPECT_EQ(vue->GetNumero().numero, numero.numero);
   vue->m_imprimer = [&](SPrintRemiseBq* provider) {
     ++statements;
     EXPECT_TRUE(provider->m_validation);
@@ -228,7 +238,7 @@ TEST_F(RemiseBqView, WithoutTypeNoDialogNoFileAndTheStatementRecords) {
   EMessageRecorder messages;
   EXPECT_TRUE(vue->Valider());
   EXPECT_TRUE(messages.Messages().empty());
-  EXPECT_EQ(statements, 1);
+  EXPECT_EQ(statements, 2);
   EXPECT_EQ(fichiersDemandes, 0);
   EXPECT_EQ(Record(a)[RP::RemisEnBanque.offset], 1);
   EXPECT_EQ(RecordGet<int32_t>(Record(b).data(), RP::NumeroRemise.offset), numero.numero);
