@@ -127,6 +127,13 @@ void CRemiseBqView::EGridMsgRemise::OnClick(long line, uint32_t column) {
   if (column == RQ::TickDialogValidation.id && line >= 0) m_vue.Pointer(line);
 }
 
+int CRemiseBqView::EGridMsgRemise::OnKeyDown(int key, int, unsigned) {
+  // The space bar ticks as a click does.
+  if (key != Qt::Key_Space || m_vue.m_grid.GetFocusCol() != RQ::TickDialogValidation.id) return 0;
+  m_vue.Pointer(m_vue.m_grid.GetFocusLine());
+  return 1;
+}
+
 void CRemiseBqView::EGridMsgRemise::OnModifyControl(uint32_t column, long) {
   // The IBAN and the BIC typed as text become the payment's own.
   auto* p = static_cast<uint8_t*>(m_vue.m_grid.GetBuffer());
@@ -584,7 +591,7 @@ void CRemiseBqView::ConstruireColonnes() {
   if (m_grid.GetNbCols() > 0) return;
   const int type = m_filtre.type;
   const bool banque = type == 1 || type == 2 || type == 8;
-  m_grid.AddCol(RQ::TickDialogValidation.id, Chaine("Remise"), 60);
+  m_grid.AddCol(RQ::TickDialogValidation.id, Chaine("Remise"), 60, 0, EGrid::kindCheck);
   m_grid.AddCol(RQ::CodeTiers.id, Chaine("Client"), 80);
   m_grid.AddCol(RQ::CodeModeRegl.id, Chaine("Mode"), 60);
   m_grid.AddCol(RQ::DatePaiement.id, Chaine("Date"), 80);

@@ -71,6 +71,7 @@ class CRemiseBqView : public QWidget, public EIxINotify {
     explicit EGridMsgRemise(CRemiseBqView& vue) : m_vue(vue) {}
     int IsEditCol(uint32_t column) override;
     void OnClick(long line, uint32_t column) override;
+    int OnKeyDown(int key, int repeat, unsigned flags) override;
     void OnModifyControl(uint32_t column, long value) override;
     void OnMenu(int zone, QPoint point) override;
     void AfterWriteLine() override {}

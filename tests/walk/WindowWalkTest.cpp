@@ -1097,7 +1097,8 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
 
 // A bank remittance as a person makes it: the window opened by its menu
 // command on two cheques of today, a second command bringing it forward, a
-// payment ticked and unticked by clicks in its first column, then both
+// payment ticked by a click in its first column and unticked by the space
+// bar, then both
 // ticked, the bank chosen by keys, and the remittance of type "Tous"
 // validated: no file asked, its statement written as a PDF, both payments
 // remitted under the number shown, and gone from the list.
@@ -1153,8 +1154,11 @@ TEST(WindowWalk, ABankRemittanceIsValidatedByClicksAndKeys) {
     cocher(0);
     EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu > 0; }, 3000));
     EXPECT_TRUE(valider->isEnabled() && imprimer->isEnabled());
-    cocher(0);
+    EXPECT_EQ(grille->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    // The space bar unticks it as a click does.
+    user.Key(grille, Qt::Key_Space);
     EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu == 0; }, 3000));
+    EXPECT_EQ(grille->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     EXPECT_FALSE(valider->isEnabled());
     EXPECT_FALSE(imprimer->isEnabled());
     user.Click(user.Find(vue, CRemiseBqView::ID_TOUT_POINTER));
