@@ -175,10 +175,12 @@ void CLCRDlg::OnOK() {
   GDialog::OnOK();
 }
 
-// --- direct debits ------------------------------------------------------------------------------
+// --- direct debits and transfers ---------------------------------------------------------------
 
-CPrelevementDlg::CPrelevementDlg(const uint8_t* banque, QWidget* parent) : GDialog(IDD, parent), m_banque(banque) {
-  setWindowTitle(RemiseTexte("Opération de Prélèvement"));
+CRemiseFormatDlg::CRemiseFormatDlg(unsigned idd, const char* titre, const char* libelleDate, const uint8_t* banque,
+                                   bool ics, QWidget* parent)
+    : GDialog(idd, parent), m_banque(banque) {
+  setWindowTitle(RemiseTexte(titre));
   auto* layout = new QVBoxLayout(this);
   auto* groupe = new QGroupBox(RemiseTexte("Banque"), this);
   auto* form = new QFormLayout(groupe);
@@ -187,83 +189,13 @@ CPrelevementDlg::CPrelevementDlg(const uint8_t* banque, QWidget* parent) : GDial
   RemiseStatique(groupe, form, IDC_BIC, "BIC :", b ? RemiseBic(b, RB::BIC.offset).GetText() : Chaine());
   RemiseStatique(groupe, form, IDC_IBAN, "IBAN :", b ? RemiseIban(b, RB::IBAN.offset).GetPrintable() : Chaine());
   RemiseStatique(groupe, form, IDC_EMETTEUR, "N° émetteur :", b ? RemiseChamp(b, RB::Chiffres) : Chaine());
-  RemiseStatique(groupe, form, IDC_ICS, "ICS :", b ? RemiseChamp(b, RB::ICS) : Chaine());
+  if (ics) RemiseStatique(groupe, form, IDC_ICS, "ICS :", b ? RemiseChamp(b, RB::ICS) : Chaine());
   layout->addWidget(groupe);
-  auto* options = new QGridLayout;
-  m_date = new CDateEdit(IDC_DATE, this);
-  RemiseNommer(m_date, IDC_DATE);
-  auto* dateLabel = new QLabel(RemiseTexte("&Date de prélèvement"), this);
-  dateLabel->setBuddy(m_date);
-  options->addWidget(dateLabel, 0, 0);
-  options->addWidget(m_date, 0, 1);
-  m_radioCfonb = new QRadioButton(RemiseTexte("CFONB (Etebac)"), this);
-  m_radioSepa = new QRadioButton(RemiseTexte("SEPA"), this);
-  RemiseNommer(m_radioCfonb, IDC_CFONB);
-  RemiseNommer(m_radioSepa, IDC_SEPA);
-  m_comboCfonb = new QComboBox(this);
-  m_comboCfonb->addItems({RemiseTexte("Prélèvement Ordinaire"), RemiseTexte("Prélèvement Accéléré")});
-  RemiseNommer(m_comboCfonb, IDC_TYPE_CFONB);
-  m_comboSepa = new QComboBox(this);
-  m_comboSepa->addItems({RemiseTexte("Prélèvement SEPA Core"), RemiseTexte("Prélèvement SEPA B2B")});
-  RemiseNommer(m_comboSepa, IDC_SCHEMA);
-  options->addWidget(m_radioCfonb, 1, 0);
-  options->addWidget(m_comboCfonb, 1, 1);
-  options->addWidget(m_radioSepa, 2, 0);
-  options->addWidget(m_comboSepa, 2, 1);
-  connect(m_radioCfonb, &QRadioButton::clicked, this, [this] { Format(false); });
-  connect(m_radioSepa, &QRadioButton::clicked, this, [this] { Format(true); });
-  layout->addLayout(options);
-  layout->addWidget(RemiseBoutons(this));
-}
-
-void CPrelevementDlg::Format(bool sepa) {
-  m_sepa = sepa;
-  m_radioSepa->setChecked(sepa);
-  m_radioCfonb->setChecked(!sepa);
-  m_comboSepa->setEnabled(sepa);
-  m_comboCfonb->setEnabled(!sepa);
-}
-
-bool CPrelevementDlg::OnInitDialog() {
-  GDialog::OnInitDialog();
-  m_date->SetDate(m_datePrelevement.IsValid() ? m_datePrelevement : RemiseAujourdhui());
-  m_comboCfonb->setCurrentIndex(std::clamp(m_typeCfonb, 0, 1));
-  m_schema = 0;
-  m_comboSepa->setCurrentIndex(0);
-  Format(true);
-  return true;
-}
-
-void CPrelevementDlg::OnOK() {
-  if (!bankfiles::CheckBankIban(this, m_banque)) return;
-  m_datePrelevement = m_date->GetDate();
-  m_typeCfonb = m_comboCfonb->currentIndex();
-  m_schema = m_comboSepa->currentIndex();
-  m_accepte = true;
-  GDialog::OnOK();
-}
-
-// --- transfers ----------------------------------------------------------------------------------
-
-const char* const CRemiseVirDlg::kOperations[3] = {"Virement au mieux", "Virement à échéance E-3",
-                                                   "Virement à échéance E-2"};
-
-CRemiseVirDlg::CRemiseVirDlg(const uint8_t* banque, QWidget* parent) : GDialog(IDD, parent), m_banque(banque) {
-  setWindowTitle(RemiseTexte("Opération de Virement"));
-  auto* layout = new QVBoxLayout(this);
-  auto* groupe = new QGroupBox(RemiseTexte("Banque"), this);
-  auto* form = new QFormLayout(groupe);
-  const uint8_t* b = banque;
-  RemiseStatique(groupe, form, IDC_NOM, "Nom :", b ? RemiseChamp(b, RB::NomBanque) : Chaine());
-  RemiseStatique(groupe, form, IDC_BIC, "BIC :", b ? RemiseBic(b, RB::BIC.offset).GetText() : Chaine());
-  RemiseStatique(groupe, form, IDC_IBAN, "IBAN :", b ? RemiseIban(b, RB::IBAN.offset).GetPrintable() : Chaine());
-  RemiseStatique(groupe, form, IDC_EMETTEUR, "N° émetteur :", b ? RemiseChamp(b, RB::Chiffres) : Chaine());
-  layout->addWidget(groupe);
-  auto* options = new QFormLayout;
-  m_date = new CDateEdit(IDC_DATE, this);
-  RemiseNommer(m_date, IDC_DATE);
-  options->addRow(RemiseTexte("&Date du virement"), m_date);
-  layout->addLayout(options);
+  auto* date = new QFormLayout;
+  m_dateEdit = new CDateEdit(IDC_DATE, this);
+  RemiseNommer(m_dateEdit, IDC_DATE);
+  date->addRow(RemiseTexte(libelleDate), m_dateEdit);
+  layout->addLayout(date);
   auto* format = new QGroupBox(RemiseTexte("Format de fichier"), this);
   auto* radios = new QHBoxLayout(format);
   m_radioCfonb = new QRadioButton(RemiseTexte("CFONB (Etebac)"), format);
@@ -273,44 +205,88 @@ CRemiseVirDlg::CRemiseVirDlg(const uint8_t* banque, QWidget* parent) : GDialog(I
   radios->addWidget(m_radioCfonb);
   radios->addWidget(m_radioSepa);
   layout->addWidget(format);
-  auto* operation = new QHBoxLayout;
-  m_operations = new QComboBox(this);
-  RemiseNommer(m_operations, IDC_OPERATION);
-  for (const char* o : kOperations) m_operations->addItem(RemiseTexte(o));
-  m_labelOperation = new QLabel(RemiseTexte("&Opération :"), this);
-  RemiseNommer(m_labelOperation, IDC_LABEL_OPERATION);
-  m_labelOperation->setBuddy(m_operations);
-  operation->addWidget(m_labelOperation);
-  operation->addWidget(m_operations, 1);
-  layout->addLayout(operation);
+  m_choix = new QFormLayout;
+  layout->addLayout(m_choix);
   connect(m_radioCfonb, &QRadioButton::clicked, this, [this] { Format(false); });
   connect(m_radioSepa, &QRadioButton::clicked, this, [this] { Format(true); });
   layout->addWidget(RemiseBoutons(this));
 }
 
-void CRemiseVirDlg::Format(bool sepa) {
+void CRemiseFormatDlg::Format(bool sepa) {
   m_sepa = sepa;
   m_radioSepa->setChecked(sepa);
   m_radioCfonb->setChecked(!sepa);
-  m_operations->setEnabled(!sepa);
-  m_labelOperation->setEnabled(!sepa);
+  ActiverFormat(sepa);
 }
 
-bool CRemiseVirDlg::OnInitDialog() {
+bool CRemiseFormatDlg::OnInitDialog() {
   GDialog::OnInitDialog();
-  m_date->SetDate(m_dateVirement.IsValid() ? m_dateVirement : RemiseAujourdhui());
-  m_operations->setCurrentIndex(std::clamp(m_typeVirement, 0, 2));
+  m_dateEdit->SetDate(m_date.IsValid() ? m_date : RemiseAujourdhui());
   Format(true);
   return true;
 }
 
-void CRemiseVirDlg::OnOK() {
+void CRemiseFormatDlg::OnOK() {
   if (!bankfiles::CheckBankIban(this, m_banque)) return;
-  m_dateVirement = m_date->GetDate();
-  m_typeVirement = m_operations->currentIndex();
+  m_date = m_dateEdit->GetDate();
+  Accepter();
   m_accepte = true;
   GDialog::OnOK();
 }
+
+CPrelevementDlg::CPrelevementDlg(const uint8_t* banque, QWidget* parent)
+    : CRemiseFormatDlg(IDD, "Opération de Prélèvement", "&Date de prélèvement", banque, true, parent) {
+  m_comboCfonb = new QComboBox(this);
+  m_comboCfonb->addItems({RemiseTexte("Prélèvement Ordinaire"), RemiseTexte("Prélèvement Accéléré")});
+  RemiseNommer(m_comboCfonb, IDC_TYPE_CFONB);
+  m_comboSepa = new QComboBox(this);
+  m_comboSepa->addItems({RemiseTexte("Prélèvement SEPA Core"), RemiseTexte("Prélèvement SEPA B2B")});
+  RemiseNommer(m_comboSepa, IDC_SCHEMA);
+  Choix()->addRow(RemiseTexte("CFONB :"), m_comboCfonb);
+  Choix()->addRow(RemiseTexte("SEPA :"), m_comboSepa);
+}
+
+bool CPrelevementDlg::OnInitDialog() {
+  m_comboCfonb->setCurrentIndex(std::clamp(m_typeCfonb, 0, 1));
+  m_schema = 0;
+  m_comboSepa->setCurrentIndex(0);
+  return CRemiseFormatDlg::OnInitDialog();
+}
+
+void CPrelevementDlg::ActiverFormat(bool sepa) {
+  m_comboSepa->setEnabled(sepa);
+  m_comboCfonb->setEnabled(!sepa);
+}
+
+void CPrelevementDlg::Accepter() {
+  m_typeCfonb = m_comboCfonb->currentIndex();
+  m_schema = m_comboSepa->currentIndex();
+}
+
+const char* const CRemiseVirDlg::kOperations[3] = {"Virement au mieux", "Virement à échéance E-3",
+                                                   "Virement à échéance E-2"};
+
+CRemiseVirDlg::CRemiseVirDlg(const uint8_t* banque, QWidget* parent)
+    : CRemiseFormatDlg(IDD, "Opération de Virement", "&Date du virement", banque, false, parent) {
+  m_operations = new QComboBox(this);
+  RemiseNommer(m_operations, IDC_OPERATION);
+  for (const char* o : kOperations) m_operations->addItem(RemiseTexte(o));
+  auto* label = new QLabel(RemiseTexte("&Opération :"), this);
+  RemiseNommer(label, IDC_LABEL_OPERATION);
+  Choix()->addRow(label, m_operations);
+}
+
+bool CRemiseVirDlg::OnInitDialog() {
+  m_operations->setCurrentIndex(std::clamp(m_typeVirement, 0, 2));
+  return CRemiseFormatDlg::OnInitDialog();
+}
+
+void CRemiseVirDlg::ActiverFormat(bool sepa) {
+  m_operations->setEnabled(!sepa);
+  if (QWidget* label = Choix()->labelForField(m_operations)) label->setEnabled(!sepa);
+}
+
+void CRemiseVirDlg::Accepter() { m_typeVirement = m_operations->currentIndex(); }
 
 // --- bank details of a payment ------------------------------------------------------------------
 

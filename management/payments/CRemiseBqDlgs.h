@@ -17,6 +17,7 @@
 
 class CDateEdit;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -54,56 +55,73 @@ class CLCRDlg : public GDialog {
   CDateEdit* m_date = nullptr;
 };
 
-class CPrelevementDlg : public GDialog {
+// The base of the direct-debit and transfer dialogs: the bank's statics,
+// the date of the operation, the file format (SEPA at each opening) whose
+// radio buttons enable the format's own choices, and OK on a checked bank
+// IBAN only.
+class CRemiseFormatDlg : public GDialog {
  public:
-  enum { IDD = 4178, IDC_DATE = 27101, IDC_CFONB = 26554, IDC_SEPA = 28138, IDC_TYPE_CFONB = 25246,
-         IDC_SCHEMA = 26135, IDC_NOM = 27096, IDC_BIC = 28346, IDC_IBAN = 28347, IDC_EMETTEUR = 27095,
-         IDC_ICS = 27097 };
-  CPrelevementDlg(const uint8_t* banque, QWidget* parent = nullptr);
-  EDate m_datePrelevement;
-  int m_typeCfonb = 0;  // 0 "Prélèvement Ordinaire", 1 "Prélèvement Accéléré"
-  bool m_sepa = true;   // SEPA at each opening
-  int m_schema = 0;     // 0 Core, 1 B2B; Core at each opening
-  bool m_accepte = false;
-
- protected:
-  bool OnInitDialog() override;
-  void OnOK() override;
-
- private:
-  void Format(bool sepa);
-  const uint8_t* m_banque;
-  CDateEdit* m_date = nullptr;
-  QRadioButton* m_radioCfonb = nullptr;
-  QRadioButton* m_radioSepa = nullptr;
-  QComboBox* m_comboCfonb = nullptr;
-  QComboBox* m_comboSepa = nullptr;
-};
-
-// The transfer options of a validation: transfer date, SEPA or CFONB and
-// the CFONB operation; SEPA at each opening.
-class CRemiseVirDlg : public GDialog {
- public:
-  enum { IDD = 4381, IDC_DATE = 27101, IDC_CFONB = 26554, IDC_SEPA = 28138, IDC_OPERATION = 25246,
-         IDC_LABEL_OPERATION = 27040, IDC_NOM = 27096, IDC_BIC = 28346, IDC_IBAN = 28347, IDC_EMETTEUR = 27095 };
-  static const char* const kOperations[3];
-  CRemiseVirDlg(const uint8_t* banque, QWidget* parent = nullptr);
-  EDate m_dateVirement;
-  int m_typeVirement = 0;  // 0 "Virement au mieux", 1 "... E-3", 2 "... E-2"
+  enum { IDC_DATE = 27101, IDC_CFONB = 26554, IDC_SEPA = 28138, IDC_NOM = 27096, IDC_BIC = 28346, IDC_IBAN = 28347,
+         IDC_EMETTEUR = 27095, IDC_ICS = 27097 };
+  EDate m_date;
   bool m_sepa = true;
   bool m_accepte = false;
 
  protected:
+  // `ics`: the bank's creditor identifier shown too.
+  CRemiseFormatDlg(unsigned idd, const char* titre, const char* libelleDate, const uint8_t* banque, bool ics,
+                   QWidget* parent);
+  // Where the format's own choices go, below the format.
+  QFormLayout* Choix() const { return m_choix; }
+  // Enables the choices of the format.
+  virtual void ActiverFormat(bool sepa) = 0;
+  // The choices taken at OK.
+  virtual void Accepter() = 0;
   bool OnInitDialog() override;
   void OnOK() override;
 
  private:
   void Format(bool sepa);
   const uint8_t* m_banque;
-  CDateEdit* m_date = nullptr;
+  CDateEdit* m_dateEdit = nullptr;
   QRadioButton* m_radioCfonb = nullptr;
   QRadioButton* m_radioSepa = nullptr;
-  QLabel* m_labelOperation = nullptr;
+  QFormLayout* m_choix = nullptr;
+};
+
+// The direct-debit options: debit date, format, the CFONB debit type and
+// the SEPA scheme (Core at each opening).
+class CPrelevementDlg : public CRemiseFormatDlg {
+ public:
+  enum { IDD = 4178, IDC_TYPE_CFONB = 25246, IDC_SCHEMA = 26135 };
+  CPrelevementDlg(const uint8_t* banque, QWidget* parent = nullptr);
+  int m_typeCfonb = 0;  // 0 "Prélèvement Ordinaire", 1 "Prélèvement Accéléré"
+  int m_schema = 0;     // 0 Core, 1 B2B
+
+ protected:
+  bool OnInitDialog() override;
+  void ActiverFormat(bool sepa) override;
+  void Accepter() override;
+
+ private:
+  QComboBox* m_comboCfonb = nullptr;
+  QComboBox* m_comboSepa = nullptr;
+};
+
+// The transfer options: transfer date, format and the CFONB operation.
+class CRemiseVirDlg : public CRemiseFormatDlg {
+ public:
+  enum { IDD = 4381, IDC_OPERATION = 25246, IDC_LABEL_OPERATION = 27040 };
+  static const char* const kOperations[3];
+  CRemiseVirDlg(const uint8_t* banque, QWidget* parent = nullptr);
+  int m_typeVirement = 0;  // 0 "Virement au mieux", 1 "... E-3", 2 "... E-2"
+
+ protected:
+  bool OnInitDialog() override;
+  void ActiverFormat(bool sepa) override;
+  void Accepter() override;
+
+ private:
   QComboBox* m_operations = nullptr;
 };
 

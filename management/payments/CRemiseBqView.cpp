@@ -856,20 +856,20 @@ bool CRemiseBqView::Valider() {
       lcr.valueDate = m_dateValeur;
     } else if (type == 8) {
       CRemiseVirDlg dialog(banque.data(), this);
-      dialog.m_dateVirement = m_dateVirement;
+      dialog.m_date = m_dateVirement;
       dialog.m_typeVirement = m_typeVirement;
       dialog.exec();
       if (!dialog.m_accepte) return false;
-      m_dateVirement = dialog.m_dateVirement;
+      m_dateVirement = dialog.m_date;
       m_typeVirement = dialog.m_typeVirement;
       sepa = dialog.m_sepa;
     } else {
       CPrelevementDlg dialog(banque.data(), this);
-      dialog.m_datePrelevement = m_datePrelevement;
+      dialog.m_date = m_datePrelevement;
       dialog.m_typeCfonb = m_typeCfonb;
       dialog.exec();
       if (!dialog.m_accepte) return false;
-      m_datePrelevement = dialog.m_datePrelevement;
+      m_datePrelevement = dialog.m_date;
       m_typeCfonb = dialog.m_typeCfonb;
       sepa = dialog.m_sepa;
       debit.sepa = sepa;
