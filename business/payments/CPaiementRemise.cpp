@@ -55,13 +55,16 @@ sKeyRange CPaiementRemise::KeyRange(const Filtre& f) {
   sKeyRange range;
   const EDate du = f.du.IsValid() ? f.du : EDate(1, 1, 1);
   const EDate au = f.au.IsValid() ? f.au : EDate(9999, 12, 31);
-  const bool tous = f.source == remise_bq::kTous;
+  const bool tous = f.source == remise_bq::kTous && f.origine < 0;
   const bool avecMode = !f.mode.IsEmpty();
   range.key = avecMode ? (tous ? RP::Key19.number : RP::Key1.number) : (tous ? RP::Key18.number : RP::Key4.number);
   if (f.cleTri >= 0) range.key = f.cleTri;
   for (int bound = 0; bound < 2; ++bound) {
     std::vector<uint8_t> key;
-    if (!tous) key.push_back(f.source == remise_bq::kCaisses ? CPaiement::origineCaisse : CPaiement::origineVente);
+    if (f.origine >= 0)
+      key.push_back(static_cast<uint8_t>(f.origine));
+    else if (!tous)
+      key.push_back(f.source == remise_bq::kCaisses ? CPaiement::origineCaisse : CPaiement::origineVente);
     key.push_back(0);  // not yet remitted
     if (avecMode) remise_bq::AjouterTexte(key, f.mode, RP::CodeModeRegl.width);
     // A sort index: its order's fields are left whole, the period is the
@@ -169,6 +172,24 @@ int CPaiementRemise::TypeMode(const char* code) {
   return type;
 }
 
+bool CPaiementRemiseVirement::IsInFilter() {
+  if (!CPaiement::IsInFilter()) return false;
+  const Filtre* f = GetFiltre();
+  if (!f) return true;
+  const auto* p = static_cast<const uint8_t*>(GetBuffer());
+  const EDate date = RecordGet<EDate>(p, RP::DatePaiement.offset);
+  if ((f->du.IsValid() && date < f->du) || (f->au.IsValid() && f->au < date)) return false;
+  if (p[RP::Origine.offset] == CPaiement::origineVente) return false;
+  char code[CModeRegl::kTailleCode] = {};
+  std::memcpy(code, p + RP::CodeModeRegl.offset, std::min<int>(RP::CodeModeRegl.width, sizeof code - 1));
+  if (const int typeMode = TypeMode(code); typeMode >= 0) {
+    if (typeMode == remise_bq::kTypeEcart) return false;
+    if (f->type != remise_bq::kTypeTous && typeMode != f->type) return false;
+  }
+  return f->devise.IsEmpty() ||
+         Reglements::Texte(p, RP::CodeDevise.offset, RP::CodeDevise.width).EqualsNoCase(f->devise);
+}
+
 Totaux CPaiementRemise::Totaliser() {
   Totaux totaux;
   for (long pos = GetFirst(); pos >= 0; pos = GetNext()) {
@@ -225,8 +246,8 @@ bool CPaiementRemise::PointerTout(bool pointe, Totaux& totaux) {
   return true;
 }
 
-bool remise_bq::NumeroUtilise(EDataTable& paiements, const Numero& numero) {
-  for (uint8_t origine : {CPaiement::origineVente, CPaiement::origineCaisse}) {
+bool remise_bq::NumeroUtilise(EDataTable& paiements, const Numero& numero, const Sorte& sorte) {
+  for (uint8_t origine : sorte.origines) {
     uint8_t key[1 + 4 + 4] = {origine};
     std::memcpy(key + 1, numero.prefixe, 4);
     std::memcpy(key + 5, &numero.numero, 4);
@@ -235,14 +256,14 @@ bool remise_bq::NumeroUtilise(EDataTable& paiements, const Numero& numero) {
   return false;
 }
 
-Numero remise_bq::NumeroLibre(EDataTable& paiements, Numero numero) {
-  while (remise_bq::NumeroUtilise(paiements, numero) && numero.numero < static_cast<int32_t>(CSociete::kNumeroMax)) ++numero.numero;
+Numero remise_bq::NumeroLibre(EDataTable& paiements, Numero numero, const Sorte& sorte) {
+  while (remise_bq::NumeroUtilise(paiements, numero, sorte) && numero.numero < static_cast<int32_t>(CSociete::kNumeroMax)) ++numero.numero;
   return numero;
 }
 
-bool remise_bq::NumeroSuivant(CSociete& societe, Numero& numero) {
+bool remise_bq::NumeroSuivant(CSociete& societe, Numero& numero, const Sorte& sorte) {
   uint8_t out[CSociete::kTaillePrefixe + sizeof(int32_t)] = {};
-  if (!societe.GetNumeroPiece(nullptr, remise_bq::kCompteurRemise, out, false, false)) return false;
+  if (!societe.GetNumeroPiece(nullptr, sorte.compteur, out, false, false)) return false;
   std::memcpy(numero.prefixe, out, sizeof numero.prefixe);
   numero.prefixe[sizeof numero.prefixe - 1] = 0;
   numero.numero = RecordGet<int32_t>(out, CSociete::kTaillePrefixe);
@@ -263,20 +284,16 @@ Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, c
                                 Numero* libre, std::vector<std::vector<uint8_t>>* remisOut) {
   {
     CPaiement recherche;
-    if (remise_bq::NumeroUtilise(recherche, remise.numero)) {
-      if (libre) *libre = remise_bq::NumeroLibre(recherche, remise.numero);
+    if (remise_bq::NumeroUtilise(recherche, remise.numero, remise.sorte)) {
+      if (libre) *libre = remise_bq::NumeroLibre(recherche, remise.numero, remise.sorte);
       return Resultat::numeroUtilise;
     }
   }
-  std::vector<long> positions;
-  if (paiements.GetFiltre()) {
-    CPaiementRemise liste;
-    liste.SetLeger(true);
-    liste.SetFiltre(paiements.GetFiltre());
-    positions = liste.Pointes();
-  } else {
-    positions = paiements.Pointes();
-  }
+  // The list read light, as its own filter keeps it.
+  const bool leger = paiements.IsLeger();
+  paiements.SetLeger(true);
+  const std::vector<long> positions = paiements.Pointes();
+  paiements.SetLeger(leger);
   if (positions.empty()) return Resultat::rien;
   // The stored records are written as they are: the remittance touches no
   // field the payment table computes from.
@@ -289,12 +306,12 @@ Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, c
   };
   // The counter follows the number recorded, never going back.
   Numero suivant;
-  if (!remise_bq::NumeroSuivant(societe, suivant)) return abandon();
+  if (!remise_bq::NumeroSuivant(societe, suivant, remise.sorte)) return abandon();
   if (suivant.Prefixe() != remise.numero.Prefixe() || suivant.numero <= remise.numero.numero) {
     uint8_t compteur[CSociete::kTaillePrefixe + sizeof(int32_t)] = {};
     std::memcpy(compteur, remise.numero.prefixe, sizeof remise.numero.prefixe);
     RecordPut<int32_t>(compteur, CSociete::kTaillePrefixe, remise.numero.numero);
-    if (!societe.SetNumeroPiece(remise_bq::kCompteurRemise, compteur, false)) return abandon();
+    if (!societe.SetNumeroPiece(remise.sorte.compteur, compteur, false)) return abandon();
   }
   std::vector<std::vector<uint8_t>> remis;
   for (long pos : positions) {

@@ -44,6 +44,8 @@ struct Filtre {
   Chaine mode;            // empty: every mode
   Chaine devise;          // empty: every currency
   EDate du, au;           // payment dates, both included
+  // The party kind the list keeps, -1 for the source's.
+  int origine = -1;
   // The key of a sort index (by document number, or by date and document
   // number) the list follows; -1 for the keys of the table.
   int cleTri = -1;
@@ -66,6 +68,17 @@ struct Totaux {
   double absolu = 0;         // absolute amounts: 0 greys "Valider" and "Imprimer"
   void Ajouter(const uint8_t* paiement, int signe);
 };
+
+// The kind of a remittance: the counter of its numbers and the party kinds
+// of its payments, which share those numbers.
+struct Sorte {
+  uint8_t compteur;
+  std::vector<uint8_t> origines;
+};
+// Bank remittances of customer payments, back office and registers.
+inline const Sorte kRemiseClients{0, {0, 1}};
+// Credit-transfer remittances of supplier payments ("Décaissements").
+inline const Sorte kRemiseFournisseurs{2, {2}};
 
 // A remittance number: prefix (up to 3 characters) and number.
 struct Numero {
@@ -96,6 +109,7 @@ class CPaiementRemise : public CPaiement {
   // Light reading: the stored fields only, no computed display field and
   // no linked record (the totals, the recording); the mode types cached.
   void SetLeger(bool leger);
+  bool IsLeger() const { return m_leger; }
   void CalcExtensions() override;
 
   // The totals over the ticked payments of the list.
@@ -111,15 +125,16 @@ class CPaiementRemise : public CPaiement {
   // The positions of the ticked payments of the list, in its order.
   std::vector<long> Pointes();
 
+ protected:
+  // The payment-mode type of `code`; -1 for a mode since deleted.
+  int TypeMode(const char* code);
+
  private:
   // Rule 2 of the filter: a register's payment.
   bool EstRefuseeCaisse(const uint8_t* p);
   // The register ticket the payment pays, or one its due-date links reach,
   // is not closed.
   bool TicketNonClos(const uint8_t* p);
-
-  // The payment-mode type of `code`; -1 for a mode since deleted.
-  int TypeMode(const char* code);
 
   const remise_bq::Filtre* m_filtre = nullptr;
   bool m_leger = false;
@@ -129,15 +144,25 @@ class CPaiementRemise : public CPaiement {
   std::unique_ptr<EDataTable> m_pieces;
 };
 
+// The supplier payments of a credit-transfer remittance: the filter's
+// party kind is the supplier's (2); a payment is refused outside the
+// period, of a customer (party kind 0), of a payment difference's mode, of
+// a mode of another type than the chosen one, of another currency; a mode
+// since deleted passes.
+class CPaiementRemiseVirement : public CPaiementRemise {
+ public:
+  bool IsInFilter() override;
+};
+
 namespace remise_bq {
 
-// Whether a payment, customer's or register's, already carries the
+// Whether a payment of the remittances of `sorte` already carries the
 // remittance number `numero` (key 6).
-bool NumeroUtilise(EDataTable& paiements, const Numero& numero);
+bool NumeroUtilise(EDataTable& paiements, const Numero& numero, const Sorte& sorte = kRemiseClients);
 // The first number of the prefix from `numero` on that no payment carries.
-Numero NumeroLibre(EDataTable& paiements, Numero numero);
-// The next number of the remittance counter, not stored.
-bool NumeroSuivant(CSociete& societe, Numero& numero);
+Numero NumeroLibre(EDataTable& paiements, Numero numero, const Sorte& sorte = kRemiseClients);
+// The next number of the counter of `sorte`, not stored.
+bool NumeroSuivant(CSociete& societe, Numero& numero, const Sorte& sorte = kRemiseClients);
 
 // Writes the remittance's number, bank, label (up to 40 characters) and
 // date into the payment record `p` (the buffer only).
@@ -145,6 +170,7 @@ void PorterRemise(uint8_t* p, const Numero& numero, const Chaine& codeBanque, co
 
 // A remittance to record.
 struct Enregistrement {
+  Sorte sorte = kRemiseClients;
   Numero numero;
   Chaine codeBanque;
   Chaine libelle;  // up to 40 characters

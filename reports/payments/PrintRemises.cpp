@@ -354,9 +354,9 @@ bool CPrintRemiseVirementDlg::ApplyOptions() {
 namespace {
 
 // The remittance's payments as the view lists them.
-class CPaiementRemiseVirement : public CPaiement {
+class CPaiementsVueVirement : public CPaiement {
  public:
-  explicit CPaiementRemiseVirement(const IRemiseVirementView& view) : m_view(view) {}
+  explicit CPaiementsVueVirement(const IRemiseVirementView& view) : m_view(view) {}
   bool IsInFilter() override {
     return CPaiement::IsInFilter() && m_view.IsInFilter(static_cast<const uint8_t*>(GetBuffer()));
   }
@@ -404,7 +404,7 @@ bool CPrintRemiseVirDlg::OnInitDialog() { return CDlgPrintDefault::OnInitDialog(
 int PrintRemiseVirCbk(SReport* handle) {
   auto& provider = *static_cast<SPrintRemiseVir*>(handle->pProvider);
   IRemiseVirementView& view = *provider.GetView();
-  CPaiementRemiseVirement payments(view);
+  CPaiementsVueVirement payments(view);
   Bordereau slip(handle, provider, payments, true);
   const bool definitive = view.IsDefinitive();
   // The number and every payment's validation in one transaction, written

@@ -281,4 +281,57 @@ TEST_F(RemiseBanque, TheValidationTypeOfTheModeAndTheCombo) {
   for (const auto& c : cases) EXPECT_EQ(TypeValidation(c.combo, c.mode), c.type) << c.combo << " " << c.mode;
 }
 
+// The supplier payments of a credit-transfer remittance, and their
+// recording under the disbursements' counter, whose numbers are the
+// suppliers' alone.
+TEST_F(RemiseBanque, TheSupplierPaymentsOfATransferRemittanceAndTheirCounter) {
+  auto fournisseur = [](uint8_t* p) { p[P::Origine.offset] = CPaiement::origineAchat; };
+  Paiement("vir", 10, "RVIR", [&](uint8_t* p) {
+    fournisseur(p);
+    p[P::TickDialogValidation.offset] = 1;
+  });
+  Paiement("chq", 20, "RCHQ", fournisseur);
+  Paiement("ecart", 1, "RECA", fournisseur);
+  Paiement("client", 10, "RVIR");
+  Paiement("hors-periode", 10, "RVIR", [&](uint8_t* p) {
+    fournisseur(p);
+    RecordPut<EDate>(p, P::DatePaiement.offset, EDate(2025, 1, 1));
+  });
+  filtre.origine = CPaiement::origineAchat;
+  filtre.devise = "EUR";
+  auto liste = [this] {
+    CPaiementRemiseVirement l;
+    l.SetFiltre(&filtre);
+    std::set<std::string> libelles;
+    for (long pos = l.GetFirst(); pos >= 0; pos = l.GetNext())
+      libelles.insert(reinterpret_cast<const char*>(static_cast<const uint8_t*>(l.GetBuffer()) + P::Libelle2.offset));
+    return libelles;
+  };
+  EXPECT_EQ(liste(), (std::set<std::string>{"vir", "chq"}));
+  filtre.type = 8;
+  EXPECT_EQ(liste(), (std::set<std::string>{"vir"}));
+  // A customer remittance of the same number does not stop a supplier one.
+  Numero numero;
+  ASSERT_TRUE(NumeroSuivant(dossier.Societe(), numero, kRemiseFournisseurs));
+  Paiement("remise-client", 5, "RCHQ", [&](uint8_t* p) {
+    p[P::RemisEnBanque.offset] = 1;
+    std::memcpy(p + P::PrefixeRemise.offset, numero.prefixe, 4);
+    RecordPut<int32_t>(p, P::NumeroRemise.offset, numero.numero);
+  });
+  const int32_t clients = Compteur();
+  CPaiementRemiseVirement paiements;
+  paiements.SetFiltre(&filtre);
+  Enregistrement remise;
+  remise.sorte = kRemiseFournisseurs;
+  remise.numero = numero;
+  remise.date = EDate(2024, 3, 31);
+  ASSERT_EQ(Enregistrer(paiements, dossier.Societe(), remise, nullptr), Resultat::enregistre);
+  EXPECT_EQ(liste(), (std::set<std::string>{}));
+  Numero suivant;
+  ASSERT_TRUE(NumeroSuivant(dossier.Societe(), suivant, kRemiseFournisseurs));
+  EXPECT_EQ(suivant.numero, numero.numero + 1);
+  EXPECT_EQ(Compteur(), clients) << "the customers' counter is not the suppliers'";
+  EXPECT_TRUE(NumeroUtilise(paiements, numero, kRemiseFournisseurs));
+}
+
 }  // namespace remise_banque_test
