@@ -74,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly };
+                  reorder, assembly, bankRemittance };
 
 struct MenuCommand {
   int id;
@@ -106,6 +106,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6269, Kind::receptions, 0},
     {4170, Kind::tradeDeclaration, 0},
     {6245, Kind::reorder, 0},        {6175, Kind::assembly, 0},
+    {5748, Kind::bankRemittance, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
@@ -212,6 +213,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
     case Kind::reorder: return !m_frontOffice && targets.reorder;
     case Kind::assembly: return !m_frontOffice && targets.assembly;
+    case Kind::bankRemittance: return !m_frontOffice && targets.bankRemittance && EWistral::HasRight(5748);
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::report: return static_cast<bool>(targets.report);
@@ -322,6 +324,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       } else {
         targets.assembly(*this);
       }
+      break;
+    case Kind::bankRemittance:
+      if (IsDossierOpen()) targets.bankRemittance(*this);
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

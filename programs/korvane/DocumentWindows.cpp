@@ -28,6 +28,7 @@
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CMajFactPeriodique.h"
 #include "management/declarations/CDEBView.h"
+#include "management/payments/CRemiseBqView.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
@@ -351,6 +352,11 @@ void InstallDocumentWindows(CTralonApp& app) {
     HandOver(a);
     CMainFrame* frame = a.GetMainFrame();
     CDEBView::Ouvrir(frame ? frame->GetMdiArea() : nullptr, a.GetMainWnd());
+  };
+  targets.bankRemittance = [](CTralonApp& a) {
+    HandOver(a);
+    CMainFrame* frame = a.GetMainFrame();
+    CRemiseBqView::Ouvrir(frame ? frame->GetMdiArea() : nullptr, a.GetMainWnd());
   };
   targets.dossierOpened = [](CTralonApp& a) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();

@@ -19,6 +19,7 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
+#include "dict/Banque.h"
 #include "dict/Paiement.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
@@ -353,9 +354,9 @@ bool CPrintRemiseVirementDlg::ApplyOptions() {
 namespace {
 
 // The remittance's payments as the view lists them.
-class CPaiementRemiseVirement : public CPaiement {
+class CPaiementsVueVirement : public CPaiement {
  public:
-  explicit CPaiementRemiseVirement(const IRemiseVirementView& view) : m_view(view) {}
+  explicit CPaiementsVueVirement(const IRemiseVirementView& view) : m_view(view) {}
   bool IsInFilter() override {
     return CPaiement::IsInFilter() && m_view.IsInFilter(static_cast<const uint8_t*>(GetBuffer()));
   }
@@ -403,7 +404,7 @@ bool CPrintRemiseVirDlg::OnInitDialog() { return CDlgPrintDefault::OnInitDialog(
 int PrintRemiseVirCbk(SReport* handle) {
   auto& provider = *static_cast<SPrintRemiseVir*>(handle->pProvider);
   IRemiseVirementView& view = *provider.GetView();
-  CPaiementRemiseVirement payments(view);
+  CPaiementsVueVirement payments(view);
   Bordereau slip(handle, provider, payments, true);
   const bool definitive = view.IsDefinitive();
   // The number and every payment's validation in one transaction, written
@@ -464,6 +465,23 @@ int PrintRemiseVirCbk(SReport* handle) {
   return slip.Report().End() ? 0 : 1;
 }
 
+namespace {
+
+// Shows the slip's dialog over `parent`: the output command chosen, the
+// provider prepared for it; 0 after a cancel.
+template <class Dialog, class Provider>
+int DemanderSortie(Provider* provider, const Chaine& title, QWidget* parent) {
+  int command = 0;
+  {
+    Dialog dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+  }
+  return PrepareTempOutput(*provider, command, title) ? command : 0;
+}
+
+}  // namespace
+
 void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
   // Validating writes the remittance's number and its payments' flags.
   if (view.IsDefinitive() && !EWistral::HasRight(SPrintRemiseVir::kDroitValidation)) {
@@ -476,13 +494,8 @@ void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
   provider->SetModelFamily("RemiseVirements");
   const Chaine title = TextePaiements(SPrintRemiseVir::kStringTitre);
   provider->SetDocumentTitle(title);
-  int command = 0;
-  {
-    CPrintRemiseVirDlg dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-  }
-  if (!PrepareTempOutput(*provider, command, title)) {
+  const int command = DemanderSortie<CPrintRemiseVirDlg>(provider, title, parent);
+  if (!command) {
     view.SetDefinitive(false);
     delete provider;
     return;
@@ -502,4 +515,67 @@ void RunRemisesBanque(QWidget* parent) {
 void RunRemisesVirement(QWidget* parent) {
   RunPaymentReport<CPrintRemiseVirementDlg, SPrintRemiseVirement>(parent, P::kTableId, "RemiseVirements",
                                                                  CPrintRemiseVirementDlg::kStringTitre, PrintRemiseVirementCbk);
+}
+
+// --- the statement of the bank remittance window ---------------------------------------------
+
+SPrintRemiseBq::SPrintRemiseBq() { m_tableId = P::kTableId; }
+
+int PrintRemiseBqCbk(SReport* handle) {
+  auto& provider = *static_cast<SPrintRemiseBq*>(handle->pProvider);
+  CPaiementRemise payments;
+  payments.SetFiltre(&provider.m_filtre);
+  Bordereau slip(handle, provider, payments, false);
+  const remise_bq::Numero& numero = provider.m_numero;
+  Chaine codeBanque;
+  if (provider.m_banque.size() >= static_cast<size_t>(dict::Banque::kSize))
+    codeBanque = Chaine(reinterpret_cast<const char*>(provider.m_banque.data() + CBanque::kCode), CBanque::kTailleCode, true);
+  double first = 0, second = 0;
+  bool any = false;
+  for (long pos = payments.GetFirst(); pos >= 0; pos = payments.GetNext()) {
+    auto* p = static_cast<uint8_t*>(payments.GetBuffer());
+    if (!p[P::TickDialogValidation.offset]) continue;
+    slip.Devise(p);
+    // What the recording will store, in the buffer only.
+    remise_bq::PorterRemise(p, numero, codeBanque, provider.m_libelle, provider.m_date);
+    slip.Banks().InitBuffer();
+    if (!provider.m_banque.empty())
+      std::memcpy(slip.Banks().GetBuffer(), provider.m_banque.data(),
+                  std::min<size_t>(static_cast<size_t>(slip.Banks().GetSizeBuffer()), provider.m_banque.size()));
+    slip.Tiers(p);
+    if (!slip.Ligne(p, 0)) return 1;
+    first += RecordGet<double>(p, P::Montant.offset);
+    second += RecordGet<double>(p, P::MontantDevise.offset);
+    any = true;
+  }
+  if (!any) return 1;
+  auto* p = static_cast<uint8_t*>(payments.GetBuffer());
+  RecordPut<double>(p, P::Montant.offset, first);
+  RecordPut<double>(p, P::MontantDevise.offset, second);
+  if (!slip.Fin() || !slip.Ventilation()) return 1;
+  if (!slip.Report().End()) return 1;
+  if (provider.m_imprime) *provider.m_imprime = true;
+  return 0;
+}
+
+CPrintRemiseBqDlg::CPrintRemiseBqDlg(SPrintRemiseBq* provider, QWidget* parent)
+    : CDlgPrintDefault(1427, provider, IDD, parent) {
+  m_copies = AddCopiesEdit(this, GetLayout(), provider->m_copies);
+  setWindowTitle(ToQString(Chaine("Impression du bordereau de remise en banque")));
+}
+
+bool PrintRemiseBq(SPrintRemiseBq* provider, QWidget* parent) {
+  provider->SetModelFamily("BordereaudeRemise");
+  const Chaine title = TextePaiements(SPrintRemiseBq::kStringTitre);
+  provider->SetDocumentTitle(title);
+  const int command = DemanderSortie<CPrintRemiseBqDlg>(provider, title, parent);
+  if (!command) {
+    delete provider;
+    return false;
+  }
+  bool imprime = false;
+  provider->m_imprime = &imprime;
+  provider->SetCopies(provider->m_copies);
+  if (!PrintReport(title, PrintRemiseBqCbk, provider, nullptr, command)) return false;
+  return imprime;
 }

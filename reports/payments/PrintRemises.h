@@ -8,9 +8,11 @@
 // breakdown by payment mode (2 heading, 3 one mode, 4 total).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/documents/CPaiement.h"
+#include "business/payments/CPaiementRemise.h"
 #include "framework/orvasse/EData.h"
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/CDlgPrintDefault.h"
@@ -155,3 +157,45 @@ void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent = nullptr);
 enum { kCommandeRemisesBanque = 20070, kCommandeRemisesVirement = 20106 };
 void RunRemisesBanque(QWidget* parent);
 void RunRemisesVirement(QWidget* parent);
+
+// --- the statement of the bank remittance window ---------------------------------------------
+
+
+// The statement of a bank remittance: the ticked payments of the window's
+// list, each shown with the remittance's number, bank, label and date, one
+// line per payment (section 0), the end (1), the breakdown by payment mode
+// (2 heading, 3 one mode, 4 grand total). It only prints: recording the
+// remittance is the window's, once the statement went through.
+class SPrintRemiseBq : public SPrintOption {
+ public:
+  enum { kStringTitre = 4884 };
+  SPrintRemiseBq();
+  remise_bq::Filtre m_filtre;            // the window's, every source
+  remise_bq::Numero m_numero;            // the number shown
+  std::vector<uint8_t> m_banque;         // the remittance bank's record
+  Chaine m_libelle;
+  EDate m_date;
+  bool m_validation = false;             // the statement of a validation
+  int m_copies = 1;
+  // Set when the run ends with every section played; the caller's flag,
+  // the engine deleting the provider.
+  bool* m_imprime = nullptr;
+};
+
+int PrintRemiseBqCbk(SReport* handle);
+
+// "Impression du bordereau de remise en banque": copies and model.
+class CPrintRemiseBqDlg : public CDlgPrintDefault {
+ public:
+  enum { IDD = 4196, IDC_COPIES = 25289, IDC_SPIN = 26782 };
+  explicit CPrintRemiseBqDlg(SPrintRemiseBq* provider, QWidget* parent = nullptr);
+  QLineEdit* GetCopiesEdit() const { return m_copies; }
+
+ private:
+  QLineEdit* m_copies = nullptr;
+};
+
+// Shows the dialog over `parent` and prints the statement of `provider`
+// (which then belongs to the engine): true when the statement was printed
+// whole; false after a cancel or a failure.
+bool PrintRemiseBq(SPrintRemiseBq* provider, QWidget* parent);

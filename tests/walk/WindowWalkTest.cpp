@@ -110,6 +110,14 @@
 #include <QRadioButton>
 #include <QFile>
 #include "management/declarations/CDEBView.h"
+#include "management/payments/CRemiseBqDlgs.h"
+#include "management/payments/CRemiseBqView.h"
+#include "reports/payments/PrintRemises.h"
+#include "reports/framework/ReportHelpers.h"
+#include "business/parties/CBanque.h"
+#include "business/documents/ReglementsCommon.h"
+#include "dict/Banque.h"
+#include "dict/Paiement.h"
 #include "ui/layout/GGridWnd.h"
 #include "business/documents/CLigne.h"
 #include "business/catalogue/CArtFourn.h"
@@ -712,6 +720,34 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     // The dashboard's properties, which the dashboard window opens.
     walker.Step(u"tableau de bord > propriétés"_qs, [&frame] {
       CTableauDeBordProp dialog(&frame);
+      dialog.exec();
+    });
+    // The dialogs of a bank remittance's validation and of a payment's bank
+    // details, and its statement's dialog.
+    walker.Step(u"remise en banque > lettre de change relevé"_qs, [] {
+      std::vector<uint8_t> banque(dict::Banque::kSize, 0);
+      CLCRDlg dialog(banque.data(), nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"remise en banque > prélèvement"_qs, [] {
+      std::vector<uint8_t> banque(dict::Banque::kSize, 0);
+      CPrelevementDlg dialog(banque.data(), nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"remise en banque > virement"_qs, [] {
+      std::vector<uint8_t> banque(dict::Banque::kSize, 0);
+      CRemiseVirDlg dialog(banque.data(), nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"remise en banque > modifier le compte"_qs, [] {
+      std::vector<uint8_t> paiement(dict::Paiement::kSize, 0);
+      CModifRIBDlg dialog(paiement.data(), nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"remise en banque > bordereau"_qs, [] {
+      SPrintRemiseBq provider;
+      provider.SetModelFamily("BordereaudeRemise");
+      CPrintRemiseBqDlg dialog(&provider, nullptr);
       dialog.exec();
     });
     windows = walker.Windows();
@@ -1372,6 +1408,99 @@ TEST(WindowWalk, AStandardTextInBoldAndACancelledPurchaseVatByClicksAndKeys) {
                });
     EXPECT_EQ(tvaAchat(), avant);
     EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A bank remittance as a person makes it: the window opened by its menu
+// command on two cheques of today, a second command bringing it forward, a
+// payment ticked by a click in its first column and unticked by the space
+// bar, then both
+// ticked, the bank chosen by keys, and the remittance of type "Tous"
+// validated: no file asked, its statement written as a PDF, both payments
+// remitted under the number shown, and gone from the list.
+TEST(WindowWalk, ABankRemittanceIsValidatedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/remise-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    namespace RP = dict::Paiement;
+    EDate today;
+    today.Today();
+    {
+      CBanque banques;
+      banques.InitBuffer();
+      auto* b = static_cast<uint8_t*>(banques.GetBuffer());
+      RecordPutText(b, dict::Banque::Code.offset, dict::Banque::Code.width, "BQW");
+      RecordPutText(b, dict::Banque::NomBanque.offset, dict::Banque::NomBanque.width, "Banque du Port");
+      ASSERT_GE(banques.Insert(), 0);
+    }
+    const Chaine devise = Reglements::DeviseSociete();
+    std::vector<long> positions;
+    for (int i = 1; i <= 2; ++i) {
+      CPaiement paiements;
+      paiements.InitBuffer();
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      RecordPutText(p, RP::CodeTiers.offset, RP::CodeTiers.width, "WALKRB");
+      RecordPut<int32_t>(p, RP::NumPaiement.offset, i);
+      RecordPut<double>(p, RP::PosPaiement.offset, i);
+      RecordPutText(p, RP::CodeModeRegl.offset, RP::CodeModeRegl.width, "CHQ");
+      RecordPut<double>(p, RP::Montant.offset, 100.0 * i);
+      RecordPut<double>(p, RP::MontantDevise.offset, 100.0 * i);
+      RecordPut<EDate>(p, RP::DatePaiement.offset, today);
+      RecordPutText(p, RP::CodeDevise.offset, RP::CodeDevise.width, devise.GetString());
+      positions.push_back(paiements.Insert());
+      ASSERT_GE(positions.back(), 0);
+    }
+    user.Command(CRemiseBqView::ID_COMMANDE);
+    CRemiseBqView* vue = CRemiseBqView::GetOuverte();
+    ASSERT_TRUE(vue);
+    user.Command(CRemiseBqView::ID_COMMANDE);
+    EXPECT_EQ(CRemiseBqView::GetOuverte(), vue) << "a second command brings the same window forward";
+    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    ASSERT_TRUE(grille);
+    ASSERT_EQ(user.WaitForRows(grille, 2).size(), 2u);
+    QPushButton* valider = user.Find<QPushButton>(vue, CRemiseBqView::ID_VALIDER);
+    QPushButton* imprimer = user.Find<QPushButton>(vue, CRemiseBqView::ID_IMPRIMER);
+    ASSERT_TRUE(valider && imprimer);
+    EXPECT_FALSE(valider->isEnabled());
+    const auto cocher = [&](int row) {
+      ASSERT_TRUE(e2e::ClickAt(grille->viewport(), grille->visualRect(grille->model()->index(row, 0)).center()));
+    };
+    cocher(0);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu > 0; }, 3000));
+    EXPECT_TRUE(valider->isEnabled() && imprimer->isEnabled());
+    EXPECT_EQ(grille->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    // The space bar unticks it as a click does.
+    user.Key(grille, Qt::Key_Space);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu == 0; }, 3000));
+    EXPECT_EQ(grille->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_FALSE(valider->isEnabled());
+    EXPECT_FALSE(imprimer->isEnabled());
+    user.Click(user.Find(vue, CRemiseBqView::ID_TOUT_POINTER));
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu == 300; }, 3000));
+    user.Choose(vue->GetBanques(), u"BQW - Banque du Port"_qs);
+    user.Type(user.Find(vue, CRemiseBqView::IDC_LIBELLE), u"Chèques du jour"_qs);
+    const remise_bq::Numero numero = vue->GetNumero();
+    user.Modal([&] { user.Click(valider); },
+               [&](QWidget* dialog) {
+                 auto* impression = dynamic_cast<CPrintRemiseBqDlg*>(dialog);
+                 ASSERT_TRUE(impression) << "the statement's dialog comes first: no file for the type \"Tous\"";
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                            LoadText(ID_REPORT_PDF)));
+               });
+    EXPECT_TRUE(e2e::WaitFor([&] { return grille->model()->rowCount() == 0; }, 3000)) << "the remitted payments leave the list";
+    CPaiement paiements;
+    for (long position : positions) {
+      ASSERT_GE(paiements.RePos(position), 0);
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      EXPECT_EQ(p[RP::RemisEnBanque.offset], 1);
+      EXPECT_EQ(RecordGet<int32_t>(p, RP::NumeroRemise.offset), numero.numero);
+      EXPECT_STREQ(reinterpret_cast<const char*>(p + RP::CodeBanque.offset), "BQW");
+    }
+    EXPECT_EQ(vue->GetNumero().numero, numero.numero + 1);
+    user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
+    EXPECT_TRUE(e2e::WaitFor([] { return CRemiseBqView::GetOuverte() == nullptr; }, 3000));
   });
 }
 

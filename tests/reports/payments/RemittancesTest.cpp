@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
@@ -394,6 +395,77 @@ TEST_F(Remittances, PrintedWithTheProgramsModels) {
   EXPECT_TRUE(text.contains(QStringLiteral("1 234,50")) || text.contains(QString::fromUtf8("1\u00a0234,50")) ||
               text.contains(QStringLiteral("1234,50")))
       << text.toStdString();
+}
+
+// The statement of the bank remittance window: the ticked payments under
+// the number the recording will store, written nowhere.
+class BankStatement : public Remittances {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Remittances::SetUp());
+    m_dossier.Currency("EUR", "Euro", 1);
+    for (auto [party, mode, amount] : {std::tuple{"C1", "CHQ", 100.0}, std::tuple{"C2", "CB", 50.0},
+                                       std::tuple{"C3", "CHQ", 25.0}, std::tuple{"C4", "CHQ", 7.0}})
+      m_positions.push_back(Payment(party, ++m_number, "", 0, amount,
+                                    {{"CodeModeRegl", mode}, {"RemisEnBanque", 0}, {"DateRemise", EDate()},
+                                     {"DatePaiement", EDate(2024, 3, 10)}, {"TickDialogValidation", party[1] != '4'}}));
+  }
+  SPrintRemiseBq* Provider() {
+    auto* provider = new SPrintRemiseBq;
+    provider->SetModelFamily("BordereaudeRemise");
+    provider->m_filtre.source = remise_bq::kTous;
+    provider->m_filtre.du = EDate(2024, 1, 1);
+    provider->m_filtre.au = EDate(2024, 12, 31);
+    std::strcpy(provider->m_numero.prefixe, "RE");
+    provider->m_numero.numero = 8;
+    provider->m_libelle = "Remise de mars";
+    provider->m_date = EDate(2024, 3, 31);
+    provider->m_imprime = &m_printed;
+    return provider;
+  }
+  std::vector<std::vector<uint8_t>> Records() {
+    std::vector<std::vector<uint8_t>> records;
+    EDataTable table(P::kTableId, nullptr);
+    for (long pos : m_positions) {
+      EXPECT_GE(table.RePos(pos), 0);
+      const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+      records.emplace_back(r, r + P::ResteAAffecter.offset);
+    }
+    return records;
+  }
+  std::vector<long> m_positions;
+  int32_t m_number = 0;
+  bool m_printed = false;
+};
+
+TEST_F(BankStatement, TwoModesPlayTheHeadingOnceAndEachModeOnce) {
+  const auto before = Records();
+  EXPECT_EQ(m_run.Play(Provider(), PrintRemiseBqCbk), 0);
+  EXPECT_TRUE(m_printed);
+  EXPECT_EQ(m_run.Sections(), (std::vector<int>{0, 0, 0, 1, 2, 3, 3, 4})) << m_run.Text();
+  EXPECT_EQ(Column(m_run.Stream(), 0, "Paiement.NumeroRemise"), (std::vector<std::string>{"8", "8", "8"}));
+  EXPECT_EQ(Column(m_run.Stream(), 1, "Paiement.Montant"), (std::vector<std::string>{"175"}));
+  EXPECT_EQ(Column(m_run.Stream(), 4, "TQtemp.QteSecond"), (std::vector<std::string>{"175"}));
+  EXPECT_EQ(Records(), before) << "the statement writes nothing";
+}
+
+TEST_F(BankStatement, AStatementCutShortIsNotPrinted) {
+  report_bench::Run stopping{"BordereaudeRemise",
+                             {{0, {"Paiement.CodeTiers"}, true}, {1, {"Paiement.Montant"}}}};
+  auto* provider = new report_bench::Stopping<SPrintRemiseBq>(2);
+  provider->SetModelFamily("BordereaudeRemise");
+  provider->m_filtre.source = remise_bq::kTous;
+  provider->m_imprime = &m_printed;
+  EXPECT_NE(stopping.Play(provider, PrintRemiseBqCbk), 0);
+  EXPECT_FALSE(m_printed);
+}
+
+TEST_F(BankStatement, PrintedWithTheProgramsModel) {
+  const QString text =
+      report_bench::PlayProgramModel(Provider(), PrintRemiseBqCbk, m_dir.filePath(QStringLiteral("bordereau.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Bordereau de remise en banque"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("RE"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("175,00"))) << text.toStdString();
 }
 
 }  // namespace remittances_test
