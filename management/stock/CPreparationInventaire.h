@@ -31,6 +31,20 @@ class CPreparationInventaire {
     bool proposerStock = true;
     // The article codes, both included; empty: no bound.
     Chaine articleDe, articleA;
+    // Ranges of other fields of the article record (family, generic
+    // article, storage location, collection), both bounds included.
+    struct Borne {
+      int offset = 0, taille = 0;
+      Chaine de, a;
+    };
+    std::vector<Borne> bornes;
+    // Only the articles of which one supplier's code is in this range.
+    bool parFournisseurs = false;
+    Chaine fournisseurDe, fournisseurA;
+    // The identity a new inventory takes (as its last page edited it);
+    // number 0: the company's next inventory number.
+    char prefixe[5] = {};
+    int32_t numero = 0;
   };
 
   explicit CPreparationInventaire(const Parametres& parametres) : m_parametres(parametres) {}
@@ -48,7 +62,13 @@ class CPreparationInventaire {
   bool Abandonner();
 
   const PieceIdentite& GetIdentite() const { return m_identite; }
+  // Whether the article in `article` (a record of the article table) is
+  // one the criteria choose; `fournisseurs` reads its suppliers.
+  bool IsChoisi(const uint8_t* article, class CArtFourn& fournisseurs) const;
   bool IsNouvelle() const { return m_nouvelle; }
+  // Whether the last run failed (nothing of it was kept), as opposed to
+  // given up by the user.
+  bool HasFailed() const { return m_echec; }
   int GetNbLignes() const { return m_nbLignes; }
   // The per-article records of the articles that got no line.
   const std::vector<std::vector<uint8_t>>& GetListes() const { return m_listes; }
@@ -63,6 +83,7 @@ class CPreparationInventaire {
   Parametres m_parametres;
   PieceIdentite m_identite;
   bool m_nouvelle = false;
+  bool m_echec = false;
   int m_nbLignes = 0;
   std::vector<std::vector<uint8_t>> m_listes;
 };
