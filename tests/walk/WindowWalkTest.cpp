@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QWizard>
+#include <QAbstractButton>
 #include <QtTest/QTest>
 #include <array>
 #include <cstdio>
@@ -63,6 +64,7 @@
 #include "business/catalogue/CArtInventaire.h"
 #include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/CListArtInventaire.h"
+#include "management/stock/CWizInventaire.h"
 #include "management/stock/CStockDoc.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
@@ -396,6 +398,29 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     CListArtInventaire liste(modele, enCours, &frame);
                     liste.exec();
                   });
+    // The inventory preparation wizard: its first page, full and rotating,
+    // each criterion's range page and the last page, reached by Next.
+    for (int page = -2; page <= CWizInventaire::kNbCriteres; ++page)
+      walker.Step(u"préparation d'inventaire > assistant > page "_qs + QString::number(page + 3), [&frame, page] {
+        CWizInventaire assistant(page == -1, &frame);
+        QTimer::singleShot(0, &assistant, [&assistant, page] {
+          if (page < 0) return;
+          QWidget* premiere = assistant.GetActivePage();
+          const auto cocher = [premiere](int id) {
+            if (auto* b = premiere->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id))) b->click();
+          };
+          cocher(CWizInventaire1::IDC_INVENTORIER);
+          if (page < CWizInventaire::kNbCriteres) {
+            cocher(CWizInventaire1::IDC_SELECTION);
+            const int criteres[] = {CWizInventaire1::IDC_ARTICLES,   CWizInventaire1::IDC_FAMILLES,
+                                    CWizInventaire1::IDC_FOURNISSEURS, CWizInventaire1::IDC_GENERIQUES,
+                                    CWizInventaire1::IDC_LOCALISATIONS, CWizInventaire1::IDC_COLLECTIONS};
+            cocher(criteres[page]);
+          }
+          assistant.PressNext();
+        });
+        assistant.exec();
+      });
     walker.Step(u"import de pièces > progression"_qs, [&] {
       auto* progression = new WalkProgressionImport;
       progression->setAttribute(Qt::WA_DeleteOnClose);
