@@ -33,18 +33,7 @@ namespace {
 const char* const kDepots[] = {"1", "2", "3"};
 
 bool Fill(int articles) {
-  {
-    EDataTable depots(dict::Depot::kTableId, nullptr);
-    for (const char* code : kDepots) {
-      char key[dict::Depot::Code.width] = {};
-      std::strcpy(key, code);
-      if (depots.GetEqual(0, key, sizeof key) >= 0) continue;
-      depots.InitBuffer();
-      std::strcpy(static_cast<char*>(depots.GetBuffer()), code);
-      if (depots.Insert() < 0) return false;
-    }
-    CDepot().ChargerCache();
-  }
+  if (!bench::AddDepots({kDepots[0], kDepots[1], kDepots[2]})) return false;
   namespace A = dict::Article;
   EDataTable rows(A::kTableId, nullptr);
   rows.StartTransaction();

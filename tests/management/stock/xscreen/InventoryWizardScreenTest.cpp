@@ -64,6 +64,17 @@ bool Cocher(QWidget* page, int id) {
   return bouton && e2e::ClickAt(bouton, QPoint(8, bouton->height() / 2));
 }
 
+// "Inventorier :", "ou une Sélection :" and "d'Articles" ticked, then Next:
+// whether the page of article codes shows.
+bool VersLesCodes(CWizInventaire& w) {
+  QWidget* premiere = w.GetActivePage();
+  for (const int id : {CWizInventaire1::IDC_INVENTORIER, CWizInventaire1::IDC_SELECTION, CWizInventaire1::IDC_ARTICLES})
+    if (!Cocher(premiere, id)) return false;
+  EXPECT_TRUE(Controle<QAbstractButton>(premiere, CWizInventaire1::IDC_ARTICLES)->isChecked());
+  return e2e::ClickAt(w.button(QWizard::CustomButton2)) &&
+         e2e::WaitFor([&] { return w.GetActivePage()->GetTemplateId() == 4340; }, 3000);
+}
+
 TEST(InventoryWizardAtScreen, ARangeOfArticlesIsPreparedByClicksAndKeysAndEscapeLeavesNothing) {
   const QString size = accounting_screen::OpenScreen();
   if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
@@ -74,13 +85,7 @@ TEST(InventoryWizardAtScreen, ARangeOfArticlesIsPreparedByClicksAndKeysAndEscape
 
   // Escape on the range page: the wizard goes, nothing written.
   accounting_screen::WhenShown<CWizInventaire>(size, [&](CWizInventaire& w) {
-    QWidget* premiere = w.GetActivePage();
-    ASSERT_TRUE(Cocher(premiere, CWizInventaire1::IDC_INVENTORIER));
-    ASSERT_TRUE(Cocher(premiere, CWizInventaire1::IDC_SELECTION));
-    ASSERT_TRUE(Cocher(premiere, CWizInventaire1::IDC_ARTICLES));
-    EXPECT_TRUE(Controle<QAbstractButton>(premiere, CWizInventaire1::IDC_ARTICLES)->isChecked());
-    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
-    ASSERT_TRUE(e2e::WaitFor([&] { return w.GetActivePage()->GetTemplateId() == 4340; }, 3000));
+    ASSERT_TRUE(VersLesCodes(w));
     Mesurer(w);
     e2e::PressKey(Qt::Key_Escape);
   });
@@ -91,13 +96,7 @@ TEST(InventoryWizardAtScreen, ARangeOfArticlesIsPreparedByClicksAndKeysAndEscape
 
   // B1 to B2, typed, then Next, Finish and Yes.
   accounting_screen::WhenShown<CWizInventaire>(size, [&](CWizInventaire& w) {
-    QWidget* premiere = w.GetActivePage();
-    ASSERT_TRUE(Cocher(premiere, CWizInventaire1::IDC_INVENTORIER));
-    ASSERT_TRUE(Cocher(premiere, CWizInventaire1::IDC_SELECTION));
-    ASSERT_TRUE(Cocher(premiere, CWizInventaire1::IDC_ARTICLES));
-    EXPECT_TRUE(Controle<QAbstractButton>(premiere, CWizInventaire1::IDC_ARTICLES)->isChecked());
-    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
-    ASSERT_TRUE(e2e::WaitFor([&] { return w.GetActivePage()->GetTemplateId() == 4340; }, 3000));
+    ASSERT_TRUE(VersLesCodes(w));
     auto* bornes = dynamic_cast<CWizInventaireBornes*>(w.GetActivePage());
     ASSERT_TRUE(bornes);
     for (auto [combo, code] : {std::pair{bornes->GetFrom(), "B1"}, {bornes->GetTo(), "B2"}}) {
