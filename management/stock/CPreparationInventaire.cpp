@@ -18,6 +18,7 @@
 #include "base/StringText.h"
 #include "management/editor/FactureDocOutils.h"
 #include "management/stock/CListArtInventaire.h"
+#include "ui/controls/CProgressDlg.h"
 
 namespace {
 
@@ -153,8 +154,22 @@ bool CPreparationInventaire::Generer() {
         continue;
       positions.push_back(p);
     }
+    if (m_progres) {
+      m_progres->SetRange(0, static_cast<int32_t>(positions.size()));
+      m_progres->SetStep(1);
+    }
+    int32_t faits = 0;
     for (const long p : positions) {
       if (articles.RePos(p) < 0) return false;
+      // The article in hand shown now and then, the bar at every one.
+      if (m_progres) {
+        if (faits % 50 == 0) {
+          const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+          m_progres->SetActionText(TextePreparation(a, CArticle::kCodeArt, CArticle::kCodeArtSize) + " " +
+                                   TextePreparation(a, CArticle::kDesignation, CArticle::kDesignationSize));
+        }
+        m_progres->SetPos(++faits);
+      }
       for (const Chaine& depot : depots) {
         // An article already counted here in this inventory keeps its line.
         bool present = false;
@@ -220,7 +235,16 @@ bool CPreparationInventaire::Abandonner() {
 bool CPreparationInventaire::Preparer(QWidget* parent, bool* relancer) {
   if (relancer) *relancer = false;
   m_echec = false;
-  if (!Generer()) {
+  bool fait = false;
+  {
+    CProgressClient progres(Texte(kTitreProgression));
+    progres.Create(parent);
+    m_progres = &progres;
+    fait = Generer();
+    m_progres = nullptr;
+    progres.DestroyWindow();
+  }
+  if (!fait) {
     m_echec = true;
     return false;
   }

@@ -20,7 +20,7 @@ class QWidget;
 
 class CPreparationInventaire {
  public:
-  enum : unsigned { kAucunArticle = 5516 };
+  enum : unsigned { kAucunArticle = 5516, kTitreProgression = 65118 };
   struct Parametres {
     bool tournant = false;
     // Empty: every depot of a dossier of several depots (the main depot
@@ -52,7 +52,8 @@ class CPreparationInventaire {
   // The run; false, nothing written and the number not taken, when a
   // record could not be written.
   bool Generer();
-  // The run, then the articles left out shown with what to do: true when
+  // The run, with its progress window over `parent`, then the articles
+  // left out shown with what to do: true when
   // the inventory is to be opened; `relancer` tells that the user asked
   // to start the preparation again (the run then given up).
   bool Preparer(QWidget* parent, bool* relancer);
@@ -81,6 +82,8 @@ class CPreparationInventaire {
                       const Chaine& depot, int32_t& groupe);
 
   Parametres m_parametres;
+  // The progress window of a run started by Preparer; null otherwise.
+  class CProgressClient* m_progres = nullptr;
   PieceIdentite m_identite;
   bool m_nouvelle = false;
   bool m_echec = false;

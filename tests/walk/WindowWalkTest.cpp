@@ -65,6 +65,8 @@
 #include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/CListArtInventaire.h"
 #include "management/stock/CWizInventaire.h"
+#include "management/stock/CPreparationInventaire.h"
+#include "ui/controls/CProgressDlg.h"
 #include "management/stock/CStockDoc.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
@@ -421,6 +423,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         });
         assistant.exec();
       });
+    walker.Step(u"préparation d'inventaire > progression"_qs, [&frame] {
+      auto* progression = new CProgressClient(Texte(CPreparationInventaire::kTitreProgression));
+      progression->setAttribute(Qt::WA_DeleteOnClose);
+      if (!progression->Create(&frame)) return;
+      progression->SetRange(0, 100000);
+      progression->SetPos(42000);
+      progression->SetActionText("A000042000 Chaise pliante");
+    });
     walker.Step(u"import de pièces > progression"_qs, [&] {
       auto* progression = new WalkProgressionImport;
       progression->setAttribute(Qt::WA_DeleteOnClose);

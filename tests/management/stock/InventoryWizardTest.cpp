@@ -251,6 +251,47 @@ TEST_F(InventoryWizardTest, ACancelAtEachPageARefusedConfirmationAndAHeldValidat
   EXPECT_EQ(Inventaires(), 0u);
 }
 
+TEST_F(InventoryWizardTest, AFullInventoryInProgressIsOpenedOnNoAndCompletedOnYesFullOrRotating) {
+  AjouterArticle("A");
+  AjouterArticle("B");
+  CPreparationInventaire::Parametres p;
+  p.date = EDate(2026, 3, 10);
+  p.lignes = false;
+  CPreparationInventaire enCours(p);
+  ASSERT_TRUE(enCours.Generer());
+  const PieceIdentite id = enCours.GetIdentite();
+  // No to 4827: that inventory opens, no wizard.
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  PreparerInventaire(nullptr, false, Ouvrir());
+  EXPECT_TRUE(Message(4827));
+  ASSERT_EQ(ouverts, std::vector<PieceIdentite>{id});
+  EXPECT_TRUE(Articles(id).empty());
+  for (const bool tournant : {false, true}) {
+    SCOPED_TRACE(tournant);
+    ouverts.clear();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    CWizInventaire* vu = nullptr;
+    Quand(vu, [&](CWizInventaire& w) {
+      Controle<QCheckBox>(w.GetActivePage(), CWizInventaire1::IDC_INVENTORIER)->click();
+      ASSERT_TRUE(w.PressNext());
+      auto* fin = dynamic_cast<CWizInventaire2*>(w.GetActivePage());
+      ASSERT_TRUE(fin);
+      // Its date and number, not to be edited.
+      EXPECT_EQ(fin->GetDate()->date(), QDate(2026, 3, 10));
+      EXPECT_FALSE(fin->GetDate()->isEnabled());
+      EXPECT_FALSE(fin->GetNumero()->isEnabled());
+      dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+      EXPECT_TRUE(w.PressFinish());
+    });
+    PreparerInventaire(nullptr, tournant, Ouvrir());
+    ASSERT_TRUE(vu);
+    ASSERT_EQ(ouverts, std::vector<PieceIdentite>{id});
+    EXPECT_EQ(Inventaires(), 1u);
+    EXPECT_EQ(Articles(id), (std::vector<std::string>{"A", "B"}));
+  }
+}
+
 TEST_F(InventoryWizardTest, ARunThatFailsLeavesNoHeaderNoLineNoMarkAndTheNumber) {
   AjouterArticle("A");
   AjouterArticle("B");
