@@ -26,7 +26,13 @@
 #include "dict/Ligne.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "management/stock/CPreparationInventaire.h"
+#include "management/stock/CStockDoc.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -141,7 +147,45 @@ bool Measure(int articles, int rounds) {
     run.reset();
     plain.Clear();
   });
+  // Then one more preparation, and its validation through the inventory's
+  // window: the dialog's OK and every question answered yes.
+  double validation = 0, preparation = 0;
+  if (std::getenv("BENCH_VALIDATION")) {
+    const auto start = std::chrono::steady_clock::now();
+    prepare();
+    preparation = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const PieceIdentite id = run->GetIdentite();
+    CPieceStockMultiDocTemplate windows;
+    windows.SetDemanderType(false);
+    EMessageRecorder answers;
+    for (int i = 0; i < 4; ++i) answers.QueueAnswer(EAppServices::kIdYes);
+    const auto begin = std::chrono::steady_clock::now();
+    CStockDoc* doc = windows.OpenDocumentFile(&id, false);
+    if (!doc) return false;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ctl1"))) {
+        timer->stop();
+        timer->deleteLater();
+        ok->click();
+      }
+    });
+    timer->start();
+    const bool saved = doc->OnFileSave();
+    validation = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    windows.CloseAllDocuments(false);
+    if (!saved) {
+      std::fprintf(stderr, "the validation failed\n");
+      return false;
+    }
+  }
   std::printf("%d articles x 3 depots: %d lines prepared, %zu rows inserted plain\n", articles, lines, rows);
+  if (validation > 0)
+    std::printf("validation (window opened and saved) %7.2f s | its preparation %7.2f s | ratio %.2f\n", validation,
+                preparation, validation / preparation);
   std::printf("inventory preparation %7.2f s | plain SQLite insert %7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
               a.framework, a.plain, a.ratio, a.low, a.high, rounds);
   std::fflush(stdout);

@@ -240,6 +240,12 @@ struct WalkRecalculAvance : CProgressClient {
   void OnCancel() override { DestroyWindow(); }
 };
 
+// The preparation's window, which the walk closes as a run ends it.
+struct WalkProgressionInventaire : CProgressClient {
+  WalkProgressionInventaire() : CProgressClient(Texte(CPreparationInventaire::kTitreProgression)) {}
+  void OnCancel() override { DestroyWindow(); }
+};
+
 struct WalkProgressionImport : CImportPieces {
   void closeEvent(QCloseEvent* event) override { QWidget::closeEvent(event); }
 };
@@ -424,7 +430,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         assistant.exec();
       });
     walker.Step(u"préparation d'inventaire > progression"_qs, [&frame] {
-      auto* progression = new CProgressClient(Texte(CPreparationInventaire::kTitreProgression));
+      auto* progression = new WalkProgressionInventaire;
       progression->setAttribute(Qt::WA_DeleteOnClose);
       if (!progression->Create(&frame)) return;
       progression->SetRange(0, 100000);
