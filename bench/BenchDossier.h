@@ -4,12 +4,17 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "business/catalogue/CDepot.h"
 #include "business/company/CSociete.h"
+#include "dict/Depot.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/data/TestAppServices.h"
@@ -63,5 +68,21 @@ struct CompanyDossier {
     std::filesystem::remove_all(folder);
   }
 };
+
+// The depots `codes` of the open dossier, those missing added, then the
+// depot cache loaded again; false when one cannot be written.
+inline bool AddDepots(std::initializer_list<const char*> codes) {
+  EDataTable depots(dict::Depot::kTableId, nullptr);
+  for (const char* code : codes) {
+    char key[dict::Depot::Code.width] = {};
+    std::strncpy(key, code, sizeof key - 1);
+    if (depots.GetEqual(0, key, sizeof key) >= 0) continue;
+    depots.InitBuffer();
+    std::strncpy(static_cast<char*>(depots.GetBuffer()), code, sizeof key - 1);
+    if (depots.Insert() < 0) return false;
+  }
+  CDepot().ChargerCache();
+  return true;
+}
 
 }  // namespace bench

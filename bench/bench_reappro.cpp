@@ -62,19 +62,7 @@ void Code(uint8_t* at, int width, int n) { std::snprintf(reinterpret_cast<char*>
 // supplier and its record, reorder quantities per depot, the statistics of one article in
 // twenty, and open orders of both types.
 bool Fill(int articles) {
-  {
-    EDataTable depots(dict::Depot::kTableId, nullptr);
-    for (const char* code : kDepots) {
-      char key[dict::Depot::Code.width] = {};
-      std::strcpy(key, code);
-      if (depots.GetEqual(0, key, sizeof key) >= 0) continue;
-      depots.InitBuffer();
-      std::strcpy(static_cast<char*>(depots.GetBuffer()), code);
-      if (depots.Insert() < 0) return false;
-    }
-    CDepot cache;
-    cache.ChargerCache();
-  }
+  if (!bench::AddDepots({kDepots[0], kDepots[1], kDepots[2]})) return false;
   {
     // The main supplier of every article.
     EDataTable suppliers(dict::Fourn::kTableId, nullptr);

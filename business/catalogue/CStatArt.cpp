@@ -893,11 +893,18 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
     std::memset(article + A::DateInventaire.offset, 0, A::DateInventaire.width);
     std::memset(article + A::PrefixeInventaire.offset, 0, A::PrefixeInventaire.width);
     std::memset(article + A::NumeroInventaire.offset, 0, A::NumeroInventaire.width);
+    // The article's inventory lines of the document's date (key 7: article,
+    // type, date), not every line of the document: a validation reads each
+    // counted article's few lines.
     GDataTable lignes(LigneStock::kTableLigne);
-    lignes.SetKeyRange(0, ligne, LigneStock::kIdentiteSize, ligne, LigneStock::kIdentiteSize);
-    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+    uint8_t cle[L::CodeArticle.width + 1 + L::DatePiece.width];
+    std::memcpy(cle, article + A::CodeArt.offset, L::CodeArticle.width);
+    cle[L::CodeArticle.width] = ligne[L::TypePiece.offset];
+    std::memcpy(cle + L::CodeArticle.width + 1, ligne + L::DatePiece.offset, L::DatePiece.width);
+    lignes.SetKeyRange(LigneStock::kCleArticle, cle, sizeof cle, cle, sizeof cle);
+    for (long p = lignes.GetFirst(LigneStock::kCleArticle); p >= 0; p = lignes.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-      if (std::memcmp(l + L::CodeArticle.offset, article + A::CodeArt.offset, A::CodeArt.width) != 0) continue;
+      if (std::memcmp(l + L::TypePiece.offset, ligne + L::TypePiece.offset, LigneStock::kIdentiteSize) != 0) continue;
       std::memcpy(article + A::DateInventaire.offset, l + L::DatePiece.offset, A::DateInventaire.width);
       std::memcpy(article + A::PrefixeInventaire.offset, l + L::Prefixe.offset, A::PrefixeInventaire.width);
       std::memcpy(article + A::NumeroInventaire.offset, l + L::NumPiece.offset, A::NumeroInventaire.width);

@@ -26,6 +26,9 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> purchaseList;
   std::function<void(CTralonApp& app)> stockList;
   std::function<void(CTralonApp& app)> stockEditor;
+  // The inventory preparation (command 6263): its kind asked, the wizard,
+  // the run and the inventory opened.
+  std::function<void(CTralonApp& app)> inventory;
   // The grouping wizard of the stored documents of kind `source` into
   // documents of kind `target`, and its run.
   std::function<void(CTralonApp& app, uint8_t source, uint8_t target)> grouping;

@@ -74,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly, bankRemittance };
+                  reorder, assembly, bankRemittance, inventory };
 
 struct MenuCommand {
   int id;
@@ -122,6 +122,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6326, Kind::report, 0},         {20602, Kind::report, 0},
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20048, Kind::report, 0},
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
+    {6263, Kind::inventory, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -200,6 +201,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
       return targets.openPiece || m_runMode == GCommandLineInfo::RUN_CREATE_PIECE ||
              m_runMode == GCommandLineInfo::RUN_OPEN_PIECE;
     case Kind::stockEditor: return static_cast<bool>(targets.stockEditor);
+    case Kind::inventory: return !m_frontOffice && targets.inventory;
     case Kind::salesScreen: return m_frontOffice && targets.ecranVente;
     case Kind::deliveries: return static_cast<bool>(targets.deliveries);
     case Kind::grouping:
@@ -280,6 +282,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::lineSearch:
       targets.lineSearch(*this, command->type);
+      break;
+    case Kind::inventory:
+      if (CheckDossierSetup()) targets.inventory(*this);
       break;
     case Kind::deliveries:
       targets.deliveries(*this);

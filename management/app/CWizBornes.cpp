@@ -24,10 +24,15 @@ CWizBornes::CWizBornes(unsigned templateId, unsigned titleId, const Controls& co
   m_to = new GEditCombo(controls.to, this);
   m_fromLabel = Named(new QLabel, controls.fromLabel);
   m_toLabel = Named(new QLabel, controls.toLabel);
-  layout->addWidget(new QLabel(QText(controls.fromText)), 0, 0);
+  // The captions' mnemonics go to their combos.
+  auto* du = new QLabel(QText(controls.fromText));
+  du->setBuddy(m_from);
+  auto* au = new QLabel(QText(controls.toText));
+  au->setBuddy(m_to);
+  layout->addWidget(du, 0, 0);
   layout->addWidget(m_from, 0, 1);
   layout->addWidget(m_fromLabel, 1, 1);
-  layout->addWidget(new QLabel(QText(controls.toText)), 2, 0);
+  layout->addWidget(au, 2, 0);
   layout->addWidget(m_to, 2, 1);
   layout->addWidget(m_toLabel, 3, 1);
   layout->setRowStretch(4, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
@@ -17,6 +18,7 @@
 #include "base/StringText.h"
 #include "management/editor/FactureDocOutils.h"
 #include "management/stock/CListArtInventaire.h"
+#include "ui/controls/CProgressDlg.h"
 
 namespace {
 
@@ -34,12 +36,19 @@ bool CPreparationInventaire::CreerEntete() {
   CSociete* societe = facture::Societe();
   if (!societe) return false;
   uint8_t numero[CPiece::kTailleIdentite] = {TypePiece::kInventaire};
-  if (!societe->GetNumeroPiece(nullptr, TypePiece::kInventaire, numero + CPiece::kPrefixePiece, false, false))
+  if (m_parametres.numero > 0) {
+    std::memcpy(numero + CPiece::kPrefixePiece, m_parametres.prefixe, CPiece::kTaillePrefixe);
+    std::memcpy(numero + CPiece::kPrefixePiece + CPiece::kTaillePrefixe, &m_parametres.numero, sizeof(int32_t));
+  } else if (!societe->GetNumeroPiece(nullptr, TypePiece::kInventaire, numero + CPiece::kPrefixePiece, false, false)) {
     return false;
+  }
   if (!societe->SetNumeroPiece(TypePiece::kInventaire, numero + CPiece::kPrefixePiece, false)) return false;
   m_identite = PieceIdentite::DepuisCle(numero);
   m_identite.type = TypePiece::kInventaire;
   CPiece pieces;
+  // A number another document took meanwhile: the new inventory must not
+  // be written over it.
+  if (pieces.GetPiece(m_identite.type, m_identite.prefixe, m_identite.numero) >= 0) return false;
   pieces.InitBuffer();
   auto* h = static_cast<uint8_t*>(pieces.GetBuffer());
   m_identite.VersCle(h);
@@ -138,17 +147,29 @@ bool CPreparationInventaire::Generer() {
       groupe = RecordGet<int32_t>(static_cast<const uint8_t*>(lignes.GetBuffer()), CLigne::kGroupe);
     lignes.SetKeyRange(CLigne::kCleLigne, nullptr, 0, nullptr, 0);
     std::vector<long> positions;
+    CArtFourn fournisseurs;
     for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext()) {
-      const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
-      const Chaine code = TextePreparation(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
-      if (!m_parametres.articleDe.IsEmpty() && code < m_parametres.articleDe) continue;
-      if (!m_parametres.articleA.IsEmpty() && m_parametres.articleA < code) continue;
       // Non-stock articles and packages are not counted.
-      if (articles.IsHorsStock(true)) continue;
+      if (!IsChoisi(static_cast<const uint8_t*>(articles.GetBuffer()), fournisseurs) || articles.IsHorsStock(true))
+        continue;
       positions.push_back(p);
     }
+    if (m_progres) {
+      m_progres->SetRange(0, static_cast<int32_t>(positions.size()));
+      m_progres->SetStep(1);
+    }
+    int32_t faits = 0;
     for (const long p : positions) {
       if (articles.RePos(p) < 0) return false;
+      // The article in hand shown now and then, the bar at every one.
+      if (m_progres) {
+        if (faits % 50 == 0) {
+          const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+          m_progres->SetActionText(TextePreparation(a, CArticle::kCodeArt, CArticle::kCodeArtSize) + " " +
+                                   TextePreparation(a, CArticle::kDesignation, CArticle::kDesignationSize));
+        }
+        m_progres->SetPos(++faits);
+      }
       for (const Chaine& depot : depots) {
         // An article already counted here in this inventory keeps its line.
         bool present = false;
@@ -167,6 +188,25 @@ bool CPreparationInventaire::Generer() {
   }
   if (!transaction.Valider()) return false;
   return true;
+}
+
+bool CPreparationInventaire::IsChoisi(const uint8_t* a, CArtFourn& fournisseurs) const {
+  const Chaine code = TextePreparation(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
+  const auto dans = [](const Chaine& valeur, const Chaine& de, const Chaine& jusque) {
+    return (de.IsEmpty() || !(valeur < de)) && (jusque.IsEmpty() || !(jusque < valeur));
+  };
+  if (!dans(code, m_parametres.articleDe, m_parametres.articleA)) return false;
+  for (const Parametres::Borne& borne : m_parametres.bornes)
+    if (!dans(TextePreparation(a, borne.offset, borne.taille), borne.de, borne.a)) return false;
+  if (!m_parametres.parFournisseurs) return true;
+  bool trouve = false;
+  fournisseurs.SetRangeArticle(code);
+  for (long q = fournisseurs.GetFirst(CArtFourn::kClePaire); q >= 0 && !trouve; q = fournisseurs.GetNext())
+    trouve = dans(TextePreparation(static_cast<const uint8_t*>(fournisseurs.GetBuffer()), CArtFourn::kCodeFournisseur,
+                                   CArtFourn::kCodeFournisseurSize),
+                  m_parametres.fournisseurDe, m_parametres.fournisseurA);
+  fournisseurs.SetKeyRange(CArtFourn::kClePaire, nullptr, 0, nullptr, 0);
+  return trouve;
 }
 
 bool CPreparationInventaire::Abandonner() {
@@ -194,7 +234,20 @@ bool CPreparationInventaire::Abandonner() {
 
 bool CPreparationInventaire::Preparer(QWidget* parent, bool* relancer) {
   if (relancer) *relancer = false;
-  if (!Generer()) return false;
+  m_echec = false;
+  bool fait = false;
+  {
+    CProgressClient progres(Texte(kTitreProgression));
+    progres.Create(parent);
+    m_progres = &progres;
+    fait = Generer();
+    m_progres = nullptr;
+    progres.DestroyWindow();
+  }
+  if (!fait) {
+    m_echec = true;
+    return false;
+  }
   if (!m_listes.empty()) {
     CListArtInventaire liste(m_nbLignes ? CListArtInventaire::IDD_AVEC_LIGNES : CListArtInventaire::IDD_SANS_LIGNE,
                              m_listes, parent);

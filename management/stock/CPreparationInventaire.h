@@ -20,7 +20,7 @@ class QWidget;
 
 class CPreparationInventaire {
  public:
-  enum : unsigned { kAucunArticle = 5516 };
+  enum : unsigned { kAucunArticle = 5516, kTitreProgression = 65118 };
   struct Parametres {
     bool tournant = false;
     // Empty: every depot of a dossier of several depots (the main depot
@@ -31,6 +31,20 @@ class CPreparationInventaire {
     bool proposerStock = true;
     // The article codes, both included; empty: no bound.
     Chaine articleDe, articleA;
+    // Ranges of other fields of the article record (family, generic
+    // article, storage location, collection), both bounds included.
+    struct Borne {
+      int offset = 0, taille = 0;
+      Chaine de, a;
+    };
+    std::vector<Borne> bornes;
+    // Only the articles of which one supplier's code is in this range.
+    bool parFournisseurs = false;
+    Chaine fournisseurDe, fournisseurA;
+    // The identity a new inventory takes (as its last page edited it);
+    // number 0: the company's next inventory number.
+    char prefixe[5] = {};
+    int32_t numero = 0;
   };
 
   explicit CPreparationInventaire(const Parametres& parametres) : m_parametres(parametres) {}
@@ -38,7 +52,8 @@ class CPreparationInventaire {
   // The run; false, nothing written and the number not taken, when a
   // record could not be written.
   bool Generer();
-  // The run, then the articles left out shown with what to do: true when
+  // The run, with its progress window over `parent`, then the articles
+  // left out shown with what to do: true when
   // the inventory is to be opened; `relancer` tells that the user asked
   // to start the preparation again (the run then given up).
   bool Preparer(QWidget* parent, bool* relancer);
@@ -48,7 +63,13 @@ class CPreparationInventaire {
   bool Abandonner();
 
   const PieceIdentite& GetIdentite() const { return m_identite; }
+  // Whether the article in `article` (a record of the article table) is
+  // one the criteria choose; `fournisseurs` reads its suppliers.
+  bool IsChoisi(const uint8_t* article, class CArtFourn& fournisseurs) const;
   bool IsNouvelle() const { return m_nouvelle; }
+  // Whether the last run failed (nothing of it was kept), as opposed to
+  // given up by the user.
+  bool HasFailed() const { return m_echec; }
   int GetNbLignes() const { return m_nbLignes; }
   // The per-article records of the articles that got no line.
   const std::vector<std::vector<uint8_t>>& GetListes() const { return m_listes; }
@@ -61,8 +82,11 @@ class CPreparationInventaire {
                       const Chaine& depot, int32_t& groupe);
 
   Parametres m_parametres;
+  // The progress window of a run started by Preparer; null otherwise.
+  class CProgressClient* m_progres = nullptr;
   PieceIdentite m_identite;
   bool m_nouvelle = false;
+  bool m_echec = false;
   int m_nbLignes = 0;
   std::vector<std::vector<uint8_t>> m_listes;
 };

@@ -53,6 +53,7 @@
 #include "management/statpages/CStatistiquesArticle.h"
 #include "management/stock/COuvrirPiecesStockDoc.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
+#include "management/stock/CWizInventaire.h"
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
@@ -168,6 +169,13 @@ void InstallDocumentWindows(CTralonApp& app) {
     a.SetStockPieceType(stocks->GetType());
   };
   targets.stockEditor = [ouvrirStock](CTralonApp& a) { ouvrirStock(a, nullptr); };
+  // The inventory preparation, from the menu or from the kind chooser of
+  // a new stock document: the prepared inventory opens in its window.
+  const auto ouvrirInventaire = [ouvrirStock, &app](const PieceIdentite& identite) { ouvrirStock(app, &identite); };
+  targets.inventory = [ouvrirInventaire](CTralonApp& a) { LancerInventaire(a.GetMainWnd(), ouvrirInventaire); };
+  stocks->SetInventaire([ouvrirInventaire, &app](bool tournant) {
+    if (app.CheckDossierSetup()) PreparerInventaire(app.GetMainWnd(), tournant, ouvrirInventaire);
+  });
   // One list of the stock documents, made once the document area exists.
   targets.stockList = [stocks](CTralonApp& a) {
     static std::unique_ptr<COuvrirPiecesStockDoc> liste;

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QWizard>
+#include <QAbstractButton>
 #include <QtTest/QTest>
 #include <array>
 #include <cstdio>
@@ -68,6 +69,9 @@
 #include "business/catalogue/CArtInventaire.h"
 #include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/CListArtInventaire.h"
+#include "management/stock/CWizInventaire.h"
+#include "management/stock/CPreparationInventaire.h"
+#include "ui/controls/CProgressDlg.h"
 #include "management/stock/CStockDoc.h"
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
@@ -275,6 +279,12 @@ struct WalkRecalculDonnees : CRecalculDonneesDlg {
 // The due-date repair's progress window, the same way.
 struct WalkRecalculAvance : CProgressClient {
   WalkRecalculAvance() : CProgressClient(Chaine("Recalcul avancé")) {}
+  void OnCancel() override { DestroyWindow(); }
+};
+
+// The preparation's window, which the walk closes as a run ends it.
+struct WalkProgressionInventaire : CProgressClient {
+  WalkProgressionInventaire() : CProgressClient(Texte(CPreparationInventaire::kTitreProgression)) {}
   void OnCancel() override { DestroyWindow(); }
 };
 
@@ -513,6 +523,37 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     CListArtInventaire liste(modele, enCours, &frame);
                     liste.exec();
                   });
+    // The inventory preparation wizard: its first page, full and rotating,
+    // each criterion's range page and the last page, reached by Next.
+    for (int page = -2; page <= CWizInventaire::kNbCriteres; ++page)
+      walker.Step(u"préparation d'inventaire > assistant > page "_qs + QString::number(page + 3), [&frame, page] {
+        CWizInventaire assistant(page == -1, &frame);
+        QTimer::singleShot(0, &assistant, [&assistant, page] {
+          if (page < 0) return;
+          QWidget* premiere = assistant.GetActivePage();
+          const auto cocher = [premiere](int id) {
+            if (auto* b = premiere->findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id))) b->click();
+          };
+          cocher(CWizInventaire1::IDC_INVENTORIER);
+          if (page < CWizInventaire::kNbCriteres) {
+            cocher(CWizInventaire1::IDC_SELECTION);
+            const int criteres[] = {CWizInventaire1::IDC_ARTICLES,   CWizInventaire1::IDC_FAMILLES,
+                                    CWizInventaire1::IDC_FOURNISSEURS, CWizInventaire1::IDC_GENERIQUES,
+                                    CWizInventaire1::IDC_LOCALISATIONS, CWizInventaire1::IDC_COLLECTIONS};
+            cocher(criteres[page]);
+          }
+          assistant.PressNext();
+        });
+        assistant.exec();
+      });
+    walker.Step(u"préparation d'inventaire > progression"_qs, [&frame] {
+      auto* progression = new WalkProgressionInventaire;
+      progression->setAttribute(Qt::WA_DeleteOnClose);
+      if (!progression->Create(&frame)) return;
+      progression->SetRange(0, 100000);
+      progression->SetPos(42000);
+      progression->SetActionText("A000042000 Chaise pliante");
+    });
     walker.Step(u"import de pièces > progression"_qs, [&] {
       auto* progression = new WalkProgressionImport;
       progression->setAttribute(Qt::WA_DeleteOnClose);

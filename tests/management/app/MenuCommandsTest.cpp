@@ -76,6 +76,7 @@ void RecordTargets(CTralonApp& app, std::vector<std::string>& log) {
   t.receptions = [&log](CTralonApp&) { log.push_back("receptions"); };
   t.stockMovements = [&log](CTralonApp&) { log.push_back("stock movements"); };
   t.stockState = [&log](CTralonApp&) { log.push_back("stock state"); };
+  t.inventory = [&log](CTralonApp&) { log.push_back("inventory"); };
 }
 
 class MenuCommands : public AppFolders {
@@ -94,7 +95,8 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
   ASSERT_TRUE(app->IsDossierOpen());
   std::vector<std::string> log;
   // Without their windows the document commands are disabled.
-  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269, 20034, 20037})
+  for (int id : {6214, 6233, 5738, 6218, 5541, 6251, 6263, 20392, 20496, 20088, 20138, 5628, 6244, 6181, 6269, 20034,
+                 20037})
     EXPECT_FALSE(app->HasCommand(id)) << id;
   RecordTargets(*app, log);
   struct Case {
@@ -132,6 +134,7 @@ TEST_F(MenuCommands, EachCommandReachesItsTargetWithWhatItHandsOver) {
       {6269, "receptions"},
       {20034, "stock movements"},
       {20037, "stock state"},
+      {6263, "inventory"},
   };
   for (const Case& c : kCases) {
     log.clear();
