@@ -117,8 +117,15 @@ uint8_t LineAmountCalculator::TypePiece() const { return GetByte(sLigne); }
 
 void LineAmountCalculator::CalcLigne(const double* tauxTVA, const double* tauxTPF, double, bool) {
   const uint8_t codeTVA = GetByte(sCodeTVA), codeTPF = GetByte(sCodeTPF);
-  const double tva = tauxTVA && codeTVA < 10 ? tauxTVA[codeTVA] : 0;
-  const double tpf = tauxTPF && codeTPF < 10 ? tauxTPF[codeTPF] : 0;
+  // The rates may be read in place in a record, where doubles are not
+  // aligned.
+  const auto taux = [](const double* rates, uint8_t code) {
+    double rate = 0;
+    if (rates && code < 10) std::memcpy(&rate, reinterpret_cast<const char*>(rates) + code * sizeof rate, sizeof rate);
+    return rate;
+  };
+  const double tva = taux(tauxTVA, codeTVA);
+  const double tpf = taux(tauxTPF, codeTPF);
   if (SaisieTTC()) {
     CalcPxNetTTC(tva, tpf, true);
     CalcPxHT(tva, tpf);
