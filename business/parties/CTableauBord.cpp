@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr int kMois = 12;
+constexpr int kMoisTableauBord = 12;
 
-struct Cle {
+struct CleTableauBord {
   int16_t kind;
   int16_t annee;
 };
-static_assert(sizeof(Cle) == dict::TableauBord::Key0.length);
+static_assert(sizeof(CleTableauBord) == dict::TableauBord::Key0.length);
 
 }  // namespace
 
@@ -24,7 +24,7 @@ CTableauBord::~CTableauBord() = default;
 void CTableauBord::SetRangeKind(int16_t kind) { SetKeyRange(kCle, &kind, sizeof kind, &kind, sizeof kind); }
 
 void CTableauBord::SetRangeKindYear(int16_t kind, int16_t year) {
-  const Cle cle{kind, year};
+  const CleTableauBord cle{kind, year};
   SetKeyRange(kCle, &cle, sizeof cle, &cle, sizeof cle);
 }
 
@@ -44,7 +44,7 @@ void CTableauBord::AjouterStats(const uint8_t* autre) {
   const auto ajouter = [r, autre](int offset) {
     RecordPut<double>(r, offset, RecordGet<double>(r, offset) + RecordGet<double>(autre, offset));
   };
-  for (int m = 0; m < kMois; ++m) {
+  for (int m = 0; m < kMoisTableauBord; ++m) {
     ajouter(kSerieA + 8 * m);
     ajouter(kSerieB + 8 * m);
   }

@@ -137,7 +137,7 @@ struct CritereInventaire {
   int libelle, largeurLibelle;  // the criterion record's label
 };
 
-const CritereInventaire kCriteres[CWizInventaire::kNbCriteres] = {
+const CritereInventaire kCriteresInventaire[CWizInventaire::kNbCriteres] = {
     {CWizInventaire1::IDC_ARTICLES, "d'&Articles", 6041, 6042, nullptr, 25533, 25534, 25333, 25334, 0,
      dict::Article::CodeArt.width, dict::Article::Designation.offset, dict::Article::Designation.width},
     {CWizInventaire1::IDC_FAMILLES, "de Fa&milles", 6043, 6044, nullptr, 25535, 25536, 25335, 25336,
@@ -190,7 +190,7 @@ CWizInventaire1::CWizInventaire1(CWizInventaire& sheet) : CWizPropertyPage(IDD),
   choix->addWidget(m_tous, 0, 1, 1, 2);
   choix->addWidget(m_selection, 1, 1, 1, 2);
   for (int c = 0; c < CWizInventaire::kNbCriteres; ++c) {
-    m_criteres[c] = Named(new QCheckBox(ToQString(kCriteres[c].texte)), kCriteres[c].checkId);
+    m_criteres[c] = Named(new QCheckBox(ToQString(kCriteresInventaire[c].texte)), kCriteresInventaire[c].checkId);
     choix->addWidget(m_criteres[c], 2 + c / 2, 2 + c % 2);
     connect(m_criteres[c], &QCheckBox::toggled, this, [this] { Actualiser(); });
   }
@@ -277,18 +277,18 @@ int CWizInventaire1::OnWizardNext() {
 // --- The ranges -----------------------------------------------------------------------
 
 CWizInventaireBornes::CWizInventaireBornes(CWizInventaire& sheet, int critere)
-    : CWizBornes(CWizInventaire::kPagesBornes[critere], kCriteres[critere].titre,
-                 CWizBornes::Controls{kCriteres[critere].fromId, kCriteres[critere].toId, kCriteres[critere].fromLabel,
-                                      kCriteres[critere].toLabel, kDuCode, kAuCode},
+    : CWizBornes(CWizInventaire::kPagesBornes[critere], kCriteresInventaire[critere].titre,
+                 CWizBornes::Controls{kCriteresInventaire[critere].fromId, kCriteresInventaire[critere].toId, kCriteresInventaire[critere].fromLabel,
+                                      kCriteresInventaire[critere].toLabel, kDuCode, kAuCode},
                  EAppServices::kTaskIconInformation),
       m_sheet(sheet),
       m_critere(critere) {
-  if (kCriteres[critere].sousTitre) setSubTitle(QText(kCriteres[critere].sousTitre));
-  if (kCriteres[critere].enTete) setSubTitle(ToQString(kCriteres[critere].enTete));
+  if (kCriteresInventaire[critere].sousTitre) setSubTitle(QText(kCriteresInventaire[critere].sousTitre));
+  if (kCriteresInventaire[critere].enTete) setSubTitle(ToQString(kCriteresInventaire[critere].enTete));
 }
 
 bool CWizInventaireBornes::InitCombos(int& key) {
-  const CritereInventaire& c = kCriteres[m_critere];
+  const CritereInventaire& c = kCriteresInventaire[m_critere];
   SetLabelField(c.libelle, c.largeurLibelle);
   key = 0;
   const auto deux = [this](bool (*init)(EEditCombo&)) { return init(*GetFrom()) && init(*GetTo()); };
@@ -524,7 +524,7 @@ CPreparationInventaire::Parametres CWizInventaire::GetParametres() const {
       p.fournisseurDe = m_de[c];
       p.fournisseurA = m_a[c];
     } else {
-      p.bornes.push_back({kCriteres[c].champ, kCriteres[c].largeur, m_de[c], m_a[c]});
+      p.bornes.push_back({kCriteresInventaire[c].champ, kCriteresInventaire[c].largeur, m_de[c], m_a[c]});
     }
   }
   return p;
