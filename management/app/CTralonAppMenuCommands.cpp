@@ -72,7 +72,8 @@ enum {
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
-                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration };
+                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
+                  vouchers };
 
 struct MenuCommand {
   int id;
@@ -105,6 +106,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {4170, Kind::tradeDeclaration, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
+    {20251, Kind::vouchers, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
     {20271, Kind::salesScreen, 0},                                    {20272, Kind::salesScreen, 1},
     {20041, Kind::report, 0},        {20084, Kind::report, 0},        {20053, Kind::report, 0},
@@ -206,6 +208,8 @@ bool CTralonApp::HasMenuCommand(int id) const {
     // The bulk update takes the right of its command: without it the
     // command is disabled.
     case Kind::periodicUpdate: return targets.periodicUpdate && EWistral::HasRight(20577);
+    // So do the gift vouchers.
+    case Kind::vouchers: return targets.vouchers && EWistral::HasRight(20251);
     case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
@@ -300,6 +304,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::periodicUpdate:
       if (IsDossierOpen()) targets.periodicUpdate(*this);
+      break;
+    case Kind::vouchers:
+      if (IsDossierOpen()) targets.vouchers(*this);
       break;
     case Kind::tradeDeclaration:
       if (IsDossierOpen()) targets.tradeDeclaration(*this);
