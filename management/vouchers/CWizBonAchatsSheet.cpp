@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -98,7 +99,7 @@ void CWizBonAchat1::OnSetActive() {
 int CWizBonAchat1::OnWizardNext() {
   ChoixBonsAchat& c = m_sheet.m_choix;
   c.validite = CWizBonAchatsSheet::ValiditeSociete(c.fidelite);
-  return c.fidelite ? CWizBonAchat2::IDD : CWizBonAchat6::IDD;
+  return c.fidelite ? static_cast<int>(CWizBonAchat2::IDD) : static_cast<int>(CWizBonAchat6::IDD);
 }
 
 // --- page 2 -----------------------------------------------------------------------
@@ -207,20 +208,8 @@ bool CWizBonAchatBornes::OnInitDialog() {
 }
 
 void CWizBonAchatBornes::Nom(GEditCombo* combo) {
-  QLabel* label = combo == m_du ? m_nomDu : m_nomAu;
-  EDataTable* table = combo->GetData();
-  const Chaine code = FromQString(combo->text());
-  const int largeur = m_familles ? dict::FamCli::Code.width : CClient::kCodeSize;
-  std::vector<char> cle(static_cast<size_t>(largeur), 0);
-  parties::CopierCode(cle.data(), code.GetString(), largeur);
-  if (!table || code.IsEmpty() || table->GetEqual(0, cle.data(), largeur) < 0) {
-    label->clear();
-    return;
-  }
-  const auto* r = static_cast<const uint8_t*>(table->GetBuffer());
-  const Chaine nom = m_familles ? parties::Texte(r, dict::FamCli::Libelle.offset, dict::FamCli::Libelle.width)
-                                : parties::Texte(r, CClient::kNom, CClient::kNomSize);
-  label->setText(ToQString(nom.Left(m_familles ? WB::kNomFamille : WB::kNomClient)));
+  const Chaine nom = NomClientOuFamille(*combo, m_familles);
+  (combo == m_du ? m_nomDu : m_nomAu)->setText(ToQString(nom.Left(m_familles ? WB::kNomFamille : WB::kNomClient)));
 }
 
 bool CWizBonAchatBornes::event(QEvent* event) {
@@ -247,12 +236,12 @@ int CWizBonAchatBornes::OnWizardNext() {
   }
   c.clientDe = de;
   c.clientA = a;
-  return c.parFamilles ? CWizBonAchat4::IDD : CWizBonAchat5::IDD;
+  return c.parFamilles ? static_cast<int>(CWizBonAchat4::IDD) : static_cast<int>(CWizBonAchat5::IDD);
 }
 
 int CWizBonAchatBornes::OnWizardBack() {
   if (!m_familles) return CWizBonAchat2::IDD;
-  return m_sheet.m_choix.parClients ? CWizBonAchat3::IDD : CWizBonAchat2::IDD;
+  return m_sheet.m_choix.parClients ? static_cast<int>(CWizBonAchat3::IDD) : static_cast<int>(CWizBonAchat2::IDD);
 }
 
 // --- page 5 -----------------------------------------------------------------------
@@ -262,6 +251,9 @@ CWizBonAchat5::CWizBonAchat5(CWizBonAchatsSheet& sheet) : CWizPropertyPage(IDD),
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(WB::Q("Liste des fidélités pour lesquelles un bon d'achat est généré : ")));
   m_arbre = new CCheckOptionTreeCtrl(IDC_PROGRAMMES, this);
+  // A long description widens its column; the tree then scrolls.
+  m_arbre->header()->setStretchLastSection(false);
+  m_arbre->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   layout->addWidget(m_arbre, 1);
 }
 
@@ -395,7 +387,7 @@ void CWizBonAchat6::Changer() {
 }
 
 int CWizBonAchat6::OnWizardBack() {
-  return m_sheet.m_choix.fidelite ? CWizBonAchat5::IDD : CWizBonAchat1::IDD;
+  return m_sheet.m_choix.fidelite ? static_cast<int>(CWizBonAchat5::IDD) : static_cast<int>(CWizBonAchat1::IDD);
 }
 
 bool CWizBonAchat6::OnWizardFinish() {
