@@ -14,8 +14,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
 #include "base/EResources.h"
+#include "base/StringText.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CClient.h"
@@ -30,6 +32,7 @@
 #include "framework/wistral/EWistral.h"
 #include "reports/documents/ImpressionBonsAchat.h"
 #include "ui/controls/CCheckOptionTreeCtrl.h"
+#include "ui/controls/CProgressDlg.h"
 #include "ui/controls/EEditCombos.h"
 #include "ui/controls/GEditCombo.h"
 
@@ -457,20 +460,41 @@ void CWizBonAchatsSheet::Commande(QWidget* parent, CGenerationBonsAchat& generat
                                   EAppServices::kTaskIconError, 0);
     return;
   }
+  // The progress window shows from the first customer or document to the
+  // end of the run, closed before the print.
+  std::unique_ptr<CProgressClient> progression;
+  const auto fermer = [&progression] {
+    if (!progression) return;
+    progression->DestroyWindow();
+    progression.reset();
+  };
   GenererBonsAchat(
       parent, generation,
-      [parent, &assistant](CGenerationBonsAchat& g) {
+      [parent, &assistant, &progression](CGenerationBonsAchat& g) {
         CWizBonAchatsSheet sheet(parent);
         const bool fini = assistant ? assistant(sheet) : (sheet.exec(), sheet.IsFinished());
         if (!fini || !sheet.IsFinished()) return false;
         g.m_param = Parametres(sheet.m_choix);
+        g.m_progression = [parent, &progression](int index, int total, const Chaine& action, const Chaine& detail) {
+          if (!progression) {
+            progression = std::make_unique<CProgressClient>(Texte(CGenerationBonsAchat::kTitreGeneration));
+            progression->Create(parent);
+            progression->ShowProgress(total > 0, total);
+          }
+          if (total > 0) progression->SetPos(index);
+          progression->SetActionText(action);
+          progression->SetDetailText(detail);
+        };
         return true;
       },
-      [&imprimer, &rafraichir](const std::vector<int32_t>& bons, int mode) {
+      [&imprimer, &rafraichir, &fermer](const std::vector<int32_t>& bons, int mode) {
+        fermer();
         if (rafraichir) rafraichir();
         if (imprimer)
           imprimer(bons, mode);
         else
           ImprimerBonsAchat(bons, mode);
       });
+  fermer();
+  generation.m_progression = nullptr;
 }

@@ -314,6 +314,34 @@ TEST_F(WizBonAchats, TheChoicesBecomeTheGenerationsSettings) {
   EXPECT_EQ(p.montant, 9);
 }
 
+// The run tells its progress: each customer of a loyalty run by its code
+// and name, each document of a plain run by its index and caption.
+TEST_F(WizBonAchats, TheRunTellsItsProgress) {
+  const long programme = Programme(1, 100, 5);
+  Porteur("A1", 300);
+  Porteur("B1", 10);
+  std::vector<std::string> vus;
+  CGenerationBonsAchat generation;
+  generation.m_progression = [&vus](int index, int total, const Chaine& action, const Chaine&) {
+    vus.push_back(std::to_string(index) + "/" + std::to_string(total) + " " + action.GetString());
+  };
+  generation.m_param.programmes = {programme};
+  generation.m_param.validite = 6;
+  generation.GenererBonsFidelite(nullptr, nullptr);
+  EXPECT_EQ(vus, (std::vector<std::string>{"1/0 A1", "2/0 B1"}));
+  vus.clear();
+  std::vector<std::string> libelles;
+  generation.m_progression = [&libelles](int, int, const Chaine&, const Chaine& detail) {
+    libelles.push_back(detail.GetString());
+  };
+  generation.m_param.mode = SParamBonsAchat::kSerie;
+  generation.m_param.chequesCadeau = true;
+  generation.m_param.montant = 20;
+  generation.m_param.nombre = 2;
+  generation.GenererBonsFidelite(nullptr, nullptr);
+  EXPECT_EQ(libelles, (std::vector<std::string>{"Chèque Cadeau N° 1", "Chèque Cadeau N° 2"}));
+}
+
 // The command: without the right, 5805 and no wizard; the lock held by
 // another station, 6657 and no wizard; Cancel, No and a refused insertion
 // leave no voucher and no print; a run that finishes writes its vouchers,
