@@ -107,7 +107,7 @@ int CWizBonAchat1::OnWizardNext() {
 
 // --- page 2 -----------------------------------------------------------------------
 
-CWizBonAchat2::CWizBonAchat2(CWizBonAchatsSheet& sheet) : CWizPropertyPage(IDD, 0, IDD), m_sheet(sheet) {
+CWizBonAchat2::CWizBonAchat2(CWizBonAchatsSheet& sheet) : CWizPropertyPage(IDD), m_sheet(sheet) {
   setTitle(WB::Q("Clients concernés"));
   auto* layout = new QVBoxLayout(this);
   m_tous = WB::Nommer(new QRadioButton(WB::Q("Tous les clients (Ayant la gestion de la carte de fidélité active)")),

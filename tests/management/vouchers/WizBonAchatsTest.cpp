@@ -139,40 +139,30 @@ TEST_F(WizBonAchats, ThePagesFollowTheChoices) {
   w.findChild<QAbstractButton*>(u"ctl25812"_qs)->click();
   EXPECT_EQ(w.GetWizardButtons(), S::kBack);
   EXPECT_FALSE(w.PressNext());
-  // Families alone: 2 > 4 > 5, back 5 > 4 > 2.
-  w.findChild<QAbstractButton*>(u"ctl25814"_qs)->click();
-  EXPECT_EQ(w.GetWizardButtons(), S::kBack | S::kNext);
-  ASSERT_TRUE(w.PressNext());
-  EXPECT_EQ(Page(w), 4652u);
-  ASSERT_TRUE(w.PressNext());
-  EXPECT_EQ(Page(w), 4653u);
-  ASSERT_TRUE(w.PressBack());
-  EXPECT_EQ(Page(w), 4652u);
-  ASSERT_TRUE(w.PressBack());
-  EXPECT_EQ(Page(w), 4650u);
-  // Both: 2 > 3 > 4 > 5, back 5 > 4 > 3 > 2.
-  w.findChild<QAbstractButton*>(u"ctl25813"_qs)->click();
-  ASSERT_TRUE(w.PressNext());
-  EXPECT_EQ(Page(w), 4651u);
-  ASSERT_TRUE(w.PressNext());
-  EXPECT_EQ(Page(w), 4652u);
-  ASSERT_TRUE(w.PressNext());
-  EXPECT_EQ(Page(w), 4653u);
-  ASSERT_TRUE(w.PressBack());
-  EXPECT_EQ(Page(w), 4652u);
-  ASSERT_TRUE(w.PressBack());
-  EXPECT_EQ(Page(w), 4651u);
-  ASSERT_TRUE(w.PressBack());
-  EXPECT_EQ(Page(w), 4650u);
-  // Customers alone: 2 > 3 > 5, back 5 > 3.
-  w.findChild<QAbstractButton*>(u"ctl25814"_qs)->click();
-  ASSERT_TRUE(w.PressNext());
-  EXPECT_EQ(Page(w), 4651u);
-  ASSERT_TRUE(w.PressNext());
-  EXPECT_EQ(Page(w), 4653u);
-  ASSERT_TRUE(w.PressBack());
-  EXPECT_EQ(Page(w), 4651u);
-  ASSERT_TRUE(w.PressBack());
+  // Each selection's way from page 2 to page 5 and back, the boxes
+  // clicked in turn from none ticked.
+  const struct {
+    const char* what;
+    int clique;  // the box clicked first
+    std::vector<unsigned> avant, arriere;
+  } chemins[] = {
+      {"families alone", 25814, {4652, 4653}, {4652, 4650}},
+      {"both", 25813, {4651, 4652, 4653}, {4652, 4651, 4650}},
+      {"customers alone", 25814, {4651, 4653}, {4651, 4650}},
+  };
+  for (const auto& c : chemins) {
+    SCOPED_TRACE(c.what);
+    w.findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(c.clique))->click();
+    EXPECT_EQ(w.GetWizardButtons(), S::kBack | S::kNext);
+    for (unsigned page : c.avant) {
+      ASSERT_TRUE(w.PressNext());
+      EXPECT_EQ(Page(w), page);
+    }
+    for (unsigned page : c.arriere) {
+      ASSERT_TRUE(w.PressBack());
+      EXPECT_EQ(Page(w), page);
+    }
+  }
   ASSERT_TRUE(w.PressBack());
   EXPECT_EQ(Page(w), 4649u);
 
