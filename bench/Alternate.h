@@ -15,14 +15,13 @@ struct Alternated {
   double ratio = 0, low = 0, high = 0;  // median of the rounds' ratios, lowest, highest
 };
 
-// `framework` and `plain` each run one block of `perBlock` operations;
-// `between`, untimed, runs after every block (a rollback, a reset).
-inline Alternated Alternate(int rounds, int perBlock, const std::function<void()>& framework,
-                            const std::function<void()>& plain, const std::function<void()>& between = {}) {
-  auto timed = [&](const std::function<void()>& block) {
-    const auto start = std::chrono::steady_clock::now();
-    block();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// `framework` and `plain` each run one block of `perBlock` operations and
+// give the seconds of it that count (a block that times only part of its
+// work); `between`, untimed, runs after every block.
+inline Alternated AlternateTimed(int rounds, int perBlock, const std::function<double()>& framework,
+                                 const std::function<double()>& plain, const std::function<void()>& between = {}) {
+  auto timed = [&](const std::function<double()>& block) {
+    const double seconds = block();
     if (between) between();
     return seconds / perBlock;
   };
@@ -56,6 +55,20 @@ inline Alternated Alternate(int rounds, int perBlock, const std::function<void()
     out.high = *std::max_element(r.begin(), r.end());
   }
   return out;
+}
+
+// `framework` and `plain` each run one block of `perBlock` operations;
+// `between`, untimed, runs after every block (a rollback, a reset).
+inline Alternated Alternate(int rounds, int perBlock, const std::function<void()>& framework,
+                            const std::function<void()>& plain, const std::function<void()>& between = {}) {
+  auto whole = [](const std::function<void()>& block) {
+    return [&block] {
+      const auto start = std::chrono::steady_clock::now();
+      block();
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+  };
+  return AlternateTimed(rounds, perBlock, whole(framework), whole(plain), between);
 }
 
 // Saves alternated with a plain writer that writes the same rows: each

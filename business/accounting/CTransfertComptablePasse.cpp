@@ -3,11 +3,9 @@
 // every account and journal with its error file, and, once the transfer
 // is written, its history and the flags of its items in one transaction.
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "base/AsciiChars.h"
 #include "base/NativePath.h"
@@ -23,6 +21,7 @@
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPaiement.h"
+#include "data/LockWithin.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CTypeMvtCaisse.h"
 #include "business/documents/TypePiece.h"
@@ -131,12 +130,7 @@ void CTransfertComptable::SetDelaiVerrou(int millisecondes) { DelaiVerrou() = st
 int CTransfertComptable::GetDelaiVerrou() { return DelaiVerrou(); }
 
 long CTransfertComptable::VerrouillerAvecDelai(EDataTable& table, long position) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(DelaiVerrou());
-  for (;;) {
-    if (table.Lock(position, false) != -1) return position;
-    if (std::chrono::steady_clock::now() >= fin) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(50, DelaiVerrou())));
-  }
+  return LockWithin(table, position, DelaiVerrou()) == -1 ? -1 : position;
 }
 
 bool CTransfertComptable::IsExcluded(const Chaine& devise, int type) const {

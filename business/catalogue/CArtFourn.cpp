@@ -2,6 +2,7 @@
 #include "business/catalogue/Libelles.h"
 #include "data/GTableClasses.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "dict/Article.h"
 #include "dict/DEEE.h"
 #include "dict/EcoMobilier.h"
+#include "dict/Fourn.h"
 #include "dict/Societe.h"
 
 namespace {
@@ -127,6 +129,20 @@ void CArtFourn::SetRangeCouples(const Chaine& articleDe, const Chaine& fournDe, 
   PutCode(haut, articleA, kCodeArticleSize);
   PutCode(haut + kCodeArticleSize, fournA, kCodeFournisseurSize);
   SetKeyRange(kClePaire, bas, sizeof bas, haut, sizeof haut);
+}
+
+bool CArtFourn::PoserDefautsFournisseur(uint8_t* pair, double prixAchat, float multiple) {
+  namespace F = dict::Fourn;
+  GDataTable fournisseurs(static_cast<int>(F::kTableId));
+  char cle[F::Code.width] = {};
+  std::memcpy(cle, pair + kCodeFournisseur, std::min<size_t>(sizeof cle, kCodeFournisseurSize));
+  cle[sizeof cle - 1] = 0;
+  if (fournisseurs.GetEqual(0, cle, sizeof cle) < 0) return false;
+  const auto* f = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
+  RecordPut<double>(pair, kPrixAchat, prixAchat);
+  RecordPut<float>(pair, kMultipleReappro, multiple);
+  std::memcpy(pair + kDelaiFournisseur, f + F::DelaiLivraison.offset, dict::ArtFourn::DelaiFournisseur.width);
+  return true;
 }
 
 long CArtFourn::RetirerAutresPrincipaux(const Chaine& article, const Chaine& fournisseur) {

@@ -83,6 +83,11 @@ class CArtFourn : public GDataTable {
   // that record's position, or 0 when there was none.
   long RetirerAutresPrincipaux(const Chaine& article, const Chaine& fournisseur);
 
+  // The defaults of the pair record `pair` whose supplier code is set, for
+  // an article of purchase price `prixAchat` and reorder multiple
+  // `multiple`: that price and that multiple, and the supplier's delivery
+  // delay. False, the pair unchanged, when no supplier has the code.
+  static bool PoserDefautsFournisseur(uint8_t* pair, double prixAchat, float multiple);
   // The purchase price of a purchase line from the pair in the buffer and
   // the article positioned in `article`, for the document `piece`.
   // `frais` keeps the caller's value unless the company takes the last

@@ -17,6 +17,7 @@
 #include "business/catalogue/EtiquetteCodeBarre.h"
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/VariantCode.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
@@ -75,12 +76,6 @@ bool HorsArticleCodes(const Chaine& valeur, const Chaine& de, const Chaine& a) {
 int16_t Societe16(int offset) {
   const uint8_t* s = EAppServices::CurrentSocieteRecord();
   return s ? RecordGet<int16_t>(s, offset) : 0;
-}
-
-// `text` completed on the right with "0" to `width` characters.
-Chaine Completer(Chaine text, int width) {
-  while (text.GetLength() < width) text += "0";
-  return text;
 }
 
 sTime Maintenant() {
@@ -236,17 +231,21 @@ void CArticle::GenererCodeAuto() {
   }
 }
 
+static_assert(CArticle::kCodeArtMasterSize - 1 == kVariantPrefixLength && CArticle::kCodeArtSize - 1 == kVariantCodeLength &&
+              CArticle::kDesignationSize - 1 == kVariantDesignationLength);
+
 Chaine CArticle::AssemblerCodeGamme() const {
   const uint8_t* r = Record();
   if (!r) return Chaine();
-  Chaine code = Completer(ChampTexte(r, kCodeArtMaster, kCodeArtMasterSize), kCodeArtMasterSize - 1);
   const int nbGammes = Societe16(CSociete::kNbGammes);
+  std::vector<Chaine> valeurs;
+  std::vector<int> largeurs;
   for (int n = 0; n < 3; ++n) {
     if (n > 0 && nbGammes <= n) break;
-    code += Completer(ChampTexte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize),
-                      Societe16(CSociete::kLgGamme + 2 * n));
+    valeurs.push_back(ChampTexte(r, kCodeGamme1 + kCodeGammeSize * n, kCodeGammeSize));
+    largeurs.push_back(Societe16(CSociete::kLgGamme + 2 * n));
   }
-  return code;
+  return VariantCode(ChampTexte(r, kCodeArtMaster, kCodeArtMasterSize), valeurs, largeurs);
 }
 
 bool CArticle::CalcCodeArticleGamme() {
@@ -255,7 +254,7 @@ bool CArticle::CalcCodeArticleGamme() {
   const Chaine code = AssemblerCodeGamme();
   // Cut to the field, two variants could share a code: a code that does
   // not fit is refused, as is one that another article holds.
-  if (code.GetLength() > kCodeArtSize - 1) return false;
+  if (!VariantCodeFits(code)) return false;
   if (code != ChampTexte(r, kCodeArt, kCodeArtSize)) {
     CArticle articles;
     articles.bSansCalcExtensions = true;

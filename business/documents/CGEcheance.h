@@ -123,6 +123,9 @@ class CGEcheance : public GDataTable {
   // False, after a warning, when a due date of the invoice in `pieces`'
   // buffer falls before the document date.
   bool ControlerDatesEcheances(QWidget* parent, CPiece& pieces);
+  // The remaining amount of the due date in the buffer, in the company
+  // currency.
+  double ResteSociete();
 
  protected:
   struct Temporaire {};
@@ -135,7 +138,6 @@ class CGEcheance : public GDataTable {
   void MajTotalEcheancesPiece(CPiece* pieces, bool retrancher);
   // Amounts are stored rounded to the amount decimals.
   void ArrondirMontants();
-  double ResteSociete();
   double Converti(double montant);
 
   const Filtre* m_filtre = nullptr;

@@ -23,6 +23,13 @@ void CTQtemp::SeekCode(int32_t type) {
   SetKeyRange(0, cle, sizeof cle, nullptr, 0);
 }
 
+long CTQtemp::Find(int32_t type, const char* code, const char* codeSecond) {
+  uint8_t cle[kTailleCle];
+  Cle(cle, type, code, codeSecond);
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  return GetEqual(0, cle, sizeof cle);
+}
+
 long CTQtemp::Cumulate(int32_t type, const char* code, double montant1, double montant2, const char* libelle,
                        const char* codeSecond, const char* texte3, double montant3) {
   uint8_t cle[kTailleCle];

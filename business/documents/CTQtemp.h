@@ -38,6 +38,8 @@ class CTQtemp : public GDataTable {
   // counts one entry more. The position, or -1 when the write failed.
   long Cumulate(int32_t type, const char* code, double montant1, double montant2, const char* libelle = nullptr,
                 const char* codeSecond = nullptr, const char* texte3 = nullptr, double montant3 = 0);
+  // The record of (type, code, second code), current; -1 when none.
+  long Find(int32_t type, const char* code, const char* codeSecond = nullptr);
   // On kind 0 and `code`: a new record of montant1 - montant2, else
   // montant2 subtracted from the first amount. The position, or -1.
   long Deduct(const char* code, double montant1, double montant2);

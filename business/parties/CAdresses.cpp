@@ -2,6 +2,7 @@
 #include "data/GTableClasses.h"
 
 #include <cstring>
+#include <memory>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/BlocsTiers.h"
@@ -262,7 +263,7 @@ void CAdresses::AttribuerNumero() {
   Record()[kNumAdresse] = static_cast<uint8_t>(numero);
 }
 
-bool CAdresses::ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm) {
+bool CAdresses::ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm, CContacts* liste) {
   Chaine format, content;
   format.LoadString(kAdresseTexte);
   content.Format(format.GetString(), parties::Texte(Record(), kAdresse, kTexteSize).GetString());
@@ -284,7 +285,9 @@ bool CAdresses::ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm
   const uint8_t numero = Record()[kNumAdresse];
   bool lie = false;
   {
-    CContacts contacts(m_temporaire);
+    std::unique_ptr<CContacts> propres;
+    if (!liste) liste = (propres = std::make_unique<CContacts>(m_temporaire)).get();
+    CContacts& contacts = *liste;
     contacts.SetRangeTiers(Record()[kTypeTiers], reinterpret_cast<const char*>(Record() + kCodeTiers));
     for (long p = contacts.GetFirst(CContacts::cleTiersNom); p >= 0 && !lie; p = contacts.GetNext()) {
       const auto* c = static_cast<const uint8_t*>(contacts.GetBuffer());

@@ -108,8 +108,10 @@ class CAdresses : public GDataTable {
   // NumAdresse = 1 + the party's highest number.
   void AttribuerNumero();
   // The questions asked before deleting the address in the buffer; true
-  // when the user agrees or nothing needs asking.
-  bool ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm);
+  // when the user agrees or nothing needs asking. `contacts`: the contacts
+  // that may point to it (a record view's working contacts, whose range is
+  // changed); null: the stored ones (or an empty working table).
+  bool ConfirmerSuppression(QWidget* parent, bool askMain, bool confirm, CContacts* contacts = nullptr);
 
   // Whether the block of a party record at `offset` has a text, a
   // postcode or a city.

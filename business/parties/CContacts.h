@@ -113,6 +113,9 @@ class CContacts : public GDataTable {
   long GetContactLivClient(const void* client) { return Principal(tiersClient, client, clePrincipalLiv); }
   long GetContactFactFourn(const void* fourn) { return Principal(tiersFournisseur, fourn, clePrincipalFact); }
   long GetContactEnlevementFourn(const void* fourn) { return Principal(tiersFournisseur, fourn, clePrincipalFact); }
+  // The supplier's contact flagged main for pickups (the record views keep
+  // one of each use).
+  long GetContactLivFourn(const void* fourn) { return Principal(tiersFournisseur, fourn, clePrincipalLiv); }
   // The party's contact whose block equals `bloc` (kBlocSize bytes; the
   // web password is not compared); -1.
   long ChercherContact(const void* bloc, uint8_t type, const char* code);

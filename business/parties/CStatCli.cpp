@@ -20,7 +20,7 @@ namespace {
 constexpr int kStocke = CStatCli::kFinCA;
 constexpr int kMoisParAn = 12;
 // The dashboard's kind of the customers' sales.
-constexpr int16_t kVentesClients = 20;
+constexpr int16_t kVentesClients = CTableauBord::kVentes;
 constexpr int kFamilleSize = dict::StatFamCli::CodeFamClient.width;
 
 int Mois(int annee, int mois) { return annee * kMoisParAn + mois - 1; }
@@ -52,14 +52,14 @@ void Compter(uint8_t* r, int offset, int32_t value) { RecordPut(r, offset, Recor
 CStatEch::CStatEch() : GDataTable(kTableId) { LockRowsRead(true); }
 
 CStatCli::CStatCli()
-    : GDataTable(kTableId), m_tableauBord(dict::TableauBord::kTableId) {
+    : GDataTable(kTableId) {
   // The computed figures after the year record are never stored.
   SetStoredLength(kStocke);
   const EAppServices* app = EAppServices::Get();
   if (!app || !app->IsFrontOffice()) m_jours = std::make_unique<CStatEch>();
   // Each record is read to be written again: beside other transactions,
   // with its row held to the end of the transaction.
-  for (GDataTable* table : {static_cast<GDataTable*>(this), &m_tableauBord, static_cast<GDataTable*>(&m_familles), static_cast<GDataTable*>(m_jours.get())})
+  for (GDataTable* table : {static_cast<GDataTable*>(this), static_cast<GDataTable*>(&m_tableauBord), static_cast<GDataTable*>(&m_familles), static_cast<GDataTable*>(m_jours.get())})
     if (table) table->LockRowsRead(true);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "business/parties/CStatTiers.h"
+#include "business/parties/CTableauBord.h"
 #include "data/GDataTable.h"
 #include "dict/StatCli.h"
 #include "dict/StatEch.h"
@@ -100,7 +101,7 @@ class CStatCli : public GDataTable {
   bool MajStatPieceEnTransaction(int mois, const EDate& date, double ht, double ttc, double marge, bool ajout);
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   long m_positionClient = -1;
-  GDataTable m_tableauBord;
+  CTableauBord m_tableauBord;
   long m_positionTableauBord = -1;
   std::unique_ptr<CStatEch> m_jours;  // none in the register program
   long m_positionJour = -1;

@@ -71,7 +71,9 @@ CEnvoiZephalDlg::CEnvoiZephalDlg(QWidget* parent) : GDialog(IDD, parent) {
   setMinimumWidth(420);
 }
 
-CEnvoiZephalDlg::~CEnvoiZephalDlg() = default;
+// The validations its edits send while they are destroyed come after this
+// window's own part is gone: no longer heard.
+CEnvoiZephalDlg::~CEnvoiZephalDlg() { disconnect(&EAppMessages::Instance(), nullptr, this, nullptr); }
 
 bool CEnvoiZephalDlg::OnInitDialog() {
   const ERegKey key(envoi_zephal::kCle);

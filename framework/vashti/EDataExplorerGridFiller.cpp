@@ -16,7 +16,7 @@ std::unique_ptr<EDataExplorerGridFiller> EDataExplorerGridFiller::Build(EDataExp
 void EDataExplorerGridFiller::SetParams(const EDataExplorerCalculations& calculations, int levels,
                                         const EDataExplorerSortDesc& sort, int compareSource) {
   m_calculations = calculations;
-  m_levels = std::clamp(levels, 1, 2);
+  m_levels = std::clamp(levels, 0, 2);
   m_sort = sort;
   m_compareSource = compareSource;
   m_layout = EDataExplorerGridLayout();
@@ -54,7 +54,7 @@ void EDataExplorerGridFiller::SendTo(EDataExplorerGridUIBuildEData& builder, con
   const std::vector<size_t> rows = m_cache->RowsUnder(node);
   const SortKeyArray& keys = m_sort.GetKeys();
   // The node's entries stand for the sort positions above it.
-  const int linePosition = NextShownPosition(node.KnownLevelsCount());
+  const int linePosition = m_levels >= 1 ? NextShownPosition(node.KnownLevelsCount()) : -1;
   const int columnPosition = m_levels >= 2 && linePosition >= 0 ? NextShownPosition(linePosition + 1) : -1;
   layout.lineLevel = linePosition >= 0 ? keys[static_cast<size_t>(linePosition)].level : -1;
   layout.columnLevel = columnPosition >= 0 ? keys[static_cast<size_t>(columnPosition)].level : -1;
@@ -64,6 +64,9 @@ void EDataExplorerGridFiller::SendTo(EDataExplorerGridUIBuildEData& builder, con
     layout.lines.push_back(node.KnownLevelsCount() > 0 ? node.Value(node.KnownLevelsCount() - 1) : EDataExplorerValue());
   if (layout.columnLevel >= 0) {
     layout.columns = ValuesOf(rows, layout.columnLevel);
+  } else if (m_levels == 0) {
+    if (const EDataExplorerCalculation* priority = m_calculations.Priority())
+      layout.columns.emplace_back(priority->caption, priority->caption);
   } else {
     for (int c = 0; c < m_calculations.GetCount(); ++c)
       layout.columns.emplace_back(m_calculations.Get(c).caption, m_calculations.Get(c).caption);
@@ -93,7 +96,7 @@ void EDataExplorerGridFiller::SendTo(EDataExplorerGridUIBuildEData& builder, con
 const EDataExplorerCalculation* EDataExplorerGridFiller::CalculationOf(const EDataExplorerGridLayout& layout,
                                                                       int column) const {
   if (column < 0 || column >= layout.ColumnCount()) return nullptr;
-  if (layout.columnLevel >= 0) return m_calculations.Priority();
+  if (layout.columnLevel >= 0 || m_levels == 0) return m_calculations.Priority();
   return column < m_calculations.GetCount() ? &m_calculations.Get(column) : nullptr;
 }
 

@@ -4,7 +4,8 @@
 // the first shown level below the node and one column per value of the
 // second (a matrix; each cell the priority calculation over the rows at
 // that crossing); with one, one line per value of the next level and one
-// column per calculation. A crossing without any row stays empty. Levels
+// column per calculation; with none, one line (the node) and one column,
+// the priority calculation over every row under the node. A crossing without any row stays empty. Levels
 // are taken in the order of the sort description, values ordered by code
 // or by label (the tree's compare source). "COMMONVAL" makes several rows
 // one value when their bytes agree, nothing otherwise; "SUM" adds them up.
@@ -42,7 +43,7 @@ class EDataExplorerGridFiller : public EDataExplorerCursor::INotifier {
   EDataExplorerGridFiller& operator=(const EDataExplorerGridFiller&) = delete;
 
   EDataExplorerCursorCache* GetCache() const { return m_cache; }
-  // The calculations, how many levels are laid out (1 or 2) and their
+  // The calculations, how many levels are laid out (0 to 2) and their
   // order (the tree's sort description and compare source).
   void SetParams(const EDataExplorerCalculations& calculations, int levels, const EDataExplorerSortDesc& sort,
                  int compareSource = 1);

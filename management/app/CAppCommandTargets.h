@@ -96,4 +96,8 @@ struct CAppCommandTargets {
   // and before its files close.
   std::function<void(CTralonApp& app)> dossierOpened;
   std::function<void(CTralonApp& app)> dossierClosing;
+  // The automatic reorder wizard (command 6245) and the assembly wizard
+  // (command 6175), once their right was checked.
+  std::function<void(CTralonApp& app)> reorder;
+  std::function<void(CTralonApp& app)> assembly;
 };

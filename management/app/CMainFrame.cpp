@@ -113,9 +113,9 @@ const std::vector<MenuDef>& Menus() {
        {{kMenuGroupingSales, {6320, 20133, 20132}}, {kMenuReminders, {6321, 20576, 0, 6265, 20602}},
         {kMenuPeriodicInvoicing, {6267, CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, 0, 20494, 20577}},
         {kMenuReceptionPieces, {CTralonApp::ID_IMPORT_PIECES_MAILS, CTralonApp::ID_IMPORT_PIECES_XML}}}},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 0, 20145}, false,
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 0, 20145, 0, 6245}, false,
        {{kMenuGroupingPurchases, {20135, 20134}}}},
-      {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251}, false},
+      {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251, 0, 6175}, false},
       {kMenuRegister, {20271, 20272, 0, 20312, 20311, 20347, 20313, 0, 20304, 0, 20322, 0, 20342, 0, 20315, 20316}, false, {}, true},
       {kMenuPrints,
        {20138, 0, 20136, 20078, 20795, 0, 20047, 6272, 20070, 20106, 20110},
@@ -160,7 +160,7 @@ struct ToolBarDef {
 const std::vector<ToolBarDef>& ToolBars() {
   static const std::vector<ToolBarDef> kBars = {
       {5322, 128, {57600, 6525}},
-      {5105, 4920, {5579, 6166, 5596, 5592, 5595, 6289, 5597, 6189}},
+      {5105, 4920, {5579, 6166, 5596, 5592, 5595, 6289, 5597, 6189, 6245}},
       {6883, 6841, {6307, 20251}},
       {5101, 4842, {6285, 6286}},
   };

@@ -38,6 +38,14 @@
 #include "dict/Fidelite.h"
 #include "dict/Adresses.h"
 #include "dict/Contacts.h"
+#include "dict/CNC8.h"
+#include "dict/Localisation.h"
+#include "dict/ModeTransport.h"
+#include "dict/NAF.h"
+#include "dict/NatTrans.h"
+#include "dict/NaturesOffres.h"
+#include "dict/Textes.h"
+#include "dict/TypeMvtCaisse.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -59,6 +67,10 @@
 #include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CPaysView.h"
 #include "management/recordviews/CUniteView.h"
+#include "management/recordviews/CCodeLibelleView.h"
+#include "management/recordviews/CLocalisationView.h"
+#include "management/recordviews/CTexteRtfView.h"
+#include "management/recordviews/CTypeMvtCaisseView.h"
 #include "management/recordviews/CFraisPortView.h"
 #include "management/recordviews/CGammeView.h"
 #include "management/recordviews/CRemisesView.h"
@@ -228,6 +240,16 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Fidelite::kTableId, [] { return new CFideliteView; });
     CBrowseViewTralon::RegisterRecordView(dict::Adresses::kTableId, [] { return new CAdresseView; });
     CBrowseViewTralon::RegisterRecordView(dict::Contacts::kTableId, [] { return new CContactView; });
+    // The small reference tables; the register program carries the offer
+    // natures (and the countries above).
+    CBrowseViewTralon::RegisterRecordView(dict::Localisation::kTableId, [] { return new CLocalisationView; });
+    CBrowseViewTralon::RegisterRecordView(dict::NAF::kTableId, [] { return new CNAFView; });
+    CBrowseViewTralon::RegisterRecordView(dict::CNC8::kTableId, [] { return new CNC8View; });
+    CBrowseViewTralon::RegisterRecordView(dict::NatTrans::kTableId, [] { return new CNatureTransactionView; });
+    CBrowseViewTralon::RegisterRecordView(dict::ModeTransport::kTableId, [] { return new CModeTransportView; });
+    CBrowseViewTralon::RegisterRecordView(dict::NaturesOffres::kTableId, [] { return new CNaturesOffresView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Textes::kTableId, [] { return new CTextesStdView; });
+    CBrowseViewTralon::RegisterRecordView(dict::TypeMvtCaisse::kTableId, [] { return new CTypeMvtCaisseView; });
     // The commands a list hands on run once the list's own is over.
     CBrowseViewTralon::SetApplicationCommand([this](int id) {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {

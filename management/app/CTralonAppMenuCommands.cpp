@@ -21,6 +21,7 @@
 #include "framework/plandor/ZelkPrn.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
+#include "data/ui/DataUiText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/app/CChoixTypePieceRegroupement.h"
@@ -73,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  vouchers };
+                  reorder, assembly, vouchers };
 
 struct MenuCommand {
   int id;
@@ -104,6 +105,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6167, Kind::groupingChoice, 20},                                 {6308, Kind::groupingChoice, 10},
     {6269, Kind::receptions, 0},
     {4170, Kind::tradeDeclaration, 0},
+    {6245, Kind::reorder, 0},        {6175, Kind::assembly, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
     {20251, Kind::vouchers, 0},
@@ -211,6 +213,8 @@ bool CTralonApp::HasMenuCommand(int id) const {
     // So do the gift vouchers.
     case Kind::vouchers: return targets.vouchers && EWistral::HasRight(20251);
     case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
+    case Kind::reorder: return !m_frontOffice && targets.reorder;
+    case Kind::assembly: return !m_frontOffice && targets.assembly;
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::report: return static_cast<bool>(targets.report);
@@ -310,6 +314,20 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::tradeDeclaration:
       if (IsDossierOpen()) targets.tradeDeclaration(*this);
+      break;
+    // The batch wizards check their right here, whatever the menu's state.
+    case Kind::reorder:
+    case Kind::assembly:
+      if (!IsDossierOpen()) break;
+      if (!EWistral::HasRight(id)) {
+        ShowTaskMessage(GetMainWnd(), DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+        break;
+      }
+      if (command->kind == Kind::reorder) {
+        if (CheckDossierSetup()) targets.reorder(*this);
+      } else {
+        targets.assembly(*this);
+      }
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

@@ -37,6 +37,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CStatCli.h"
+#include "business/parties/CTableauBord.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "data/Rounding.h"
@@ -606,10 +607,9 @@ void CTralonApp::MAJStatsClientsEcheances() {
   {
     // The dashboard's sales; the purchases, which the suppliers' figures
     // keep, stay as they are.
-    GDataTable tableau(dict::TableauBord::kTableId);
-    const int16_t ventes = 20;
-    tableau.SetKeyRange(0, &ventes, sizeof ventes, &ventes, sizeof ventes);
-    for (long pos = tableau.GetFirst(0); pos >= 0; pos = tableau.GetNext()) {
+    CTableauBord tableau;
+    tableau.SetRangeKind(CTableauBord::kVentes);
+    for (long pos = tableau.GetFirst(CTableauBord::kCle); pos >= 0; pos = tableau.GetNext()) {
       uint8_t* r = Octets(tableau);
       for (const auto& serie : {dict::TableauBord::MoisSerie, dict::TableauBord::MoisSerie2, dict::TableauBord::MoisSerie3})
         Zero(r, serie.offset, serie.repeat);

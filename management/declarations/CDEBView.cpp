@@ -24,6 +24,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/InitGrille.h"
+#include "reports/documents/PrintDEB.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/EComboDefaultDate.h"
@@ -189,8 +190,9 @@ CDEBView::CDEBView(std::unique_ptr<CDEBDoc> document, QWidget* parent)
   const std::pair<int, const char*> commandes[] = {{ID_SUPPRIMER, "&Supprimer"},
                                                    {ID_INTRACOM, "Générer un fichier INTRACOM..."},
                                                    {ID_VALIDER, "Valider"},
-                                                   {ID_PROPRIETES, "&Propriétés..."}};
-  for (int i = 0; i < 4; ++i) {
+                                                   {ID_PROPRIETES, "&Propriétés..."},
+                                                   {ID_IMPRIMER, "Imprimer"}};
+  for (int i = 0; i < 5; ++i) {
     m_boutons[i] = new QPushButton(ToQString(Chaine(commandes[i].second)), this);
     DebVueNommer(m_boutons[i], commandes[i].first);
     boutons->addWidget(m_boutons[i]);
@@ -199,6 +201,7 @@ CDEBView::CDEBView(std::unique_ptr<CDEBDoc> document, QWidget* parent)
   connect(m_boutons[1], &QPushButton::clicked, this, [this] { GenererFichier(); });
   connect(m_boutons[2], &QPushButton::clicked, this, [this] { Valider(); });
   connect(m_boutons[3], &QPushButton::clicked, this, [this] { OnProprietes(); });
+  connect(m_boutons[4], &QPushButton::clicked, this, [this] { Imprimer(); });
   layout->addLayout(boutons);
 
   m_renumeroter.setSingleShot(true);
@@ -271,7 +274,7 @@ void CDEBView::Modifie() {
 void CDEBView::MettreAJour() {
   setWindowTitle(ToQString(m_document->GetTitre()));
   m_avecLignes = m_document->HasLignes();
-  for (int id : {ID_SUPPRIMER, ID_VALIDER, ID_INTRACOM})
+  for (int id : {ID_SUPPRIMER, ID_VALIDER, ID_INTRACOM, ID_IMPRIMER})
     if (QPushButton* b = GetBouton(id)) b->setEnabled(m_avecLignes);
 }
 
@@ -388,6 +391,13 @@ Chaine CDEBView::ChoisirFichier() {
   return FromQString(QFileDialog::getSaveFileName(this, QString(), ToQString(defaut), lignes.join(QStringLiteral(";;"))));
 }
 
+void CDEBView::Imprimer() {
+  if (!m_avecLignes) return;
+  m_grid.SaveCurrent(true);
+  LireControles();
+  PrintDEB(NewPrintDEB(static_cast<const uint8_t*>(m_document->Entete().GetBuffer())), this);
+}
+
 void CDEBView::GenererFichier() {
   if (!m_avecLignes) return;
   m_grid.SaveCurrent(true);
@@ -453,6 +463,7 @@ QMenu* CDEBView::CreerMenu(bool titres) {
   if (!titres) {
     ajouter(ID_SUPPRIMER, "&Supprimer", [this] { Supprimer(); });
     ajouter(ID_VALIDER_DOC, "&Valider", [this] { Valider(); });
+    ajouter(ID_IMPRIMER_DOC, "&Imprimer", [this] { Imprimer(); });
     ajouter(ID_INTRACOM, "Générer un fichier INTRACOM...", [this] { GenererFichier(); }, false);
   }
   ajouter(ID_PROPRIETES, titres ? "&Propriétés..." : "&Propriétés", [this] { OnProprietes(); });

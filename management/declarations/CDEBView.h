@@ -124,7 +124,7 @@ class CDEBView : public QWidget {
   QLineEdit* m_reference = nullptr;
   QLineEdit* m_nom = nullptr;
   QRadioButton* m_radios[4] = {};
-  QPushButton* m_boutons[4] = {};
+  QPushButton* m_boutons[5] = {};
   QTimer m_renumeroter;
   EDate m_debut, m_fin;
   bool m_avecLignes = false;

@@ -52,34 +52,8 @@ uint8_t* Ligne(EGrid* grid) { return static_cast<uint8_t*>(grid->GetBuffer()); }
 
 // --- the supplier grid ------------------------------------------------------------
 
-void CGridFournMsg::BeforeInsertLine(const void*, const void*) {
-  std::memcpy(Ligne(GetGrid()) + FArtFrn::CodeArticle.offset, m_page.m_fiche.Record() + AArtFrn::CodeArt.offset,
-              FArtFrn::CodeArticle.width);
-}
-
-void CGridFournMsg::OnModifyControl(uint32_t, long) { SetModifyLine(true); }
-
-void CGridFournMsg::OnSetData(uint32_t column, EEditCombo* combo) {
-  uint8_t* ligne = Ligne(GetGrid());
-  EDataTable* table = combo ? combo->GetData() : nullptr;
-  const auto* choisi = table ? static_cast<const uint8_t*>(table->GetBuffer()) : nullptr;
-  if (!choisi) return;
-  if (column == FArtFrn::CodeFournisseur.id) {
-    std::memcpy(ligne + FArtFrn::CodeFournisseur.offset, choisi + dict::Fourn::Code.offset, FArtFrn::CodeFournisseur.width);
-    CFourn fournisseurs;
-    char cle[FArtFrn::CodeFournisseur.width] = {};
-    std::memcpy(cle, ligne + FArtFrn::CodeFournisseur.offset, sizeof cle);
-    if (fournisseurs.GetEqual(0, cle, sizeof cle) < 0) return;
-    const auto* f = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
-    const uint8_t* article = m_page.m_fiche.Record();
-    std::memcpy(ligne + FArtFrn::PrixAchat.offset, article + AArtFrn::PxAchat.offset, 8);
-    float mini = 0, alerte = 0, multiple = RecordGet<float>(article, AArtFrn::MultipleReappro.offset);
-    m_page.m_fiche.GetQtesDepotCourant(mini, alerte, multiple);
-    RecordPut(ligne, FArtFrn::MultipleReappro.offset, multiple);
-    std::memcpy(ligne + FArtFrn::DelaiFournisseur.offset, f + CFourn::kDelaiLivraison, FArtFrn::DelaiFournisseur.width);
-    m_page.m_fiche.SetFlag(CArticleFiche::flagFournisseursModifies);
-    m_page.Modified(CArtFrn::IDC_GRILLE);
-  } else if (column == FArtFrn::CodeDEEE.id) {
+bool PrendreEcoTaxeArtFourn(uint8_t* ligne, uint32_t column, const uint8_t* choisi) {
+  if (column == FArtFrn::CodeDEEE.id) {
     std::memcpy(ligne + FArtFrn::CodeDEEE.offset, choisi + dict::DEEE::Code.offset, FArtFrn::CodeDEEE.width);
     GDataTable baremes(static_cast<int>(dict::DEEE::kTableId));
     if (baremes.GetEqual(0, ligne + FArtFrn::CodeDEEE.offset, FArtFrn::CodeDEEE.width) < 0)
@@ -101,6 +75,32 @@ void CGridFournMsg::OnSetData(uint32_t column, EEditCombo* combo) {
       ligne[FArtFrn::TypeEcoMobilier.offset] = e[E::Organisme.offset];
     }
   } else {
+    return false;
+  }
+  return true;
+}
+
+void CGridFournMsg::BeforeInsertLine(const void*, const void*) {
+  std::memcpy(Ligne(GetGrid()) + FArtFrn::CodeArticle.offset, m_page.m_fiche.Record() + AArtFrn::CodeArt.offset,
+              FArtFrn::CodeArticle.width);
+}
+
+void CGridFournMsg::OnModifyControl(uint32_t, long) { SetModifyLine(true); }
+
+void CGridFournMsg::OnSetData(uint32_t column, EEditCombo* combo) {
+  uint8_t* ligne = Ligne(GetGrid());
+  EDataTable* table = combo ? combo->GetData() : nullptr;
+  const auto* choisi = table ? static_cast<const uint8_t*>(table->GetBuffer()) : nullptr;
+  if (!choisi) return;
+  if (column == FArtFrn::CodeFournisseur.id) {
+    std::memcpy(ligne + FArtFrn::CodeFournisseur.offset, choisi + dict::Fourn::Code.offset, FArtFrn::CodeFournisseur.width);
+    const uint8_t* article = m_page.m_fiche.Record();
+    float mini = 0, alerte = 0, multiple = RecordGet<float>(article, AArtFrn::MultipleReappro.offset);
+    m_page.m_fiche.GetQtesDepotCourant(mini, alerte, multiple);
+    if (!CArtFourn::PoserDefautsFournisseur(ligne, RecordGet<double>(article, AArtFrn::PxAchat.offset), multiple)) return;
+    m_page.m_fiche.SetFlag(CArticleFiche::flagFournisseursModifies);
+    m_page.Modified(CArtFrn::IDC_GRILLE);
+  } else if (!PrendreEcoTaxeArtFourn(ligne, column, choisi)) {
     return;
   }
   SetModifyLine(true);
@@ -144,6 +144,13 @@ void CGridFournMsg::OnMenu(int, QPoint point) {
 }
 
 EControl* CGridFournMsg::GetControl(uint32_t column, QWidget* parent) {
+  // The article is the page's own.
+  if (column == FArtFrn::CodeArticle.id) return EGridMsg::GetControl(column, parent);
+  if (EControl* combo = ComboArtFourn(column, parent)) return combo;
+  return EGridMsg::GetControl(column, parent);
+}
+
+EControl* ComboArtFourn(uint32_t column, QWidget* parent) {
   struct Lien {
     uint32_t column, table;
     int key1, key2;
@@ -151,6 +158,8 @@ EControl* CGridFournMsg::GetControl(uint32_t column, QWidget* parent) {
     EFieldDesc field;
   };
   const Lien liens[] = {
+      {FArtFrn::CodeArticle.id, dict::Article::kTableId, dict::Article::Key0.number, dict::Article::Key5.number,
+       dict::Article::CodeArt.id, 0, FieldDesc(FArtFrn::CodeArticle)},
       {FArtFrn::CodeFournisseur.id, dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id, 0, FieldDesc(FArtFrn::CodeFournisseur)},
       {FArtFrn::CodeDEEE.id, dict::DEEE::kTableId, 1, 1, dict::DEEE::Code.id, dict::DEEE::Libelle.id, FieldDesc(FArtFrn::CodeDEEE)},
       {FArtFrn::IdEcoMobilier.id, dict::EcoMobilier::kTableId, 1, 1, dict::EcoMobilier::Ident.id,
@@ -167,7 +176,7 @@ EControl* CGridFournMsg::GetControl(uint32_t column, QWidget* parent) {
     if (lien.sortKey) combo->SetDefaultSortKey(lien.sortKey);
     return combo;
   }
-  return EGridMsg::GetControl(column, parent);
+  return nullptr;
 }
 
 // --- the depot grid ------------------------------------------------------------------

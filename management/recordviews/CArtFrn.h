@@ -22,6 +22,16 @@ class QCheckBox;
 class QComboBox;
 class RecordCheck;
 
+// A WEEE scale (its code and label) or an eco-furniture contribution (its
+// identifier, code and kind) chosen in column `column` of an
+// article-supplier row: `choisi` the chosen record. False for another
+// column.
+bool PrendreEcoTaxeArtFourn(uint8_t* ligne, uint32_t column, const uint8_t* choisi);
+// The cell control of an article-supplier row's article, supplier, WEEE or
+// eco-furniture column: a combo looked up in its table; null for another
+// column or a combo that cannot be made.
+EControl* ComboArtFourn(uint32_t column, QWidget* parent);
+
 // The supplier grid's rules, on the row in edition.
 class CGridFournMsg : public EGridMsg {
  public:

@@ -35,7 +35,3 @@ void MenuGrille(QWidget* owner, QPoint at, EGrid& grid, bool insert, bool remove
   menu.addAction(ToQString("&Propriétés..."), onProperties);
   menu.exec(owner->mapToGlobal(at));
 }
-
-CComboSaisie::CComboSaisie(int id, QWidget* parent) : GEditCombo(id, parent) {
-  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { OnUserChange(FromQString(text)); });
-}

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
-#include "ui/controls/GEditCombo.h"
+#include "ui/controls/CComboSaisie.h"
 
 class EDataTable;
 class EGrid;
@@ -25,9 +25,3 @@ void ChargerColonnes(GLayoutSettings& layout, const char* key, EGrid& grid, EDat
 void MenuGrille(QWidget* owner, QPoint at, EGrid& grid, bool insert, bool remove, const std::function<void()>& onInsert,
                 const std::function<void()>& onDelete, const std::function<void()>& onProperties);
 
-// A code cell looked up in a table: the code typed is the row's at once,
-// and a record found for it on leaving the cell becomes its value.
-class CComboSaisie : public GEditCombo {
- public:
-  CComboSaisie(int id, QWidget* parent);
-};

@@ -99,9 +99,22 @@ bool CCliAdressesTemp::IsInFilter() {
   return row && m_cachet.Porte(row, kDateModification, kHeureModification) && CAdressesTemp::IsInFilter();
 }
 
+// --- the party's rows -------------------------------------------------------
+
+void CTiersLignes::RangeContacts() { GetContacts().SetRangeTiers(GetTypeTiers(), GetCode().GetString()); }
+
+void CTiersLignes::RangeAdresses(uint8_t use) { GetAdresses().SetRangeTiers(GetTypeTiers(), GetCode().GetString(), use); }
+
+long CTiersLignes::GetContactPrincipal(bool livraison) {
+  CCliContactsTemp& table = GetContacts();
+  const Chaine code = GetCode();
+  if (IsClient()) return livraison ? table.GetContactLivClient(code.GetString()) : table.GetContactFactClient(code.GetString());
+  return livraison ? table.GetContactLivFourn(code.GetString()) : table.GetContactFactFourn(code.GetString());
+}
+
 // --- address editor ---------------------------------------------------------
 
-CCliAdresseEditeur::CCliAdresseEditeur(CClientFiche& fiche, bool principale)
+CCliAdresseEditeur::CCliAdresseEditeur(CTiersLignes& fiche, bool principale)
     : m_fiche(fiche), m_principale(principale) {
   for (Adresse& a : m_adresses) a.row.assign(AClientFiche::kSize, 0);
   Vider(facturation);
@@ -172,8 +185,7 @@ void CCliAdresseEditeur::PrendreCourante(Type type) {
 
 void CCliAdresseEditeur::ChargerPrincipale(Type type) {
   CCliAdressesTemp& table = m_fiche.GetAdresses();
-  const long position = type == facturation ? table.GetAdresseFactClient(m_fiche.Record())
-                                            : table.GetAdresseLivClient(m_fiche.Record());
+  const long position = table.GetPrincipale(m_fiche.GetTypeTiers(), m_fiche.GetCode().GetString(), Usage(type));
   m_fiche.RangeAdresses(Usage(type));
   if (position >= 0 && table.RePos(position) >= 0)
     PrendreCourante(type);
@@ -216,8 +228,11 @@ void CCliAdresseEditeur::PrendreCodePostal(const uint8_t* ville) {
     prendre(other.row.data());
     if (!other.nouvelle && !other.modifiee) (other.position >= 0 ? other.modifiee : other.nouvelle) = true;
   }
+  m_fiche.CodePostalChoisi(Row(facturation));
+}
+
+void CClientFiche::CodePostalChoisi(const uint8_t* fact) {
   // The representative of the billing department (first two characters).
-  const uint8_t* fact = Row(facturation);
   if (!fact[CAdresses::kCP]) return;
   uint8_t key[dict::DeptCom::Key1.length] = {};
   std::memcpy(key, fact + CAdresses::kPays, 2);
@@ -225,7 +240,7 @@ void CCliAdresseEditeur::PrendreCodePostal(const uint8_t* ville) {
   GDataTable territoires(static_cast<int>(dict::DeptCom::kTableId));
   if (territoires.GetEqual(dict::DeptCom::Key1.number, key, sizeof key) < 0) return;
   const auto* t = static_cast<const uint8_t*>(territoires.GetBuffer());
-  PutText(m_fiche.Record(), C::CodeRepresentant.offset, C::CodeRepresentant.width,
+  PutText(m_record, C::CodeRepresentant.offset, C::CodeRepresentant.width,
           TexteClientFiche(t, dict::DeptCom::CodeRepres.offset, dict::DeptCom::CodeRepres.width));
 }
 
@@ -233,7 +248,7 @@ bool CCliAdresseEditeur::Stocker(Type type) {
   Adresse& a = m_adresses[type];
   CCliAdressesTemp& table = m_fiche.GetAdresses();
   const uint8_t use = Usage(type);
-  const long principale = table.GetPrincipale(CAdresses::tiersClient, m_fiche.Record(), use);
+  const long principale = table.GetPrincipale(m_fiche.GetTypeTiers(), m_fiche.GetCode().GetString(), use);
   if (!a.nouvelle && !a.modifiee) return true;
   if (a.modifiee && (a.position < 0 || table.RePos(a.position) < 0)) {
     // The row is gone: stored again as a new address.
@@ -246,7 +261,7 @@ bool CCliAdresseEditeur::Stocker(Type type) {
   auto* buffer = static_cast<uint8_t*>(table.GetBuffer());
   long position;
   if (a.nouvelle) {
-    a.row[CAdresses::kTypeTiers] = CAdresses::tiersClient;
+    a.row[CAdresses::kTypeTiers] = m_fiche.GetTypeTiers();
     PutText(a.row.data(), CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, m_fiche.GetCode());
     a.row[CAdresses::kUsage] = use;
     a.row[CAdresses::kNumAdresse] = 0;
@@ -284,7 +299,7 @@ bool CCliAdresseEditeur::CopierTexte() {
 
 // --- contact editor -----------------------------------------------------
 
-CCliContactEditeur::CCliContactEditeur(CClientFiche& fiche) : m_fiche(fiche), m_row(K::kSize, 0), m_adresses(fiche, false) {}
+CCliContactEditeur::CCliContactEditeur(CTiersLignes& fiche) : m_fiche(fiche), m_row(K::kSize, 0), m_adresses(fiche, false) {}
 
 bool CCliContactEditeur::IsVide(const uint8_t* row) {
   for (const DFieldLayout* field : {&K::NomContact, &K::AdresseMail, &K::Telephone2, &K::Fonction, &K::Telephone3,
@@ -345,12 +360,12 @@ bool CCliContactEditeur::Stocker(QWidget* parent) {
     m_row[numero] = m_adresses.Row(type)[CAdresses::kNumAdresse];
   }
   CCliContactsTemp& table = m_fiche.GetContacts();
-  const long principalFact = table.GetContactFactClient(m_fiche.Record());
-  const long principalLiv = table.GetContactLivClient(m_fiche.Record());
+  const long principalFact = m_fiche.GetContactPrincipal(false);
+  const long principalLiv = m_fiche.GetContactPrincipal(true);
   auto* buffer = static_cast<uint8_t*>(table.GetBuffer());
   long position;
   if (m_nouveau || m_position < 0) {
-    m_row[K::TypeTiers.offset] = CContacts::tiersClient;
+    m_row[K::TypeTiers.offset] = m_fiche.GetTypeTiers();
     PutText(m_row.data(), K::CodeTiers.offset, K::CodeTiers.width, m_fiche.GetCode());
     m_fiche.GetCachet().Poser(m_row.data(), K::DateModification.offset, K::HeureModification.offset);
     std::memcpy(buffer, m_row.data(), m_row.size());
@@ -447,9 +462,7 @@ void CClientFiche::PrendrePrecedent() { std::memcpy(m_precedent.data(), m_record
 
 Chaine CClientFiche::GetCodePrecedent() const { return TexteClientFiche(m_precedent.data(), C::Code.offset, C::Code.width); }
 
-void CClientFiche::RangeContacts() { m_contacts->SetRangeClient(GetCode().GetString()); }
-
-void CClientFiche::RangeAdresses(uint8_t use) { m_adresses->SetRangeClientUsage(GetCode().GetString(), use); }
+Chaine CClientFiche::GetNom() const { return TexteClientFiche(m_record, C::Nom.offset, C::Nom.width); }
 
 void CClientFiche::SupprimerLignes() {
   for (GDataTable* table : {static_cast<GDataTable*>(m_contacts.get()), static_cast<GDataTable*>(m_adresses.get())}) {

@@ -59,6 +59,35 @@ class CCliAdressesTemp : public CAdressesTemp {
   const CClientCachet& m_cachet;
 };
 
+// The working rows of one party's record view (a customer's or a
+// supplier's) as its address and contact editors reach them.
+class CTiersLignes {
+ public:
+  virtual ~CTiersLignes() = default;
+  // CAdresses::tiersClient or CAdresses::tiersFournisseur (the contacts'
+  // kinds are the same numbers).
+  virtual uint8_t GetTypeTiers() const = 0;
+  virtual Chaine GetCode() const = 0;
+  // The party's name (the phone action shows it).
+  virtual Chaine GetNom() const = 0;
+  virtual bool IsNouveau() const = 0;
+  virtual const CClientCachet& GetCachet() const = 0;
+  virtual CCliContactsTemp& GetContacts() = 0;
+  virtual CCliAdressesTemp& GetAdresses() = 0;
+  // The pages show nothing before the rows are loaded.
+  virtual bool IsLignesChargees() const = 0;
+  // A post code was chosen for an address; `facturation` the billing
+  // (order) address's row.
+  virtual void CodePostalChoisi(const uint8_t* /*facturation*/) {}
+  bool IsClient() const { return GetTypeTiers() == CAdresses::tiersClient; }
+  // The working table's rows of the party (of one use).
+  void RangeContacts();
+  void RangeAdresses(uint8_t use);
+  // The working position of the main billing (order) or delivery (pickup)
+  // contact, current; -1.
+  long GetContactPrincipal(bool livraison);
+};
+
 class CClientFiche;
 
 // The address fields of the addresses page and of the contacts page: a
@@ -75,9 +104,10 @@ class CCliAdresseEditeur {
   };
 
   // `principale`: the editor of the addresses page (main flag edited).
-  CCliAdresseEditeur(CClientFiche& fiche, bool principale);
+  CCliAdresseEditeur(CTiersLignes& fiche, bool principale);
 
   Adresse& Get(Type type) { return m_adresses[type]; }
+  CTiersLignes& GetTiers() const { return m_fiche; }
   uint8_t* Row(Type type) { return m_adresses[type].row.data(); }
   Type GetAffiche() const { return m_affiche; }
   void SetAffiche(Type type) { m_affiche = type; }
@@ -105,21 +135,21 @@ class CCliAdresseEditeur {
   bool CopierTexte();
   // A change in the shown address's fields.
   void Modifiee();
-  // A stored address of the customer (address record) chosen for the
+  // A stored address of the party (address record) chosen for the
   // shown kind: the working row of that use with the same text becomes
   // the shown address, marked changed; without one, a copy of the chosen
   // address (not main) becomes a new address of that kind. False, nothing
   // changed, for a blank address.
   bool PrendreEnregistree(const uint8_t* adresse);
   // The post code of record `ville` (post-code table) was chosen for the
-  // shown address: its code, city and country; for a new customer the
-  // other address takes them too when it has no post code. Then the
-  // representative of the billing address's department, when one has it,
-  // becomes the customer's.
+  // shown address: its code, city and country; for a new party the
+  // other address takes them too when it has no post code. Then the party
+  // hears of it (a customer takes the representative of the billing
+  // address's department).
   void PrendreCodePostal(const uint8_t* ville);
 
  private:
-  CClientFiche& m_fiche;
+  CTiersLignes& m_fiche;
   bool m_principale;
   Type m_affiche = facturation;
   std::array<Adresse, 2> m_adresses;
@@ -128,7 +158,7 @@ class CCliAdresseEditeur {
 // The contact being edited on the contacts page.
 class CCliContactEditeur {
  public:
-  explicit CCliContactEditeur(CClientFiche& fiche);
+  explicit CCliContactEditeur(CTiersLignes& fiche);
 
   uint8_t* Row() { return m_row.data(); }
   long GetPosition() const { return m_position; }
@@ -157,7 +187,7 @@ class CCliContactEditeur {
   bool Supprimer(long position);
 
  private:
-  CClientFiche& m_fiche;
+  CTiersLignes& m_fiche;
   std::vector<uint8_t> m_row;
   long m_position = -1;
   bool m_nouveau = false;
@@ -165,7 +195,7 @@ class CCliContactEditeur {
   CCliAdresseEditeur m_adresses;
 };
 
-class CClientFiche {
+class CClientFiche : public CTiersLignes {
  public:
   // Messages.
   enum : unsigned {
@@ -188,11 +218,16 @@ class CClientFiche {
   CClientFiche& operator=(const CClientFiche&) = delete;
 
   uint8_t* Record() const { return m_record; }
-  const CClientCachet& GetCachet() const { return m_cachet; }
-  CCliContactsTemp& GetContacts() { return *m_contacts; }
-  CCliAdressesTemp& GetAdresses() { return *m_adresses; }
-  Chaine GetCode() const;
-  bool IsNouveau() const { return m_nouveau; }
+  uint8_t GetTypeTiers() const override { return CAdresses::tiersClient; }
+  const CClientCachet& GetCachet() const override { return m_cachet; }
+  CCliContactsTemp& GetContacts() override { return *m_contacts; }
+  CCliAdressesTemp& GetAdresses() override { return *m_adresses; }
+  Chaine GetCode() const override;
+  Chaine GetNom() const override;
+  bool IsNouveau() const override { return m_nouveau; }
+  // The representative of the billing address's department, when one has
+  // it, becomes the customer's.
+  void CodePostalChoisi(const uint8_t* facturation) override;
   void SetNouveau(bool nouveau) { m_nouveau = nouveau; }
   // The company's country (blank addresses take it).
   static uint16_t PaysDefaut();
@@ -218,13 +253,10 @@ class CClientFiche {
   // (-1: none).
   void SupprimerLignes();
   long ChargerLignes();
-  bool IsLignesChargees() const { return m_lignesChargees; }
+  bool IsLignesChargees() const override { return m_lignesChargees; }
   // The rows of the previous code take the record's code; stops at a
   // failed update. Then the record's code is the previous one.
   bool DeplacerLignes();
-  // The working table's rows of the record's customer (of one use).
-  void RangeContacts();
-  void RangeAdresses(uint8_t use);
   // The working rows of party kind `type` under code `from` (every row of
   // `table` its filter shows) take code `to`; false at a failed update.
   static bool MoveRows(GDataTable& table, int codeOffset, int type, const Chaine& from, const Chaine& to);

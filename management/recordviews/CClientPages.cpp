@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -126,6 +127,15 @@ void RemplirCivilites(QComboBox* combo) {
 
 constexpr const char* kGrilleAdresses = "Grilles/Client/Adresses";
 constexpr const char* kGrilleContacts = "Grilles/Client/Contacts";
+constexpr const char* kGrilleAdressesFourn = "Grilles/Fourn/Adresses";
+constexpr const char* kGrilleContactsFourn = "Grilles/Fourn/Contacts";
+
+// A button's command, when it is enabled.
+bool CliquerClientPages(QPushButton* bouton) {
+  if (!bouton || !bouton->isEnabled()) return false;
+  bouton->click();
+  return true;
+}
 
 // The row the commands act on: the current one, else the first.
 long PositionCourante(const CClientListe& liste) {
@@ -135,13 +145,20 @@ long PositionCourante(const CClientListe& liste) {
 
 QPushButton* Bouton(QWidget* page, int id, const char* text) { return NamedClientPages(new QPushButton(QClientPages(text), page), id); }
 
-// The box of an address's fields: it hears that a post code was chosen.
+// The box of an address's fields: it hears that a post code was chosen;
+// with `listes`, a post code its table does not know opens the post codes'
+// list of the record window.
 class BoiteAdresse : public QWidget {
  public:
-  BoiteAdresse(QWidget* parent, std::function<void(const uint8_t*)> choisi) : QWidget(parent), m_choisi(std::move(choisi)) {}
+  BoiteAdresse(QWidget* parent, std::function<void(const uint8_t*)> choisi, bool listes)
+      : QWidget(parent), m_choisi(std::move(choisi)), m_listes(listes) {}
 
  protected:
   bool event(QEvent* event) override {
+    if (EWindowMessage* message = EWindowMessage::From(event);
+        m_listes && message && message->message == EEditCombo::WM_OPEN_LISTE)
+      for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (dynamic_cast<CFichiersView*>(w)) return QCoreApplication::sendEvent(w, event);
     if (EWindowMessage* message = EWindowMessage::From(event);
         message && message->message == EEditCombo::WM_VALUE_FROM_TABLE) {
       auto* combo = reinterpret_cast<GEditCombo*>(message->lParam);
@@ -155,6 +172,7 @@ class BoiteAdresse : public QWidget {
 
  private:
   std::function<void(const uint8_t*)> m_choisi;
+  bool m_listes;
 };
 }  // namespace
 
@@ -162,10 +180,14 @@ class BoiteAdresse : public QWidget {
 
 CCliAdresseControles::CCliAdresseControles(CCliAdresseEditeur& editeur, QWidget* page, bool principale)
     : m_editeur(editeur) {
-  m_box = new BoiteAdresse(page, [this](const uint8_t* ville) { PostCodeChoisi(ville); });
+  // A supplier's post code not in the table opens the post codes' list.
+  m_box = new BoiteAdresse(page, [this](const uint8_t* ville) { PostCodeChoisi(ville); }, !editeur.GetTiers().IsClient());
   auto* grid = new QGridLayout(m_box);
-  m_facturation = NamedClientPages(new QRadioButton(QClientPages("&Facturation"), m_box), IDC_FACTURATION);
-  m_livraison = NamedClientPages(new QRadioButton(QClientPages("&Livraison"), m_box), IDC_LIVRAISON);
+  const bool client = editeur.GetTiers().IsClient();
+  m_facturation =
+      NamedClientPages(new QRadioButton(QClientPages(client ? "&Facturation" : "&Commande"), m_box), IDC_FACTURATION);
+  m_livraison =
+      NamedClientPages(new QRadioButton(QClientPages(client ? "&Livraison" : "&Enlèvement"), m_box), IDC_LIVRAISON);
   auto* kinds = new QButtonGroup(m_box);
   kinds->addButton(m_facturation);
   kinds->addButton(m_livraison);
@@ -266,9 +288,10 @@ void CCliAdresseControles::Lire() {
 
 // --- addresses page ------------------------------------------------------
 
-CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
-    : GResizablePage(IDD, parent), m_fiche(fiche), m_editeur(fiche, true) {
-  setWindowTitle(QClientPages("Adresses"));
+CCliAdresse::CCliAdresse(CTiersLignes& fiche, QWidget* parent, int idd)
+    : GResizablePage(idd, parent), m_fiche(fiche), m_editeur(fiche, true) {
+  const bool client = fiche.IsClient();
+  setWindowTitle(QClientPages(client ? "Adresses" : "Adresse"));
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   m_controles = std::make_unique<CCliAdresseControles>(m_editeur, this, true);
@@ -282,8 +305,12 @@ CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
   buttons->addWidget(m_supprimer);
   left->addLayout(buttons);
   layout->addLayout(left);
-  m_groupeFact = NamedClientPages(new QGroupBox(QClientPages("Liste des adresses de facturation"), this), IDC_GROUPE_FACT);
-  m_groupeLiv = NamedClientPages(new QGroupBox(QClientPages("Liste des adresses de livraison"), this), IDC_GROUPE_LIV);
+  m_groupeFact = NamedClientPages(
+      new QGroupBox(QClientPages(client ? "Liste des adresses de facturation" : "Liste des adresses de commande"), this),
+      IDC_GROUPE_FACT);
+  m_groupeLiv = NamedClientPages(
+      new QGroupBox(QClientPages(client ? "Liste des adresses de livraison" : "Liste des adresses d'enlèvement"), this),
+      IDC_GROUPE_LIV);
   auto* lists = new QVBoxLayout;
   m_liste = std::make_unique<CClientListe>(
       this, IDC_LISTE, fiche.GetAdresses(),
@@ -291,12 +318,18 @@ CCliAdresse::CCliAdresse(CClientFiche& fiche, QWidget* parent)
         m_fiche.RangeAdresses(CCliAdresseEditeur::Usage(m_editeur.GetAffiche()));
         return true;
       },
-      kGrilleAdresses, std::vector<uint32_t>{AClientPages::Adresse.id, AClientPages::CP.id, AClientPages::Ville.id, AClientPages::Principale.id});
+      client ? kGrilleAdresses : kGrilleAdressesFourn,
+      client ? std::vector<uint32_t>{AClientPages::Adresse.id, AClientPages::CP.id, AClientPages::Ville.id,
+                                     AClientPages::Principale.id}
+             : std::vector<uint32_t>{AClientPages::Adresse.id, AClientPages::CP.id, AClientPages::Ville.id,
+                                     AClientPages::Pays.id, AClientPages::Incomplete.id});
   m_liste->SetCommandes({{ID_AJOUTER, "&Ajouter", m_ajouter},
                          {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
                          {ID_SUPPRIMER, "&Supprimer", m_supprimer},
                          {-1, "", nullptr},
-                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}});
+                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}},
+                        // A supplier's list takes Insert and Delete as its commands.
+                        client ? 0 : int(ID_AJOUTER), client ? 0 : int(ID_SUPPRIMER));
   m_liste->onSelect = [this](long position) { Choisir(position); };
   lists->addWidget(m_groupeFact);
   lists->addWidget(m_groupeLiv);
@@ -400,8 +433,11 @@ void CCliAdresse::Supprimer() {
   const long position = PositionCourante(*m_liste);
   CCliAdressesTemp& table = m_fiche.GetAdresses();
   if (position < 0 || table.RePos(position) < 0) return;
-  if (!table.ConfirmerSuppression(this, true, true)) return;
-  if (!table.SupprimerAdresse(position)) return;
+  // A customer's address is always confirmed; a supplier's only when main
+  // or tied to a contact.
+  const bool confirmed = table.ConfirmerSuppression(this, true, m_fiche.IsClient(), &m_fiche.GetContacts());
+  m_fiche.RangeContacts();
+  if (!confirmed || table.RePos(position) < 0 || !table.SupprimerAdresse(position)) return;
   const auto type = m_editeur.GetAffiche();
   m_fiche.RangeAdresses(CCliAdresseEditeur::Usage(type));
   if (table.GetFirst() >= 0)
@@ -413,10 +449,18 @@ void CCliAdresse::Supprimer() {
   ForwardClientPages(this, ID_SUPPRIMER);
 }
 
+bool CCliAdresse::Commande(int id) {
+  if (!m_loaded) return false;
+  for (QPushButton* bouton : {m_ajouter, m_enregistrer, m_supprimer})
+    if (bouton->objectName() == QStringLiteral("ctl%1").arg(id)) return CliquerClientPages(bouton);
+  return false;
+}
+
 // --- contacts page ----------------------------------------------------------
 
-CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
-    : GResizablePage(IDD, parent), m_fiche(fiche), m_editeur(fiche) {
+CCliContact::CCliContact(CTiersLignes& fiche, QWidget* parent, int idd)
+    : GResizablePage(idd, parent), m_fiche(fiche), m_editeur(fiche) {
+  const bool client = fiche.IsClient();
   setWindowTitle(QClientPages("Contacts"));
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -441,6 +485,8 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
       {IDC_TELEPHONE, IDC_BOUTON_TELEPHONE}, {IDC_FAX, IDC_BOUTON_FAX}, {IDC_PORTABLE, IDC_BOUTON_PORTABLE}};
   int row = 1;
   for (const Champ& c : champs) {
+    // A supplier's contacts have no web access.
+    if (c.id == IDC_MOTDEPASSE && !client) continue;
     auto* edit = NamedClientPages(new QLineEdit(this), c.id);
     edit->setMaxLength(c.field->width - 1);
     // The web password is typed, never shown: the record keeps its hash only.
@@ -466,8 +512,10 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
       Changed(id, false);
     });
   }
-  m_principalFact = NamedClientPages(new QCheckBox(QClientPages("Principal &Facturation"), this), IDC_PRINC_FACT);
-  m_principalLiv = NamedClientPages(new QCheckBox(QClientPages("Principal &Livraison"), this), IDC_PRINC_LIV);
+  m_principalFact = NamedClientPages(
+      new QCheckBox(QClientPages(client ? "Principal &Facturation" : "&Principal Commande"), this), IDC_PRINC_FACT);
+  m_principalLiv = NamedClientPages(
+      new QCheckBox(QClientPages(client ? "Principal &Livraison" : "Principal Enlèvement"), this), IDC_PRINC_LIV);
   grid->addWidget(m_principalFact, row, 0);
   grid->addWidget(m_principalLiv, row++, 1);
   for (auto [box, offset, id] : {std::tuple{m_principalFact, K::PrincipalFacturation.offset, int(IDC_PRINC_FACT)},
@@ -497,6 +545,13 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
   m_carnet = NamedClientPages(new CButtonAdrBook(this), IDC_CARNET);
   for (QPushButton* b : {m_ajouter, m_enregistrer, m_supprimer, m_mail, m_web, static_cast<QPushButton*>(m_carnet)})
     buttons->addWidget(b);
+  if (!client) {
+    m_rendezVous = Bouton(this, ID_RENDEZ_VOUS, "Prendre un &rendez-vous");
+    buttons->addWidget(m_rendezVous);
+    connect(m_rendezVous, &QPushButton::clicked, this, [this] {
+      if (onRendezVous && m_editeur.GetPosition() >= 0 && !m_editeur.IsNouveau()) onRendezVous(m_editeur.Row());
+    });
+  }
   connect(m_carnet, &CButtonAdrBook::Chosen, this, [this] {
     const std::vector<ERecipient> chosen = m_carnet->GetRecipients();
     if (chosen.empty() || chosen.front().address.IsEmpty()) return;
@@ -514,22 +569,23 @@ CCliContact::CCliContact(CClientFiche& fiche, QWidget* parent)
         table.GetFirst(CContacts::cleTiersNom);
         return true;
       },
-      kGrilleContacts,
+      client ? kGrilleContacts : kGrilleContactsFourn,
       std::vector<uint32_t>{K::NomContact.id, K::Telephone1.id, K::Telephone2.id, K::Telephone3.id,
                             K::AdresseMail.id},
       std::vector<uint32_t>{K::MotDePasseWeb.id, K::HashMotDePasseWeb.id});
-  m_liste->SetCommandes({{ID_AJOUTER, "&Ajouter", m_ajouter},
-                         {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
-                         {ID_SUPPRIMER, "&Supprimer", m_supprimer},
-                         {-1, "", nullptr},
-                         {ID_TELEPHONE, "Composer le N° de télép&hone", m_numeros[0].first},
-                         {ID_FAX, "Composer le N° de fa&x", m_numeros[1].first},
-                         {ID_PORTABLE, "&Composer le N° de portable", m_numeros[2].first},
-                         {ID_MAIL, "E-&mail", m_mail},
-                         {ID_WEB, "Site &Web", m_web},
-                         {-1, "", nullptr},
-                         {CGridCtrl::cmdProperties, "&Propriétés", nullptr}},
-                        ID_AJOUTER, ID_SUPPRIMER);
+  std::vector<CClientListe::Commande> commandes = {{ID_AJOUTER, "&Ajouter", m_ajouter},
+                                                   {ID_ENREGISTRER, "&Enregistrer", m_enregistrer},
+                                                   {ID_SUPPRIMER, "&Supprimer", m_supprimer},
+                                                   {-1, "", nullptr},
+                                                   {ID_TELEPHONE, "Composer le N° de télép&hone", m_numeros[0].first},
+                                                   {ID_FAX, "Composer le N° de fa&x", m_numeros[1].first},
+                                                   {ID_PORTABLE, "&Composer le N° de portable", m_numeros[2].first},
+                                                   {ID_MAIL, "E-&mail", m_mail},
+                                                   {ID_WEB, "Site &Web", m_web}};
+  if (m_rendezVous) commandes.push_back({ID_RENDEZ_VOUS, "Prendre un &rendez-vous", m_rendezVous});
+  commandes.push_back({-1, "", nullptr});
+  commandes.push_back({CGridCtrl::cmdProperties, "&Propriétés", nullptr});
+  m_liste->SetCommandes(commandes, ID_AJOUTER, ID_SUPPRIMER);
   m_liste->onSelect = [this](long position) { Choisir(position); };
   layout->addWidget(m_liste->GetGrid(), 1);
   connect(m_ajouter, &QPushButton::clicked, this, [this] { Ajouter(); });
@@ -595,6 +651,24 @@ void CCliContact::UpdateButtons() {
   m_web->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[K::SiteWeb.offset]);
   for (const auto& [bouton, champ] : m_numeros)
     bouton->setEnabled(rows && !m_editeur.IsNouveau() && m_editeur.Row()[champ->offset]);
+  if (m_rendezVous)
+    m_rendezVous->setEnabled(onRendezVous && rows && m_editeur.GetPosition() >= 0 && !m_editeur.IsNouveau() &&
+                             (!isRendezVousPossible || isRendezVousPossible()));
+}
+
+QPushButton* CCliContact::GetBouton(int id) const {
+  for (QPushButton* bouton : findChildren<QPushButton*>())
+    if (bouton->objectName() == QStringLiteral("ctl%1").arg(id)) return bouton;
+  return nullptr;
+}
+
+bool CCliContact::Commande(int id) {
+  if (!m_loaded) return false;
+  const std::pair<int, int> numeros[] = {
+      {ID_TELEPHONE, IDC_BOUTON_TELEPHONE}, {ID_FAX, IDC_BOUTON_FAX}, {ID_PORTABLE, IDC_BOUTON_PORTABLE}};
+  for (const auto& [commande, bouton] : numeros)
+    if (commande == id) return CliquerClientPages(GetBouton(bouton));
+  return CliquerClientPages(GetBouton(id));
 }
 
 void CCliContact::Composer(QWidget* bouton, const DFieldLayout& champ) {
@@ -602,7 +676,7 @@ void CCliContact::Composer(QWidget* bouton, const DFieldLayout& champ) {
   SPhoneCall call;
   call.number = TexteClientPages(r, champ.offset, champ.width);
   if (call.number.IsEmpty()) return;
-  call.partyName = TexteClientPages(m_fiche.Record(), C::Nom.offset, C::Nom.width);
+  call.partyName = m_fiche.GetNom();
   call.contactName = TexteClientPages(r, K::NomContact.offset, K::NomContact.width);
   call.countryId = m_adresses->GetPays();
   RunPhoneAction(bouton, call);
@@ -665,7 +739,7 @@ void CCliContact::Supprimer() {
 
 void CCliContact::ChoisirAdresse() {
   CBrowseDlgAdresses choix(false, this);
-  choix.m_typeTiers = CAdresses::tiersClient;
+  choix.m_typeTiers = m_fiche.GetTypeTiers();
   choix.m_typeAdresse = m_editeur.GetAdresses().GetAffiche() == CCliAdresseEditeur::facturation ? 1 : 2;
   const Chaine code = m_fiche.GetCode();
   std::strncpy(choix.m_codeTiers, code.GetString(), sizeof choix.m_codeTiers - 1);

@@ -52,6 +52,8 @@ class CCliAdresseControles {
   QLineEdit* GetVille() const { return m_ville; }
   // The country chosen (0: none).
   int16_t GetPays() const;
+  QComboBox* GetPaysCombo() const { return m_pays; }
+  QRadioButton* GetBoutonType(bool livraison) const { return livraison ? m_livraison : m_facturation; }
   QCheckBox* GetPrincipale() const { return m_principale; }
   // The map link of the address shown (empty when it cannot be built);
   // the post-code button opens it.
@@ -79,11 +81,14 @@ class CCliAdresseControles {
   QCheckBox* m_principale = nullptr;
 };
 
+// The addresses page of a customer, or of a supplier (its order and
+// pickup addresses, under their own titles and list layout; deleting an
+// address that is neither main nor tied to a contact asks nothing).
 class CCliAdresse : public GResizablePage {
  public:
   enum { IDD = 4188, IDC_LISTE = 27208, ID_AJOUTER = 20470, ID_ENREGISTRER = 20471, ID_SUPPRIMER = 20472,
          IDC_GROUPE_FACT = 27655, IDC_GROUPE_LIV = 27656 };
-  CCliAdresse(CClientFiche& fiche, QWidget* parent);
+  CCliAdresse(CTiersLignes& fiche, QWidget* parent, int idd = IDD);
   ~CCliAdresse() override;
 
   void OnSetActive();
@@ -93,10 +98,14 @@ class CCliAdresse : public GResizablePage {
   void Enregistrer();
   void Supprimer();
   void SetLoaded(bool loaded) { m_loaded = loaded; }
+  bool IsLoaded() const { return m_loaded; }
   CCliAdresseEditeur& GetEditeur() { return m_editeur; }
   CCliAdresseControles& GetControles() { return *m_controles; }
   CClientListe* GetListe() const { return m_liste.get(); }
   void UpdateButtons();
+  // The command of the page's button `id` when the page shows its rows
+  // and the button is enabled; false otherwise.
+  bool Commande(int id);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,7 +116,7 @@ class CCliAdresse : public GResizablePage {
   void Changed(int control);
   void ChangerType();
 
-  CClientFiche& m_fiche;
+  CTiersLignes& m_fiche;
   CCliAdresseEditeur m_editeur;
   std::unique_ptr<CCliAdresseControles> m_controles;
   std::unique_ptr<CClientListe> m_liste;
@@ -119,6 +128,8 @@ class CCliAdresse : public GResizablePage {
   bool m_loaded = false;
 };
 
+// The contacts page of a customer, or of a supplier (its main order and
+// pickup contacts, no web password, an appointment in the agenda).
 class CCliContact : public GResizablePage {
  public:
   enum { IDD = 4635, IDC_LISTE = 27207, IDC_CIVILITE = 26813, IDC_INTERLOCUTEUR = 26975, IDC_FONCTION = 26976,
@@ -126,8 +137,9 @@ class CCliContact : public GResizablePage {
          IDC_MAIL = 26973, IDC_WEB = 26981, IDC_MOTDEPASSE = 26372, IDC_PRINC_FACT = 28050, IDC_PRINC_LIV = 28051,
          ID_AJOUTER = 20292, ID_SUPPRIMER = 20291, ID_ENREGISTRER = 20293, ID_MAIL = 20297, ID_WEB = 20298,
          IDC_CARNET = 25926, IDC_CHOIX_ADRESSE = 27320, IDC_BOUTON_TELEPHONE = 26298, IDC_BOUTON_FAX = 26300,
-         IDC_BOUTON_PORTABLE = 26301, ID_TELEPHONE = 20294, ID_FAX = 20295, ID_PORTABLE = 20296 };
-  CCliContact(CClientFiche& fiche, QWidget* parent);
+         IDC_BOUTON_PORTABLE = 26301, ID_TELEPHONE = 20294, ID_FAX = 20295, ID_PORTABLE = 20296,
+         ID_RENDEZ_VOUS = 20299 };
+  CCliContact(CTiersLignes& fiche, QWidget* parent, int idd = IDD);
   ~CCliContact() override;
 
   void OnSetActive();
@@ -142,6 +154,7 @@ class CCliContact : public GResizablePage {
   void PrendreAdresse(long position);
   QPushButton* GetChoixAdresse() const { return m_choixAdresse; }
   void SetLoaded(bool loaded) { m_loaded = loaded; }
+  bool IsLoaded() const { return m_loaded; }
   void SetInitial(long position) { m_initial = position; }
   CCliContactEditeur& GetEditeur() { return m_editeur; }
   CCliAdresseControles& GetControles() { return *m_adresses; }
@@ -149,7 +162,15 @@ class CCliContact : public GResizablePage {
   QLineEdit* GetChamp(int id) const;
   QCheckBox* GetPrincipalFact() const { return m_principalFact; }
   CButtonAdrBook* GetCarnet() const { return m_carnet; }
+  QPushButton* GetBouton(int id) const;
   void UpdateButtons();
+  // The command of the page's button `id` when the page shows its rows
+  // and the button is enabled; false otherwise.
+  bool Commande(int id);
+  // An appointment for the contact shown (a supplier's page: null leaves
+  // the command disabled); true when the party can take one.
+  std::function<void(const uint8_t* contact)> onRendezVous;
+  std::function<bool()> isRendezVousPossible;
 
  private:
   void Remplir(long position);
@@ -160,7 +181,7 @@ class CCliContact : public GResizablePage {
   // The phone menu at `bouton` on the contact's number of `champ`.
   void Composer(QWidget* bouton, const DFieldLayout& champ);
 
-  CClientFiche& m_fiche;
+  CTiersLignes& m_fiche;
   CCliContactEditeur m_editeur;
   std::unique_ptr<CCliAdresseControles> m_adresses;
   std::unique_ptr<CClientListe> m_liste;
@@ -173,6 +194,7 @@ class CCliContact : public GResizablePage {
   QPushButton* m_supprimer;
   QPushButton* m_mail;
   QPushButton* m_web;
+  QPushButton* m_rendezVous = nullptr;
   // Telephone, fax, mobile: each with its field.
   std::vector<std::pair<QPushButton*, const DFieldLayout*>> m_numeros;
   QPushButton* m_choixAdresse;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
+#include <QValidator>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -13,9 +14,20 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/EEditMultiLigne.h"
 
 namespace {
 constexpr unsigned kNoRightFicheCodeView = 5805;
+
+// Turns what is typed into capitals as it is typed.
+class MajusculesValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& /*pos*/) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
 }  // namespace
 
 CFicheCodeView::CFicheCodeView(unsigned templateId, int right, const Champ* code, bool codeRequis,
@@ -29,11 +41,11 @@ CFicheCodeView::CFicheCodeView(unsigned templateId, int right, const Champ* code
   for (const Champ& champ : champs) AddEdit(champ);
 }
 
-void CFicheCodeView::AddRow(const char* label, QWidget* control) {
+void CFicheCodeView::AddRow(const char* label, QWidget* control, Qt::Alignment alignment) {
   auto* caption = new QLabel(ToQString(label), this);
   caption->setBuddy(control);
   m_grid->addWidget(caption, m_row, 0);
-  m_grid->addWidget(control, m_row++, 1);
+  m_grid->addWidget(control, m_row++, 1, alignment);
   m_grid->setRowStretch(m_row, 1);
 }
 
@@ -43,6 +55,21 @@ EEdit* CFicheCodeView::AddEdit(const Champ& champ) {
   AddRow(champ.label, edit);
   m_edits.push_back(edit);
   return edit;
+}
+
+EEditMultiLigne* CFicheCodeView::AddMultiLigne(const Champ& champ) {
+  auto* edit = new EEditMultiLigne(champ.id, this);
+  edit->Bind(FieldDesc(champ.field));
+  auto* caption = new QLabel(ToQString(champ.label), this);
+  caption->setBuddy(edit);
+  m_grid->addWidget(caption, m_row, 0, Qt::AlignTop);
+  m_grid->setRowStretch(m_row, 1);
+  m_grid->addWidget(edit, m_row++, 1);
+  return edit;
+}
+
+void CFicheCodeView::SetCodeMajuscules() {
+  if (m_code) m_code->setValidator(new MajusculesValidator(m_code));
 }
 
 EEdit* CFicheCodeView::GetEdit(int id) const {
@@ -91,6 +118,13 @@ bool CFicheCodeView::Validate() {
     RecordPut<int16_t>(GetBuffer(), m_identifiant.offset, static_cast<int16_t>(dernier + 1));
   }
   return true;
+}
+
+bool CFicheCodeView::AccepterChangement() {
+  SetModified(true);
+  if (IsModified()) return true;
+  UpdateControls();
+  return false;
 }
 
 void CFicheCodeView::OnUpdateDelete(QAction* action) const { action->setEnabled(false); }

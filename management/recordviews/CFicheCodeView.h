@@ -10,6 +10,7 @@
 #include "ui/views/CFichiersView.h"
 
 class EEdit;
+class EEditMultiLigne;
 class QAction;
 class QGridLayout;
 
@@ -42,7 +43,13 @@ class CFicheCodeView : public CFichiersView {
   // The grid the fields fill; a window adds its own controls below them.
   QGridLayout* Grid() const { return m_grid; }
   int NextRow() const { return m_row; }
-  void AddRow(const char* label, QWidget* control);
+  // `alignment`: a control that keeps its own width (a check box) in its
+  // place in the row.
+  void AddRow(const char* label, QWidget* control, Qt::Alignment alignment = {});
+  // A field of several lines, bound to the record, in the next row.
+  EEditMultiLigne* AddMultiLigne(const Champ& champ);
+  // The key is typed in capitals.
+  void SetCodeMajuscules();
   // The register program lets anyone change the window's records.
   void SetLibreEnCaisse() { m_libreEnCaisse = true; }
   // The field a copy of a record does not take (the copy's key).
@@ -52,6 +59,9 @@ class CFicheCodeView : public CFichiersView {
   void SetIdentifiant(const DFieldLayout& field) { m_identifiant = field; }
   // A new record opened as the copy of another.
   bool IsCopie() const { return m_copie; }
+  // A control the record does not bind changed: true when the window may
+  // be changed (now modified); else the controls show the record again.
+  bool AccepterChangement();
 
  private:
   EEdit* AddEdit(const Champ& champ);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include <cctype>
 
 #include "base/sTime.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
@@ -50,10 +50,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
-#include "management/recordviews/EEditMultiLigne.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
-#include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -66,8 +64,6 @@ constexpr unsigned kNoRightFournView = 5805;
 // The civility text, of which the record keeps 20 characters.
 constexpr int kCiviliteFourn = FournF::CodeTiers.offset;
 constexpr int kTailleCiviliteFourn = 21;
-// The order address text, which opens the order block.
-constexpr EFieldDesc kAdresseCommande{0, CFourn::kAdrCommande, CFourn::kTailleAdresseTexte, 0};
 
 int MessageFournView(QWidget* parent, unsigned id, int buttons, int icon) {
   Chaine text;
@@ -98,23 +94,6 @@ constexpr const DFieldLayout* kRibFieldsFourn[CBanqueFiche::kNbRib] = {&FournF::
                                                                        &FournF::NumeroCompteRIB, &FournF::CleCompteRIB};
 constexpr const char* kRibLabelsFourn[CBanqueFiche::kNbRib] = {"&Banque :", "&Guichet :", "&Compte :", "&Clef :"};
 
-// An address's group: a post code chosen in its list goes to the view,
-// which fills the town and the country.
-class GroupeAdresse : public QGroupBox {
- public:
-  GroupeAdresse(const QString& titre, QWidget* parent, QWidget* vue) : QGroupBox(titre, parent), m_vue(vue) {}
-
- protected:
-  bool event(QEvent* event) override {
-    if (EWindowMessage* message = EWindowMessage::From(event);
-        message && message->message == EEditCombo::WM_VALUE_FROM_TABLE)
-      return QCoreApplication::sendEvent(m_vue, event);
-    return QGroupBox::event(event);
-  }
-
- private:
-  QWidget* m_vue;
-};
 }  // namespace
 
 const CBanqueFiche::Compte CFournView::kCompte = {
@@ -125,7 +104,8 @@ CFournView::CFournView(QWidget* parent)
     : CFicheTravailView(IDD, parent),
       m_cachet(CClientCachet::Nouveau()),
       m_contacts(std::make_unique<CCliContactsTemp>(m_cachet)),
-      m_adresses(std::make_unique<CCliAdressesTemp>(m_cachet)) {
+      m_adresses(std::make_unique<CCliAdressesTemp>(m_cachet)),
+      m_articles(std::make_unique<CArtFournTemp>()) {
   SetKeyText(FournF::Code.offset, FournF::Code.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
@@ -168,60 +148,11 @@ CFournView::CFournView(QWidget* parent)
     RecordPutText(GetBuffer(), kCiviliteFourn, kTailleCiviliteFourn, civilite.GetString());
   });
 
-  // Addresses: the order block, then the collection block.
-  auto* adressePage = new QWidget(m_sheet);
-  auto* adresseBox = new QVBoxLayout(adressePage);
-  struct Bloc {
-    const char* titre;
-    EFieldDesc adresse;
-    const DFieldLayout& cp;
-    const DFieldLayout& ville;
-    const DFieldLayout& pays;
-    int ids[4];
-  };
-  const Bloc blocs[2] = {
-      {"Adresse de commande", kAdresseCommande, FournF::CPAdresseCde, FournF::VilleAdresseCde, FournF::PaysCommande,
-       {IDC_ADRESSE_CDE, IDC_CP_CDE, IDC_VILLE_CDE, IDC_PAYS_CDE}},
-      {"Adresse d'enlèvement", FieldDesc(FournF::AdrEnlevement), FournF::CPAdresseEnlevement, FournF::VilleAdresseEnlevement,
-       FournF::PaysEnlevement, {IDC_ADRESSE_ENL, IDC_CP_ENL, IDC_VILLE_ENL, IDC_PAYS_ENL}}};
-  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  const auto paysSociete = static_cast<int16_t>(societe ? RecordGet<int16_t>(societe, CSociete::kPaysSociete) : 0);
-  for (int i = 0; i < 2; ++i) {
-    const Bloc& bloc = blocs[i];
-    auto* group = new GroupeAdresse(ToQString(bloc.titre), adressePage, this);
-    auto* grid = new QGridLayout(group);
-    auto* adresse = new EEditMultiLigne(bloc.ids[0], group);
-    adresse->Bind(bloc.adresse);
-    SetOwnerWindow(adresse, this);
-    auto* label = new QLabel(ToQString(i == 0 ? "A&dresse :" : "Adr&esse :"), group);
-    label->setBuddy(adresse);
-    grid->addWidget(label, 0, 0, Qt::AlignTop);
-    grid->addWidget(adresse, 0, 1, 1, 3);
-    // The post code offers those of the address's country; one chosen
-    // from the list fills the town and the country (event).
-    m_cp[i] = new EEditComboCP(bloc.ids[1], group);
-    m_cp[i]->Bind(FieldDesc(bloc.cp));
-    InitComboCP(m_cp[i]);
-    SetOwnerWindow(m_cp[i], this);
-    auto* cp = new QLabel(ToQString("Code postal :"), group);
-    cp->setBuddy(m_cp[i]);
-    grid->addWidget(cp, 1, 0);
-    grid->addWidget(m_cp[i], 1, 1);
-    m_ville[i] = AddBoundEdit(grid, group, this, 1, 2, "Ville :", bloc.ids[2], bloc.ville);
-    m_pays[i] = ComboFournView(group, bloc.ids[3]);
-    CPays::RemplirComboPays(m_pays[i], paysSociete);
-    LabelFournView(grid, group, 2, 0, "Pays :", m_pays[i]);
-    grid->setColumnStretch(3, 1);
-    adresseBox->addWidget(group);
-    connect(m_pays[i], &QComboBox::activated, this, [this, i, offset = bloc.pays.offset](int index) {
-      SetModified(true);
-      if (IsModified())
-        RecordPut<int16_t>(GetBuffer(), offset, static_cast<int16_t>(m_pays[i]->itemData(index).toInt()));
-      else
-        ShowChoix();
-    });
-  }
-  adresseBox->addStretch(1);
+  // Addresses and contacts: the working rows, through the customer's pages.
+  m_adressePage = new CFrnAdresse(m_lignes, m_sheet);
+  m_contactPage = new CFrnContact(m_lignes, m_sheet);
+  m_contactPage->isRendezVousPossible = [this] { return GetPosition() != -1 && TiersExiste(true, CodeFourn()); };
+  m_articlesPage = new CFrnArticles([this] { return GetBuffer(); }, *m_articles, m_sheet);
 
   // Bank account and payment mode.
   auto* banquePage = new QWidget(m_sheet);
@@ -462,12 +393,12 @@ CFournView::CFournView(QWidget* parent)
       ShowChoix();
   });
 
-  m_pages[pageAdresse] = adressePage;
-  m_pages[pageContacts] = new QWidget(m_sheet);
+  m_pages[pageAdresse] = m_adressePage;
+  m_pages[pageContacts] = m_contactPage;
   m_pages[pageBanque] = banquePage;
   m_pages[pageCompte] = comptePage;
   m_pages[pageAchat] = achatPage;
-  m_pages[pageArticles] = new QWidget(m_sheet);
+  m_pages[pageArticles] = m_articlesPage;
   m_pages[pageInfos] = infosPage;
   m_pages[pageStatistiques] = new QWidget(m_sheet);
   m_pages[pageChampsPerso] = new QWidget(m_sheet);
@@ -475,9 +406,13 @@ CFournView::CFournView(QWidget* parent)
   const char* titres[kNbPages] = {"Adresse", "Contacts", "Banque / Mode de règlement", "Compte", "Achat",
                                   "Articles", "Infos.", "Statistiques", "Champs personnalisés", "Divers"};
   for (int page = 0; page < kNbPages; ++page) m_sheet->addTab(m_pages[page], ToQString(titres[page]));
+  m_previous = m_adressePage;
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this] { ActivatePage(m_sheet->currentWidget()); });
 }
 
 CFournView::~CFournView() {
+  m_articlesPage->SaveLayout();
+  m_articlesPage->Liberer();
   if (m_regles) m_regles->DetachBuffer();
   ViderLignes();
 }
@@ -528,8 +463,6 @@ void CFournView::OnInitialUpdate() {
     RecordPut<uint16_t>(GetBuffer(), FournF::PaysEnlevement.offset, CClientFiche::PaysDefaut());
     if (!IsModified()) EControl::SetOrigin(this, GetBuffer());
   }
-  m_cp[0]->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + FournF::PaysCommande.offset);
-  m_cp[1]->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + FournF::PaysEnlevement.offset);
   UpdateControls();
   m_nFirstControlId = IsCodeAuto() ? IDC_NOM : IDC_CODE;
   (GetPosition() == -1 && !IsCodeAuto() ? m_code : m_nom)->setFocus();
@@ -547,8 +480,53 @@ void CFournView::UpdateControls() {
   if (!IsGarderTravail()) {
     ChargerMemo();
     ChargerLignes();
+    m_articlesPage->Vider();
   }
+  // The pages follow the record: the address fields go back to the rows
+  // being edited, the page shown reads them again.
+  m_adressePage->SetLoaded(false);
+  m_contactPage->SetLoaded(false);
+  EControl::SetOrigin(this, GetBuffer());
+  m_adressePage->GetControles().Afficher();
+  m_contactPage->GetControles().Afficher();
+  ActivatePage(m_sheet->currentWidget());
 }
+
+void CFournView::ActivatePage(QWidget* page) {
+  if (!page || !GetBuffer()) return;
+  if (m_previous == m_adressePage && page != m_adressePage) m_adressePage->OnKillActive();
+  m_previous = page;
+  if (page == m_adressePage) m_adressePage->OnSetActive();
+  else if (page == m_contactPage) m_contactPage->OnSetActive();
+  else if (page == m_articlesPage) m_articlesPage->OnSetActive();
+}
+
+bool CFournView::OnFrameCommand(int id) {
+  if (id >= CCliContact::ID_SUPPRIMER && id <= CCliContact::ID_RENDEZ_VOUS) return m_contactPage->Commande(id);
+  if (id >= CCliAdresse::ID_AJOUTER && id <= CCliAdresse::ID_SUPPRIMER) return m_adressePage->Commande(id);
+  return CFicheTravailView::OnFrameCommand(id);
+}
+
+void CFournView::SetAgenda(IAgendaTiers* agenda) {
+  m_agenda = agenda;
+  if (!agenda) {
+    m_contactPage->onRendezVous = nullptr;
+    return;
+  }
+  m_contactPage->onRendezVous = [this](const uint8_t* contact) {
+    // Nothing for a supplier no longer stored.
+    if (m_agenda && GetPosition() != -1 && TiersExiste(true, CodeFourn()))
+      m_agenda->NouveauRendezVous(CAdresses::tiersFournisseur, CodeFourn(), contact);
+  };
+}
+
+Chaine CFournView::Lignes::GetCode() const { return m_view.CodeFourn(); }
+
+Chaine CFournView::Lignes::GetNom() const {
+  return m_view.GetBuffer() ? TexteFournView(m_view.GetBuffer(), FournF::Nom.offset, FournF::Nom.width) : Chaine();
+}
+
+bool CFournView::Lignes::IsNouveau() const { return m_view.GetPosition() == -1; }
 
 // --- working contacts and addresses ------------------------------------------
 
@@ -585,12 +563,15 @@ void CFournView::ChargerLignes() {
     }
   }
   m_codeLignes = code;
-  const uint8_t* r = GetBuffer();
-  m_blocs.assign(2 * CAdresses::kUniteSize, 0);
-  std::memcpy(m_blocs.data(), r + CAdresses::OffsetBloc(CAdresses::usageFacturation), CAdresses::kUniteSize);
-  std::memcpy(m_blocs.data() + CAdresses::kUniteSize, r + CAdresses::OffsetBloc(CAdresses::usageLivraison),
-              CAdresses::kUniteSize);
+  // The contact shown first: the main order contact, else the first.
+  long initial = m_lignes.GetContactPrincipal(false);
+  if (initial < 0) {
+    m_contacts->SetRangeFourn(code.GetString());
+    initial = m_contacts->GetFirst(CContacts::cleTiersNom);
+  }
+  m_contactPage->SetInitial(initial);
   m_contacts->SetRangeFourn(code.GetString());
+  m_lignesChargees = true;
 }
 
 bool CFournView::DeplacerLignes() {
@@ -601,59 +582,30 @@ bool CFournView::DeplacerLignes() {
       CClientFiche::MoveRows(*m_adresses, AFourn::CodeTiers.offset, CAdresses::tiersFournisseur, m_codeLignes, code);
   if (ok) m_codeLignes = code;
   m_contacts->SetRangeFourn(m_codeLignes.GetString());
-  return ok;
+  // The address range of the use shown follows the code.
+  m_lignes.RangeAdresses(CCliAdresseEditeur::Usage(m_adressePage->GetEditeur().GetAffiche()));
+  return m_articlesPage->Recoder() && ok;
 }
 
-bool CFournView::StockerBlocs() {
-  const uint8_t* r = GetBuffer();
-  const Chaine code = CodeFourn();
-  for (int i = 0; i < 2; ++i) {
-    const uint8_t use = i == 0 ? CAdresses::usageFacturation : CAdresses::usageLivraison;
-    const uint8_t* bloc = r + CAdresses::OffsetBloc(use);
-    const bool change = m_blocs.size() != 2u * CAdresses::kUniteSize ||
-                        std::memcmp(bloc, m_blocs.data() + i * CAdresses::kUniteSize, CAdresses::kUniteSize) != 0;
-    const bool rempli = CAdresses::IsBlocRempli(r, CAdresses::OffsetBloc(use));
-    auto* row = static_cast<uint8_t*>(m_adresses->GetBuffer());
-    long principale = -1;
-    int numero = 0;
-    m_adresses->SetRangeFourn(code.GetString());
-    for (long p = m_adresses->GetFirst(); p >= 0; p = m_adresses->GetNext())
-      numero = std::max<int>(numero, row[CAdresses::kNumAdresse]);
-    m_adresses->SetRangeFournUsage(code.GetString(), use);
-    for (long p = m_adresses->GetFirst(); p >= 0; p = m_adresses->GetNext())
-      if (row[CAdresses::kPrincipale]) {
-        principale = p;
-        break;
-      }
-    m_adresses->SetKeyRange(nullptr);
-    if (principale >= 0 && m_adresses->RePos(principale) < 0) return false;
-    if (principale >= 0) {
-      if (!change) continue;
-      if (!rempli) {
-        if (!m_adresses->GDataTable::DeleteOne(principale)) return false;
-        continue;
-      }
-      std::memcpy(row + CAdresses::kAdresse, bloc, CAdresses::kUniteSize);
-      if (m_adresses->GDataTable::Update(principale) < 0) return false;
-    } else if (rempli) {
-      // A block typed (or kept from before the addresses) without its main
-      // address: it becomes one.
-      m_adresses->InitBuffer();
-      row = static_cast<uint8_t*>(m_adresses->GetBuffer());
-      row[CAdresses::kTypeTiers] = CAdresses::tiersFournisseur;
-      RecordPutText(row, CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, code.GetString());
-      row[CAdresses::kUsage] = use;
-      row[CAdresses::kPrincipale] = 1;
-      row[CAdresses::kNumAdresse] = static_cast<uint8_t>(numero + 1);
-      std::memcpy(row + CAdresses::kAdresse, bloc, CAdresses::kUniteSize);
-      m_cachet.Poser(row, CAdresses::kDateModification, CAdresses::kHeureModification);
-      if (m_adresses->GDataTable::Insert() < 0) return false;
-    }
+bool CFournView::StockerPages() {
+  CCliAdresseEditeur& e = m_adressePage->GetEditeur();
+  if (m_adressePage->IsLoaded()) {
+    // A new supplier's text goes to the other use when that one has none.
+    if (GetPosition() == -1 &&
+        (e.IsAStocker(CCliAdresseEditeur::facturation) || e.IsAStocker(CCliAdresseEditeur::livraison)))
+      e.CopierTexte();
+    for (auto type : {CCliAdresseEditeur::facturation, CCliAdresseEditeur::livraison})
+      if (e.IsAStocker(type) && !e.Stocker(type)) return false;
   }
-  return true;
+  CCliContactEditeur& contact = m_contactPage->GetEditeur();
+  return !contact.IsAStocker() || contact.Stocker(this);
 }
 
 long CFournView::InsererContact(CContacts& contacts) { return contacts.GDataTable::Insert(); }
+
+long CFournView::InsererArticle(GDataTable& prix) { return prix.GDataTable::Insert(); }
+
+void CFournView::AfterCommit() { m_articlesPage->SetModifie(false); }
 
 bool CFournView::Save() {
   auto* fournisseurs = dynamic_cast<CFourn*>(GetTable());
@@ -669,10 +621,6 @@ void CFournView::ShowChoix() {
   if (!r) return;
   m_filling = true;
   m_civilite->setCurrentText(ToQString(TexteFournView(r, kCiviliteFourn, kTailleCiviliteFourn)));
-  for (int i = 0; i < 2; ++i) {
-    const int offset = i == 0 ? FournF::PaysCommande.offset : FournF::PaysEnlevement.offset;
-    m_pays[i]->setCurrentIndex(m_pays[i]->findData(static_cast<int>(RecordGet<int16_t>(r, offset))));
-  }
   m_type->setCurrentIndex(std::min<int>(r[FournF::TypeFourn.offset], 2));
   m_remise->setCurrentIndex(r[FournF::RemiseTTC.offset] ? 1 : 0);
   m_autoLiquidation->setChecked(r[FournF::AutoLiquidation.offset] != 0);
@@ -743,6 +691,10 @@ bool CFournView::EcrireTravail() {
   if (position < 0) return false;
   std::memcpy(table->GetBuffer(), r, FournF::kSize);
   if (table->Update(position) < 0) return false;
+  if (m_articlesPage->IsCharge() && m_articlesPage->IsModifie()) {
+    CArtFourn prix;
+    if (!m_articlesPage->Ecrire(prix, [this](GDataTable& t) { return InsererArticle(t); })) return false;
+  }
   return !m_memoModifie || EcrireMemoRtf(CMemos::memoFournisseur, code, *m_infos);
 }
 
@@ -808,20 +760,6 @@ intptr_t CFournView::OnControlModified(intptr_t wParam, intptr_t lParam) {
 }
 
 bool CFournView::event(QEvent* event) {
-  if (EWindowMessage* message = EWindowMessage::From(event); message &&
-      message->message == EEditCombo::WM_VALUE_FROM_TABLE &&
-      (message->wParam == IDC_CP_CDE || message->wParam == IDC_CP_ENL)) {
-    const int i = message->wParam == IDC_CP_CDE ? 0 : 1;
-    SetModified(true);
-    if (IsModified() && PrendreCodePostal(message, message->wParam, GetBuffer(),
-                                          i == 0 ? FournF::VilleAdresseCde : FournF::VilleAdresseEnlevement,
-                                          i == 0 ? FournF::PaysCommande : FournF::PaysEnlevement)) {
-      m_ville[i]->UpdateFromRecord();
-      ShowChoix();
-    }
-    message->result = 0;
-    return true;
-  }
   if (EWindowMessage* message = EWindowMessage::From(event);
       message && message->message == WM_VALUE_CHOSEN && message->wParam == IDC_MODE) {
     message->result = 0;
@@ -906,9 +844,15 @@ bool CFournView::ValiderFiche() {
   // Purchase documents read the payment mode at either place.
   std::memcpy(r + FournF::CodeModeRegl.offset, r + FournF::CodeModeRegl2.offset, FournF::CodeModeRegl.width);
   r[FournF::CodeModeRegl.offset + FournF::CodeModeRegl.width - 1] = 0;
-  // The working rows take the code, and the typed blocks become main
-  // addresses; only working copies change here.
-  if (!DeplacerLignes() || !StockerBlocs()) {
+  // The line in edition of the article grid is written, or refused with
+  // its message: the save waits for it.
+  if (!m_articlesPage->Valider()) {
+    ShowPage(pageArticles);
+    return false;
+  }
+  // The working rows take the code, and the pages' pending edits join
+  // them; only working copies change here.
+  if (!DeplacerLignes() || !StockerPages()) {
     ShowError(GetPosition() == -1 ? IDS_INSERT_FAILED : IDS_UPDATE_FAILED);
     return false;
   }

@@ -9,6 +9,8 @@
 // stamp, unique in the process), re-keyed when a new supplier's code
 // changes, and written with the supplier in its one transaction; the
 // record's two address blocks are rebuilt from the main addresses then.
+// The article page's prices, loaded once per record shown, replace the
+// stored ones in the same transaction.
 // The save refuses an empty code, asks about an invalid IBAN and drops an
 // invalid BIC with a message. Changes need right 42; a supplier is never
 // deleted from here. User-interface thread.
@@ -20,11 +22,12 @@
 #include "management/recordviews/CBanqueFiche.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/CFicheTravailView.h"
+#include "management/recordviews/CFrnPages.h"
 
+class CArtFournTemp;
 class CContacts;
 class CFourn;
 class EEdit;
-class EEditComboCP;
 class EPropertySheet;
 class ERichEditCtrl;
 class GEditCombo;
@@ -41,8 +44,6 @@ class QSpinBox;
 class CFournView : public CFicheTravailView {
  public:
   enum { IDD = 4127, IDC_CODE = 25128, IDC_CIVILITE = 25129, IDC_NOM = 25130, IDC_FAMILLE = 26713 };
-  enum { IDC_ADRESSE_CDE = 25131, IDC_CP_CDE = 25132, IDC_VILLE_CDE = 25133, IDC_PAYS_CDE = 25134,
-         IDC_ADRESSE_ENL = 25141, IDC_CP_ENL = 25142, IDC_VILLE_ENL = 25143, IDC_PAYS_ENL = 25144 };
   enum { IDC_IBAN = 26190, IDC_BIC = 26009, IDC_BANQUE = 25111, IDC_GUICHET = 26716, IDC_COMPTE = 26717,
          IDC_CLE = 26718, IDC_MODE = 26735, IDC_NO_COMPTE = 25161, IDC_TYPE = 25171, IDC_TVA = 25172,
          IDC_REMISE = 25173, IDC_DEVISE = 25174, IDC_EXEMPLAIRES = 25175, IDC_DELAI = 25176,
@@ -104,7 +105,6 @@ class CFournView : public CFicheTravailView {
   QCheckBox* GetAutoLiquidation() const { return m_autoLiquidation; }
   QComboBox* GetEtat() const { return m_etat; }
   QComboBox* GetDepot() const { return m_depot; }
-  QComboBox* GetPays(bool enlevement) const { return m_pays[enlevement ? 1 : 0]; }
   ERichEditCtrl* GetInfos() const { return m_infos; }
   QWidget* GetPage(Page page) const { return m_pages[page]; }
   QSpinBox* GetJours() const { return m_jours; }
@@ -114,9 +114,20 @@ class CFournView : public CFicheTravailView {
   QPushButton* GetSolde(int which) const { return m_soldes[which]; }
   QPushButton* GetLienButton(CClientFiche::Lien kind) const { return m_liens[kind]; }
 
+  CFrnAdresse* GetAdressePage() const { return m_adressePage; }
+  CFrnContact* GetContactPage() const { return m_contactPage; }
+  CFrnArticles* GetArticlesPage() const { return m_articlesPage; }
+  // The agenda of the appointments (not owned; null: none, the command
+  // stays disabled).
+  void SetAgenda(IAgendaTiers* agenda);
+  // The contact page's commands (20291 to 20299) and the address page's
+  // (20470 to 20472), as their buttons allow.
+  bool OnFrameCommand(int id) override;
+
   // The working contacts and addresses: the rows of this view only.
   CCliContactsTemp& GetContacts() { return *m_contacts; }
   CCliAdressesTemp& GetAdresses() { return *m_adresses; }
+  CArtFournTemp& GetArticles() { return *m_articles; }
   const CClientCachet& GetCachet() const { return m_cachet; }
   // The code under which the working rows stand.
   Chaine GetCodeLignes() const { return m_codeLignes; }
@@ -133,6 +144,8 @@ class CFournView : public CFicheTravailView {
   // The write of one working contact into the stored contacts (buffer
   // filled); its position, negative when refused.
   virtual long InsererContact(CContacts& contacts);
+  // The write of one article price (buffer filled); its position.
+  virtual long InsererArticle(GDataTable& prix);
 
  private:
   void ShowIban();
@@ -141,14 +154,17 @@ class CFournView : public CFicheTravailView {
   bool ValiderFiche() override;
   // The memo, when it was changed.
   bool EcrireTravail() override;
+  // The stored prices are those of the article page again.
+  void AfterCommit() override;
   void ChargerMemo();
   // The working rows: emptied, then loaded from the stored supplier.
   void ViderLignes();
   void ChargerLignes();
   // The working rows of the previous code take the record's code.
   bool DeplacerLignes();
-  // The address page's blocks into the working rows as main addresses.
-  bool StockerBlocs();
+  // The address and contact pages' pending edits into the working rows.
+  bool StockerPages();
+  void ActivatePage(QWidget* page);
   // The due-date rule and its controls from the record and its mode.
   void ShowRegle();
   void SetTerme(uint8_t kind);
@@ -169,9 +185,6 @@ class CFournView : public CFicheTravailView {
   EEdit* m_nom = nullptr;
   QComboBox* m_civilite = nullptr;
   GEditCombo* m_famille = nullptr;
-  QComboBox* m_pays[2] = {};
-  EEditComboCP* m_cp[2] = {};
-  EEdit* m_ville[2] = {};
   QLineEdit* m_iban = nullptr;
   EEdit* m_bic = nullptr;
   EEdit* m_rib[CBanqueFiche::kNbRib] = {};
@@ -197,9 +210,31 @@ class CFournView : public CFicheTravailView {
   CClientCachet m_cachet;
   std::unique_ptr<CCliContactsTemp> m_contacts;
   std::unique_ptr<CCliAdressesTemp> m_adresses;
+  std::unique_ptr<CArtFournTemp> m_articles;
+  // The working rows as the address and contact pages reach them.
+  class Lignes : public CTiersLignes {
+   public:
+    explicit Lignes(CFournView& view) : m_view(view) {}
+    uint8_t GetTypeTiers() const override { return CAdresses::tiersFournisseur; }
+    Chaine GetCode() const override;
+    Chaine GetNom() const override;
+    bool IsNouveau() const override;
+    const CClientCachet& GetCachet() const override { return m_view.m_cachet; }
+    CCliContactsTemp& GetContacts() override { return *m_view.m_contacts; }
+    CCliAdressesTemp& GetAdresses() override { return *m_view.m_adresses; }
+    bool IsLignesChargees() const override { return m_view.m_lignesChargees; }
+
+   private:
+    CFournView& m_view;
+  };
+  Lignes m_lignes{*this};
+  CFrnAdresse* m_adressePage = nullptr;
+  CFrnContact* m_contactPage = nullptr;
+  CFrnArticles* m_articlesPage = nullptr;
+  QWidget* m_previous = nullptr;
+  IAgendaTiers* m_agenda = nullptr;
+  bool m_lignesChargees = false;
   Chaine m_codeLignes;
-  // The two address blocks as shown last (loaded or saved).
-  std::vector<uint8_t> m_blocs;
   // "Fin de décade" chosen by hand (not shown from the record).
   bool m_decadeChoisie = false;
   bool m_memoModifie = false;

@@ -1,5 +1,7 @@
 #include "management/recordviews/CLigneHisto.h"
 
+#include <cstring>
+
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
@@ -21,7 +23,9 @@ void CLigneHisto::CalcExtensions() {
   m_trouvee = true;
   const auto* h = static_cast<const uint8_t*>(m_piece->GetBuffer());
   SetEntete(h);
-  GetCalcul().CalcLigneDevise(reinterpret_cast<const double*>(h + CPiece::kTauxTVA),
-                              reinterpret_cast<const double*>(h + CPiece::kTauxTPF),
-                              RecordGet<double>(h, CPiece::kTauxDevise), true);
+  // The header's rates, copied out of the record where they are not aligned.
+  double tva[10], tpf[10];
+  std::memcpy(tva, h + CPiece::kTauxTVA, sizeof tva);
+  std::memcpy(tpf, h + CPiece::kTauxTPF, sizeof tpf);
+  GetCalcul().CalcLigneDevise(tva, tpf, RecordGet<double>(h, CPiece::kTauxDevise), true);
 }

@@ -43,17 +43,10 @@ CPaysView::CPaysView(QWidget* parent)
   // The ISO code goes to the record at the save; a change makes the
   // window modified.
   connect(m_code, &QComboBox::currentTextChanged, this, [this] {
-    if (m_filling) return;
-    SetModified(true);
-    if (!IsModified()) UpdateControls();
+    if (!m_filling) AccepterChangement();
   });
   connect(m_ue, &QCheckBox::toggled, this, [this](bool on) {
-    if (m_filling) return;
-    SetModified(true);
-    if (IsModified())
-      GetBuffer()[PaysP::UE.offset] = on ? 1 : 0;
-    else
-      UpdateControls();
+    if (!m_filling && AccepterChangement()) GetBuffer()[PaysP::UE.offset] = on ? 1 : 0;
   });
 }
 

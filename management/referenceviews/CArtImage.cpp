@@ -24,7 +24,19 @@ constexpr const char* kValeur = "Images";
 }  // namespace
 
 CArtImage::CArtImage(std::function<CImages&()> images, EPropertyPage* page)
-    : QWidget(page), m_images(std::move(images)), m_page(page) {
+    : QWidget(page),
+      m_images(std::move(images)),
+      m_proprietaire(page),
+      m_modifie([page] { page->ForwardModified(IDC_IMAGE, 0); }) {
+  Construire();
+}
+
+CArtImage::CArtImage(std::function<CImages&()> images, QWidget* parent, std::function<void()> modifie)
+    : QWidget(parent), m_images(std::move(images)), m_proprietaire(parent), m_modifie(std::move(modifie)) {
+  Construire();
+}
+
+void CArtImage::Construire() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   m_image = new CWndImage(this);
@@ -70,17 +82,17 @@ bool CArtImage::ChoisirFichier(const Chaine& path) {
   CImages& images = m_images();
   if (!images.LoadFromFile(path)) return false;
   Refresh();
-  m_page->ForwardModified(IDC_IMAGE, 0);
+  m_modifie();
   return true;
 }
 
 void CArtImage::OnSupprimer() {
   m_images().InitBuffer();
   Refresh();
-  m_page->ForwardModified(IDC_IMAGE, 0);
+  m_modifie();
 }
 
-void CArtImage::OnProprietes() { m_image->ShowProprietes(m_page); }
+void CArtImage::OnProprietes() { m_image->ShowProprietes(m_proprietaire); }
 
 void CArtImage::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(m_image->BuildMenu(this));

@@ -24,6 +24,9 @@ class CArtImage : public QWidget {
   // `images` gives the record view's picture table of the page's kind,
   // read for the record shown.
   CArtImage(std::function<CImages&()> images, EPropertyPage* page);
+  // On a window of another kind: `modifie` is told of each picture chosen
+  // or removed.
+  CArtImage(std::function<CImages&()> images, QWidget* parent, std::function<void()> modifie);
 
   // The record's picture shown.
   void Refresh();
@@ -45,8 +48,11 @@ class CArtImage : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  void Construire();
+
   std::function<CImages&()> m_images;
-  EPropertyPage* m_page;
+  QWidget* m_proprietaire;
+  std::function<void()> m_modifie;
   CWndImage* m_image = nullptr;
   QPushButton* m_inserer = nullptr;
 };

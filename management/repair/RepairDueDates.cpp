@@ -1,7 +1,9 @@
 #include "management/repair/RepairDueDates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "dict/GEcheance.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "management/repair/EcheanceVerif.h"
 #include "ui/controls/CProgressDlg.h"
 
@@ -91,6 +95,18 @@ class JournalReparation {
   bool m_ok = true, m_done = false;
 };
 
+// The headers' walk that only notes where each one is: nothing of a
+// header is read before its document's turn.
+class ReparationPositions : public GDataTable {
+ public:
+  ReparationPositions() : GDataTable(CPiece::kTableId) {}
+  bool ExtensionsSkippable() const override { return true; }
+  bool FilterReadsRecord() const override { return false; }
+};
+
+// Rows a document's walks of due dates, payments and links read in one go.
+constexpr int kReparationLecture = 8;
+
 Chaine ReparationDate(const EDate& date) {
   Chaine text;
   if (date.IsValid()) text.Format("%02d/%02d/%04d", date.GetDay(), date.GetMonth(), date.GetYear());
@@ -115,6 +131,7 @@ DocumentVerif ReparationDocument(const uint8_t* h, CPiece& titres, CGEcheance& e
   const uint8_t type = h[CPiece::kTypePiece];
 
   echeances.SetKeyRange(0, h, CPiece::kTailleIdentite, h, CPiece::kTailleIdentite);
+  EDataTable::ReadAhead lotEcheances(echeances, kReparationLecture);
   for (long p = echeances.GetFirst(0); p >= 0; p = echeances.GetNext()) {
     const auto* e = static_cast<const uint8_t*>(echeances.GetBuffer());
     EcheanceVerif v;
@@ -136,6 +153,7 @@ DocumentVerif ReparationDocument(const uint8_t* h, CPiece& titres, CGEcheance& e
   uint8_t clePaiements[10] = {static_cast<uint8_t>(TypePiece::GetOrigineReglement(type))};
   std::memcpy(clePaiements + 1, h, CPiece::kTailleIdentite);
   paiements.SetKeyRange(0, clePaiements, sizeof clePaiements, clePaiements, sizeof clePaiements);
+  EDataTable::ReadAhead lotPaiements(paiements, kReparationLecture);
   for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
     const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
     PaiementVerif v;
@@ -155,6 +173,7 @@ DocumentVerif ReparationDocument(const uint8_t* h, CPiece& titres, CGEcheance& e
   std::memcpy(cleLiens + 1, h + CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers);
   std::memcpy(cleLiens + 12, h + CPiece::kPrefixePiece, 8);
   liens.SetKeyRange(CEchLink::kCleEcheance, cleLiens, sizeof cleLiens, cleLiens, sizeof cleLiens);
+  EDataTable::ReadAhead lotLiens(liens, kReparationLecture);
   for (long p = liens.GetFirst(CEchLink::kCleEcheance); p >= 0; p = liens.GetNext()) {
     const auto* k = static_cast<const uint8_t*>(liens.GetBuffer());
     LienVerif v;
@@ -168,6 +187,14 @@ DocumentVerif ReparationDocument(const uint8_t* h, CPiece& titres, CGEcheance& e
   }
   liens.SetKeyRange(CEchLink::kCleEcheance, nullptr, 0, nullptr, 0);
   return doc;
+}
+
+// True when the verdict leaves the document as it is stored.
+bool ReparationSansEcriture(const VerdictEcheances& v) {
+  if (v.issue != VerdictEcheances::issueAccepted || v.merged || !v.liensSupprimes.empty()) return false;
+  for (const EcheanceVerif& e : v.echeances)
+    if (e.modified) return false;
+  return true;
 }
 
 // Writes what the verdict says of one document: all of it or nothing.
@@ -271,10 +298,19 @@ ReparationResultat ReparerEcheances(const Chaine& dossier, RecalculProgress* pro
   GDataTable paiements(CPaiement::kTableId);
   CEchLink liens;
   std::vector<long> positions;
-  for (long p = entetes.GetFirst(0); p >= 0; p = entetes.GetNext()) positions.push_back(p);
+  {
+    ReparationPositions walk;
+    const EDataTable::PositionsWalk lot(walk, static_cast<int>(std::max(walk.GetNbDatas(false), 0L)) + 1);
+    for (long p = walk.GetFirst(0); p >= 0; p = walk.GetNext()) positions.push_back(p);
+  }
   if (progress) progress->Etendue(static_cast<long>(positions.size()));
+  // The reads between two writes take one view of the dossier, which the
+  // program alone uses while it is repaired.
+  ESchema* schema = ESchema::GetCurrent();
+  std::optional<EDbReadSnapshot> vue;
   bool arretee = false;
   for (const long position : positions) {
+    if (!vue) vue.emplace(schema ? schema->GetDatabase() : nullptr);
     if (progress) {
       progress->Pas();
       if (progress->Arreter()) {
@@ -303,7 +339,11 @@ ReparationResultat ReparerEcheances(const Chaine& dossier, RecalculProgress* pro
     }
     std::vector<uint8_t> entete(static_cast<const uint8_t*>(entetes.GetBuffer()),
                                 static_cast<const uint8_t*>(entetes.GetBuffer()) + CPiece::kTailleIdentite);
-    const bool ecrit = ReparationAppliquer(pieces, position, v, echeances, liens, entete.data(), refuser);
+    // A document the verdict leaves as it is opens no transaction.
+    const bool sansEcriture = ReparationSansEcriture(v);
+    if (!sansEcriture) vue.reset();
+    const bool ecrit =
+        sansEcriture || ReparationAppliquer(pieces, position, v, echeances, liens, entete.data(), refuser);
     if (!ecrit) {
       // Nothing of the document was written: it keeps what it had.
       ++c.echouees;
@@ -348,6 +388,7 @@ ReparationResultat ReparerEcheances(const Chaine& dossier, RecalculProgress* pro
         break;
     }
   }
+  vue.reset();
   journal.Ecrire(ReparationStatistiques(c));
   const bool journalOk = journal.Terminer();
   const bool detailOk = detail.Terminer();

@@ -6,12 +6,18 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
+#include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
+#include "business/company/CSociete.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
+#include "dict/Fourn.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/lunaro/EFieldSet.h"
@@ -20,6 +26,7 @@
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterPageDepots.h"
 #include "management/variants/VariantChamps.h"
+#include "ui/controls/CComboSaisie.h"
 #include "ui/layout/GGridWnd.h"
 
 namespace {
@@ -51,14 +58,15 @@ CArtMasterGestionGrille::CArtMasterGestionGrille(unsigned templateId, const Chai
   m_selection->setObjectName(QStringLiteral("ctl%1").arg(IDC_SELECTION));
   m_niveau->setObjectName(QStringLiteral("ctl%1").arg(IDC_NIVEAU));
   auto* grid = new QGridLayout(this);
-  auto* libelle = new QLabel(QStringLiteral("Sélection :"), this);
-  libelle->setBuddy(m_selection);
+  m_libelleSelection = new QLabel(QStringLiteral("Sélection :"), this);
+  m_libelleSelection->setBuddy(m_selection);
   grid->addWidget(m_onglets, 0, 0, 1, 3);
-  grid->addWidget(libelle, 1, 0);
+  grid->addWidget(m_libelleSelection, 1, 0);
   grid->addWidget(m_selection, 1, 1);
-  grid->addWidget(m_niveau, 1, 2);
-  grid->addWidget(m_fenetre, 2, 0, 1, 3);
-  grid->setRowStretch(2, 1);
+  // The level's long items take a row of their own.
+  grid->addWidget(m_niveau, 2, 0, 1, 3, Qt::AlignLeft);
+  grid->addWidget(m_fenetre, 3, 0, 1, 3);
+  grid->setRowStretch(3, 1);
   grid->setColumnStretch(1, 1);
   for (const Chaine& onglet : onglets) m_onglets->addTab(ToQString(onglet));
   m_onglets->setVisible(onglets.size() > 1);
@@ -70,17 +78,21 @@ CArtMasterGestionGrille::CArtMasterGestionGrille(unsigned templateId, const Chai
   m_grille->SetLengthTitle(EGrid::titleSelector, kLgTitreGestion);
   connect(m_onglets, &QTabBar::currentChanged, this, [this] { Construire(); });
   connect(m_selection, &QComboBox::currentIndexChanged, this, [this] { Construire(); });
-  connect(m_niveau, &QComboBox::currentIndexChanged, this, [this] { Construire(); });
+  // After the combo kept the choice (its own slot comes first).
+  connect(m_niveau, &QComboBox::activated, this, [this] { Construire(); });
   if (m_arbre && m_arbre->selectionModel())
     connect(m_arbre->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-      if (isVisible()) Rafraichir();
+      // A new node may change the level combo's items.
+      if (isVisible()) Construire();
     });
 }
 
 CArtMasterGestionGrille::~CArtMasterGestionGrille() {
   if (m_charge) m_layout.SaveGrid(ShapeOfGrid(*m_grille), 0);
-  // The grid shows the tree's data: it lets go of them first.
+  // The grid shows the tree's data: it lets go of them first, and the tree
+  // of the grid.
   m_grille->Init(m_fenetre, m_msg.get(), nullptr, 1, 0);
+  if (m_arbre) m_arbre->OublierGrille(m_grille.get());
 }
 
 int CArtMasterGestionGrille::GetOnglet() const { return std::max(0, m_onglets->currentIndex()); }
@@ -138,7 +150,7 @@ void CArtMasterGestionGrille::showEvent(QShowEvent* event) {
 void CArtMasterGestionGrille::Construire() {
   if (!m_arbre || !m_arbre->GetCursorCache()) return;
   if (!m_arbre->GetFiller()) m_arbre->AttacherFiller();
-  m_niveau->Remplir(m_arbre->GetShownAxisHeaders());
+  m_niveau->Remplir(*m_arbre);
   const DRubricTable* rangee = m_arbre->GetCursorCache()->GetRowRubric();
   const Chaine choisie = VariableSelection();
   EDataExplorerCalculations calculs;
@@ -160,6 +172,9 @@ void CArtMasterGestionGrille::Rafraichir() {
   if (!cache) return;
   if (m_charge) m_grille->SaveCurrent();
   m_matrice = !m_arbre->ModeGrille();
+  // The value shown matters to the matrix alone: the list shows them all.
+  m_selection->setVisible(m_matrice);
+  m_libelleSelection->setVisible(m_matrice);
   m_msg->SetModeListe(!m_matrice);
   m_variables.clear();
   if (m_matrice) {
@@ -167,8 +182,11 @@ void CArtMasterGestionGrille::Rafraichir() {
     if (!matrice) return;
     m_grille->Init(m_fenetre, m_msg.get(), matrice);
     m_grille->RemoveAllCols();
+    // One value for every combination: its column is titled with the value.
+    const bool uneValeur = m_niveau->count() > 0 && m_niveau->GetNiveau() == 0;
     for (int c = 0; c < matrice->GetColumnCount(); ++c)
-      m_grille->AddCol(static_cast<uint32_t>(c + 1), matrice->ColumnLabel(c), matrice->ColumnField(c),
+      m_grille->AddCol(static_cast<uint32_t>(c + 1), uneValeur ? FromQString(m_selection->currentText()) : matrice->ColumnLabel(c),
+                       matrice->ColumnField(c),
                        kLargeurColonneGestion);
   } else {
     EDataExplorerListData* liste = m_arbre->DonneesListe(m_grille.get());
@@ -203,6 +221,42 @@ int GGridArtMasterComplementMsg::IsEditCol(uint32_t column) {
   return m_page->VariableSelection() == kReferenceFournisseur ? 0 : base;
 }
 
+CComboCodeTVA::CComboCodeTVA(int id, QWidget* parent) : QComboBox(parent), EControl(this) {
+  setObjectName(QStringLiteral("ctl%1").arg(id));
+  CSociete societe;
+  if (societe.GetFirst(0) >= 0) societe.RemplirComboTVA(this);
+  connect(this, &QComboBox::activated, this, [this] {
+    if (!IsFilling() && currentIndex() >= 0) OnUserChange(Chaine(std::to_string(currentData().toInt()).c_str()));
+  });
+}
+
+void CComboCodeTVA::UpdateFromRecord() {
+  SetFilling(true);
+  const int code = std::atoi(GetFieldText().GetString());
+  if (findData(code) < 0) addItem(QString::number(code), code);
+  setCurrentIndex(findData(code));
+  SetFilling(false);
+}
+
+EControl* GGridArtMasterComplementMsg::GetControl(uint32_t column, QWidget* parent) {
+  EGrid* grille = GetGrid();
+  const Chaine variable = !m_page ? Chaine() : IsModeListe() ? m_page->VariableColonne(column) : m_page->VariableSelection();
+  const EFieldDesc* champ = grille ? grille->GetColField(column) : nullptr;
+  if (champ && variable == "TVAAchat") {
+    auto* combo = new CComboCodeTVA(static_cast<int>(column), parent);
+    combo->Bind(*champ);
+    return combo;
+  }
+  if (variable != kCodeFournisseurPrincipal || !champ) return GGridGammeMsg::GetControl(column, parent);
+  auto* combo = new CComboSaisie(static_cast<int>(column), parent);
+  combo->Bind(*champ);
+  if (!combo->Init(dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id)) {
+    delete combo;
+    return GGridGammeMsg::GetControl(column, parent);
+  }
+  return combo;
+}
+
 namespace {
 
 std::unique_ptr<GGridGammeMsg> HandlerComplement(CArtMasterGammeDataTreeCtrl* arbre) {
@@ -211,20 +265,40 @@ std::unique_ptr<GGridGammeMsg> HandlerComplement(CArtMasterGammeDataTreeCtrl* ar
 
 Chaine EnteteComplement(uint32_t id) { return variantes::EnteteDico(id); }
 
+// The complement page's columns: the purchase VAT code; the stock levels
+// of the article with one depot (with more, the reorder page has them per
+// depot); the main supplier's code, reference, price, the depot's multiple
+// in place of the supplier's (with two depots or more), multiple and
+// delay; the weights, packing and volume.
+std::vector<CArtMasterGestionGrille::Colonne> ColonnesComplement() {
+  namespace A = dict::Article;
+  namespace AF = dict::ArtFourn;
+  const bool depots = CDepot::IsMultiDepots();
+  std::vector<CArtMasterGestionGrille::Colonne> colonnes{{"TVAAchat", false, EnteteComplement(A::TVAAchat.id), 0}};
+  if (!depots) {
+    colonnes.push_back({"StockMini", false, EnteteComplement(A::StockMini.id), 2});
+    colonnes.push_back({"SeuilReappro", false, EnteteComplement(A::SeuilReappro.id), 2});
+  }
+  colonnes.push_back({kCodeFournisseurPrincipal, false, Chaine("Fournisseur principal"), 0});
+  colonnes.push_back({kReferenceFournisseur, false, EnteteComplement(AF::RefFournisseur.id), 0});
+  colonnes.push_back({"ArtFournPrixAchat", false, EnteteComplement(AF::PrixAchat.id), 2});
+  if (depots) colonnes.push_back({"MultipleDepot", false, EnteteComplement(A::MultipleDepot.id), 0});
+  for (const CArtMasterGestionGrille::Colonne& c :
+       {CArtMasterGestionGrille::Colonne{"ArtFournMultiReappro", false, EnteteComplement(AF::MultipleReappro.id), 2},
+        {"ArtFournDelaiReappro", false, EnteteComplement(AF::DelaiFournisseur.id), 0},
+        {"PoidsNet", false, EnteteComplement(A::PoidsNet.id), 3},
+        {"PoidsBrut", false, EnteteComplement(A::PoidsBrut.id), 3},
+        {"Colisage", false, EnteteComplement(A::Colisage.id), 2},
+        {"Conditionnement", false, EnteteComplement(A::Conditionnement.id), 2},
+        {"Volume", false, EnteteComplement(A::Volume.id), 3}})
+    colonnes.push_back(c);
+  return colonnes;
+}
+
 }  // namespace
 
 CArtMasterComplements::CArtMasterComplements(CArtMasterGammeDataTreeCtrl* arbre, QWidget* parent)
-    : CArtMasterGestionGrille(IDD, Chaine("Complément"), arbre, HandlerComplement(arbre), {},
-                              {{kCodeFournisseurPrincipal, false, Chaine("Fournisseur principal"), 0},
-                               {kReferenceFournisseur, false, EnteteComplement(dict::ArtFourn::RefFournisseur.id), 0},
-                               {"ArtFournPrixAchat", false, EnteteComplement(dict::ArtFourn::PrixAchat.id), 2},
-                               {"ArtFournMultiReappro", false, EnteteComplement(dict::ArtFourn::MultipleReappro.id), 2},
-                               {"ArtFournDelaiReappro", false, EnteteComplement(dict::ArtFourn::DelaiFournisseur.id), 0},
-                               {"PoidsNet", false, EnteteComplement(dict::Article::PoidsNet.id), 3},
-                               {"PoidsBrut", false, EnteteComplement(dict::Article::PoidsBrut.id), 3},
-                               {"Colisage", false, EnteteComplement(dict::Article::Colisage.id), 2},
-                               {"Conditionnement", false, EnteteComplement(dict::Article::Conditionnement.id), 2},
-                               {"Volume", false, EnteteComplement(dict::Article::Volume.id), 3}},
+    : CArtMasterGestionGrille(IDD, Chaine("Complément"), arbre, HandlerComplement(arbre), {}, ColonnesComplement(),
                               parent) {
   static_cast<GGridArtMasterComplementMsg*>(GetHandler())->SetPage(this);
 }
@@ -238,6 +312,22 @@ void CArtMasterComplements::OnValeurModifiee(const Chaine& variable, EFieldSet& 
   const Chaine code(static_cast<const char*>(saisi.GetData()), dict::ArtFourn::CodeFournisseur.width, true);
   std::memset(article.GetData(), 0, CArticle::kCodeFournSize);
   code.CopyToBuffer(static_cast<char*>(article.GetData()), CArticle::kCodeFournSize, 0);
+  // The pair starts from the article's purchase price and multiple and the
+  // supplier's delay, as on an article's own suppliers page.
+  EField prix = ligne["ArtFournPrixAchat"], multiple = ligne["ArtFournMultiReappro"],
+         delai = ligne["ArtFournDelaiReappro"], pxAchat = ligne["PxAchat"], multipleArticle = ligne["MultipleReappro"];
+  if (!prix.IsBound() || !multiple.IsBound() || !delai.IsBound() || !pxAchat.IsBound() || !multipleArticle.IsBound()) return;
+  namespace AF = dict::ArtFourn;
+  std::vector<uint8_t> paire(static_cast<size_t>(AF::kSize), 0);
+  code.CopyToBuffer(reinterpret_cast<char*>(paire.data() + AF::CodeFournisseur.offset), AF::CodeFournisseur.width, 0);
+  double px = 0;
+  float mult = 0;
+  std::memcpy(&px, pxAchat.GetData(), sizeof px);
+  std::memcpy(&mult, multipleArticle.GetData(), sizeof mult);
+  if (!CArtFourn::PoserDefautsFournisseur(paire.data(), px, mult)) return;
+  std::memcpy(prix.GetData(), paire.data() + AF::PrixAchat.offset, AF::PrixAchat.width);
+  std::memcpy(multiple.GetData(), paire.data() + AF::MultipleReappro.offset, AF::MultipleReappro.width);
+  std::memcpy(delai.GetData(), paire.data() + AF::DelaiFournisseur.offset, AF::DelaiFournisseur.width);
 }
 
 CArtMasterWebInfos::CArtMasterWebInfos(CArtMasterGammeDataTreeCtrl* arbre, QWidget* parent)

@@ -24,10 +24,12 @@
 #include <memory>
 #include <vector>
 
+#include <QComboBox>
 #include <QPoint>
 
 #include "base/Chaine.h"
 #include "data/ErFieldComposite.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "management/variants/GGridGammeMsg.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -41,7 +43,7 @@ class EDataExplorerListData;
 class EFieldSet;
 class EGrid;
 class GGridWnd;
-class QComboBox;
+class QLabel;
 class QTabBar;
 
 class CArtMasterGestionGrille : public GResizablePage {
@@ -101,6 +103,7 @@ class CArtMasterGestionGrille : public GResizablePage {
   GGridWnd* m_fenetre;
   QTabBar* m_onglets;
   QComboBox* m_selection;
+  QLabel* m_libelleSelection;
   CComboAxeArbre* m_niveau;
   GLayoutSettings m_layout;
   // The list form's columns, from 1: their variables.
@@ -115,6 +118,14 @@ class CArtMasterGestionGrille : public GResizablePage {
   bool m_charge = false;
 };
 
+// A VAT code cell: the company's VAT rates by name, the code they stand
+// for kept in the cell.
+class CComboCodeTVA : public QComboBox, public EControl {
+ public:
+  CComboCodeTVA(int id, QWidget* parent);
+  void UpdateFromRecord() override;
+};
+
 // The handler of the tariffs grid: the prices with and without tax
 // editable as the tariff is entered, each line recomputed as it is typed.
 class CArtMasterTarifs;
@@ -123,6 +134,8 @@ class GGridArtMasterTarifMsg : public GGridGammeMsg {
   explicit GGridArtMasterTarifMsg(CArtMasterGammeDataTreeCtrl* arbre);
   void SetPage(CArtMasterTarifs* page) { m_page = page; }
   int IsEditCol(uint32_t column) override;
+  // The VAT code cells in a combo of the company's rates.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
   void OnModifyControl(uint32_t column, long value) override;
   void OnMenu(int zone, QPoint point) override;
 
@@ -137,6 +150,10 @@ class GGridArtMasterComplementMsg : public GGridGammeMsg {
   explicit GGridArtMasterComplementMsg(CArtMasterGammeDataTreeCtrl* arbre);
   void SetPage(CArtMasterGestionGrille* page) { m_page = page; }
   int IsEditCol(uint32_t column) override;
+  // The main supplier's cell edits its code in a combo over the suppliers,
+  // the purchase VAT code in a combo of the company's rates, on a line or
+  // in the matrix; the other cells take the grid's editor.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
 
  private:
   CArtMasterGestionGrille* m_page = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/views/GResizablePage.h"
 
 class CArtMasterGammeDataTreeCtrl;
+class GSelectPieceDataTreeCtrl;
 class EDataExplorerListData;
 class EGrid;
 class GGridGammeMsg;
@@ -24,14 +25,33 @@ class GGridWnd;
 class QLabel;
 class QTabBar;
 
-// The tree level (0, 1 or 2) at which the grid pages show common values;
-// no selection counts as 2.
+// The level combo of the grid pages: how many levels below the selected
+// node the grid lays out its common values over (0: one value for every
+// combination; 2 at the root of three levels: the crossings of the first
+// two; 2 elsewhere: one line per variant). Hidden when the node already
+// shows one line per variant; otherwise its items, by the node and the
+// tree's number of levels (levels named from the first, 0):
+//   below the root, 3 levels: 6695; 6691 cut, level 2; 6692   ("Axe3")
+//   root, 3 levels:           6695; 6691, levels 1 and 2; 6691 cut, level 2 ("Axe0")
+//   root, 2 levels:           6695; 6691 cut, level 1; 6692   ("Axe2")
+// The choice a user makes is kept under the value of its row, in the
+// generic article window's settings key, and comes back at each fill
+// (default 2; outside the items, item 0).
 class CComboAxeArbre : public QComboBox {
  public:
+  enum : unsigned { kValeurCommune = 6695, kValeursCommunes = 6691, kArticlesFinaux = 6692 };
   explicit CComboAxeArbre(QWidget* parent = nullptr);
-  // One entry per level the tree shows, named by its axis.
-  void Remplir(const std::vector<Chaine>& axes);
+  // Filled for the node selected in `arbre`, the stored choice selected;
+  // true when the selection differs from the one before.
+  bool Remplir(const GSelectPieceDataTreeCtrl& arbre);
+  // The levels laid out: the selection; none counts as 2.
   int GetNiveau() const;
+  // The value the choice is kept under; empty while hidden.
+  const Chaine& GetValeur() const { return m_valeur; }
+
+ private:
+  void Enregistrer();
+  Chaine m_valeur;
 };
 
 class CArtMasterPageDepots : public GResizablePage {
@@ -74,6 +94,7 @@ class CArtMasterPageDepots : public GResizablePage {
   GGridWnd* m_fenetre;
   QTabBar* m_onglets;
   QComboBox* m_selection;
+  QLabel* m_libelleSelection;
   CComboAxeArbre* m_niveau;
   GLayoutSettings m_layout;
   EDataExplorerListData* m_liste = nullptr;

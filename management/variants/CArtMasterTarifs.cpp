@@ -86,6 +86,17 @@ int GGridArtMasterTarifMsg::IsEditCol(uint32_t column) {
   return m_page->PrixModifiable(variable) ? base : 0;
 }
 
+EControl* GGridArtMasterTarifMsg::GetControl(uint32_t column, QWidget* parent) {
+  EGrid* grille = GetGrid();
+  const Chaine variable = !m_page ? Chaine() : IsModeListe() ? m_page->VariableColonne(column) : m_page->VariableSelection();
+  int tarif = -1;
+  const EFieldDesc* champ = grille ? grille->GetColField(column) : nullptr;
+  if (!champ || RegleDe(variable, tarif) != RegleTarifs::tva) return GGridGammeMsg::GetControl(column, parent);
+  auto* combo = new CComboCodeTVA(static_cast<int>(column), parent);
+  combo->Bind(*champ);
+  return combo;
+}
+
 void GGridArtMasterTarifMsg::OnModifyControl(uint32_t column, long value) {
   if (!m_page || !m_grid) {
     GGridGammeMsg::OnModifyControl(column, value);
@@ -162,6 +173,9 @@ bool CArtMasterTarifs::PrixModifiable(const Chaine& variable) const {
   switch (RegleDe(variable, tarif)) {
     case RegleTarifs::ht: return !TarifTTC(tarif);
     case RegleTarifs::ttc: return TarifTTC(tarif);
+    // The landed costs come from their command, the cost price from them.
+    case RegleTarifs::frais:
+    case RegleTarifs::revient: return false;
     default: return true;
   }
 }

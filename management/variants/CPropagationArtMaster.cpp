@@ -12,6 +12,7 @@
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
 #include "data/EAppServices.h"
+#include "data/LockWithin.h"
 #include "dict/ArtMaster.h"
 #include "management/referenceviews/EnregistrementAnnexes.h"
 #include "management/variants/EDataTreeArtGeneCursorEData.h"
@@ -108,7 +109,7 @@ bool CPropagationArtMaster::Copier(const MarquesArtMaster& marques, const Progre
     const Chaine code = variantes::TexteChamp(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
     bool ok = true;
     if (article) {
-      if (articles.Lock(position, false) < 0) {
+      if (LockWithin(articles, position, m_delaiVerrou) < 0) {
         articles.AbortTransaction();
         Echec(kEnregistrementVerrouille, code);
         return false;

@@ -7,7 +7,8 @@
 // picture (a generic text or picture missing removes the variant's). Every
 // variant takes the change or none does: one transaction, and a variant
 // held by another workstation or a write that fails takes everything back
-// with its message. User-interface thread.
+// with its message; a variant another workstation holds is waited for a
+// few seconds at most. User-interface thread.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,7 @@ struct MarquesArtMaster {
 class CPropagationArtMaster {
  public:
   enum : unsigned { kMiseAJourEchouee = 5283, kEnregistrementVerrouille = 5281 };
+  static constexpr int kDelaiVerrou = 5000;
   // The dialog of the marks to carry: true for OK (the marks as the user
   // left them).
   using Dialogue = std::function<bool(MarquesArtMaster& marques)>;
@@ -58,6 +60,9 @@ class CPropagationArtMaster {
   bool Copier(const MarquesArtMaster& marques, const Progression& progression = {});
   // The variants of the generic article stored.
   long CompterVariantes() const;
+  // How long a variant another workstation holds is waited for before the
+  // copy gives up (kDelaiVerrou at construction).
+  void SetDelaiVerrou(int millisecondes) { m_delaiVerrou = millisecondes; }
 
  private:
   Chaine Code() const;
@@ -65,4 +70,5 @@ class CPropagationArtMaster {
 
   const uint8_t* m_generique;
   QWidget* m_parent;
+  int m_delaiVerrou = kDelaiVerrou;
 };

@@ -12,6 +12,7 @@
 #include "business/catalogue/CDescArt.h"
 #include "business/catalogue/CGamme.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/VariantCode.h"
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
 #include "business/company/CSociete.h"
@@ -164,29 +165,42 @@ Chaine EDataTreeArtGeneCursorEData::ComposerCode(const uint8_t* article) {
   return articles.AssemblerCodeGamme();
 }
 
+namespace {
+
+// The axis values of the article record `article`, by axis number - 1,
+// and the company's code widths of the axes.
+std::vector<Chaine> ValeursGammes(const uint8_t* article) {
+  std::vector<Chaine> valeurs;
+  for (int n = 0; n < 3; ++n)
+    valeurs.push_back(variantes::TexteChamp(article, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * n,
+                                            CArticle::kCodeGammeSize));
+  return valeurs;
+}
+
+std::vector<int> LargeursGammes() { return {CGamme1::GetLgGamme(1), CGamme1::GetLgGamme(2), CGamme1::GetLgGamme(3)}; }
+
+std::vector<int> OrdreGammes(const uint8_t* artMaster) {
+  return GammeAxisOrder(variantes::TexteChamp(artMaster, CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize),
+                        GammeAxisCount());
+}
+
+}  // namespace
+
 Chaine EDataTreeArtGeneCursorEData::ComposerLibelle(const uint8_t* artMaster, const uint8_t* article) {
-  Chaine libelle = variantes::TexteChamp(artMaster, CArtMaster::kDesignation, CArtMaster::kDesignationSize);
-  libelle += " (";
-  const int nbAxes = GammeAxisCount();
-  Chaine valeurs;
-  for (int axe : GammeAxisOrder(variantes::TexteChamp(artMaster, CArtMaster::kOrdreGammes, CArtMaster::kOrdreGammesSize), nbAxes)) {
-    const Chaine code = variantes::TexteChamp(article, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * (axe - 1),
-                              CArticle::kCodeGammeSize);
-    const Chaine texte = LibelleValeur(axe, code);
-    if (texte.IsEmpty()) continue;
-    if (!valeurs.IsEmpty()) valeurs += " - ";
-    valeurs += texte;
-  }
-  libelle += valeurs;
-  libelle += ")";
-  return libelle;
+  return VariantLabel(variantes::TexteChamp(artMaster, CArtMaster::kDesignation, CArtMaster::kDesignationSize),
+                      OrdreGammes(artMaster), ValeursGammes(article), LargeursGammes(), LibelleValeur);
 }
 
 Chaine EDataTreeArtGeneCursorEData::DesignationVariante(const uint8_t* artMaster, const uint8_t* article) {
-  const Chaine libelle = ComposerLibelle(artMaster, article);
-  return libelle.GetLength() <= kLongueurDesignation
-             ? libelle
-             : variantes::TexteChamp(artMaster, CArtMaster::kDesignation, CArtMaster::kDesignationSize);
+  return VariantDesignation(variantes::TexteChamp(artMaster, CArtMaster::kDesignation, CArtMaster::kDesignationSize),
+                            OrdreGammes(artMaster), ValeursGammes(article), LargeursGammes(), LibelleValeur);
+}
+
+bool EDataTreeArtGeneCursorEData::CodeAutreArticle(const Chaine& code) const {
+  CArticle articles;
+  articles.bSansCalcExtensions = true;
+  const std::vector<char> cle = variantes::Cle(code, CArticle::kCodeArtSize);
+  return articles.GetEqual(0, cle.data(), CArticle::kCodeArtSize) >= 0;
 }
 
 int EDataTreeArtGeneCursorEData::StartInsert() {
@@ -339,17 +353,10 @@ int EDataTreeArtGeneCursorEData::TerminerMaj() {
   Chaine code = variantes::TexteChamp(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
   if (insertion) {
     code = m_articles->AssemblerCodeGamme();
-    if (code.GetLength() > CArticle::kCodeArtSize - 1) {
-      Chaine combinaison;
-      for (int n = 0; n < 3; ++n) {
-        const Chaine valeur =
-            variantes::TexteChamp(a, CArticle::kCodeGamme1 + CArticle::kCodeGammeSize * n, CArticle::kCodeGammeSize);
-        if (valeur.IsEmpty()) continue;
-        if (!combinaison.IsEmpty()) combinaison += " - ";
-        combinaison += valeur;
-      }
+    if (!VariantCodeFits(code) || CodeAutreArticle(code)) {
       Chaine texte;
-      texte.Format(Texte(kCodeTropLong).GetString(), combinaison.GetString(), code.GetString());
+      texte.Format(Texte(VariantCodeFits(code) ? kCodeDejaPris : kCodeTropLong).GetString(),
+                   VariantCombinationName(ValeursGammes(a)).GetString(), code.GetString());
       EAppServices::ShowTaskMessage(m_vue->GetFenetre(), texte, EAppServices::kTaskButtonOk, Chaine(),
                                     EAppServices::kTaskIconError, 0);
       return statusError;

@@ -39,12 +39,8 @@ class EDataTreeArtGeneCursorEData : public EDataTreePrefixedCursorEData {
   // Messages.
   enum : unsigned {
     kQteNegative = 5914, kDateAvantInventaire = 4672, kFournisseurIncorrect = 5680, kInsertionEchouee = 5285,
-    kMajEchouee = 5283, kCodeTropLong = 64805, kDateInitiale = 6688
+    kMajEchouee = 5283, kCodeTropLong = 64805, kCodeDejaPris = 64809, kDateInitiale = 6688
   };
-  // The designation of a new variant: its composed label up to this length,
-  // else the generic designation.
-  static constexpr int kLongueurDesignation = 80;
-
   // For the window `vue` over the variants in `articles` (its key range on
   // the generic article; not owned).
   EDataTreeArtGeneCursorEData(IVueArtMaster* vue, CArticle* articles);
@@ -64,10 +60,11 @@ class EDataTreeArtGeneCursorEData : public EDataTreePrefixedCursorEData {
   static Chaine ComposerCode(const uint8_t* article);
   // The label of that variant: the generic designation, " (", the labels of
   // its axis values in the generic article's axis order separated by " - ",
-  // and ")". Values without a label are left out.
+  // and ")"; each value padded to its axis's width before its label is
+  // looked up, values without a label left out (VariantLabel).
   static Chaine ComposerLibelle(const uint8_t* artMaster, const uint8_t* article);
-  // The designation of that variant: its label up to kLongueurDesignation
-  // characters, else the generic designation alone.
+  // The designation of that variant: its label up to 80 characters, else
+  // the generic designation alone (VariantDesignation).
   static Chaine DesignationVariante(const uint8_t* artMaster, const uint8_t* article);
 
   // The main supplier record of the article `code` current in the supplier
@@ -107,6 +104,8 @@ class EDataTreeArtGeneCursorEData : public EDataTreePrefixedCursorEData {
   bool CopierAnnexesGenerique(const Chaine& code);
   bool EnregistrerFournisseur(uint8_t* article, const Chaine& code, bool insertion, bool& modifie);
   int DepotDefaut() const;
+  // Another article already holds `code`.
+  bool CodeAutreArticle(const Chaine& code) const;
 
   IVueArtMaster* m_vue;
   CArticle* m_articles;

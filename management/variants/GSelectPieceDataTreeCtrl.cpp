@@ -96,6 +96,15 @@ void GSelectPieceDataTreeCtrl::LibererListes() {
   DeverrouillerCurseur(true);
 }
 
+void GSelectPieceDataTreeCtrl::OublierGrille(const EGrid* grille) {
+  if (!grille) return;
+  if (m_grilleMatrice == grille) {
+    m_grilleMatrice = nullptr;
+    m_matrice.reset();
+  }
+  if (m_grilleListe == grille) m_grilleListe = nullptr;
+}
+
 void GSelectPieceDataTreeCtrl::LibererMatrice() {
   if (m_matrice) Detacher(m_grilleMatrice);
   m_grilleMatrice = nullptr;

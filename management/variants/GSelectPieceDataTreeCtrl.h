@@ -75,6 +75,9 @@ class GSelectPieceDataTreeCtrl : public GGammeDataTreeCtrl {
   // `handler` gets the lines' titles.
   EDataExplorerGridUIBuildEData* DonneesMatrice(EGrid* grille, GGridGammeMsg* handler);
   EDataExplorerGridUIBuildEData* GetMatrice() const { return m_matrice.get(); }
+  // The grid `grille` is going (its page removed): the tree no longer
+  // gives it anything, and the matrix data it showed go.
+  void OublierGrille(const EGrid* grille);
 
   // The variable and tag a cell of the matrix (column from 0) shows;
   // false when it maps to nothing.

@@ -41,6 +41,11 @@
 #include "management/editor/CReceptionGlobaleDlg.h"
 #include "management/editor/CTransfertCommandeDlg.h"
 #include "management/editor/CWizRegroupementBL.h"
+#include "business/documents/CTQtemp.h"
+#include "management/wizards/CAssemblageDlg.h"
+#include "management/wizards/CWizAssemblage.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "management/wizards/CWizReappro.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
 #include "management/editor/CPieceEditorApp.h"
@@ -222,6 +227,29 @@ void InstallDocumentWindows(CTralonApp& app) {
       pieces->OpenPiece(identite);
     };
     generees.DoModal();
+  };
+  // The batch wizards: the reorder, whose orders open in the document
+  // window, and the assembly, whose shortages may go to the reorder.
+  const auto ouvrirCommande = [pieces](const std::vector<uint8_t>& entete) {
+    pieces->OpenPiece(PieceIdentite::DepuisCle(entete.data()));
+  };
+  targets.reorder = [ouvrirCommande](CTralonApp& a) {
+    HandOver(a);
+    CWizReappro::Executer(a.GetMainWnd(), ouvrirCommande);
+  };
+  CBrowseViewTralon::SetAssemblage([&app, ouvrirCommande](const std::vector<int32_t>& positions, QWidget* parent) {
+    HandOver(app);
+    CAssemblageDlg dialogue(std::vector<long>(positions.begin(), positions.end()), parent);
+    dialogue.m_ouvrirReappro = [&app, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {
+      CWizReappro::Executer(app.GetMainWnd(), ouvrirCommande, std::move(manques), depot);
+    };
+    dialogue.exec();
+  });
+  targets.assembly = [ouvrirCommande](CTralonApp& a) {
+    HandOver(a);
+    CWizAssemblage::Executer(a.GetMainWnd(), [&a, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {
+      CWizReappro::Executer(a.GetMainWnd(), ouvrirCommande, std::move(manques), depot);
+    });
   };
   const auto preparer = [pieces](CMarquageCommandesDlg& dialogue) {
     dialogue.m_piecesGenerees = [pieces](QWidget* owner, const std::vector<long>& positions) {

@@ -147,17 +147,6 @@ namespace {
 QString T(const char* text) { return ToQString(Chaine(text)); }
 QString Id(int id) { return QString(u"ctl%1"_qs).arg(id); }
 
-// The records of kind 20 of the open dossier's own table, in year order.
-std::vector<Record> OwnRecords() {
-  std::vector<Record> records;
-  GDataTable table(dict::TableauBord::kTableId);
-  if (table.IsError() != 0) return records;
-  const int16_t kind = kKindShown;
-  table.SetKeyRange(dict::TableauBord::Key0.number, &kind, sizeof kind, &kind, sizeof kind);
-  for (long p = table.GetFirst(dict::TableauBord::Key0.number); p >= 0; p = table.GetNext())
-    records.push_back(ReadRecord(static_cast<const uint8_t*>(table.GetBuffer())));
-  return records;
-}
 
 }  // namespace
 }  // namespace tableau_bord

@@ -52,17 +52,6 @@ double Variation(double current, double previous) {
   return current != 0 && previous != 0 ? (current / previous - 1) * 100 : 0;
 }
 
-// The open dossier's own figures of kind 20, in year order.
-std::vector<Record> OwnRecordsPrintTableauBord() {
-  std::vector<Record> records;
-  GDataTable table(t::kTableId);
-  if (table.IsError() != 0) return records;
-  const int16_t kind = tableau_bord::kKindShown;
-  table.SetKeyRange(t::Key0.number, &kind, sizeof kind, &kind, sizeof kind);
-  for (long p = table.GetFirst(t::Key0.number); p >= 0; p = table.GetNext())
-    records.push_back(tableau_bord::ReadRecord(static_cast<const uint8_t*>(table.GetBuffer())));
-  return records;
-}
 
 Chaine CompanyName() {
   GDataTable infos(dict::Infos::kTableId);
@@ -246,7 +235,7 @@ bool CPrintTableauBord::ApplyOptions() {
 void RunTableauBordReport(QWidget* parent, std::vector<Record> records, const Chaine& company) {
   auto* provider = new SPrintTableauBord;
   const bool own = records.empty();
-  provider->m_records = own ? OwnRecordsPrintTableauBord() : std::move(records);
+  provider->m_records = own ? tableau_bord::OwnRecords() : std::move(records);
   provider->m_company = own && company.IsEmpty() ? CompanyName() : company;
   const Chaine title(kTitle);
   provider->SetDocumentTitle(title);

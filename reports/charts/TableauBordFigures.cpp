@@ -6,6 +6,7 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "data/Rounding.h"
+#include "business/parties/CTableauBord.h"
 #include "dict/TableauBord.h"
 #include "framework/qt/QtText.h"
 
@@ -131,6 +132,16 @@ std::vector<Record> Merge(const std::vector<std::vector<Record>>& dossiers) {
   for (const auto& [year, entry] : years)
     if (entry.second == contributing) merged.push_back(entry.first);
   return merged;
+}
+
+std::vector<Record> OwnRecords() {
+  std::vector<Record> records;
+  CTableauBord table;
+  if (table.IsError() != 0) return records;
+  table.SetRangeKind(kKindShown);
+  for (long p = table.GetFirst(CTableauBord::kCle); p >= 0; p = table.GetNext())
+    records.push_back(ReadRecord(static_cast<const uint8_t*>(table.GetBuffer())));
+  return records;
 }
 
 }  // namespace tableau_bord

@@ -29,6 +29,8 @@ struct Record {
 // The records of kind 20 among the dashboard table's `bytes` records.
 Record ReadRecord(const uint8_t* bytes);
 bool IsShown(const uint8_t* bytes);
+// The records of kind 20 of the open dossier's own table, in year order.
+std::vector<Record> OwnRecords();
 
 struct Flags {
   bool kf = false;     // figures in thousands

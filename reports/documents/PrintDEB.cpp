@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cstring>
+#include <memory>
 
 #include "data/EAppServices.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -125,9 +126,9 @@ int PlayCurrentDEB(SReport* handle) {
   return PlayLignesDEB(report, provider.Lines());
 }
 
-SPrintDEB* NewPrintDEB(long position) {
-  auto provider = std::make_unique<SPrintDEB>();
-  if (position < 0 || provider->Header().RePos(position) < 0) return nullptr;
+namespace {
+// The title, model, copies and lines of the provider of the header read.
+SPrintDEB* PreparerPrintDEB(std::unique_ptr<SPrintDEB> provider) {
   const auto* h = static_cast<const uint8_t*>(provider->Header().GetBuffer());
   provider->SetDocumentTitle(TexteDocuments(deb_print::kStringTitle));
   provider->SetModelFamily(FamilleDEB(h));
@@ -137,6 +138,21 @@ SPrintDEB* NewPrintDEB(long position) {
   provider->SetCopies(1);
   provider->Lines().SetRangeDeclaration(h);
   return provider.release();
+}
+}  // namespace
+
+SPrintDEB* NewPrintDEB(long position) {
+  auto provider = std::make_unique<SPrintDEB>();
+  if (position < 0 || provider->Header().RePos(position) < 0) return nullptr;
+  return PreparerPrintDEB(std::move(provider));
+}
+
+SPrintDEB* NewPrintDEB(const uint8_t* header) {
+  if (!header) return nullptr;
+  auto provider = std::make_unique<SPrintDEB>();
+  provider->Header().InitBuffer();
+  std::memcpy(provider->Header().GetBuffer(), header, static_cast<size_t>(dict::EDEB::kSize));
+  return PreparerPrintDEB(std::move(provider));
 }
 
 CPrintDEB::CPrintDEB(SPreparePrintAllDEB* provider, QWidget* parent)
@@ -220,8 +236,9 @@ bool CPrintDEBDlg::ApplyOptions() {
   return CDlgPrintDefault::ApplyOptions();
 }
 
-bool PrintCurrentDEB(long position, QWidget* parent) {
-  SPrintDEB* provider = NewPrintDEB(position);
+bool PrintCurrentDEB(long position, QWidget* parent) { return PrintDEB(NewPrintDEB(position), parent); }
+
+bool PrintDEB(SPrintDEB* provider, QWidget* parent) {
   if (!provider) return false;
   int answer = 0;
   {

@@ -52,6 +52,10 @@ Chaine FamilleDEB(const uint8_t* header);
 // The provider of the print of the declaration at `position` (its family
 // after its kind, 1 copy), or null when the header cannot be read.
 SPrintDEB* NewPrintDEB(long position);
+// The provider of the print of the declaration whose header is `header`
+// (a CEDEB record, stored or not: the declaration window's), its lines
+// those stored under its flow and number.
+SPrintDEB* NewPrintDEB(const uint8_t* header);
 
 // The batch's dialog: its one page, the period, the flow and the models.
 class CPrintDEB : public CPrintDlg {
@@ -89,6 +93,8 @@ class CPrintDEBDlg : public CDlgPrintDefault {
 // The print of the declaration at `position` (the D.E.B. window's print):
 // its dialog, then the run for the answer; false when nothing was started.
 bool PrintCurrentDEB(long position, QWidget* parent);
+// The same for the provider of one declaration (taken over, null: false).
+bool PrintDEB(SPrintDEB* provider, QWidget* parent);
 
 // Command 20078: the dialog, then the batch for the answer.
 void RunPrintAllDEB(QWidget* parent);

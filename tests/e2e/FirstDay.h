@@ -460,17 +460,19 @@ class FirstDay : public ::testing::Test {
     user.Type(user.Find(view, CFournView::IDC_CODE), u"TORREF"_qs);
     user.Type(user.Find(view, CFournView::IDC_NOM), u"Torréfacteurs d'Anvers"_qs);
     user.Tab(view->GetSheet(), u"Adresse"_qs);
-    user.Type(user.Find(view, CFournView::IDC_ADRESSE_CDE), u"12 Kaai"_qs, false);
+    // The order address, typed on the address page.
+    QWidget* adresses = view->GetAdressePage();
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_TEXTE), u"12 Kaai"_qs, false);
     // A post code the address's country does not list opens the post
     // codes' list; closed, the code typed again is taken as it is.
     QMdiSubWindow* sheet = user.ActiveWindow();
-    user.Type(user.Find(view, CFournView::IDC_CP_CDE), u"2000"_qs);
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_CP), u"2000"_qs);
     ASSERT_TRUE(user.WaitForWindow<CBrowseViewTralon>(sheet));
     user.Close(user.ActiveWindow());
     ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() == sheet; }));
-    user.Type(user.Find(view, CFournView::IDC_CP_CDE), u"2000"_qs);
-    user.Type(user.Find(view, CFournView::IDC_VILLE_CDE), u"Anvers"_qs);
-    EXPECT_EQ(Text(user, view, CFournView::IDC_CP_CDE), u"2000"_qs);
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_CP), u"2000"_qs);
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_VILLE), u"Anvers"_qs);
+    EXPECT_EQ(Text(user, adresses, CCliAdresseControles::IDC_CP), u"2000"_qs);
     user.Tab(view->GetSheet(), u"Achat"_qs);
     user.Choose(user.Find(view, CFournView::IDC_TYPE), u"U.E."_qs);
     user.Type(user.Find(view, CFournView::IDC_TVA), u"BE0123456789"_qs);
@@ -482,8 +484,9 @@ class FirstDay : public ::testing::Test {
     ASSERT_TRUE(view);
     EXPECT_EQ(Text(user, view, CFournView::IDC_NOM), u"Torréfacteurs d'Anvers"_qs);
     user.Tab(view->GetSheet(), u"Adresse"_qs);
-    EXPECT_EQ(user.Find<QPlainTextEdit>(view, CFournView::IDC_ADRESSE_CDE)->toPlainText(), u"12 Kaai"_qs);
-    EXPECT_EQ(Text(user, view, CFournView::IDC_VILLE_CDE), u"Anvers"_qs);
+    QWidget* adresses = view->GetAdressePage();
+    EXPECT_EQ(user.Find<QPlainTextEdit>(adresses, CCliAdresseControles::IDC_TEXTE)->toPlainText(), u"12 Kaai"_qs);
+    EXPECT_EQ(Text(user, adresses, CCliAdresseControles::IDC_VILLE), u"Anvers"_qs);
     user.Tab(view->GetSheet(), u"Achat"_qs);
     EXPECT_EQ(user.Find<QComboBox>(view, CFournView::IDC_TYPE)->currentText(), u"U.E."_qs);
     EXPECT_EQ(Text(user, view, CFournView::IDC_TVA), u"BE0123456789"_qs);

@@ -646,6 +646,53 @@ TEST_F(BrowseTables, ThePurchaseVatOfFamiliesAsksOncePerFamilyForItsArticles) {
   EXPECT_EQ(vat(CArticle::kTableId, b, CArticle::kTVAAchat), 0);
 }
 
+// The dialog shows the company's ten rates, on the first one for a code 0;
+// cancelled after another choice, it leaves every selected article as it
+// was.
+TEST_F(BrowseTables, ThePurchaseVatDialogListsTheTenRatesAndItsCancelChangesNothing) {
+  CSociete societe;
+  if (societe.GetFirst(0) < 0) ASSERT_GE(societe.InitSociete(), 0);
+  // A company using all ten rates (exemption, then nine others).
+  for (int code = 1; code < CSociete::kNbTaux; ++code) {
+    const double taux = 1.5 * code;
+    std::memcpy(static_cast<uint8_t*>(societe.GetBuffer()) + CSociete::kTableTVA + CSociete::kTailleTaux * code +
+                    CSociete::kTaux,
+                &taux, sizeof taux);
+  }
+  ASSERT_GE(societe.Update(), 0);
+  const long a = AddArticle("VA", CArticle::statutActif, "", 0);
+  const long b = AddArticle("VB", CArticle::statutActif, "", 3);
+  CBrowseViewTralon* list = Open(CArticle::kTableId);
+  ASSERT_TRUE(list);
+  WaitRows(list->GetGrid(), 2);
+  Select(list->GetGrid(), {a, b});
+  QString caption, label;
+  int count = -1, shown = -1;
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CMajTvaAchatDlg*>(modal);
+    ASSERT_TRUE(dialog);
+    caption = dialog->windowTitle();
+    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("ctl27138"));
+    ASSERT_TRUE(combo);
+    count = combo->count();
+    shown = combo->currentIndex();
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+      if (l->buddy() == combo) label = l->text();
+    combo->setCurrentIndex(5);
+    dialog->reject();
+  });
+  EXPECT_FALSE(list->UpdatePurchaseVat());
+  EXPECT_EQ(caption, ToQString(Chaine("Mise à jour de la TVA pour vos achats")));
+  EXPECT_EQ(label, u"&TVA Achat :"_qs);
+  EXPECT_EQ(count, 10);
+  EXPECT_EQ(shown, 0);
+  for (const auto& [position, code] : {std::pair{a, 0}, std::pair{b, 3}}) {
+    CArticle read;
+    ASSERT_EQ(read.RePos(position, true), position);
+    EXPECT_EQ(static_cast<const uint8_t*>(read.GetBuffer())[CArticle::kTVAAchat], code);
+  }
+}
+
 TEST_F(BrowseTables, AShortcutLosesItsKeyOrGoes) {
   CRaccourcis shortcuts;
   ASSERT_TRUE(shortcuts.SetRaccourciAction(5, 0x0241));

@@ -1340,3 +1340,46 @@ TEST_F(BrowseTralon, RowsReadAheadStillFilterOnComputedFields) {
 }
 
 }  // namespace browse_tralon_test
+
+namespace browse_tralon_test {
+namespace {
+
+// An article of kind `genre` (1 composed), managed in stock unless told.
+long AddArticleGenre(const char* code, uint8_t genre, bool horsStock = false) {
+  CArticle articles;
+  articles.InitBuffer();
+  auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+  RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+  a[CArticle::kTypeArt] = genre;
+  a[CArticle::kHorsStock] = horsStock ? 1 : 0;
+  RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+  return articles.Insert();
+}
+
+// The assembly of the article list: enabled while the first selected
+// article is a composed article managed in stock, handed the selection.
+TEST_F(BrowseTralon, TheAssemblyTakesTheSelectionWhenItsFirstArticleIsComposed) {
+  const long compose = AddArticleGenre("K", 1), simple = AddArticleGenre("S", 0),
+             horsStock = AddArticleGenre("KH", 1, true);
+  ASSERT_GE(horsStock, 0);
+  CBrowseViewTralon* articles = Open(CArticle::kTableId);
+  ASSERT_TRUE(articles);
+  WaitRows(articles, 3);
+  Select(articles, {compose, simple});
+  EXPECT_FALSE(articles->IsCommandEnabled(CBrowseViewTralon::cmdAssemblage)) << "no application";
+  std::vector<std::vector<int32_t>> ran;
+  CBrowseViewTralon::SetAssemblage([&ran](const std::vector<int32_t>& positions, QWidget*) { ran.push_back(positions); });
+  EXPECT_TRUE(articles->IsCommandEnabled(CBrowseViewTralon::cmdAssemblage));
+  articles->OnGridCommand(CBrowseViewTralon::cmdAssemblage);
+  for (const std::vector<long>& selection : {std::vector<long>{simple, compose}, std::vector<long>{horsStock}}) {
+    Select(articles, selection);
+    EXPECT_FALSE(articles->IsCommandEnabled(CBrowseViewTralon::cmdAssemblage)) << selection.front();
+    articles->OnGridCommand(CBrowseViewTralon::cmdAssemblage);
+  }
+  CBrowseViewTralon::SetAssemblage(nullptr);
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], (std::vector<int32_t>{static_cast<int32_t>(compose), static_cast<int32_t>(simple)}));
+}
+
+}  // namespace
+}  // namespace browse_tralon_test

@@ -14,6 +14,9 @@
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QMdiArea>
 #include <QPointer>
 #include <QElapsedTimer>
@@ -59,12 +62,18 @@
 #include "management/accounting/CExportComptaExpertDlg.h"
 #include "management/accounting/CTransfertCptJlBqDlg.h"
 #include "management/accounting/CPieceNonTransferes.h"
+#include "reports/dashboard/DashboardFolders.h"
+#include "reports/dashboard/ui/CTableauDeBordProp.h"
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/repair/CRecalculDonneesDlg.h"
 #include "business/catalogue/CArtInventaire.h"
 #include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/CListArtInventaire.h"
 #include "management/stock/CStockDoc.h"
+#include "business/documents/CTQtemp.h"
+#include "management/wizards/CAssemblageDlg.h"
+#include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CWizReappro.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
@@ -99,6 +108,7 @@
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CClient.h"
 #include "dict/FPeriode.h"
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -107,10 +117,34 @@
 #include "management/declarations/CDEBView.h"
 #include "ui/layout/GGridWnd.h"
 #include "business/documents/CLigne.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CContacts.h"
+#include "business/parties/CFourn.h"
+#include "dict/ArtFourn.h"
+#include "dict/Article.h"
+#include "dict/Contacts.h"
+#include "dict/Fourn.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "management/recordviews/CFournView.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
 #include "tests/walk/Walker.h"
+#include "business/documents/CTypeMvtCaisse.h"
+#include "dict/Gamme1.h"
+#include "dict/ModeTransport.h"
+#include "dict/NaturesOffres.h"
+#include "dict/TypeMvtCaisse.h"
+#include "management/app/CTralonApp.h"
+#include "management/recordviews/CCodeLibelleView.h"
+#include "management/recordviews/CTexteRtfView.h"
+#include "framework/orvasse/controls/ERichEditCtrl.h"
+#include <QTextCursor>
+#include "management/recordviews/CTypeMvtCaisseView.h"
+#include "ui/browse/CMajTvaAchatDlg.h"
+#include "ui/controls/CMajTextePieceDlg.h"
+#include "ui/controls/CRichEditCtrlMajTextePiece.h"
 
 namespace {
 
@@ -305,6 +339,24 @@ std::vector<std::string> BonsAchatLus() {
   return out;
 }
 
+// A new supplier's window from the supplier list, on page `page` (the
+// contacts or the article prices, which the list's Insert does not show).
+void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QAction* command = frame.findChild<QAction*>(u"ctl5595"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  list->OnGridCommand(CBrowseView::cmdNew);
+  QMdiSubWindow* fiche = frame.GetMdiArea()->activeSubWindow();
+  auto* vue = fiche ? dynamic_cast<CFournView*>(fiche->widget()) : nullptr;
+  ASSERT_TRUE(vue);
+  vue->ShowPage(page);
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -324,11 +376,20 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Run();
     walker.Step(u"variantes d'un article générique"_qs, [&frame] { Variantes(&frame); });
     walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
+    walker.Step(u"fournisseurs > fiche > contacts"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageContacts); });
+    walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
     for (const auto& [action, way] : walker.Commands())
       if (action->data().toInt() == kArbresRepartition) walker.RunCommand(action, way);
+    // The lists that no back-office menu holds (the register's cash
+    // movements and offers, the values of the variant axes): each list and
+    // its Insert.
+    for (const auto& [table, way] : {std::pair{dict::TypeMvtCaisse::kTableId, u"types de mouvements de caisse"_qs},
+                                     std::pair{dict::NaturesOffres::kTableId, u"natures des offres"_qs},
+                                     std::pair{dict::Gamme1::kTableId, u"valeurs de la première gamme"_qs}})
+      walker.Step(u"listes (sans menu) > "_qs + way, [table] { CTralonApp::GetApp()->OpenTableWindow(table); });
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });
@@ -414,6 +475,54 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CDlgValidInventaire validation(&inventaire, &frame);
       validation.exec();
     });
+    // The pages of the reorder and assembly wizards past their first, each
+    // reached by Next from it, the orders a reorder lists and the
+    // shortages of an assembly.
+    for (unsigned page : {4238u, 4239u, 4240u, 4712u, 4237u})
+      walker.Step(u"achats > réapprovisionnement automatique > page "_qs + QString::number(page), [&frame, page] {
+        CWizReappro assistant(&frame, true);
+        assistant.m_tous = page == 4237u;
+        for (int i = 0; i < 4; ++i) assistant.m_criteres[i] = CWizReappro::kBornes[i] == page;
+        QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    walker.Step(u"assemblage > réapprovisionnement des manquants"_qs, [&frame] {
+      CWizReappro::Executer(&frame, {}, std::make_unique<CTQtemp>(), Chaine());
+    });
+    walker.Step(u"achats > réapprovisionnement automatique > résultat"_qs, [&frame] {
+      std::vector<long> positions;
+      CPiece pieces;
+      for (long p = pieces.GetFirst(0); p >= 0 && positions.size() < 3; p = pieces.GetNext()) positions.push_back(p);
+      CResultatReapproDlg resultat(positions, &frame);
+      resultat.exec();
+    });
+    for (unsigned page : {4210u, 4211u, 4212u, 4213u, 4214u})
+      walker.Step(u"stock > assemblage > page "_qs + QString::number(page), [&frame, page] {
+        CWizAssemblage assistant(&frame);
+        const int portees[] = {CWizAssemblage::porteeArticles, CWizAssemblage::porteeFamilles,
+                               CWizAssemblage::porteeFournisseurs, CWizAssemblage::porteeTous, CWizAssemblage::porteeTous};
+        assistant.m_portee = portees[page - 4210u];
+        QTimer::singleShot(0, &assistant, [&assistant, page] {
+          assistant.PressNext();
+          if (page != 4214u) return;
+          static_cast<CWizAssemblage6*>(assistant.GetActivePage())->GetQuantite()->setText(u"2"_qs);
+          assistant.PressNext();
+        });
+        assistant.exec();
+      });
+    walker.Step(u"articles > assemblage / désassemblage"_qs, [&frame] {
+      CArticle articles;
+      const long premier = articles.GetFirst(0);
+      CAssemblageDlg dialogue(premier >= 0 ? std::vector<long>{premier} : std::vector<long>{}, &frame);
+      dialogue.exec();
+    });
+    walker.Step(u"stock > assemblage > composants non disponibles"_qs, [&frame] {
+      CTQtemp manques;
+      manques.Cumulate(0, "CHAISE", 2, 6);
+      manques.Cumulate(0, "PIED-CHAISE-LONG", 2, 8);
+      CComposantsNonDispo choix(manques, true, true, &frame);
+      choix.exec();
+    });
     // The articles a preparation left out, with lines added and without.
     std::vector<std::vector<uint8_t>> enCours(2, std::vector<uint8_t>(dict::ArtInventaire::kSize, 0));
     for (size_t k = 0; k < enCours.size(); ++k) {
@@ -440,6 +549,18 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     // An article's copy from the article list: its code alone with the
     // dossier's one depot, then with the stock of each of three.
     walker.Step(u"articles > dupliquer"_qs, [&frame] { DupliquerPremierArticle(frame); });
+    // The footer text that the dossier's opening proposes once, and the
+    // purchase VAT that the article and family lists ask.
+    walker.Step(u"ouverture du dossier > texte pied de pièce"_qs, [&frame] {
+      Chaine actuel("Pénalités de retard : trois fois le taux d'intérêt légal.");
+      actuel.PlainTextToRtf();
+      CMajTextePieceDlg texte(actuel, &frame);
+      texte.exec();
+    });
+    walker.Step(u"articles > mise à jour TVA achat"_qs, [&frame] {
+      CMajTvaAchatDlg tva(0, &frame);
+      tva.exec();
+    });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
     // The generic article's window again, with its stock-state page.
@@ -632,6 +753,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         sheet.setStartId(static_cast<int>(page));
         sheet.exec();
       });
+    // The dashboard's properties, which the dashboard window opens.
+    walker.Step(u"tableau de bord > propriétés"_qs, [&frame] {
+      CTableauDeBordProp dialog(&frame);
+      dialog.exec();
+    });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
@@ -1087,6 +1213,20 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     EXPECT_EQ(RecordGet<int32_t>(restantes[1].data(), CDEBDoc::kLigneNumero), 2);
     user.Type(user.Find(vue, CDEBView::IDC_NOM), u"Martin"_qs);
     EXPECT_TRUE(vue->windowTitle().endsWith(u" *"_qs)) << vue->windowTitle().toStdString();
+    // The declaration as it stands printed from its button: the print's
+    // dialog, cancelled, validates nothing.
+    QString titre;
+    user.Modals([&] { user.Click(user.Find(vue, CDEBView::ID_IMPRIMER)); },
+                {[&](QWidget* dialog) {
+                  titre = dialog->windowTitle();
+                  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->text() == u"Annuler"_qs) user.Click(b);
+                }});
+    EXPECT_EQ(titre, u"Impression de la déclaration d'échanges de biens"_qs);
+    {
+      CEDEB aucune;
+      EXPECT_LT(aucune.GetFirst(0), 0);
+    }
     const QString fichier = g_tmp.Path().c_str() + u"/intracom-"_qs + screenSize + u".sdf"_qs;
     user.Modals([&] { user.Click(user.Find(vue, CDEBView::ID_VALIDER)); },
                 {[&](QWidget* box) { user.Answer(box, QMessageBox::Yes); },
@@ -1217,4 +1357,295 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
   });
 }
 
+// A new record's window from the list `list`: Insert on its grid.
+template <class View>
+View* NouvelleFiche(e2e::Driver& user, QMdiSubWindow* list) {
+  CGridCtrl* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  EXPECT_TRUE(grid) << "no list";
+  if (!grid) return nullptr;
+  user.Key(grid, Qt::Key_Insert);
+  return user.WaitForWindow<View>(list);
+}
+
+// The record window of the row of `list` that shows `text`: a click on the
+// row and Return.
+template <class View>
+View* OuvrirFiche(e2e::Driver& user, QMdiSubWindow* list, const QString& text) {
+  CGridCtrl* grid = list ? user.First<CGridCtrl>(list) : nullptr;
+  EXPECT_TRUE(grid) << "no list";
+  if (!grid || user.WaitForRows(grid).empty()) return nullptr;
+  const int row = user.FindRow(grid, text);
+  EXPECT_GE(row, 0) << text.toStdString() << " not listed";
+  if (row < 0 || !e2e::ClickCell(grid, row, 0)) return nullptr;
+  user.Key(grid, Qt::Key_Return);
+  return user.WaitForWindow<View>(list);
+}
+
+// Escape on the window being typed in, answered "Oui": saved.
+void EnregistrerParEchap(e2e::Driver& user) {
+  EXPECT_FALSE(user.Message([&] { user.Key(QApplication::focusWidget(), Qt::Key_Escape); }, QMessageBox::Yes).isEmpty());
+}
+
+// The small code windows as a person uses them: a transport mode typed in
+// a new window from its list and saved on Escape, its code fixed once it
+// is stored; a cash-movement type whose bank box follows its kind; the
+// footer-text dialog whose formatting follows the focus and whose OK waits
+// for a proposal.
+TEST(WindowWalk, TheSmallCodeWindowsAndTheFooterTextByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/codes-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    // "Modes de transport": Insert, the code and label, Escape and "Oui".
+    QMdiSubWindow* list = user.Command(20076);
+    auto* mode = NouvelleFiche<CModeTransportView>(user, list);
+    ASSERT_TRUE(mode);
+    user.Type(user.Find(mode, CModeTransportView::IDC_CODE), u"3"_qs);
+    user.Type(user.Find(mode, CModeTransportView::IDC_LIBELLE), u"R"_qs);
+    EnregistrerParEchap(user);
+    auto* stored = OuvrirFiche<CModeTransportView>(user, list, u"3"_qs);
+    ASSERT_TRUE(stored);
+    auto* code = user.Find<QLineEdit>(stored, CModeTransportView::IDC_CODE);
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->isReadOnly());
+    user.Focus(code);
+    QTest::keyClicks(QApplication::focusWidget(), u"9"_qs);
+    EXPECT_EQ(code->text(), u"3"_qs);
+    user.Key(stored, Qt::Key_Escape);
+
+    // "Types de mouvements de caisse", which no back-office menu holds:
+    // its list opened by its table.
+    ASSERT_TRUE(CTralonApp::GetApp()->OpenTableWindow(dict::TypeMvtCaisse::kTableId));
+    auto* type = NouvelleFiche<CTypeMvtCaisseView>(user, user.ActiveWindow());
+    ASSERT_TRUE(type);
+    auto* banque = user.Find<QCheckBox>(type, CTypeMvtCaisseView::IDC_BANQUE);
+    QWidget* genre = user.Find(type, CTypeMvtCaisseView::IDC_GENRE);
+    ASSERT_TRUE(banque && genre);
+    EXPECT_FALSE(banque->isEnabled());
+    user.Type(user.Find(type, CTypeMvtCaisseView::IDC_LIBELLE), u"Remise en banque"_qs);
+    user.Choose(genre, u"Sortie"_qs);
+    EXPECT_TRUE(banque->isEnabled());
+    user.Click(banque);
+    EXPECT_TRUE(banque->isChecked());
+    user.Choose(genre, ToQString(Chaine("Entrée")));
+    EXPECT_FALSE(banque->isChecked());
+    EXPECT_FALSE(banque->isEnabled());
+    user.Choose(genre, u"Sortie"_qs);
+    user.Click(banque);
+    EnregistrerParEchap(user);
+    bool found = false;
+    GDataTable lus(static_cast<int>(dict::TypeMvtCaisse::kTableId));
+    for (long p = lus.GetFirst(0); p >= 0; p = lus.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(lus.GetBuffer());
+      if (std::string(reinterpret_cast<const char*>(r + dict::TypeMvtCaisse::Libelle.offset)) != "Remise en banque") continue;
+      found = true;
+      EXPECT_EQ(r[dict::TypeMvtCaisse::Genre.offset], CTypeMvtCaisse::gSortie);
+      EXPECT_EQ(r[dict::TypeMvtCaisse::Paiement.offset], 1);
+    }
+    EXPECT_TRUE(found) << "the cash-movement type stored";
+
+    // The footer text: formatting in the proposal only, OK refused while
+    // the proposal is empty, "Ignorer" ends it.
+    Chaine actuel("Paiement à 30 jours.");
+    actuel.PlainTextToRtf();
+    user.Modal(
+        [&] {
+          CMajTextePieceDlg texte(actuel, &korvane.Frame());
+          texte.exec();
+        },
+        [&](QWidget* modal) {
+          auto* dialog = dynamic_cast<CMajTextePieceDlg*>(modal);
+          ASSERT_TRUE(dialog);
+          QAction* gras = dialog->GetAction(ERichEditCtrl::ID_BOLD);
+          user.Click(dialog->GetTexteActuel());
+          EXPECT_FALSE(gras->isEnabled());
+          user.Click(dialog->GetPropositionEdit());
+          EXPECT_TRUE(gras->isEnabled());
+          user.Key(dialog->GetPropositionEdit(), Qt::Key_A, Qt::ControlModifier);
+          EXPECT_FALSE(dialog->GetAction(ERichEditCtrl::ID_SELECT_ALL)->isEnabled());
+          user.Key(dialog->GetPropositionEdit(), Qt::Key_Delete);
+          EXPECT_TRUE(dialog->GetPropositionEdit()->toPlainText().isEmpty());
+          user.Click(user.Button(dialog, u"OK"_qs));
+          EXPECT_TRUE(dialog->isVisible());
+          user.Click(user.Button(dialog, u"Ignorer"_qs));
+        });
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A standard text typed with its accents, set in bold from its menu and
+// saved on Escape comes back as typed; the purchase VAT asked from an
+// article's row menu and cancelled after another rate was chosen leaves
+// the article's code as it was.
+TEST(WindowWalk, AStandardTextInBoldAndACancelledPurchaseVatByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/textes-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    QMdiSubWindow* list = user.Command(6189);
+    auto* texte = NouvelleFiche<CTextesStdView>(user, list);
+    ASSERT_TRUE(texte);
+    user.Type(user.Find(texte, CTextesStdView::IDC_LIBELLE), u"Relance"_qs);
+    QWidget* rich = user.Find(texte, CTextesStdView::IDC_TEXTE);
+    ASSERT_TRUE(rich);
+    user.Type(rich, u"Réglez à réception"_qs, false);
+    user.Key(rich, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(user.ContextMenu(rich, u"&Gras"_qs));
+    EnregistrerParEchap(user);
+    auto* relu = OuvrirFiche<CTextesStdView>(user, list, u"Relance"_qs);
+    ASSERT_TRUE(relu);
+    EXPECT_EQ(relu->GetTexte()->toPlainText(), u"Réglez à réception"_qs);
+    QTextCursor lu(relu->GetTexte()->document());
+    lu.setPosition(3);
+    EXPECT_GE(lu.charFormat().fontWeight(), QFont::Bold);
+    user.Key(relu, Qt::Key_Escape);
+
+    // The first article's purchase VAT, asked and cancelled.
+    QMdiSubWindow* articles = user.Command(5596);
+    ASSERT_TRUE(articles);
+    CGridCtrl* lignes = user.First<CGridCtrl>(articles);
+    ASSERT_TRUE(lignes);
+    const std::vector<QStringList> rows = user.WaitForRows(lignes);
+    ASSERT_FALSE(rows.empty());
+    const Chaine code = FromQString(rows[0].value(0));
+    const auto tvaAchat = [&code] {
+      CArticle lus;
+      char key[CArticle::kCodeArtSize] = {};
+      std::strncpy(key, code.GetString(), sizeof key - 1);
+      return lus.GetEqual(0, key, sizeof key) >= 0 ? int{static_cast<const uint8_t*>(lus.GetBuffer())[CArticle::kTVAAchat]}
+                                                     : -1;
+    };
+    const int avant = tvaAchat();
+    ASSERT_GE(avant, 0) << code.GetString();
+    user.Modal([&] { EXPECT_TRUE(user.RowMenu(lignes, 0, u"Mise à jour TVA Achat"_qs)); },
+               [&](QWidget* modal) {
+                 EXPECT_EQ(modal->windowTitle(), ToQString(Chaine("Mise à jour de la TVA pour vos achats")));
+                 auto* combo = user.Find<QComboBox>(modal, CMajTvaAchatDlg::ctlCode);
+                 ASSERT_TRUE(combo);
+                 ASSERT_GE(combo->count(), 2);
+                 user.Choose(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
+                 user.Click(user.Button(modal, u"Annuler"_qs));
+               });
+    EXPECT_EQ(tvaAchat(), avant);
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
 }  // namespace
+
+// The dashboard's properties as a person sets them: "Defaut" shown while
+// nothing was chosen, another template chosen in the combo and the start-up
+// box unticked by clicks, "Valider" keeps both and says the choice changed;
+// opened again, the dialog shows them, and Escape changes nothing.
+TEST(WindowWalk, TheDashboardPropertiesByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/tableau-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    const QString root = ToQString(dashboard::DashboardTemplateRoot());
+    ASSERT_FALSE(root.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(root + u"/Bleu"_qs));
+    bool changed = false;
+    const auto open = [&] {
+      CTableauDeBordProp dialog(&korvane.Frame());
+      dialog.exec();
+      changed = dialog.IsTemplateChanged();
+    };
+    user.Modal(open, [&](QWidget* dialog) {
+      auto* combo = user.Find<QComboBox>(dialog, CTableauDeBordProp::ctlModele);
+      auto* startup = user.Find<QCheckBox>(dialog, CTableauDeBordProp::ctlDemarrage);
+      ASSERT_TRUE(combo && startup);
+      EXPECT_EQ(dialog->windowTitle(), u"Tableau de Bord"_qs);
+      EXPECT_EQ(combo->currentText(), u"Defaut"_qs);
+      EXPECT_TRUE(startup->isChecked());
+      user.Choose(combo, u"Bleu"_qs);
+      user.Click(startup);
+      user.Click(user.Button(dialog, u"Valider"_qs));
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(dashboard::ReadModeleHtml(), "Bleu");
+    EXPECT_FALSE(dashboard::ReadLancerAuDemarrage());
+    user.Modal(open, [&](QWidget* dialog) {
+      EXPECT_EQ(user.Find<QComboBox>(dialog, CTableauDeBordProp::ctlModele)->currentText(), u"Bleu"_qs);
+      EXPECT_FALSE(user.Find<QCheckBox>(dialog, CTableauDeBordProp::ctlDemarrage)->isChecked());
+      user.Key(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(dashboard::ReadModeleHtml(), "Bleu");
+  });
+}
+
+// A supplier's address, contact and article price as a person types them:
+// "Ajouter", the fields, "Enregistrer" on the address and contact pages; an
+// article code typed in the price grid, left open when another page is
+// shown (the grid writes it then); Escape and Yes save them with the
+// supplier.
+TEST(WindowWalk, ASuppliersAddressContactAndPriceByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/fournisseur-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CFourn fournisseurs;
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, "FRNX");
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width, "Visserie");
+    const long fournisseur = fournisseurs.Insert();
+    ASSERT_GE(fournisseur, 0);
+    {
+      GDataTable articles(dict::Article::kTableId);
+      articles.InitBuffer();
+      auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+      RecordPutText(a, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "VISX");
+      RecordPut(a, dict::Article::PxAchat.offset, 3.25);
+      ASSERT_GE(articles.GDataTable::Insert(), 0);
+    }
+    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
+                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CFourn>(); },
+                                CViewFactory());
+    CFichiersDoc* document = fiches.OpenFiche(dict::Fourn::kTableId, [] { return new CFournView; }, fournisseur);
+    ASSERT_TRUE(document && !document->GetViews().empty());
+    auto* vue = dynamic_cast<CFournView*>(document->GetViews().back());
+    ASSERT_TRUE(vue);
+    QWidget* adresses = vue->GetAdressePage();
+    user.ShowPage(adresses);
+    user.Click(user.Find(adresses, CCliAdresse::ID_AJOUTER));
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_TEXTE), u"1 rue Haute"_qs, false);
+    user.Type(user.Find(adresses, CCliAdresseControles::IDC_VILLE), u"Lille"_qs);
+    user.Click(user.Find(adresses, CCliAdresse::ID_ENREGISTRER));
+    EXPECT_EQ(vue->GetAdressePage()->GetListe()->GetRowCount(), 1);
+    QWidget* contacts = vue->GetContactPage();
+    user.ShowPage(contacts);
+    user.Click(user.Find(contacts, CCliContact::ID_AJOUTER));
+    user.Type(user.Find(contacts, CCliContact::IDC_INTERLOCUTEUR), u"Paul"_qs);
+    user.Click(user.Find(contacts, CCliContact::ID_ENREGISTRER));
+    EXPECT_EQ(vue->GetContactPage()->GetListe()->GetRowCount(), 1);
+    user.ShowPage(vue->GetArticlesPage());
+    auto* grille = vue->GetArticlesPage()->GetGridWnd();
+    const int code = user.Column(grille, u"Code article"_qs);
+    ASSERT_GE(code, 0);
+    user.TypeInCell(grille, 0, code, u"VISX"_qs);
+    user.ShowPage(contacts);
+    const QString question = user.Message([&] { user.Key(vue, Qt::Key_Escape); }, QMessageBox::Yes);
+    EXPECT_FALSE(question.isEmpty());
+    CAdresses stockees;
+    stockees.SetRangeFourn("FRNX");
+    ASSERT_GE(stockees.GetFirst(), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<const uint8_t*>(stockees.GetBuffer()) + CAdresses::kVille), "Lille");
+    CContacts noms;
+    noms.SetRangeFourn("FRNX");
+    ASSERT_GE(noms.GetFirst(CContacts::cleTiersNom), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<const uint8_t*>(noms.GetBuffer()) + dict::Contacts::NomContact.offset),
+                 "Paul");
+    CArtFourn prix;
+    prix.SetRangeArticles(Chaine("FRNX"), Chaine("FRNX"));
+    ASSERT_GE(prix.GetFirst(CArtFourn::kCleFournisseur), 0);
+    const auto* ligne = static_cast<const uint8_t*>(prix.GetBuffer());
+    EXPECT_STREQ(reinterpret_cast<const char*>(ligne + dict::ArtFourn::CodeArticle.offset), "VISX");
+    EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, dict::ArtFourn::PrixAchat.offset), 3.25);
+    fiches.CloseAllDocuments(true);
+  });
+}

@@ -211,6 +211,14 @@ static HtmlPageRun& BrowseHtmlPage() {
 
 void CBrowseViewTralon::SetHtmlPage(HtmlPageRun run) { BrowseHtmlPage() = std::move(run); }
 
+using AssemblageRun = std::function<void(const std::vector<int32_t>&, QWidget*)>;
+static AssemblageRun& BrowseAssemblage() {
+  static AssemblageRun run;
+  return run;
+}
+
+void CBrowseViewTralon::SetAssemblage(AssemblageRun run) { BrowseAssemblage() = std::move(run); }
+
 void CBrowseViewTralon::SetPartyReport(std::function<void(int, bool, const std::vector<int32_t>&)> run) {
   PartyReport() = std::move(run);
 }
@@ -466,6 +474,13 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdImprimerEcheancier:
     case cmdLettres: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
     case cmdPageHtml: return rows > 0 && (t == kClients || t == kArticles) && static_cast<bool>(BrowseHtmlPage());
+    case cmdAssemblage: {
+      if (rows == 0 || t != kArticles || !BrowseAssemblage()) return false;
+      CArticle articles;
+      const long first = Selected().front();
+      return articles.RePos(first, true) == first &&
+             static_cast<const uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt] == 1 && !articles.IsHorsStock(false);
+    }
     case cmdMajClassification: {
       // Not with the Prospect and Inactif statuses on while statuses are off.
       const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -593,6 +608,13 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       return;
     case cmdNewSales:
       NewSalesDocument();
+      return;
+    case cmdAssemblage:
+      if (IsCommandEnabled(command)) {
+        std::vector<int32_t> positions;
+        for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));
+        BrowseAssemblage()(positions, this);
+      }
       return;
     case cmdPageHtml:
       if (IsCommandEnabled(command)) {

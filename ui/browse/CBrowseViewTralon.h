@@ -51,6 +51,8 @@ class CBrowseViewTralon : public CBrowseView {
     cmdSaisieReglements = 6268,
     // The payments and the payment schedule of the selected parties.
     cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090, cmdLettres = 6177, cmdPageHtml = 20040,
+    // The assembly or dismantling of the selected articles.
+    cmdAssemblage = 6168,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the
@@ -118,6 +120,11 @@ class CBrowseViewTralon : public CBrowseView {
   // stays disabled.
   static void SetHtmlPage(
       std::function<void(uint32_t table, const std::vector<uint8_t>& current, const std::vector<int32_t>& positions)> run);
+
+  // The assembly of the articles at the selected positions (command 6168,
+  // enabled while the first of them is a composed article managed in
+  // stock). Without one the command stays disabled.
+  static void SetAssemblage(std::function<void(const std::vector<int32_t>& positions, QWidget* parent)> run);
 
   // Runs the dialog that asks a copy's code and writes the copy (its
   // exec by default, and again for none); the dialog's result.

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <atomic>
 
+#include "framework/orvasse/controls/ERtfDocument.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 
@@ -32,14 +33,11 @@ bool HasAttribute(const QTextCharFormat& format, int id) {
 
 CAutoRichEditCtrl::CAutoRichEditCtrl(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
 
-Chaine CAutoRichEditCtrl::GetRTF() const {
-  Chaine text = FromQString(toPlainText());
-  return text.PlainTextToRtf();
-}
+Chaine CAutoRichEditCtrl::GetRTF() const { return DocumentVersRtf(*document()); }
 
 void CAutoRichEditCtrl::SetRTF(const Chaine& rtf) {
-  Chaine text = rtf;
-  setPlainText(ToQString(text.RtfToPlainText()));
+  RtfVersDocument(rtf, *document());
+  moveCursor(QTextCursor::Start);
 }
 
 ERichEditCtrl::ERichEditCtrl(QWidget* parent) : CAutoRichEditCtrl(parent) {

@@ -2,9 +2,9 @@
 // The rich-text fields of the forms.
 //
 // CAutoRichEditCtrl: a rich edit whose whole content is exchanged as an RTF
-// document, read and written by the base library's RTF conversion (the
-// text of the document; character formatting is not kept). An empty
-// control gives the RTF of an empty document.
+// document (ERtfDocument: the text with its bold, italic, underline,
+// colour, size and alignment). An empty control gives the RTF of an empty
+// document.
 //
 // ERichEditCtrl: the control the forms place: Arial 9 points, the
 // formatting commands of the format toolbar (bold, italic, underline,

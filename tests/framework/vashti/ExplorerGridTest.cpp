@@ -208,6 +208,16 @@ TEST_F(ExplorerGrid, TheAggregationsMakeOneValueOfTheRowsOfACell) {
   EXPECT_TRUE(m_cache.IsEmpty(tag));
   EXPECT_EQ(tag.DisplayID(0), Chaine("F2 - 3"));
   EXPECT_FALSE(grid.GetSelection(3, 0, variable, tag));
+
+  // No level laid out: one line, the node, and one cell, the priority
+  // calculation over all its rows.
+  filler.SetParams(Calculations(kAggregationSum), 0, m_sort);
+  EDataExplorerGridUIBuildEData seul(filler, 1);
+  filler.SendTo(seul, EDataExplorerTag());
+  EXPECT_EQ(Cells(seul), (std::vector<std::vector<std::string>>{{"26.000"}}));
+  ASSERT_TRUE(seul.GetSelection(0, 0, variable, tag));
+  EXPECT_EQ(variable, Chaine("Qty"));
+  EXPECT_EQ(tag.KnownLevelsCount(), 0);
 }
 
 // A value typed in a cell goes to the rows of its crossing and to no

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,8 @@
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
@@ -31,6 +34,8 @@
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/Adresses.h"
+#include "dict/ArtFourn.h"
+#include "dict/Article.h"
 #include "dict/Contacts.h"
 #include "dict/FamilleFourn.h"
 #include "dict/ModeRegl.h"
@@ -42,13 +47,18 @@
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridMsg.h"
+#include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CFournView.h"
 #include "management/recordviews/RecordViewPages.h"
+#include "tests/data/TestAppServices.h"
 #include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "ui/grid/CClientListe.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -168,18 +178,24 @@ class FournView : public RecordViewFixture<CFournView, CFourn> {
   }
 };
 
-// A window whose writes of contacts fail from the `n`-th on.
+// A window whose writes of contacts fail from the `s_echec`-th on, and
+// those of article prices from the `s_echecPrix`-th on.
 class FournViewEchec : public CFournView {
  public:
-  static inline int s_echec = 0;
+  static inline int s_echec = 1000;
+  static inline int s_echecPrix = 1000;
 
  protected:
   long InsererContact(CContacts& contacts) override {
     return ++m_ecrits >= s_echec ? -1 : CFournView::InsererContact(contacts);
   }
+  long InsererArticle(GDataTable& prix) override {
+    return ++m_prix >= s_echecPrix ? -1 : CFournView::InsererArticle(prix);
+  }
 
  private:
   int m_ecrits = 0;
+  int m_prix = 0;
 };
 
 TEST_F(FournView, AnEmptyCodeIsRefusedAndATypedOneIsTidiedThenKept) {
@@ -236,14 +252,17 @@ TEST_F(FournView, EveryPageWritesTheStoredSupplier) {
   Type(view->GetCodeEdit(), "DUP");
   Type(view->GetNomEdit(), "Dupont");
   view->GetCivilite()->setCurrentText(QStringLiteral("SARL"));
-  Type(view->findChild<QPlainTextEdit*>(QStringLiteral("ctl%1").arg(CFournView::IDC_ADRESSE_CDE)), "3 rue Haute");
-  Type(Edit(view, CFournView::IDC_CP_CDE), "59000");
-  Type(Edit(view, CFournView::IDC_VILLE_CDE), "Lille");
-  QComboBox* pays = view->GetPays(true);
+  // The order address, then the pickup address in the other country.
+  CCliAdresseControles& zone = view->GetAdressePage()->GetControles();
+  Type(zone.GetTexte(), "3 rue Haute");
+  Type(zone.GetCP(), "59000");
+  Type(zone.GetVille(), "Lille");
+  zone.GetBoutonType(true)->click();
+  QComboBox* pays = zone.GetPaysCombo();
   ASSERT_GT(pays->count(), 1);
   const int autre = pays->currentIndex() == 0 ? 1 : 0;
   Choose(pays, autre);
-  Type(Edit(view, CFournView::IDC_VILLE_ENL), "Roubaix");
+  Type(zone.GetVille(), "Roubaix");
 
   // A European supplier with a VAT number reverse-charges; without the
   // number it does not.
@@ -295,7 +314,8 @@ TEST_F(FournView, EveryPageWritesTheStoredSupplier) {
   CFournView* again = Open(view->GetPosition());
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetCivilite()->currentText(), QStringLiteral("SARL"));
-  EXPECT_EQ(again->GetPays(true)->currentIndex(), autre);
+  again->GetAdressePage()->GetControles().GetBoutonType(true)->click();
+  EXPECT_EQ(again->GetAdressePage()->GetControles().GetPaysCombo()->currentIndex(), autre);
   EXPECT_EQ(again->GetType()->currentIndex(), 1);
   EXPECT_EQ(again->GetRemise()->currentIndex(), 1);
   EXPECT_EQ(again->GetEtat()->currentData().toInt(), 1);
@@ -333,17 +353,20 @@ TEST_F(FournView, APostCodeTypedFillsTheTownOfTheAddresssCountry) {
   QApplication::setActiveWindow(view->window());
   ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
   // The order address in the company's country.
-  Type(Edit(view, CFournView::IDC_CP_CDE), "59000");
-  Edit(view, CFournView::IDC_VILLE_CDE)->setFocus();
-  EXPECT_EQ(Edit(view, CFournView::IDC_VILLE_CDE)->text(), QStringLiteral("LILLE"));
+  CCliAdresseControles& zone = view->GetAdressePage()->GetControles();
+  Type(zone.GetCP(), "59000");
+  zone.GetVille()->setFocus();
+  EXPECT_EQ(zone.GetVille()->text(), QStringLiteral("LILLE"));
   // The pick-up address in Belgium.
-  QComboBox* pays = view->GetPays(true);
+  zone.GetBoutonType(true)->click();
+  QComboBox* pays = zone.GetPaysCombo();
   Choose(pays, pays->findData(2));
-  Type(Edit(view, CFournView::IDC_CP_ENL), "1000");
-  Edit(view, CFournView::IDC_VILLE_ENL)->setFocus();
-  EXPECT_EQ(Edit(view, CFournView::IDC_VILLE_ENL)->text(), QStringLiteral("BRUXELLES"));
+  Type(zone.GetCP(), "1000");
+  zone.GetVille()->setFocus();
+  EXPECT_EQ(zone.GetVille()->text(), QStringLiteral("BRUXELLES"));
   EXPECT_EQ(pays->currentData().toInt(), 2);
-  EXPECT_EQ(view->GetPays(false)->currentData().toInt(), 1);
+  zone.GetBoutonType(false)->click();
+  EXPECT_EQ(pays->currentData().toInt(), 1);
   ASSERT_TRUE(view->Save());
   std::vector<uint8_t> r;
   ASSERT_TRUE(Stored("CPV", r));
@@ -788,5 +811,391 @@ TEST_F(FournViewFromList, ANewSupplierTakesTheSearchTextUnlessItsCodeExists) {
 }
 
 }  // namespace
+
+}  // namespace fourn_view_test
+
+namespace fourn_view_test {
+namespace {
+
+namespace L = dict::ArtFourn;
+namespace AR = dict::Article;
+
+// The addresses of supplier `code` as stored: town, use and main flag.
+std::vector<std::tuple<std::string, int, int>> StoredAdressesUse(const char* code) {
+  std::vector<std::tuple<std::string, int, int>> rows;
+  CAdresses adresses;
+  adresses.SetRangeFourn(code);
+  for (long p = adresses.GetFirst(); p >= 0; p = adresses.GetNext()) {
+    const auto* a = static_cast<const uint8_t*>(adresses.GetBuffer());
+    rows.emplace_back(Texte(a, dict::Adresses::Ville).GetString(), a[CAdresses::kUsage], a[CAdresses::kPrincipale]);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+class FournPages : public FournView {
+ protected:
+  // A stored supplier with its main order address ("Lille") and main
+  // pickup address ("Arras"), both main.
+  long Fournisseur(const char* code) {
+    const long position = Insert(code, "Nordique");
+    CAdresses adresses;
+    adresses.SetSynchroniserTiers(false);
+    for (const auto& [ville, use] : {std::pair{"Lille", CAdresses::usageFacturation}, std::pair{"Arras", CAdresses::usageLivraison}}) {
+      adresses.InitBuffer();
+      auto* a = static_cast<uint8_t*>(adresses.GetBuffer());
+      a[CAdresses::kTypeTiers] = CAdresses::tiersFournisseur;
+      RecordPutText(a, CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, code);
+      RecordPutText(a, CAdresses::kAdresse, CAdresses::kTexteSize, (std::string("1 rue de ") + ville).c_str());
+      RecordPutText(a, CAdresses::kVille, CAdresses::kVilleSize, ville);
+      a[CAdresses::kUsage] = use;
+      a[CAdresses::kPrincipale] = 1;
+      EXPECT_GE(adresses.Insert(), 0);
+    }
+    return position;
+  }
+  static long Article(const char* code, double prix, float multiple) {
+    GDataTable articles(dict::Article::kTableId);
+    articles.InitBuffer();
+    auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(a, AR::CodeArt.offset, AR::CodeArt.width, code);
+    RecordPut(a, AR::PxAchat.offset, prix);
+    RecordPut(a, AR::MultipleReappro.offset, multiple);
+    const long position = articles.GDataTable::Insert();
+    EXPECT_GE(position, 0);
+    return position;
+  }
+  static void Prix(const char* fournisseur, const char* article, double prix) {
+    CArtFourn table;
+    table.InitBuffer();
+    auto* r = static_cast<uint8_t*>(table.GetBuffer());
+    RecordPutText(r, L::CodeArticle.offset, L::CodeArticle.width, article);
+    RecordPutText(r, L::CodeFournisseur.offset, L::CodeFournisseur.width, fournisseur);
+    RecordPut(r, L::PrixAchat.offset, prix);
+    ASSERT_GE(table.GDataTable::Insert(), 0);
+  }
+  static std::vector<std::string> StoredPrix(const char* fournisseur) {
+    std::vector<std::string> codes;
+    CArtFourn table;
+    table.SetRangeArticles(Chaine(fournisseur), Chaine(fournisseur));
+    for (long p = table.GetFirst(CArtFourn::kCleFournisseur); p >= 0; p = table.GetNext())
+      codes.emplace_back(Texte(static_cast<const uint8_t*>(table.GetBuffer()), L::CodeArticle).GetString());
+    std::sort(codes.begin(), codes.end());
+    return codes;
+  }
+  // The article at `position` chosen in the list of a new line's code.
+  static void Choisir(EGrid& grid, long position) {
+    ASSERT_TRUE(grid.SetFocus(grid.GetNbRows() - 1, L::CodeArticle.id));
+    ASSERT_TRUE(grid.EditCurrent());
+    auto* combo = dynamic_cast<GEditCombo*>(grid.GetEditor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetData()->RePos(position), position);
+    grid.GetMsg()->OnSetData(L::CodeArticle.id, combo);
+  }
+};
+
+class AppOuvreur : public TestAppServices {
+ public:
+  int OpenWithDesktop(const Chaine& target) override {
+    ouverts.emplace_back(target.GetString());
+    return 42;
+  }
+  std::vector<std::string> ouverts;
+};
+}  // namespace
+
+TEST_F(FournPages, OneMainAddressPerUseAndAnEmptyAddressIsNeverSaved) {
+  CFournView* view = Open(Fournisseur("NOR"));
+  ASSERT_NE(view, nullptr);
+  CFrnAdresse* page = view->GetAdressePage();
+  view->ShowPage(CFournView::pageAdresse);
+  CCliAdresseControles& zone = page->GetControles();
+  // A second main pickup address takes the flag from the first.
+  zone.GetBoutonType(true)->click();
+  ASSERT_TRUE(page->Commande(CCliAdresse::ID_AJOUTER));
+  Type(zone.GetTexte(), "2 quai Sud");
+  Type(zone.GetVille(), "Douai");
+  zone.GetPrincipale()->click();
+  ASSERT_TRUE(page->Commande(CCliAdresse::ID_ENREGISTRER));
+  // A country alone makes no address.
+  ASSERT_TRUE(page->Commande(CCliAdresse::ID_AJOUTER));
+  Choose(zone.GetPaysCombo(), zone.GetPaysCombo()->count() - 1);
+  EXPECT_FALSE(page->Commande(CCliAdresse::ID_ENREGISTRER));
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredAdressesUse("NOR"),
+            (std::vector<std::tuple<std::string, int, int>>{{"Arras", CAdresses::usageLivraison, 0},
+                                                             {"Douai", CAdresses::usageLivraison, 1},
+                                                             {"Lille", CAdresses::usageFacturation, 1}}));
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("NOR", r));
+  EXPECT_EQ(Texte(r.data(), F::VilleAdresseEnlevement), Chaine("Douai"));
+  EXPECT_EQ(Texte(r.data(), F::VilleAdresseCde), Chaine("Lille"));
+}
+
+TEST_F(FournPages, DeletingAMainOrderAddressAsksAndNoKeepsIt) {
+  CFournView* view = Open(Fournisseur("DEL"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageAdresse);
+  CFrnAdresse* page = view->GetAdressePage();
+  m_dossier.Messages().Clear();
+  m_dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_TRUE(page->Commande(CCliAdresse::ID_SUPPRIMER));
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_TRUE(std::string(m_dossier.Messages().Messages()[0].instruction.GetString())
+                  .starts_with("Attention ! Vous êtes sur le point de supprimer l'adresse principale de commande."));
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
+  // A pickup address neither main nor tied to a contact goes unasked.
+  AddAdresse(view, "Lens", CAdresses::usageLivraison, false);
+  page->GetControles().GetBoutonType(true)->click();
+  page->GetListe()->Remplir(-1);
+  ASSERT_EQ(page->GetListe()->GetRowCount(), 2);
+  long lens = -1;
+  for (int i = 0; i < 2; ++i) {
+    CCliAdressesTemp& t = view->GetAdresses();
+    if (t.RePos(page->GetListe()->GetPosition(i)) >= 0 &&
+        Texte(static_cast<const uint8_t*>(t.GetBuffer()), dict::Adresses::Ville) == "Lens")
+      lens = page->GetListe()->GetPosition(i);
+  }
+  ASSERT_GE(lens, 0);
+  page->GetListe()->Remplir(lens);
+  m_dossier.Messages().Clear();
+  EXPECT_TRUE(page->Commande(CCliAdresse::ID_SUPPRIMER));
+  EXPECT_TRUE(m_dossier.Messages().Messages().empty());
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 1);
+}
+
+// An address a working contact points to asks 6710; "Non" keeps it.
+TEST_F(FournPages, DeletingAnAddressOfAContactAsksAboutTheContacts) {
+  CFournView* view = Open(Fournisseur("LIE"));
+  ASSERT_NE(view, nullptr);
+  AddAdresse(view, "Lens", CAdresses::usageLivraison, false);
+  CCliAdressesTemp& t = view->GetAdresses();
+  long lens = -1;
+  t.SetRangeFournUsage("LIE", CAdresses::usageLivraison);
+  for (long p = t.GetFirst(); p >= 0; p = t.GetNext())
+    if (Texte(static_cast<const uint8_t*>(t.GetBuffer()), dict::Adresses::Ville) == "Lens") lens = p;
+  ASSERT_GE(lens, 0);
+  ASSERT_GE(t.RePos(lens), 0);
+  static_cast<uint8_t*>(t.GetBuffer())[CAdresses::kNumAdresse] = 9;
+  ASSERT_GE(t.GDataTable::Update(lens), 0);
+  AddContact(view, "Marc");
+  CCliContactsTemp& c = view->GetContacts();
+  c.SetRangeFourn("LIE");
+  ASSERT_GE(c.GetFirst(CContacts::cleTiersNom), 0);
+  static_cast<uint8_t*>(c.GetBuffer())[CContacts::kNumAdresseLiv] = 9;
+  ASSERT_GE(c.GDataTable::Update(c.GetCurrent()), 0);
+  view->ShowPage(CFournView::pageAdresse);
+  CFrnAdresse* page = view->GetAdressePage();
+  page->GetControles().GetBoutonType(true)->click();
+  page->GetListe()->Remplir(lens);
+  m_dossier.Messages().Clear();
+  m_dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_TRUE(page->Commande(CCliAdresse::ID_SUPPRIMER));
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_TRUE(std::string(m_dossier.Messages().Messages()[0].instruction.GetString())
+                  .starts_with("Des contacts sont liés à cette adresse."));
+  EXPECT_EQ(page->GetListe()->GetRowCount(), 2);
+}
+
+TEST_F(FournPages, ANewSuppliersOrderTextFillsTheEmptyPickupAddress) {
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  QApplication::setActiveWindow(view->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+  Type(view->GetCodeEdit(), "NEUF");
+  view->ShowPage(CFournView::pageAdresse);
+  CCliAdresseControles& zone = view->GetAdressePage()->GetControles();
+  Type(zone.GetTexte(), "5 place Verte");
+  zone.GetVille()->setFocus();
+  Type(zone.GetVille(), "Lille");
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("NEUF", r));
+  EXPECT_EQ(Texte(r.data(), CFourn::kAdrCommande, CFourn::kTailleAdresseTexte), Chaine("5 place Verte"));
+  EXPECT_EQ(Texte(r.data(), F::AdrEnlevement), Chaine("5 place Verte"));
+}
+
+TEST_F(FournPages, AContactOfACivilityAloneIsNotStoredAndTheLinksAreChecked) {
+  CFournView* view = Open(Fournisseur("CON"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageContacts);
+  CFrnContact* page = view->GetContactPage();
+  ASSERT_TRUE(view->OnFrameCommand(CCliContact::ID_AJOUTER));
+  page->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CCliContact::IDC_CIVILITE))->setCurrentText(QStringLiteral("M."));
+  EXPECT_FALSE(view->OnFrameCommand(CCliContact::ID_ENREGISTRER));
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(StoredContacts("CON").empty());
+
+  // A contact with an e-mail and a web site that is no web address.
+  view->ShowPage(CFournView::pageContacts);
+  ASSERT_TRUE(view->OnFrameCommand(CCliContact::ID_AJOUTER));
+  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Paul");
+  Type(page->GetChamp(CCliContact::IDC_MAIL), "a@b.fr");
+  Type(page->GetChamp(CCliContact::IDC_WEB), "file:///etc/passwd");
+  ASSERT_TRUE(view->OnFrameCommand(CCliContact::ID_ENREGISTRER));
+  EXPECT_EQ(WorkingContacts(view), std::vector<std::string>{"Paul"});
+  EXPECT_EQ(page->GetChamp(CCliContact::IDC_MOTDEPASSE), nullptr);
+  AppOuvreur app;
+  EAppServices::Register(&app);
+  const bool mail = view->OnFrameCommand(CCliContact::ID_MAIL);
+  const bool web = view->OnFrameCommand(CCliContact::ID_WEB);
+  EAppServices::Register(&m_dossier.App());
+  EXPECT_TRUE(mail);
+  EXPECT_TRUE(web);
+  EXPECT_EQ(app.ouverts, std::vector<std::string>{"mailto:a@b.fr"});
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredContacts("CON"), std::vector<std::string>{"Paul"});
+}
+
+TEST_F(FournPages, TheAgendaTakesTheAppointmentOfAStoredSupplier) {
+  struct Agenda : IAgendaTiers {
+    void NouveauRendezVous(uint8_t type, const Chaine& code, const uint8_t* contact) override {
+      appels.emplace_back(type, code.GetString(), Texte(contact, dict::Contacts::NomContact).GetString());
+    }
+    std::vector<std::tuple<int, std::string, std::string>> appels;
+  } agenda;
+  StoreContact("RDV", "Anne");
+  CFournView* view = Open(Fournisseur("RDV"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageContacts);
+  // Without an agenda the command stays disabled.
+  EXPECT_FALSE(view->OnFrameCommand(CCliContact::ID_RENDEZ_VOUS));
+  view->SetAgenda(&agenda);
+  view->GetContactPage()->UpdateButtons();
+  EXPECT_TRUE(view->OnFrameCommand(CCliContact::ID_RENDEZ_VOUS));
+  EXPECT_EQ(agenda.appels, (std::vector<std::tuple<int, std::string, std::string>>{{2, "RDV", "Anne"}}));
+}
+
+TEST_F(FournPages, AnOrderAddressChosenWhilePickupIsShownBecomesAPickupAddress) {
+  CFournView* view = Open(Fournisseur("CHX"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageContacts);
+  CFrnContact* page = view->GetContactPage();
+  ASSERT_TRUE(view->OnFrameCommand(CCliContact::ID_AJOUTER));
+  Type(page->GetChamp(CCliContact::IDC_INTERLOCUTEUR), "Luc");
+  page->GetControles().GetBoutonType(true)->click();
+  CAdresses stockees;
+  const long commande = stockees.GetAdresseCommandeFourn("CHX");
+  ASSERT_GE(commande, 0);
+  page->PrendreAdresse(commande);
+  const CCliAdresseEditeur::Adresse& a = page->GetEditeur().GetAdresses().Get(CCliAdresseEditeur::livraison);
+  EXPECT_TRUE(a.nouvelle);
+  EXPECT_EQ(Texte(a.row.data(), dict::Adresses::Adresse), Chaine("1 rue de Lille"));
+  EXPECT_EQ(a.row[CAdresses::kUsage], CAdresses::usageLivraison);
+  // The pickup address of that text exists: it is the one taken.
+  const long enlevement = stockees.GetAdresseEnlevementFourn("CHX");
+  ASSERT_GE(enlevement, 0);
+  page->PrendreAdresse(enlevement);
+  EXPECT_FALSE(page->GetEditeur().GetAdresses().Get(CCliAdresseEditeur::livraison).nouvelle);
+  EXPECT_TRUE(page->GetEditeur().GetAdresses().Get(CCliAdresseEditeur::livraison).modifiee);
+}
+
+TEST_F(FournPages, AnArticleChosenTakesItsPriceAndTheReorderMultipleOfItsDepots) {
+  const long vis = Article("VIS", 2.5, 12);
+  {
+    CArtReappro reappro;
+    ASSERT_TRUE(reappro.Enregistrer(Chaine("VIS"), Chaine("3"), 0, 0, 40, true));
+  }
+  CFournView* view = Open(Fournisseur("ART"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageArticles);
+  EGrid& grid = view->GetArticlesPage()->GetGrid();
+  Choisir(grid, vis);
+  auto* ligne = static_cast<const uint8_t*>(grid.GetBuffer());
+  EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, L::PrixAchat.offset), 2.5);
+  EXPECT_FLOAT_EQ(RecordGet<float>(ligne, L::MultipleReappro.offset), 12);
+  grid.CancelCurrent();
+
+  // Three depots: the current depot's multiple.
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  ASSERT_GE(m_dossier.AddDepot("3", "Quai"), 0);
+  CDepot().ChargerCache();
+  m_dossier.App().SetCurrentDepot(Chaine("3"));
+  Choisir(grid, vis);
+  EXPECT_FLOAT_EQ(RecordGet<float>(static_cast<const uint8_t*>(grid.GetBuffer()), L::MultipleReappro.offset), 40);
+  ASSERT_TRUE(grid.SaveCurrent(true));
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredPrix("ART"), std::vector<std::string>{"VIS"});
+  m_dossier.App().SetCurrentDepot(Chaine());
+  CDepot depots;
+  for (const char* code : {"2", "3"}) {
+    char key[CDepot::kCodeSize] = {};
+    std::strcpy(key, code);
+    if (depots.GetEqual(0, key, sizeof key) >= 0) depots.DeleteOne(depots.GetCurrent());
+  }
+  depots.ChargerCache();
+}
+
+TEST_F(FournPages, AnUnknownArticleIsRefusedAndTheLineStaysInEdition) {
+  CFournView* view = Open(Fournisseur("INC"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageArticles);
+  EGrid& grid = view->GetArticlesPage()->GetGrid();
+  ASSERT_TRUE(grid.SetFocus(grid.GetNbRows() - 1, L::CodeArticle.id));
+  ASSERT_TRUE(grid.EditCurrent());
+  QTest::keyClicks(grid.GetEditor(), "XYZ");
+  EMessageRecorder recorder;
+  EXPECT_FALSE(grid.SaveCurrent(true));
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content), QStringLiteral("Code article incorrect !"));
+  // The line is still the one in edition, not written.
+  EXPECT_EQ(grid.GetFocusRow(), grid.GetNbRows() - 1);
+  EXPECT_TRUE(grid.GetMsg()->IsModifyLine());
+  EXPECT_EQ(Texte(static_cast<const uint8_t*>(grid.GetBuffer()), L::CodeArticle), Chaine("XYZ"));
+  // Nor does the save of the supplier go past it.
+  Type(view->GetNomEdit(), "Autre nom");
+  recorder.Clear();
+  EXPECT_FALSE(view->Save());
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(view->GetSheet()->currentWidget(), view->GetArticlesPage());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_TRUE(StoredPrix("INC").empty());
+}
+
+TEST_F(FournPages, AFailedPriceWriteKeepsTheStoredPricesAndAnEmptyGridRemovesThem) {
+  const long position = Fournisseur("QUA");
+  for (const char* code : {"A1", "A2", "A3", "A4"}) {
+    Article(code, 1, 1);
+    Prix("QUA", code, 1);
+  }
+  FournViewEchec::s_echecPrix = 3;
+  CFichiersDoc* document = m_template.OpenFiche(CFourn::kTableId, [] { return new FournViewEchec; }, position);
+  ASSERT_NE(document, nullptr);
+  auto* view = dynamic_cast<CFournView*>(document->GetViews().back());
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageArticles);
+  EGrid& grid = view->GetArticlesPage()->GetGrid();
+  EXPECT_EQ(grid.GetNbRows(), 5);
+  ASSERT_TRUE(grid.SetFocus(0, L::PrixAchat.id));
+  ASSERT_TRUE(grid.OnDelete());
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(StoredPrix("QUA"), (std::vector<std::string>{"A1", "A2", "A3", "A4"}));
+
+  // Every line deleted and saved: the supplier has no price left.
+  FournViewEchec::s_echecPrix = 1000;
+  while (grid.GetNbRows() > 1) {
+    ASSERT_TRUE(grid.SetFocus(0, L::PrixAchat.id));
+    ASSERT_TRUE(grid.OnDelete());
+  }
+  ASSERT_TRUE(view->Save());
+  EXPECT_TRUE(StoredPrix("QUA").empty());
+}
+
+TEST_F(FournPages, ANewSupplierLoadsNoPricesAndTheGridKeepsItsWidths) {
+  Prix("", "A1", 1);
+  CFournView* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageArticles);
+  EXPECT_EQ(view->GetArticlesPage()->GetGrid().GetNbRows(), 0);
+  view->GetArticlesPage()->GetGridWnd()->horizontalHeader()->resizeSection(0, 173);
+  TearDown();
+  SetUp();
+  view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageArticles);
+  EXPECT_EQ(view->GetArticlesPage()->GetGridWnd()->horizontalHeader()->sectionSize(0), 173);
+}
 
 }  // namespace fourn_view_test

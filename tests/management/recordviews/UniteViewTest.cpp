@@ -61,6 +61,12 @@ TEST_F(UniteView, TheCodeIsRequiredThenFixedAndACopyTakesItsOwn) {
   ASSERT_TRUE(view->Save());
   EXPECT_EQ(StoredLabel("KG"), Chaine("Kilogramme"));
   EXPECT_TRUE(view->GetCodeEdit()->isReadOnly());
+  // The label of a stored unit can be changed.
+  Type(Libelle(view), "Kilo");
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(StoredLabel("KG"), Chaine("Kilo"));
+  Type(Libelle(view), "Kilogramme");
+  ASSERT_TRUE(view->Save());
   QAction del(nullptr);
   view->OnUpdateDelete(&del);
   EXPECT_FALSE(del.isEnabled());

@@ -171,6 +171,50 @@ TEST_F(RepairDueDates, ADocumentWhoseWritesAreRefusedKeepsAllItHad) {
             std::string::npos);
 }
 
+// A document the verdict accepts as it stands is left without a
+// transaction: refusing every write fails only the documents to repair.
+TEST_F(RepairDueDates, AConsistentDocumentIsLeftWithoutWriting) {
+  Piece(5, 100, 0);
+  for (int32_t ip : {1, 2}) {
+    CGEcheance ech;
+    ech.InitBuffer();
+    auto* e = D::Record(ech);
+    e[CGEcheance::kTypePiece] = TypePiece::kFacture;
+    e[CGEcheance::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, 5);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, ip);
+    RecordPut<double>(e, CGEcheance::kPosEcheance, 1.0);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeTiers), "C1");
+    RecordPut<double>(e, CGEcheance::kMontant, 50);
+    RecordPut<double>(e, CGEcheance::kMontantRegle, 50);
+    RecordPut<int32_t>(e, CGEcheance::kNumLettrage, 20 + ip);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeModeRegl), "CHQ");
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDeviseEcheance), "EUR");
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), "EUR");
+    ASSERT_GE(ech.GDataTable::Insert(), 0);
+    CPaiement paiements;
+    paiements.InitBuffer();
+    auto* p = D::Record(paiements);
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeTiers), "C1");
+    p[CPaiement::kTypePiece] = TypePiece::kFacture;
+    p[CPaiement::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(p, CPaiement::kNumeroPiece, 5);
+    RecordPut<int32_t>(p, CPaiement::kNumPaiement, 30 + ip);
+    RecordPut<double>(p, CPaiement::kPosPaiement, 1);
+    RecordPut<double>(p, CPaiement::kMontant, 50);
+    RecordPut<int32_t>(p, CPaiement::kNumLettrage, 20 + ip);
+    ASSERT_GE(paiements.GDataTable::Insert(), 0);
+  }
+  const ReparationResultat r = ReparerEcheances(dossier.Folder().c_str(), nullptr, [](const uint8_t*) { return true; });
+  ASSERT_EQ(r.issue, ReparationResultat::issueFaite) << r.message.GetString();
+  EXPECT_EQ(r.compteurs.conservees, 2);
+  EXPECT_EQ(r.compteurs.echouees, 2);
+  EXPECT_EQ(r.compteurs.reparees, 0);
+  EXPECT_EQ(Echeances(5), (std::vector<double>{50, 50}));
+  EXPECT_EQ(Echeances(3), (std::vector<double>{100, 30}));
+  EXPECT_TRUE(LienPresent());
+}
+
 // A log that cannot be created stops the run before any document changes
 // and names the file.
 TEST_F(RepairDueDates, ALogThatCannotBeWrittenStopsTheRunFirst) {

@@ -305,4 +305,20 @@ TEST_F(ArtMasterStat, EachDepotHasItsRowAndItsTab) {
   EXPECT_EQ(etat->GetGrid()->model()->headerData(3, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("Total"));
 }
 
+// A generic article without variants: its tree is empty, every figure 0,
+// nothing computed.
+TEST_F(ArtMasterStat, AnEmptyTreeComputesNothing) {
+  const long position = ::Generique(Societe(), "", false);
+  m_figures[{Code("R", "M"), ""}] = Figures(3, 7);
+  m_figures[{Code("R", "M"), "*"}] = Figures(3, 7);
+  CArtMasterView* vue = Ouvrir(position);
+  ASSERT_NE(vue, nullptr);
+  vue->OnSelectionArbre();
+  EXPECT_EQ(m_stats->m_calculs, 0);
+  for (int r = 0; r < 13; ++r) {
+    EXPECT_EQ(Nombre(Grille(*vue, CStatStockPage::kCA), r, 1), 0) << r;
+    EXPECT_EQ(Nombre(Grille(*vue, CStatStockPage::kStockQte), r, 2), 0) << r;
+  }
+}
+
 }  // namespace art_master_stat_test

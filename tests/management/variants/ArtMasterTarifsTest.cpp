@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QTabBar>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -46,6 +47,7 @@
 #include "ui/layout/GGridWnd.h"
 #include "management/variants/CArtMasterPageDepots.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "ui/controls/CComboSaisie.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "ui/views/EPropertySheet.h"
@@ -187,16 +189,18 @@ TEST_F(ArtMasterTarifs, ThePriceTypedFollowsHowTheTariffIsEntered) {
     Montrer(*vue, page, Noeud({"R"}));
     ASSERT_FALSE(page->IsMatrice());
     GGridGammeMsg* handler = page->GetHandler();
-    uint32_t ht = 0, ttc = 0, frais = 0;
+    uint32_t ht = 0, ttc = 0, frais = 0, revient = 0;
     for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
       if (page->VariableColonne(col) == "PxVenteHT0") ht = col;
       if (page->VariableColonne(col) == "PxVenteTTC0") ttc = col;
       if (page->VariableColonne(col) == "FraisApproche") frais = col;
+      if (page->VariableColonne(col) == "PxRevient") revient = col;
     }
-    ASSERT_TRUE(ht && ttc && frais);
+    ASSERT_TRUE(ht && ttc && frais && revient);
     EXPECT_EQ(handler->IsEditCol(ttc), c.attenduTTC ? 1 : 0);
     EXPECT_EQ(handler->IsEditCol(ht), c.attenduTTC ? 0 : 1);
     EXPECT_EQ(handler->IsEditCol(frais), 0) << "the landed costs come from their command";
+    EXPECT_EQ(handler->IsEditCol(revient), 0) << "the cost price from the landed costs";
     EXPECT_TRUE(page->PrixModifiable("PxVenteHT1") || c.attenduTTC != (c.famille[0] != 0))
         << "tariff 2 of a family is its own";
     page->GetOnglets()->setCurrentIndex(1);
@@ -309,10 +313,12 @@ TEST_F(ArtMasterTarifs, TheLandedCostCommandAsksOnceAndACancelChangesNothing) {
   // The root in the matrix, one level laid out: the cell of "R" is the
   // crossing of both red variants.
   Montrer(*vue, page, EDataExplorerTag());
-  page->GetNiveau()->setCurrentIndex(0);
+  page->GetNiveau()->setCurrentIndex(1);
+  emit page->GetNiveau()->activated(1);
   page->GetSelection()->setCurrentIndex(1);  // the landed costs
   ASSERT_TRUE(page->IsMatrice());
   ASSERT_EQ(page->VariableSelection(), "FraisApproche");
+  EXPECT_EQ(page->GetHandler()->IsEditCol(1), 0) << "not typed in the matrix either";
   GGridWnd* fenetre = page->GetFenetreGrille();
   int rouge = -1;
   for (int r = 0; r < page->GetGrille()->GetNbRows(); ++r)
@@ -346,12 +352,36 @@ TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) 
     CFourn fournisseurs;
     fournisseurs.InitBuffer();
     RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, "F1");
+    RecordPut<int16_t>(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::DelaiLivraison.offset, 12);
     ASSERT_GE(fournisseurs.Insert(), 0);
   }
   CArtMasterView* vue = Ouvrir(GeneriquePrixe());
   ASSERT_NE(vue, nullptr);
-  Montrer(*vue, vue->GetComplementsPage(), Noeud({"R"}));
+  CArtMasterComplements* page = vue->GetComplementsPage();
+  Montrer(*vue, page, Noeud({"R"}));
+  // The supplier's cell edits its code in a combo over the suppliers; the
+  // others in the grid's own editor.
+  {
+    EGridMsg* handler = page->GetHandler();
+    uint32_t fournisseur = 0, reference = 0;
+    std::vector<std::string> variables;
+    for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
+      variables.push_back(page->VariableColonne(col).GetString());
+      if (page->VariableColonne(col) == "ArtFournCodeFourn") fournisseur = col;
+      if (page->VariableColonne(col) == "ArtFournReferenceArt") reference = col;
+    }
+    ASSERT_TRUE(fournisseur && reference);
+    // One depot: the article's own stock levels, not the depot's multiple.
+    EXPECT_EQ(std::vector<std::string>(variables.begin(), variables.begin() + 4),
+              (std::vector<std::string>{"TVAAchat", "StockMini", "SeuilReappro", "ArtFournCodeFourn"}));
+    EXPECT_EQ(std::count(variables.begin(), variables.end(), "MultipleDepot"), 0);
+    std::unique_ptr<EControl> combo(handler->GetControl(fournisseur, page));
+    EXPECT_NE(dynamic_cast<CComboSaisie*>(combo.get()), nullptr);
+    std::unique_ptr<EControl> autre(handler->GetControl(reference, page));
+    EXPECT_EQ(dynamic_cast<CComboSaisie*>(autre.get()), nullptr);
+  }
   EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "MultipleReappro", "6"), EDataExplorerCursor::statusOK);
   ASSERT_EQ(cache.Update(Noeud({"R"}), "ArtFournCodeFourn", "F1"), EDataExplorerCursor::statusOK);
   for (const char* t : {"M", "L"})
     EXPECT_STREQ(reinterpret_cast<const char*>(Ligne(*vue, "R", t).data() + A::CodeFourn.offset), "F1");
@@ -367,14 +397,76 @@ TEST_F(ArtMasterTarifs, AMainSupplierTypedOnTheComplementPageIsStoredAtTheSave) 
     EXPECT_STREQ(reinterpret_cast<const char*>(static_cast<uint8_t*>(articles.GetBuffer()) + A::CodeFourn.offset), attendu);
     CArtFourn fournisseurs;
     bool principal = false;
+    std::vector<uint8_t> paire;
     for (long p = fournisseurs.GetFirst(0); p >= 0; p = fournisseurs.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
-      if (CodeVariante(c, t) == reinterpret_cast<const char*>(r + dict::ArtFourn::CodeArticle.offset))
-        principal = r[dict::ArtFourn::Principal.offset] != 0 &&
-                    std::string(reinterpret_cast<const char*>(r + dict::ArtFourn::CodeFournisseur.offset)) == "F1";
+      if (CodeVariante(c, t) != reinterpret_cast<const char*>(r + dict::ArtFourn::CodeArticle.offset)) continue;
+      principal = r[dict::ArtFourn::Principal.offset] != 0 &&
+                  std::string(reinterpret_cast<const char*>(r + dict::ArtFourn::CodeFournisseur.offset)) == "F1";
+      paire.assign(r, r + fournisseurs.GetSizeBuffer());
     }
     EXPECT_EQ(principal, *attendu != 0);
+    if (!principal) continue;
+    // The pair starts from the variant's purchase price and multiple and
+    // the supplier's delay.
+    EXPECT_DOUBLE_EQ(RecordGet<double>(paire.data(), dict::ArtFourn::PrixAchat.offset), 10);
+    EXPECT_EQ(RecordGet<int16_t>(paire.data(), dict::ArtFourn::DelaiFournisseur.offset), 12);
+    EXPECT_EQ(RecordGet<float>(paire.data(), dict::ArtFourn::MultipleReappro.offset), 6.0f);
   }
+}
+
+// With two depots the complement page leaves the stock levels to the reorder
+// page and offers the depot's multiple after the supplier's price.
+TEST_F(ArtMasterTarifs, TheComplementColumnsFollowTheDepots) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Entrepôt"), 0);
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  CArtMasterComplements* page = vue->GetComplementsPage();
+  Montrer(*vue, page, Noeud({"R"}));
+  std::vector<std::string> variables;
+  for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) variables.push_back(page->VariableColonne(col).GetString());
+  ASSERT_GE(variables.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(variables.begin(), variables.begin() + 6),
+            (std::vector<std::string>{"TVAAchat", "ArtFournCodeFourn", "ArtFournReferenceArt", "ArtFournPrixAchat",
+                                      "MultipleDepot", "ArtFournMultiReappro"}));
+  EXPECT_EQ(std::count(variables.begin(), variables.end(), "StockMini"), 0);
+}
+
+// A VAT code cell of "Tarifs" edits the code in a combo of the company's
+// rates: the cell's code shown, a rate picked giving its code.
+TEST_F(ArtMasterTarifs, AVatCodeIsPickedAmongTheCompanysRates) {
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  CArtMasterTarifs* page = vue->GetTarifsPage();
+  Montrer(*vue, page, Noeud({"R"}));
+  ASSERT_FALSE(page->IsMatrice());
+  uint32_t tva = 0, achat = 0;
+  for (uint32_t col = 1; !page->VariableColonne(col).IsEmpty(); ++col) {
+    if (page->VariableColonne(col) == "CodeTVA0") tva = col;
+    if (page->VariableColonne(col) == "PxAchat") achat = col;
+  }
+  ASSERT_TRUE(tva && achat);
+  EGrid* grille = page->GetGrille();
+  ASSERT_TRUE(grille->SetFocus(0));
+  std::unique_ptr<EControl> autre(page->GetHandler()->GetControl(achat, page));
+  EXPECT_EQ(dynamic_cast<CComboCodeTVA*>(autre.get()), nullptr);
+  std::unique_ptr<EControl> controle(page->GetHandler()->GetControl(tva, page));
+  auto* combo = dynamic_cast<CComboCodeTVA*>(controle.get());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_GE(combo->count(), 2) << "exempt and the company's rates";
+  const EFieldDesc* champ = grille->GetColField(tva);
+  ASSERT_NE(champ, nullptr);
+  std::vector<uint8_t> ligne(static_cast<const uint8_t*>(grille->GetBuffer()),
+                             static_cast<const uint8_t*>(grille->GetBuffer()) + grille->GetSizeBuffer());
+  ligne[static_cast<size_t>(champ->offset)] = 0;
+  EControl::SetOrigin(combo, ligne.data());
+  EXPECT_EQ(combo->currentData().toInt(), 0);
+  const int dernier = combo->count() - 1;
+  const int code = combo->itemData(dernier).toInt();
+  ASSERT_NE(code, 0);
+  combo->setCurrentIndex(dernier);
+  emit combo->activated(dernier);
+  EXPECT_EQ(ligne[static_cast<size_t>(champ->offset)], code);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@
 #include "dict/Gamme2.h"
 #include "dict/Gamme3.h"
 #include "framework/lunaro/EFieldSet.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterPageDepots.h"
@@ -488,6 +490,40 @@ TEST_F(ArtMasterTree, ACodeTooLongIsRefusedNotCut) {
   EXPECT_EQ(CompterTable(CArticle::kTableId), 1);
 }
 
+// A combination whose code another article holds is refused with a message
+// naming it, as is a code past 16 characters: the first refusal ends the
+// save, with one message, and no article of the save stays.
+TEST_F(ArtMasterTree, ACodeAnotherArticleHoldsIsRefusedAtTheFirstCombination) {
+  AjouterArticle("TEE0000BLA", CArticle::statutActif, CArticle::typeSimple, 0);
+  Arbre();
+  Ajouter({"BLA"});
+  {
+    EMessageRecorder messages;
+    EXPECT_FALSE(Sauver());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const Chaine& texte = messages.Messages()[0].content;
+    EXPECT_NE(texte.Find("B - L - A"), -1) << texte.GetString();
+    EXPECT_NE(texte.Find("TEE0000BLA"), -1) << texte.GetString();
+    EXPECT_NE(texte.Find("autre article"), -1) << texte.GetString();
+  }
+  std::vector<uint8_t> a;
+  ASSERT_TRUE(Article("TEE0000BLA", a));
+  EXPECT_EQ(Texte(a, CArticle::kCodeArtMaster), "") << "the other article is left as it was";
+  EXPECT_EQ(CompterTable(CArticle::kTableId), 1);
+
+  auto* s = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  RecordPut<int16_t>(s, CSociete::kLgGamme, 3);
+  RecordPut<int16_t>(s, CSociete::kLgGamme + 2, 3);
+  RecordPut<int16_t>(s, CSociete::kLgGamme + 4, 4);
+  Arbre();
+  Ajouter({"RMA", "BMA", "RLA"});
+  EMessageRecorder messages;
+  EXPECT_FALSE(Sauver());
+  ASSERT_EQ(messages.Messages().size(), 1u) << "refused at the first combination";
+  EXPECT_NE(messages.Messages()[0].content.Find("plus long"), -1) << messages.Messages()[0].content.GetString();
+  EXPECT_EQ(CompterTable(CArticle::kTableId), 1);
+}
+
 // Deleting a node whose variant is on a document line refuses with 5942 for
 // that variant and deletes none of the node's; otherwise they go at the
 // save.
@@ -548,6 +584,92 @@ TEST_F(ArtMasterTree, TheQuantityPageEditsTheDepotOfItsTab) {
   }
   EXPECT_GE(quatre, 1);
   EXPECT_TRUE(Cache().IsDirty());
+}
+
+// The level combo of a page over the root: with three levels its items name
+// the tree's levels and its choice is kept under "Axe0"; with two, under
+// "Axe2", the choice coming back at the next opening; item 0 lays out one
+// value for every combination, its one column titled with the value
+// chosen. With one depot the page has no depot tab and shows depot 0.
+TEST_F(ArtMasterTree, TheLevelComboFollowsTheTreeAndKeepsItsChoice) {
+  AjouterVariante3("R", "M", "A");
+  AjouterVariante3("B", "L", "A");
+  const auto items = [](const CComboAxeArbre& combo) {
+    std::vector<std::string> v;
+    for (int i = 0; i < combo.count(); ++i) v.push_back(FromQString(combo.itemText(i)).GetString());
+    return v;
+  };
+  Arbre();
+  const std::vector<Chaine> niveaux = m_arbre->GetShownAxisHeaders();
+  ASSERT_EQ(niveaux.size(), 3u);
+  {
+    CArtMasterQteInitiale page(m_arbre.get());
+    page.resize(600, 400);
+    page.show();
+    CComboAxeArbre& combo = *page.GetNiveau();
+    EXPECT_FALSE(page.GetOnglets()->isVisibleTo(&page));
+    EXPECT_EQ(page.GetDepot(), 0);
+    EXPECT_EQ(combo.GetValeur(), Chaine("Axe0"));
+    EXPECT_EQ(items(combo), (std::vector<std::string>{
+                                "Saisir la valeur commune pour l'ensemble des combinaisons",
+                                std::string("Saisir les valeurs communes pour l'ensemble des ") + niveaux[1].GetString() +
+                                    " et " + niveaux[2].GetString(),
+                                std::string("Saisir les valeurs communes pour l'ensemble des ") + niveaux[2].GetString()}));
+    EXPECT_EQ(combo.currentIndex(), 2) << "nothing stored: item 2";
+    EXPECT_TRUE(page.IsMatrice());
+
+    // A node of the first level: its own items, kept under "Axe3".
+    const QModelIndex racine = m_arbre->model()->index(0, 0);
+    m_arbre->expand(racine);
+    ASSERT_GT(m_arbre->model()->rowCount(racine), 0);
+    m_arbre->setCurrentIndex(m_arbre->model()->index(0, 0, racine));
+    ASSERT_EQ(m_arbre->Selected().KnownValuesCount(), 1);
+    EXPECT_EQ(combo.GetValeur(), Chaine("Axe3"));
+    EXPECT_EQ(items(combo), (std::vector<std::string>{
+                                "Saisir la valeur commune pour l'ensemble des combinaisons",
+                                std::string("Saisir les valeurs communes pour l'ensemble des ") + niveaux[2].GetString(),
+                                "Saisir les valeurs pour les articles finaux"}));
+    EXPECT_FALSE(page.IsMatrice()) << "item 2 below the root: a line per variant";
+    // A node of the second level shows a line per variant: no combo.
+    const QModelIndex premier = m_arbre->model()->index(0, 0, racine);
+    m_arbre->expand(premier);
+    ASSERT_GT(m_arbre->model()->rowCount(premier), 0);
+    m_arbre->setCurrentIndex(m_arbre->model()->index(0, 0, premier));
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_FALSE(combo.isVisibleTo(&page));
+    EXPECT_FALSE(page.IsMatrice());
+  }
+
+  auto* s = static_cast<uint8_t*>(m_dossier.Societe().GetBuffer());
+  RecordPut<int16_t>(s, CSociete::kNbGammes, 2);
+  Arbre();
+  {
+    CArtMasterQteInitiale page(m_arbre.get());
+    page.resize(600, 400);
+    page.show();
+    CComboAxeArbre& combo = *page.GetNiveau();
+    EXPECT_EQ(combo.GetValeur(), Chaine("Axe2"));
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(items(combo)[2], "Saisir les valeurs pour les articles finaux");
+    EXPECT_EQ(items(combo)[1], std::string("Saisir les valeurs communes pour l'ensemble des ") +
+                                   m_arbre->GetShownAxisHeaders()[1].GetString());
+    EXPECT_FALSE(page.IsMatrice()) << "item 2 of two levels: a line per variant";
+    EXPECT_EQ(page.GetGrille()->GetNbCols(), 2);
+    EXPECT_FALSE(page.GetSelection()->isVisibleTo(&page)) << "the list shows every value";
+    // The user's choice of item 0, and the value "Sélection :" shows.
+    page.GetSelection()->setCurrentIndex(1);
+    combo.setCurrentIndex(0);
+    emit combo.activated(0);
+    ASSERT_TRUE(page.IsMatrice());
+    EXPECT_TRUE(page.GetSelection()->isVisibleTo(&page));
+    ASSERT_EQ(page.GetGrille()->GetNbCols(), 1);
+    EXPECT_EQ(page.GetGrille()->GetColTitle(0), FromQString(page.GetSelection()->currentText()));
+  }
+  CArtMasterQteInitiale page(m_arbre.get());
+  page.resize(600, 400);
+  page.show();
+  EXPECT_EQ(page.GetNiveau()->currentIndex(), 0) << "the choice comes back from \"Axe2\"";
+  EXPECT_EQ(page.GetGrille()->GetNbCols(), 1);
 }
 
 }  // namespace

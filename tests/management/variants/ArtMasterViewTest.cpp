@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,16 @@ class ArtMasterView : public ::testing::Test {
   }
   static std::string Image(int kind, const std::string& code) { return ImageStockee(kind, code); }
   static void EcrireImage(int kind, const std::string& code, const char* octets) { EcrireImageStockee(kind, code, octets); }
+  // No two articles may hold designations alike on their first `octets`
+  // bytes (the index "essai_refus", dropped by the test).
+  bool RefuserDesignationsPareilles(int octets) {
+    const std::string table = CArticle().GetRubric()->GetName().GetString();
+    const std::string debut = std::to_string(CArticle::kDesignation);
+    const std::string n = std::to_string(octets);
+    return m_dossier.Sql(DossiersOnServer()
+                             ? "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + debut + " + 1 for " + n + "))"
+                             : "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + debut + " + 1, " + n + "))");
+  }
   // The generic article as stored.
   static std::vector<uint8_t> Stocke() {
     CArtMaster generiques;
@@ -449,11 +460,7 @@ TEST_F(ArtMasterView, ACopyThatFailsKeepsTheMarksForTheNextSave) {
   CArtMasterView* vue = Ouvrir(Generique());
   ASSERT_NE(vue, nullptr);
   // Two designations alike on their first bytes cannot both be stored.
-  const std::string table = CArticle().GetRubric()->GetName().GetString();
-  const std::string debut = std::to_string(CArticle::kDesignation);
-  ASSERT_TRUE(m_dossier.Sql(DossiersOnServer()
-                                ? "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substring(rec from " + debut + " + 1 for 10))"
-                                : "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(rec, " + debut + " + 1, 10))"));
+  ASSERT_TRUE(RefuserDesignationsPareilles(10));
   Texte(*vue, AM::Designation, "Polo");
   vue->OnControlModified(CArtMasterView::IDC_DESIGNATION, 0);
   {
@@ -473,6 +480,44 @@ TEST_F(ArtMasterView, ACopyThatFailsKeepsTheMarksForTheNextSave) {
   EXPECT_EQ(m_dialogues, 2);
   EXPECT_EQ(Champ("R", "M", CArticle::kDesignation), "Polo (Rouge - Moyen)");
   EXPECT_TRUE(vue->GetFiche()->Marques().Aucune());
+}
+
+// The copy refused at the third variant it reaches: the first two taken
+// back with it, the marks kept.
+TEST_F(ArtMasterView, ACopyRefusedAtTheThirdVariantTakesBackTheFirstTwo) {
+  CArtMasterView* vue = Ouvrir(Generique());
+  ASSERT_NE(vue, nullptr);
+  // The variants in the order the copy walks them.
+  std::vector<std::string> ordre;
+  {
+    CArticle articles;
+    char cle[CArtMaster::kCodeSize] = "TEE0000";
+    articles.SetKeyRange(CArtMaster::kCleVariantes, cle, sizeof cle, cle, sizeof cle);
+    for (long p = articles.GetFirst(CArtMaster::kCleVariantes); p >= 0; p = articles.GetNext())
+      ordre.push_back(reinterpret_cast<const char*>(static_cast<const uint8_t*>(articles.GetBuffer()) + CArticle::kCodeArt));
+  }
+  ASSERT_EQ(ordre.size(), 3u);
+  const std::map<std::string, std::string> designations{{CodeVariante("R", "M"), "Polo (Rouge - Moyen)"},
+                                                        {CodeVariante("R", "L"), "Polo (Rouge - Large)"},
+                                                        {CodeVariante("B", "M"), "Polo (Bleu - Moyen)"}};
+  // Another article holds the third one's designation; the first 15 bytes
+  // of a designation may not be held twice.
+  AjouterArticle("POLO", CArticle::statutActif, CArticle::typeSimple, 0, [&](uint8_t* a) {
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, designations.at(ordre[2]).c_str());
+  });
+  ASSERT_TRUE(RefuserDesignationsPareilles(15));
+  Texte(*vue, AM::Designation, "Polo");
+  vue->OnControlModified(CArtMasterView::IDC_DESIGNATION, 0);
+  {
+    EMessageRecorder messages;
+    EXPECT_TRUE(vue->Save());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.Messages()[0].content.Find(ordre[2].c_str()), -1) << messages.Messages()[0].content.GetString();
+  }
+  for (const auto& [c, t] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}})
+    EXPECT_EQ(Champ(c, t, CArticle::kDesignation), std::string("Tee ") + c + t);
+  EXPECT_EQ(vue->GetFiche()->Marques()[M::designation], 1);
+  ASSERT_TRUE(m_dossier.Sql("DROP INDEX essai_refus"));
 }
 
 }  // namespace

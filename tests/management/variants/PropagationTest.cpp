@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "dict/Gamme2.h"
 #include "management/variants/CDlgMajArticles.h"
 #include "management/variants/CPropagationArtMaster.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/fixtures/QtWindows.h"
@@ -172,6 +174,36 @@ TEST_F(Propagation, AFailedUpdateLeavesEveryVariantAsItWas) {
   for (const auto& [c, t] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}})
     EXPECT_EQ(Champ(c, t, CArticle::kDesignation), std::string("Tee ") + c + t);
   ASSERT_TRUE(m_dossier.Sql("DROP INDEX essai_refus"));
+}
+
+// A variant another workstation holds is waited for, then the copy gives
+// up: every variant as it was, the message naming the one held.
+TEST_F(Propagation, AVariantHeldElsewhereIsWaitedForThenTakesEverythingBack) {
+  Generique("", true);
+  const std::string tenu = CodeVariante("R", "L");
+  long position = -1;
+  {
+    CArticle articles;
+    std::vector<char> cle(CArticle::kCodeArtSize, 0);
+    std::strncpy(cle.data(), tenu.c_str(), cle.size() - 1);
+    position = articles.GetEqual(0, cle.data(), CArticle::kCodeArtSize);
+  }
+  ASSERT_GE(position, 0);
+  OtherStation autre(m_dossier.Folder(), [position] {
+    CArticle theirs;
+    return theirs.MultipleLock(position, false) >= 0;
+  });
+  ASSERT_TRUE(autre.IsReady());
+  CPropagationArtMaster propagation(m_generique.data(), nullptr);
+  propagation.SetDelaiVerrou(200);
+  EMessageRecorder messages;
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_FALSE(propagation.PropagateToVariants(Marques({M::famille, M::designation}), m_oui));
+  EXPECT_GE(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(200)) << "waited for";
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_NE(messages.Messages()[0].content.Find(tenu.c_str()), -1) << messages.Messages()[0].content.GetString();
+  for (const auto& [c, t] : {std::pair{"R", "M"}, std::pair{"R", "L"}, std::pair{"B", "M"}})
+    EXPECT_EQ(Champ(c, t, CArticle::kDesignation), std::string("Tee ") + c + t);
 }
 
 }  // namespace

@@ -20,9 +20,12 @@ class StatistiquesVariantes : public IStatistiquesFiche {
   const SStatFiche& GetRecord() const override { return m_record; }
 
   std::map<std::pair<std::string, std::string>, SStatFiche> m_figures;
+  // The computations asked.
+  int m_calculs = 0;
 
  private:
   bool Lire(const uint8_t* article, const std::string& depot) {
+    ++m_calculs;
     const auto found = m_figures.find({reinterpret_cast<const char*>(article + CArticle::kCodeArt), depot});
     if (found == m_figures.end()) return false;
     m_record = found->second;

@@ -244,6 +244,28 @@ TEST_F(DebPrint, EachKindPrintsWithTheModelThatComesWithTheProgram) {
   }
 }
 
+// The declaration window prints its declaration before it is validated:
+// a header not stored, the lines stored under its flow and number.
+TEST_F(DebPrint, AHeaderNotStoredPrintsTheLinesOfItsFlowAndNumber) {
+  const long position = Declaration(1, 4, EDate(2026, 1, 5), true);
+  m_dossier.Add("LDEB", {{"EnteteFlux", 1}, {"NumeroDeclaration", 4}, {"NumeroLigne", 1},
+                         {"CCNC8", "94036010"}, {"NumeroTVAUEIntra", "DE987654321"}});
+  m_dossier.Add("LDEB", {{"EnteteFlux", 1}, {"NumeroDeclaration", 5}, {"NumeroLigne", 1},
+                         {"CCNC8", "94036010"}, {"NumeroTVAUEIntra", "DE111111111"}});
+  CEDEB headers;
+  ASSERT_GE(headers.RePos(position), 0);
+  const auto* h = static_cast<const uint8_t*>(headers.GetBuffer());
+  const std::vector<uint8_t> header(h, h + dict::EDEB::kSize);
+  ASSERT_TRUE(headers.DeleteOne(position));
+  EXPECT_EQ(NewPrintDEB(static_cast<const uint8_t*>(nullptr)), nullptr);
+  SPrintDEB* provider = NewPrintDEB(header.data());
+  ASSERT_TRUE(provider);
+  EXPECT_EQ(std::string(provider->GetModelFamily().GetString()), deb_print::kFamilleDetaillee);
+  const QString text = report_bench::PlayProgramModel(provider, &PlayCurrentDEB, m_dir.filePath(QStringLiteral("w.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("DE987654321"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("DE111111111"))) << "another declaration's line";
+}
+
 TEST_F(DebPrint, TheSinglePrintsCopiesRunFromOneToNinetyNine) {
   const long position = Declaration(1, 1, EDate(2026, 1, 5), true);
   std::unique_ptr<SPrintDEB> provider(NewPrintDEB(position));

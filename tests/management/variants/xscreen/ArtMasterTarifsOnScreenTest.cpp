@@ -3,16 +3,19 @@
 // tree lists its two variants; a purchase price and a coefficient typed on
 // the first line give its sale price; a right click on that line opens
 // "&Frais d'approche", whose dialog, left with Escape, changes nothing;
+// the VAT code picked among the company's rates by Space, End and Return;
 // on "Complément" a main supplier typed for the line and Ctrl+S store it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,14 +29,17 @@
 #include "dict/Article.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
 #include "framework/vashti/EDataExplorerCursorCache.h"
 #include "framework/wistral/EWistral.h"
 #include "management/referenceviews/CDlgFraisApproche.h"
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterGestionGrille.h"
+#include "management/variants/CArtMasterPageDepots.h"
 #include "management/variants/CArtMasterView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/e2e/Driver.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/management/variants/xscreen/TeeOnScreen.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -82,6 +88,15 @@ int LigneDe(CArtMasterGestionGrille& page, const std::string& code) {
   return -1;
 }
 
+// The program's area shown maximised, framed by the window manager.
+bool MontrerZone(QMdiArea& zone) {
+  zone.setWindowTitle(QStringLiteral("Korvane"));
+  zone.showMaximized();
+  if (!QTest::qWaitForWindowExposed(&zone)) return false;
+  AttendreEcran([&] { return zone.frameGeometry() != zone.geometry(); });
+  return true;
+}
+
 void TaperCellule(GGridWnd* grille, int row, int column, const char* texte) {
   ASSERT_TRUE(e2e::ClickCell(grille, row, column));
   e2e::TypeKeys(QString::fromUtf8(texte) + "\n");
@@ -110,10 +125,7 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   }
 
   QMdiArea zone;
-  zone.setWindowTitle(QStringLiteral("Korvane"));
-  zone.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
-  AttendreEcran([&] { return zone.frameGeometry() != zone.geometry(); });
+  ASSERT_TRUE(MontrerZone(zone));
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
   CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
   ASSERT_NE(document, nullptr);
@@ -155,6 +167,27 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   })) << RecordGet<double>(Rangee(*vue, "TEE0000RM").data(), A::PxVenteHT0.offset);
   EXPECT_EQ(RecordGet<double>(Rangee(*vue, "TEE0000RL").data(), A::PxVenteHT0.offset), 0);
   EXPECT_TRUE(vue->IsModified());
+
+  // The VAT code of tariff 1: Space opens the company's rates on the cell,
+  // End picks the last one, Return keeps it.
+  const int colonneTVA = ColonneDe(*tarifs, "CodeTVA0");
+  ASSERT_GE(colonneTVA, 0);
+  ASSERT_TRUE(e2e::ClickCell(grille, ligne, colonneTVA));
+  e2e::PressKey(Qt::Key_Space);
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() != nullptr; })) << "the list of rates";
+  QWidget* liste = QApplication::activePopupWidget();
+  auto* taux = grille->findChild<QComboBox*>();
+  ASSERT_NE(taux, nullptr);
+  const int dernierCode = taux->itemData(taux->count() - 1).toInt();
+  ASSERT_NE(Rangee(*vue, "TEE0000RM")[A::CodeTVA0.offset], dernierCode) << "a code the line has not";
+  e2e::PressKeyFor(liste, Qt::Key_End);
+  e2e::PressKeyFor(liste, Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() == nullptr; }));
+  e2e::PressKey(Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] {
+    const std::vector<uint8_t> r = Rangee(*vue, "TEE0000RM");
+    return !r.empty() && r[A::CodeTVA0.offset] == dernierCode;
+  })) << int(Rangee(*vue, "TEE0000RM")[A::CodeTVA0.offset]) << " for " << dernierCode;
 
   // A right click on the line, "&Frais d'approche" by its key, the dialog
   // left with Escape: the row as it was.
@@ -199,6 +232,75 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   EXPECT_EQ(RecordGet<double>(static_cast<uint8_t*>(articles.GetBuffer()), A::PxVenteHT0.offset), 30);
   modele.CloseAllDocuments(true);
   EWistral::ResetCurrentUser();
+}
+
+// The level combo of "Tarifs" over the root of two levels, driven by a
+// click and keys: its first item lays one value out for every variant, in
+// one column titled with the value chosen; the window opened again comes
+// back to that item.
+TEST(ArtMasterTarifsOnScreen, TheLevelChosenByClickAndKeysComesBackAtTheNextOpening) {
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen ecran(display);
+  e2e::WorkAtScreen();
+  ASSERT_TRUE(e2e::AtScreen());
+  std::string racineReglages = (std::filesystem::temp_directory_path() / "art-master-niveau-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(racineReglages.data()));
+  ScopedEnv reglages("TRALON_SETTINGS_ROOT", racineReglages.c_str());
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  long position = -1;
+  TeeRougeMoyenLarge(dossier, position);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+  QMdiArea zone;
+  ASSERT_TRUE(MontrerZone(zone));
+  CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
+  // The window opened on "Tarifs", the root of the tree clicked.
+  const auto ouvrir = [&]() -> CArtMasterTarifs* {
+    CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
+    CArtMasterView* vue = document ? document->FindView<CArtMasterView>() : nullptr;
+    if (!vue) return nullptr;
+    vue->parentWidget()->showMaximized();
+    if (!QTest::qWaitForWindowExposed(vue)) return nullptr;
+    QTabBar* onglets = vue->GetSheet()->tabBar();
+    for (int i = 0; i < onglets->count(); ++i)
+      if (onglets->tabText(i) == QStringLiteral("Tarifs")) e2e::ClickAt(onglets, onglets->tabRect(i).center());
+    CArtMasterTarifs* tarifs = vue->GetTarifsPage();
+    if (!AttendreEcran([&] { return tarifs->isVisible(); })) return nullptr;
+    CArtMasterGammeDataTreeCtrl* arbre = vue->GetArbre();
+    e2e::ClickAt(arbre->viewport(), arbre->visualRect(arbre->model()->index(0, 0)).center());
+    QTest::qWait(50);
+    return tarifs;
+  };
+  CArtMasterTarifs* tarifs = ouvrir();
+  ASSERT_NE(tarifs, nullptr);
+  CComboAxeArbre* niveau = tarifs->GetNiveau();
+  ASSERT_TRUE(AttendreEcran([&] { return niveau->isVisible() && niveau->count() == 3; }));
+  EXPECT_EQ(niveau->currentText(), QStringLiteral("Saisir les valeurs pour les articles finaux"));
+  EXPECT_FALSE(tarifs->IsMatrice()) << "one line per variant";
+
+  ASSERT_TRUE(e2e::ClickAt(niveau));
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() != nullptr; }));
+  QWidget* liste = QApplication::activePopupWidget();
+  e2e::PressKeyFor(liste, Qt::Key_Home);
+  e2e::PressKeyFor(liste, Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] { return tarifs->IsMatrice() && tarifs->GetGrille()->GetNbCols() == 1; }))
+      << niveau->currentIndex();
+  EXPECT_EQ(niveau->currentText(), QStringLiteral("Saisir la valeur commune pour l'ensemble des combinaisons"));
+  EXPECT_EQ(tarifs->GetGrille()->GetColTitle(0), FromQString(tarifs->GetSelection()->currentText()));
+  modele.CloseAllDocuments(true);
+  QApplication::processEvents();
+
+  tarifs = ouvrir();
+  ASSERT_NE(tarifs, nullptr);
+  ASSERT_TRUE(AttendreEcran([&] { return tarifs->IsMatrice() && tarifs->GetGrille()->GetNbCols() == 1; }))
+      << "the choice kept under \"Axe2\"";
+  EXPECT_EQ(tarifs->GetNiveau()->currentIndex(), 0);
+  modele.CloseAllDocuments(true);
+  EWistral::ResetCurrentUser();
+  std::filesystem::remove_all(racineReglages);
 }
 
 }  // namespace art_master_tarifs_on_screen_test

@@ -1,0 +1,262 @@
+// The pages of the reorder and assembly wizards: where Next and Back go
+// for each choice, the buttons each page shows, Next held back while no
+// criterion is ticked or the quantity is 0, the summary's texts, and
+// Finish that asks first, runs and lists what was written.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "business/documents/CTQtemp.h"
+#include "management/wizards/CAssemblageDlg.h"
+#include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CWizReappro.h"
+#include "tests/management/wizards/WizardsDossier.h"
+#include "ui/controls/GEditCombo.h"
+
+namespace wizards_test {
+namespace {
+
+template <class T>
+T* Ctl(QWidget* parent, int id) {
+  T* found = parent->findChild<T*>(QString("ctl%1").arg(id));
+  EXPECT_TRUE(found) << id;
+  return found;
+}
+
+class WizardPagesTest : public WizardsFixture {
+ protected:
+  unsigned Page(CWizPropertySheet& w) { return w.GetActivePage()->GetTemplateId(); }
+  // Closes the next modal dialog named `name` once it shows (its contents
+  // read first).
+  void FermerModal(const char* name, std::function<void(QDialog*)> lire = {}) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, lire] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || d->objectName() != QString(name) || !d->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      if (lire) lire(d);
+      d->reject();
+    });
+    timer->start();
+  }
+};
+
+TEST_F(WizardPagesTest, TheReorderWizardWalksTheTickedRangesBothWays) {
+  CWizReappro wizard(nullptr, true);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_EQ(Page(wizard), 4236u);
+  QWidget* page = wizard.GetActivePage();
+  EXPECT_TRUE(Ctl<QRadioButton>(page, 25540)->isChecked());
+  EXPECT_TRUE(Ctl<QWidget>(page, 28073)->isHidden()) << "one depot: no depot combo";
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
+  // A selection without a criterion holds Next back.
+  Ctl<QRadioButton>(page, 25532)->click();
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack);
+  EXPECT_FALSE(Ctl<QCheckBox>(page, 25539)->isChecked());
+  Ctl<QCheckBox>(page, 25537)->click();  // families
+  Ctl<QCheckBox>(page, 25541)->click();  // collections
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
+  std::vector<unsigned> aller, retour;
+  aller.push_back(Page(wizard));
+  while (Page(wizard) != 4237u && wizard.PressNext()) aller.push_back(Page(wizard));
+  EXPECT_EQ(aller, (std::vector<unsigned>{4236, 4239, 4712, 4237}));
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kFinish);
+  while (Page(wizard) != 4236u && wizard.PressBack()) retour.push_back(Page(wizard));
+  EXPECT_EQ(retour, (std::vector<unsigned>{4712, 4239, 4236}));
+  // All articles: straight to the options.
+  Ctl<QRadioButton>(page, 25540)->click();
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(Page(wizard), 4237u);
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(Page(wizard), 4236u);
+}
+
+TEST_F(WizardPagesTest, ListModeShowsTheOptionsAloneWithFinishAndNoBack) {
+  CWizReappro wizard(nullptr, false);
+  wizard.show();
+  QApplication::processEvents();
+  EXPECT_EQ(wizard.GetPages().size(), 1u);
+  EXPECT_EQ(Page(wizard), 4237u);
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kFinish);
+}
+
+TEST_F(WizardPagesTest, FinishAsksRunsAndListsTheOrdersInSupplierOrder) {
+  for (const char* f : {"F1", "F2"}) Fournisseur(f);
+  Article("A", {0, 1, 5, 0});
+  Article("B", {0, 1, 5, 0});
+  Paire("A", "F2");
+  Paire("B", "F1");
+  CWizReappro wizard(nullptr, true);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(wizard.PressNext());
+  // No: nothing written, the wizard stays.
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_FALSE(wizard.PressFinish());
+  EXPECT_TRUE(Pieces(TypePiece::kCommandeFournisseur).empty());
+  QStringList entrees;
+  bool modifier = true;
+  FermerModal("resultatReappro", [&](QDialog* d) {
+    auto* liste = Ctl<QListWidget>(d, CResultatReapproDlg::IDC_LISTE);
+    for (int i = 0; i < liste->count(); ++i) entrees << liste->item(i)->text();
+    modifier = Ctl<QPushButton>(d, CResultatReapproDlg::IDC_IMPRIMER)->isEnabled();
+    liste->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(Ctl<QPushButton>(d, CResultatReapproDlg::IDC_IMPRIMER)->isEnabled());
+  });
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  EXPECT_TRUE(wizard.PressFinish());
+  EXPECT_TRUE(wizard.IsFinished());
+  ASSERT_EQ(entrees.size(), 2);
+  EXPECT_FALSE(modifier) << "nothing ticked: nothing to print";
+  const std::vector<Piece> pieces = Pieces(TypePiece::kCommandeFournisseur);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_TRUE(entrees[0].contains(QString::number(pieces[0].numero)));
+}
+
+TEST_F(WizardPagesTest, TheAssemblyWizardGoesByItsScopeAndHoldsNextForAZeroQuantity) {
+  CWizAssemblage wizard(nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_EQ(Page(wizard), 4209u);
+  QWidget* premiere = wizard.GetActivePage();
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kNext);
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(Page(wizard), 4213u) << "all composed articles";
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack) << "a quantity of 0 holds Next";
+  auto* quantite = Ctl<QLineEdit>(wizard.GetActivePage(), CWizAssemblage6::IDC_QUANTITE);
+  quantite->setText("2,5");
+  EXPECT_DOUBLE_EQ(wizard.m_quantite, 2.5);
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
+  quantite->setText("0");
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack);
+  EXPECT_FALSE(wizard.PressNext());
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(Page(wizard), 4209u);
+  // Families: 4209, 4211, 4213 and back the same way.
+  Ctl<QRadioButton>(premiere, CWizAssemblage2::IDC_FAMILLES)->click();
+  std::vector<unsigned> aller{Page(wizard)};
+  ASSERT_TRUE(wizard.PressNext());
+  aller.push_back(Page(wizard));
+  ASSERT_TRUE(wizard.PressNext());
+  aller.push_back(Page(wizard));
+  EXPECT_EQ(aller, (std::vector<unsigned>{4209, 4211, 4213}));
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(Page(wizard), 4211u);
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(Page(wizard), 4209u);
+  // Suppliers.
+  Ctl<QRadioButton>(premiere, CWizAssemblage2::IDC_FOURNISSEURS)->click();
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(Page(wizard), 4212u);
+}
+
+TEST_F(WizardPagesTest, TheSummaryOfAnAssemblyOfEveryComposedArticleWithTheCheck) {
+  CWizAssemblage wizard(nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(wizard.PressNext());
+  Ctl<QLineEdit>(wizard.GetActivePage(), CWizAssemblage6::IDC_QUANTITE)->setText("3");
+  auto* controle = Ctl<QCheckBox>(wizard.GetActivePage(), CWizAssemblage6::IDC_CONTROLE);
+  EXPECT_EQ(controle->text(), QStringLiteral("Contrôler la disponibilité des articles composants"));
+  if (!controle->isChecked()) controle->click();
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(Page(wizard), 4214u);
+  auto* fin = static_cast<CWizAssemblage8*>(wizard.GetActivePage());
+  EXPECT_EQ(fin->GetLigne(0)->text(), QStringLiteral("L'assemblage de tous les articles composés"));
+  EXPECT_EQ(fin->GetLigne(1)->text(),
+            QStringLiteral("L'assemblage d'une quantité =    3,000 pour chacun des articles composés à la date du ") +
+                ToQString(wizard.m_date.DateToString()));
+  EXPECT_EQ(fin->GetLigne(2)->text(), QStringLiteral("Contrôler la disponibilité des articles composants"));
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kFinish);
+}
+
+TEST_F(WizardPagesTest, ARangeOfArticlesSetsTheKeyRangeOfTheRun) {
+  Article("A", {10, 0, 0, 0});
+  Article("K1", {0, 0, 0, 0}, 1);
+  Article("K2", {0, 0, 0, 0}, 1);
+  Composant("K1", "A", 1);
+  Composant("K2", "A", 1);
+  CWizAssemblage wizard(nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  Ctl<QRadioButton>(wizard.GetActivePage(), CWizAssemblage2::IDC_ARTICLES)->click();
+  ASSERT_TRUE(wizard.PressNext());
+  auto* bornes = static_cast<CWizAssemblageBornes*>(wizard.GetActivePage());
+  ASSERT_EQ(bornes->GetTemplateId(), 4210u);
+  EXPECT_EQ(bornes->GetTo()->text(), QString("K2")) << "the upper combo on the last record";
+  bornes->GetFrom()->setText("K2");
+  ASSERT_TRUE(wizard.PressNext());
+  Ctl<QLineEdit>(wizard.GetActivePage(), CWizAssemblage6::IDC_QUANTITE)->setText("1");
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(static_cast<CWizAssemblage8*>(wizard.GetActivePage())->GetLigne(0)->text(),
+            QStringLiteral("L'assemblage des articles composés dont le code est compris entre K2 et K2"));
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(wizard.PressFinish());
+  CAssemblage run;
+  ASSERT_EQ(run.Lancer(wizard.GetParametres(), wizard.m_articles, nullptr), CAssemblage::Resultat::fait);
+  EXPECT_EQ(run.GetCount(), 1);
+  const std::vector<Piece> pieces = Pieces(TypePiece::kOrdreFabrication);
+  ASSERT_EQ(pieces.size(), 1u);
+  ASSERT_EQ(pieces[0].lignes.size(), 1u);
+  EXPECT_EQ(pieces[0].lignes[0].code, "K2");
+}
+
+TEST_F(WizardPagesTest, TheShortagesAreShownAndNothingIsWritten) {
+  Article("A", {1, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  CTQtemp manques;
+  manques.Cumulate(0, "A", 2, 6);
+  CComposantsNonDispo choix(manques, true, true, nullptr);
+  auto* liste = choix.GetListe();
+  ASSERT_EQ(liste->rowCount(), 1);
+  EXPECT_EQ(liste->item(0, 0)->text(), QString("A"));
+  EXPECT_EQ(liste->item(0, 1)->text(), QString("2,000"));
+  EXPECT_EQ(liste->item(0, 2)->text(), QString("6,000"));
+  EXPECT_TRUE(choix.findChild<QPushButton*>("ctl26501"));
+  CComposantsNonDispo demontage(manques, false, true, nullptr);
+  EXPECT_FALSE(demontage.findChild<QPushButton*>("ctl26501")) << "no reorder for composed articles";
+}
+
+TEST_F(WizardPagesTest, TheDialogOfTheListAssemblesTheComposedArticleAloneAndNamesTheOtherLeftOut) {
+  Article("A", {10, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  Article("S", {5, 0, 0, 0});
+  CAssemblageDlg dialogue({Position("K"), Position("S")}, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(dialogue.GetOk()->isEnabled()) << "no quantity yet";
+  dialogue.GetQuantite()->setText("2");
+  ASSERT_TRUE(dialogue.GetOk()->isEnabled());
+  // No to the confirmation: nothing written, the dialog stays.
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  dialogue.GetOk()->click();
+  EXPECT_TRUE(dialogue.isVisible());
+  EXPECT_TRUE(Pieces(TypePiece::kOrdreFabrication).empty());
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dialogue.GetOk()->click();
+  EXPECT_FALSE(dialogue.isVisible());
+  EXPECT_EQ(dialogue.GetCount(), 1);
+  EXPECT_DOUBLE_EQ(Stock("K"), 2);
+  EXPECT_DOUBLE_EQ(Stock("S"), 5);
+  const std::vector<ERecordedMessage>& messages = dossier.Messages().Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(std::string(messages[1].instruction.GetString()), "1 Article(s) Composé(s) ont été assemblés");
+  EXPECT_EQ(std::string(messages[1].content.GetString()), "Article(s) non composé(s) laissé(s) de côté : S");
+}
+
+}  // namespace
+}  // namespace wizards_test
