@@ -131,8 +131,14 @@ void CGenerationBonsAchat::GenererFidelite(const uint8_t* programme, const uint8
       continue;
     positions.push_back(pos);
   }
+  int index = 0;
   for (long pos : positions) {
     if (clients.RePos(pos) < 0) continue;
+    if (m_progression) {
+      const auto* c = static_cast<const uint8_t*>(clients.GetBuffer());
+      m_progression(++index, 0, WB::ChampBons(c, CClient::kCode, CClient::kCodeSize),
+                    WB::ChampBons(c, CClient::kNom, CClient::kNomSize));
+    }
     GenererClient(clients, programme, piece, paiement);
   }
 }
@@ -250,6 +256,12 @@ void CGenerationBonsAchat::GenererSerie() {
     // the documents numbered so far.
     if (!NumeroterBon(kind, numero)) break;
     RecordPut<int32_t>(b, CBonAchats::kNumBon, numero);
+    if (m_progression) {
+      Chaine rang, libelle;
+      rang.Format("%ld", static_cast<long>(i));
+      libelle.Format(m_param.chequesCadeau ? "Chèque Cadeau N° %ld" : "Bon d'achat N° %ld", static_cast<long>(numero));
+      m_progression(i, nombre, rang, libelle);
+    }
     const long pos = InsererBon(bons);
     if (pos < 0) {
       ok = false;

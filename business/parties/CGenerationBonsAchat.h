@@ -81,6 +81,11 @@ class CGenerationBonsAchat {
   // skipped).
   const std::vector<Chaine>& GetTraces() const { return m_traces; }
 
+  // Told of the run's progress, when set: each customer of a loyalty run
+  // (its code and name; `total` 0), each document of a plain run (its
+  // index, of `total`, and its caption "Bon d'achat N° 12").
+  std::function<void(int index, int total, const Chaine& action, const Chaine& detail)> m_progression;
+
  protected:
   // The next voucher number of `kind`; false when none is given.
   virtual bool NumeroterBon(uint8_t kind, int32_t& numero);

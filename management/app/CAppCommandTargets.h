@@ -48,6 +48,8 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app, bool idle)> periodicAlerts;
   // The bulk update of periodic invoicing (command 20577).
   std::function<void(CTralonApp& app)> periodicUpdate;
+  // The generation of gift vouchers (command 20251).
+  std::function<void(CTralonApp& app)> vouchers;
   // The exchange-of-goods declaration window (one per process).
   std::function<void(CTralonApp& app)> tradeDeclaration;
   // The bank remittance window (command 5748, one per process).

@@ -74,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly, bankRemittance, inventory };
+                  reorder, assembly, bankRemittance, inventory, vouchers };
 
 struct MenuCommand {
   int id;
@@ -109,6 +109,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {5748, Kind::bankRemittance, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
+    {20251, Kind::vouchers, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
     {20271, Kind::salesScreen, 0},                                    {20272, Kind::salesScreen, 1},
     {20041, Kind::report, 0},        {20084, Kind::report, 0},        {20053, Kind::report, 0},
@@ -212,6 +213,8 @@ bool CTralonApp::HasMenuCommand(int id) const {
     // The bulk update takes the right of its command: without it the
     // command is disabled.
     case Kind::periodicUpdate: return targets.periodicUpdate && EWistral::HasRight(20577);
+    // So do the gift vouchers.
+    case Kind::vouchers: return targets.vouchers && EWistral::HasRight(20251);
     case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
     case Kind::reorder: return !m_frontOffice && targets.reorder;
     case Kind::assembly: return !m_frontOffice && targets.assembly;
@@ -312,6 +315,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::periodicUpdate:
       if (IsDossierOpen()) targets.periodicUpdate(*this);
+      break;
+    case Kind::vouchers:
+      if (IsDossierOpen()) targets.vouchers(*this);
       break;
     case Kind::tradeDeclaration:
       if (IsDossierOpen()) targets.tradeDeclaration(*this);

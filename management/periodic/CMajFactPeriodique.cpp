@@ -275,19 +275,7 @@ bool CWizBornesFP::OnInitDialog() {
 }
 
 void CWizBornesFP::Libelle(GEditCombo* combo) {
-  QLabel* label = combo == m_du ? m_libelleDu : m_libelleAu;
-  EDataTable* table = combo->GetData();
-  const Chaine code = FromQString(combo->text());
-  const int largeur = m_familles ? dict::FamCli::Code.width : CClient::kCodeSize;
-  std::vector<char> cle(static_cast<size_t>(largeur), 0);
-  parties::CopierCode(cle.data(), code.GetString(), largeur);
-  if (!table || code.IsEmpty() || table->GetEqual(0, cle.data(), largeur) < 0) {
-    label->clear();
-    return;
-  }
-  const auto* r = static_cast<const uint8_t*>(table->GetBuffer());
-  label->setText(ToQString(m_familles ? parties::Texte(r, dict::FamCli::Libelle.offset, dict::FamCli::Libelle.width)
-                                      : parties::Texte(r, CClient::kNom, CClient::kNomSize)));
+  (combo == m_du ? m_libelleDu : m_libelleAu)->setText(ToQString(NomClientOuFamille(*combo, m_familles)));
 }
 
 bool CWizBornesFP::event(QEvent* event) {

@@ -27,6 +27,11 @@
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CMajFactPeriodique.h"
+#include "management/vouchers/CWizBonAchatsSheet.h"
+#include "business/parties/CBonAchats.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
 #include "management/declarations/CDEBView.h"
 #include "management/payments/CRemiseBqView.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
@@ -343,6 +348,23 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.periodicUpdate = [](CTralonApp& a) {
     HandOver(a);
     CMajFactPeriodique::Commande(a.GetMainWnd());
+  };
+  targets.vouchers = [](CTralonApp& a) {
+    HandOver(a);
+    CGenerationBonsAchat generation;
+    // The open lists of vouchers read their table again.
+    const auto rafraichir = [&a] {
+      CFichiersDocTemplate* listes = a.GetFichiersTemplate();
+      if (!listes) return;
+      for (const auto& document : listes->GetDocuments()) {
+        if (document->IsFiche() || !document->GetTable() || !document->GetTable()->GetRubric() ||
+            document->GetTable()->GetRubric()->GetAccelerator() != CBonAchats::kTableId)
+          continue;
+        for (CFichiersView* vue : document->GetViews())
+          if (auto* liste = dynamic_cast<CBrowseView*>(vue)) liste->OnGridRefresh();
+      }
+    };
+    CWizBonAchatsSheet::Commande(a.GetMainWnd(), generation, nullptr, nullptr, rafraichir);
   };
   alertes_periodiques::GetSuites().courrier = [](const std::vector<int32_t>& clients, QWidget* parent) {
     CDlgLettreTypeClient lettres(parent);

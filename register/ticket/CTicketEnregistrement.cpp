@@ -42,7 +42,7 @@
 #include "register/ticket/RecusEnAttente.h"
 #include "register/ticket/TablesSession.h"
 #include "register/ticket/CWizBonAchats.h"
-#include "register/ticket/ImpressionBonsAchat.h"
+#include "reports/documents/ImpressionBonsAchat.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/ImpressionRecus.h"
 #include "device/CCashDrawer.h"

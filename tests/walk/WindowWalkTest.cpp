@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QWizard>
 #include <QAbstractButton>
+#include <QToolBar>
 #include <QtTest/QTest>
 #include <array>
 #include <cstdio>
@@ -80,6 +81,10 @@
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
+#include "management/vouchers/CWizBonAchatsSheet.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CFidelite.h"
+#include "data/CLockDossier.h"
 #include "management/letters/CLettreTypeDlg.h"
 #include "management/letters/CGenererHtmlDlg.h"
 #include "reports/documents/SPrintPiece.h"
@@ -322,6 +327,34 @@ void FicheGenerique(CMainFrame& frame) {
   list->OnGridCommand(CBrowseView::cmdModify);
   // The record window is the step's: the list goes.
   list->CloseFrame();
+}
+
+// A loyalty programme whose reward is a voucher: 5.00 for 100 points.
+void BonsAchatProgramme() {
+  CFidelite programmes;
+  programmes.InitBuffer();
+  auto* f = static_cast<uint8_t*>(programmes.GetBuffer());
+  RecordPut<int16_t>(f, CFidelite::kCodeFidelite, 41);
+  RecordPutText(f, CFidelite::kLibelle, CFidelite::kLibelleSize, "Fidélité 100 points");
+  RecordPutText(f, CFidelite::kLibelleCarte, CFidelite::kLibelleCarteSize, "Carte de fidélité du magasin");
+  RecordPut<int32_t>(f, CFidelite::kTypeCarte, CFidelite::kParPoints);
+  RecordPut<double>(f, CFidelite::kSeuil, 100);
+  RecordPut<int32_t>(f, CFidelite::kTypeGain, CFidelite::kGainBon);
+  RecordPut<double>(f, CFidelite::kValeurGain, 5);
+  f[CFidelite::kActive] = 1;
+  EXPECT_GE(programmes.Insert(), 0);
+}
+
+// The vouchers of the dossier as "kind:state:customer".
+std::vector<std::string> BonsAchatLus() {
+  std::vector<std::string> out;
+  CBonAchats bons;
+  for (long p = bons.GetFirst(0); p >= 0; p = bons.GetNext()) {
+    const auto* b = static_cast<const uint8_t*>(bons.GetBuffer());
+    out.push_back(std::to_string(b[CBonAchats::kTypeBon]) + ":" + std::to_string(RecordGet<int32_t>(b, CBonAchats::kEtatBon)) +
+                  ":" + reinterpret_cast<const char*>(b + CBonAchats::kCodeClient));
+  }
+  return out;
 }
 
 // A new supplier's window from the supplier list, on page `page` (the
@@ -758,6 +791,17 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CPieceNonTransferes sheet(pieces, {}, paiements, paiements, &paiements);
       sheet.exec();
     });
+    // The voucher wizard's pages after the first (which its command
+    // shows), each opened on its own with a loyalty programme to list; the
+    // last one for gift cheques, with their value and quantity.
+    BonsAchatProgramme();
+    for (const unsigned page : {4650u, 4651u, 4652u, 4653u, 4654u})
+      walker.Step(u"bons d'achat > page "_qs + QString::number(page), [&frame, page] {
+        CWizBonAchatsSheet sheet(&frame);
+        if (page == 4654u) sheet.m_choix.fidelite = sheet.m_choix.bonAchat = false;
+        sheet.setStartId(static_cast<int>(page));
+        sheet.exec();
+      });
     // The dashboard's properties, which the dashboard window opens.
     walker.Step(u"tableau de bord > propriétés"_qs, [&frame] {
       CTableauDeBordProp dialog(&frame);
@@ -1273,6 +1317,120 @@ TEST(WindowWalk, ADeclarationIsValidatedByClicksAndKeys) {
     EXPECT_EQ(vue->GetDocument().GetNumero(), 2);
     user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
     EXPECT_TRUE(e2e::WaitFor([] { return CDEBView::GetOuverte() == nullptr; }, 3000));
+  });
+}
+
+// Gift vouchers as a person makes them: the wizard left by Cancel, then
+// by Escape, writes nothing; offered vouchers chosen by a click, their
+// value and quantity typed on page 6, Finish answered No stays there with
+// nothing written, Yes writes the three; loyalty vouchers for a card holder
+// of 300 points through the customer range typed on page 3. The
+// operation's lock is free after each.
+TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/bons-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    const auto libre = [] { return CLockDossier(0, CGenerationBonsAchat::kOperation).IsLocked(); };
+    const auto page = [](QWizard* wizard) {
+      auto* p = dynamic_cast<EWizardPage*>(wizard->currentPage());
+      return p ? p->GetTemplateId() : 0u;
+    };
+    user.Modal([&] { user.Command(20251); },
+               [&](QWidget* dialog) {
+                 auto* wizard = qobject_cast<QWizard*>(dialog);
+                 ASSERT_TRUE(wizard);
+                 EXPECT_EQ(page(wizard), 4649u);
+                 EXPECT_FALSE(libre());
+                 user.Click(wizard->button(QWizard::CancelButton));
+               });
+    EXPECT_TRUE(BonsAchatLus().empty());
+    EXPECT_TRUE(libre());
+    user.Modal([&] { user.Command(20251); },
+               [&](QWidget* dialog) {
+                 auto* wizard = qobject_cast<QWizard*>(dialog);
+                 ASSERT_TRUE(wizard);
+                 user.Click(user.Find(wizard->currentPage(), CWizBonAchat1::IDC_FIDELITE));
+                 user.Click(wizard->button(QWizard::CustomButton2));
+                 ASSERT_EQ(page(wizard), 4650u);
+                 user.Key(user.Find(wizard->currentPage(), CWizBonAchat2::IDC_TOUS), Qt::Key_Escape);
+               });
+    EXPECT_TRUE(BonsAchatLus().empty());
+    EXPECT_TRUE(libre());
+
+    user.Modal([&] { user.Command(20251); },
+               [&](QWidget* dialog) {
+                 auto* wizard = qobject_cast<QWizard*>(dialog);
+                 ASSERT_TRUE(wizard);
+                 user.Click(user.Find(wizard->currentPage(), CWizBonAchat1::IDC_OFFERTS));
+                 user.Click(wizard->button(QWizard::CustomButton2));
+                 ASSERT_EQ(page(wizard), 4654u);
+                 auto* six = dynamic_cast<CWizBonAchat6*>(wizard->currentPage());
+                 ASSERT_TRUE(six);
+                 QAbstractButton* finish = wizard->button(QWizard::CustomButton3);
+                 EXPECT_FALSE(finish->isEnabled());  // value 0
+                 user.Type(six->GetValeur(), u"15"_qs);
+                 user.Type(six->GetQuantite(), u"3"_qs);
+                 user.Type(six->GetCommentaire(), u"Offert"_qs);
+                 EXPECT_EQ(six->GetValeur()->value(), 15);
+                 ASSERT_TRUE(finish->isEnabled());
+                 const QString question = user.Message([&] { user.Click(finish); }, QMessageBox::No);
+                 EXPECT_EQ(question, u"Confirmez-vous l'opération ?"_qs);
+                 EXPECT_EQ(page(wizard), 4654u);
+                 EXPECT_TRUE(BonsAchatLus().empty());
+                 user.Message([&] { user.Click(finish); }, QMessageBox::Yes);
+               });
+    EXPECT_EQ(BonsAchatLus(), (std::vector<std::string>{"1:3:", "1:3:", "1:3:"}));
+    EXPECT_TRUE(libre());
+
+    BonsAchatProgramme();
+    {
+      CClient clients;
+      clients.InitBuffer();
+      auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+      RecordPutText(c, CClient::kCode, CClient::kCodeSize, "FID1");
+      RecordPutText(c, CClient::kNom, CClient::kNomSize, "Fidèle");
+      c[CClient::kFidelite] = 1;
+      RecordPut(c, CClient::kDateDebutFidelite, EDate(2020, 1, 1));
+      RecordPut<int16_t>(c, dict::Client::DureeFidelite.offset, 9000);
+      RecordPut<int32_t>(c, CClient::kPoints, 300);
+      clients.CalcTotauxFidelite();
+      ASSERT_GE(clients.Insert(), 0);
+    }
+    user.Modal([&] { user.Command(20251); },
+               [&](QWidget* dialog) {
+                 auto* wizard = qobject_cast<QWizard*>(dialog);
+                 ASSERT_TRUE(wizard);
+                 const auto next = [&] { user.Click(wizard->button(QWizard::CustomButton2)); };
+                 next();
+                 ASSERT_EQ(page(wizard), 4650u);
+                 user.Click(user.Find(wizard->currentPage(), CWizBonAchat2::IDC_SELECTION));
+                 EXPECT_FALSE(wizard->button(QWizard::CustomButton2)->isEnabled());
+                 user.Click(user.Find(wizard->currentPage(), CWizBonAchat2::IDC_CLIENTS));
+                 next();
+                 ASSERT_EQ(page(wizard), 4651u);
+                 auto* bornes = dynamic_cast<CWizBonAchatBornes*>(wizard->currentPage());
+                 ASSERT_TRUE(bornes);
+                 user.Type(bornes->GetDu(), u"FID1"_qs);
+                 user.Type(bornes->GetAu(), u"FID1"_qs);
+                 EXPECT_EQ(bornes->GetNomDu()->text(), u"Fidèle"_qs);
+                 next();
+                 ASSERT_EQ(page(wizard), 4653u);
+                 next();
+                 ASSERT_EQ(page(wizard), 4654u);
+                 auto* six = dynamic_cast<CWizBonAchat6*>(wizard->currentPage());
+                 ASSERT_TRUE(six);
+                 EXPECT_FALSE(six->GetQuantite()->isVisible());
+                 // The dossier gives loyalty vouchers no validity: Finish
+                 // waits for one.
+                 EXPECT_FALSE(wizard->button(QWizard::CustomButton3)->isEnabled());
+                 user.Type(six->GetValidite(), u"6"_qs);
+                 EXPECT_TRUE(wizard->button(QWizard::CustomButton3)->isEnabled());
+                 user.Message([&] { user.Key(six->GetCommentaire(), Qt::Key_Return); }, QMessageBox::Yes);
+               });
+    EXPECT_EQ(BonsAchatLus(), (std::vector<std::string>{"1:3:", "1:3:", "1:3:", "1:3:FID1", "1:3:FID1", "1:3:FID1"}));
+    EXPECT_TRUE(libre());
   });
 }
 

@@ -8,6 +8,10 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/qt/QtText.h"
+
+#include <cstring>
+#include <vector>
 
 EEditComboArtFourn::EEditComboArtFourn(int id, QWidget* parent) : GEditCombo(id, parent) {
   SetDefaultSortKey(dict::ArtFourn::RefFournisseur.id);
@@ -60,3 +64,16 @@ bool InitFlagged(EEditCombo& combo, bool atLast) {
 bool InitComboRepresentantFlagged(EEditCombo& combo) { return InitFlagged(combo, false); }
 
 bool InitComboRepresentantFlaggedAtLast(EEditCombo& combo) { return InitFlagged(combo, true); }
+
+Chaine NomClientOuFamille(EEditCombo& combo, bool familles) {
+  EDataTable* table = combo.GetData();
+  const Chaine code = FromQString(combo.text());
+  const int largeur = familles ? dict::FamCli::Code.width : dict::Client::Code.width;
+  std::vector<char> cle(static_cast<size_t>(largeur), 0);
+  std::strncpy(cle.data(), code.GetString(), static_cast<size_t>(largeur) - 1);
+  if (!table || code.IsEmpty() || table->GetEqual(0, cle.data(), largeur) < 0) return Chaine();
+  const auto* r = static_cast<const char*>(table->GetBuffer());
+  const int offset = familles ? dict::FamCli::Libelle.offset : dict::Client::Nom.offset;
+  const int taille = familles ? dict::FamCli::Libelle.width : dict::Client::Nom.width;
+  return Chaine(r + offset, taille, true);
+}

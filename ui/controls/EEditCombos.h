@@ -4,6 +4,8 @@
 // below (most add nothing but their type).
 #include <cstdint>
 
+#include "base/Chaine.h"
+
 #include "dict/Affaire.h"
 #include "dict/ArtMaster.h"
 #include "dict/Article.h"
@@ -191,3 +193,8 @@ inline bool InitComboPromoUpper(EEditCombo& combo) { return InitComboPromo(combo
 // the byte is put in front of the typed code.
 bool InitComboRepresentantFlagged(EEditCombo& combo);
 bool InitComboRepresentantFlaggedAtLast(EEditCombo& combo);
+
+// The name of the customer, or with `familles` of the customer family,
+// whose code `combo` (bound by InitComboClient or InitComboFamCli) shows;
+// empty when the code is empty or names none.
+Chaine NomClientOuFamille(EEditCombo& combo, bool familles);

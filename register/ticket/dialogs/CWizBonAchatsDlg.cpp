@@ -20,7 +20,7 @@
 #include "business/parties/CFidelite.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
-#include "register/ticket/ImpressionBonsAchat.h"
+#include "reports/documents/ImpressionBonsAchat.h"
 
 namespace wiz_bons_achat_dlg {
 

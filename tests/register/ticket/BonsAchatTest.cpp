@@ -15,7 +15,7 @@
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "register/ticket/CWizBonAchats.h"
-#include "register/ticket/ImpressionBonsAchat.h"
+#include "reports/documents/ImpressionBonsAchat.h"
 #include "reports/framework/SPrintOption.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"

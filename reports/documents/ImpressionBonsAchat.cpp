@@ -1,4 +1,4 @@
-#include "register/ticket/ImpressionBonsAchat.h"
+#include "reports/documents/ImpressionBonsAchat.h"
 
 #include <memory>
 
