@@ -818,6 +818,12 @@ bool ClickMenuItem(QMainWindow& frame, const std::vector<QMenu*>& menus, QAction
     QMenuBar* bar = frame.menuBar();
     QAction* title = menus.front()->menuAction();
     if (!ClickAt(bar, bar->actionGeometry(title).center())) return false;
+    // A click the bar did not take (the window manager still giving the
+    // frame its focus, a popup of the program closing under it) is made
+    // again, as a person clicks again on a menu that did not open.
+    if (!WaitFor([&] { return menus.front()->isVisible(); }, kTimeout / 2) &&
+        !ClickAt(bar, bar->actionGeometry(title).center()))
+      return false;
     for (size_t i = 0; i < menus.size(); ++i) {
       QMenu* menu = menus[i];
       if (!WaitFor([menu] { return menu->isVisible(); }, kTimeout)) {
