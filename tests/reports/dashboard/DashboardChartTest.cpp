@@ -75,6 +75,16 @@ TEST(DashboardChartParams, TemplateItemsAndTheirDefaults) {
   EXPECT_EQ(p.second[11], ColourValue(0xFF, 0xFF, 0));
 }
 
+class DashboardChart : public report_bench::DialogTest {
+ protected:
+  QString Folder(const char* name) {
+    const QString path = m_dir.filePath(QString::fromLatin1(name));
+    QDir().mkpath(path);
+    return path;
+  }
+  static Chaine Native(const QString& path) { return FromNativePath(path.toStdString()); }
+};
+
 tableau_bord::Record Year(int year, double base) {
   tableau_bord::Record r;
   r.year = static_cast<int16_t>(year);
@@ -85,7 +95,8 @@ tableau_bord::Record Year(int year, double base) {
   return r;
 }
 
-TEST(DashboardChartSeries, FourMonthsOfThreeYearsAcrossJanuary) {
+// The months are named in the dossier's language (French).
+TEST_F(DashboardChart, FourMonthsOfThreeYearsAcrossJanuary) {
   // In March: December of the year before, then January to March.
   const std::vector<tableau_bord::Record> records = {Year(2024, 1000), Year(2025, 2000)};
   const auto ht = SalesSeries(records, EDate(2025, 3, 20), kChartHT, 2);
@@ -117,16 +128,6 @@ TEST(DashboardChartSeries, FourMonthsOfThreeYearsAcrossJanuary) {
   EXPECT_DOUBLE_EQ(december[1].values[3], 2012.0);  // rounded to whole units
   EXPECT_TRUE(SalesSeries({}, EDate(2025, 3, 1), kChartHT, 2).empty());
 }
-
-class DashboardChart : public report_bench::DialogTest {
- protected:
-  QString Folder(const char* name) {
-    const QString path = m_dir.filePath(QString::fromLatin1(name));
-    QDir().mkpath(path);
-    return path;
-  }
-  static Chaine Native(const QString& path) { return FromNativePath(path.toStdString()); }
-};
 
 TEST_F(DashboardChart, SavedBitmapHasTheTemplateSizeAndFirstSeriesColours) {
   const ChartParams p = Params("<!--graph:Couleur1=#112233,#445566 taille=640x480-->");
