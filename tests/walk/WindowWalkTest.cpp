@@ -77,6 +77,7 @@
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
@@ -501,6 +502,19 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         CWizReappro assistant(&frame, true);
         assistant.m_tous = page == 4237u;
         for (int i = 0; i < 4; ++i) assistant.m_criteres[i] = CWizReappro::kBornes[i] == page;
+        QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    // The range pages of the article sleep wizard, each reached by Next
+    // from its first page (which the menu commands open).
+    for (unsigned page : CWizMiseEnSommeil::kBornes)
+      walker.Step(u"stock > mise en sommeil des articles > page "_qs + QString::number(page), [&frame, page] {
+        CWizMiseEnSommeil assistant(SommeilArticles::modeSommeil, &frame);
+        assistant.m_choix.tous = false;
+        assistant.m_choix.parArticles = page == CWizMiseEnSommeil::kBornes[0];
+        assistant.m_choix.parFamilles = page == CWizMiseEnSommeil::kBornes[1];
+        assistant.m_choix.parFournisseurs = page == CWizMiseEnSommeil::kBornes[2];
+        assistant.m_choix.parCollections = page == CWizMiseEnSommeil::kBornes[3];
         QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
         assistant.exec();
       });
