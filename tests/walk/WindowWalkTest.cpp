@@ -359,7 +359,8 @@ std::vector<std::string> BonsAchatLus() {
 }
 
 // A new supplier's window from the supplier list, on page `page` (the
-// contacts or the article prices, which the list's Insert does not show).
+// contacts, the article prices or the statistics, which the list's Insert
+// does not show).
 void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QAction* command = frame.findChild<QAction*>(u"ctl5595"_qs);
@@ -397,6 +398,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
     walker.Step(u"fournisseurs > fiche > contacts"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageContacts); });
     walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
+    walker.Step(u"fournisseurs > fiche > statistiques"_qs,
+                [&frame] { FicheFournisseur(frame, CFournView::pageStatistiques); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
