@@ -3,6 +3,7 @@
 // movements booked: each shows the figures the period's computation gives.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
