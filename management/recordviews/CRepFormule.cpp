@@ -513,8 +513,20 @@ bool CRepFormule::Recopier() {
   CRecopieFormuleDlg dialog(code, this);
   if (CopyRunner()(dialog) != QDialog::Accepted || !dialog.IsConfirme()) return false;
   if (!m_hote.modifier || !m_hote.modifier()) return false;
+  // Every working row under the code now typed, so that "Ecraser" finds
+  // them all.
   m_travail.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  std::vector<long> lignes;
+  for (long p = m_travail.GetFirst(0); p >= 0; p = m_travail.GetNext()) lignes.push_back(p);
+  for (long p : lignes) {
+    if (m_travail.RePos(p) != p) continue;
+    auto* r = static_cast<uint8_t*>(m_travail.GetBuffer());
+    std::memset(r + CFormule::kCodeRepresentant, 0, CFormule::kCodeRepresentantSize);
+    RecordPutText(r, CFormule::kCodeRepresentant, CFormule::kCodeRepresentantSize, code.GetString());
+    m_travail.Update(p);
+  }
   const bool ecrit = dialog.Recopier(code, m_travail);
+  m_travail.SetKeyRange(0, nullptr, 0, nullptr, 0);
   Remplir(-1);
   return ecrit;
 }

@@ -81,6 +81,9 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   CRepFormule::Hote hote;
   hote.code = [this] { return CodeMemo(); };
   hote.modifier = [this] {
+    // A change on a copy that does not hold the stored formulas yet would
+    // drop them at the save.
+    ChargerFormules();
     SetModified(true);
     if (!IsModified()) return false;
     m_formulesModifiees = true;
