@@ -28,7 +28,9 @@
 #include "management/recordviews/CRepFormule.h"
 #include "management/recordviews/CRepresentantView.h"
 #include "tests/management/recordviews/RecordViewFixture.h"
+#include "ui/browse/CBrowseDlg.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CClientListe.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -378,6 +380,29 @@ TEST_F(RepFormule, TheCopyAddsOrReplacesUnderTheTargetsCode) {
     view->parentWidget()->close();
   }
   EXPECT_EQ(CodesStockes(), (std::vector<std::string>{"CIBLE", "SRC"}));
+}
+
+// The chooser of the copy's source lists the representatives that have
+// formulas, the target left out; with no target, all that have some.
+TEST_F(RepFormule, TheSourcesChooserListsTheOthersWithFormulas) {
+  for (const char* code : {"AVEC1", "AVEC2", "SANS", "CIBLE"}) InsererRepresentant(code);
+  for (const char* code : {"AVEC1", "AVEC2", "CIBLE"}) InsererFormule(code, 1);
+  for (const auto& [cible, lignes] : std::vector<std::pair<const char*, int>>{{"CIBLE", 2}, {"", 3}}) {
+    CRecopieFormuleDlg dialog(Chaine(cible), nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    int vues = -1;
+    OnNextModal([&vues](QWidget* modal) {
+      auto* choix = dynamic_cast<CBrowseDlg*>(modal);
+      if (choix) {
+        QApplication::processEvents();
+        vues = choix->GetGrid()->model()->rowCount();
+      }
+      modal->close();
+    });
+    dialog.GetCombo()->CallFunction();
+    EXPECT_EQ(vues, lignes) << cible;
+  }
 }
 
 // From the list: right 55 first; every selected representative but the
