@@ -334,6 +334,35 @@ TEST_F(RepFormule, AFamilyFormulaMadeForAllArticlesLosesItsFamily) {
   EXPECT_TRUE(Stockees("LEROY").empty());
 }
 
+// The working copy belongs to the record shown: a new representative in
+// the same window (F2) starts without the first one's formulas, and his
+// save leaves them alone.
+TEST_F(RepFormule, TheWorkingCopyFollowsTheRecordShown) {
+  const long premier = InsererRepresentant("PREM");
+  InsererFormule("PREM", 1);
+  InsererFormule("PREM", 2);
+  CRepresentantView* view = Ouvrir(premier);
+  ASSERT_NE(view, nullptr);
+  CClientListe* liste = view->GetFormules()->GetListe();
+  EXPECT_EQ(liste->GetRowCount(), 2);
+  QTest::keyClick(view, Qt::Key_F2);
+  ASSERT_EQ(view->GetPosition(), -1);
+  EXPECT_EQ(liste->GetRowCount(), 0);
+  EXPECT_FALSE(view->GetFormules()->GetBouton(CRepFormule::ID_NOUVEAU)->isEnabled()) << "no code yet";
+  Taper(view->GetCodeEdit(), "NOUV");
+  EXPECT_TRUE(view->GetFormules()->GetBouton(CRepFormule::ID_NOUVEAU)->isEnabled());
+  Assistant([](CWizRepresFormuleSheet& sheet) {
+    ASSERT_TRUE(sheet.PressNext());
+    ASSERT_TRUE(Bornes(sheet, "1", "1"));
+    EXPECT_TRUE(sheet.PressFinish());
+  });
+  ASSERT_TRUE(view->GetFormules()->Nouveau());
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(Stockees("NOUV").size(), 1u);
+  EXPECT_EQ(Stockees("PREM").size(), 2u);
+  EXPECT_EQ(CodesStockes(), (std::vector<std::string>{"NOUV", "PREM", "PREM"}));
+}
+
 // The copy dialog's OK: a source that has formulas and is not the target.
 // In the window: added after the target's own, or in their place.
 TEST_F(RepFormule, TheCopyAddsOrReplacesUnderTheTargetsCode) {
