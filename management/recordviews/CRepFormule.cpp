@@ -34,8 +34,6 @@ namespace {
 
 namespace F = dict::Formule;
 constexpr const char* kGrilleFormules = "Grilles/Commercial/Formules";
-// Watermark and header pictures of the wizard.
-constexpr unsigned kFiligrane = 4233, kBandeau = 4231;
 // Decimals of a bound: quantities for the quantity base, else those of the
 // commission formulas.
 int DecimalesBase(int base) {
@@ -87,8 +85,6 @@ std::function<int(QDialog&)>& CopyRunner() {
 CWizRepresFormuleSheet::CWizRepresFormuleSheet(const uint8_t* formule, QWidget* parent)
     : CWizPropertySheet(kCaption, parent), m_copie(static_cast<size_t>(F::kSize), 0) {
   if (formule) std::memcpy(m_copie.data(), formule, static_cast<size_t>(CFormule::kTailleRecord));
-  setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(kFiligrane)));
-  setPixmap(QWizard::BannerPixmap, QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(kBandeau)));
   auto* portee = new CWizRepresSelectArticles(*this);
   auto* base = new CRepresBaseCalcul(*this, *portee);
   AddPage(portee);
