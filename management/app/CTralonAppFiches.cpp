@@ -64,6 +64,7 @@
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CModeReglView.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CRecopieFormuleDlg.h"
 #include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CPaysView.h"
 #include "management/recordviews/CUniteView.h"
@@ -255,6 +256,10 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
         if (IsDossierOpen()) ExecuteCommand(id);
       });
+    });
+    // The representatives' list copies commission formulas.
+    CBrowseViewTralon::SetFormulaCopy([](const std::vector<long>& positions, QWidget* list) {
+      CRecopieFormuleDlg::RecopierListe(positions, list);
     });
     // The customer a list hands to the next new document.
     CBrowseViewTralon::SetPendingCustomer(

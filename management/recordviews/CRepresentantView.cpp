@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/sTime.h"
+#include "business/catalogue/SupprimerPlage.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
@@ -27,6 +28,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CRepFormule.h"
 #include "management/recordviews/EEditMultiLigne.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
@@ -74,6 +76,20 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   layout->addLayout(header);
   m_sheet = new EPropertySheet(this);
   layout->addWidget(m_sheet, 1);
+
+  // Commission formulas, on the working copy.
+  CRepFormule::Hote hote;
+  hote.code = [this] { return CodeMemo(); };
+  hote.modifier = [this] {
+    // A change on a copy that does not hold the stored formulas yet would
+    // drop them at the save.
+    ChargerFormules();
+    SetModified(true);
+    if (!IsModified()) return false;
+    m_formulesModifiees = true;
+    return true;
+  };
+  m_formulesPage = new CRepFormule(m_formules, std::move(hote), m_sheet);
 
   // Address and means of contact.
   auto* adressePage = new QWidget(m_sheet);
@@ -170,10 +186,17 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
       ChargerMemo();
   });
 
+  m_pages[pageFormules] = m_formulesPage;
   m_pages[pageAdresse] = adressePage;
   m_pages[pageInfos] = infosPage;
+  m_sheet->addTab(m_formulesPage, ToQString("Formules de commissions"));
   m_sheet->addTab(adressePage, ToQString("Adresse"));
   m_sheet->addTab(infosPage, ToQString("Infos."));
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this](int) {
+    if (m_sheet->currentWidget() == m_formulesPage) ChargerFormules();
+  });
+  // A code typed for a new representative enables its formulas' commands.
+  connect(m_code, &QLineEdit::textChanged, this, [this] { m_formulesPage->UpdateButtons(); });
 }
 
 CRepresentantView::~CRepresentantView() = default;
@@ -218,7 +241,32 @@ void CRepresentantView::UpdateControls() {
   m_codeLabel->setEnabled(nouveau);
   // A stored password shows as nothing: only a new one is typed here.
   ShowChoix();
-  if (!IsGarderTravail()) ChargerMemo();
+  if (!IsGarderTravail()) {
+    ChargerMemo();
+    OublierFormules();
+    if (m_sheet->currentWidget() == m_formulesPage) ChargerFormules();
+  }
+  m_formulesPage->UpdateButtons();
+}
+
+void CRepresentantView::OublierFormules() {
+  m_formules.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (m_formules.GetFirst(0) >= 0) m_formules.DeleteLoop();
+  m_formulesChargees = false;
+  m_formulesModifiees = false;
+  m_formulesPage->Remplir(-1);
+}
+
+void CRepresentantView::ChargerFormules() {
+  if (m_formulesChargees || !GetBuffer()) return;
+  m_formulesChargees = true;
+  if (GetPosition() != -1 && GetBuffer()[RepR::Code.offset]) {
+    CFormule stored;
+    stored.SetRangeRepresentant(GetBuffer() + RepR::Code.offset);
+    for (long p = stored.GetFirst(0); p >= 0; p = stored.GetNext())
+      if (m_formules.Insert(stored.GetBuffer(), CFormule::kTailleRecord) < 0) break;
+  }
+  m_formulesPage->Remplir(-1);
 }
 
 void CRepresentantView::ShowChoix() {
@@ -246,8 +294,23 @@ void CRepresentantView::ChargerMemo() {
 }
 
 bool CRepresentantView::EcrireTravail() {
-  return !m_memoModifie || EcrireMemoRtf(CMemos::memoRepresentant, CodeMemo(), *m_infos);
+  if (m_memoModifie && !EcrireMemoRtf(CMemos::memoRepresentant, CodeMemo(), *m_infos)) return false;
+  if (!m_formulesModifiees) return true;
+  // The stored formulas become those of the working copy, under the code.
+  const uint8_t* code = GetBuffer() + RepR::Code.offset;
+  if (!SupprimerPlage(CFormule::kTableId, 0, code, CFormule::kCodeRepresentantSize)) return false;
+  CFormule stored;
+  m_formules.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  for (long p = m_formules.GetFirst(0); p >= 0; p = m_formules.GetNext()) {
+    stored.InitBuffer();
+    std::memcpy(stored.GetBuffer(), m_formules.GetBuffer(), CFormule::kTailleRecord);
+    std::memcpy(stored.GetBuffer(), code, CFormule::kCodeRepresentantSize);
+    if (stored.Insert() < 0) return false;
+  }
+  return true;
 }
+
+void CRepresentantView::AfterCommit() { m_formulesModifiees = false; }
 
 bool CRepresentantView::CanModify() {
   if (EWistral::HasRight(kRightRepresentants)) return true;

@@ -6,13 +6,18 @@
 // "Infos." (state, the days worked at the registers, free notes). The save
 // refuses an empty code, a web password of fewer than four characters and
 // a hand-held flag without its password; the notes are written with the
-// representative, in its transaction. Changes need right 55; a
+// representative, in its transaction, and so are its commission formulas
+// (the first page, "Formules de commissions", edited in a working copy
+// loaded when the page first shows: a page never shown leaves them as they
+// are). Changes need right 55; a
 // representative is never deleted from here. User-interface thread.
 #include "base/Chaine.h"
+#include "business/parties/CFormule.h"
 #include "management/recordviews/CFicheTravailView.h"
 
 class EEdit;
 class EPropertySheet;
+class CRepFormule;
 class ERichEditCtrl;
 class QAction;
 class QCheckBox;
@@ -35,7 +40,7 @@ class CRepresentantView : public CFicheTravailView {
   static constexpr unsigned kMotDePassePDA = 5113;
   static constexpr int kMotDePasseMin = 4;
 
-  enum Page { pageAdresse, pageInfos, kNbPages };
+  enum Page { pageFormules, pageAdresse, pageInfos, kNbPages };
 
   explicit CRepresentantView(QWidget* parent = nullptr);
   ~CRepresentantView() override;
@@ -57,12 +62,21 @@ class CRepresentantView : public CFicheTravailView {
   QComboBox* GetEtat() const { return m_etat; }
   QCheckBox* GetJour(int jour) const { return m_jours[jour]; }
   ERichEditCtrl* GetInfos() const { return m_infos; }
+  CRepFormule* GetFormules() const { return m_formulesPage; }
+  CFormuleTemp& GetTravailFormules() { return m_formules; }
+  // The stored formulas of the representative shown, into the working
+  // copy, once per record shown.
+  void ChargerFormules();
+  bool IsFormulesChargees() const { return m_formulesChargees; }
 
  private:
   void ShowChoix();
   bool ValiderFiche() override;
-  // The notes, when they were changed.
+  // The notes, and the formulas, when they were changed.
   bool EcrireTravail() override;
+  void AfterCommit() override;
+  // The working formulas of the record shown dropped.
+  void OublierFormules();
   void ChargerMemo();
   Chaine CodeMemo();
 
@@ -76,5 +90,11 @@ class CRepresentantView : public CFicheTravailView {
   QCheckBox* m_jours[7] = {};
   ERichEditCtrl* m_infos = nullptr;
   bool m_memoModifie = false;
+  // The representative's formulas: the working copy, whether it holds the
+  // stored ones and whether it was changed since.
+  CFormuleTemp m_formules;
+  CRepFormule* m_formulesPage = nullptr;
+  bool m_formulesChargees = false;
+  bool m_formulesModifiees = false;
   bool m_filling = false;
 };

@@ -37,6 +37,7 @@
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CRepresentant.h"
 #include "business/parties/CStatut.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
@@ -46,6 +47,7 @@
 #include "dict/HistoTransfertsCompta.h"
 #include "dict/Ligne.h"
 #include "dict/ModeRegl.h"
+#include "dict/Representant.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
@@ -106,6 +108,7 @@ class BrowseTralon : public ::testing::Test {
     CBrowseViewTralon::SetPendingCustomer(nullptr);
     CBrowseViewTralon::SetPartyReport(nullptr);
     CBrowseViewTralon::SetCodeDialogRunner(nullptr);
+    CBrowseViewTralon::SetFormulaCopy(nullptr);
     EWistral::ResetCurrentUser();
     CListeIni::SetFolder(Chaine());
     m_settings.reset();
@@ -333,6 +336,42 @@ TEST_F(BrowseTralon, ANewSalesDocumentTakesTheSelectedCustomerUnlessItIsRefused)
 
 // The payments and the schedule of the selected customers are printed by
 // the application, given their positions in the selection's order.
+// "Recopier les formules...": the selected representatives go to the
+// copy the application gives; without one, or without a selection, the
+// command is disabled.
+TEST_F(BrowseTralon, TheFormulaCopyTakesTheSelectedRepresentatives) {
+  CRepresentant representants;
+  std::vector<long> positions;
+  for (const char* code : {"R1", "R2", "R3"}) {
+    representants.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(representants.GetBuffer()), dict::Representant::Code.offset,
+                  dict::Representant::Code.width, code);
+    positions.push_back(representants.Insert());
+    ASSERT_GE(positions.back(), 0);
+  }
+  CBrowseViewTralon* list = Open(CRepresentant::kTableId);
+  ASSERT_TRUE(list);
+  WaitRows(list, 3);
+  Select(list, {positions[2], positions[0]});
+  EXPECT_FALSE(list->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules)) << "no copy";
+  std::vector<std::vector<long>> copies;
+  CBrowseViewTralon::SetFormulaCopy(
+      [&copies](const std::vector<long>& selected, QWidget*) { copies.push_back(selected); });
+  EXPECT_TRUE(list->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules));
+  list->OnGridCommand(CBrowseViewTralon::cmdRecopierFormules);
+  ASSERT_EQ(copies.size(), 1u);
+  std::vector<long> selected = copies[0];
+  std::sort(selected.begin(), selected.end());
+  std::vector<long> expected{positions[0], positions[2]};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(selected, expected);
+  Select(list, {});
+  EXPECT_FALSE(list->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules));
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  EXPECT_FALSE(customers->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules));
+}
+
 TEST_F(BrowseTralon, PartyReportsTakeTheSelectedParties) {
   const long first = AddClient("C1"), second = AddClient("C2");
   CBrowseViewTralon* customers = Open(CClient::kTableId);

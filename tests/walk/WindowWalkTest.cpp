@@ -156,6 +156,8 @@
 #include <QTextCursor>
 #include "management/recordviews/CTypeMvtCaisseView.h"
 #include "ui/browse/CMajTvaAchatDlg.h"
+#include "management/recordviews/CRecopieFormuleDlg.h"
+#include "management/recordviews/CRepFormule.h"
 #include "ui/controls/CMajTextePieceDlg.h"
 #include "ui/controls/CRichEditCtrlMajTextePiece.h"
 
@@ -626,6 +628,21 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"articles > mise à jour TVA achat"_qs, [&frame] {
       CMajTvaAchatDlg tva(0, &frame);
       tva.exec();
+    });
+    // The commission formula wizard's pages, each reached by Next, and the
+    // formula copy dialog.
+    for (int page = 0; page < 3; ++page)
+      walker.Step(u"commerciaux > formule de commission > page "_qs + QString::number(page + 1), [&frame, page] {
+        CWizRepresFormuleSheet assistant(nullptr, &frame);
+        RecordPut<double>(assistant.GetCopie(), CFormule::kMaximum, 10);
+        QTimer::singleShot(0, &assistant, [&assistant, page] {
+          for (int i = 0; i < page; ++i) assistant.PressNext();
+        });
+        assistant.exec();
+      });
+    walker.Step(u"commerciaux > recopier les formules"_qs, [&frame] {
+      CRecopieFormuleDlg recopie(Chaine(), &frame);
+      recopie.exec();
     });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });

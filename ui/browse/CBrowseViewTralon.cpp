@@ -102,6 +102,11 @@ std::function<int(CSaisirCodeDlg&)>& CodeDialogRunner() {
   return runner;
 }
 
+std::function<void(const std::vector<long>&, QWidget*)>& FormulaCopy() {
+  static std::function<void(const std::vector<long>&, QWidget*)> copy;
+  return copy;
+}
+
 // A table object of `table` with its own rules.
 std::unique_ptr<GDataTable> TableOf(uint32_t table) {
   const GTableClasses::Maker make = GTableClasses::Find(table);
@@ -249,6 +254,10 @@ int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
       }
     default: return 0;
   }
+}
+
+void CBrowseViewTralon::SetFormulaCopy(std::function<void(const std::vector<long>&, QWidget*)> copy) {
+  FormulaCopy() = std::move(copy);
 }
 
 void CBrowseViewTralon::SetCodeDialogRunner(std::function<int(CSaisirCodeDlg&)> runner) {
@@ -456,6 +465,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdRepActif:
     case cmdRepInactif: return rows > 0 && t == kRepresentants;
     case cmdTvaAchat: return rows > 0 && (t == kArticles || t == kFamilles);
+    case cmdRecopierFormules: return rows > 0 && t == kRepresentants && static_cast<bool>(FormulaCopy());
     case cmdDepotDefaut: {
       if (t != kDepots || rows == 0) return false;
       CDepot depots;
@@ -587,6 +597,12 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       return;
     case cmdTvaAchat:
       if (IsCommandEnabled(command)) UpdatePurchaseVat();
+      return;
+    case cmdRecopierFormules:
+      if (IsCommandEnabled(command)) {
+        FormulaCopy()(Selected(), this);
+        GetGrid()->GetDataSource()->Refresh(-1, true);
+      }
       return;
     case cmdDepotDefaut:
       if (IsCommandEnabled(command)) SetDefaultDepot();
