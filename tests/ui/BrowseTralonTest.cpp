@@ -65,6 +65,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CLigne.h"
+#include "ui/browse/CSaisirCodeArt.h"
 #include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/controls/EEditVariable.h"
@@ -876,14 +877,16 @@ class ArticleCopy : public BrowseTralon {
   CBrowseViewTralon* m_list = nullptr;
 };
 
-// With one depot the plain code dialog asks only the code; with three the
-// grid has a line per depot in the depots' order, each at 0 and today.
+// With one depot the article's code dialog asks the code and one initial
+// stock; with three the grid has a line per depot in the depots' order,
+// each at 0 and today.
 TEST_F(ArticleCopy, TheDepotsDecideWhichDialogAsksTheCode) {
   const long chaise = AddArticle("CHAISE");
   ASSERT_GE(chaise, 0);
   EXPECT_EQ(Duplicate(chaise, [](CSaisirCodeDlg& dialog) {
               EXPECT_EQ(Multi(dialog), nullptr);
-              EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg4059"));
+              EXPECT_NE(dynamic_cast<CSaisirCodeArt*>(&dialog), nullptr);
+              EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg4448"));
               return TypeCode(dialog, "CHAISE2");
             }),
             QDialog::Accepted);

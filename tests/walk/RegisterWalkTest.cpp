@@ -43,6 +43,7 @@
 #include "framework/qt/CWizPropertySheet.h"
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
+#include "management/referenceviews/IModifParams.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/TouchesFonctions.h"
@@ -59,6 +60,7 @@
 #include "tests/register/screen/EcranVenteFixture.h"
 #include "tests/walk/Checks.h"
 #include "tests/walk/Walker.h"
+#include "ui/browse/CSaisirCodeDlg.h"
 
 namespace {
 
@@ -411,6 +413,21 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     // A generic article's code typed: the grid of its variants.
     NouveauTicket(*ecran, -1);
     walker.Step(u"code d'un article générique"_qs, [ecran] { ecran->TraiterCode(Chaine("PULLOVR"), 0); });
+    // The register's share of the family update and of the copy of a
+    // record under a new code.
+    walker.Step(u"famille > appliquer aux articles"_qs, [] {
+      std::vector<uint8_t> famille(dict::Famille::kSize, 0);
+      std::memcpy(famille.data(), "FAM", 3);
+      if (std::unique_ptr<IModifParams> dialog = IModifParams::Create(IModifParams::kindArticles, famille.data()))
+        dialog->Proposer(nullptr);
+    });
+    for (const uint32_t table : {1190u, 2104u, 2118u, 27017u, 27635u})
+      walker.Step(u"dupliquer > "_qs + QString::number(table), [table] {
+        std::vector<uint8_t> source(16384, 0);
+        std::memcpy(source.data(), "SOURCE", 6);
+        CSaisirCodeDlg dialog(CSaisirCodeDlg::IDD, table, source.data(), nullptr);
+        dialog.exec();
+      });
     // The functions offered besides the built-in keys, as their keys send
     // them, but for the lock (below).
     for (const int commande : tf::kTouchesAutres) {
