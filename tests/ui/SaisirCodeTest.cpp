@@ -262,6 +262,23 @@ TEST_F(SaisirCode, AutomaticCodesAskTheName) {
   EXPECT_EQ(Lire(copies[0].data(), dict::Client::Nom), "Martin et fils");
   EXPECT_TRUE(Messages().empty()) << "no uniqueness message with automatic codes";
   m_dossier.SocieteRecord()[dict::Societe::CodesClientAuto.offset] = 0;
+
+  // The same for an article and its designation.
+  const long article = Ajouter(dict::Article::kTableId, [](uint8_t* r) {
+    Texte(r, dict::Article::CodeArt, "TABLE");
+    Texte(r, dict::Article::Designation, "Table ronde");
+  });
+  ASSERT_GE(article, 0);
+  m_dossier.SocieteRecord()[dict::Societe::ArticlesCodeAuto.offset] = 1;
+  auto art = Dialogue(dict::Article::kTableId, article);
+  EXPECT_EQ(art->findChild<QGroupBox*>()->title(), QStringLiteral("Saisir la désignation "));
+  ASSERT_TRUE(Saisir(*art, "Table carree"));
+  const std::string nouveau = art->GetNouveauCode().GetString();
+  EXPECT_FALSE(nouveau.empty());
+  const auto articles = Fiches(dict::Article::kTableId, dict::Article::CodeArt, nouveau.c_str());
+  ASSERT_EQ(articles.size(), 1u);
+  EXPECT_EQ(Lire(articles[0].data(), dict::Article::Designation), "Table carree");
+  m_dossier.SocieteRecord()[dict::Societe::ArticlesCodeAuto.offset] = 0;
 }
 
 // A representative's copy takes his formulas and departments, neither his
