@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CMemos.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/TypePiece.h"
 #include "data/GTableClasses.h"
@@ -30,6 +32,7 @@
 #include "dict/Client.h"
 #include "dict/CombiGammes.h"
 #include "dict/Contacts.h"
+#include "dict/Depot.h"
 #include "dict/CouponArtFam.h"
 #include "dict/CouponSupp.h"
 #include "dict/DeptCom.h"
@@ -409,6 +412,17 @@ TEST_F(SaisirCode, EachKindTakesItsDependants) {
     EXPECT_EQ(Lire(copies[1].data(), c.autre), "X2");
     EXPECT_EQ(Nombre(c.dependant, c.proprietaire, "S1"), 2u);
   }
+  // An article family takes its memo, no other family's.
+  const long famArt = Ajouter(dict::Famille::kTableId, [](uint8_t* r) { Texte(r, dict::Famille::Code, "FA1"); });
+  ASSERT_GE(famArt, 0);
+  CMemos memos;
+  ASSERT_TRUE(memos.Ecrire(CMemos::memoFamille, "FA1", Chaine("{\\rtf1 Rayon bois}")));
+  ASSERT_TRUE(memos.Ecrire(CMemos::memoClient, "FA1", Chaine("{\\rtf1 Un client}")));
+  auto famille1 = Dialogue(dict::Famille::kTableId, famArt);
+  ASSERT_TRUE(Saisir(*famille1, "FA2"));
+  EXPECT_GE(memos.Find(CMemos::memoFamille, "FA2"), 0);
+  EXPECT_LT(memos.Find(CMemos::memoClient, "FA2"), 0);
+
   // A customer family takes its periodic-invoicing settings (kind 1).
   const long famille = Ajouter(dict::FamCli::kTableId, [](uint8_t* r) { Texte(r, dict::FamCli::Code, "FC1"); });
   Periodique(1, "FC1", TypePiece::kFacture);
@@ -523,6 +537,26 @@ TEST_F(SaisirCode, AnArticlesInitialStock) {
   QTest::keyClicks(art->GetQuantiteEdit(), "5");
   ASSERT_TRUE(Saisir(*tableDlg, "TABLE2"));
   EXPECT_EQ(entrees("TABLE2"), (std::vector<std::pair<EDate, double>>{{today, 5}}));
+
+  // After an inventory dated at a year's end to come, the date starts
+  // there and the stock entry is dated so.
+  const EDate finAnnee(2099, 12, 31);
+  {
+    CDepot depots;
+    char code[CDepot::kCodeSize] = "1";
+    const long depot = depots.GetEqual(0, code, sizeof code);
+    ASSERT_GE(depot, 0);
+    RecordPut(static_cast<uint8_t*>(depots.GetBuffer()), dict::Depot::DateDernierInventaire.offset, finAnnee);
+    ASSERT_GE(depots.Update(depot), 0);
+    depots.ChargerCache();
+  }
+  auto inventaire = Dialogue(dict::Article::kTableId, table);
+  art = dynamic_cast<CSaisirCodeArt*>(inventaire.get());
+  EXPECT_EQ(art->GetDateEdit()->GetDate(), finAnnee);
+  art->GetQuantiteEdit()->selectAll();
+  QTest::keyClicks(art->GetQuantiteEdit(), "2");
+  ASSERT_TRUE(Saisir(*inventaire, "TABLE4"));
+  EXPECT_EQ(entrees("TABLE4"), (std::vector<std::pair<EDate, double>>{{finAnnee, 2}}));
 
   // A quantity that is no number keeps the dialog open, nothing written.
   auto faux = Dialogue(dict::Article::kTableId, table);
