@@ -37,6 +37,7 @@
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFamCli.h"
 #include "business/parties/CStatut.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
@@ -786,6 +787,51 @@ TEST_F(BrowseTralon, ACopyTakesItsNewCodeAndTheListSortsOnTheCode) {
   EXPECT_TRUE(ouvert) << "the dialog stays open on a code that exists";
   EXPECT_EQ(m_area.subWindowList().size(), windows + 1);
   EXPECT_EQ(MessageIds({CSaisirCodeDlg::IDS_CODE_EXISTE}), std::vector<unsigned>{CSaisirCodeDlg::IDS_CODE_EXISTE});
+}
+
+// A copy creates a record: without the right of the kind's record view
+// the list says so and opens no dialog; at the register a kind the
+// register does not copy opens none either.
+TEST_F(BrowseTralon, ACopyAsksItsKindsRightAndTheRegistersKinds) {
+  const long original = AddClient("C1");
+  ASSERT_GE(original, 0);
+  CBrowseViewTralon* list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  int dialogues = 0;
+  CBrowseViewTralon::SetCodeDialogRunner([&dialogues](CSaisirCodeDlg& dialog) {
+    ++dialogues;
+    dialog.reject();
+    return dialog.result();
+  });
+  EWistral::SetCurrentUser("VENDEUR", {}, false);
+  Select(list, {original});
+  list->Duplicate();
+  EXPECT_EQ(dialogues, 0);
+  EXPECT_EQ(MessageIds({CBrowseViewTralon::IDS_PAS_LE_DROIT}),
+            std::vector<unsigned>{CBrowseViewTralon::IDS_PAS_LE_DROIT});
+  EWistral::SetCurrentUser("VENDEUR", {CSaisirCodeDlg::DroitCopie(CClient::kTableId)}, false);
+  Select(list, {original});
+  list->Duplicate();
+  EXPECT_EQ(dialogues, 1);
+  list->CloseFrame();
+  Settle();
+
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  CFamCli familles;
+  familles.InitBuffer();
+  std::strcpy(static_cast<char*>(familles.GetBuffer()), "FC1");
+  const long famille = familles.Insert();
+  ASSERT_GE(famille, 0);
+  m_dossier.App().SetFrontOffice(true);
+  CBrowseViewTralon* listeFamilles = Open(CFamCli::kTableId);
+  ASSERT_TRUE(listeFamilles);
+  WaitRows(listeFamilles, 1);
+  Select(listeFamilles, {famille});
+  const size_t fenetres = m_area.subWindowList().size();
+  listeFamilles->Duplicate();
+  m_dossier.App().SetFrontOffice(false);
+  EXPECT_EQ(dialogues, 1);
+  EXPECT_EQ(m_area.subWindowList().size(), fenetres) << "no record window in duplicate mode either";
 }
 
 // --- an article's copy and its initial stock per depot ------------------------------------

@@ -237,6 +237,22 @@ TEST_F(SaisirCode, ACustomerIsCopiedWithWhatHangsOnIt) {
   ASSERT_TRUE(Saisir(*sans, "C4"));
   EXPECT_EQ(Fiches(dict::Client::kTableId, dict::Client::Code, "C4").at(0)[dict::Client::AvecFactPeriodique.offset], 0);
 
+  // A memo left under "C9" by another program: the copy's memo cannot be
+  // written, so neither the customer nor anything of his is.
+  CMemos memos;
+  ASSERT_TRUE(memos.Ecrire(CMemos::memoClient, "C1", Chaine("{\\rtf1 Bon client}")));
+  ASSERT_TRUE(memos.Ecrire(CMemos::memoClient, "C9", Chaine("{\\rtf1 Ancien}")));
+  Messages();
+  auto echec = Dialogue(dict::Client::kTableId, source);
+  EXPECT_FALSE(Saisir(*echec, "C9"));
+  EXPECT_TRUE(echec->isVisible());
+  EXPECT_EQ(Messages(), std::vector<unsigned>{CSaisirCodeDlg::IDS_COPIE_REFUSEE});
+  EXPECT_EQ(Nombre(dict::Client::kTableId, dict::Client::Code, "C9"), 0u);
+  for (const auto& [table, champ] : {std::pair{dict::Contacts::kTableId, dict::Contacts::CodeTiers},
+                                     std::pair{dict::Adresses::kTableId, dict::Adresses::CodeTiers},
+                                     std::pair{dict::FactPeriode::kTableId, dict::FactPeriode::CodeTiers}})
+    EXPECT_EQ(Nombre(table, champ, "C9"), 0u) << table;
+
   // A code in use: 5650, the dialog open, nothing written.
   Messages();
   auto refus = Dialogue(dict::Client::kTableId, source);
