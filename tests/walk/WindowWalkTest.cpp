@@ -39,6 +39,7 @@
 #include "business/catalogue/CArticle.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
+#include "ui/browse/CSaisirCodeArt.h"
 #include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "data/GDataTable.h"
@@ -836,6 +837,20 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         sheet.setStartId(static_cast<int>(page));
         sheet.exec();
       });
+    // The copy's code dialog of each kind its lists copy, the article's
+    // with its initial stock.
+    for (const uint32_t table : {1116u, 1190u, 1379u, 1427u, 2104u, 2118u, 4761u, 15023u, 16654u, 19744u, 21606u,
+                                 27017u, 27635u})
+      walker.Step(u"dupliquer > "_qs + QString::number(table), [table] {
+        std::vector<uint8_t> source(16384, 0);
+        std::memcpy(source.data(), "SOURCE", 6);
+        std::unique_ptr<CSaisirCodeDlg> dialog;
+        if (table == 1116u)
+          dialog = std::make_unique<CSaisirCodeArt>(table, source.data(), CArticle::typeSimple);
+        else
+          dialog = std::make_unique<CSaisirCodeDlg>(CSaisirCodeDlg::IDD, table, source.data(), nullptr);
+        dialog->exec();
+      });
     // The dashboard's properties, which the dashboard window opens.
     walker.Step(u"tableau de bord > propriétés"_qs, [&frame] {
       CTableauDeBordProp dialog(&frame);
@@ -915,6 +930,57 @@ TEST(WindowWalk, AnArticleIsCopiedWithItsStockInADepotByClicksAndKeys) {
                              RecordGet<double>(r, CLigne::kQuantite));
     }
     EXPECT_EQ(entrees, (std::vector<std::pair<std::string, double>>{{"CHAISE2@2", 5}}));
+  });
+}
+
+// The copy of a customer as a person does it: the list's row menu, a code
+// in use refused and left on screen, the new code typed over it and OK:
+// the copy has the customer's contacts.
+TEST(WindowWalk, ACustomerIsCopiedWithItsContactsByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/copie-client-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CClient clients;
+    clients.InitBuffer();
+    auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+    RecordPutText(c, CClient::kCode, CClient::kCodeSize, "DUPONT");
+    RecordPutText(c, CClient::kNom, CClient::kNomSize, "Dupont SA");
+    ASSERT_GE(clients.Insert(), 0);
+    CContacts contacts;
+    for (const char* nom : {"Alice", "Bob"}) {
+      contacts.InitBuffer();
+      auto* r = static_cast<uint8_t*>(contacts.GetBuffer());
+      RecordPutText(r, CContacts::kCodeTiers, CContacts::kCodeTiersSize, "DUPONT");
+      RecordPutText(r, CContacts::kNom, dict::Contacts::Nom.width, nom);
+      ASSERT_GE(contacts.Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(5579);
+    ASSERT_TRUE(list) << "no customer list";
+    CGridCtrl* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, -1);
+    const int row = user.FindRow(grid, u"DUPONT"_qs);
+    ASSERT_GE(row, 0);
+    user.Modal([&] { user.RowMenu(grid, row, u"Dupliquer"_qs); },
+               [&](QWidget* dialog) {
+                 EXPECT_EQ(dialog->windowTitle(), u"Dupliquer le code DUPONT"_qs);
+                 QWidget* code = user.Find(dialog, CSaisirCodeDlg::IDC_CODE);
+                 user.Type(code, u"dupont"_qs, false);
+                 // The code in use: the message, then the dialog again.
+                 user.Modal([&] { user.Click(user.Find(dialog, 1)); },
+                            [&](QWidget* message) { user.Key(message, Qt::Key_Return); });
+                 EXPECT_TRUE(dialog->isVisible());
+                 user.Type(code, u"dupont2"_qs, false);
+                 user.Click(user.Find(dialog, 1));
+               });
+    char cle[CClient::kCodeSize] = "DUPONT2";
+    EXPECT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
+    int copies = 0;
+    for (long p = contacts.GetFirst(0); p >= 0; p = contacts.GetNext())
+      if (std::string(static_cast<const char*>(contacts.GetBuffer()) + CContacts::kCodeTiers) == "DUPONT2") ++copies;
+    EXPECT_EQ(copies, 2);
   });
 }
 
