@@ -140,6 +140,7 @@
 #include "dict/Fourn.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CHistoriqueView.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -377,6 +378,32 @@ void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
   list->CloseFrame();
 }
 
+// The purchase history of a supplier (one stored for it), from the
+// supplier list.
+void HistoriqueFournisseur(CMainFrame& frame) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CFourn fournisseurs;
+  char code[dict::Fourn::Code.width] = "WALKH";
+  if (fournisseurs.GetEqual(0, code, sizeof code) < 0) {
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, code);
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width,
+                  "Historique de la visite");
+    ASSERT_GE(fournisseurs.Insert(), 0);
+  }
+  QAction* command = frame.findChild<QAction*>(u"ctl5595"_qs);
+  ASSERT_TRUE(command);
+  command->trigger();
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  list->OnGridCommand(CBrowseViewTralon::cmdRequery);
+  list->GetGrid()->selectRow(0);
+  list->OnGridCommand(CBrowseViewTralon::cmdHistory);
+  QMdiSubWindow* history = frame.GetMdiArea()->activeSubWindow();
+  ASSERT_TRUE(history && dynamic_cast<CHistoriqueFourn*>(history->widget()));
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -400,6 +427,9 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
     walker.Step(u"fournisseurs > fiche > statistiques"_qs,
                 [&frame] { FicheFournisseur(frame, CFournView::pageStatistiques); });
+    walker.Step(u"fournisseurs > fiche > infos"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageInfos); });
+    walker.Step(u"fournisseurs > fiche > divers"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageDivers); });
+    walker.Step(u"fournisseurs > historique"_qs, [&frame] { HistoriqueFournisseur(frame); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
