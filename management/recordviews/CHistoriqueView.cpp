@@ -136,6 +136,8 @@ CHistoriqueView::CHistoriqueView(const Tiers& tiers, QWidget* parent)
   m_finEdit = new CDateEdit(IDC_FIN, this);
   m_dateLabels[0] = new QLabel(QStringLiteral("&Du :"), this);
   m_dateLabels[1] = new QLabel(QStringLiteral("&Au :"), this);
+  static_cast<QLabel*>(m_dateLabels[0])->setBuddy(m_debutEdit);
+  static_cast<QLabel*>(m_dateLabels[1])->setBuddy(m_finEdit);
   m_articleCombo = new GEditCombo(IDC_ARTICLE, this);
   m_articleCombo->hide();
   m_devises = static_cast<QComboBox*>(numbered(new QComboBox(this), IDC_DEVISE));

@@ -3,7 +3,7 @@
 // clicks the "Infos." tab and types a link, which shows "Accéder au
 // document"; on "Divers" types the SIRET number into the supplier; in the
 // history clicks the "Bons de réception" tab and reads only the receipt
-// lines, then with Alt+A searches by article and types "VIS".
+// lines, then clicks "&Article" and types "VIS".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -146,7 +147,7 @@ TEST(FournPagesOnScreen, TheLinkTheSiretAndTheHistoryByClicksAndKeys) {
   Ligne(12, 1, 1, today, "FACT");
   Ligne(11, 2, 1, today, "VIS10");
   Ligne(11, 2, 2, today, "ECROU");
-  Ligne(11, 3, 1, today - 30, "VIS12");
+  Ligne(11, 3, 1, today - 400, "VIS12");
 
   QMdiArea zone;
   zone.setWindowTitle(QStringLiteral("Korvane"));
@@ -207,7 +208,8 @@ TEST(FournPagesOnScreen, TheLinkTheSiretAndTheHistoryByClicksAndKeys) {
     Cliquer(onglets, onglets->tabRect(recus).center());
     ASSERT_TRUE(Attendre([&] { return vue->GetDocumentType() == 11; }));
     EXPECT_EQ(Articles(vue), (std::vector<std::string>{"ECROU", "VIS10"}));
-    QTest::keyClick(vue->window(), Qt::Key_A, Qt::AltModifier);
+    QRadioButton* parArticle = vue->GetArticleRadio();
+    Cliquer(parArticle, QPoint(8, parArticle->height() / 2));
     ASSERT_TRUE(Attendre([&] { return vue->GetMode() == CHistoriqueView::kModeArticle; }));
     GEditCombo* article = vue->GetArticleCombo();
     ASSERT_TRUE(Attendre([&] { return article->isVisible(); }));
