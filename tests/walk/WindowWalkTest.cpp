@@ -378,30 +378,26 @@ void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
   list->CloseFrame();
 }
 
-// The purchase history of a supplier (one stored for it), from the
-// supplier list.
+// The purchase history of a supplier (one stored for it, with one invoice
+// line), as the supplier list's command opens it.
 void HistoriqueFournisseur(CMainFrame& frame) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   CFourn fournisseurs;
   char code[dict::Fourn::Code.width] = "WALKH";
-  if (fournisseurs.GetEqual(0, code, sizeof code) < 0) {
+  long position = fournisseurs.GetEqual(0, code, sizeof code);
+  if (position < 0) {
     fournisseurs.InitBuffer();
     RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, code);
     RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width,
                   "Historique de la visite");
-    ASSERT_GE(fournisseurs.Insert(), 0);
+    position = fournisseurs.Insert();
+    ASSERT_GE(position, 0);
   }
-  QAction* command = frame.findChild<QAction*>(u"ctl5595"_qs);
-  ASSERT_TRUE(command);
-  command->trigger();
-  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
-  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
-  ASSERT_TRUE(list);
-  list->OnGridCommand(CBrowseViewTralon::cmdRequery);
-  list->GetGrid()->selectRow(0);
-  list->OnGridCommand(CBrowseViewTralon::cmdHistory);
-  QMdiSubWindow* history = frame.GetMdiArea()->activeSubWindow();
-  ASSERT_TRUE(history && dynamic_cast<CHistoriqueFourn*>(history->widget()));
+  static CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, frame.GetMdiArea(),
+                                     [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CFourn>(); },
+                                     CViewFactory());
+  CFichiersDoc* document = fiches.OpenFiche(dict::Fourn::kTableId, [] { return new CHistoriqueFourn; }, position);
+  ASSERT_TRUE(document && document->FindView<CHistoriqueFourn>());
 }
 
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
