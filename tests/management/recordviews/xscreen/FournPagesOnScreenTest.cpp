@@ -38,6 +38,7 @@
 #include "management/recordviews/CFournView.h"
 #include "management/recordviews/CHistoriqueView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/xscreen/Gestes.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 #include "tests/walk/Checks.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -52,28 +53,16 @@ namespace fourn_pages_on_screen_test {
 
 namespace {
 
+using gestes::Attendre;
+using gestes::Cliquer;
+using gestes::Onglet;
+
 namespace L = dict::Ligne;
 namespace P = dict::Piece;
 
 std::unique_ptr<GDataTable> NewTable(uint32_t id) {
   if (id == CFourn::kTableId) return std::make_unique<CFourn>();
   return std::make_unique<GDataTable>(static_cast<int>(id));
-}
-
-void Cliquer(QWidget* widget, QPoint point) {
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
-  QApplication::processEvents();
-}
-
-bool Attendre(const std::function<bool()>& condition) {
-  for (int i = 0; i < 300 && !condition(); ++i) QTest::qWait(10);
-  return condition();
-}
-
-int Onglet(QTabBar* onglets, const QString& texte) {
-  for (int i = 0; i < onglets->count(); ++i)
-    if (onglets->tabText(i) == texte) return i;
-  return -1;
 }
 
 // A line of the supplier's document of `type`, its document with it.
