@@ -60,6 +60,7 @@
 #include "ui/controls/EComboDepart.h"
 #include "ui/controls/CSmallCombos.h"
 #include "ui/controls/CStaticIcon.h"
+#include "ui/controls/GControls.h"
 #include "ui/controls/CWndImage.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
@@ -988,7 +989,10 @@ CCliInfos::CCliInfos(CTiersLignes& fiche, QWidget* parent, int idd) : GResizable
   connect(m_supprimer, &QPushButton::clicked, this, [this] { SupprimerImage(); });
   auto* link = new QGroupBox(QClientPages("Lien externe"), this);
   auto* row = new QHBoxLayout(link);
-  m_lien = NamedClientPages(new QLineEdit(link), IDC_LIEN);
+  // A document's path may be chosen with the edit's button.
+  auto* lien = new GFileNameEdit(IDC_LIEN, link);
+  connect(lien->GetButton(), &QAction::triggered, this, [this] { ChoisirLien(); });
+  m_lien = NamedClientPages(static_cast<QLineEdit*>(lien), IDC_LIEN);
   m_ouvrir = Bouton(link, IDC_OUVRIR, "Accéder au document");
   row->addWidget(m_lien, 1);
   row->addWidget(m_ouvrir);
@@ -1002,6 +1006,11 @@ CCliInfos::CCliInfos(CTiersLignes& fiche, QWidget* parent, int idd) : GResizable
 Chaine CCliInfos::GetLienFiche() const {
   const DFieldLayout& lien = m_fiche.GetChampLien();
   return TexteClientPages(m_fiche.Record(), lien.offset, lien.width);
+}
+
+void CCliInfos::ChoisirLien() {
+  const Chaine path = CStaticIcon::ChooseFile(this, Chaine("Tous les fichiers (*.*)|*.*||"), Chaine(), Chaine("Lien externe"));
+  if (!path.IsEmpty()) m_lien->setText(ToQString(path));
 }
 
 bool CCliInfos::OuvrirLien() { return OuvrirLienExterne(GetLienFiche(), this); }

@@ -257,6 +257,8 @@ class CCliInfos : public GResizablePage {
   // "Accéder au document": the record's link, once the user saw it
   // (OuvrirLienExterne). False when nothing opened.
   bool OuvrirLien();
+  // The link edit's button: the document chosen becomes the link.
+  void ChoisirLien();
   void OnSetActive();
   // The picture of the file the user chooses (the last folder is kept).
   void ChoisirImage();

@@ -1403,6 +1403,19 @@ TEST_F(FournInfos, TheLinkIsCutAt127AndOpensOnlyAWebAddressOrADocument) {
   }
   EXPECT_FALSE(ouvert);
   EXPECT_TRUE(app.ouverts.empty());
+  // A document chosen with the edit's button opens once the user agrees.
+  const QString notice = WriteFichier(folder, "notice.pdf", "%PDF-1.4");
+  Choisir(notice);
+  page->ChoisirLien();
+  EXPECT_EQ(page->GetLien()->text(), notice);
+  EXPECT_EQ(ToQString(Texte(view->GetBuffer(), F::LienPieceExterne)), notice);
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    EXPECT_TRUE(page->OuvrirLien());
+  }
+  EXPECT_EQ(app.ouverts, std::vector<std::string>{FromQString(notice).GetString()});
+  app.ouverts.clear();
   page->GetLien()->setText(QStringLiteral("https://exemple.fr"));
   {
     EMessageRecorder recorder;
