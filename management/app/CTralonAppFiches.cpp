@@ -204,6 +204,10 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                             [] { return new CFacturesPeriodiquesView; });
     // A customer history left open with the customer list opens with it.
     CBrowseViewTralon::RegisterCompanionView<CHistoriqueView>(dict::Client::kTableId, CHistoriqueView::IDD);
+    // The purchase history of the highlighted supplier.
+    CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Fourn::kTableId,
+                                            [] { return new CHistoriqueFourn; });
+    CBrowseViewTralon::RegisterCompanionView<CHistoriqueFourn>(dict::Fourn::kTableId, CHistoriqueFourn::IDD);
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
       CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
                                               [] { return new CConsulteCptaView; });

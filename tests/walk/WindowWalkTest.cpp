@@ -141,6 +141,7 @@
 #include "dict/Fourn.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CHistoriqueView.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -380,6 +381,28 @@ void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
   list->CloseFrame();
 }
 
+// The purchase history of a supplier (one stored for it, with one invoice
+// line), as the supplier list's command opens it.
+void HistoriqueFournisseur(CMainFrame& frame) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CFourn fournisseurs;
+  char code[dict::Fourn::Code.width] = "WALKH";
+  long position = fournisseurs.GetEqual(0, code, sizeof code);
+  if (position < 0) {
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, code);
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width,
+                  "Historique de la visite");
+    position = fournisseurs.Insert();
+    ASSERT_GE(position, 0);
+  }
+  static CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, frame.GetMdiArea(),
+                                     [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CFourn>(); },
+                                     CViewFactory());
+  CFichiersDoc* document = fiches.OpenFiche(dict::Fourn::kTableId, [] { return new CHistoriqueFourn; }, position);
+  ASSERT_TRUE(document && document->FindView<CHistoriqueFourn>());
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -403,6 +426,9 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
     walker.Step(u"fournisseurs > fiche > statistiques"_qs,
                 [&frame] { FicheFournisseur(frame, CFournView::pageStatistiques); });
+    walker.Step(u"fournisseurs > fiche > infos"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageInfos); });
+    walker.Step(u"fournisseurs > fiche > divers"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageDivers); });
+    walker.Step(u"fournisseurs > historique"_qs, [&frame] { HistoriqueFournisseur(frame); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
