@@ -45,18 +45,12 @@ namespace remise_bq_view_test {
 
 namespace RP = dict::Paiement;
 
-const char* kIbanBanque = "FR7630006000011234567890189";
+const char* kIbanBanque = PaymentsWindowsDossier::kIbanBanque;
 const char* kIbanClient = "FR1420041010050500013M02606";
 const char* kIbanAutre = "DE89370400440532013000";
-
-void PutIban(uint8_t* r, int offset, const char* text) {
-  const EIBAN iban{Chaine(text)};
-  std::memcpy(r + offset, static_cast<const void*>(&iban), sizeof iban);
-}
-void PutBic(uint8_t* r, int offset, const char* text) {
-  const EBIC bic{Chaine(text)};
-  std::memcpy(r + offset, static_cast<const void*>(&bic), sizeof bic);
-}
+using PutIbanFn = void (*)(uint8_t*, int, const char*);
+constexpr PutIbanFn PutIban = &PaymentsWindowsDossier::PutIban;
+constexpr PutIbanFn PutBic = &PaymentsWindowsDossier::PutBic;
 
 // Runs `step` on the next modal window once it shows; a window the step
 // left open fails the test and is closed.
@@ -94,22 +88,7 @@ class RemiseBqView : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(m + CModeRegl::kCode), "RVIR");
     m[CModeRegl::kNature] = 8;
     ASSERT_GE(modes.Insert(), 0);
-    CBanque banques;
-    banques.InitBuffer();
-    auto* b = static_cast<uint8_t*>(banques.GetBuffer());
-    RecordPutText(b, dict::Banque::Code.offset, dict::Banque::Code.width, "BQ1");
-    RecordPutText(b, dict::Banque::NomBanque.offset, dict::Banque::NomBanque.width, "Banque du Port");
-    RecordPutText(b, dict::Banque::ICS.offset, dict::Banque::ICS.width, "FR72ZZZ123456");
-    RecordPutText(b, dict::Banque::Chiffres.offset, dict::Banque::Chiffres.width, "123456");
-    PutIban(b, dict::Banque::IBAN.offset, kIbanBanque);
-    PutBic(b, dict::Banque::BIC.offset, "BNPAFRPPXXX");
-    ASSERT_GE(banques.Insert(), 0);
-    CInfos infos;
-    const bool existe = infos.RePos(CInfos::kPosition) >= 0;
-    if (!existe) infos.InitBuffer();
-    RecordPutText(static_cast<uint8_t*>(infos.GetBuffer()), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width,
-                  "Boutique du Port");
-    ASSERT_GE(existe ? infos.Update(CInfos::kPosition) : infos.Insert(), 0);
+    ASSERT_TRUE(PaymentsWindowsDossier::BanqueDuPort());
     // The customer's first account and its mandate, FIRST.
     CClient clients;
     char code[CClient::kCodeSize] = "C1";

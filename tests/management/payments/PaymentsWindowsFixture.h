@@ -9,12 +9,48 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
+#include "business/company/CInfos.h"
+#include "business/parties/CBanque.h"
 #include "business/parties/CClient.h"
+#include "dict/Banque.h"
+#include "dict/Infos.h"
 #include "dict/Paiement.h"
+#include "framework/quenti/EBIC.h"
+#include "framework/quenti/EIBAN.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 class PaymentsWindowsDossier : public DocumentsDossier {
  public:
+  static constexpr const char* kIbanBanque = "FR7630006000011234567890189";
+  static void PutIban(uint8_t* r, int offset, const char* text) {
+    const EIBAN iban{Chaine(text)};
+    std::memcpy(r + offset, static_cast<const void*>(&iban), sizeof iban);
+  }
+  static void PutBic(uint8_t* r, int offset, const char* text) {
+    const EBIC bic{Chaine(text)};
+    std::memcpy(r + offset, static_cast<const void*>(&bic), sizeof bic);
+  }
+  // The remittance bank "BQ1" ("Banque du Port", its IBAN, BIC, emitter
+  // number and creditor identifier) and the company's name: true when written.
+  static bool BanqueDuPort() {
+    CBanque banques;
+    banques.InitBuffer();
+    auto* b = static_cast<uint8_t*>(banques.GetBuffer());
+    RecordPutText(b, dict::Banque::Code.offset, dict::Banque::Code.width, "BQ1");
+    RecordPutText(b, dict::Banque::NomBanque.offset, dict::Banque::NomBanque.width, "Banque du Port");
+    RecordPutText(b, dict::Banque::ICS.offset, dict::Banque::ICS.width, "FR72ZZZ123456");
+    RecordPutText(b, dict::Banque::Chiffres.offset, dict::Banque::Chiffres.width, "123456");
+    PutIban(b, dict::Banque::IBAN.offset, kIbanBanque);
+    PutBic(b, dict::Banque::BIC.offset, "BNPAFRPPXXX");
+    if (banques.Insert() < 0) return false;
+    CInfos infos;
+    const bool existe = infos.RePos(CInfos::kPosition) >= 0;
+    if (!existe) infos.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(infos.GetBuffer()), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width,
+                  "Boutique du Port");
+    return (existe ? infos.Update(CInfos::kPosition) : infos.Insert()) >= 0;
+  }
+
   PaymentsWindowsDossier() {
     CClient clients;
     clients.InitBuffer();
