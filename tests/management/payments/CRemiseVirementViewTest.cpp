@@ -477,6 +477,15 @@ TEST_F(RemiseVirementView, WithoutRight248TheListKeepsItsOrder) {
 }
 
 TEST_F(RemiseVirementView, WhatTheGenerationHandsOverIsTakenOnce) {
+  // Transfers of the year's last day and of the days around it.
+  std::vector<long> virements;
+  for (const EDate& jour : {EDate(2026, 12, 30), EDate(2026, 12, 31), EDate(2027, 1, 1)}) {
+    virements.push_back(Paiement(10, "FVIR"));
+    CPaiement paiements;
+    ASSERT_GE(paiements.RePos(virements.back()), 0);
+    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), RP::DatePaiement.offset, jour);
+    ASSERT_GE(paiements.Update(virements.back()), 0);
+  }
   const ERegKey cle{Chaine("Générer Règlements/Fourn")};
   cle[Chaine("Mode de règlement")].Set(Chaine("FVIR"));
   cle[Chaine("Date de Paiements générés")].Set(EDate(2026, 12, 31).DateToString(EDate::formatFull));
@@ -487,6 +496,10 @@ TEST_F(RemiseVirementView, WhatTheGenerationHandsOverIsTakenOnce) {
   EXPECT_EQ(vue->GetFiltre().du, EDate(2026, 12, 31));
   EXPECT_EQ(vue->GetFiltre().au, EDate(2026, 12, 31));
   EXPECT_EQ(vue->GetFiltre().type, 8);
+  CPaiementRemise& liste = vue->GetListe();
+  std::vector<long> listes;
+  for (long pos = liste.GetFirst(); pos >= 0; pos = liste.GetNext()) listes.push_back(pos);
+  EXPECT_EQ(listes, std::vector<long>{virements[1]}) << "the day's payments only";
   EXPECT_TRUE(cle[Chaine("Mode de règlement")].Get(Chaine()).IsEmpty());
   EXPECT_EQ(cle[Chaine("Type Mode de règlement")].Get(0u), 0u);
   // The customers' key is not the suppliers'.
