@@ -390,19 +390,11 @@ TEST_F(RemiseBqView, TheOrderByDocumentNumberIsBuiltWithItsRightOnly) {
     const long pos = dossier.Paiement(numero);
     CPaiement paiements;
     ASSERT_GE(paiements.RePos(pos), 0);
-    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-    RecordPut<EDate>(p, RP::DatePaiement.offset, today);
-    std::strcpy(reinterpret_cast<char*>(p + RP::PrefixePiece.offset), "FA");
-    RecordPut<int32_t>(p, RP::NumeroPiece.offset, numero);
+    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), RP::DatePaiement.offset, today);
     ASSERT_GE(paiements.Update(pos), 0);
+    ASSERT_TRUE(PaymentsWindowsDossier::Piece(pos, "FA", numero));
   }
-  const auto Ordre = [](CRemiseBqView* vue) {
-    std::vector<int32_t> numeros;
-    CPaiementRemise& liste = vue->GetListe();
-    for (long pos = liste.GetFirst(); pos >= 0; pos = liste.GetNext())
-      numeros.push_back(RecordGet<int32_t>(static_cast<const uint8_t*>(liste.GetBuffer()), RP::NumeroPiece.offset));
-    return numeros;
-  };
+  const auto Ordre = [](CRemiseBqView* vue) { return PaymentsWindowsDossier::Pieces(vue->GetListe()); };
   EWistral::SetCurrentUser(Chaine("U1"), {CRemiseBqView::ID_COMMANDE});
   CRemiseBqView* vue = CRemiseBqView::Ouvrir(nullptr);
   ASSERT_TRUE(vue);

@@ -451,21 +451,9 @@ TEST_F(RemiseVirementView, APaymentGetsItsSuppliersAccountOnlyWhenTheUserAccepts
 
 TEST_F(RemiseVirementView, WithoutRight248TheListKeepsItsOrder) {
   for (int32_t numero : {30, 20, 10}) {
-    const long pos = Paiement(numero, "FCHQ");
-    CPaiement paiements;
-    ASSERT_GE(paiements.RePos(pos), 0);
-    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-    std::strcpy(reinterpret_cast<char*>(p + RP::PrefixePiece.offset), "FF");
-    RecordPut<int32_t>(p, RP::NumeroPiece.offset, numero);
-    ASSERT_GE(paiements.Update(pos), 0);
+    ASSERT_TRUE(PaymentsWindowsDossier::Piece(Paiement(numero, "FCHQ"), "FF", numero));
   }
-  const auto Ordre = [](CRemiseBqView* vue) {
-    std::vector<int32_t> numeros;
-    CPaiementRemise& liste = vue->GetListe();
-    for (long pos = liste.GetFirst(); pos >= 0; pos = liste.GetNext())
-      numeros.push_back(RecordGet<int32_t>(static_cast<const uint8_t*>(liste.GetBuffer()), RP::NumeroPiece.offset));
-    return numeros;
-  };
+  const auto Ordre = [](CRemiseBqView* vue) { return PaymentsWindowsDossier::Pieces(vue->GetListe()); };
   EWistral::SetCurrentUser(Chaine("U1"), {CRemiseVirementView::ID_COMMANDE});
   CRemiseVirementView* vue = CRemiseVirementView::Ouvrir(nullptr);
   ASSERT_TRUE(vue);

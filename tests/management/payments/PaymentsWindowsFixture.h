@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CGEcheance.h"
@@ -98,6 +99,22 @@ class PaymentsWindowsDossier : public DocumentsDossier {
     std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::CodeDevisePiece.offset), "EUR");
     paiements.InitNumeroPaiement(false);
     return paiements.Insert();
+  }
+  // The payment at `pos` tied to document `prefixe` `numero`.
+  static bool Piece(long pos, const char* prefixe, int32_t numero) {
+    CPaiement paiements;
+    if (paiements.RePos(pos) < 0) return false;
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kPrefixePiece), prefixe);
+    RecordPut<int32_t>(p, CPaiement::kNumeroPiece, numero);
+    return paiements.Update(pos) >= 0;
+  }
+  // The document numbers of the payments of `liste`, in its order.
+  static std::vector<int32_t> Pieces(CPaiement& liste) {
+    std::vector<int32_t> numeros;
+    for (long pos = liste.GetFirst(); pos >= 0; pos = liste.GetNext())
+      numeros.push_back(RecordGet<int32_t>(static_cast<const uint8_t*>(liste.GetBuffer()), CPaiement::kNumeroPiece));
+    return numeros;
   }
   static double Regle(long echeance) {
     CGEcheance ech;
