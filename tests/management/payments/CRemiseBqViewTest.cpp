@@ -52,26 +52,7 @@ using PutIbanFn = void (*)(uint8_t*, int, const char*);
 constexpr PutIbanFn PutIban = &PaymentsWindowsDossier::PutIban;
 constexpr PutIbanFn PutBic = &PaymentsWindowsDossier::PutBic;
 
-// Runs `step` on the next modal window once it shows; a window the step
-// left open fails the test and is closed.
-void Ensuite(const std::function<void(QWidget*)>& step) {
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [step, attempt] {
-    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      step(modal);
-      QPointer<QDialog> still(modal);
-      QTimer::singleShot(200, [still] {
-        if (still && still->isVisible()) {
-          ADD_FAILURE() << "the window " << still->windowTitle().toStdString() << " stayed open";
-          still->done(QDialog::Rejected);
-        }
-      });
-      return;
-    }
-    QTimer::singleShot(10, *attempt);
-  };
-  QTimer::singleShot(0, *attempt);
-}
+using payments_windows::Ensuite;
 
 class RemiseBqView : public ::testing::Test {
  protected:
@@ -101,21 +82,7 @@ class RemiseBqView : public ::testing::Test {
     RecordPut<sDate>(c, mandat::kMandats[0].signature.offset, sDate(1, 1, 2024));
     c[mandat::kMandats[0].sequence.offset] = 2;
     ASSERT_GE(clients.Update(), 0);
-    // A window no step expected fails the test and is closed.
-    garde.setInterval(500);
-    QObject::connect(&garde, &QTimer::timeout, [] {
-      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        QStringList textes;
-        for (QLabel* l : modal->findChildren<QLabel*>()) textes << l->text();
-        for (QAbstractItemView* v : modal->findChildren<QAbstractItemView*>())
-          for (int r = 0; r < v->model()->rowCount(); ++r)
-            for (int c = 0; c < v->model()->columnCount(); ++c) textes << v->model()->index(r, c).data().toString();
-        ADD_FAILURE() << "unexpected window " << modal->windowTitle().toStdString() << ": "
-                      << textes.join(QStringLiteral(" | ")).toStdString();
-        modal->done(QDialog::Rejected);
-      }
-    });
-    garde.start();
+    payments_windows::Garder(garde);
     folder = std::filesystem::temp_directory_path() / ("remise-bq-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }

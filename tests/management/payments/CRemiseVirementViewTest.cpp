@@ -57,18 +57,7 @@ using PutIbanFn = void (*)(uint8_t*, int, const char*);
 constexpr PutIbanFn PutIban = &PaymentsWindowsDossier::PutIban;
 constexpr PutIbanFn PutBic = &PaymentsWindowsDossier::PutBic;
 
-// Runs `step` on the next modal window once it shows.
-void Ensuite(const std::function<void(QDialog*)>& step) {
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [step, attempt] {
-    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      step(modal);
-      return;
-    }
-    QTimer::singleShot(10, *attempt);
-  };
-  QTimer::singleShot(0, *attempt);
-}
+using payments_windows::Ensuite;
 
 class RemiseVirementView : public ::testing::Test {
  protected:
@@ -103,15 +92,7 @@ class RemiseVirementView : public ::testing::Test {
     RecordPutText(s, dict::Societe::PrefixeDecaissement.offset, dict::Societe::PrefixeDecaissement.width, "VI");
     RecordPut<int32_t>(s, dict::Societe::NumeroDecaissement.offset, 41);
     ASSERT_GE(company.Update(), 0);
-    // A window no step expected fails the test and is closed.
-    garde.setInterval(500);
-    QObject::connect(&garde, &QTimer::timeout, [] {
-      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        ADD_FAILURE() << "unexpected window " << modal->windowTitle().toStdString();
-        modal->done(QDialog::Rejected);
-      }
-    });
-    garde.start();
+    payments_windows::Garder(garde);
     folder = std::filesystem::temp_directory_path() / ("remise-vir-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }

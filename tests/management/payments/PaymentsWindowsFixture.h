@@ -3,7 +3,15 @@
 // payments of the customer, for the windows of the payments.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
@@ -19,6 +27,49 @@
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
 #include "tests/business/documents/DocumentsDossier.h"
+
+namespace payments_windows {
+
+// Runs `step` on the next modal window once it shows; a window the step
+// left open fails the test and is closed.
+inline void Ensuite(const std::function<void(QDialog*)>& step) {
+  auto attempt = std::make_shared<std::function<void()>>();
+  *attempt = [step, attempt] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      step(modal);
+      QPointer<QDialog> still(modal);
+      QTimer::singleShot(200, [still] {
+        if (still && still->isVisible()) {
+          ADD_FAILURE() << "the window " << still->windowTitle().toStdString() << " stayed open";
+          still->done(QDialog::Rejected);
+        }
+      });
+      return;
+    }
+    QTimer::singleShot(10, *attempt);
+  };
+  QTimer::singleShot(0, *attempt);
+}
+
+// A window no step expected fails the test, its texts said, and is closed.
+inline void Garder(QTimer& garde) {
+  garde.setInterval(500);
+  QObject::connect(&garde, &QTimer::timeout, [] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      QStringList textes;
+      for (QLabel* l : modal->findChildren<QLabel*>()) textes << l->text();
+      for (QAbstractItemView* v : modal->findChildren<QAbstractItemView*>())
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+          for (int c = 0; c < v->model()->columnCount(); ++c) textes << v->model()->index(r, c).data().toString();
+      ADD_FAILURE() << "unexpected window " << modal->windowTitle().toStdString() << ": "
+                    << textes.join(QStringLiteral(" | ")).toStdString();
+      modal->done(QDialog::Rejected);
+    }
+  });
+  garde.start();
+}
+
+}  // namespace payments_windows
 
 class PaymentsWindowsDossier : public DocumentsDossier {
  public:
