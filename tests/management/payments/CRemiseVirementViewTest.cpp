@@ -319,12 +319,18 @@ TEST_F(RemiseVirementView, WithoutTransfersTheValidationOnlyPrintsAndRecords) {
   EXPECT_EQ(Record(a)[RP::RemisEnBanque.offset], 0);
   EXPECT_EQ(Compteur(), 41);
   EXPECT_FALSE(vue->IsValidation());
+  // While it runs the window does not close.
+  bool fermee = true;
   vue->m_imprimerBordereau = [&](bool validation) {
     statements.push_back(validation);
+    EMessageRecorder attente;
+    fermee = vue->close();
+    EXPECT_EQ(attente.Messages().size(), 1u);
     return true;
   };
   EMessageRecorder messages;
   EXPECT_TRUE(vue->Valider());
+  EXPECT_FALSE(fermee);
   EXPECT_TRUE(messages.Messages().empty());
   EXPECT_EQ(statements, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(fichiersDemandes, 0) << "no file but for transfers";
@@ -375,6 +381,47 @@ TEST_F(RemiseVirementView, ASepaTransferCancelledAtItsStatementLeavesNothingThen
   EXPECT_NE(xml.str().find("<CtrlSum>600.60</CtrlSum>"), std::string::npos) << xml.str();
   for (long pos : virements) EXPECT_EQ(Record(pos)[RP::RemisEnBanque.offset], 1);
   EXPECT_EQ(Compteur(), 42);
+}
+
+TEST_F(RemiseVirementView, ANumberAnotherDisbursementTookIsNotGivenTwice) {
+  const long a = Paiement(40, "FCHQ");
+  CRemiseVirementView* vue = Ouvrir(0);
+  ASSERT_TRUE(vue);
+  // Another disbursement took VI 42 meanwhile; a bank remittance's number
+  // does not count.
+  const long autre = Paiement(5, "FCHQ");
+  {
+    CPaiement paiements;
+    ASSERT_GE(paiements.RePos(autre), 0);
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    p[RP::RemisEnBanque.offset] = 1;
+    std::memcpy(p + RP::PrefixeRemise.offset, "VI", 3);
+    RecordPut<int32_t>(p, RP::NumeroRemise.offset, 42);
+    RecordPut<EDate>(p, RP::DateRemise.offset, EDate(2026, 12, 31));
+    ASSERT_GE(paiements.Update(autre), 0);
+  }
+  const std::vector<uint8_t> avant = Record(a);
+  vue->m_imprimerBordereau = [](bool) {
+    ADD_FAILURE() << "no statement";
+    return true;
+  };
+  {
+    EMessageRecorder messages;
+    EXPECT_FALSE(vue->Valider());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const std::string texte =
+        std::string(messages.Messages()[0].instruction.GetString()) + messages.Messages()[0].content.GetString();
+    const std::string jour = EDate(2026, 12, 31).DateToString(EDate::formatFull).GetString();
+    EXPECT_NE(texte.find(std::string(Chaine("celui d'un décaissement du ").GetString()) + jour), std::string::npos)
+        << texte;
+  }
+  EXPECT_EQ(Record(a), avant);
+  EXPECT_EQ(Compteur(), 41);
+  EXPECT_EQ(vue->GetNumero().numero, 43) << "the next free number is proposed";
+  vue->m_imprimerBordereau = [](bool) { return true; };
+  EXPECT_TRUE(vue->Valider());
+  EXPECT_EQ(RecordGet<int32_t>(Record(a).data(), RP::NumeroRemise.offset), 43);
+  EXPECT_EQ(Compteur(), 43);
 }
 
 TEST_F(RemiseVirementView, ThereIsNoValidationWithoutBankOrRight) {
