@@ -47,6 +47,7 @@
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/fixtures/SepaSchema.h"
 #include "tests/management/payments/PaymentsWindowsFixture.h"
+#include "tests/reports/ReportBench.h"
 
 namespace remise_virement_view_test {
 
@@ -347,6 +348,34 @@ TEST_F(RemiseVirementView, WithoutTransfersTheValidationOnlyPrintsAndRecords) {
   EXPECT_EQ(vue->GetNumero().numero, 43) << "the next number shown";
   EXPECT_DOUBLE_EQ(vue->GetTotaux().absolu, 0);
   EXPECT_EQ(vue->GetListe().GetFirst(), -1) << "the remitted payments left the list";
+}
+
+// The statement run on the window: the ticked payments it lists, under
+// the number it shows, and nothing written.
+TEST_F(RemiseVirementView, TheStatementPrintsTheTickedPaymentsOfTheWindowUnderItsNumber) {
+  const long a = Paiement(40, "FCHQ"), b = Paiement(60, "FCHQ");
+  Paiement(25, "FVIR");                                  // ticked, of another type
+  Paiement(30, "FCHQ", true, CPaiement::origineVente);  // a customer's
+  CRemiseVirementView* vue = Ouvrir(remise_bq::kTypeTous);
+  ASSERT_TRUE(vue);
+  Type(vue, 0);
+  vue->Pointer(b);  // unticked
+  const std::vector<uint8_t> avant = Record(a);
+  report_bench::Run run("RemiseVirements", {{0, {"Paiement.CodeTiers", "Paiement.PrefixeRemise", "Paiement.NumeroRemise",
+                                                 "Paiement.Montant", "Paiement.CodeBanque"}}});
+  auto* provider = new SPrintRemiseVir(vue);
+  bool imprime = false;
+  provider->m_imprime = &imprime;
+  EXPECT_EQ(run.Play(provider, PrintRemiseVirCbk), 0);
+  EXPECT_TRUE(imprime);
+  const std::vector<report_bench::Played> lignes = run.Of(0);
+  ASSERT_EQ(lignes.size(), 1u) << run.Text();
+  EXPECT_EQ(lignes[0]["Paiement.CodeTiers"], "F1");
+  EXPECT_EQ(lignes[0]["Paiement.NumeroRemise"], "42");
+  EXPECT_EQ(lignes[0]["Paiement.PrefixeRemise"], "VI");
+  EXPECT_EQ(lignes[0]["Paiement.CodeBanque"], "BQ1");
+  EXPECT_EQ(Record(a), avant);
+  EXPECT_EQ(Compteur(), 41);
 }
 
 TEST_F(RemiseVirementView, ASepaTransferCancelledAtItsStatementLeavesNothingThenIsRecordedWithItsFile) {
