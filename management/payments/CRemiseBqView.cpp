@@ -436,7 +436,8 @@ void CRemiseBqView::RepriseGeneration() {
 
 void CRemiseBqView::RemplirCombos() {
   m_remplissage = true;
-  for (int i = 0; i < m_genre.nbTypes; ++i) m_types->addItem(RemiseVueTexte(m_genre.types[i].second), m_genre.types[i].first);
+  for (int i = 0; i < m_genre.nbTypes; ++i)
+    m_types->addItem(RemiseVueTexte(m_genre.types[i].second), m_genre.types[i].first);
   m_types->setCurrentIndex(m_types->count() - 1);
   m_sequences->addItem(RemiseVueTexte("Tous"), 0);
   for (int s = 1; s <= 4; ++s) m_sequences->addItem(RemiseVueTexte(mandat::kSequences[s]), s);
