@@ -54,6 +54,8 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> tradeDeclaration;
   // The bank remittance window (command 5748, one per process).
   std::function<void(CTralonApp& app)> bankRemittance;
+  // The disbursements of supplier payments (command 6300, one per process).
+  std::function<void(CTralonApp& app)> disbursements;
   // The line search of document type `type` (23 sales, 12 purchases, 9
   // stock).
   std::function<void(CTralonApp& app, uint8_t type)> lineSearch;

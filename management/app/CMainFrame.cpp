@@ -113,7 +113,7 @@ const std::vector<MenuDef>& Menus() {
        {{kMenuGroupingSales, {6320, 20133, 20132}}, {kMenuReminders, {6321, 20576, 0, 6265, 20602}},
         {kMenuPeriodicInvoicing, {6267, CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, 0, 20494, 20577}},
         {kMenuReceptionPieces, {CTralonApp::ID_IMPORT_PIECES_MAILS, CTralonApp::ID_IMPORT_PIECES_XML}}}},
-      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 0, 20145, 0, 6245}, false,
+      {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 6300, 0, 20145, 0, 6245}, false,
        {{kMenuGroupingPurchases, {20135, 20134}}}},
       {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251, 6263, 0, 6175, 0, 20415, 20807}, false},
       {kMenuRegister, {20271, 20272, 0, 20312, 20311, 20347, 20313, 0, 20304, 0, 20322, 0, 20342, 0, 20315, 20316}, false, {}, true},

@@ -74,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep };
+                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, disbursements };
 
 struct MenuCommand {
   int id;
@@ -125,6 +125,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20048, Kind::report, 0},
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
     {6263, Kind::inventory, 0},
+    {6300, Kind::disbursements, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -221,6 +222,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::assembly: return !m_frontOffice && targets.assembly;
     case Kind::articleSleep: return !m_frontOffice && targets.articleSleep;
     case Kind::bankRemittance: return !m_frontOffice && targets.bankRemittance && EWistral::HasRight(5748);
+    case Kind::disbursements: return !m_frontOffice && targets.disbursements && EWistral::HasRight(6300);
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
     case Kind::report: return static_cast<bool>(targets.report);
@@ -343,6 +345,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::bankRemittance:
       if (IsDossierOpen()) targets.bankRemittance(*this);
+      break;
+    case Kind::disbursements:
+      if (IsDossierOpen()) targets.disbursements(*this);
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

@@ -64,9 +64,9 @@
 
 namespace {
 
-CRemiseBqView* g_remiseVue = nullptr;
+// The open window of each kind: customers', suppliers'.
+CRemiseBqView* g_remiseVue[2] = {};
 namespace RQ = dict::Paiement;
-constexpr char kRemiseCleRegistre[] = "Règlements Clients";
 constexpr char kRemiseValeurTri[] = "Index Remise en Banque";
 
 void RemiseVueNommer(QWidget* w, int id) { w->setObjectName(QStringLiteral("ctl%1").arg(id)); }
@@ -106,6 +106,25 @@ const std::pair<int, const char*> CRemiseBqView::kTypes[13] = {
     {6, "Lettre de crédit"}, {7, "Contre remboursement"}, {8, "Virement"},
     {14, "Ticket restaurant"}, {18, "Chèque vacances"}, {17, "Mouvements de caisse"},
     {remise_bq::kTypeTous, "Tous"}};
+
+const GenreRemise CRemiseBqView::kClients{false,
+                                          "Remise en banque",
+                                          IDD,
+                                          ID_COMMANDE,
+                                          ID_COMMANDE,
+                                          kStringReglCli,
+                                          kStringSaisieReglements,
+                                          kStringVerrou,
+                                          kStringAutrePoste,
+                                          kStringDroit,
+                                          kStringNumeroUtilise,
+                                          "Règlements Clients",
+                                          "Générer Règlements/Client",
+                                          &remise_bq::kRemiseClients,
+                                          ID_VALIDER,
+                                          ID_IMPRIMER,
+                                          kTypes,
+                                          13};
 
 // --- the grid -----------------------------------------------------------------------------------
 
@@ -154,17 +173,25 @@ void CRemiseBqView::EGridMsgRemise::OnMenu(int, QPoint point) {
 
 // --- opening ------------------------------------------------------------------------------------
 
-CRemiseBqView* CRemiseBqView::GetOuverte() { return g_remiseVue; }
+CRemiseBqView* CRemiseBqView::GetOuverte() { return GetOuverte(kClients); }
+CRemiseBqView* CRemiseBqView::GetOuverte(const GenreRemise& genre) { return g_remiseVue[genre.fournisseurs ? 1 : 0]; }
 
 CRemiseBqView* CRemiseBqView::Ouvrir(QMdiArea* area, QWidget* parent) {
-  if (g_remiseVue) {
-    if (auto* fenetre = qobject_cast<QMdiSubWindow*>(g_remiseVue->parentWidget())) {
+  return OuvrirGenre(kClients, area, parent, [](std::unique_ptr<ELockFile> verrou) {
+    return new CRemiseBqView(kClients, std::move(verrou), nullptr);
+  });
+}
+
+CRemiseBqView* CRemiseBqView::OuvrirGenre(const GenreRemise& genre, QMdiArea* area, QWidget* parent,
+                                          const std::function<CRemiseBqView*(std::unique_ptr<ELockFile>)>& creer) {
+  if (CRemiseBqView* ouverte = GetOuverte(genre)) {
+    if (auto* fenetre = qobject_cast<QMdiSubWindow*>(ouverte->parentWidget())) {
       if (QMdiArea* zone = fenetre->mdiArea()) zone->setActiveSubWindow(fenetre);
       fenetre->showNormal();
     }
-    g_remiseVue->activateWindow();
-    g_remiseVue->raise();
-    return g_remiseVue;
+    ouverte->activateWindow();
+    ouverte->raise();
+    return ouverte;
   }
   QWidget* owner = parent ? parent : area;
   auto refuser = [owner](unsigned id) {
@@ -172,18 +199,18 @@ CRemiseBqView* CRemiseBqView::Ouvrir(QMdiArea* area, QWidget* parent) {
                                   RemiseVueChaine(id), EAppServices::kTaskIconError, 0);
     return nullptr;
   };
-  if (!EWistral::HasRight(ID_COMMANDE)) {
-    EAppServices::ShowTaskMessage(owner, RemiseVueChaine(kStringDroit), EAppServices::kTaskButtonOk, Chaine(),
+  if (!EWistral::HasRight(genre.commande)) {
+    EAppServices::ShowTaskMessage(owner, RemiseVueChaine(genre.messageDroit), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     return nullptr;
   }
   EAppServices* app = EAppServices::Get();
   if (!app) return nullptr;
-  // Customer payments being entered somewhere: no remittance meanwhile.
-  if (!app->OpenTypeLockFile(0, kStringReglCli)) return refuser(kStringSaisieReglements);
-  std::unique_ptr<ELockFile> verrou = app->OpenTypeLockFile(0, kStringVerrou);
-  if (!verrou) return refuser(kStringAutrePoste);
-  auto* vue = new CRemiseBqView(std::move(verrou), nullptr);
+  // The payments being entered somewhere: no remittance meanwhile.
+  if (!app->OpenTypeLockFile(0, genre.verrouSaisie)) return refuser(genre.messageSaisie);
+  std::unique_ptr<ELockFile> verrou = app->OpenTypeLockFile(0, genre.verrou);
+  if (!verrou) return refuser(genre.messageAutrePoste);
+  CRemiseBqView* vue = creer(std::move(verrou));
   vue->setAttribute(Qt::WA_DeleteOnClose);
   if (area) {
     QMdiSubWindow* fenetre = area->addSubWindow(vue);
@@ -195,11 +222,17 @@ CRemiseBqView* CRemiseBqView::Ouvrir(QMdiArea* area, QWidget* parent) {
   return vue;
 }
 
-CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
-    : QWidget(parent), m_verrou(std::move(verrou)) {
-  g_remiseVue = this;
-  setObjectName(QStringLiteral("dlg%1").arg(IDD));
-  setWindowTitle(RemiseVueTexte("Remise en banque"));
+CRemiseBqView::CRemiseBqView(const GenreRemise& genre, std::unique_ptr<ELockFile> verrou, QWidget* parent)
+    : QWidget(parent),
+      m_genre(genre),
+      m_verrou(std::move(verrou)),
+      m_liste(genre.fournisseurs ? std::make_unique<CPaiementRemiseVirement>() : std::make_unique<CPaiementRemise>()),
+      m_calcul(genre.fournisseurs ? std::make_unique<CPaiementRemiseVirement>() : std::make_unique<CPaiementRemise>()) {
+  g_remiseVue[genre.fournisseurs ? 1 : 0] = this;
+  // The suppliers' payments only, of every source.
+  if (genre.fournisseurs) m_filtre.origine = CPaiement::origineAchat;
+  setObjectName(QStringLiteral("dlg%1").arg(genre.idd));
+  setWindowTitle(RemiseVueTexte(genre.titre));
   auto* layout = new QVBoxLayout(this);
 
   m_source = new QTabBar(this);
@@ -207,6 +240,7 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   for (const char* t : {"Back Office", "Caisses (Tessary)", "Tous"}) m_source->addTab(RemiseVueTexte(t));
   m_source->setExpanding(false);
   layout->addWidget(m_source);
+  m_source->setVisible(!genre.fournisseurs);
 
   // What is listed.
   auto* filtres = new QGridLayout;
@@ -300,12 +334,14 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
 
   auto* boutons = new QHBoxLayout;
   boutons->addStretch(1);
-  const std::pair<int, const char*> commandes[] = {{ID_TOUT_POINTER, "&Tout Pointer"},
-                                                   {ID_TOUT_DEPOINTER, "Tout &dépointer"},
-                                                   {ID_BANQUE, "&Modifier la banque..."},
-                                                   {ID_IMPRIMER, "Imprimer"},
-                                                   {ID_VALIDER, "Valider"}};
-  for (int i = 0; i < 5; ++i) {
+  const std::pair<int, const char*> commandes[] = {
+      {ID_TOUT_POINTER, "&Tout Pointer"},
+      {ID_TOUT_DEPOINTER, "Tout &dépointer"},
+      {ID_BANQUE, "&Modifier la banque..."},
+      {genre.idImprimer, genre.fournisseurs ? "Imprimer un bordereau" : "Imprimer"},
+      {genre.idValider, "Valider"},
+      {ID_LETTRE_CHEQUE, "Imprimer une lettre-chèque"}};
+  for (int i = 0; i < (genre.fournisseurs ? 6 : 5); ++i) {
     m_boutons[i] = new QPushButton(RemiseVueTexte(commandes[i].second), this);
     RemiseVueNommer(m_boutons[i], commandes[i].first);
     boutons->addWidget(m_boutons[i]);
@@ -315,9 +351,10 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   connect(m_boutons[2], &QPushButton::clicked, this, [this] { ModifierBanque(); });
   connect(m_boutons[3], &QPushButton::clicked, this, [this] { Imprimer(); });
   connect(m_boutons[4], &QPushButton::clicked, this, [this] { Valider(); });
+  if (m_boutons[5]) connect(m_boutons[5], &QPushButton::clicked, this, [this] { ImprimerLettresCheques(); });
   layout->addLayout(boutons);
 
-  m_calcul.SetLeger(true);
+  m_calcul->SetLeger(true);
   m_timerTotaux = new QTimer(this);
   m_timerTotaux->setObjectName(QStringLiteral("timer%1").arg(kTimerTotaux));
   connect(m_timerTotaux, &QTimer::timeout, this, [this] { AvancerTotaux(kLignesParPas); });
@@ -338,7 +375,7 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
   AfficherNumero();
 
   {
-    const ERegKey cle{Chaine(kRemiseCleRegistre)};
+    const ERegKey cle{Chaine(genre.cleTri)};
     const bool parNumero = cle[Chaine(kRemiseValeurTri)].GetBool(false);
     m_triNumero->setChecked(parNumero);
     m_triDate->setChecked(!parNumero && cle[Chaine(kRemiseValeurTri) + "2"].GetBool(false));
@@ -366,7 +403,7 @@ CRemiseBqView::CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent)
 
 CRemiseBqView::~CRemiseBqView() {
   {
-    const ERegKey cle{Chaine(kRemiseCleRegistre)};
+    const ERegKey cle{Chaine(m_genre.cleTri)};
     cle[Chaine(kRemiseValeurTri)].SetBool(m_triNumero->isChecked());
     cle[Chaine(kRemiseValeurTri) + "2"].SetBool(m_triDate->isChecked());
   }
@@ -375,11 +412,11 @@ CRemiseBqView::~CRemiseBqView() {
   m_layout.SaveWindowPlacement(this);
   m_layout.SaveGrid(ShapeOfGrid(m_grid), 0);
   m_grid.OnWindowGone();
-  if (g_remiseVue == this) g_remiseVue = nullptr;
+  if (g_remiseVue[m_genre.fournisseurs ? 1 : 0] == this) g_remiseVue[m_genre.fournisseurs ? 1 : 0] = nullptr;
 }
 
 void CRemiseBqView::RepriseGeneration() {
-  const remise_bq::Reprise reprise = remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), false);
+  const remise_bq::Reprise reprise = remise_bq::PrendreReprise(Chaine(m_genre.cleReprise), m_genre.fournisseurs);
   m_remplissage = true;
   if (!reprise.mode.IsEmpty())
     if (const int i = m_modes->findData(ToQString(reprise.mode)); i >= 0) m_modes->setCurrentIndex(i);
@@ -391,12 +428,16 @@ void CRemiseBqView::RepriseGeneration() {
   }
   if (!reprise.devise.IsEmpty())
     if (const int i = m_devises->findData(ToQString(reprise.devise)); i >= 0) m_devises->setCurrentIndex(i);
+  // The payment type of the payments generated (0: none).
+  if (reprise.type != 0)
+    if (const int i = m_types->findData(reprise.type); i >= 0) m_types->setCurrentIndex(i);
   m_remplissage = false;
 }
 
 void CRemiseBqView::RemplirCombos() {
   m_remplissage = true;
-  for (const auto& [valeur, texte] : kTypes) m_types->addItem(RemiseVueTexte(texte), valeur);
+  for (int i = 0; i < m_genre.nbTypes; ++i)
+    m_types->addItem(RemiseVueTexte(m_genre.types[i].second), m_genre.types[i].first);
   m_types->setCurrentIndex(m_types->count() - 1);
   m_sequences->addItem(RemiseVueTexte("Tous"), 0);
   for (int s = 1; s <= 4; ++s) m_sequences->addItem(RemiseVueTexte(mandat::kSequences[s]), s);
@@ -454,15 +495,15 @@ void CRemiseBqView::LireFiltre() {
   m_filtre.source = m_source->currentIndex() + 1;
   m_filtre.caisse = m_filtre.source == remise_bq::kCaisses ? RemiseVueCode(m_caisses) : Chaine();
   m_filtre.type = m_types->currentData().toInt();
-  m_filtre.sequence = m_filtre.type == 2 ? m_sequences->currentData().toInt() : 0;
+  m_filtre.sequence = m_filtre.type == 2 && !m_genre.fournisseurs ? m_sequences->currentData().toInt() : 0;
   m_filtre.mode = RemiseVueCode(m_modes);
   m_filtre.devise = RemiseVueCode(m_devises);
   m_filtre.du = m_du->GetDate();
   m_filtre.au = m_au->GetDate();
-  const bool caisses = m_filtre.source == remise_bq::kCaisses;
+  const bool caisses = m_filtre.source == remise_bq::kCaisses && !m_genre.fournisseurs;
   m_caisses->setVisible(caisses);
   m_labelCaisse->setVisible(caisses);
-  const bool prelevements = m_filtre.type == 2;
+  const bool prelevements = m_filtre.type == 2 && !m_genre.fournisseurs;
   m_sequences->setVisible(prelevements);
   m_labelSequence->setVisible(prelevements);
 }
@@ -483,22 +524,22 @@ int CRemiseBqView::CleFichier(const std::vector<uint32_t>& champs) {
     return index.IsStrongerThan(voulu);
   };
   // The dictionary's keys, then those built into the file.
-  DRubricTable* rubrique = m_liste.GetRubric();
+  DRubricTable* rubrique = m_liste->GetRubric();
   for (int i = 0; rubrique && i < rubrique->GetChildCount(); ++i)
     if (rubrique->GetChild(i)->GetKind() == DDicoBase::kindKey) {
       const auto* cle = static_cast<const DKey*>(rubrique->GetChild(i));
       if (trie(*cle)) return cle->GetNumber();
     }
-  for (int k : m_liste.GetKeyNumbers())
-    if (const DKey* cle = m_liste.GetExtraKeyDesc(k); cle && trie(*cle)) return cle->GetNumber();
+  for (int k : m_liste->GetKeyNumbers())
+    if (const DKey* cle = m_liste->GetExtraKeyDesc(k); cle && trie(*cle)) return cle->GetNumber();
   return -1;
 }
 
 void CRemiseBqView::OnDone(const EIxIndex&) {
   m_indexEnCours = false;
   // The tables read and write the new key from now on.
-  m_liste.SyncBuiltKeys();
-  m_calcul.SyncBuiltKeys();
+  m_liste->SyncBuiltKeys();
+  m_calcul->SyncBuiltKeys();
   Relire();
 }
 
@@ -530,7 +571,7 @@ void CRemiseBqView::Relire() {
           CSortIndexBuild::DeliverResultsOnWindowThread();
           ESchema* schema = ESchema::GetCurrent();
           const Chaine chemin = schema ? schema->GetPathFile() + "/" + ESchema::kDatabaseFile : Chaine();
-          m_indexer = std::make_unique<EIxIndexer>(this, m_liste.GetRubric(), chemin);
+          m_indexer = std::make_unique<EIxIndexer>(this, m_liste->GetRubric(), chemin);
         }
         m_indexEnCours = true;
         m_indexer->Get(EIxIndex(-1, champs));
@@ -539,14 +580,14 @@ void CRemiseBqView::Relire() {
     }
     m_filtre.cleTri = cle;
   }
-  m_liste.SetFiltre(&m_filtre);
+  m_liste->SetFiltre(&m_filtre);
   ConstruireColonnes();
-  m_liste.GetFirst();
+  m_liste->GetFirst();
   m_grid.Reset();
   // The first screen shows at once; the totals come after it.
-  m_calcul.SetFiltre(&m_filtre);
+  m_calcul->SetFiltre(&m_filtre);
   m_partiels = remise_bq::Totaux{};
-  m_positionTotaux = m_calcul.GetFirst();
+  m_positionTotaux = m_calcul->GetFirst();
   if (m_positionTotaux < 0) {
     m_totaux = m_partiels;
   } else {
@@ -557,9 +598,9 @@ void CRemiseBqView::Relire() {
 
 void CRemiseBqView::AvancerTotaux(int lignes) {
   for (int i = 0; i < lignes && m_positionTotaux >= 0; ++i) {
-    const auto* p = static_cast<const uint8_t*>(m_calcul.GetBuffer());
+    const auto* p = static_cast<const uint8_t*>(m_calcul->GetBuffer());
     if (p[RQ::TickDialogValidation.offset]) m_partiels.Ajouter(p, 1);
-    m_positionTotaux = m_calcul.GetNext();
+    m_positionTotaux = m_calcul->GetNext();
   }
   if (m_positionTotaux >= 0) return;
   m_timerTotaux->stop();
@@ -574,15 +615,25 @@ bool CRemiseBqView::TerminerTotaux() {
 }
 
 void CRemiseBqView::ConstruireColonnes() {
-  if (m_grid.GetNbCols() > 0) m_grid.RemoveAllCols();
+  // The disbursements have two column sets, normal and extended (types 1
+  // and 2); the bank remittance one per type and source.
   Chaine cle;
-  cle.Format("%s%d%d%d", "Remise en banque", m_filtre.type, 0, m_filtre.source != remise_bq::kBackOffice ? 1 : 0);
-  InitGrille(m_grid, m_fenetre, &m_msg, m_liste, m_layout, cle);
+  if (m_genre.fournisseurs)
+    cle.Format("%s%d", m_genre.titre, IsColonnesEtendues() ? 1 : 0);
+  else
+    cle.Format("%s%d%d%d", m_genre.titre, m_filtre.type, 0, m_filtre.source != remise_bq::kBackOffice ? 1 : 0);
+  // The same set stays as it is, with the columns the user added.
+  if (m_genre.fournisseurs && m_grid.GetNbCols() > 0 && cle == m_cleColonnes) return;
+  m_cleColonnes = cle;
+  if (m_grid.GetNbCols() > 0) m_grid.RemoveAllCols();
+  InitGrille(m_grid, m_fenetre, &m_msg, *m_liste, m_layout, cle);
   if (m_grid.GetNbCols() > 0) return;
   const int type = m_filtre.type;
-  const bool banque = type == 1 || type == 2 || type == 8;
+  // The bank's columns: the disbursements' extended set (types 1 and 2);
+  // the bank remittance's bills, direct debits and transfers.
+  const bool banque = m_genre.fournisseurs ? IsColonnesEtendues() : type == 1 || type == 2 || type == 8;
   m_grid.AddCol(RQ::TickDialogValidation.id, Chaine("Remise"), 60, 0, EGrid::kindCheck);
-  m_grid.AddCol(RQ::CodeTiers.id, Chaine("Client"), 80);
+  m_grid.AddCol(RQ::CodeTiers.id, Chaine(m_genre.fournisseurs ? "Fournisseur" : "Client"), 90);
   m_grid.AddCol(RQ::CodeModeRegl.id, Chaine("Mode"), 60);
   m_grid.AddCol(RQ::DatePaiement.id, Chaine("Date"), 80);
   m_grid.AddCol(RQ::Libelle2.id, Chaine("Libellé"), 200);
@@ -592,7 +643,7 @@ void CRemiseBqView::ConstruireColonnes() {
     m_grid.AddCol(RQ::BIC2.id, Chaine("BIC"), 90);
     m_grid.AddCol(RQ::ImprimeIBAN.id, Chaine("IBAN"), 200);
   }
-  if (type == 2) {
+  if (type == 2 && !m_genre.fournisseurs) {
     m_grid.AddCol(RQ::RefMandat.id, Chaine("RUM"), 120);
     m_grid.AddCol(RQ::Date2.id, Chaine("Date du mandat"), 90);
     m_grid.AddCol(RQ::FinalRecurrentPremierOFF.id, Chaine("Séquence"), 70);
@@ -610,13 +661,14 @@ void CRemiseBqView::AfficherTotaux() {
   const bool calcul = IsTotauxEnCours();
   m_total->setText(calcul ? QString() : ToQString(FormatAmount(total, Reglements::Decimales(), false)));
   const bool actif = !calcul && std::fabs(m_totaux.absolu) > 1e-9;
-  for (int id : {ID_TOUT_DEPOINTER, ID_IMPRIMER, ID_VALIDER})
-    if (QPushButton* b = GetBouton(id)) b->setEnabled(actif);
+  for (int i : {1, 3, 4}) m_boutons[i]->setEnabled(actif);
+  // Cheque letters: for cheques only.
+  if (m_boutons[5]) m_boutons[5]->setEnabled(actif && m_filtre.type == 0);
 }
 
 void CRemiseBqView::AfficherNumero() {
   CSociete societe;
-  if (!remise_bq::NumeroSuivant(societe, m_numero)) m_numero = remise_bq::Numero{};
+  if (!remise_bq::NumeroSuivant(societe, m_numero, *m_genre.sorte)) m_numero = remise_bq::Numero{};
   m_prefixe->setText(ToQString(m_numero.Prefixe()));
   m_numeroTexte->setText(QString::number(m_numero.numero));
 }
@@ -630,11 +682,11 @@ QPushButton* CRemiseBqView::GetBouton(int id) const {
 void CRemiseBqView::Pointer(long line) {
   if (line < 0 || m_validation) return;
   TerminerTotaux();
-  auto* p = static_cast<uint8_t*>(m_liste.GetBuffer());
-  if (m_liste.RePos(line) < 0) return;
+  auto* p = static_cast<uint8_t*>(m_liste->GetBuffer());
+  if (m_liste->RePos(line) < 0) return;
   const bool pointe = p[RQ::TickDialogValidation.offset] == 0;
   // A payment that cannot be locked or saved keeps its state and the totals.
-  if (!m_liste.Pointer(line, pointe, m_totaux)) return;
+  if (!m_liste->Pointer(line, pointe, m_totaux)) return;
   m_grid.Redraw(0xFFFF, line);
   AfficherTotaux();
 }
@@ -643,12 +695,12 @@ void CRemiseBqView::PointerTout(bool pointe) {
   if (m_validation) return;
   TerminerTotaux();
   m_grid.SaveCurrent(true);
-  m_liste.PointerTout(pointe, m_totaux);
+  m_liste->PointerTout(pointe, m_totaux);
   const int decimales = Reglements::Decimales();
   const double facteur = std::pow(10.0, decimales);
   m_totaux.absolu = std::round(m_totaux.absolu * facteur) / facteur;
   m_totaux.montant = std::round(m_totaux.montant * facteur) / facteur;
-  m_liste.GetFirst();
+  m_liste->GetFirst();
   m_grid.Reset();
   AfficherTotaux();
 }
@@ -658,17 +710,17 @@ void CRemiseBqView::ModifierBanque() {
   if (line < 0 || m_validation) return;
   m_grid.SaveCurrent(true);
   AjouterColonnes({{RQ::NomBanque.id, "Banque"}, {RQ::BIC2.id, "BIC"}, {RQ::ImprimeIBAN.id, "IBAN"}});
-  if (m_liste.RePos(line) < 0) return;
-  std::vector<uint8_t> record(static_cast<const uint8_t*>(m_liste.GetBuffer()),
-                              static_cast<const uint8_t*>(m_liste.GetBuffer()) + m_liste.GetSizeBuffer());
+  if (m_liste->RePos(line) < 0) return;
+  std::vector<uint8_t> record(static_cast<const uint8_t*>(m_liste->GetBuffer()),
+                              static_cast<const uint8_t*>(m_liste->GetBuffer()) + m_liste->GetSizeBuffer());
   CModifRIBDlg dialog(record.data(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  if (m_liste.Lock(line, false) < 0) return;
-  if (m_liste.RePos(line) >= 0) {
-    std::memcpy(m_liste.GetBuffer(), record.data(), record.size());
-    m_liste.Update(line);
+  if (m_liste->Lock(line, false) < 0) return;
+  if (m_liste->RePos(line) >= 0) {
+    std::memcpy(m_liste->GetBuffer(), record.data(), record.size());
+    m_liste->Update(line);
   }
-  m_liste.Unlock();
+  m_liste->Unlock();
   TerminerTotaux();
   m_grid.Redraw(0xFFFF, line);
   AfficherTotaux();
@@ -747,8 +799,21 @@ void CRemiseBqView::Imprimer() {
   if (std::fabs(m_totaux.absolu) < 1e-9 || m_validation) return;
   m_grid.SaveCurrent(true);
   AfficherNumero();
-  Imprimer(Bordereau(false));
+  if (m_genre.fournisseurs)
+    ImprimerVirement(false);
+  else
+    Imprimer(Bordereau(false));
 }
+
+void CRemiseBqView::ImprimerLettresCheques() {
+  TerminerTotaux();
+  if (!m_genre.fournisseurs || m_validation || m_filtre.type != 0 || std::fabs(m_totaux.absolu) < 1e-9) return;
+  m_grid.SaveCurrent(true);
+  LettresCheques();
+}
+
+Chaine CRemiseBqView::GetLibelleRemise() const { return FromQString(m_libelle->text()); }
+EDate CRemiseBqView::GetDateDeRemise() const { return m_date->GetDate(); }
 
 void CRemiseBqView::Message(unsigned id, int icone, const Chaine& detail) {
   EAppServices::ShowTaskMessage(this, RemiseVueChaine(id), EAppServices::kTaskButtonOk, detail, icone, 0);
@@ -757,8 +822,8 @@ void CRemiseBqView::Message(unsigned id, int icone, const Chaine& detail) {
 bool CRemiseBqView::Valider() {
   TerminerTotaux();
   if (std::fabs(m_totaux.absolu) < 1e-9 || m_validation) return false;
-  if (!EWistral::HasRight(ID_COMMANDE)) {
-    Message(kStringDroit, EAppServices::kTaskIconError);
+  if (!EWistral::HasRight(m_genre.droitValidation)) {
+    Message(m_genre.messageDroit, EAppServices::kTaskIconError);
     return false;
   }
   m_grid.SaveCurrent(true);
@@ -771,10 +836,10 @@ bool CRemiseBqView::Valider() {
   // A number a remittance carries already is not given twice.
   {
     CPaiement paiements;
-    if (remise_bq::NumeroUtilise(paiements, m_numero)) {
-      const remise_bq::Numero libre = remise_bq::NumeroLibre(paiements, m_numero);
+    if (remise_bq::NumeroUtilise(paiements, m_numero, *m_genre.sorte)) {
+      const remise_bq::Numero libre = remise_bq::NumeroLibre(paiements, m_numero, *m_genre.sorte);
       Chaine date;
-      for (uint8_t origine : {CPaiement::origineVente, CPaiement::origineCaisse}) {
+      for (uint8_t origine : m_genre.sorte->origines) {
         uint8_t key[1 + 4 + 4] = {origine};
         std::memcpy(key + 1, m_numero.prefixe, 4);
         std::memcpy(key + 5, &m_numero.numero, 4);
@@ -785,7 +850,7 @@ bool CRemiseBqView::Valider() {
         }
       }
       Chaine texte;
-      texte.Format(RemiseVueChaine(kStringNumeroUtilise).GetString(), m_numero.Prefixe().GetString(), m_numero.numero,
+      texte.Format(RemiseVueChaine(m_genre.messageNumero).GetString(), m_numero.Prefixe().GetString(), m_numero.numero,
                    date.GetString(), libre.Prefixe().GetString(), libre.numero);
       EAppServices::ShowTaskMessage(this, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconWarning,
                                     0);
@@ -804,7 +869,11 @@ bool CRemiseBqView::Valider() {
 
   // The bank file of the payment type, under a temporary name until the
   // remittance is recorded.
-  const int type = remise_bq::TypeValidation(m_filtre.type, TypeMode());
+  // The disbursements write a file for transfers only.
+  const int typeMode = TypeMode();
+  const int type = !m_genre.fournisseurs                  ? remise_bq::TypeValidation(m_filtre.type, typeMode)
+                   : m_filtre.type == 8 || typeMode == 8 ? 8
+                                                         : m_filtre.type;
   remise_bq::Filtre filtre = m_filtre;
   filtre.source = remise_bq::kTous;
   filtre.caisse = Chaine();
@@ -883,28 +952,29 @@ bool CRemiseBqView::Valider() {
     if (chemin.IsEmpty()) return false;
     const std::filesystem::path cible(chemin.GetString());
     temporaire.chemin = Chaine((cible.parent_path() / ("." + cible.filename().string() + ".remise")).c_str());
-    CPaiementRemise paiements;
-    paiements.SetFiltre(&filtre);
+    std::unique_ptr<CPaiementRemise> paiements = NouvelleListe();
+    paiements->SetFiltre(&filtre);
     CClient clients;
     CFourn fourns;
     const bool ecrit =
-        type == 1   ? bankfiles::WriteLcrFile(remittance, temporaire.chemin, lcr, paiements, clients)
-        : type == 2 ? bankfiles::ExportDirectDebitFile(remittance, temporaire.chemin, debit, paiements, clients)
+        type == 1   ? bankfiles::WriteLcrFile(remittance, temporaire.chemin, lcr, *paiements, clients)
+        : type == 2 ? bankfiles::ExportDirectDebitFile(remittance, temporaire.chemin, debit, *paiements, clients)
                     : bankfiles::WriteSepaTransferFile(remittance, temporaire.chemin, sepa, m_typeVirement, m_dateVirement,
-                                                       paiements, clients, fourns);
+                                                       *paiements, clients, fourns);
     if (!ecrit) return false;
   }
 
   // The statement; cancelled or failed, nothing is recorded.
-  if (!Imprimer(Bordereau(true))) return false;
+  if (!(m_genre.fournisseurs ? ImprimerVirement(true) : Imprimer(Bordereau(true)))) return false;
 
-  CPaiementRemise paiements;
-  paiements.SetFiltre(&filtre);
+  std::unique_ptr<CPaiementRemise> paiements = NouvelleListe();
+  paiements->SetFiltre(&filtre);
   remise_bq::Enregistrement remise;
+  remise.sorte = *m_genre.sorte;
   remise.numero = m_numero;
   remise.codeBanque = Reglements::Texte(banque.data(), CBanque::kCode, CBanque::kTailleCode);
-  remise.libelle = FromQString(m_libelle->text());
-  remise.date = m_date->GetDate();
+  remise.libelle = GetLibelleRemise();
+  remise.date = GetDateDeRemise();
   if (sepaPrelevement)
     remise.dansLaTransaction = [](const std::vector<std::vector<uint8_t>>& remis) {
       CPaiement tous;
@@ -913,7 +983,7 @@ bool CRemiseBqView::Valider() {
     };
   CSociete societe;
   remise_bq::Numero libre;
-  const remise_bq::Resultat resultat = remise_bq::Enregistrer(paiements, societe, remise, &libre);
+  const remise_bq::Resultat resultat = remise_bq::Enregistrer(*paiements, societe, remise, &libre);
   if (resultat != remise_bq::Resultat::enregistre) {
     Message(kStringEchec, EAppServices::kTaskIconError);
     Relire();
@@ -935,12 +1005,19 @@ void CRemiseBqView::OnProprietes() {
   Relire();
 }
 
+std::unique_ptr<CPaiementRemise> CRemiseBqView::NouvelleListe() const {
+  if (m_genre.fournisseurs) return std::make_unique<CPaiementRemiseVirement>();
+  return std::make_unique<CPaiementRemise>();
+}
+
 QMenu* CRemiseBqView::CreerMenu() {
   auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("menu%1").arg(IDM_REMISE));
+  menu->setObjectName(QStringLiteral("menu%1").arg(m_genre.fournisseurs ? IDM_DECAISSEMENT : IDM_REMISE));
   const bool actif = std::fabs(m_totaux.absolu) > 1e-9;
-  const bool banque = m_filtre.type == 1 || m_filtre.type == 2 || m_filtre.type == 8 ||
-                      m_filtre.source == remise_bq::kCaisses;
+  // The disbursements edit the bank details of transfers only.
+  const bool banque = m_genre.fournisseurs ? m_filtre.type == 8
+                                           : m_filtre.type == 1 || m_filtre.type == 2 || m_filtre.type == 8 ||
+                                                 m_filtre.source == remise_bq::kCaisses;
   auto ajouter = [menu](int id, const char* texte, const std::function<void()>& action, bool enabled) {
     QAction* a = menu->addAction(RemiseVueTexte(texte));
     a->setObjectName(QStringLiteral("cmd%1").arg(id));
@@ -955,7 +1032,10 @@ QMenu* CRemiseBqView::CreerMenu() {
   ajouter(ID_BANQUE, "&Modifier la banque...", [this] { ModifierBanque(); }, banque);
   menu->addSeparator();
   ajouter(ID_VALIDER_DOC, "&Valider", [this] { Valider(); }, actif);
-  ajouter(ID_IMPRIMER_DOC, "&Imprimer", [this] { Imprimer(); }, actif);
+  ajouter(ID_IMPRIMER_DOC, m_genre.fournisseurs ? "&Imprimer un bordereau" : "&Imprimer", [this] { Imprimer(); }, actif);
+  if (m_genre.fournisseurs)
+    ajouter(ID_LETTRE_CHEQUE_MENU, "&Imprimer une lettre-chèque", [this] { ImprimerLettresCheques(); },
+            m_filtre.type == 0);
   menu->addSeparator();
   ajouter(ID_PROPRIETES, "&Propriétés", [this] { OnProprietes(); }, true);
   return menu;

@@ -13,7 +13,10 @@
 // counter and the mandates as they were and no bank file. One such window
 // per program; the lock "RemiseBq" is held while it is open, and it does
 // not open while customer payments are being entered ("ReglCli").
-// User-interface thread.
+// The same window serves the disbursements of supplier payments
+// (CRemiseVirementView: its own counter, lock "Virement", no source tabs,
+// transfers its only bank file, cheque letters), its kind told by a
+// `GenreRemise`. User-interface thread.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -41,6 +44,27 @@ class QPushButton;
 class QTabBar;
 class QTimer;
 class SPrintRemiseBq;
+class CRemiseBqView;
+
+// What tells the remittance windows apart.
+struct GenreRemise {
+  bool fournisseurs;
+  const char* titre;
+  int idd;
+  int commande;                 // its menu command, the right to open it
+  int droitValidation;          // the right to validate
+  unsigned verrouSaisie;        // the lock of the payments' entry, tested free
+  unsigned messageSaisie;       // ... shown when it is held
+  unsigned verrou;              // the lock held while the window is open
+  unsigned messageAutrePoste;   // ... shown when another station holds it
+  unsigned messageDroit, messageNumero;
+  const char* cleTri;           // the registry key of the sort options
+  const char* cleReprise;       // what the generation of payments hands over
+  const remise_bq::Sorte* sorte;
+  int idValider, idImprimer;    // the window's own command ids
+  const std::pair<int, const char*>* types;  // the type combo, "Tous" last
+  int nbTypes;
+};
 
 class CRemiseBqView : public QWidget, public EIxINotify {
  public:
@@ -55,8 +79,10 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   enum {
     ID_COMMANDE = 5748, ID_TOUT_POINTER = 5749, ID_TOUT_DEPOINTER = 5750, ID_COMMENTAIRE = 20091, ID_TIRE = 5753,
     ID_BANQUE = 4114, ID_VALIDER_DOC = 57603, ID_VALIDER = 20173, ID_IMPRIMER_DOC = 57607, ID_IMPRIMER = 20174,
-    ID_PROPRIETES = 5584, IDM_REMISE = 4481,
+    ID_PROPRIETES = 5584, IDM_REMISE = 4481, IDM_DECAISSEMENT = 4633,
   };
+  // The disbursements' own commands.
+  enum { ID_LETTRE_CHEQUE_MENU = 20111, ID_LETTRE_CHEQUE = 20179 };
   enum { kTimerTotaux = 1994, kLignesParPas = 2000 };
   enum {
     kStringReglCli = 4159, kStringVerrou = 4157, kStringImpossible = 6553, kStringSaisieReglements = 6061,
@@ -65,6 +91,7 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   };
   // The payment types of the type combo, by value ("Tous" last, 100).
   static const std::pair<int, const char*> kTypes[13];
+  static const GenreRemise kClients;
 
   class EGridMsgRemise : public EGridMsg {
    public:
@@ -88,10 +115,11 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   static CRemiseBqView* Ouvrir(QMdiArea* area, QWidget* parent = nullptr);
   static CRemiseBqView* GetOuverte();
   ~CRemiseBqView() override;
+  const GenreRemise& GetGenre() const { return m_genre; }
 
   EGrid& GetGrid() { return m_grid; }
   GGridWnd* GetGridWindow() const { return m_fenetre; }
-  CPaiementRemise& GetListe() { return m_liste; }
+  CPaiementRemise& GetListe() { return *m_liste; }
   const remise_bq::Filtre& GetFiltre() const { return m_filtre; }
   const remise_bq::Totaux& GetTotaux() const { return m_totaux; }
   const remise_bq::Numero& GetNumero() const { return m_numero; }
@@ -110,6 +138,9 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   void OnError(const EIxError& error) override;
   void OnDone(const EIxIndex& index) override;
 
+  // Whether the extended columns of the disbursements show (types 1, 2).
+  bool IsColonnesEtendues() const { return m_filtre.type == 1 || m_filtre.type == 2; }
+
   // The list read again for the controls' filter, the columns of its type
   // and source; the totals follow in the background (timer 1994), the
   // buttons that need them greyed until they are known.
@@ -127,6 +158,8 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   void EditerColonnes(const std::vector<std::pair<uint32_t, const char*>>& colonnes);
   // "Imprimer": the statement, nothing recorded.
   void Imprimer();
+  // "Imprimer une lettre-chèque" (disbursements of cheques).
+  void ImprimerLettresCheques();
   // "Valider": the whole validation; true when the remittance was recorded.
   bool Valider();
   void OnProprietes();
@@ -140,9 +173,23 @@ class CRemiseBqView : public QWidget, public EIxINotify {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  CRemiseBqView(const GenreRemise& genre, std::unique_ptr<ELockFile> verrou, QWidget* parent);
+  // The window of `genre` of this process brought forward, or made by
+  // `creer` once the right and the locks allow it (null otherwise).
+  static CRemiseBqView* OuvrirGenre(
+      const GenreRemise& genre, QMdiArea* area, QWidget* parent,
+      const std::function<CRemiseBqView*(std::unique_ptr<ELockFile> verrou)>& creer);
+  static CRemiseBqView* GetOuverte(const GenreRemise& genre);
+  // The disbursements' statement (true: printed whole) and cheque letters.
+  virtual bool ImprimerVirement(bool /*validation*/) { return false; }
+  virtual void LettresCheques() {}
+  // The remittance's bank, label and date as the window shows them.
+  Chaine GetLibelleRemise() const;
+  EDate GetDateDeRemise() const;
+  // The remittance bank's record (empty when none is chosen).
+  std::vector<uint8_t> Banque() const;
 
  private:
-  CRemiseBqView(std::unique_ptr<ELockFile> verrou, QWidget* parent);
   void RemplirCombos();
   // The mode, date and currency the generation of payments hands over
   // (registry key "Générer Règlements/Client"), each taken and cleared.
@@ -150,13 +197,13 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   // Adds those of `colonnes` the grid lacks.
   void AjouterColonnes(const std::vector<std::pair<uint32_t, const char*>>& colonnes);
   void LireFiltre();
+  // A payment table of the window's kind.
+  std::unique_ptr<CPaiementRemise> NouvelleListe() const;
   void ConstruireColonnes();
   void AfficherTotaux();
   // One step of the totals' pass: up to `lignes` payments.
   void AvancerTotaux(int lignes);
   void AfficherNumero();
-  // The remittance bank's record (empty when none is chosen).
-  std::vector<uint8_t> Banque() const;
   // The payment-mode type of the chosen mode, -1 without mode.
   int TypeMode() const;
   SPrintRemiseBq* Bordereau(bool validation) const;
@@ -167,6 +214,7 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   int CleFichier(const std::vector<uint32_t>& champs);
   void Trier(QCheckBox* coche);
 
+  const GenreRemise& m_genre;
   std::unique_ptr<ELockFile> m_verrou;
   std::unique_ptr<EIxIndexer> m_indexer;
   bool m_indexEnCours = false;
@@ -175,9 +223,9 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   remise_bq::Filtre m_filtre;
   remise_bq::Totaux m_totaux;
   remise_bq::Numero m_numero;
-  CPaiementRemise m_liste;
+  std::unique_ptr<CPaiementRemise> m_liste;
   // The totals' pass, on a table of its own so that the grid's stays put.
-  CPaiementRemise m_calcul;
+  std::unique_ptr<CPaiementRemise> m_calcul;
   remise_bq::Totaux m_partiels;
   long m_positionTotaux = -1;
   QTimer* m_timerTotaux = nullptr;
@@ -202,7 +250,10 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   QLabel* m_total = nullptr;
   QLabel* m_labelCaisse = nullptr;
   QLabel* m_labelSequence = nullptr;
-  QPushButton* m_boutons[5] = {};
+  QPushButton* m_boutons[6] = {};
+  // The layout key of the columns shown: they are built again when it
+  // changes.
+  Chaine m_cleColonnes;
   EDate m_debut, m_fin;
   // The options of the last validations.
   int m_codeEntree = 0, m_codeAcceptation = 0, m_typeCfonb = 0, m_typeVirement = 0;

@@ -34,6 +34,7 @@
 #include "ui/views/CFichiersDocTemplate.h"
 #include "management/declarations/CDEBView.h"
 #include "management/payments/CRemiseBqView.h"
+#include "management/payments/CRemiseVirementView.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
@@ -392,6 +393,11 @@ void InstallDocumentWindows(CTralonApp& app) {
     HandOver(a);
     CMainFrame* frame = a.GetMainFrame();
     CRemiseBqView::Ouvrir(frame ? frame->GetMdiArea() : nullptr, a.GetMainWnd());
+  };
+  targets.disbursements = [](CTralonApp& a) {
+    HandOver(a);
+    CMainFrame* frame = a.GetMainFrame();
+    CRemiseVirementView::Ouvrir(frame ? frame->GetMdiArea() : nullptr, a.GetMainWnd());
   };
   targets.dossierOpened = [](CTralonApp& a) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();

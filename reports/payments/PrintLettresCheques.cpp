@@ -241,10 +241,7 @@ int PrintLettreChequeCbk(SReport* handle) {
   IRemiseVirementView& view = *letter.view;
   // The number the remittance would receive: the counter does not move.
   uint8_t number[CSociete::kTaillePrefixe + sizeof(int32_t)] = {};
-  {
-    CSociete societe;
-    societe.GetNumeroPiece(nullptr, SPrintRemiseVir::kNumerotation, number, false, false);
-  }
+  NumeroRemiseVue(view, number, false);
   return Lettre(handle, letter, letter.m_position, [&](uint8_t* p, CBanque& banks) {
     if (!p[P::TickDialogValidation.offset]) return false;
     std::memcpy(p + P::PrefixeRemise.offset, number, P::PrefixeRemise.width);

@@ -367,6 +367,19 @@ class CPaiementsVueVirement : public CPaiement {
 
 }  // namespace
 
+bool NumeroRemiseVue(const IRemiseVirementView& view, uint8_t* number, bool definitive) {
+  char prefix[CSociete::kTaillePrefixe] = {};
+  int32_t shown = 0;
+  if (!definitive && view.GetNumeroRemise(prefix, shown)) {
+    std::memset(number, 0, CSociete::kTaillePrefixe);
+    std::memcpy(number, prefix, strnlen(prefix, CSociete::kTaillePrefixe - 1));
+    RecordPut<int32_t>(number, CSociete::kTaillePrefixe, shown);
+    return true;
+  }
+  CSociete societe;
+  return societe.GetNumeroPiece(nullptr, SPrintRemiseVir::kNumerotation, number, definitive, false);
+}
+
 SPrintRemiseVir::SPrintRemiseVir(IRemiseVirementView* view) : m_view(view) { m_tableId = P::kTableId; }
 
 SPrintRemiseVir::~SPrintRemiseVir() {
@@ -418,11 +431,7 @@ int PrintRemiseVirCbk(SReport* handle) {
     return 1;
   };
   uint8_t number[CSociete::kTaillePrefixe + sizeof(int32_t)] = {};
-  {
-    CSociete societe;
-    if (!societe.GetNumeroPiece(nullptr, SPrintRemiseVir::kNumerotation, number, definitive, false) && definitive)
-      return abandon();
-  }
+  if (!NumeroRemiseVue(view, number, definitive) && definitive) return abandon();
   const uint8_t* bank = view.GetBanque();
   const Chaine label = view.GetLibelle();
   const EDate date = view.GetDateRemise();
@@ -462,7 +471,9 @@ int PrintRemiseVirCbk(SReport* handle) {
   RecordPut<double>(p, P::Montant.offset, first);
   RecordPut<double>(p, P::MontantDevise.offset, second);
   if (!slip.Fin() || !slip.Ventilation()) return 1;
-  return slip.Report().End() ? 0 : 1;
+  if (!slip.Report().End()) return 1;
+  if (provider.m_imprime) *provider.m_imprime = true;
+  return 0;
 }
 
 namespace {
@@ -482,13 +493,13 @@ int DemanderSortie(Provider* provider, const Chaine& title, QWidget* parent) {
 
 }  // namespace
 
-void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
+bool PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
   // Validating writes the remittance's number and its payments' flags.
   if (view.IsDefinitive() && !EWistral::HasRight(SPrintRemiseVir::kDroitValidation)) {
     EAppServices::ShowTaskMessage(parent, TextePaiements(payments_text::kDroit), EAppServices::kTaskButtonOk, Chaine(),
                                   EAppServices::kTaskIconError, 0);
     view.SetDefinitive(false);
-    return;
+    return false;
   }
   auto* provider = new SPrintRemiseVir(&view);
   provider->SetModelFamily("RemiseVirements");
@@ -498,10 +509,13 @@ void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent) {
   if (!command) {
     view.SetDefinitive(false);
     delete provider;
-    return;
+    return false;
   }
+  bool imprime = false;
+  provider->m_imprime = &imprime;
   provider->SetCopies(provider->m_copies);
-  PrintReport(title, PrintRemiseVirCbk, provider, nullptr, command);
+  if (!PrintReport(title, PrintRemiseVirCbk, provider, nullptr, command)) return false;
+  return imprime;
 }
 
 // --- the commands -----------------------------------------------------------------------------

@@ -113,11 +113,19 @@ class IRemiseVirementView {
   virtual EDate GetDateRemise() const = 0;
   virtual bool IsDefinitive() const = 0;
   virtual void SetDefinitive(bool definitive) = 0;
+  // The number the view shows and will record (prefix of up to 3
+  // characters, number); false: the counter's next.
+  virtual bool GetNumeroRemise(char* /*prefixe*/, int32_t& /*numero*/) const { return false; }
   // The view's grid around the print; after a definitive remittance it
   // clears its selection and totals and reloads.
   virtual void SaveGridState() {}
   virtual void RestoreGridState(bool /*definitive*/) {}
 };
+
+// The remittance number of the view's slips into `number` (the counter's
+// prefix and number layout): the view's own, else the counter's next,
+// stored when `definitive`. False when the counter gives none.
+bool NumeroRemiseVue(const IRemiseVirementView& view, uint8_t* number, bool definitive);
 
 // The provider of a slip of the view.
 class SPrintRemiseVir : public SPrintOption {
@@ -127,6 +135,9 @@ class SPrintRemiseVir : public SPrintOption {
   ~SPrintRemiseVir() override;
   IRemiseVirementView* GetView() const { return m_view; }
   int m_copies = 1;
+  // Set when the run ends with every section played; the caller's flag,
+  // the engine deleting the provider.
+  bool* m_imprime = nullptr;
 
  private:
   IRemiseVirementView* m_view;
@@ -149,8 +160,9 @@ class CPrintRemiseVirDlg : public CDlgPrintDefault {
 };
 
 int PrintRemiseVirCbk(SReport* handle);
-// The view's print (or, its definitive flag set, its validation).
-void PrintRemiseVir(IRemiseVirementView& view, QWidget* parent = nullptr);
+// The view's print (or, its definitive flag set, its validation): true
+// when the slip was printed whole.
+bool PrintRemiseVir(IRemiseVirementView& view, QWidget* parent = nullptr);
 
 // The commands "&Bordereaux de remise en banque..." (20070) and
 // "Bordereau&x de décaissements..." (20106).

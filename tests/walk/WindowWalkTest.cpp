@@ -123,6 +123,7 @@
 #include "management/declarations/CDEBView.h"
 #include "management/payments/CRemiseBqDlgs.h"
 #include "management/payments/CRemiseBqView.h"
+#include "management/payments/CRemiseVirementView.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/framework/ReportHelpers.h"
 #include "business/parties/CBanque.h"
@@ -1826,6 +1827,104 @@ TEST(WindowWalk, ABankRemittanceIsValidatedByClicksAndKeys) {
     EXPECT_EQ(vue->GetNumero().numero, numero.numero + 1);
     user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
     EXPECT_TRUE(e2e::WaitFor([] { return CRemiseBqView::GetOuverte() == nullptr; }, 3000));
+  });
+}
+
+// Disbursements as a person makes them: the window opened by its menu
+// command on two supplier cheques and a customer's, a second command
+// bringing it forward, the type "Chèque" chosen by keys (the cheque letters
+// then enabled), one payment ticked by a click and unticked by the space
+// bar, both ticked, the bank chosen, and the validation: no file asked, the
+// statement written as a PDF, both payments remitted under the number
+// shown, the customer's untouched.
+TEST(WindowWalk, DisbursementsAreValidatedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/decaissements-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    namespace RP = dict::Paiement;
+    EDate today;
+    today.Today();
+    {
+      CBanque banques;
+      banques.InitBuffer();
+      auto* b = static_cast<uint8_t*>(banques.GetBuffer());
+      RecordPutText(b, dict::Banque::Code.offset, dict::Banque::Code.width, "BQD");
+      RecordPutText(b, dict::Banque::NomBanque.offset, dict::Banque::NomBanque.width, "Banque du Quai");
+      ASSERT_GE(banques.Insert(), 0);
+    }
+    const Chaine devise = Reglements::DeviseSociete();
+    std::vector<long> positions;
+    for (int i = 1; i <= 3; ++i) {
+      CPaiement paiements;
+      paiements.InitBuffer();
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      // The third is a customer's.
+      p[RP::Origine.offset] = i < 3 ? CPaiement::origineAchat : CPaiement::origineVente;
+      RecordPutText(p, RP::CodeTiers.offset, RP::CodeTiers.width, i < 3 ? "WALKFD" : "WALKCD");
+      RecordPut<int32_t>(p, RP::NumPaiement.offset, 10 + i);
+      RecordPut<double>(p, RP::PosPaiement.offset, 10 + i);
+      RecordPutText(p, RP::CodeModeRegl.offset, RP::CodeModeRegl.width, "CHQ");
+      RecordPut<double>(p, RP::Montant.offset, 50.0 * i);
+      RecordPut<double>(p, RP::MontantDevise.offset, 50.0 * i);
+      RecordPut<EDate>(p, RP::DatePaiement.offset, today);
+      RecordPutText(p, RP::CodeDevise.offset, RP::CodeDevise.width, devise.GetString());
+      positions.push_back(paiements.Insert());
+      ASSERT_GE(positions.back(), 0);
+    }
+    user.Command(CRemiseVirementView::ID_COMMANDE);
+    CRemiseVirementView* vue = CRemiseVirementView::GetOuverte();
+    ASSERT_TRUE(vue);
+    EXPECT_EQ(vue->windowTitle(), u"Décaissements"_qs);
+    user.Command(CRemiseVirementView::ID_COMMANDE);
+    EXPECT_EQ(CRemiseVirementView::GetOuverte(), vue) << "a second command brings the same window forward";
+    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    ASSERT_TRUE(grille);
+    ASSERT_EQ(user.WaitForRows(grille, 2).size(), 2u) << "the customer's payment is not listed";
+    QPushButton* valider = user.Find<QPushButton>(vue, CRemiseVirementView::ID_VALIDER);
+    QPushButton* imprimer = user.Find<QPushButton>(vue, CRemiseVirementView::ID_IMPRIMER);
+    QPushButton* lettres = user.Find<QPushButton>(vue, CRemiseBqView::ID_LETTRE_CHEQUE);
+    ASSERT_TRUE(valider && imprimer && lettres);
+    user.Choose(vue->GetTypes(), u"Chèque"_qs);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetFiltre().type == 0; }, 3000));
+    const auto cocher = [&](int row) {
+      ASSERT_TRUE(e2e::ClickAt(grille->viewport(), grille->visualRect(grille->model()->index(row, 0)).center()));
+    };
+    cocher(0);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu > 0; }, 3000));
+    EXPECT_TRUE(valider->isEnabled() && imprimer->isEnabled() && lettres->isEnabled());
+    user.Key(grille, Qt::Key_Space);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu == 0; }, 3000));
+    EXPECT_FALSE(valider->isEnabled());
+    EXPECT_FALSE(imprimer->isEnabled());
+    EXPECT_FALSE(lettres->isEnabled());
+    user.Click(user.Find(vue, CRemiseBqView::ID_TOUT_POINTER));
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu == 150; }, 3000));
+    user.Choose(vue->GetBanques(), u"BQD - Banque du Quai"_qs);
+    user.Type(user.Find(vue, CRemiseBqView::IDC_LIBELLE), u"Chèques fournisseurs"_qs);
+    const remise_bq::Numero numero = vue->GetNumero();
+    user.Modal([&] { user.Click(valider); },
+               [&](QWidget* dialog) {
+                 auto* impression = dynamic_cast<CPrintRemiseVirDlg*>(dialog);
+                 ASSERT_TRUE(impression) << "the statement's dialog comes first: no file for cheques";
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                            LoadText(ID_REPORT_PDF)));
+               });
+    EXPECT_TRUE(e2e::WaitFor([&] { return grille->model()->rowCount() == 0; }, 3000)) << "the remitted payments leave the list";
+    CPaiement paiements;
+    for (size_t i = 0; i < positions.size(); ++i) {
+      ASSERT_GE(paiements.RePos(positions[i]), 0);
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      EXPECT_EQ(p[RP::RemisEnBanque.offset], i < 2 ? 1 : 0) << i;
+      if (i < 2) {
+        EXPECT_EQ(RecordGet<int32_t>(p, RP::NumeroRemise.offset), numero.numero);
+        EXPECT_STREQ(reinterpret_cast<const char*>(p + RP::CodeBanque.offset), "BQD");
+      }
+    }
+    EXPECT_EQ(vue->GetNumero().numero, numero.numero + 1);
+    user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
+    EXPECT_TRUE(e2e::WaitFor([] { return CRemiseVirementView::GetOuverte() == nullptr; }, 3000));
   });
 }
 

@@ -45,39 +45,14 @@ namespace remise_bq_view_test {
 
 namespace RP = dict::Paiement;
 
-const char* kIbanBanque = "FR7630006000011234567890189";
+const char* kIbanBanque = PaymentsWindowsDossier::kIbanBanque;
 const char* kIbanClient = "FR1420041010050500013M02606";
 const char* kIbanAutre = "DE89370400440532013000";
+using PutIbanFn = void (*)(uint8_t*, int, const char*);
+constexpr PutIbanFn PutIban = &PaymentsWindowsDossier::PutIban;
+constexpr PutIbanFn PutBic = &PaymentsWindowsDossier::PutBic;
 
-void PutIban(uint8_t* r, int offset, const char* text) {
-  const EIBAN iban{Chaine(text)};
-  std::memcpy(r + offset, static_cast<const void*>(&iban), sizeof iban);
-}
-void PutBic(uint8_t* r, int offset, const char* text) {
-  const EBIC bic{Chaine(text)};
-  std::memcpy(r + offset, static_cast<const void*>(&bic), sizeof bic);
-}
-
-// Runs `step` on the next modal window once it shows; a window the step
-// left open fails the test and is closed.
-void Ensuite(const std::function<void(QWidget*)>& step) {
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [step, attempt] {
-    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      step(modal);
-      QPointer<QDialog> still(modal);
-      QTimer::singleShot(200, [still] {
-        if (still && still->isVisible()) {
-          ADD_FAILURE() << "the window " << still->windowTitle().toStdString() << " stayed open";
-          still->done(QDialog::Rejected);
-        }
-      });
-      return;
-    }
-    QTimer::singleShot(10, *attempt);
-  };
-  QTimer::singleShot(0, *attempt);
-}
+using payments_windows::Ensuite;
 
 class RemiseBqView : public ::testing::Test {
  protected:
@@ -94,22 +69,7 @@ class RemiseBqView : public ::testing::Test {
     std::strcpy(reinterpret_cast<char*>(m + CModeRegl::kCode), "RVIR");
     m[CModeRegl::kNature] = 8;
     ASSERT_GE(modes.Insert(), 0);
-    CBanque banques;
-    banques.InitBuffer();
-    auto* b = static_cast<uint8_t*>(banques.GetBuffer());
-    RecordPutText(b, dict::Banque::Code.offset, dict::Banque::Code.width, "BQ1");
-    RecordPutText(b, dict::Banque::NomBanque.offset, dict::Banque::NomBanque.width, "Banque du Port");
-    RecordPutText(b, dict::Banque::ICS.offset, dict::Banque::ICS.width, "FR72ZZZ123456");
-    RecordPutText(b, dict::Banque::Chiffres.offset, dict::Banque::Chiffres.width, "123456");
-    PutIban(b, dict::Banque::IBAN.offset, kIbanBanque);
-    PutBic(b, dict::Banque::BIC.offset, "BNPAFRPPXXX");
-    ASSERT_GE(banques.Insert(), 0);
-    CInfos infos;
-    const bool existe = infos.RePos(CInfos::kPosition) >= 0;
-    if (!existe) infos.InitBuffer();
-    RecordPutText(static_cast<uint8_t*>(infos.GetBuffer()), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width,
-                  "Boutique du Port");
-    ASSERT_GE(existe ? infos.Update(CInfos::kPosition) : infos.Insert(), 0);
+    ASSERT_TRUE(PaymentsWindowsDossier::BanqueDuPort());
     // The customer's first account and its mandate, FIRST.
     CClient clients;
     char code[CClient::kCodeSize] = "C1";
@@ -122,21 +82,7 @@ class RemiseBqView : public ::testing::Test {
     RecordPut<sDate>(c, mandat::kMandats[0].signature.offset, sDate(1, 1, 2024));
     c[mandat::kMandats[0].sequence.offset] = 2;
     ASSERT_GE(clients.Update(), 0);
-    // A window no step expected fails the test and is closed.
-    garde.setInterval(500);
-    QObject::connect(&garde, &QTimer::timeout, [] {
-      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        QStringList textes;
-        for (QLabel* l : modal->findChildren<QLabel*>()) textes << l->text();
-        for (QAbstractItemView* v : modal->findChildren<QAbstractItemView*>())
-          for (int r = 0; r < v->model()->rowCount(); ++r)
-            for (int c = 0; c < v->model()->columnCount(); ++c) textes << v->model()->index(r, c).data().toString();
-        ADD_FAILURE() << "unexpected window " << modal->windowTitle().toStdString() << ": "
-                      << textes.join(QStringLiteral(" | ")).toStdString();
-        modal->done(QDialog::Rejected);
-      }
-    });
-    garde.start();
+    payments_windows::Garder(garde);
     folder = std::filesystem::temp_directory_path() / ("remise-bq-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }
@@ -411,19 +357,11 @@ TEST_F(RemiseBqView, TheOrderByDocumentNumberIsBuiltWithItsRightOnly) {
     const long pos = dossier.Paiement(numero);
     CPaiement paiements;
     ASSERT_GE(paiements.RePos(pos), 0);
-    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-    RecordPut<EDate>(p, RP::DatePaiement.offset, today);
-    std::strcpy(reinterpret_cast<char*>(p + RP::PrefixePiece.offset), "FA");
-    RecordPut<int32_t>(p, RP::NumeroPiece.offset, numero);
+    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), RP::DatePaiement.offset, today);
     ASSERT_GE(paiements.Update(pos), 0);
+    ASSERT_TRUE(PaymentsWindowsDossier::Piece(pos, "FA", numero));
   }
-  const auto Ordre = [](CRemiseBqView* vue) {
-    std::vector<int32_t> numeros;
-    CPaiementRemise& liste = vue->GetListe();
-    for (long pos = liste.GetFirst(); pos >= 0; pos = liste.GetNext())
-      numeros.push_back(RecordGet<int32_t>(static_cast<const uint8_t*>(liste.GetBuffer()), RP::NumeroPiece.offset));
-    return numeros;
-  };
+  const auto Ordre = [](CRemiseBqView* vue) { return PaymentsWindowsDossier::Pieces(vue->GetListe()); };
   EWistral::SetCurrentUser(Chaine("U1"), {CRemiseBqView::ID_COMMANDE});
   CRemiseBqView* vue = CRemiseBqView::Ouvrir(nullptr);
   ASSERT_TRUE(vue);

@@ -176,8 +176,15 @@ class View : public IRemiseVirementView {
   EDate GetDateRemise() const override { return EDate(2024, 3, 31); }
   bool IsDefinitive() const override { return definitive; }
   void SetDefinitive(bool on) override { definitive = on; }
+  bool GetNumeroRemise(char* prefix, int32_t& number) const override {
+    if (numero == 0) return false;
+    std::strcpy(prefix, "VX");
+    number = numero;
+    return true;
+  }
   std::vector<uint8_t> bank = std::vector<uint8_t>(1024, 0);
   bool definitive = false;
+  int32_t numero = 0;  // the number the view shows; 0: none
 };
 
 class Transfers : public Remittances {
@@ -232,6 +239,16 @@ TEST_F(Transfers, APrintShowsTheNextNumberAndChangesNothing) {
   }
   EXPECT_EQ(Counter(), 41);
   EXPECT_EQ(Record(m_payments[0]), before);
+}
+
+TEST_F(Transfers, APrintShowsTheNumberTheViewShowsAndAValidationTheCounters) {
+  m_view.numero = 57;
+  std::vector<report_bench::Played> stream = Print(false);
+  EXPECT_EQ(Column(stream, 0, "Paiement.NumeroRemise"), (std::vector<std::string>{"57", "57", "57"})) << m_run.Text();
+  EXPECT_EQ(Counter(), 41);
+  Print(true);
+  EXPECT_EQ(Counter(), 42);
+  EXPECT_EQ(RecordGet<int32_t>(Record(m_payments[0]).data(), P::NumeroRemise.offset), 42);
 }
 
 TEST_F(Transfers, ValidatingNumbersTheSelectedPaymentsOnce) {
