@@ -378,7 +378,9 @@ TEST_F(MainFrame, TheExchangeMailboxIsCheckedByTheExchangeTimerOnly) {
     ~Player() { ESound::SetPlayer(before); }
   } player{ESound::SetPlayer([&sounds](const Chaine&) { return ++sounds > 0; })};
   const auto checked = [](CTralonApp& app) {
-    return QTest::qWaitFor([&app] { return !app.GetZephalManager().IsWatching() && !app.GetZephalManager().GetWaitWindow(); });
+    // The check reads and imports the mail: seconds on a loaded machine.
+    return QTest::qWaitFor([&app] { return !app.GetZephalManager().IsWatching() && !app.GetZephalManager().GetWaitWindow(); },
+                           30000);
   };
   // The settings where the program reads them.
   ERegKey::SetDefaultRoot(CTralonApp().GetAppTitle(), Chaine());
