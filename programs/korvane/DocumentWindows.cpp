@@ -46,6 +46,7 @@
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
@@ -258,6 +259,10 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.articleSleep = [](CTralonApp& a, int mode) {
     HandOver(a);
     CWizMiseEnSommeil::Executer(a.GetMainWnd(), mode);
+  };
+  targets.familyVat = [](CTralonApp& a) {
+    HandOver(a);
+    CWizMajFamArticles::Executer(a.GetMainWnd());
   };
   targets.assembly = [ouvrirCommande](CTralonApp& a) {
     HandOver(a);

@@ -77,6 +77,7 @@
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "business/documents/TypePiece.h"
@@ -519,6 +520,15 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         assistant.m_choix.parFournisseurs = page == CWizMiseEnSommeil::kBornes[2];
         assistant.m_choix.parCollections = page == CWizMiseEnSommeil::kBornes[3];
         QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    // The pages of the family VAT update: the first, the range of
+    // families (all families unticked) and the new rate, each by Next.
+    for (unsigned page : {4818u, 4821u, 4823u})
+      walker.Step(u"stock > mise à jour des familles d'articles > page "_qs + QString::number(page), [&frame, page] {
+        CWizMajFamArticles assistant(&frame);
+        assistant.m_choix.toutesFamilles = page != 4821u;
+        if (page != 4818u) QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
         assistant.exec();
       });
     walker.Step(u"assemblage > réapprovisionnement des manquants"_qs, [&frame] {

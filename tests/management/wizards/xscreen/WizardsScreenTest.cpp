@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWizard>
@@ -19,6 +20,8 @@
 #include "data/EAppServices.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "business/catalogue/CFamille.h"
+#include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "ui/controls/GEditCombo.h"
@@ -153,6 +156,83 @@ TEST_F(WizardsAtScreen, TheArticleSleepIsChosenByClicksAndKeysAndPutsTheRangeToS
   };
   EXPECT_EQ(statut("A1"), CArticle::statutSommeil);
   EXPECT_EQ(statut("A2"), CArticle::statutActif);
+}
+
+// The family VAT update: the warning answered, every tariff and rate 2
+// chosen in their lists by keys, one family typed as the range, rate 3
+// chosen, Finish and the confirmation: that family and its article take
+// rate 3 where they held 2, the family outside the range keeps it.
+TEST_F(WizardsAtScreen, TheFamilyVatUpdateIsChosenByClicksAndKeysAndUpdatesTheRange) {
+  dossier.SetTauxTVA(1, 10);
+  dossier.SetTauxTVA(2, 20);
+  dossier.SetTauxTVA(3, 5.5);
+  ASSERT_GE(dossier.Societe().Update(), 0);
+  for (const char* code : {"FA", "FB"}) {
+    CFamille familles;
+    familles.InitBuffer();
+    RecordPutText(Rec(familles), CFamille::kCode, CFamille::kCodeSize, code);
+    for (int i = 0; i < 5; ++i) Rec(familles)[CFamille::kCodeTVA + i] = i == 1 ? 1 : 2;
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  Article("A1", {}, 0, [](uint8_t* r) {
+    RecordPutText(r, CArticle::kCodeFam, CArticle::kCodeFamSize, "FA");
+    for (int i = 0; i < 5; ++i) r[CArticle::kCodeTVA + i] = 2;
+  });
+  // Opens the list of `combo` and moves `bas` lines down from its first.
+  auto choisir = [](QComboBox* combo, int bas) {
+    ASSERT_TRUE(combo && e2e::ClickAt(combo));
+    e2e::PressKey(Qt::Key_Home);
+    for (int i = 0; i < bas; ++i) e2e::PressKey(Qt::Key_Down);
+    e2e::PressKey(Qt::Key_Return);
+  };
+  accounting_screen::WhenShown<CWizMajFamArticles>(size, [&](CWizMajFamArticles& w) {
+    ASSERT_EQ(Page(w), 4818u);
+    Mesurer(&w);
+    QWidget* page = w.GetActivePage();
+    auto* toutes = page->findChild<QAbstractButton*>(QStringLiteral("ctl27308"));
+    ASSERT_TRUE(toutes && e2e::ClickAt(toutes, QPoint(8, toutes->height() / 2)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return !toutes->isChecked(); }, 3000));
+    auto* tarif = page->findChild<QComboBox*>(QStringLiteral("ctl27045"));
+    choisir(tarif, 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return tarif->currentIndex() == 0; }, 3000));
+    // "Exo.", 10, 20, 5.5, "Tous": the third line is code 2.
+    auto* taux = page->findChild<QComboBox*>(QStringLiteral("ctl26241"));
+    choisir(taux, 2);
+    ASSERT_TRUE(e2e::WaitFor([&] { return taux->currentData().toInt() == 2; }, 3000)) << taux->currentText().toStdString();
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4821u; }, 3000));
+    Mesurer(&w);
+    auto* bornes = static_cast<CWizPageBornes*>(w.GetActivePage());
+    ASSERT_TRUE(e2e::ClickAt(bornes->GetTo()));
+    e2e::PressKey(Qt::Key_End);
+    for (int i = 0; i < 4; ++i) e2e::PressKey(Qt::Key_Backspace);
+    e2e::TypeKeys(QStringLiteral("FA"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return bornes->GetA() == Chaine("FA"); }, 3000)) << bornes->GetA().GetString();
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4823u; }, 3000));
+    Mesurer(&w);
+    auto* nouveau = w.GetActivePage()->findChild<QComboBox*>(QStringLiteral("ctl26238"));
+    choisir(nouveau, 3);
+    ASSERT_TRUE(e2e::WaitFor([&] { return nouveau->currentData().toInt() == 3; }, 3000));
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
+  });
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the warning
+  CWizMajFamArticles::Executer(nullptr);
+  auto cases = [](int table, int offset, const char* code, int width) {
+    GDataTable t(table);
+    std::vector<char> cle(static_cast<size_t>(width), 0);
+    std::strncpy(cle.data(), code, cle.size() - 1);
+    std::vector<int> s;
+    if (t.GetEqual(0, cle.data(), width) >= 0)
+      for (int i = 0; i < 5; ++i) s.push_back(Rec(t)[offset + i]);
+    return s;
+  };
+  EXPECT_EQ(cases(CFamille::kTableId, CFamille::kCodeTVA, "FA", CFamille::kCodeSize), (std::vector<int>{3, 1, 3, 3, 3}));
+  EXPECT_EQ(cases(CFamille::kTableId, CFamille::kCodeTVA, "FB", CFamille::kCodeSize), (std::vector<int>{2, 1, 2, 2, 2}));
+  EXPECT_EQ(cases(CArticle::kTableId, CArticle::kCodeTVA, "A1", CArticle::kCodeArtSize), (std::vector<int>{3, 1, 3, 3, 3}));
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back(), "1 famille(s) d'articles mise(s) à jour\n1 article(s) mis à jour");
 }
 
 TEST_F(WizardsAtScreen, TheListsAssemblyDialogIsTypedAndConfirmedByClicksAndKeys) {
