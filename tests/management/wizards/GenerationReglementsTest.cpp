@@ -1,0 +1,346 @@
+// The payment generation's run: which due dates are proposed (kind,
+// period to its last day, currency, amounts, parties, payment-mode codes
+// and types, "Chèque-Vacances" included), one lock per document, the bank
+// block of customers only, the hand-over to the remittance windows; the
+// ticked proposals written with their due dates settled and the balances
+// moved, a cancel or a failed write leaving none of them, and every
+// document released at the end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/payments/CPaiementRemise.h"
+#include "data/CLock.h"
+#include "dict/Client.h"
+#include "dict/Paiement.h"
+#include "management/wizards/GenerationReglements.h"
+#include "tests/business/documents/DocumentsDossier.h"
+#include "tests/management/wizards/WizardsDossier.h"
+
+namespace {
+
+using wizards_test::Rec;
+namespace P = dict::Paiement;
+
+class GenerationReglementsRun : public wizards_test::WizardsFixture {
+ protected:
+  void SetUp() override {
+    WizardsFixture::SetUp();
+    Client("C1", "FR7630006000011234567890189");
+    Client("C2", "");
+    Fournisseur("F1");
+    Mode("ZPR", 2);
+    Mode("ZCH", 0);
+    Mode("ZCV", 18);
+  }
+  static void Client(const char* code, const char* iban) {
+    CClient clients;
+    clients.InitBuffer();
+    uint8_t* c = Rec(clients);
+    std::strcpy(reinterpret_cast<char*>(c + CClient::kCode), code);
+    std::strcpy(reinterpret_cast<char*>(c + dict::Client::IBAN0.offset), iban);
+    std::strcpy(reinterpret_cast<char*>(c + dict::Client::RefMandat0.offset), iban[0] ? "RUM-1" : "");
+    ASSERT_GE(clients.Insert(), 0);
+  }
+  static void Mode(const char* code, uint8_t type) {
+    CModeRegl modes;
+    modes.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(Rec(modes) + CModeRegl::kCode), code);
+    Rec(modes)[CModeRegl::kNature] = type;
+    ASSERT_GE(modes.Insert(), 0);
+  }
+  struct Ech {
+    int32_t numero = 1, rang = 1;
+    const char* tiers = "C1";
+    EDate jour = EDate(2026, 12, 31);
+    double montant = 10;
+    const char* mode = "ZPR";
+    const char* devise = "EUR";
+    double regle = 0;
+    uint8_t type = TypePiece::kFacture;
+  };
+  // The document when it is not there yet, then its due date.
+  static void Echeance(const Ech& d) {
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    if (pieces.GetPiece(d.type, "F", d.numero) < 0) {
+      DocumentsDossier::NouvellePiece(pieces, d.type, "F", d.numero);
+      std::strcpy(reinterpret_cast<char*>(Rec(pieces) + CPiece::kCodeTiers), d.tiers);
+      RecordPut<EDate>(Rec(pieces), CPiece::kDatePiece, EDate(2026, 1, 1));
+      ASSERT_GE(pieces.Insert(), 0);
+    }
+    CGEcheance ech;
+    ech.InitBuffer();
+    uint8_t* e = Rec(ech);
+    e[CGEcheance::kTypePiece] = d.type;
+    e[CGEcheance::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, d.numero);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, d.rang);
+    RecordPut<double>(e, CGEcheance::kPosEcheance, d.rang);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeTiers), d.tiers);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeModeRegl), d.mode);
+    RecordPut<EDate>(e, CGEcheance::kDatePiece, EDate(2026, 1, 1));
+    RecordPut<EDate>(e, CGEcheance::kDateEcheance, d.jour);
+    RecordPut<double>(e, CGEcheance::kMontant, d.montant);
+    RecordPut<double>(e, CGEcheance::kMontantDevise, d.montant);
+    RecordPut<double>(e, CGEcheance::kMontantRegle, d.regle);
+    e[CGEcheance::kOrigine] = d.type == TypePiece::kFactureFournisseur ? 2 : 0;
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDeviseEcheance), d.devise);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), d.devise);
+    ASSERT_GE(ech.Insert(), 0);
+  }
+  static ChoixGeneration Choix(int type = ChoixGeneration::kTousTypes) {
+    ChoixGeneration c;
+    c.du = EDate(2026, 12, 1);
+    c.au = EDate(2026, 12, 31);
+    c.devise = "EUR";
+    c.type = type;
+    c.datePaiement = EDate(2027, 1, 5);
+    c.commentaire = "Prélèvement de décembre";
+    return c;
+  }
+  // The proposals: document number, due-date number, party, amount.
+  struct Prop {
+    int32_t numero, rang;
+    std::string tiers;
+    double montant;
+    bool operator==(const Prop&) const = default;
+  };
+  static std::vector<Prop> Props(GenerationReglements& run) {
+    std::vector<Prop> props;
+    CPaiementTempValidRegl& t = run.Propositions();
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext())
+      props.push_back({RecordGet<int32_t>(Rec(t), P::NumeroPiece.offset), RecordGet<int32_t>(Rec(t), P::NumPaiement.offset),
+                       reinterpret_cast<const char*>(Rec(t) + P::CodeTiers.offset), RecordGet<double>(Rec(t), P::Montant.offset)});
+    return props;
+  }
+  static void Cocher(GenerationReglements& run, int n = 1000) {
+    CPaiementTempValidRegl& t = run.Propositions();
+    for (long p = t.GetFirst(0); p >= 0 && n > 0; p = t.GetNext(), --n) {
+      ASSERT_GE(t.Lock(p, false), 0);
+      Rec(t)[CPaiementTempValidRegl::kCoche] = 1;
+      ASSERT_GE(t.Update(p), 0);
+      t.Unlock();
+    }
+  }
+  static long Paiements() { return CPaiement().GetNbTotalDatas(true); }
+  static long Verrous() { return CLock().GetNbTotalDatas(true); }
+  static double Regle(int32_t numero, int32_t rang, uint8_t type = TypePiece::kFacture) {
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    for (long p = ech.GetFirst(0); p >= 0; p = ech.GetNext())
+      if (Rec(ech)[CGEcheance::kTypePiece] == type && RecordGet<int32_t>(Rec(ech), CGEcheance::kNumeroPiece) == numero &&
+          RecordGet<int32_t>(Rec(ech), CGEcheance::kNumEcheance) == rang)
+        return RecordGet<double>(Rec(ech), CGEcheance::kMontantRegle);
+    return -1;
+  }
+  static double Solde(const char* code) {
+    CClient clients;
+    char cle[CClient::kCodeSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    if (clients.GetEqual(0, cle, sizeof cle) < 0) return -1e9;
+    return RecordGet<double>(Rec(clients), CClient::kSolde);
+  }
+};
+
+}  // namespace
+
+TEST_F(GenerationReglementsRun, TheDueDatesOfTheChoiceAreProposedEachDocumentLockedOnce) {
+  Echeance({.numero = 1, .rang = 1, .montant = 12.5});
+  Echeance({.numero = 1, .rang = 2, .montant = 7.25});
+  Echeance({.numero = 2, .devise = "USD"});
+  Echeance({.numero = 3, .montant = 0});
+  Echeance({.numero = 4, .montant = 20, .regle = 5});
+  Echeance({.numero = 5, .jour = EDate(2027, 1, 1)});
+  Echeance({.numero = 6, .jour = EDate(2026, 11, 30)});
+  Echeance({.numero = 7, .tiers = "C9"});
+  Echeance({.numero = 8, .mode = ""});
+  Echeance({.numero = 9, .tiers = "F1", .type = TypePiece::kFactureFournisseur});
+  Echeance({.numero = 10, .tiers = "C2", .jour = EDate(2026, 12, 1), .montant = 3.1, .mode = "ZCH"});
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    // In the table's order (by party), from the period's first day to its last.
+    EXPECT_EQ(Props(run), (std::vector<Prop>{{1, 1, "C1", 12.5}, {1, 2, "C1", 7.25}, {10, 1, "C2", 3.1}}));
+    EXPECT_EQ(run.NombreVerrous(), 2u) << "invoice 1 once";
+    EXPECT_EQ(Verrous(), 2);
+    CPaiementTempValidRegl& t = run.Propositions();
+    ASSERT_GE(t.GetFirst(0), 0);
+    EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DateEcheance.offset), EDate(2026, 12, 31)) << "its due date shown";
+    EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DatePaiement.offset), EDate(2027, 1, 5));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::Libelle2.offset)), "Prélèvement de décembre");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::IBAN.offset)), "FR7630006000011234567890189")
+        << "a customer's bank";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::RefMandat.offset)), "RUM-1");
+    ASSERT_GE(t.GetNext(), 0);
+    ASSERT_GE(t.GetNext(), 0);
+    EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DateEcheance.offset), EDate(2026, 12, 1));
+    EXPECT_EQ(Paiements(), 0);
+  }
+  EXPECT_EQ(Verrous(), 0) << "released when the run ends";
+  // A supplier run reads only the supplier invoices; their due dates take
+  // no customer's bank block, even where a customer has the same code.
+  Client("F1", "FR7611111111111111111111111");
+  ChoixGeneration fourn = Choix();
+  fourn.sorte = ChoixGeneration::kFournisseurs;
+  GenerationReglements run(fourn);
+  ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+  EXPECT_EQ(Props(run), (std::vector<Prop>{{9, 1, "F1", 10}}));
+  ASSERT_GE(run.Propositions().GetFirst(0), 0);
+  EXPECT_EQ(Rec(run.Propositions())[P::IBAN.offset], 0);
+  EXPECT_EQ(Rec(run.Propositions())[P::RefMandat.offset], 0);
+}
+
+TEST_F(GenerationReglementsRun, TheModeTypeAndCodesChooseTheDueDates) {
+  Echeance({.numero = 1, .mode = "ZPR"});
+  Echeance({.numero = 2, .mode = "ZCH"});
+  Echeance({.numero = 3, .mode = "ZCV"});
+  Echeance({.numero = 4, .mode = "XX"});  // a mode not on file
+  const struct {
+    const char* name;
+    int type;
+    const char *de, *a;
+    std::vector<int32_t> numeros;
+  } cases[] = {
+      {"every type, every code", ChoixGeneration::kTousTypes, "", "", {1, 2, 3, 4}},
+      {"direct debits", 2, "", "", {1}},
+      {"cheques: type 0", 0, "", "", {2}},
+      {"holiday vouchers: type 18 is a type", 18, "", "", {3}},
+      {"codes ZCH to ZCV", ChoixGeneration::kTousTypes, "ZCH", "ZCV", {2, 3}},
+      {"one code", ChoixGeneration::kTousTypes, "XX", "XX", {4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChoixGeneration choix = Choix(c.type);
+    choix.modeDe = c.de, choix.modeA = c.a;
+    GenerationReglements run(choix);
+    run.Preparer(nullptr);
+    std::vector<int32_t> numeros;
+    for (const Prop& p : Props(run)) numeros.push_back(p.numero);
+    EXPECT_EQ(numeros, c.numeros);
+  }
+}
+
+TEST_F(GenerationReglementsRun, TheTickedProposalsAreWrittenSettlingTheirDueDates) {
+  Echeance({.numero = 1, .rang = 1, .montant = 12.5});
+  Echeance({.numero = 1, .rang = 2, .montant = 7.25});
+  Echeance({.numero = 2, .tiers = "C2", .montant = 3.1});
+  const double solde1 = Solde("C1"), solde2 = Solde("C2");
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run, 2);  // invoice 1's
+    EXPECT_EQ(run.Generer(nullptr), 2);
+    EXPECT_EQ(Paiements(), 2);
+  }
+  EXPECT_DOUBLE_EQ(Regle(1, 1), 12.5);
+  EXPECT_DOUBLE_EQ(Regle(1, 2), 7.25);
+  EXPECT_DOUBLE_EQ(Regle(2, 1), 0) << "not ticked";
+  EXPECT_NEAR(Solde("C1") - solde1, 19.75, 1e-9) << "the customer's balance takes the payments, as the payments grid does";
+  EXPECT_DOUBLE_EQ(Solde("C2"), solde2);
+  EXPECT_EQ(Verrous(), 0);
+  CPaiement paiements;
+  int32_t numeros = 0;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+    const uint8_t* r = Rec(paiements);
+    EXPECT_EQ(r[P::TypePiece.offset], 0) << "a payment of the party, tied to no document";
+    EXPECT_EQ(RecordGet<int32_t>(r, P::NumeroPiece.offset), 0);
+    EXPECT_EQ(RecordGet<EDate>(r, P::DatePaiement.offset), EDate(2027, 1, 5));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + P::CodeModeRegl.offset)), "ZPR");
+    numeros += RecordGet<int32_t>(r, P::NumPaiement.offset);
+  }
+  EXPECT_EQ(numeros, 2 + 3) << "numbered within the party";
+  // The settled due dates are proposed no more.
+  GenerationReglements encore(Choix());
+  encore.Preparer(nullptr);
+  EXPECT_EQ(Props(encore), (std::vector<Prop>{{2, 1, "C2", 3.1}}));
+}
+
+TEST_F(GenerationReglementsRun, ACancelOrAFailedWriteLeavesNoPaymentAndEveryDocumentReleased) {
+  Echeance({.numero = 1, .rang = 1, .montant = 12.5});
+  Echeance({.numero = 1, .rang = 2, .montant = 7.25});
+  Client("C3", "");
+  Echeance({.numero = 2, .tiers = "C3", .montant = 3.1});
+  const double solde = Solde("C1");
+  // Nothing ticked, or the dialog cancelled: the run ends unwritten.
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    EXPECT_EQ(Verrous(), 2);
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_EQ(Verrous(), 0);
+  // A cancel during the writes.
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run);
+    int vus = 0;
+    EXPECT_EQ(run.Generer(nullptr, [&vus](const Chaine&) { return ++vus < 3; }), -1);
+    EXPECT_TRUE(Texts().empty()) << "a cancel is not told";
+  }
+  // The third write fails: its customer was removed meanwhile.
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run);
+    GDataTable clients(CClient::kTableId);
+    ASSERT_GE(clients.GetEqual(0, "C3\0\0\0\0\0\0\0\0", CClient::kCodeSize), 0);
+    ASSERT_TRUE(clients.DeleteOne());
+    EXPECT_EQ(run.Generer(nullptr), -1);
+    EXPECT_EQ(Texts().size(), 1u) << "the failure is told";
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_DOUBLE_EQ(Regle(1, 1), 0);
+  EXPECT_DOUBLE_EQ(Regle(1, 2), 0);
+  EXPECT_DOUBLE_EQ(Solde("C1"), solde);
+  EXPECT_EQ(Verrous(), 0);
+  EXPECT_FALSE(CPaiement().IsInTransaction());
+}
+
+TEST_F(GenerationReglementsRun, ADocumentHeldElsewhereStopsThePreparation) {
+  Echeance({.numero = 1});
+  Echeance({.numero = 2});
+  const long held = CPiece().GetPiece(TypePiece::kFacture, "F", 2);
+  ASSERT_GE(held, 0);
+  OtherStation other(dossier.Folder(), [held] {
+    CPiece pieces;
+    return !pieces.IsPieceVerrouillee(nullptr, held, false, false);
+  });
+  ASSERT_TRUE(other.IsReady());
+  {
+    GenerationReglements run(Choix());
+    EXPECT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::arretee);
+    EXPECT_EQ(Texts().size(), 1u) << "the lock's message";
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_EQ(Verrous(), 1) << "only the other station's";
+}
+
+TEST_F(GenerationReglementsRun, TheChoiceIsHandedOverToTheRemittanceWindows) {
+  ChoixGeneration choix = Choix(2);
+  choix.modeDe = choix.modeA = "ZPR";
+  choix.Memoriser();
+  remise_bq::Reprise r = remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), true);
+  EXPECT_EQ(std::string(r.mode.GetString()), "ZPR");
+  EXPECT_EQ(r.date, EDate(2027, 1, 5));
+  EXPECT_EQ(std::string(r.devise.GetString()), "EUR");
+  EXPECT_EQ(r.type, 2);
+  // Two codes name no mode; the suppliers have their key.
+  choix.sorte = ChoixGeneration::kFournisseurs;
+  choix.modeA = "ZZZ";
+  choix.type = 8;
+  choix.Memoriser();
+  r = remise_bq::PrendreReprise(Chaine("Générer Règlements/Fourn"), true);
+  EXPECT_TRUE(r.mode.IsEmpty());
+  EXPECT_EQ(r.type, 8);
+  EXPECT_TRUE(remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), true).mode.IsEmpty());
+}
