@@ -344,3 +344,138 @@ TEST_F(GenerationReglementsRun, TheChoiceIsHandedOverToTheRemittanceWindows) {
   EXPECT_EQ(r.type, 8);
   EXPECT_TRUE(remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), true).mode.IsEmpty());
 }
+
+// --- The validation dialog ------------------------------------------------------------
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "management/wizards/CValiderRegDlg.h"
+#include "tests/fixtures/FrenchFormats.h"
+
+namespace {
+
+int PlaceValidation(EGrid& grille, uint32_t champ) {
+  for (int i = 0; i < grille.GetNbCols(); ++i)
+    if (grille.GetColId(i) == champ) return i;
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(GenerationReglementsRun, TheCountAndTotalFollowEveryTickAndEdit) {
+  const FrenchFormats french;
+  Echeance({.numero = 1, .montant = 12.5});
+  Echeance({.numero = 2, .montant = 7.25});
+  Echeance({.numero = 3, .montant = 3.1});
+  GenerationReglements run(Choix(2));
+  ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+  CValiderRegDlg dialogue(run, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Génération automatique des paiements (Prélèvement)"));
+  EGrid& grille = dialogue.GetGrille();
+  ASSERT_EQ(grille.GetNbRows(), 3);
+  EXPECT_EQ(grille.GetNbCols(), 14) << "a direct debits' run shows the bank columns";
+  const int coche = PlaceValidation(grille, P::TickDialogValidation.id);
+  ASSERT_GE(coche, 0);
+  EXPECT_FALSE(dialogue.GetBouton(CValiderRegDlg::IDC_DEPOINTER)->isEnabled());
+  EXPECT_FALSE(dialogue.GetBouton(1)->isEnabled()) << "nothing ticked, no OK";
+  for (int row = 0; row < 3; ++row) grille.OnCellPressed(row, coche);
+  EXPECT_EQ(dialogue.GetNombre(), 3);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("22,85"));
+  EXPECT_TRUE(dialogue.GetBouton(1)->isEnabled());
+  // The second to 10: the old amount out, the new one in.
+  ASSERT_TRUE(grille.SetFocus(1, P::Montant.id));
+  ASSERT_TRUE(grille.EditCurrent());
+  auto* montant = qobject_cast<QLineEdit*>(grille.GetEditor());
+  ASSERT_TRUE(montant);
+  montant->selectAll();
+  QTest::keyClicks(montant, "10");
+  ASSERT_TRUE(grille.SaveCurrent());
+  EXPECT_EQ(dialogue.GetNombre(), 3);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("25,60"));
+  // Unticking the first takes its 12.50 back; untick all, tick all.
+  grille.OnCellPressed(0, coche);
+  EXPECT_EQ(dialogue.GetNombre(), 2);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("13,10"));
+  dialogue.GetBouton(CValiderRegDlg::IDC_DEPOINTER)->click();
+  EXPECT_EQ(dialogue.GetNombre(), 0);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("0,00"));
+  EXPECT_FALSE(dialogue.GetBouton(1)->isEnabled());
+  dialogue.GetBouton(CValiderRegDlg::IDC_POINTER)->click();
+  EXPECT_EQ(dialogue.GetNombre(), 3);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("25,60"));
+  // OK asks first; No stays, Yes hands the ticks and the edit to the run.
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  dialogue.GetBouton(1)->click();
+  EXPECT_TRUE(dialogue.isVisible());
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dialogue.GetBouton(1)->click();
+  EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Confirmez-vous l'opération ?", "Confirmez-vous l'opération ?"}));
+  EXPECT_EQ(run.Generer(nullptr), 3);
+  EXPECT_DOUBLE_EQ(Regle(2, 1), 10) << "the edited amount";
+}
+
+TEST_F(GenerationReglementsRun, CancelLeavesNothingAndAnEmptyGridGreysItsMenu) {
+  {
+    Echeance({.numero = 1, .montant = 12.5});
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    CValiderRegDlg dialogue(run, nullptr);
+    dialogue.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Génération automatique des paiements")) << "\"Tous\"";
+    EXPECT_EQ(dialogue.GetGrille().GetNbCols(), 7);
+    // OK with nothing ticked does nothing.
+    dialogue.GetBouton(1)->setEnabled(true);
+    dialogue.GetBouton(1)->click();
+    EXPECT_TRUE(dialogue.isVisible());
+    EXPECT_TRUE(Texts().empty());
+    dialogue.GetBouton(CValiderRegDlg::IDC_POINTER)->click();
+    dialogue.GetBouton(2)->click();
+    EXPECT_EQ(dialogue.result(), QDialog::Rejected);
+    EXPECT_EQ(Verrous(), 1);
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_EQ(Verrous(), 0) << "every document released";
+  // An empty grid: every entry of its menu greyed.
+  GenerationReglements vide(Choix(18));
+  EXPECT_EQ(vide.Preparer(nullptr), GenerationReglements::Preparation::aucune);
+  CValiderRegDlg dialogue(vide, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Génération automatique des paiements (Chèque-Vacances)"));
+  dialogue.m_choisirMenu = [](const std::vector<std::pair<int, bool>>&, QPoint) { return 0; };
+  dialogue.OnMenu(QPoint(5, 5), false);
+  ASSERT_EQ(dialogue.GetDernierMenu().size(), 3u);
+  for (const auto& [id, actif] : dialogue.GetDernierMenu()) EXPECT_FALSE(actif) << id;
+}
+
+TEST_F(GenerationReglementsRun, ADirectDebitsLayoutIsNotAChequesLayout) {
+  EXPECT_NE(CValiderRegDlg::CleDisposition(2), CValiderRegDlg::CleDisposition(0));
+  EXPECT_EQ(CValiderRegDlg::CleDisposition(1), CValiderRegDlg::CleDisposition(2));
+  EXPECT_EQ(CValiderRegDlg::CleDisposition(0), CValiderRegDlg::CleDisposition(ChoixGeneration::kTousTypes));
+  Echeance({.numero = 1, .mode = "ZPR"});
+  Echeance({.numero = 2, .mode = "ZCH"});
+  auto colonnes = [](int type, const std::function<void(CValiderRegDlg&)>& changer) {
+    GenerationReglements run(Choix(type));
+    EXPECT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    CValiderRegDlg dialogue(run, nullptr);
+    dialogue.show();
+    QApplication::processEvents();
+    const int n = dialogue.GetGrille().GetNbCols();
+    if (changer) changer(dialogue);
+    dialogue.reject();
+    return n;
+  };
+  // A direct debits' run without its IBAN column, kept...
+  EXPECT_EQ(colonnes(2, [](CValiderRegDlg& d) { d.GetGrille().RemoveCol(P::IBAN.id); }), 14);
+  EXPECT_EQ(colonnes(2, {}), 13);
+  // ...is not a cheques' run's.
+  EXPECT_EQ(colonnes(0, {}), 7);
+}
