@@ -110,4 +110,7 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app, int mode)> articleSleep;
   // The family VAT update wizard (command 20816), once its right was checked.
   std::function<void(CTralonApp& app)> familyVat;
+  // The payment generation wizard (command 20495); its pages check the
+  // rights of the parties' kinds.
+  std::function<void(CTralonApp& app)> paymentGeneration;
 };

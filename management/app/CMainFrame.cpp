@@ -109,7 +109,7 @@ const std::vector<MenuDef>& Menus() {
         6189, 0, 6428, 20468, 5585, 5586, 5587, 5589, 20010, 20028, 20029, 20042, 20076, 20077, 20130, 20208, 20462,
         0, 20191, 20215, 20217, 20224, 20266, 20323, 20346, 20579, 20745, 20775, 20793, 20796},
        false},
-      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 6167, 20392, 0, 5740, 5748, 20252, 0, 6326, 0, 20251}, false,
+      {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 6167, 20392, 0, 5740, 5748, 20495, 20252, 0, 6326, 0, 20251}, false,
        {{kMenuGroupingSales, {6320, 20133, 20132}}, {kMenuReminders, {6321, 20576, 0, 6265, 20602}},
         {kMenuPeriodicInvoicing, {6267, CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, 0, 20494, 20577}},
         {kMenuReceptionPieces, {CTralonApp::ID_IMPORT_PIECES_MAILS, CTralonApp::ID_IMPORT_PIECES_XML}}}},

@@ -74,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, familyVat };
+                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, familyVat, paymentGeneration };
 
 struct MenuCommand {
   int id;
@@ -107,7 +107,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {4170, Kind::tradeDeclaration, 0},
     {6245, Kind::reorder, 0},        {6175, Kind::assembly, 0},
     {20415, Kind::articleSleep, 1},  {20807, Kind::articleSleep, 0},
-    {20816, Kind::familyVat, 0},
+    {20816, Kind::familyVat, 0},     {20495, Kind::paymentGeneration, 0},
     {5748, Kind::bankRemittance, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
@@ -222,6 +222,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::assembly: return !m_frontOffice && targets.assembly;
     case Kind::articleSleep: return !m_frontOffice && targets.articleSleep;
     case Kind::familyVat: return !m_frontOffice && targets.familyVat;
+    case Kind::paymentGeneration: return !m_frontOffice && targets.paymentGeneration;
     case Kind::bankRemittance: return !m_frontOffice && targets.bankRemittance && EWistral::HasRight(5748);
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
@@ -348,6 +349,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::bankRemittance:
       if (IsDossierOpen()) targets.bankRemittance(*this);
+      break;
+    case Kind::paymentGeneration:
+      if (IsDossierOpen()) targets.paymentGeneration(*this);
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

@@ -46,6 +46,7 @@
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "management/wizards/CWizGenererRegl.h"
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
@@ -263,6 +264,13 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.familyVat = [](CTralonApp& a) {
     HandOver(a);
     CWizMajFamArticles::Executer(a.GetMainWnd());
+  };
+  // The payment generation, which may go on with a remittance.
+  targets.paymentGeneration = [](CTralonApp& a) {
+    HandOver(a);
+    CWizGenererRegl::Executer(a.GetMainWnd(), [&a](int commande) {
+      QTimer::singleShot(0, [&a, commande] { a.ExecuteCommand(commande); });
+    });
   };
   targets.assembly = [ouvrirCommande](CTralonApp& a) {
     HandOver(a);

@@ -168,3 +168,29 @@ TEST_F(BatchWizardCommands, TheFamilyVatUpdateChecksItsOwnRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The payment generation is in the sales menu beside the bank remittance;
+// its pages check the rights of the kinds of parties.
+TEST_F(BatchWizardCommands, ThePaymentGenerationIsInTheSalesMenu) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  EXPECT_FALSE(app->HasCommand(20495)) << "no wizard, no command";
+  int runs = 0;
+  app->GetCommandTargets().paymentGeneration = [&runs](CTralonApp&) { ++runs; };
+  CMainFrame& frame = *app->GetMainFrame();
+  frame.OnUpdateCommands();
+  QMenu* ventes = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu61223"));
+  ASSERT_TRUE(ventes);
+  QAction* generation = nullptr;
+  for (QAction* a : ventes->actions())
+    if (a->data().toInt() == 20495) generation = a;
+  ASSERT_TRUE(generation);
+  EXPECT_EQ(generation->text(), QStringLiteral("&Générer les Prélèvements/Virements..."));
+  ASSERT_TRUE(generation->isEnabled());
+  generation->trigger();
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace

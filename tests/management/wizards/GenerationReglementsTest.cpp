@@ -479,3 +479,103 @@ TEST_F(GenerationReglementsRun, ADirectDebitsLayoutIsNotAChequesLayout) {
   // ...is not a cheques' run's.
   EXPECT_EQ(colonnes(0, {}), 7);
 }
+
+// --- The wizard and the command --------------------------------------------------------------
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "business/company/CHistDev.h"
+#include "management/wizards/CWizGenererRegl.h"
+#include "reports/framework/COptionFournisseur.h"
+
+namespace {
+unsigned PageRegl(CWizPropertySheet& w) { return w.GetActivePage()->GetTemplateId(); }
+}  // namespace
+
+TEST_F(GenerationReglementsRun, ThePagesFollowTheKindItsRightAndTheTypeOfTheKind) {
+  EWistral::SetCurrentUser("U1", {39});
+  CWizGenererRegl wizard(nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_EQ(PageRegl(wizard), 4629u);
+  QWidget* page = wizard.GetActivePage();
+  auto* clients = page->findChild<QRadioButton*>(u"ctl26437"_qs);
+  auto* fournisseurs = page->findChild<QRadioButton*>(u"ctl25516"_qs);
+  ASSERT_TRUE(clients && fournisseurs);
+  EXPECT_TRUE(clients->isChecked());
+  EXPECT_FALSE(clients->isEnabled()) << "no right 31";
+  EXPECT_EQ(wizard.GetWizardButtons(), 0) << "customers without their right";
+  EXPECT_FALSE(wizard.PressNext());
+  fournisseurs->click();
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kNext);
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(PageRegl(wizard), 4633u);
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(PageRegl(wizard), 4634u);
+  EXPECT_EQ(wizard.m_choix.type, 8) << "transfers for suppliers, none stored yet";
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(PageRegl(wizard), 4633u);
+  EWistral::ResetCurrentUser();
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(PageRegl(wizard), 4629u);
+  EXPECT_TRUE(clients->isEnabled());
+  // Customers: their page, then the modes with direct debits.
+  clients->click();
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(PageRegl(wizard), 4630u);
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(PageRegl(wizard), 4634u);
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(PageRegl(wizard), 4631u);
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kFinish);
+  ASSERT_TRUE(wizard.PressFinish());
+  EXPECT_EQ(wizard.m_choix.sorte, ChoixGeneration::kClients);
+  EXPECT_EQ(wizard.m_choix.type, 2);
+  EXPECT_TRUE(wizard.m_choix.datePaiement.IsValid());
+}
+
+TEST_F(GenerationReglementsRun, TheCommandProposesValidatesWritesAndOffersTheRemittance) {
+  EDate aujourdhui;
+  aujourdhui.Today();
+  char devise[CHistDev::kTailleCode + 1] = {};
+  CHistDev::GetDeviseDossier(devise);
+  Echeance({.numero = 1, .jour = aujourdhui, .montant = 12.5, .devise = devise});
+  Echeance({.numero = 2, .jour = aujourdhui, .montant = 7.25, .devise = devise});
+  // The wizard finished, then every proposal ticked and confirmed.
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  int etape = 0;
+  QObject::connect(timer, &QTimer::timeout, [&etape, timer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* w = dynamic_cast<CWizGenererRegl*>(modal); w && w->isVisible() && etape == 0) {
+      etape = 1;
+      w->PressNext();
+      w->PressNext();
+      w->PressNext();
+      w->PressFinish();
+    } else if (auto* d = dynamic_cast<CValiderRegDlg*>(modal); d && d->isVisible() && etape == 1) {
+      etape = 2;
+      timer->stop();
+      timer->deleteLater();
+      d->GetBouton(CValiderRegDlg::IDC_POINTER)->click();
+      d->GetBouton(1)->click();
+    }
+  });
+  timer->start();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the confirmation
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the remittance
+  std::vector<int> remises;
+  CWizGenererRegl::Executer(nullptr, [&remises](int commande) { remises.push_back(commande); });
+  EXPECT_EQ(etape, 2);
+  EXPECT_EQ(Paiements(), 2);
+  EXPECT_EQ(Verrous(), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Confirmez-vous l'opération ?",
+                                               "2 ligne(s) de paiement générée(s).\nVoulez-vous effectuer une remise en banque ?"}));
+  EXPECT_EQ(remises, std::vector<int>{5748});
+  // What the remittance window takes over.
+  const remise_bq::Reprise r = remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), true);
+  EXPECT_EQ(r.type, 2);
+  EXPECT_EQ(r.date, aujourdhui);
+}
