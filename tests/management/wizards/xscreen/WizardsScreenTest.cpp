@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWizard>
@@ -21,11 +22,18 @@
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "business/catalogue/CFamille.h"
+#include "business/company/CHistDev.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CClient.h"
+#include "management/wizards/CValiderRegDlg.h"
+#include "management/wizards/CWizGenererRegl.h"
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "ui/controls/GEditCombo.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/management/wizards/WizardsDossier.h"
 
 namespace wizards_screen_test {
@@ -233,6 +241,81 @@ TEST_F(WizardsAtScreen, TheFamilyVatUpdateIsChosenByClicksAndKeysAndUpdatesTheRa
   EXPECT_EQ(cases(CArticle::kTableId, CArticle::kCodeTVA, "A1", CArticle::kCodeArtSize), (std::vector<int>{3, 1, 3, 3, 3}));
   ASSERT_FALSE(Texts().empty());
   EXPECT_EQ(Texts().back(), "1 famille(s) d'articles mise(s) à jour\n1 article(s) mis à jour");
+}
+
+// The payment generation: the wizard walked by its Next buttons and
+// Finish, each page measured; the proposals of today's two due dates
+// ticked by the button, OK and the confirmation; two payments written,
+// the remittance declined.
+TEST_F(WizardsAtScreen, ThePaymentGenerationIsWalkedTickedAndConfirmedByClicks) {
+  const FrenchFormats french;
+  char devise[CHistDev::kTailleCode + 1] = {};
+  CHistDev::GetDeviseDossier(devise);
+  {
+    CClient clients;
+    clients.InitBuffer();
+    std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+    ASSERT_GE(clients.Insert(), 0);
+    CModeRegl modes;
+    modes.InitBuffer();
+    std::strcpy(static_cast<char*>(modes.GetBuffer()) + CModeRegl::kCode, "ZPR");
+    Rec(modes)[CModeRegl::kNature] = 2;
+    ASSERT_GE(modes.Insert(), 0);
+  }
+  EDate aujourdhui;
+  aujourdhui.Today();
+  for (int numero : {1, 2}) {
+    CGEcheance ech;
+    ech.InitBuffer();
+    uint8_t* e = Rec(ech);
+    e[CGEcheance::kTypePiece] = TypePiece::kFacture;
+    e[CGEcheance::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, numero);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, 1);
+    RecordPut<double>(e, CGEcheance::kPosEcheance, 1);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeTiers), "C1");
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeModeRegl), "ZPR");
+    RecordPut<EDate>(e, CGEcheance::kDateEcheance, aujourdhui);
+    RecordPut<double>(e, CGEcheance::kMontant, 10.0 * numero);
+    RecordPut<double>(e, CGEcheance::kMontantDevise, 10.0 * numero);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDeviseEcheance), devise);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), devise);
+    ASSERT_GE(ech.Insert(), 0);
+  }
+  bool valide = false;
+  accounting_screen::WhenShown<CWizGenererRegl>(size, [&](CWizGenererRegl& w) {
+    for (unsigned page : {4629u, 4630u, 4634u}) {
+      ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == page; }, 3000)) << page;
+      Mesurer(&w);
+      ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
+    }
+    ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4631u; }, 3000));
+    Mesurer(&w);
+    // The validation, once the wizard is gone.
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      auto* d = dynamic_cast<CValiderRegDlg*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      valide = true;
+      Mesurer(d);
+      ASSERT_TRUE(e2e::ClickAt(d->GetBouton(CValiderRegDlg::IDC_POINTER)));
+      ASSERT_TRUE(e2e::WaitFor([&] { return d->GetNombre() == 2; }, 3000));
+      EXPECT_EQ(d->GetTotalLabel()->text(), QStringLiteral("30,00"));
+      dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+      dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+      ASSERT_TRUE(e2e::ClickAt(d->GetBouton(1)));
+    });
+    timer->start();
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
+  });
+  std::vector<int> remises;
+  CWizGenererRegl::Executer(nullptr, [&remises](int commande) { remises.push_back(commande); });
+  EXPECT_TRUE(valide);
+  EXPECT_EQ(CPaiement().GetNbTotalDatas(true), 2);
+  EXPECT_TRUE(remises.empty()) << "the remittance declined";
 }
 
 TEST_F(WizardsAtScreen, TheListsAssemblyDialogIsTypedAndConfirmedByClicksAndKeys) {
