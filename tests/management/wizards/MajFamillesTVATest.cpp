@@ -344,22 +344,19 @@ TEST_F(MajFamillesTVARun, TheCommandWarnsRunsAndTellsTheCounts) {
   EXPECT_EQ(dossier.Messages().Messages()[0].defaultButton, EAppServices::kIdNo);
   EXPECT_NE(Texts()[0].find("opération irréversible !"), std::string::npos);
   EXPECT_EQ(Fam("FA"), (Slots{2, 1, 1, 2, 1}));
+  // Yes to the warning and to the confirmation: the last message.
+  auto lancer = [&] {
+    dossier.Messages().Clear();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    finir();
+    CWizMajFamArticles::Executer(nullptr);
+    EXPECT_EQ(Texts().size(), 3u);
+    return Texts().size() == 3u && Texts()[1] == "Confirmez-vous l'opération ?" ? Texts()[2] : std::string();
+  };
   // Tariff 1 (the default) from 2 to 3: FA and its two articles.
-  dossier.Messages().Clear();
-  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
-  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
-  finir();
-  CWizMajFamArticles::Executer(nullptr);
-  ASSERT_EQ(Texts().size(), 3u);
-  EXPECT_EQ(Texts()[1], "Confirmez-vous l'opération ?");
-  EXPECT_EQ(Texts()[2], "1 famille(s) d'articles mise(s) à jour\n2 article(s) mis à jour");
+  EXPECT_EQ(lancer(), "1 famille(s) d'articles mise(s) à jour\n2 article(s) mis à jour");
   EXPECT_EQ(Fam("FA"), (Slots{3, 1, 1, 2, 1}));
   // Again: none is left.
-  dossier.Messages().Clear();
-  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
-  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
-  finir();
-  CWizMajFamArticles::Executer(nullptr);
-  ASSERT_EQ(Texts().size(), 3u);
-  EXPECT_EQ(Texts()[2], "Aucune famille d'article traitée...");
+  EXPECT_EQ(lancer(), "Aucune famille d'article traitée...");
 }
