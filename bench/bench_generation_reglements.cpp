@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,17 +176,28 @@ bool Mesurer(int n, int rounds) {
   choix.type = 2;
   choix.datePaiement = EDate(2027, 1, 5);
   long generes = 0, plains = 0;
+  double preparation = 0, pointage = 0, ecriture = 0;  // the last block's phases
   CPaiement transaction;
+  using Horloge = std::chrono::steady_clock;
+  const auto secondes = [](Horloge::time_point debut) {
+    return std::chrono::duration<double>(Horloge::now() - debut).count();
+  };
   const auto moteur = [&] {
     transaction.StartTransaction();
     GenerationReglements run(choix);
+    Horloge::time_point debut = Horloge::now();
     if (run.Preparer(nullptr) != GenerationReglements::Preparation::proposee) return;
+    preparation = secondes(debut);
+    debut = Horloge::now();
     CPaiementTempValidRegl& t = run.Propositions();
     for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
       static_cast<uint8_t*>(t.GetBuffer())[CPaiementTempValidRegl::kCoche] = 1;
       t.Update(p);
     }
+    pointage = secondes(debut);
+    debut = Horloge::now();
     generes = run.Generer(nullptr);
+    ecriture = secondes(debut);
   };
   bool cotePlain = false;
   const Alternated a = Alternate(
@@ -200,6 +212,7 @@ bool Mesurer(int n, int rounds) {
   std::printf("%d open due dates: %ld payments generated (plain %ld)\n", n, generes, plains);
   std::printf("generation %8.3f s | plain SQLite %8.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
               a.ratio, a.low, a.high, rounds);
+  std::printf("last block: preparation %.3f s, ticks %.3f s, writes %.3f s\n", preparation, pointage, ecriture);
   std::fflush(stdout);
   return generes == n && plains == n;
 }
