@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstring>
 #include <tuple>
 
 #include "base/ELoc.h"
@@ -19,6 +20,7 @@
 #include "dict/Paiement.h"
 #include "framework/qt/QtText.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/payments/CRemiseBqDlgs.h"
 #include "management/wizards/GenerationReglements.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -242,7 +244,10 @@ void CValiderRegDlg::OnMenu(QPoint point, bool titres) {
   const bool lignes = m_grille->GetNbRows() > 0;
   std::vector<std::pair<int, const char*>> textes = {{ID_PROPRIETES, "&Propriétés..."}};
   if (!titres)
-    textes = {{ID_TOUT_POINTER, "Tout &pointer"}, {ID_TOUT_DEPOINTER, "Tout &dépointer"}, {ID_PROPRIETES, "&Propriétés"}};
+    textes = {{ID_TOUT_POINTER, "Tout &pointer"},
+              {ID_TOUT_DEPOINTER, "Tout &dépointer"},
+              {ID_MODIFIER_BANQUE, "&Modifier la banque..."},
+              {ID_PROPRIETES, "&Propriétés"}};
   m_dernierMenu.clear();
   for (const auto& [id, texte] : textes) {
     bool actif = lignes;
@@ -267,10 +272,28 @@ void CValiderRegDlg::OnMenu(QPoint point, bool titres) {
     if (id == ID_PROPRIETES) {
       EGridPropSheet feuille(&m_layout, m_grille.get(), this);
       feuille.exec();
+    } else if (id == ID_MODIFIER_BANQUE) {
+      ModifierBanque();
     } else {
       PointerTout(id == ID_TOUT_POINTER);
     }
   }
+}
+
+void CValiderRegDlg::ModifierBanque() {
+  if (m_grille->IsCellInEdition() || m_grille->IsModifyLineState()) m_grille->SaveCurrent();
+  const long line = m_grille->GetFocusLine();
+  CPaiementTempValidRegl& t = m_run.Propositions();
+  if (line < 0 || t.RePos(line, true) != line) return;
+  std::vector<uint8_t> paiement(static_cast<const uint8_t*>(t.GetBuffer()),
+                                static_cast<const uint8_t*>(t.GetBuffer()) + CPaiement::kTailleRecord);
+  CModifRIBDlg banque(paiement.data(), this);
+  if (banque.exec() != QDialog::Accepted) return;
+  if (t.Lock(line, false) < 0 || t.RePos(line, true) != line) return;
+  std::memcpy(t.GetBuffer(), paiement.data(), paiement.size());
+  t.Update(line);
+  t.Unlock();
+  m_grille->Reset(0xFFFF, line);
 }
 
 void CValiderRegDlg::OnOK() {

@@ -46,7 +46,8 @@ class EValiderReglMsg : public EGridMsg {
 class CValiderRegDlg : public GDialog {
  public:
   enum { IDD = 4767, IDC_GRILLE = 27207, IDC_POINTER = 28047, IDC_DEPOINTER = 28048, IDC_CADRE = 28049,
-         IDC_TOTAL = 25239, ID_TOUT_POINTER = 6521, ID_TOUT_DEPOINTER = 6522, ID_PROPRIETES = 5584 };
+         IDC_TOTAL = 25239, ID_TOUT_POINTER = 6521, ID_TOUT_DEPOINTER = 6522, ID_PROPRIETES = 5584,
+         ID_MODIFIER_BANQUE = 4114 };
   static constexpr unsigned kTitre = 61767;  // "Génération automatique des paiements"
 
   CValiderRegDlg(GenerationReglements& run, QWidget* parent);
@@ -63,6 +64,9 @@ class CValiderRegDlg : public GDialog {
   void PointerTout(bool pointer);
   void Basculer(long line);
   void MajBoutons();
+  // The bank details of the proposal that has the focus (none: nothing),
+  // written back on OK.
+  void ModifierBanque();
   void OnMenu(QPoint point, bool titres);
 
   long GetNombre() const { return m_nombre; }

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "reports/framework/COptionClient.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/CProgressDlg.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/GEditCombo.h"
 
@@ -52,24 +52,20 @@ QGroupBox* GroupeGeneration(const char* titre, QLayout* contenu) {
 // The progress of a run, cancellable; each document's caption shown.
 class ProgressionGeneration {
  public:
-  ProgressionGeneration(QWidget* parent, unsigned titre) : m_dialogue(QString(), QString(), 0, 0, parent) {
-    m_dialogue.setWindowTitle(QText(titre));
-    m_dialogue.setCancelButtonText(ToQString(Chaine("Annuler")));
-    m_dialogue.setWindowModality(Qt::WindowModal);
-    m_dialogue.setMinimumDuration(500);
+  ProgressionGeneration(QWidget* parent, unsigned titre) : m_dialogue(true) {
+    m_dialogue.Create(parent);
+    m_dialogue.SetCaption(Texte(titre));
   }
+  ~ProgressionGeneration() { m_dialogue.DestroyWindow(); }
   GenerationReglements::Progression Fonction() {
     return [this](const Chaine& detail) {
-      if (++m_vus % 50 == 0 || m_vus == 1) {
-        m_dialogue.setLabelText(ToQString(detail));
-        QCoreApplication::processEvents();
-      }
-      return !m_dialogue.wasCanceled();
+      if (++m_vus % 50 == 1) m_dialogue.SetDetailText(detail);
+      return !m_dialogue.IsCancelled();
     };
   }
 
  private:
-  QProgressDialog m_dialogue;
+  CProgressPrintDlg m_dialogue;
   long m_vus = 0;
 };
 

@@ -353,7 +353,10 @@ TEST_F(GenerationReglementsRun, TheChoiceIsHandedOverToTheRemittanceWindows) {
 #include <QPushButton>
 #include <QTest>
 
+#include "framework/quenti/EIBAN.h"
+#include "management/payments/CRemiseBqDlgs.h"
 #include "management/wizards/CValiderRegDlg.h"
+#include <QTimer>
 #include "tests/fixtures/FrenchFormats.h"
 
 namespace {
@@ -452,7 +455,7 @@ TEST_F(GenerationReglementsRun, CancelLeavesNothingAndAnEmptyGridGreysItsMenu) {
   EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Génération automatique des paiements (Chèque-Vacances)"));
   dialogue.m_choisirMenu = [](const std::vector<std::pair<int, bool>>&, QPoint) { return 0; };
   dialogue.OnMenu(QPoint(5, 5), false);
-  ASSERT_EQ(dialogue.GetDernierMenu().size(), 3u);
+  ASSERT_EQ(dialogue.GetDernierMenu().size(), 4u);
   for (const auto& [id, actif] : dialogue.GetDernierMenu()) EXPECT_FALSE(actif) << id;
 }
 
@@ -478,6 +481,37 @@ TEST_F(GenerationReglementsRun, ADirectDebitsLayoutIsNotAChequesLayout) {
   EXPECT_EQ(colonnes(2, {}), 13);
   // ...is not a cheques' run's.
   EXPECT_EQ(colonnes(0, {}), 7);
+}
+
+TEST_F(GenerationReglementsRun, TheBankOfTheFocusedProposalIsChangedFromTheMenu) {
+  Echeance({.numero = 1, .tiers = "C2"});
+  GenerationReglements run(Choix());
+  ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+  CValiderRegDlg dialogue(run, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogue.GetGrille().SetFocus(0, P::Montant.id));
+  // Types an IBAN in the bank dialog, then OK.
+  QTimer::singleShot(0, [] {
+    for (int i = 0; i < 200; ++i) {
+      if (auto* banque = dynamic_cast<CModifRIBDlg*>(QApplication::activeModalWidget())) {
+        banque->GetIban()->setText(QStringLiteral("FR7630006000011234567890189"));
+        banque->accept();
+        return;
+      }
+      QTest::qWait(10);
+    }
+  });
+  dialogue.m_choisirMenu = [](const std::vector<std::pair<int, bool>>& entrees, QPoint) {
+    for (const auto& [id, actif] : entrees)
+      if (id == CValiderRegDlg::ID_MODIFIER_BANQUE) EXPECT_TRUE(actif);
+    return static_cast<int>(CValiderRegDlg::ID_MODIFIER_BANQUE);
+  };
+  dialogue.OnMenu(QPoint(5, 5), false);
+  CPaiementTempValidRegl& t = run.Propositions();
+  ASSERT_GE(t.GetFirst(0), 0);
+  const EIBAN attendu{Chaine("FR7630006000011234567890189")};
+  EXPECT_EQ(std::memcmp(Rec(t) + P::IBAN.offset, &attendu, sizeof attendu), 0) << "written back to the proposal";
 }
 
 // --- The wizard and the command --------------------------------------------------------------
