@@ -285,12 +285,13 @@ void CValiderRegDlg::ModifierBanque() {
   const long line = m_grille->GetFocusLine();
   CPaiementTempValidRegl& t = m_run.Propositions();
   if (line < 0 || t.RePos(line, true) != line) return;
+  // The whole buffer: the dialog also writes the computed texts of the bank.
   std::vector<uint8_t> paiement(static_cast<const uint8_t*>(t.GetBuffer()),
-                                static_cast<const uint8_t*>(t.GetBuffer()) + CPaiement::kTailleRecord);
+                                static_cast<const uint8_t*>(t.GetBuffer()) + t.GetSizeBuffer());
   CModifRIBDlg banque(paiement.data(), this);
   if (banque.exec() != QDialog::Accepted) return;
   if (t.Lock(line, false) < 0 || t.RePos(line, true) != line) return;
-  std::memcpy(t.GetBuffer(), paiement.data(), paiement.size());
+  std::memcpy(t.GetBuffer(), paiement.data(), CPaiement::kTailleRecord);
   t.Update(line);
   t.Unlock();
   m_grille->Reset(0xFFFF, line);

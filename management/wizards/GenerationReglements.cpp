@@ -227,8 +227,9 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   };
   for (long position : positions) {
     if (m_propositions->RePos(position, true) != position) return echouer(Texte(kEchecGeneration));
+    // The whole buffer, as the payment lines take it.
     std::vector<uint8_t> l(static_cast<const uint8_t*>(m_propositions->GetBuffer()),
-                           static_cast<const uint8_t*>(m_propositions->GetBuffer()) + CPaiement::kTailleRecord);
+                           static_cast<const uint8_t*>(m_propositions->GetBuffer()) + m_propositions->GetSizeBuffer());
     if (l[CPaiementTempValidRegl::kCoche]) {
       // The due date by the proposal's own numbers, before the payment
       // takes its number within its party.
@@ -240,9 +241,9 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
           RecordGet<int32_t>(e, E::NumLettrage.offset) == 0) {
         const Chaine devisePieces(reinterpret_cast<const char*>(e + E::CodeDevisePiece.offset), E::CodeDevisePiece.width,
                                   true);
-        std::memcpy(paiements.GetBuffer(), l.data(), l.size());
+        std::memcpy(paiements.GetBuffer(), l.data(), CPaiement::kTailleRecord);
         paiements.InitNumeroPaiement(false);
-        std::memcpy(l.data(), paiements.GetBuffer(), l.size());
+        std::memcpy(l.data(), paiements.GetBuffer(), CPaiement::kTailleRecord);
         std::memset(l.data() + P::TypePiece.offset, 0, 1 + P::PrefixePiece.width + P::NumeroPiece.width);
         l[CPaiementTempValidRegl::kCoche] = 0;
         CLignesReglements lignes(l[P::Origine.offset],
