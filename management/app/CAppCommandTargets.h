@@ -110,4 +110,9 @@ struct CAppCommandTargets {
   // The article sleep wizard (command 20415, `mode` 1) and its activation
   // mode (command 20807, `mode` 0), once their right was checked.
   std::function<void(CTralonApp& app, int mode)> articleSleep;
+  // The family VAT update wizard (command 20816), once its right was checked.
+  std::function<void(CTralonApp& app)> familyVat;
+  // The payment generation wizard (command 20495); its pages check the
+  // rights of the parties' kinds.
+  std::function<void(CTralonApp& app)> paymentGeneration;
 };

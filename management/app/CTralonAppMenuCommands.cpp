@@ -74,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, disbursements };
+                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, disbursements, familyVat, paymentGeneration };
 
 struct MenuCommand {
   int id;
@@ -107,6 +107,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {4170, Kind::tradeDeclaration, 0},
     {6245, Kind::reorder, 0},        {6175, Kind::assembly, 0},
     {20415, Kind::articleSleep, 1},  {20807, Kind::articleSleep, 0},
+    {20816, Kind::familyVat, 0},     {20495, Kind::paymentGeneration, 0},
     {5748, Kind::bankRemittance, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
@@ -221,6 +222,8 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::reorder: return !m_frontOffice && targets.reorder;
     case Kind::assembly: return !m_frontOffice && targets.assembly;
     case Kind::articleSleep: return !m_frontOffice && targets.articleSleep;
+    case Kind::familyVat: return !m_frontOffice && targets.familyVat;
+    case Kind::paymentGeneration: return !m_frontOffice && targets.paymentGeneration;
     case Kind::bankRemittance: return !m_frontOffice && targets.bankRemittance && EWistral::HasRight(5748);
     case Kind::disbursements: return !m_frontOffice && targets.disbursements && EWistral::HasRight(6300);
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
@@ -330,6 +333,7 @@ bool CTralonApp::RunMenuCommand(int id) {
     case Kind::reorder:
     case Kind::assembly:
     case Kind::articleSleep:
+    case Kind::familyVat:
       if (!IsDossierOpen()) break;
       if (!EWistral::HasRight(id)) {
         ShowTaskMessage(GetMainWnd(), DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
@@ -339,6 +343,8 @@ bool CTralonApp::RunMenuCommand(int id) {
         if (CheckDossierSetup()) targets.reorder(*this);
       } else if (command->kind == Kind::articleSleep) {
         targets.articleSleep(*this, command->type);
+      } else if (command->kind == Kind::familyVat) {
+        targets.familyVat(*this);
       } else {
         targets.assembly(*this);
       }
@@ -348,6 +354,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::disbursements:
       if (IsDossierOpen()) targets.disbursements(*this);
+      break;
+    case Kind::paymentGeneration:
+      if (IsDossierOpen()) targets.paymentGeneration(*this);
       break;
     case Kind::stockMovements:
       targets.stockMovements(*this);

@@ -47,6 +47,8 @@
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "management/wizards/CWizGenererRegl.h"
+#include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
@@ -259,6 +261,17 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.articleSleep = [](CTralonApp& a, int mode) {
     HandOver(a);
     CWizMiseEnSommeil::Executer(a.GetMainWnd(), mode);
+  };
+  targets.familyVat = [](CTralonApp& a) {
+    HandOver(a);
+    CWizMajFamArticles::Executer(a.GetMainWnd());
+  };
+  // The payment generation, which may go on with a remittance.
+  targets.paymentGeneration = [](CTralonApp& a) {
+    HandOver(a);
+    CWizGenererRegl::Executer(a.GetMainWnd(), [&a](int commande) {
+      QTimer::singleShot(0, [&a, commande] { a.ExecuteCommand(commande); });
+    });
   };
   targets.assembly = [ouvrirCommande](CTralonApp& a) {
     HandOver(a);

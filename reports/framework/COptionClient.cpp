@@ -87,6 +87,7 @@ COptionClient::COptionClient(unsigned templateId, unsigned ranges, bool classifi
     m_statusLabel->setObjectName(QStringLiteral("ctl%1").arg(IDC_STATUS_LABEL));
     m_statusCombo = new QComboBox(this);
     m_statusCombo->setObjectName(QStringLiteral("ctl%1").arg(IDC_STATUS));
+    m_statusLabel->setBuddy(m_statusCombo);
     form->addRow(m_statusLabel, m_statusCombo);
     connect(m_statusCombo, &QComboBox::activated, this, [this] { OnSelchangeStatut(); });
   }

@@ -78,6 +78,9 @@
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CValiderRegDlg.h"
+#include "management/wizards/CWizGenererRegl.h"
+#include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "business/documents/TypePiece.h"
@@ -549,6 +552,36 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         assistant.m_choix.parFournisseurs = page == CWizMiseEnSommeil::kBornes[2];
         assistant.m_choix.parCollections = page == CWizMiseEnSommeil::kBornes[3];
         QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    // The pages of the payment generation, each reached by Next from the
+    // first (suppliers for their page), and the validation of its
+    // proposals, of a direct debits' run (the bank columns).
+    for (unsigned page : {4629u, 4630u, 4633u, 4634u, 4631u})
+      walker.Step(u"ventes > générer les prélèvements/virements > page "_qs + QString::number(page), [&frame, page] {
+        CWizGenererRegl assistant(&frame);
+        assistant.m_choix.sorte = page == 4633u ? ChoixGeneration::kFournisseurs : ChoixGeneration::kClients;
+        const int suivants = page == 4629u ? 0 : page == 4630u || page == 4633u ? 1 : page == 4634u ? 2 : 3;
+        QTimer::singleShot(0, &assistant, [&assistant, suivants] {
+          for (int i = 0; i < suivants; ++i) assistant.PressNext();
+        });
+        assistant.exec();
+      });
+    walker.Step(u"ventes > générer les prélèvements/virements > validation"_qs, [&frame] {
+      ChoixGeneration choix;
+      choix.type = 2;
+      GenerationReglements run(choix);
+      run.Preparer(&frame);
+      CValiderRegDlg validation(run, &frame);
+      validation.exec();
+    });
+    // The pages of the family VAT update: the first, the range of
+    // families (all families unticked) and the new rate, each by Next.
+    for (unsigned page : {4818u, 4821u, 4823u})
+      walker.Step(u"stock > mise à jour des familles d'articles > page "_qs + QString::number(page), [&frame, page] {
+        CWizMajFamArticles assistant(&frame);
+        assistant.m_choix.toutesFamilles = page != 4821u;
+        if (page != 4818u) QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
         assistant.exec();
       });
     walker.Step(u"assemblage > réapprovisionnement des manquants"_qs, [&frame] {

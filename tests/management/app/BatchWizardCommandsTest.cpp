@@ -130,3 +130,67 @@ TEST_F(BatchWizardCommands, TheArticleSleepCommandsCheckTheirRightAndGiveTheirMo
 }
 
 }  // namespace
+
+namespace {
+
+// The family VAT update cannot be undone: its command takes a right of its
+// own, 20816, checked when it runs; without it nothing opens.
+TEST_F(BatchWizardCommands, TheFamilyVatUpdateChecksItsOwnRight) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  EXPECT_FALSE(app->HasCommand(20816)) << "no wizard, no command";
+  int runs = 0;
+  app->GetCommandTargets().familyVat = [&runs](CTralonApp&) { ++runs; };
+  CMainFrame& frame = *app->GetMainFrame();
+  frame.OnUpdateCommands();
+  QMenu* stock = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu61225"));
+  ASSERT_TRUE(stock);
+  QAction* tva = nullptr;
+  for (QAction* a : stock->actions())
+    if (a->data().toInt() == 20816) tva = a;
+  ASSERT_TRUE(tva);
+  EXPECT_EQ(tva->text(), QStringLiteral("Mise à jour des &Familles d'articles..."));
+  // The rights of the article sleep are not this one's.
+  EWistral::SetCurrentUser("U1", {20415, 20807});
+  frame.OnUpdateCommands();
+  ASSERT_TRUE(tva->isEnabled());
+  m_messages.Clear();
+  tva->trigger();
+  EXPECT_TRUE(Refused());
+  app->ExecuteCommand(20816);
+  EXPECT_EQ(runs, 0);
+  EWistral::SetCurrentUser("U2", {20816});
+  m_messages.Clear();
+  tva->trigger();
+  EXPECT_FALSE(Refused());
+  EXPECT_EQ(runs, 1);
+  EWistral::ResetCurrentUser();
+}
+
+}  // namespace
+
+namespace {
+
+// The payment generation is in the sales menu beside the bank remittance;
+// its pages check the rights of the kinds of parties.
+TEST_F(BatchWizardCommands, ThePaymentGenerationIsInTheSalesMenu) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  EXPECT_FALSE(app->HasCommand(20495)) << "no wizard, no command";
+  int runs = 0;
+  app->GetCommandTargets().paymentGeneration = [&runs](CTralonApp&) { ++runs; };
+  CMainFrame& frame = *app->GetMainFrame();
+  frame.OnUpdateCommands();
+  QMenu* ventes = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu61223"));
+  ASSERT_TRUE(ventes);
+  QAction* generation = nullptr;
+  for (QAction* a : ventes->actions())
+    if (a->data().toInt() == 20495) generation = a;
+  ASSERT_TRUE(generation);
+  EXPECT_EQ(generation->text(), QStringLiteral("&Générer les Prélèvements/Virements..."));
+  ASSERT_TRUE(generation->isEnabled());
+  generation->trigger();
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace

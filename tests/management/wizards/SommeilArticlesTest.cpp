@@ -65,12 +65,6 @@ class SommeilArticlesRun : public wizards_test::WizardsFixture {
           RecordGet<int16_t>(static_cast<const uint8_t*>(articles.GetBuffer()), CArticle::kStatut);
     return statuts;
   }
-  std::vector<std::string> Texts() {
-    std::vector<std::string> texts;
-    for (const ERecordedMessage& m : dossier.Messages().Messages())
-      texts.emplace_back((m.instruction.IsEmpty() ? m.content : m.instruction).GetString());
-    return texts;
-  }
 };
 
 }  // namespace

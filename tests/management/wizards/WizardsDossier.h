@@ -23,6 +23,7 @@
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CFourn.h"
+#include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/parties/PartiesDossier.h"
@@ -171,6 +172,14 @@ class WizardsFixture : public ::testing::Test {
       c.push_back({Txt(Rec(l), CLigneComp::kCodeArticle), RecordGet<int16_t>(Rec(l), CLigneComp::kNumComposant),
                    RecordGet<double>(Rec(l), CLigneComp::kQuantite), RecordGet<int32_t>(Rec(l), CLigneComp::kGroupe)});
     return c;
+  }
+
+  // The texts of the messages shown so far.
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const ERecordedMessage& m : dossier.Messages().Messages())
+      texts.emplace_back((m.instruction.IsEmpty() ? m.content : m.instruction).GetString());
+    return texts;
   }
 
   PartiesDossier dossier;

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWizard>
@@ -19,10 +21,19 @@
 #include "data/EAppServices.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "business/catalogue/CFamille.h"
+#include "business/company/CHistDev.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CClient.h"
+#include "management/wizards/CValiderRegDlg.h"
+#include "management/wizards/CWizGenererRegl.h"
+#include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "ui/controls/GEditCombo.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/management/wizards/WizardsDossier.h"
 
 namespace wizards_screen_test {
@@ -153,6 +164,158 @@ TEST_F(WizardsAtScreen, TheArticleSleepIsChosenByClicksAndKeysAndPutsTheRangeToS
   };
   EXPECT_EQ(statut("A1"), CArticle::statutSommeil);
   EXPECT_EQ(statut("A2"), CArticle::statutActif);
+}
+
+// The family VAT update: the warning answered, every tariff and rate 2
+// chosen in their lists by keys, one family typed as the range, rate 3
+// chosen, Finish and the confirmation: that family and its article take
+// rate 3 where they held 2, the family outside the range keeps it.
+TEST_F(WizardsAtScreen, TheFamilyVatUpdateIsChosenByClicksAndKeysAndUpdatesTheRange) {
+  dossier.SetTauxTVA(1, 10);
+  dossier.SetTauxTVA(2, 20);
+  dossier.SetTauxTVA(3, 5.5);
+  ASSERT_GE(dossier.Societe().Update(), 0);
+  for (const char* code : {"FA", "FB"}) {
+    CFamille familles;
+    familles.InitBuffer();
+    RecordPutText(Rec(familles), CFamille::kCode, CFamille::kCodeSize, code);
+    for (int i = 0; i < 5; ++i) Rec(familles)[CFamille::kCodeTVA + i] = i == 1 ? 1 : 2;
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  Article("A1", {}, 0, [](uint8_t* r) {
+    RecordPutText(r, CArticle::kCodeFam, CArticle::kCodeFamSize, "FA");
+    for (int i = 0; i < 5; ++i) r[CArticle::kCodeTVA + i] = 2;
+  });
+  // Opens the list of `combo` and moves `bas` lines down from its first.
+  auto choisir = [](QComboBox* combo, int bas) {
+    ASSERT_TRUE(combo && e2e::ClickAt(combo));
+    e2e::PressKey(Qt::Key_Home);
+    for (int i = 0; i < bas; ++i) e2e::PressKey(Qt::Key_Down);
+    e2e::PressKey(Qt::Key_Return);
+  };
+  accounting_screen::WhenShown<CWizMajFamArticles>(size, [&](CWizMajFamArticles& w) {
+    ASSERT_EQ(Page(w), 4818u);
+    Mesurer(&w);
+    QWidget* page = w.GetActivePage();
+    auto* toutes = page->findChild<QAbstractButton*>(QStringLiteral("ctl27308"));
+    ASSERT_TRUE(toutes && e2e::ClickAt(toutes, QPoint(8, toutes->height() / 2)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return !toutes->isChecked(); }, 3000));
+    auto* tarif = page->findChild<QComboBox*>(QStringLiteral("ctl27045"));
+    choisir(tarif, 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return tarif->currentIndex() == 0; }, 3000));
+    // "Exo.", 10, 20, 5.5, "Tous": the third line is code 2.
+    auto* taux = page->findChild<QComboBox*>(QStringLiteral("ctl26241"));
+    choisir(taux, 2);
+    ASSERT_TRUE(e2e::WaitFor([&] { return taux->currentData().toInt() == 2; }, 3000)) << taux->currentText().toStdString();
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4821u; }, 3000));
+    Mesurer(&w);
+    auto* bornes = static_cast<CWizPageBornes*>(w.GetActivePage());
+    ASSERT_TRUE(e2e::ClickAt(bornes->GetTo()));
+    e2e::PressKey(Qt::Key_End);
+    for (int i = 0; i < 4; ++i) e2e::PressKey(Qt::Key_Backspace);
+    e2e::TypeKeys(QStringLiteral("FA"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return bornes->GetA() == Chaine("FA"); }, 3000)) << bornes->GetA().GetString();
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4823u; }, 3000));
+    Mesurer(&w);
+    auto* nouveau = w.GetActivePage()->findChild<QComboBox*>(QStringLiteral("ctl26238"));
+    choisir(nouveau, 3);
+    ASSERT_TRUE(e2e::WaitFor([&] { return nouveau->currentData().toInt() == 3; }, 3000));
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
+  });
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the warning
+  CWizMajFamArticles::Executer(nullptr);
+  auto cases = [](int table, int offset, const char* code, int width) {
+    GDataTable t(table);
+    std::vector<char> cle(static_cast<size_t>(width), 0);
+    std::strncpy(cle.data(), code, cle.size() - 1);
+    std::vector<int> s;
+    if (t.GetEqual(0, cle.data(), width) >= 0)
+      for (int i = 0; i < 5; ++i) s.push_back(Rec(t)[offset + i]);
+    return s;
+  };
+  EXPECT_EQ(cases(CFamille::kTableId, CFamille::kCodeTVA, "FA", CFamille::kCodeSize), (std::vector<int>{3, 1, 3, 3, 3}));
+  EXPECT_EQ(cases(CFamille::kTableId, CFamille::kCodeTVA, "FB", CFamille::kCodeSize), (std::vector<int>{2, 1, 2, 2, 2}));
+  EXPECT_EQ(cases(CArticle::kTableId, CArticle::kCodeTVA, "A1", CArticle::kCodeArtSize), (std::vector<int>{3, 1, 3, 3, 3}));
+  ASSERT_FALSE(Texts().empty());
+  EXPECT_EQ(Texts().back(), "1 famille(s) d'articles mise(s) à jour\n1 article(s) mis à jour");
+}
+
+// The payment generation: the wizard walked by its Next buttons and
+// Finish, each page measured; the proposals of today's two due dates
+// ticked by the button, OK and the confirmation; two payments written,
+// the remittance declined.
+TEST_F(WizardsAtScreen, ThePaymentGenerationIsWalkedTickedAndConfirmedByClicks) {
+  const FrenchFormats french;
+  char devise[CHistDev::kTailleCode + 1] = {};
+  CHistDev::GetDeviseDossier(devise);
+  {
+    CClient clients;
+    clients.InitBuffer();
+    std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+    ASSERT_GE(clients.Insert(), 0);
+    CModeRegl modes;
+    modes.InitBuffer();
+    std::strcpy(static_cast<char*>(modes.GetBuffer()) + CModeRegl::kCode, "ZPR");
+    Rec(modes)[CModeRegl::kNature] = 2;
+    ASSERT_GE(modes.Insert(), 0);
+  }
+  EDate aujourdhui;
+  aujourdhui.Today();
+  for (int numero : {1, 2}) {
+    CGEcheance ech;
+    ech.InitBuffer();
+    uint8_t* e = Rec(ech);
+    e[CGEcheance::kTypePiece] = TypePiece::kFacture;
+    e[CGEcheance::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, numero);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, 1);
+    RecordPut<double>(e, CGEcheance::kPosEcheance, 1);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeTiers), "C1");
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeModeRegl), "ZPR");
+    RecordPut<EDate>(e, CGEcheance::kDateEcheance, aujourdhui);
+    RecordPut<double>(e, CGEcheance::kMontant, 10.0 * numero);
+    RecordPut<double>(e, CGEcheance::kMontantDevise, 10.0 * numero);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDeviseEcheance), devise);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), devise);
+    ASSERT_GE(ech.Insert(), 0);
+  }
+  bool valide = false;
+  accounting_screen::WhenShown<CWizGenererRegl>(size, [&](CWizGenererRegl& w) {
+    for (unsigned page : {4629u, 4630u, 4634u}) {
+      ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == page; }, 3000)) << page;
+      Mesurer(&w);
+      ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
+    }
+    ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4631u; }, 3000));
+    Mesurer(&w);
+    // The validation, once the wizard is gone.
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      auto* d = dynamic_cast<CValiderRegDlg*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      valide = true;
+      Mesurer(d);
+      ASSERT_TRUE(e2e::ClickAt(d->GetBouton(CValiderRegDlg::IDC_POINTER)));
+      ASSERT_TRUE(e2e::WaitFor([&] { return d->GetNombre() == 2; }, 3000));
+      EXPECT_EQ(d->GetTotalLabel()->text(), QStringLiteral("30,00"));
+      dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+      dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+      ASSERT_TRUE(e2e::ClickAt(d->GetBouton(1)));
+    });
+    timer->start();
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
+  });
+  std::vector<int> remises;
+  CWizGenererRegl::Executer(nullptr, [&remises](int commande) { remises.push_back(commande); });
+  EXPECT_TRUE(valide);
+  EXPECT_EQ(CPaiement().GetNbTotalDatas(true), 2);
+  EXPECT_TRUE(remises.empty()) << "the remittance declined";
 }
 
 TEST_F(WizardsAtScreen, TheListsAssemblyDialogIsTypedAndConfirmedByClicksAndKeys) {

@@ -1,0 +1,615 @@
+// The payment generation's run: which due dates are proposed (kind,
+// period to its last day, currency, amounts, parties, payment-mode codes
+// and types, "Chèque-Vacances" included), one lock per document, the bank
+// block of customers only, the hand-over to the remittance windows; the
+// ticked proposals written with their due dates settled and the balances
+// moved, a cancel or a failed write leaving none of them, and every
+// document released at the end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CPaiement.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CClient.h"
+#include "business/payments/CPaiementRemise.h"
+#include "data/CLock.h"
+#include "dict/Client.h"
+#include "dict/Paiement.h"
+#include "management/wizards/GenerationReglements.h"
+#include "tests/business/documents/DocumentsDossier.h"
+#include "tests/management/wizards/WizardsDossier.h"
+
+namespace {
+
+using wizards_test::Rec;
+namespace P = dict::Paiement;
+
+class GenerationReglementsRun : public wizards_test::WizardsFixture {
+ protected:
+  void SetUp() override {
+    WizardsFixture::SetUp();
+    Client("C1", "FR7630006000011234567890189");
+    Client("C2", "");
+    Fournisseur("F1");
+    Mode("ZPR", 2);
+    Mode("ZCH", 0);
+    Mode("ZCV", 18);
+  }
+  static void Client(const char* code, const char* iban) {
+    CClient clients;
+    clients.InitBuffer();
+    uint8_t* c = Rec(clients);
+    std::strcpy(reinterpret_cast<char*>(c + CClient::kCode), code);
+    std::strcpy(reinterpret_cast<char*>(c + dict::Client::IBAN0.offset), iban);
+    std::strcpy(reinterpret_cast<char*>(c + dict::Client::RefMandat0.offset), iban[0] ? "RUM-1" : "");
+    ASSERT_GE(clients.Insert(), 0);
+  }
+  static void Mode(const char* code, uint8_t type) {
+    CModeRegl modes;
+    modes.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(Rec(modes) + CModeRegl::kCode), code);
+    Rec(modes)[CModeRegl::kNature] = type;
+    ASSERT_GE(modes.Insert(), 0);
+  }
+  struct Ech {
+    int32_t numero = 1, rang = 1;
+    const char* tiers = "C1";
+    EDate jour = EDate(2026, 12, 31);
+    double montant = 10;
+    const char* mode = "ZPR";
+    const char* devise = "EUR";
+    double regle = 0;
+    uint8_t type = TypePiece::kFacture;
+  };
+  // The document when it is not there yet, then its due date.
+  static void Echeance(const Ech& d) {
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    if (pieces.GetPiece(d.type, "F", d.numero) < 0) {
+      DocumentsDossier::NouvellePiece(pieces, d.type, "F", d.numero);
+      std::strcpy(reinterpret_cast<char*>(Rec(pieces) + CPiece::kCodeTiers), d.tiers);
+      RecordPut<EDate>(Rec(pieces), CPiece::kDatePiece, EDate(2026, 1, 1));
+      ASSERT_GE(pieces.Insert(), 0);
+    }
+    CGEcheance ech;
+    ech.InitBuffer();
+    uint8_t* e = Rec(ech);
+    e[CGEcheance::kTypePiece] = d.type;
+    e[CGEcheance::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, d.numero);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, d.rang);
+    RecordPut<double>(e, CGEcheance::kPosEcheance, d.rang);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeTiers), d.tiers);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeModeRegl), d.mode);
+    RecordPut<EDate>(e, CGEcheance::kDatePiece, EDate(2026, 1, 1));
+    RecordPut<EDate>(e, CGEcheance::kDateEcheance, d.jour);
+    RecordPut<double>(e, CGEcheance::kMontant, d.montant);
+    RecordPut<double>(e, CGEcheance::kMontantDevise, d.montant);
+    RecordPut<double>(e, CGEcheance::kMontantRegle, d.regle);
+    e[CGEcheance::kOrigine] = d.type == TypePiece::kFactureFournisseur ? 2 : 0;
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDeviseEcheance), d.devise);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), d.devise);
+    ASSERT_GE(ech.Insert(), 0);
+  }
+  static ChoixGeneration Choix(int type = ChoixGeneration::kTousTypes) {
+    ChoixGeneration c;
+    c.du = EDate(2026, 12, 1);
+    c.au = EDate(2026, 12, 31);
+    c.devise = "EUR";
+    c.type = type;
+    c.datePaiement = EDate(2027, 1, 5);
+    c.commentaire = "Prélèvement de décembre";
+    return c;
+  }
+  // The proposals: document number, due-date number, party, amount.
+  struct Prop {
+    int32_t numero, rang;
+    std::string tiers;
+    double montant;
+    bool operator==(const Prop&) const = default;
+  };
+  static std::vector<Prop> Props(GenerationReglements& run) {
+    std::vector<Prop> props;
+    CPaiementTempValidRegl& t = run.Propositions();
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext())
+      props.push_back({RecordGet<int32_t>(Rec(t), P::NumeroPiece.offset), RecordGet<int32_t>(Rec(t), P::NumPaiement.offset),
+                       reinterpret_cast<const char*>(Rec(t) + P::CodeTiers.offset), RecordGet<double>(Rec(t), P::Montant.offset)});
+    return props;
+  }
+  static void Cocher(GenerationReglements& run, int n = 1000) {
+    CPaiementTempValidRegl& t = run.Propositions();
+    for (long p = t.GetFirst(0); p >= 0 && n > 0; p = t.GetNext(), --n) {
+      ASSERT_GE(t.Lock(p, false), 0);
+      Rec(t)[CPaiementTempValidRegl::kCoche] = 1;
+      ASSERT_GE(t.Update(p), 0);
+      t.Unlock();
+    }
+  }
+  static long Paiements() { return CPaiement().GetNbTotalDatas(true); }
+  static long Verrous() { return CLock().GetNbTotalDatas(true); }
+  static double Regle(int32_t numero, int32_t rang, uint8_t type = TypePiece::kFacture) {
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    for (long p = ech.GetFirst(0); p >= 0; p = ech.GetNext())
+      if (Rec(ech)[CGEcheance::kTypePiece] == type && RecordGet<int32_t>(Rec(ech), CGEcheance::kNumeroPiece) == numero &&
+          RecordGet<int32_t>(Rec(ech), CGEcheance::kNumEcheance) == rang)
+        return RecordGet<double>(Rec(ech), CGEcheance::kMontantRegle);
+    return -1;
+  }
+  static double Solde(const char* code) {
+    CClient clients;
+    char cle[CClient::kCodeSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    if (clients.GetEqual(0, cle, sizeof cle) < 0) return -1e9;
+    return RecordGet<double>(Rec(clients), CClient::kSolde);
+  }
+};
+
+}  // namespace
+
+TEST_F(GenerationReglementsRun, TheDueDatesOfTheChoiceAreProposedEachDocumentLockedOnce) {
+  Echeance({.numero = 1, .rang = 1, .montant = 12.5});
+  Echeance({.numero = 1, .rang = 2, .montant = 7.25});
+  Echeance({.numero = 2, .devise = "USD"});
+  Echeance({.numero = 3, .montant = 0});
+  Echeance({.numero = 4, .montant = 20, .regle = 5});
+  Echeance({.numero = 5, .jour = EDate(2027, 1, 1)});
+  Echeance({.numero = 6, .jour = EDate(2026, 11, 30)});
+  Echeance({.numero = 7, .tiers = "C9"});
+  Echeance({.numero = 8, .mode = ""});
+  Echeance({.numero = 9, .tiers = "F1", .type = TypePiece::kFactureFournisseur});
+  Echeance({.numero = 10, .tiers = "C2", .jour = EDate(2026, 12, 1), .montant = 3.1, .mode = "ZCH"});
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    // In the table's order (by party), from the period's first day to its last.
+    EXPECT_EQ(Props(run), (std::vector<Prop>{{1, 1, "C1", 12.5}, {1, 2, "C1", 7.25}, {10, 1, "C2", 3.1}}));
+    EXPECT_EQ(run.NombreVerrous(), 2u) << "invoice 1 once";
+    EXPECT_EQ(Verrous(), 2);
+    CPaiementTempValidRegl& t = run.Propositions();
+    ASSERT_GE(t.GetFirst(0), 0);
+    EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DateEcheance.offset), EDate(2026, 12, 31)) << "its due date shown";
+    EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DatePaiement.offset), EDate(2027, 1, 5));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::Libelle2.offset)), "Prélèvement de décembre");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::IBAN.offset)), "FR7630006000011234567890189")
+        << "a customer's bank";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::RefMandat.offset)), "RUM-1");
+    ASSERT_GE(t.GetNext(), 0);
+    ASSERT_GE(t.GetNext(), 0);
+    EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DateEcheance.offset), EDate(2026, 12, 1));
+    EXPECT_EQ(Paiements(), 0);
+  }
+  EXPECT_EQ(Verrous(), 0) << "released when the run ends";
+  // A supplier run reads only the supplier invoices; their due dates take
+  // no customer's bank block, even where a customer has the same code.
+  Client("F1", "FR7611111111111111111111111");
+  ChoixGeneration fourn = Choix();
+  fourn.sorte = ChoixGeneration::kFournisseurs;
+  GenerationReglements run(fourn);
+  ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+  EXPECT_EQ(Props(run), (std::vector<Prop>{{9, 1, "F1", 10}}));
+  ASSERT_GE(run.Propositions().GetFirst(0), 0);
+  EXPECT_EQ(Rec(run.Propositions())[P::IBAN.offset], 0);
+  EXPECT_EQ(Rec(run.Propositions())[P::RefMandat.offset], 0);
+}
+
+TEST_F(GenerationReglementsRun, TheModeTypeAndCodesChooseTheDueDates) {
+  Echeance({.numero = 1, .mode = "ZPR"});
+  Echeance({.numero = 2, .mode = "ZCH"});
+  Echeance({.numero = 3, .mode = "ZCV"});
+  Echeance({.numero = 4, .mode = "XX"});  // a mode not on file
+  const struct {
+    const char* name;
+    int type;
+    const char *de, *a;
+    std::vector<int32_t> numeros;
+  } cases[] = {
+      {"every type, every code", ChoixGeneration::kTousTypes, "", "", {1, 2, 3, 4}},
+      {"direct debits", 2, "", "", {1}},
+      {"cheques: type 0", 0, "", "", {2}},
+      {"holiday vouchers: type 18 is a type", 18, "", "", {3}},
+      {"codes ZCH to ZCV", ChoixGeneration::kTousTypes, "ZCH", "ZCV", {2, 3}},
+      {"one code", ChoixGeneration::kTousTypes, "XX", "XX", {4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChoixGeneration choix = Choix(c.type);
+    choix.modeDe = c.de, choix.modeA = c.a;
+    GenerationReglements run(choix);
+    run.Preparer(nullptr);
+    std::vector<int32_t> numeros;
+    for (const Prop& p : Props(run)) numeros.push_back(p.numero);
+    EXPECT_EQ(numeros, c.numeros);
+  }
+}
+
+TEST_F(GenerationReglementsRun, TheTickedProposalsAreWrittenSettlingTheirDueDates) {
+  Echeance({.numero = 1, .rang = 1, .montant = 12.5});
+  Echeance({.numero = 1, .rang = 2, .montant = 7.25});
+  Echeance({.numero = 2, .tiers = "C2", .montant = 3.1});
+  const double solde1 = Solde("C1"), solde2 = Solde("C2");
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run, 2);  // invoice 1's
+    EXPECT_EQ(run.Generer(nullptr), 2);
+    EXPECT_EQ(Paiements(), 2);
+  }
+  EXPECT_DOUBLE_EQ(Regle(1, 1), 12.5);
+  EXPECT_DOUBLE_EQ(Regle(1, 2), 7.25);
+  EXPECT_DOUBLE_EQ(Regle(2, 1), 0) << "not ticked";
+  EXPECT_NEAR(Solde("C1") - solde1, 19.75, 1e-9) << "the customer's balance takes the payments, as the payments grid does";
+  EXPECT_DOUBLE_EQ(Solde("C2"), solde2);
+  EXPECT_EQ(Verrous(), 0);
+  CPaiement paiements;
+  int32_t numeros = 0;
+  for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
+    const uint8_t* r = Rec(paiements);
+    EXPECT_EQ(r[P::TypePiece.offset], 0) << "a payment of the party, tied to no document";
+    EXPECT_EQ(RecordGet<int32_t>(r, P::NumeroPiece.offset), 0);
+    EXPECT_EQ(RecordGet<EDate>(r, P::DatePaiement.offset), EDate(2027, 1, 5));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + P::CodeModeRegl.offset)), "ZPR");
+    numeros += RecordGet<int32_t>(r, P::NumPaiement.offset);
+  }
+  EXPECT_EQ(numeros, 2 + 3) << "numbered within the party";
+  // The settled due dates are proposed no more.
+  GenerationReglements encore(Choix());
+  encore.Preparer(nullptr);
+  EXPECT_EQ(Props(encore), (std::vector<Prop>{{2, 1, "C2", 3.1}}));
+}
+
+TEST_F(GenerationReglementsRun, ACancelOrAFailedWriteLeavesNoPaymentAndEveryDocumentReleased) {
+  Echeance({.numero = 1, .rang = 1, .montant = 12.5});
+  Echeance({.numero = 1, .rang = 2, .montant = 7.25});
+  Client("C3", "");
+  Echeance({.numero = 2, .tiers = "C3", .montant = 3.1});
+  const double solde = Solde("C1");
+  // Nothing ticked, or the dialog cancelled: the run ends unwritten.
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    EXPECT_EQ(Verrous(), 2);
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_EQ(Verrous(), 0);
+  // A cancel during the writes.
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run);
+    int vus = 0;
+    EXPECT_EQ(run.Generer(nullptr, [&vus](const Chaine&) { return ++vus < 3; }), -1);
+    EXPECT_TRUE(Texts().empty()) << "a cancel is not told";
+  }
+  // The third write fails: its customer was removed meanwhile.
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run);
+    GDataTable clients(CClient::kTableId);
+    ASSERT_GE(clients.GetEqual(0, "C3\0\0\0\0\0\0\0\0", CClient::kCodeSize), 0);
+    ASSERT_TRUE(clients.DeleteOne());
+    EXPECT_EQ(run.Generer(nullptr), -1);
+    EXPECT_EQ(Texts().size(), 1u) << "the failure is told";
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_DOUBLE_EQ(Regle(1, 1), 0);
+  EXPECT_DOUBLE_EQ(Regle(1, 2), 0);
+  EXPECT_DOUBLE_EQ(Solde("C1"), solde);
+  EXPECT_EQ(Verrous(), 0);
+  EXPECT_FALSE(CPaiement().IsInTransaction());
+}
+
+TEST_F(GenerationReglementsRun, ADocumentHeldElsewhereStopsThePreparation) {
+  Echeance({.numero = 1});
+  Echeance({.numero = 2});
+  const long held = CPiece().GetPiece(TypePiece::kFacture, "F", 2);
+  ASSERT_GE(held, 0);
+  OtherStation other(dossier.Folder(), [held] {
+    CPiece pieces;
+    return !pieces.IsPieceVerrouillee(nullptr, held, false, false);
+  });
+  ASSERT_TRUE(other.IsReady());
+  {
+    GenerationReglements run(Choix());
+    EXPECT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::arretee);
+    EXPECT_EQ(Texts().size(), 1u) << "the lock's message";
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_EQ(Verrous(), 1) << "only the other station's";
+}
+
+TEST_F(GenerationReglementsRun, TheChoiceIsHandedOverToTheRemittanceWindows) {
+  ChoixGeneration choix = Choix(2);
+  choix.modeDe = choix.modeA = "ZPR";
+  choix.Memoriser();
+  remise_bq::Reprise r = remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), true);
+  EXPECT_EQ(std::string(r.mode.GetString()), "ZPR");
+  EXPECT_EQ(r.date, EDate(2027, 1, 5));
+  EXPECT_EQ(std::string(r.devise.GetString()), "EUR");
+  EXPECT_EQ(r.type, 2);
+  // Two codes name no mode; the suppliers have their key.
+  choix.sorte = ChoixGeneration::kFournisseurs;
+  choix.modeA = "ZZZ";
+  choix.type = 8;
+  choix.Memoriser();
+  r = remise_bq::PrendreReprise(Chaine("Générer Règlements/Fourn"), true);
+  EXPECT_TRUE(r.mode.IsEmpty());
+  EXPECT_EQ(r.type, 8);
+  EXPECT_TRUE(remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), true).mode.IsEmpty());
+}
+
+// --- The validation dialog ------------------------------------------------------------
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "framework/quenti/EIBAN.h"
+#include "management/payments/CRemiseBqDlgs.h"
+#include "management/wizards/CValiderRegDlg.h"
+#include <QTimer>
+#include "tests/fixtures/FrenchFormats.h"
+
+namespace {
+
+int PlaceValidation(EGrid& grille, uint32_t champ) {
+  for (int i = 0; i < grille.GetNbCols(); ++i)
+    if (grille.GetColId(i) == champ) return i;
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(GenerationReglementsRun, TheCountAndTotalFollowEveryTickAndEdit) {
+  const FrenchFormats french;
+  Echeance({.numero = 1, .montant = 12.5});
+  Echeance({.numero = 2, .montant = 7.25});
+  Echeance({.numero = 3, .montant = 3.1});
+  GenerationReglements run(Choix(2));
+  ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+  CValiderRegDlg dialogue(run, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Génération automatique des paiements (Prélèvement)"));
+  EGrid& grille = dialogue.GetGrille();
+  ASSERT_EQ(grille.GetNbRows(), 3);
+  EXPECT_EQ(grille.GetNbCols(), 14) << "a direct debits' run shows the bank columns";
+  const int coche = PlaceValidation(grille, P::TickDialogValidation.id);
+  ASSERT_GE(coche, 0);
+  EXPECT_FALSE(dialogue.GetBouton(CValiderRegDlg::IDC_DEPOINTER)->isEnabled());
+  EXPECT_FALSE(dialogue.GetBouton(1)->isEnabled()) << "nothing ticked, no OK";
+  for (int row = 0; row < 3; ++row) grille.OnCellPressed(row, coche);
+  EXPECT_EQ(dialogue.GetNombre(), 3);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("22,85"));
+  EXPECT_TRUE(dialogue.GetBouton(1)->isEnabled());
+  // The second to 10: the old amount out, the new one in.
+  ASSERT_TRUE(grille.SetFocus(1, P::Montant.id));
+  ASSERT_TRUE(grille.EditCurrent());
+  auto* montant = qobject_cast<QLineEdit*>(grille.GetEditor());
+  ASSERT_TRUE(montant);
+  montant->selectAll();
+  QTest::keyClicks(montant, "10");
+  ASSERT_TRUE(grille.SaveCurrent());
+  EXPECT_EQ(dialogue.GetNombre(), 3);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("25,60"));
+  // Unticking the first takes its 12.50 back; untick all, tick all.
+  grille.OnCellPressed(0, coche);
+  EXPECT_EQ(dialogue.GetNombre(), 2);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("13,10"));
+  dialogue.GetBouton(CValiderRegDlg::IDC_DEPOINTER)->click();
+  EXPECT_EQ(dialogue.GetNombre(), 0);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("0,00"));
+  EXPECT_FALSE(dialogue.GetBouton(1)->isEnabled());
+  dialogue.GetBouton(CValiderRegDlg::IDC_POINTER)->click();
+  EXPECT_EQ(dialogue.GetNombre(), 3);
+  EXPECT_EQ(dialogue.GetTotalLabel()->text(), QStringLiteral("25,60"));
+  // OK asks first; No stays, Yes hands the ticks and the edit to the run.
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  dialogue.GetBouton(1)->click();
+  EXPECT_TRUE(dialogue.isVisible());
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  dialogue.GetBouton(1)->click();
+  EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Confirmez-vous l'opération ?", "Confirmez-vous l'opération ?"}));
+  EXPECT_EQ(run.Generer(nullptr), 3);
+  EXPECT_DOUBLE_EQ(Regle(2, 1), 10) << "the edited amount";
+}
+
+TEST_F(GenerationReglementsRun, CancelLeavesNothingAndAnEmptyGridGreysItsMenu) {
+  {
+    Echeance({.numero = 1, .montant = 12.5});
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    CValiderRegDlg dialogue(run, nullptr);
+    dialogue.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Génération automatique des paiements")) << "\"Tous\"";
+    EXPECT_EQ(dialogue.GetGrille().GetNbCols(), 7);
+    // OK with nothing ticked does nothing.
+    dialogue.GetBouton(1)->setEnabled(true);
+    dialogue.GetBouton(1)->click();
+    EXPECT_TRUE(dialogue.isVisible());
+    EXPECT_TRUE(Texts().empty());
+    dialogue.GetBouton(CValiderRegDlg::IDC_POINTER)->click();
+    dialogue.GetBouton(2)->click();
+    EXPECT_EQ(dialogue.result(), QDialog::Rejected);
+    EXPECT_EQ(Verrous(), 1);
+  }
+  EXPECT_EQ(Paiements(), 0);
+  EXPECT_EQ(Verrous(), 0) << "every document released";
+  // An empty grid: every entry of its menu greyed.
+  GenerationReglements vide(Choix(18));
+  EXPECT_EQ(vide.Preparer(nullptr), GenerationReglements::Preparation::aucune);
+  CValiderRegDlg dialogue(vide, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Génération automatique des paiements (Chèque-Vacances)"));
+  dialogue.m_choisirMenu = [](const std::vector<std::pair<int, bool>>&, QPoint) { return 0; };
+  dialogue.OnMenu(QPoint(5, 5), false);
+  ASSERT_EQ(dialogue.GetDernierMenu().size(), 4u);
+  for (const auto& [id, actif] : dialogue.GetDernierMenu()) EXPECT_FALSE(actif) << id;
+}
+
+TEST_F(GenerationReglementsRun, ADirectDebitsLayoutIsNotAChequesLayout) {
+  EXPECT_NE(CValiderRegDlg::CleDisposition(2), CValiderRegDlg::CleDisposition(0));
+  EXPECT_EQ(CValiderRegDlg::CleDisposition(1), CValiderRegDlg::CleDisposition(2));
+  EXPECT_EQ(CValiderRegDlg::CleDisposition(0), CValiderRegDlg::CleDisposition(ChoixGeneration::kTousTypes));
+  Echeance({.numero = 1, .mode = "ZPR"});
+  Echeance({.numero = 2, .mode = "ZCH"});
+  auto colonnes = [](int type, const std::function<void(CValiderRegDlg&)>& changer) {
+    GenerationReglements run(Choix(type));
+    EXPECT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    CValiderRegDlg dialogue(run, nullptr);
+    dialogue.show();
+    QApplication::processEvents();
+    const int n = dialogue.GetGrille().GetNbCols();
+    if (changer) changer(dialogue);
+    dialogue.reject();
+    return n;
+  };
+  // A direct debits' run without its IBAN column, kept...
+  EXPECT_EQ(colonnes(2, [](CValiderRegDlg& d) { d.GetGrille().RemoveCol(P::IBAN.id); }), 14);
+  EXPECT_EQ(colonnes(2, {}), 13);
+  // ...is not a cheques' run's.
+  EXPECT_EQ(colonnes(0, {}), 7);
+}
+
+TEST_F(GenerationReglementsRun, TheBankOfTheFocusedProposalIsChangedFromTheMenu) {
+  Echeance({.numero = 1, .tiers = "C2"});
+  GenerationReglements run(Choix());
+  ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+  CValiderRegDlg dialogue(run, nullptr);
+  dialogue.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogue.GetGrille().SetFocus(0, P::Montant.id));
+  // Types an IBAN in the bank dialog, then OK.
+  QTimer::singleShot(0, [] {
+    for (int i = 0; i < 200; ++i) {
+      if (auto* banque = dynamic_cast<CModifRIBDlg*>(QApplication::activeModalWidget())) {
+        banque->GetIban()->setText(QStringLiteral("FR7630006000011234567890189"));
+        banque->accept();
+        return;
+      }
+      QTest::qWait(10);
+    }
+  });
+  dialogue.m_choisirMenu = [](const std::vector<std::pair<int, bool>>& entrees, QPoint) {
+    for (const auto& [id, actif] : entrees)
+      if (id == CValiderRegDlg::ID_MODIFIER_BANQUE) EXPECT_TRUE(actif);
+    return static_cast<int>(CValiderRegDlg::ID_MODIFIER_BANQUE);
+  };
+  dialogue.OnMenu(QPoint(5, 5), false);
+  CPaiementTempValidRegl& t = run.Propositions();
+  ASSERT_GE(t.GetFirst(0), 0);
+  const EIBAN attendu{Chaine("FR7630006000011234567890189")};
+  EXPECT_EQ(std::memcmp(Rec(t) + P::IBAN.offset, &attendu, sizeof attendu), 0) << "written back to the proposal";
+}
+
+// --- The wizard and the command --------------------------------------------------------------
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "business/company/CHistDev.h"
+#include "management/wizards/CWizGenererRegl.h"
+#include "reports/framework/COptionFournisseur.h"
+
+namespace {
+unsigned PageRegl(CWizPropertySheet& w) { return w.GetActivePage()->GetTemplateId(); }
+}  // namespace
+
+TEST_F(GenerationReglementsRun, ThePagesFollowTheKindItsRightAndTheTypeOfTheKind) {
+  EWistral::SetCurrentUser("U1", {39});
+  CWizGenererRegl wizard(nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_EQ(PageRegl(wizard), 4629u);
+  QWidget* page = wizard.GetActivePage();
+  auto* clients = page->findChild<QRadioButton*>(u"ctl26437"_qs);
+  auto* fournisseurs = page->findChild<QRadioButton*>(u"ctl25516"_qs);
+  ASSERT_TRUE(clients && fournisseurs);
+  EXPECT_TRUE(clients->isChecked());
+  EXPECT_FALSE(clients->isEnabled()) << "no right 31";
+  EXPECT_EQ(wizard.GetWizardButtons(), 0) << "customers without their right";
+  EXPECT_FALSE(wizard.PressNext());
+  fournisseurs->click();
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kNext);
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(PageRegl(wizard), 4633u);
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(PageRegl(wizard), 4634u);
+  EXPECT_EQ(wizard.m_choix.type, 8) << "transfers for suppliers, none stored yet";
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(PageRegl(wizard), 4633u);
+  EWistral::ResetCurrentUser();
+  ASSERT_TRUE(wizard.PressBack());
+  EXPECT_EQ(PageRegl(wizard), 4629u);
+  EXPECT_TRUE(clients->isEnabled());
+  // Customers: their page, then the modes with direct debits.
+  clients->click();
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(PageRegl(wizard), 4630u);
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(PageRegl(wizard), 4634u);
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(PageRegl(wizard), 4631u);
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kFinish);
+  ASSERT_TRUE(wizard.PressFinish());
+  EXPECT_EQ(wizard.m_choix.sorte, ChoixGeneration::kClients);
+  EXPECT_EQ(wizard.m_choix.type, 2);
+  EXPECT_TRUE(wizard.m_choix.datePaiement.IsValid());
+}
+
+TEST_F(GenerationReglementsRun, TheCommandProposesValidatesWritesAndOffersTheRemittance) {
+  EDate aujourdhui;
+  aujourdhui.Today();
+  char devise[CHistDev::kTailleCode + 1] = {};
+  CHistDev::GetDeviseDossier(devise);
+  Echeance({.numero = 1, .jour = aujourdhui, .montant = 12.5, .devise = devise});
+  Echeance({.numero = 2, .jour = aujourdhui, .montant = 7.25, .devise = devise});
+  // The wizard finished, then every proposal ticked and confirmed.
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  int etape = 0;
+  QObject::connect(timer, &QTimer::timeout, [&etape, timer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* w = dynamic_cast<CWizGenererRegl*>(modal); w && w->isVisible() && etape == 0) {
+      etape = 1;
+      w->PressNext();
+      w->PressNext();
+      w->PressNext();
+      w->PressFinish();
+    } else if (auto* d = dynamic_cast<CValiderRegDlg*>(modal); d && d->isVisible() && etape == 1) {
+      etape = 2;
+      timer->stop();
+      timer->deleteLater();
+      d->GetBouton(CValiderRegDlg::IDC_POINTER)->click();
+      d->GetBouton(1)->click();
+    }
+  });
+  timer->start();
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the confirmation
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);  // the remittance
+  std::vector<int> remises;
+  CWizGenererRegl::Executer(nullptr, [&remises](int commande) { remises.push_back(commande); });
+  EXPECT_EQ(etape, 2);
+  EXPECT_EQ(Paiements(), 2);
+  EXPECT_EQ(Verrous(), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Confirmez-vous l'opération ?",
+                                               "2 ligne(s) de paiement générée(s).\nVoulez-vous effectuer une remise en banque ?"}));
+  EXPECT_EQ(remises, std::vector<int>{5748});
+  // What the remittance window takes over.
+  const remise_bq::Reprise r = remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), true);
+  EXPECT_EQ(r.type, 2);
+  EXPECT_EQ(r.date, aujourdhui);
+}
