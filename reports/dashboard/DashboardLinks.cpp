@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
 #include <vector>
@@ -77,7 +78,10 @@ DashboardLink FicheLink(const QStringList& fields, bool registerProgram) {
     for (const PieceKind& kind : kPieceKinds)
       if (Same(fields[2], kind.name)) link.type = kind.type;
     bool number = false;
-    const int value = fields[4].trimmed().toInt(&number);
+    // The number as the page's merge wrote it, its group separators left.
+    QString digits = fields[4];
+    digits.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
+    const int value = digits.toInt(&number);
     if (!link.type || !number) return link;
     link.action = LinkAction::piece;
     link.prefix = FromQString(fields[3].left(3));

@@ -67,6 +67,7 @@ TEST(DashboardLinks, WhatEachLinkDoes) {
       {"Fiche:Piece:Ticket:TK:3", true, LinkAction::piece, 24, "TK", 3, 0, ""},
       // The prefix keeps the three characters its key holds.
       {"Fiche:Piece:BL:ABCD:1", false, LinkAction::piece, 22, "ABC", 1, 0, ""},
+      {"Fiche:Piece:Devis:DV:1%C2%A0234", false, LinkAction::piece, 20, "DV", 1234, 0, ""},
       {"Fiche:Piece:Devis:DV:sept", false, LinkAction::nothing, 0, "", 0, 0, ""},
       {"Fiche:Piece:Avoir:AV:1", false, LinkAction::nothing, 0, "", 0, 0, ""},
       {"Fiche:Piece:Devis", false, LinkAction::nothing, 0, "", 0, 0, ""},
@@ -350,9 +351,10 @@ TEST_F(DashboardView, SaveAsThatCannotWriteLeavesNothing) {
   const QString blocked = m_dir.filePath(QStringLiteral("en partie"));
   QDir().mkpath(blocked + u"/graph.bmp"_qs);
   messages.Clear();
+  messages.QueueAnswer(EAppServices::kIdYes);  // to replace "graph.bmp"
   EXPECT_FALSE(view->SaveAs(blocked + u"/Bord.html"_qs));
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].icon, EAppServices::kTaskIconError);
+  ASSERT_EQ(messages.Messages().size(), 2u);
+  EXPECT_EQ(messages.Messages()[1].icon, EAppServices::kTaskIconError);
   EXPECT_EQ(QDir(blocked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{u"graph.bmp"_qs});
 }
