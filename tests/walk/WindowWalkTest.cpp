@@ -1870,12 +1870,11 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
   korvane.Session([&](e2e::Driver& user) {
     walk::Framed(korvane.Frame(), screenSize);
     {
-      GDataTable clients(dict::Client::kTableId);
+      CClient clients;
       clients.InitBuffer();
-      auto* c = static_cast<uint8_t*>(clients.GetBuffer());
-      RecordPutText(c, dict::Client::Code.offset, dict::Client::Code.width, "MARTIN");
-      RecordPutText(c, dict::Client::Nom.offset, dict::Client::Nom.width, "Martin Primeurs");
-      ASSERT_GE(clients.GDataTable::Insert(), 0);
+      RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PRIM1");
+      RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Martin Primeurs");
+      ASSERT_GE(clients.Insert(), 0);
     }
     // The company's own template, which wins over "Defaut".
     const QString root = ToQString(dashboard::DashboardTemplateRoot());
@@ -1887,7 +1886,7 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
       QFile page(own + u"/TableauDeBord.htm"_qs);
       ASSERT_TRUE(page.open(QIODevice::WriteOnly));
       page.write("<html><body><h1>Mon tableau</h1>"
-                 "<p><a href=\"fiche:client:MARTIN\">Martin Primeurs</a></p>"
+                 "<p><a href=\"fiche:client:PRIM1\">Martin Primeurs</a></p>"
                  "<p><a href=\"javascript:alert(1)\">Script</a></p><img src=\"graph.bmp\"></body></html>");
     }
     QMdiSubWindow* window = user.Command(20213);
@@ -1906,12 +1905,13 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
     EXPECT_EQ(browser->source(), shown);
     EXPECT_EQ(static_cast<int>(korvane.Frame().GetMdiArea()->subWindowList().size()), windows);
     // The customer's link: the customer's record window.
-    const QPoint martin = LinkPlace(browser, u"fiche:client:MARTIN"_qs);
+    const QPoint martin = LinkPlace(browser, u"fiche:client:PRIM1"_qs);
     ASSERT_FALSE(martin.isNull());
     e2e::ClickAt(browser->viewport(), martin);
     auto* fiche = user.WaitForWindow<CClientView>(window);
     ASSERT_TRUE(fiche);
-    EXPECT_NE(fiche->windowTitle().indexOf(u"MARTIN"_qs), -1) << fiche->windowTitle().toStdString();
+    ASSERT_TRUE(fiche->GetTable());
+    EXPECT_STREQ(static_cast<const char*>(fiche->GetTable()->GetBuffer()) + CClient::kCode, "PRIM1");
     // The command again: the same dashboard comes to the front.
     EXPECT_EQ(user.Command(20213), window);
     EXPECT_EQ(CTableauDeBordView::GetOuverte(), view);
