@@ -1930,7 +1930,22 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("le mien"));
     EXPECT_FALSE(QFile::exists(mine + u"/graph.bmp"_qs));
-    // F5: the page generated again.
+    // Another template chosen in the properties: the page is made from it
+    // at once.
+    ASSERT_TRUE(QDir().mkpath(root + u"/Bleu"_qs));
+    {
+      QFile page(root + u"/Bleu/TableauDeBord.htm"_qs);
+      ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+      page.write("<html><body><h1>Page bleue</h1></body></html>");
+    }
+    user.Modal([&] { user.ContextMenu(browser->viewport(), u"&Propriétés"_qs); },
+               [&](QWidget* dialog) {
+                 user.Choose(user.Find<QComboBox>(dialog, CTableauDeBordProp::ctlModele), u"Bleu"_qs);
+                 user.Click(user.Button(dialog, u"Valider"_qs));
+               });
+    EXPECT_TRUE(e2e::WaitFor([&] { return browser->toPlainText().contains(u"Page bleue"_qs); }, 5000));
+    // F5: the page generated again, from the company's own template once
+    // more.
     ASSERT_TRUE(QFile::remove(work + u"/TableauDeBord.htm"_qs));
     user.Key(browser, Qt::Key_F5);
     EXPECT_TRUE(e2e::WaitFor([&] { return QFile::exists(work + u"/TableauDeBord.htm"_qs); }, 5000));

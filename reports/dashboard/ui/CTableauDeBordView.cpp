@@ -129,10 +129,9 @@ CTableauDeBordView::CTableauDeBordView(const Chaine& templatePage, Kind kind)
   // The page's links never browse by themselves.
   m_browser->setOpenLinks(false);
   m_browser->setOpenExternalLinks(false);
-  m_browser->setContextMenuPolicy(Qt::CustomContextMenu);
+  m_browser->viewport()->installEventFilter(this);
   layout->addWidget(m_browser);
   connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { OnLink(url); });
-  connect(m_browser, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { ShowContextMenu(p); });
   auto* refresh = new QAction(this);
   refresh->setShortcut(QKeySequence(Qt::Key_F5));
   refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -246,7 +245,7 @@ std::unique_ptr<QMenu> CTableauDeBordView::BuildContextMenu() {
   menu->setObjectName(QStringLiteral("menu%1").arg(IDR_MENU));
   menu->setTitle(QStringLiteral("Tableau De Bord"));
   for (const MenuItem& item : kMenu) {
-    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    QAction* action = menu->addAction(ToQString(Chaine(item.text)));
     action->setData(item.id);
     action->setEnabled(IsCommandEnabled(item.id));
     const int id = item.id;
@@ -256,14 +255,18 @@ std::unique_ptr<QMenu> CTableauDeBordView::BuildContextMenu() {
   return menu;
 }
 
-void CTableauDeBordView::ShowContextMenu(const QPoint& position) {
-  const QPoint global = m_browser->viewport()->mapToGlobal(position);
-  // Shift + right click: the page's own menu (copy, select all).
-  if (QApplication::keyboardModifiers() == Qt::ShiftModifier) {
-    std::unique_ptr<QMenu> own(m_browser->createStandardContextMenu(position));
-    own->exec(global);
-    return;
+bool CTableauDeBordView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_browser->viewport() && event->type() == QEvent::ContextMenu) {
+    auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+    // Shift + right click: the page's own menu (copy, select all).
+    if (menuEvent->reason() == QContextMenuEvent::Mouse && menuEvent->modifiers() == Qt::ShiftModifier) return false;
+    ShowContextMenu(menuEvent->pos(), menuEvent->globalPos());
+    return true;
   }
+  return GView::eventFilter(watched, event);
+}
+
+void CTableauDeBordView::ShowContextMenu(const QPoint&, const QPoint& global) {
   std::unique_ptr<QMenu> menu = BuildContextMenu();
   menu->exec(global);
 }

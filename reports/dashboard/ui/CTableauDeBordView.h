@@ -97,13 +97,14 @@ class CTableauDeBordView : public GView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CTableauDeBordView(const Chaine& templatePage, Kind kind);
   void OnInitialUpdate();
   // Chart, page, then shown.
   void Generate(const Chaine& templatePage);
-  void ShowContextMenu(const QPoint& position);
+  void ShowContextMenu(const QPoint& position, const QPoint& global);
   void ChooseSaveAs();
   void Print();
   void Properties();

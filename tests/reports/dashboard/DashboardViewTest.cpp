@@ -297,6 +297,11 @@ TEST_F(DashboardView, BackAndForwardFollowThePagesShown) {
   EXPECT_TRUE(view->IsCommandEnabled(CTableauDeBordView::ID_SUIVANTE));
   // The menu shows the same states.
   std::unique_ptr<QMenu> menu = view->BuildContextMenu();
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) texts << action->text();
+  EXPECT_EQ(texts, (QStringList{u"Page Pré&cédente"_qs, u"Page sui&vante"_qs, u"Enregistrer sous..."_qs,
+                                u"&Imprimer"_qs, u"Actualis&er\tF5"_qs, u"&Propriétés"_qs}));
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) EXPECT_EQ(action->isEnabled(), view->IsCommandEnabled(action->data().toInt()));
   // A refresh generates the page again and starts a new history.
