@@ -51,6 +51,11 @@ struct PageContext {
   Progress progress;
 };
 
+// Writes the merged page into `work` (as PageToUtf8 gives it) with the
+// pictures of `templateFolder` (none when empty): `pagePath` names the
+// page written; false, and `pagePath` kept, when it cannot be written.
+bool WriteDashboardPage(const Chaine& merged, const Chaine& templateFolder, const Chaine& work, Chaine& pagePath);
+
 // Generates the page of the template page `path` (the given context's
 // template folder, made when missing, holds its images): on success
 // `path` names the page written in the work folder; otherwise it keeps
