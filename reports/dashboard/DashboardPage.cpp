@@ -383,7 +383,7 @@ bool GenerateDashboardPage(const Chaine& templateText, const PageContext& contex
   return generation.Run(templateText, pagePath);
 }
 
-bool FillDashboardTemplate(Chaine& path, const PageContext& context) {
+bool FillDashboardTemplate(Chaine& path, const PageContext& context, PageGenerator generate) {
   // A missing template folder is made empty: its page then cannot be read.
   if (!context.templateFolder.IsEmpty()) {
     std::error_code error;
@@ -391,7 +391,7 @@ bool FillDashboardTemplate(Chaine& path, const PageContext& context) {
   }
   Chaine text;
   if (!ReadDashboardTemplate(path, text)) return false;
-  return GenerateDashboardPage(text, context, path);
+  return generate(text, context, path);
 }
 
 Chaine TemplateChoice::NextFolder(const Chaine& company) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -248,13 +247,7 @@ bool GenerateRegisterPage(const Chaine& templateText, const PageContext& context
 }
 
 bool FillRegisterTemplate(Chaine& path, const PageContext& context) {
-  if (!context.templateFolder.IsEmpty()) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(ToNativePath(context.templateFolder)), error);
-  }
-  Chaine text;
-  if (!ReadDashboardTemplate(path, text)) return false;
-  return GenerateRegisterPage(text, context, path);
+  return FillDashboardTemplate(path, context, GenerateRegisterPage);
 }
 
 }  // namespace dashboard

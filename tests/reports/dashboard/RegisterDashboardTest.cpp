@@ -104,4 +104,31 @@ TEST_F(RegisterDashboard, RankingsOfTheDayTheWeekAndTheMonth) {
             "[V1=10/1;][V2=80/8;V1=10/1;][V3=200/20;V2=80/8;V1=10/1;][POIRE=80/8;POMME=10/1;][POMME=210/21;POIRE=80/8;]");
 }
 
+TEST_F(RegisterDashboard, TheTemplatePageOrNothing) {
+  PageContext context;
+  context.today = EDate(2025, 6, 15);
+  context.workFolder = FromNativePath(m_work.toStdString());
+  // A template folder without its page: made, and no page written.
+  context.templateFolder = FromNativePath(m_dir.filePath(QStringLiteral("FO/Absent")).toStdString());
+  Chaine path = context.templateFolder + "/TableauDeBord.htm";
+  const Chaine before = path;
+  EXPECT_FALSE(FillRegisterTemplate(path, context));
+  EXPECT_EQ(path, before);
+  EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("FO/Absent"))).exists());
+  EXPECT_FALSE(QFile::exists(m_work + QStringLiteral("/TableauDeBord.htm")));
+  // Its page and pictures: the page in the work folder, the pictures beside it.
+  const QString folder = m_dir.filePath(QStringLiteral("FO/Defaut"));
+  QDir().mkpath(folder);
+  for (const char* name : {"TableauDeBord.htm", "logo.gif"}) {
+    QFile file(folder + u'/' + QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>${Variable.ResJourNbreTk}</body></html>");
+  }
+  context.templateFolder = FromNativePath(folder.toStdString());
+  path = context.templateFolder + "/TableauDeBord.htm";
+  ASSERT_TRUE(FillRegisterTemplate(path, context));
+  EXPECT_EQ(QString::fromStdString(ToNativePath(path)), m_work + QStringLiteral("/TableauDeBord.htm"));
+  EXPECT_TRUE(QFile::exists(m_work + QStringLiteral("/logo.gif")));
+}
+
 }  // namespace register_dashboard_test
