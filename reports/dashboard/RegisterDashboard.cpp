@@ -9,7 +9,9 @@
 #include <map>
 #include <string>
 
+#include "base/DateFmt.h"
 #include "base/ELoc.h"
+#include "base/StringText.h"
 #include "base/NativePath.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
@@ -101,7 +103,85 @@ constexpr RegisterBlock kRegisterBlocks[] = {
     {"ArtQteS", 1, &TillRankings::articlesQte},  {"ArtQteM", 2, &TillRankings::articlesQte},
 };
 
+enum : unsigned { kTextTickets = 6679, kTextTillCa = 5219, kTextChartFile = 6390 };
+
 }  // namespace
+
+const char* const kActivityFiles[6] = {"graphJ.bmp", "graphJCA.bmp", "graphS.bmp",
+                                       "graphSCA.bmp", "graphM.bmp", "graphMCA.bmp"};
+
+ActivitySeries ActivityChartSeries(int kind, const EDate& today) {
+  ActivitySeries series;
+  series.tickets.legend.LoadString(kTextTickets);
+  series.amounts.legend.LoadString(kTextTillCa);
+  std::vector<double>& counts = series.tickets.values;
+  std::vector<double>& amounts = series.amounts.values;
+  std::vector<Chaine>& labels = series.tickets.labels;
+  counts.clear();
+  amounts.clear();
+  labels.clear();
+  const EDate from = kind == kActivityDay ? today
+                     : kind == kActivityWeek ? WeekStart(today)
+                                             : EDate(today.GetYear(), today.GetMonth(), 1);
+  // The categories: the day's hours, the week's days, the month's weeks.
+  std::vector<int> weeks;
+  if (kind == kActivityDay) {
+    for (int h = 0; h < 24; ++h) labels.push_back(Chaine(std::to_string(h).c_str()) + "h");
+  } else if (kind == kActivityWeek) {
+    const DateFmt dayName(Chaine("dddd"), -1);
+    for (EDate d = from; d <= today; d += 1) labels.push_back(d.Format(dayName));
+  } else {
+    for (EDate d = from; d <= today; d += 1)
+      if (weeks.empty() || weeks.back() != d.GetWeek()) {
+        weeks.push_back(d.GetWeek());
+        Chaine label;
+        label.Format("s %i", d.GetWeek());
+        labels.push_back(label);
+      }
+  }
+  counts.assign(labels.size(), 0);
+  amounts.assign(labels.size(), 0);
+  ForEachTicket(from, today, [&](const uint8_t* p) {
+    const EDate date = RecordGet<EDate>(p, CPiece::kDatePiece);
+    size_t index = 0;
+    if (kind == kActivityDay)
+      index = p[dict::Piece::HeureModif.offset + 3];  // the hour byte of the ticket's time
+    else if (kind == kActivityWeek)
+      index = static_cast<size_t>(date.DateEnJulien() - from.DateEnJulien());
+    else
+      index = static_cast<size_t>(std::find(weeks.begin(), weeks.end(), date.GetWeek()) - weeks.begin());
+    if (index >= counts.size()) return;
+    counts[index] += 1;
+    amounts[index] += RecordGet<double>(p, dict::Piece::NetAPayer.offset);
+  });
+  // The chart starts with the first category that has a ticket.
+  size_t first = 0;
+  while (first < counts.size() && counts[first] == 0) ++first;
+  for (auto* values : {&counts, &amounts}) values->erase(values->begin(), values->begin() + static_cast<long>(first));
+  labels.erase(labels.begin(), labels.begin() + static_cast<long>(first));
+  series.amounts.labels = labels;
+  return series;
+}
+
+bool DrawActivityChart(int kind, const EDate& today, const Chaine& templatePage, const Chaine& workFolder) {
+  if (kind < kActivityDay || kind > kActivityMonth) return true;
+  Chaine text;
+  ReadDashboardTemplate(templatePage, text);  // an unreadable page: the defaults
+  const ChartParams params = ReadChartParams(text);
+  const ActivitySeries series = ActivityChartSeries(kind, today);
+  const char* const* files = kActivityFiles + 2 * (kind - 1);
+  bool saved = true;
+  for (int i = 0; i < 2; ++i) {
+    const ChartSeries& one = i == 0 ? series.tickets : series.amounts;
+    if (SaveChartImage(RenderSalesChart(params, {one}, kind == kActivityDay), workFolder, files[i])) continue;
+    saved = false;
+    Chaine message;
+    message.FormatMessage(Texte(kTextChartFile).GetString(), Chaine(files[i]));
+    EAppServices::ShowTaskMessage(nullptr, message, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
+  }
+  return saved;
+}
 
 EDate WeekStart(const EDate& day) {
   // 0 Sunday ... 6 Saturday: back to Monday.

@@ -9,6 +9,7 @@
 
 #include "base/Chaine.h"
 #include "framework/orvasse/EDate.h"
+#include "reports/dashboard/DashboardChart.h"
 #include "reports/dashboard/DashboardPage.h"
 
 namespace dashboard {
@@ -44,6 +45,23 @@ struct TillRankings {
 // The salespersons (the ticket's) and the articles of the tickets dated
 // `from` to `to`, ranked by turnover excluding tax and by quantity.
 TillRankings CalcTillRankings(const EDate& from, const EDate& to);
+
+// The register's activity charts of the tickets: the day by hours (kind
+// 1, "graphJ.bmp" and "graphJCA.bmp"), the week by days from its Monday
+// (2, "graphS" and "graphSCA") and the month by weeks (3, "graphM" and
+// "graphMCA"): the number of tickets, then their amount; the categories
+// before the first with a ticket are left out.
+enum ActivityKind { kActivityDay = 1, kActivityWeek = 2, kActivityMonth = 3 };
+struct ActivitySeries {
+  ChartSeries tickets, amounts;
+};
+ActivitySeries ActivityChartSeries(int kind, const EDate& today);
+// Draws both charts of `kind` into `workFolder`, their colours and size
+// from the template page; false (the user told) when a picture cannot be
+// saved.
+bool DrawActivityChart(int kind, const EDate& today, const Chaine& templatePage, const Chaine& workFolder);
+// The six pictures the register's page shows.
+extern const char* const kActivityFiles[6];
 
 // The register's page of the template's text (its blocks "VendCAJ",
 // "VendQteJ", "ArtCAJ", "ArtQteJ" and the same with S and M), written into

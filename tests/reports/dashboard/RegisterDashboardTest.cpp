@@ -5,11 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <cstring>
 #include <string>
 #include <tuple>
 
 #include "base/NativePath.h"
+#include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "data/GDataTable.h"
+#include "dict/Piece.h"
 #include "reports/dashboard/RegisterDashboard.h"
 #include "tests/reports/ReportBench.h"
 
@@ -52,6 +57,15 @@ class RegisterDashboard : public report_bench::DialogTest {
                                                    {"NetAPayer", ttc},
                                                    {"MargeNette", marge}});
     for (const auto& [article, q, amount] : lines) m_dossier.Line(ticket, article, q, {{"MontantHTNet", amount}});
+  }
+  // The ticket's time set to `hour` o'clock.
+  static void AtHour(int number, int hour) {
+    GDataTable pieces(CPiece::kTableId);
+    uint8_t key[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse, 'T', 'K'};
+    std::memcpy(key + CPiece::kNumeroPiece, &number, sizeof number);
+    ASSERT_GE(pieces.GetEqual(0, key, sizeof key), 0);
+    static_cast<uint8_t*>(pieces.GetBuffer())[dict::Piece::HeureModif.offset + 3] = static_cast<uint8_t>(hour);
+    ASSERT_GE(pieces.Update(), 0);
   }
   std::string Generate(const std::string& text, const EDate& today) {
     PageContext context;
@@ -102,6 +116,52 @@ TEST_F(RegisterDashboard, RankingsOfTheDayTheWeekAndTheMonth) {
     text += std::string("[<!--") + block + "Deb-->" + rows + "<!--" + block + "Fin-->]";
   EXPECT_EQ(Generate(text, sunday),
             "[V1=10/1;][V2=80/8;V1=10/1;][V3=200/20;V2=80/8;V1=10/1;][POIRE=80/8;POMME=10/1;][POMME=210/21;POIRE=80/8;]");
+}
+
+std::vector<std::string> Labels(const ChartSeries& series) {
+  std::vector<std::string> labels;
+  for (const Chaine& label : series.labels) labels.emplace_back(label.GetString());
+  return labels;
+}
+
+TEST_F(RegisterDashboard, ActivityChartsStartAtTheFirstTicket) {
+  const EDate sunday(2025, 6, 15);
+  Ticket(1, sunday, "V1", 10, 12, {{"POMME", 1, 10}});
+  AtHour(1, 9);
+  Ticket(2, sunday, "V1", 20, 24, {{"POMME", 2, 20}});
+  AtHour(2, 11);
+  Ticket(3, EDate(2025, 6, 10), "V1", 5, 6, {{"POMME", 1, 5}});
+  Ticket(4, EDate(2025, 6, 8), "V1", 50, 60, {{"POMME", 1, 50}});  // the week before
+  Ticket(5, EDate(2025, 5, 31), "V1", 50, 60, {{"POMME", 1, 50}});  // the month before
+  const ActivitySeries day = ActivityChartSeries(kActivityDay, sunday);
+  EXPECT_EQ(Labels(day.tickets).front(), "9h");
+  EXPECT_EQ(Labels(day.tickets).size(), 15u);  // 9h to 23h
+  EXPECT_EQ(Labels(day.amounts), Labels(day.tickets));
+  EXPECT_EQ(std::vector<double>(day.tickets.values.begin(), day.tickets.values.begin() + 3),
+            (std::vector<double>{1, 0, 1}));
+  EXPECT_EQ(std::vector<double>(day.amounts.values.begin(), day.amounts.values.begin() + 3),
+            (std::vector<double>{12, 0, 24}));
+  EXPECT_EQ(day.tickets.legend, "Nombre de passages en caisse");
+  // The week from its Monday: nothing on Monday 9 June, Tuesday first.
+  const ActivitySeries week = ActivityChartSeries(kActivityWeek, sunday);
+  EXPECT_EQ(Labels(week.tickets),
+            (std::vector<std::string>{"mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"}));
+  EXPECT_EQ(week.tickets.values, (std::vector<double>{1, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(week.amounts.values, (std::vector<double>{6, 0, 0, 0, 0, 36}));
+  // The month by weeks: Sunday 1 June ends week 22 and has no ticket.
+  const ActivitySeries month = ActivityChartSeries(kActivityMonth, sunday);
+  EXPECT_EQ(Labels(month.tickets), (std::vector<std::string>{"s 23", "s 24"}));
+  EXPECT_EQ(month.tickets.values, (std::vector<double>{1, 3}));
+  // The pictures, of the template's size.
+  QFile page(m_dir.filePath(QStringLiteral("modele.htm")));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<!--graph:taille=400x200-->");
+  page.close();
+  const Chaine work = FromNativePath(m_work.toStdString());
+  for (int kind : {kActivityMonth, kActivityWeek, kActivityDay})
+    EXPECT_TRUE(DrawActivityChart(kind, sunday, FromNativePath(page.fileName().toStdString()), work));
+  for (const char* file : kActivityFiles)
+    EXPECT_EQ(QImage(m_work + u'/' + QString::fromLatin1(file)).size(), QSize(400, 200)) << file;
 }
 
 TEST_F(RegisterDashboard, TheTemplatePageOrNothing) {
