@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <iterator>
 
 #include "base/NativePath.h"
 #include "base/StringText.h"
@@ -27,6 +28,7 @@
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/DashboardLinks.h"
 #include "reports/dashboard/DashboardPage.h"
+#include "reports/dashboard/RegisterDashboard.h"
 #include "reports/dashboard/ui/CTableauDeBordProp.h"
 #include "ui/controls/CProgressDlg.h"
 
@@ -60,10 +62,12 @@ int Say(QWidget* parent, const Chaine& text, int buttons, int icon, int defaultB
   return EAppServices::ShowTaskMessage(parent, text, buttons, Chaine(), icon, defaultButton);
 }
 
-// The back office's page: the chart, then the page with its pictures.
-Chaine GenerateBackOffice(const Chaine& templatePage, const Chaine& templateFolder, const Chaine& workFolder,
-                          const EDate& today, QWidget* parent) {
-  DrawSalesChart(DashboardAmountsTTC() ? kChartTTC : kChartHT, today, templatePage, workFolder);
+// A page of `templatePage`: its charts (`draw`), then the page with its
+// pictures (`generate`), under a progress window while the view shows.
+Chaine GeneratePage(const std::function<void(const EDate&, const Chaine&, const Chaine&)>& draw,
+                    PageGenerator generate, const Chaine& templatePage, const Chaine& templateFolder,
+                    const Chaine& workFolder, const EDate& today, QWidget* parent) {
+  draw(today, templatePage, workFolder);
   CProgressClient progress(Texte(CTableauDeBordView::IDS_PREPARATION));
   const bool shown = parent && parent->isVisible() && progress.Create(parent);
   PageContext context;
@@ -78,9 +82,18 @@ Chaine GenerateBackOffice(const Chaine& templatePage, const Chaine& templateFold
       return !progress.IsCancelled();
     };
   Chaine path = templatePage;
-  const bool written = FillDashboardTemplate(path, context);
+  const bool written = FillDashboardTemplate(path, context, generate);
   if (shown) progress.DestroyWindow();
   return written ? path : Chaine();
+}
+
+// The back office's page: the sales chart, then the page.
+Chaine GenerateBackOffice(const Chaine& templatePage, const Chaine& templateFolder, const Chaine& workFolder,
+                          const EDate& today, QWidget* parent) {
+  const auto draw = [](const EDate& day, const Chaine& page, const Chaine& work) {
+    DrawSalesChart(DashboardAmountsTTC() ? kChartTTC : kChartHT, day, page, work);
+  };
+  return GeneratePage(draw, GenerateDashboardPage, templatePage, templateFolder, workFolder, today, parent);
 }
 
 }  // namespace
@@ -92,6 +105,21 @@ void CTableauDeBordView::SetUrlOpener(std::function<void(const QUrl&)> opener) {
 }
 
 CTableauDeBordView* CTableauDeBordView::GetOuverte() { return g_ouverte.data(); }
+
+CTableauDeBordKind CTableauDeBordView::RegisterKind() {
+  CTableauDeBordKind kind;
+  kind.registerProgram = true;
+  kind.charts.assign(std::begin(kActivityFiles), std::end(kActivityFiles));
+  kind.generate = [](const Chaine& templatePage, const Chaine& templateFolder, const Chaine& workFolder,
+                     const EDate& today, QWidget* parent) {
+    // The month, the week, then the day, as the page shows them.
+    const auto draw = [](const EDate& day, const Chaine& page, const Chaine& work) {
+      for (int chart : {kActivityMonth, kActivityWeek, kActivityDay}) DrawActivityChart(chart, day, page, work);
+    };
+    return GeneratePage(draw, GenerateRegisterPage, templatePage, templateFolder, workFolder, today, parent);
+  };
+  return kind;
+}
 
 CTableauDeBordView* CTableauDeBordView::Ouvrir(QMdiArea* area, const Chaine& templatePage, Kind kind) {
   if (CTableauDeBordView* open = g_ouverte.data()) {

@@ -69,6 +69,9 @@ class CTableauDeBordView : public GView {
   // could be shown.
   static CTableauDeBordView* Ouvrir(QMdiArea* area, const Chaine& templatePage, Kind kind = Kind());
   static CTableauDeBordView* GetOuverte();
+  // The register's dashboard: its page, its six activity charts and its
+  // links.
+  static CTableauDeBordKind RegisterKind();
 
   // The desktop's opener of the web links (replaced by tests), and the
   // chooser of Save As's file (the file dialog; replaced by tests).

@@ -25,6 +25,7 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/DashboardLinks.h"
+#include "reports/dashboard/RegisterDashboard.h"
 #include "reports/dashboard/ui/CTableauDeBordView.h"
 #include "reports/framework/ReportAppServices.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -362,6 +363,32 @@ TEST_F(DashboardView, SaveAsThatCannotWriteLeavesNothing) {
   EXPECT_EQ(messages.Messages()[1].icon, EAppServices::kTaskIconError);
   EXPECT_EQ(QDir(blocked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{u"graph.bmp"_qs});
+}
+
+TEST_F(DashboardView, TheRegistersDashboardWithItsSixCharts) {
+  const QString folder = m_dir.filePath(QStringLiteral("caisse"));
+  QDir().mkpath(folder);
+  Write(folder + u"/TableauDeBord.htm"_qs,
+        "<html><body><p>${Variable.ResJourCATTC}</p><p><a href=\"Relances\">Relances</a></p></body></html>");
+  CTableauDeBordView* view = CTableauDeBordView::Ouvrir(
+      nullptr, FromNativePath((folder + u"/TableauDeBord.htm"_qs).toStdString()), CTableauDeBordView::RegisterKind());
+  ASSERT_TRUE(view);
+  const QString work = Q(view->GetWorkFolder());
+  EXPECT_TRUE(view->GetBrowser()->toPlainText().contains(u"0,00"_qs));
+  for (const char* chart : kActivityFiles) EXPECT_TRUE(QFile::exists(work + u'/' + QString::fromLatin1(chart))) << chart;
+  EXPECT_FALSE(QFile::exists(work + u"/graph.bmp"_qs));
+  // The register knows only the "Fiche" links.
+  Click(view, "Relances");
+  Click(view, "Fiche:FamCli:GROS");
+  EXPECT_TRUE(m_services.commands.empty());
+  EXPECT_TRUE(m_services.records.empty());
+  Click(view, "Fiche:Famille:FRUITS");
+  ASSERT_EQ(m_services.records.size(), 1u);
+  // Save As puts the six charts beside the page.
+  EMessageRecorder messages;
+  const QString saved = m_dir.filePath(QStringLiteral("export/caisse"));
+  ASSERT_TRUE(view->SaveAs(saved + u"/Caisse.html"_qs));
+  for (const char* chart : kActivityFiles) EXPECT_TRUE(QFile::exists(saved + u'/' + QString::fromLatin1(chart))) << chart;
 }
 
 }  // namespace dashboard_view_test
