@@ -138,6 +138,10 @@ CTableauDeBordView* CTableauDeBordView::Ouvrir(QMdiArea* area, const Chaine& tem
     window->setObjectName(QStringLiteral("frame%1").arg(IDR_TEMPLATE));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    // A document area not shown yet (the register's, behind its sales
+    // screen) lays its windows out only once it shows: the page gets its
+    // place now.
+    if (!area->isVisible()) view->setGeometry(window->contentsRect());
   } else {
     view->show();
   }
