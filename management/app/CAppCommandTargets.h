@@ -65,6 +65,8 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app)> dashboard;
   // The dashboard report of the open dossier's own figures.
   std::function<void(CTralonApp& app)> dashboardReport;
+  // The HTML dashboard of the open dossier (command 20213), one window.
+  std::function<void(CTralonApp& app)> htmlDashboard;
   // The journal of the documents of type `type` (23 sales, 19 down-payment
   // invoices, 12 purchases), of the sales discounts when `discounts`.
   std::function<void(CTralonApp& app, uint8_t type, bool discounts)> journal;

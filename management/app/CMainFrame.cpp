@@ -129,7 +129,7 @@ const std::vector<MenuDef>& Menus() {
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
       {kMenuTools,
-       {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088,
+       {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
        false, {{kMenuExports, {CTralonApp::ID_EXPORT_CONTACTS}}, {kMenuEcoExports, {20849, 20855}}}},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},

@@ -57,6 +57,7 @@ enum {
   kEventLog = 20496,
   kDashboard = 20088,
   kDashboardReport = 20138,
+  kHtmlDashboard = 20213,
   // The journals of the documents.
   kSalesJournal = 5628,
   kSalesDiscountsJournal = 20788,
@@ -74,7 +75,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, disbursements, familyVat, paymentGeneration };
+                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, disbursements, familyVat, paymentGeneration, htmlDashboard };
 
 struct MenuCommand {
   int id;
@@ -127,6 +128,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {6300, Kind::disbursements, 0},
+    {kHtmlDashboard, Kind::htmlDashboard, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {
@@ -233,6 +235,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::eventLog: return static_cast<bool>(targets.eventLog);
     case Kind::dashboard: return static_cast<bool>(targets.dashboard);
     case Kind::dashboardReport: return static_cast<bool>(targets.dashboardReport);
+    case Kind::htmlDashboard: return static_cast<bool>(targets.htmlDashboard);
     case Kind::journal:
     case Kind::discountsJournal: return static_cast<bool>(targets.journal);
     case Kind::payments: return !m_frontOffice && targets.partiesPage;
@@ -386,6 +389,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::dashboardReport:
       targets.dashboardReport(*this);
+      break;
+    case Kind::htmlDashboard:
+      if (IsDossierOpen()) targets.htmlDashboard(*this);
       break;
     case Kind::journal:
     case Kind::discountsJournal:

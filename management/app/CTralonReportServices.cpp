@@ -1,11 +1,17 @@
 #include "management/app/CTralonReportServices.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "data/GDataTable.h"
 #include "data/reorg/TralonLoader.h"
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GObjLib.h"
+#include "management/recordviews/COuvrirPiece.h"
 #include "reports/framework/ReportAppServices.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/views/CFichiersDocTemplate.h"
 
 namespace {
 
@@ -44,6 +50,27 @@ class CTralonReportServices final : public ReportAppServices {
   int GetRunMode() override {
     CTralonApp* app = CTralonApp::GetApp();
     return app ? app->GetRunMode() : 0;
+  }
+  bool OpenRecordWindow(uint32_t table, long position) override {
+    CTralonApp* app = CTralonApp::GetApp();
+    if (!app || !app->IsDossierOpen()) return false;
+    CFichiersDocTemplate* records = app->GetFichiersTemplate();
+    const CViewFactory view = CBrowseViewTralon::RecordViewOf(table);
+    return records && view && records->OpenFiche(table, view, position);
+  }
+  bool OpenDocumentWindow(uint8_t type, const Chaine& prefix, int32_t number) override {
+    CTralonApp* app = CTralonApp::GetApp();
+    return app && app->IsDossierOpen() && COuvrirPiece::Ouvrir(type, prefix, number, false);
+  }
+  bool RunCommand(int id) override {
+    CTralonApp* app = CTralonApp::GetApp();
+    if (!app || !app->HasCommand(id)) return false;
+    QObject* context = app->GetMainWnd();
+    if (!context) context = QCoreApplication::instance();
+    QTimer::singleShot(0, context, [id] {
+      if (CTralonApp* now = CTralonApp::GetApp(); now && now->IsDossierOpen()) now->ExecuteCommand(id);
+    });
+    return true;
   }
 };
 

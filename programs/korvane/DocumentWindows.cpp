@@ -66,6 +66,8 @@
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
+#include "reports/dashboard/DashboardFolders.h"
+#include "reports/dashboard/ui/CTableauDeBordView.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CHistAction.h"
 #include "reports/documents/CPrintDeclarationEcoMobilier.h"
@@ -543,6 +545,11 @@ void InstallDocumentWindows(CTralonApp& app) {
       RunJournalAchats(a.GetMainWnd());
     else
       RunJournalVentes(a.GetMainWnd(), type, discounts);
+  };
+  // The HTML dashboard: the page of the template folder chosen now.
+  targets.htmlDashboard = [](CTralonApp& a) {
+    const Chaine folder = dashboard::GetDashboardTemplateFolder(false, dashboard::OpenDossierCompanyName());
+    CTableauDeBordView::Ouvrir(DocumentArea(a), dashboard::TemplatePage(folder));
   };
   targets.dashboard = [](CTralonApp& a) {
     if (CMainFrame* frame = a.GetMainFrame())

@@ -49,6 +49,10 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/wistral/EWistral.h"
 #include "register/till/TQLineDisplay.h"
+#include "reports/dashboard/DashboardFolders.h"
+#include "reports/dashboard/RegisterDashboard.h"
+#include "reports/dashboard/ui/CTableauDeBordView.h"
+#include "management/app/CMainFrame.h"
 #include "ui/CSkinManager.h"
 
 namespace {
@@ -250,6 +254,13 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   CAppCommandTargets& targets = app.GetCommandTargets();
   targets.ecranVente = [](CTralonApp&, bool parametrage, bool nouvelleVente) {
     if (g_session) CEcranVenteFrame::OuvrirEcranVente(parametrage, nouvelleVente);
+  };
+  // The register's dashboard, from its own template root.
+  dashboard::SetDashboardTemplateRule(dashboard::kRegisterTemplateRule);
+  targets.htmlDashboard = [](CTralonApp& a) {
+    const Chaine folder = dashboard::GetDashboardTemplateFolder(false, dashboard::OpenDossierCompanyName());
+    CTableauDeBordView::Ouvrir(a.GetMainFrame() ? a.GetMainFrame()->GetMdiArea() : nullptr,
+                               dashboard::TemplatePage(folder), CTableauDeBordView::RegisterKind());
   };
   // An older installation's peripherals, once; the driver files it lacks,
   // at every start. Nothing of it stops the start.

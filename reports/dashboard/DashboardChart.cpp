@@ -166,7 +166,7 @@ std::vector<ChartSeries> SalesSeries(const std::vector<tableau_bord::Record>& re
   return result;
 }
 
-QImage RenderSalesChart(const ChartParams& params, const std::vector<ChartSeries>& series) {
+QImage RenderSalesChart(const ChartParams& params, const std::vector<ChartSeries>& series, bool verticalLabels) {
   const QColor background = ToQColor(params.background), text = ToQColor(params.text);
   QImage image(params.width, params.height, QImage::Format_RGB32);
   if (image.isNull()) return image;
@@ -199,6 +199,7 @@ QImage RenderSalesChart(const ChartParams& params, const std::vector<ChartSeries
     for (const Chaine& label : series.front().labels) months << ToQString(label);
   auto* axisX = new QBarCategoryAxis;
   axisX->append(months);
+  if (verticalLabels) axisX->setLabelsAngle(-90);
   auto* axisY = new QValueAxis;
   for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX), static_cast<QAbstractAxis*>(axisY)}) {
     axis->setLabelsColor(text);
@@ -222,11 +223,11 @@ QImage RenderSalesChart(const ChartParams& params, const std::vector<ChartSeries
   return image;
 }
 
-bool SaveChartImage(const QImage& image, const Chaine& workFolder) {
+bool SaveChartImage(const QImage& image, const Chaine& workFolder, const char* chartFile) {
   if (image.isNull() || workFolder.IsEmpty()) return false;
   Chaine path = workFolder;
   if (!path.IsEmpty() && path[path.GetLength() - 1] != '/') path += "/";
-  path += kChartFile;
+  path += chartFile;
   QSaveFile file(QString::fromStdString(ToNativePath(path)));
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (!image.save(&file, "BMP")) {

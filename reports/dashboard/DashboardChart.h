@@ -44,8 +44,10 @@ ChartParams ReadChartParams(const Chaine& templateText);
 
 struct ChartSeries {
   Chaine legend;
-  std::array<double, 4> values{};
-  std::array<Chaine, 4> labels;  // the months' full names
+  // One value and one label a category: for the sales chart four, the
+  // months' full names.
+  std::vector<double> values = std::vector<double>(4);
+  std::vector<Chaine> labels = std::vector<Chaine>(4);
 };
 // The series of two years back, one year back and the current year, for
 // `today`'s month and the three before it; a year none of whose four
@@ -55,11 +57,14 @@ struct ChartSeries {
 std::vector<ChartSeries> SalesSeries(const std::vector<tableau_bord::Record>& records, const EDate& today,
                                      int variant, int decimals);
 
-// The chart drawn into an image of the parameters' size.
-QImage RenderSalesChart(const ChartParams& params, const std::vector<ChartSeries>& series);
-// Saves `image` as "graph.bmp" in `workFolder`, replacing the previous one
-// only once the new one is wholly written.
-bool SaveChartImage(const QImage& image, const Chaine& workFolder);
+// The chart drawn into an image of the parameters' size; with
+// `verticalLabels` the categories' labels are written upwards.
+QImage RenderSalesChart(const ChartParams& params, const std::vector<ChartSeries>& series,
+                        bool verticalLabels = false);
+// Saves `image` as `file` ("graph.bmp") in `workFolder`, replacing the
+// previous one only once the new one is wholly written.
+bool SaveChartImage(const QImage& image, const Chaine& workFolder, const char* file = kChartFile);
+
 
 // Draws the chart of the open dossier for the template page `templatePage`
 // into `workFolder` (variants 0 and 4 only draw). When the image cannot be

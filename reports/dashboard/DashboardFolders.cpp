@@ -26,8 +26,11 @@ namespace dashboard {
 
 namespace {
 
+// The rule of this program's template root.
+const char* g_templateRule = kTemplateRule;
+
 // The shipped templates, beside the program.
-Chaine InstalledTemplates() { return CombinePath(GetModuleDirectory(), kTemplateRule); }
+Chaine InstalledTemplates() { return CombinePath(GetModuleDirectory(), g_templateRule); }
 
 // A folder of the user's own, made when missing, reached without a link.
 bool OwnFolder(const std::string& path) {
@@ -37,6 +40,9 @@ bool OwnFolder(const std::string& path) {
 }
 
 }  // namespace
+
+const char* DashboardTemplateRule() { return g_templateRule; }
+void SetDashboardTemplateRule(const char* rule) { g_templateRule = rule ? rule : kTemplateRule; }
 
 Chaine ReadModeleHtml() { return ERegValue(ERegKey(kRegistryKey), kModeleHtml).Get(Chaine()); }
 bool WriteModeleHtml(const Chaine& name) { return ERegValue(ERegKey(kRegistryKey), kModeleHtml).Set(name); }
@@ -57,7 +63,7 @@ bool IsUsableFolderName(const Chaine& name) {
 }
 
 Chaine DashboardTemplateRoot() {
-  const Chaine root = SpecialZelkPath::GetRulePath(kTemplateRule);
+  const Chaine root = SpecialZelkPath::GetRulePath(g_templateRule);
   if (root.IsEmpty()) return root;
   std::error_code error;
   const fs::path target = fs::path(ToNativePath(root)) / kDefaultTemplate;

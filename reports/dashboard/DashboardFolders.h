@@ -19,6 +19,11 @@ constexpr const char* kPageName = "TableauDeBord";
 constexpr const char* kPageExtension = ".htm";
 // The folder rule of the back office's template root.
 constexpr const char* kTemplateRule = "TableauDeBord/BO";
+// The rule of this program's template root (and of the templates shipped
+// beside it): the back office's unless the program says another
+// ("TableauDeBord/FO" for the register).
+const char* DashboardTemplateRule();
+void SetDashboardTemplateRule(const char* rule);
 
 Chaine ReadModeleHtml();
 bool WriteModeleHtml(const Chaine& name);

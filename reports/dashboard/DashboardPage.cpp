@@ -320,8 +320,14 @@ bool Generation::Run(const Chaine& templateText, Chaine& pagePath) {
   RemplMergeState state;
   if (!engine.Merge(state, merged, kMaxPageBytes)) return false;
 
-  if (!m_context.templateFolder.IsEmpty())
-    for (const char* pattern : {"*.jpg", "*.gif", "*.bmp"}) CopyFiles(m_context.templateFolder, work, pattern, true);
+  return WriteDashboardPage(merged, m_context.templateFolder, work, pagePath);
+}
+
+}  // namespace
+
+bool WriteDashboardPage(const Chaine& merged, const Chaine& templateFolder, const Chaine& work, Chaine& pagePath) {
+  if (!templateFolder.IsEmpty())
+    for (const char* pattern : {"*.jpg", "*.gif", "*.bmp"}) CopyFiles(templateFolder, work, pattern, true);
   const Chaine target = TemplatePage(work);
   QSaveFile file(QString::fromStdString(ToNativePath(target)));
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -331,8 +337,6 @@ bool Generation::Run(const Chaine& templateText, Chaine& pagePath) {
   pagePath = target;
   return true;
 }
-
-}  // namespace
 
 bool CutBlock(Chaine& page, const BlockMarkers& block, Chaine& rowTemplate) {
   const int startLength = static_cast<int>(std::strlen(block.start));
@@ -379,7 +383,7 @@ bool GenerateDashboardPage(const Chaine& templateText, const PageContext& contex
   return generation.Run(templateText, pagePath);
 }
 
-bool FillDashboardTemplate(Chaine& path, const PageContext& context) {
+bool FillDashboardTemplate(Chaine& path, const PageContext& context, PageGenerator generate) {
   // A missing template folder is made empty: its page then cannot be read.
   if (!context.templateFolder.IsEmpty()) {
     std::error_code error;
@@ -387,7 +391,7 @@ bool FillDashboardTemplate(Chaine& path, const PageContext& context) {
   }
   Chaine text;
   if (!ReadDashboardTemplate(path, text)) return false;
-  return GenerateDashboardPage(text, context, path);
+  return generate(text, context, path);
 }
 
 Chaine TemplateChoice::NextFolder(const Chaine& company) {

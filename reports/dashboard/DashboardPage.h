@@ -51,13 +51,20 @@ struct PageContext {
   Progress progress;
 };
 
+// Writes the merged page into `work` (as PageToUtf8 gives it) with the
+// pictures of `templateFolder` (none when empty): `pagePath` names the
+// page written; false, and `pagePath` kept, when it cannot be written.
+bool WriteDashboardPage(const Chaine& merged, const Chaine& templateFolder, const Chaine& work, Chaine& pagePath);
+
 // Generates the page of the template page `path` (the given context's
 // template folder, made when missing, holds its images): on success
 // `path` names the page written in the work folder; otherwise it keeps
 // its value and nothing is written.
-bool FillDashboardTemplate(Chaine& path, const PageContext& context);
 // The same from the template's text (already read).
 bool GenerateDashboardPage(const Chaine& templateText, const PageContext& context, Chaine& pagePath);
+// With `generate` the page of another program (the register's).
+using PageGenerator = bool (*)(const Chaine& templateText, const PageContext& context, Chaine& pagePath);
+bool FillDashboardTemplate(Chaine& path, const PageContext& context, PageGenerator generate = GenerateDashboardPage);
 
 // Which template folder the next generation uses: the stored choice once
 // after the properties dialog changed it, the company's folder otherwise.

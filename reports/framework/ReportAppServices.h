@@ -2,7 +2,8 @@
 // ReportAppServices: what the reports ask of the application object, which
 // registers it at start-up: the tables of its table factory, the model
 // library and the main frame's status bar, the open dossier, its opening
-// and closing and the exclusive use of its database. Without an application
+// and closing, the exclusive use of its database, and the record and
+// document windows and commands its pages' links open. Without an application
 // (batch tools, tests) Get() is null and the reports do without.
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,20 @@ class ReportAppServices {
   // The run mode of the command line: 0 interactive, 1 the "Transfer"
   // job, 9 the automatic transfer of every dossier.
   virtual int GetRunMode() { return 0; }
+
+  // The windows and commands the reports' pages open (the dashboard's
+  // links); without an application nothing opens and false is returned.
+  // The record window of table `table` (dictionary id) on the record at
+  // `position`, -1: on no record.
+  virtual bool OpenRecordWindow(uint32_t table, long position) { (void)table, (void)position; return false; }
+  // The stored document of that identity in its window.
+  virtual bool OpenDocumentWindow(uint8_t type, const Chaine& prefix, int32_t number) {
+    (void)type, (void)prefix, (void)number;
+    return false;
+  }
+  // Runs application command `id` once the caller's own work is over;
+  // false when the application has no such command.
+  virtual bool RunCommand(int id) { (void)id; return false; }
 
   // The registered services; null when none.
   static ReportAppServices* Get();

@@ -66,6 +66,10 @@
 #include "management/accounting/CPieceNonTransferes.h"
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/ui/CTableauDeBordProp.h"
+#include "reports/dashboard/ui/CTableauDeBordView.h"
+#include "management/recordviews/CClientView.h"
+#include <QTextBrowser>
+#include <QTextBlock>
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/repair/CRecalculDonneesDlg.h"
 #include "business/catalogue/CArtInventaire.h"
@@ -2075,5 +2079,117 @@ TEST(WindowWalk, ASuppliersAddressContactAndPriceByClicksAndKeys) {
     EXPECT_STREQ(reinterpret_cast<const char*>(ligne + dict::ArtFourn::CodeArticle.offset), "VISX");
     EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, dict::ArtFourn::PrixAchat.offset), 3.25);
     fiches.CloseAllDocuments(true);
+  });
+}
+
+namespace {
+
+// Where the link `href` of the page shown in `browser` lies, in its
+// viewport; a null point when the page has none.
+QPoint LinkPlace(QTextBrowser* browser, const QString& href) {
+  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+      if (fragment.fragment().charFormat().anchorHref() == href) {
+        QTextCursor cursor(browser->document());
+        cursor.setPosition(fragment.fragment().position() + 1);
+        return browser->cursorRect(cursor).center();
+      }
+  return {};
+}
+
+}  // namespace
+
+// The dashboard as a person uses it: opened from the menu, a customer's
+// link clicked opens the customer's record window; the menu's command
+// again brings the same dashboard forward; a script link does nothing;
+// Save As from the context menu into a folder holding the page asks
+// first, and No leaves the user's file; F5 generates the page again.
+TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/tableau-vue-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      CClient clients;
+      clients.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PRIM1");
+      RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Martin Primeurs");
+      ASSERT_GE(clients.Insert(), 0);
+    }
+    // The company's own template, which wins over "Defaut".
+    const QString root = ToQString(dashboard::DashboardTemplateRoot());
+    ASSERT_FALSE(root.isEmpty());
+    const QString own =
+        root + u'/' + ToQString(dashboard::CompanyFolderName(dashboard::OpenDossierCompanyName()));
+    ASSERT_TRUE(QDir().mkpath(own));
+    {
+      QFile page(own + u"/TableauDeBord.htm"_qs);
+      ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+      page.write("<html><body><h1>Mon tableau</h1>"
+                 "<p><a href=\"fiche:client:PRIM1\">Martin Primeurs</a></p>"
+                 "<p><a href=\"javascript:alert(1)\">Script</a></p><img src=\"graph.bmp\"></body></html>");
+    }
+    QMdiSubWindow* window = user.Command(20213);
+    CTableauDeBordView* view = CTableauDeBordView::GetOuverte();
+    ASSERT_TRUE(view && window);
+    QTextBrowser* browser = view->GetBrowser();
+    ASSERT_TRUE(e2e::WaitFor([&] { return browser->toPlainText().contains(u"Martin Primeurs"_qs); }, 5000));
+    const QString work = ToQString(view->GetWorkFolder());
+    EXPECT_TRUE(QFile::exists(work + u"/graph.bmp"_qs));
+    // The script link opens nothing and stays on the page.
+    const QUrl shown = browser->source();
+    const int windows = static_cast<int>(korvane.Frame().GetMdiArea()->subWindowList().size());
+    const QPoint script = LinkPlace(browser, u"javascript:alert(1)"_qs);
+    ASSERT_FALSE(script.isNull());
+    e2e::ClickAt(browser->viewport(), script);
+    EXPECT_EQ(browser->source(), shown);
+    EXPECT_EQ(static_cast<int>(korvane.Frame().GetMdiArea()->subWindowList().size()), windows);
+    // The customer's link: the customer's record window.
+    const QPoint martin = LinkPlace(browser, u"fiche:client:PRIM1"_qs);
+    ASSERT_FALSE(martin.isNull());
+    e2e::ClickAt(browser->viewport(), martin);
+    auto* fiche = user.WaitForWindow<CClientView>(window);
+    ASSERT_TRUE(fiche);
+    ASSERT_TRUE(fiche->GetTable());
+    EXPECT_STREQ(static_cast<const char*>(fiche->GetTable()->GetBuffer()) + CClient::kCode, "PRIM1");
+    // The command again: the same dashboard comes to the front.
+    EXPECT_EQ(user.Command(20213), window);
+    EXPECT_EQ(CTableauDeBordView::GetOuverte(), view);
+    // Save As into a folder holding the page: asked, and No keeps it.
+    const QString mine = QString::fromStdString(g_tmp.Path()) + u"/mes-pages-"_qs + screenSize;
+    ASSERT_TRUE(QDir().mkpath(mine));
+    {
+      QFile page(mine + u"/TableauDeBord.html"_qs);
+      ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+      page.write("le mien");
+    }
+    user.Modals([&] { user.ContextMenu(browser->viewport(), u"Enregistrer sous..."_qs); },
+                {[&](QWidget* dialog) { user.SaveAs(dialog, mine + u"/TableauDeBord.html"_qs); },
+                 [&](QWidget* box) { user.Answer(box, QMessageBox::No); }});
+    QFile kept(mine + u"/TableauDeBord.html"_qs);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("le mien"));
+    EXPECT_FALSE(QFile::exists(mine + u"/graph.bmp"_qs));
+    // Another template chosen in the properties: the page is made from it
+    // at once.
+    ASSERT_TRUE(QDir().mkpath(root + u"/Bleu"_qs));
+    {
+      QFile page(root + u"/Bleu/TableauDeBord.htm"_qs);
+      ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+      page.write("<html><body><h1>Page bleue</h1></body></html>");
+    }
+    user.Modal([&] { user.ContextMenu(browser->viewport(), u"&Propriétés"_qs); },
+               [&](QWidget* dialog) {
+                 user.Choose(user.Find<QComboBox>(dialog, CTableauDeBordProp::ctlModele), u"Bleu"_qs);
+                 user.Click(user.Button(dialog, u"Valider"_qs));
+               });
+    EXPECT_TRUE(e2e::WaitFor([&] { return browser->toPlainText().contains(u"Page bleue"_qs); }, 5000));
+    // F5: the page generated again, from the company's own template once
+    // more.
+    ASSERT_TRUE(QFile::remove(work + u"/TableauDeBord.htm"_qs));
+    user.Key(browser, Qt::Key_F5);
+    EXPECT_TRUE(e2e::WaitFor([&] { return QFile::exists(work + u"/TableauDeBord.htm"_qs); }, 5000));
+    EXPECT_TRUE(browser->toPlainText().contains(u"Mon tableau"_qs));
   });
 }

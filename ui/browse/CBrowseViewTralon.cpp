@@ -333,14 +333,14 @@ void CBrowseViewTralon::OnMethodCreated() {
   if ((m_tableId == kArticles || m_tableId == kArtMaster) && WantsArticleTabs()) GetMethod()->SetHasTabs(true);
 }
 
-void CBrowseViewTralon::ChooseRecordView() {
-  if (auto own = RecordViews().find(m_tableId); own != RecordViews().end())
-    SetRecordView(own->second);
-  else if (const int form = RecordFormOf(m_tableId))
-    SetRecordView([form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); });
-  else
-    SetRecordView(nullptr);
+CViewFactory CBrowseViewTralon::RecordViewOf(uint32_t table) {
+  if (auto own = RecordViews().find(table); own != RecordViews().end()) return own->second;
+  if (const int form = RecordFormOf(table))
+    return [form] { return new CFicheGeneriqueView(static_cast<unsigned>(form)); };
+  return nullptr;
 }
+
+void CBrowseViewTralon::ChooseRecordView() { SetRecordView(RecordViewOf(m_tableId)); }
 
 void CBrowseViewTralon::OnInitialUpdate() {
   const GDataTable* table = GetTable();

@@ -77,6 +77,9 @@ class CBrowseViewTralon : public CBrowseView {
   static int RecordFormOf(uint32_t table);
   // The record view the lists of `table` open in place of the generic form.
   static void RegisterRecordView(uint32_t table, CViewFactory view);
+  // The record window's view of `table` that its lists open: its own, else
+  // the generic form of the table's fields; empty when it has neither.
+  static CViewFactory RecordViewOf(uint32_t table);
   // The consultation window that command `command` of the lists of
   // `table` opens on the record selected.
   static void RegisterConsultation(int command, uint32_t table, CViewFactory view);
