@@ -975,6 +975,7 @@ void EGrid::RefuseCell(const Chaine& message) {
 bool EGrid::WriteRow() {
   const int row = m_focusRow;
   const long line = GetLine(row);
+  m_writtenLine = line;
   if (m_msg && !m_msg->BeforeWriteLine()) return false;
   long written = line;
   if (line < 0) {
@@ -1158,6 +1159,7 @@ long EGrid::NewData(const void* record, bool after) {
   if (after && row < GetNbRows() && GetLine(row) >= 0) ++row;
   const std::vector<uint8_t> kept = m_buffer;
   std::memcpy(m_buffer.data(), record, m_buffer.size());
+  m_writtenLine = lineNew;
   if (m_msg && !m_msg->BeforeWriteLine()) {
     m_buffer = kept;
     return -1;
