@@ -108,8 +108,8 @@ MajCommerciaux::Resultat MajCommerciaux::Appliquer(const char* representant, Lis
   if (progression) progression->SetTitre(Chaine("Mise à jour des commerciaux"));
   CClient clients;
   if (!clients.GetBuffer()) return resultat;
-  // One customer: in the family range, examined, then changed when `doit`
-  // says so.
+  // One customer of the family range: given the representative (`donner`)
+  // when his is another, or cleared of it when it is his.
   auto traiter = [&](long p, bool donner) {
     if (progression && progression->IsArretDemande()) {
       resultat.arrete = true;
@@ -247,7 +247,7 @@ void CModifFicheClient::OnOK() {
   if (!m_resultat.refuses.empty()) {
     Chaine liste;
     for (const Chaine& client : m_resultat.refuses) liste += client + "\n";
-    EAppServices::ShowTaskMessage(this, Chaine("Ces fiches client, utilisées sur un autre poste, n'ont pas été modifiées :"),
+    EAppServices::ShowTaskMessage(this, Chaine("Ces fiches client n'ont pas pu être modifiées (utilisées sur un autre poste) :"),
                                   EAppServices::kTaskButtonOk, liste, EAppServices::kTaskIconWarning, 0);
   }
   if (m_resultat.modifies != 0) {

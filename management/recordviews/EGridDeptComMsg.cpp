@@ -1,5 +1,6 @@
 #include "management/recordviews/EGridDeptComMsg.h"
 
+#include <QMenu>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -9,6 +10,8 @@
 #include "dict/DeptCom.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/grid/EGrid.h"
+#include "framework/orvasse/grid/EGridWnd.h"
+#include "framework/qt/QtText.h"
 #include "ui/controls/EEditComboScoped.h"
 
 namespace {
@@ -115,4 +118,17 @@ void EGridDeptComMsg::OnSetData(uint32_t column, EEditCombo* combo) {
                DC::CodeDepartement.width - 1);
   RecordPut<int16_t>(row, DC::CodePays.offset, RecordGet<int16_t>(d, CDepart::kPays));
   grid->Redraw();
+}
+
+void EGridDeptComMsg::OnMenu(int, QPoint point) {
+  EGrid* grid = GetGrid();
+  const bool ligne = grid->GetNbRows() > 0 && grid->GetFocusLine() >= 0;
+  QMenu menu;
+  menu.addAction(ToQString("&Insérer"), [grid] { grid->OnInsert(); })->setEnabled(ligne);
+  menu.addAction(ToQString("&Supprimer"), [grid] { grid->OnDelete(); })->setEnabled(ligne);
+  menu.addSeparator();
+  menu.addAction(ToQString("&Propriétés..."), [this] {
+    if (proprietes) proprietes();
+  });
+  menu.exec(grid->GetWindow()->mapToGlobal(point));
 }

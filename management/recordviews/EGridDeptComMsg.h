@@ -28,6 +28,8 @@ class EGridDeptComMsg : public CGridCodeMsg {
   void AfterDeleteLine() override;
   EControl* GetControl(uint32_t column, QWidget* parent) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
+  // "&Insérer" and "&Supprimer" (greyed without a line), "&Propriétés...".
+  void OnMenu(int zone, QPoint point) override;
 
   // The text of 4004 for `code` and its name.
   static Chaine TexteDoublon(const Chaine& code, const Chaine& nom);

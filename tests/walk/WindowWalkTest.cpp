@@ -35,6 +35,7 @@
 
 #include "business/catalogue/CArtMaster.h"
 #include "framework/dravik/EDlgShowErrors.h"
+#include "dict/Representant.h"
 #include "dict/ArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "ui/grid/CGridCtrl.h"
@@ -140,6 +141,8 @@
 #include "dict/Fourn.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CModifFicheClient.h"
+#include "management/recordviews/CRepresentantView.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -377,6 +380,22 @@ void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
   list->CloseFrame();
 }
 
+// A new sales representative's window from his list, on its departments
+// page, which the list's Insert does not show.
+void FicheRepresentant(CMainFrame& frame) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CTralonApp::GetApp()->OpenTableWindow(dict::Representant::kTableId);
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  list->OnGridCommand(CBrowseView::cmdNew);
+  QMdiSubWindow* fiche = frame.GetMdiArea()->activeSubWindow();
+  auto* vue = fiche ? dynamic_cast<CRepresentantView*>(fiche->widget()) : nullptr;
+  ASSERT_TRUE(vue);
+  vue->ShowPage(CRepresentantView::pageDepartements);
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -400,6 +419,12 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
     walker.Step(u"fournisseurs > fiche > statistiques"_qs,
                 [&frame] { FicheFournisseur(frame, CFournView::pageStatistiques); });
+    walker.Step(u"commerciaux > fiche > région"_qs, [&frame] { FicheRepresentant(frame); });
+    walker.Step(u"commerciaux > appliquer aux fiches clients"_qs, [] {
+      auto* dialogue = new CModifFicheClient("", {}, {}, nullptr);
+      dialogue->setAttribute(Qt::WA_DeleteOnClose);
+      dialogue->show();
+    });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
