@@ -258,12 +258,7 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   };
   m_gridDept = std::make_unique<EGrid>();
   InitGrille(*m_gridDept, m_wndDept, m_msgDept.get(), m_departements, m_layoutDept, Chaine("Grilles/DepartCommercial"));
-  if (m_gridDept->GetNbCols() == 0) {
-    m_gridDept->AddCol(dict::DeptCom::CodeDepartement.id, Chaine("Département"), 120);
-    m_gridDept->AddLinkedCol(dict::Depart::NomDepartement.id,
-                             m_gridDept->FindLink(dict::DeptCom::CodeDepartement.id, dict::Depart::kTableId),
-                             Chaine("Nom"), 240);
-  }
+  if (m_gridDept->GetNbCols() == 0) m_gridDept->AddCol(dict::DeptCom::CodeDepartement.id, Chaine("Département"), 120);
   m_gridDept->SetModeEdit(true);
   m_gridDept->SetModeInsert(true);
 

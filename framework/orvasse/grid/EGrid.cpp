@@ -1211,6 +1211,8 @@ bool EGrid::MoveRow(int row) {
   const int last = GetNbRows() - 1;
   if (row > last && GetLine(last) == lineNew && m_focusRow == last) {
     // Down from a changed new-line row: it is written and a new one opened.
+    // A code typed in a combo changes the row once it is taken.
+    if (!TakeComboValue()) return false;
     if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return false;
     if (!LeaveCell() || !WriteRow()) return false;
     // The new row starts on its first cell to type.

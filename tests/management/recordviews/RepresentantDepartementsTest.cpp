@@ -43,6 +43,8 @@
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/layout/GGridWnd.h"
+#include <QApplication>
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
 
@@ -219,6 +221,30 @@ TEST_F(RepresentantDepartements, TheWorkingCopyRefusesTwiceTheSameDepartmentAndA
   ASSERT_TRUE(view->Save());
   EXPECT_TRUE(recorder.Messages().empty());
   EXPECT_EQ(Stored("REP1"), (std::vector<std::string>{"04", "33", "69"}));
+}
+
+// Typed in the grid's new line: the department is taken from its list.
+TEST_F(RepresentantDepartements, ADepartmentTypedInTheNewLineIsAdded) {
+  const long position = InsertRepresentant("REP1", {"33"});
+  CRepresentantView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CRepresentantView::pageDepartements);
+  EGrid& grid = view->GetDepartements();
+  GGridWnd* grille = view->GetDepartementsWnd();
+  grille->resize(400, 300);
+  QCoreApplication::processEvents();
+  const QRect cellule = grille->visualRect(grille->model()->index(1, 0));
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, cellule.center());
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, "69");
+  focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Lignes(grid), 2);
+  EXPECT_TRUE(view->IsModified());
+  view->SetModified(false);
 }
 
 // A save whose departments cannot be written undoes the representative's
