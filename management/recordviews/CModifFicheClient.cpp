@@ -49,9 +49,16 @@ bool MemeDepartement(const DepartementCommercial& a, const DepartementCommercial
   return std::memcmp(a.data(), b.data(), DC::Key0.length) == 0;
 }
 
-// The positions of the customers whose postal code begins with the
-// department's code, in its country, on key 2.
-std::vector<long> ClientsDuDepartement(CClient& clients, const DepartementCommercial& d, int16_t paysSociete) {
+Chaine NomClient(const uint8_t* r);
+
+// The positions of the customers to change of one department: those
+// whose postal code begins with the department's code (key 2), in its
+// country, of the family range, and whose representative is another
+// (`donner`) or this one (taking it away). Each customer examined is
+// listed in `progression`.
+std::vector<long> ClientsDuDepartement(CClient& clients, const DepartementCommercial& d, int16_t paysSociete,
+                                       const Famille& du, const Famille& au, const Code& code, bool donner,
+                                       ListeProgression* progression) {
   std::vector<long> positions;
   const auto departement = Champ<DC::CodeDepartement.width>(d.data(), DC::CodeDepartement.offset, DC::CodeDepartement.width);
   size_t longueur = 0;
@@ -68,7 +75,11 @@ std::vector<long> ClientsDuDepartement(CClient& clients, const DepartementCommer
     const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
     if (std::memcmp(r + CL::CP.offset, departement.data(), longueur) != 0) continue;
     if (RecordGet<int16_t>(r, CL::PaysFacturation.offset) != pays) continue;
-    positions.push_back(p);
+    const Famille famille = Champ<Famille().size()>(r, CL::CodeFamille.offset, CL::CodeFamille.width);
+    if (famille < du || famille > au) continue;
+    if (progression) progression->Ajouter(NomClient(r));
+    const bool lui = Champ<Code().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width) == code;
+    if (donner != lui) positions.push_back(p);
   }
   clients.SetKeyRange(CL::Key2.number, nullptr, 0, nullptr, 0);
   return positions;
@@ -108,41 +119,34 @@ MajCommerciaux::Resultat MajCommerciaux::Appliquer(const char* representant, Lis
   if (progression) progression->SetTitre(Chaine("Mise à jour des commerciaux"));
   CClient clients;
   if (!clients.GetBuffer()) return resultat;
-  // One customer of the family range: given the representative (`donner`)
-  // when his is another, or cleared of it when it is his.
+  // Only the representative changes: the addresses stay as they are.
+  clients.SetGererAdresses(false);
+  // One customer, locked without waiting and read again under the lock:
+  // given the representative (`donner`) when his is another, or cleared of
+  // it when it is his.
   auto traiter = [&](long p, bool donner) {
     if (progression && progression->IsArretDemande()) {
       resultat.arrete = true;
       return;
     }
-    if (clients.RePos(p) < 0) return;
-    auto* r = static_cast<uint8_t*>(clients.GetBuffer());
-    const Famille famille = Champ<Famille().size()>(r, CL::CodeFamille.offset, CL::CodeFamille.width);
-    if (famille < du || famille > au) return;
-    if (progression) progression->Ajouter(NomClient(r));
-    const Code actuel = Champ<Code().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width);
-    if (donner ? actuel == code : actuel != code) return;
-    const Chaine nom = NomClient(r);
-    bool ecrit = false;
-    if (!clients.IsLockedElsewhere(p) && clients.Lock(p, false) >= 0 && clients.RePos(p) >= 0) {
-      r = static_cast<uint8_t*>(clients.GetBuffer());
-      const Code relu = Champ<Code().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width);
-      if (donner ? relu == code : relu != code) {
-        clients.Unlock();
-        return;
+    if (clients.Lock(p, false) >= 0 && clients.RePos(p) >= 0) {
+      auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+      const bool lui = Champ<Code().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width) == code;
+      if (donner != lui) {
+        std::memset(r + CL::CodeRepresentant.offset, 0, CL::CodeRepresentant.width);
+        if (donner) std::memcpy(r + CL::CodeRepresentant.offset, code.data(), code.size());
+        if (clients.Update(p) >= 0)
+          ++resultat.modifies;
+        else
+          resultat.refuses.push_back(NomClient(r));
       }
-      std::memset(r + CL::CodeRepresentant.offset, 0, CL::CodeRepresentant.width);
-      if (donner) std::memcpy(r + CL::CodeRepresentant.offset, code.data(), code.size());
-      ecrit = clients.Update(p) >= 0;
+    } else if (clients.RePos(p) >= 0) {
+      resultat.refuses.push_back(NomClient(static_cast<const uint8_t*>(clients.GetBuffer())));
     }
     clients.Unlock();
-    if (ecrit)
-      ++resultat.modifies;
-    else
-      resultat.refuses.push_back(nom);
   };
   for (const DepartementCommercial& d : apres) {
-    for (long p : ClientsDuDepartement(clients, d, paysSociete)) {
+    for (long p : ClientsDuDepartement(clients, d, paysSociete, du, au, code, true, progression)) {
       traiter(p, true);
       if (resultat.arrete) return resultat;
     }
@@ -150,7 +154,7 @@ MajCommerciaux::Resultat MajCommerciaux::Appliquer(const char* representant, Lis
   for (const DepartementCommercial& d : avant) {
     if (std::any_of(apres.begin(), apres.end(), [&d](const DepartementCommercial& e) { return MemeDepartement(d, e); }))
       continue;
-    for (long p : ClientsDuDepartement(clients, d, paysSociete)) {
+    for (long p : ClientsDuDepartement(clients, d, paysSociete, du, au, code, false, progression)) {
       traiter(p, false);
       if (resultat.arrete) return resultat;
     }

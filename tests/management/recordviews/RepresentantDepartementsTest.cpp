@@ -327,16 +327,18 @@ TEST_F(RepresentantDepartements, YesCarriesTheChangeToTheCustomersOfTheFamilyRan
 // The update without its dialog: an empty "to" family keeps to the
 // customers without one; a stop between two customers keeps what is done;
 // no change, no message.
+// Asks the stop once `apres` customers were about to be changed.
 class Arret : public ListeProgression {
  public:
   explicit Arret(int apres) : m_apres(apres) {}
   void SetTitre(const Chaine&) override {}
   void Ajouter(const Chaine&) override { ++m_vus; }
-  bool IsArretDemande() override { return m_vus >= m_apres; }
+  bool IsArretDemande() override { return m_demandes++ >= m_apres; }
   int m_vus = 0;
 
  private:
   int m_apres;
+  int m_demandes = 0;
 };
 
 TEST_F(RepresentantDepartements, TheUpdateKeepsToItsFamiliesAndStopsBetweenTwoCustomers) {
@@ -355,6 +357,8 @@ TEST_F(RepresentantDepartements, TheUpdateKeepsToItsFamiliesAndStopsBetweenTwoCu
   MajCommerciaux::Resultat r = maj.Appliquer("REP2", &unSeul);
   EXPECT_TRUE(r.arrete);
   EXPECT_EQ(r.modifies, 1);
+  // Every customer of the range was examined and listed.
+  EXPECT_EQ(unSeul.m_vus, 2);
   EXPECT_EQ(RepresentantDe(sansFamille), "REP2");
   EXPECT_EQ(RepresentantDe(second), "");
   r = maj.Appliquer("REP2", nullptr);
