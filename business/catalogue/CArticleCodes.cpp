@@ -11,6 +11,7 @@
 #include "base/sTime.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CopierPlage.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/CGamme.h"
@@ -56,9 +57,7 @@ constexpr int kFournTable = dict::Fourn::kTableId, kFournCodeSize = dict::Fourn:
 // Tables copied with an article.
 constexpr int kArtFournArticleCodes = dict::ArtFourn::kTableId, kComposantArticleCodes = dict::Composant::kTableId,
               kComposantComposeArticleCodes = dict::Composant::CodeCompose.offset, kArtLieArticleCodes = dict::ArtLie::kTableId;
-constexpr int kMemosArticleCodes = dict::Memos::kTableId, kMemoCodeSizeArticleCodes = dict::Memos::CodeProprietaire.width, kMemoArticleArticleCodes = 4;
-constexpr int kDescArtArticleCodes = dict::DescArt::kTableId, kImagesArticleCodes = dict::Images::kTableId,
-              kImageCodeSizeArticleCodes = dict::Images::Code.width;
+constexpr int kMemoArticleArticleCodes = 4;
 
 void PutTextArticleCodes(uint8_t* p, int offset, int size, const Chaine& text) {
   std::memset(p + offset, 0, size);
@@ -82,23 +81,6 @@ sTime Maintenant() {
   sTime now;
   now.SetCurrent(1);
   return now;
-}
-
-// Copies the records of `table` in the key range under the code `code`
-// written at `codeOffset`, stopping at the first failed insert.
-void CopierPlage(int table, int key, const void* cle, int lgCle, int codeOffset, int codeSize, const Chaine& code) {
-  GDataTable t(table);
-  if (!t.GetBuffer()) return;
-  t.ReadBlobs(true);
-  t.SetKeyRange(key, cle, lgCle, nullptr, 0);
-  std::vector<long> positions;
-  for (long p = t.GetFirst(key); p >= 0; p = t.GetNext()) positions.push_back(p);
-  t.SetKeyRange(key, nullptr, 0, nullptr, 0);
-  for (long p : positions) {
-    if (t.RePos(p) < 0) return;
-    PutTextArticleCodes(static_cast<uint8_t*>(t.GetBuffer()), codeOffset, codeSize, code);
-    if (t.Insert() < 0) return;
-  }
 }
 
 std::vector<char> CleArticleCodes(const Chaine& code, int size) {
@@ -426,25 +408,20 @@ long CArticle::Dupliquer(QWidget*, const Chaine& source, const Chaine& code, con
     AbortTransaction();
     return -1;
   }
+  // What hangs on the article goes with it, or nothing does.
   const std::vector<char> art = CleArticleCodes(source, kCodeArtSize);
-  CopierPlage(kArtFournArticleCodes, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
-  CopierPlage(kComposantArticleCodes, 0, art.data(), kCodeArtSize, kComposantComposeArticleCodes, kCodeArtSize, nouveau);
-  CopierPlage(kArtLieArticleCodes, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau);
-  {
-    std::vector<char> memo = CleArticleCodes(source, kMemoCodeSizeArticleCodes);
-    const int32_t type = kMemoArticleArticleCodes;
-    memo.insert(memo.end(), reinterpret_cast<const char*>(&type), reinterpret_cast<const char*>(&type) + 4);
-    CopierPlage(kMemosArticleCodes, 0, memo.data(), static_cast<int>(memo.size()), 0, kMemoCodeSizeArticleCodes, nouveau);
-  }
-  for (char kind : {0, 2}) {
-    std::vector<char> key(art.size() + 1, kind);
-    std::copy(art.begin(), art.end(), key.begin() + 1);
-    CopierPlage(kDescArtArticleCodes, 0, key.data(), static_cast<int>(key.size()), 1, kCodeArtSize, nouveau);
-  }
-  for (char kind : {4, 5, 10}) {
-    std::vector<char> key = CleArticleCodes(source, kImageCodeSizeArticleCodes);
-    key.push_back(kind);
-    CopierPlage(kImagesArticleCodes, 0, key.data(), static_cast<int>(key.size()), 0, kImageCodeSizeArticleCodes, nouveau);
+  bool ok = CopierPlage(kArtFournArticleCodes, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau) &&
+            CopierPlage(kComposantArticleCodes, 0, art.data(), kCodeArtSize, kComposantComposeArticleCodes, kCodeArtSize,
+                        nouveau) &&
+            CopierPlage(kArtLieArticleCodes, 0, art.data(), kCodeArtSize, 0, kCodeArtSize, nouveau) &&
+            CopierMemo(kMemoArticleArticleCodes, source, nouveau);
+  for (uint8_t kind : {0, 2})
+    if (ok) ok = CopierTexte(kind, source, nouveau);
+  for (uint8_t kind : {4, 5, 10})
+    if (ok) ok = CopierImage(kind, source, nouveau);
+  if (!ok) {
+    AbortTransaction();
+    return -1;
   }
   if (!CloseTransaction()) {
     AbortTransaction();

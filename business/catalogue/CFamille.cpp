@@ -1,4 +1,7 @@
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CMemos.h"
+#include "business/catalogue/CopierPlage.h"
 #include "base/StringText.h"
 #include "business/catalogue/Libelles.h"
 #include "data/GTableClasses.h"
@@ -295,3 +298,10 @@ bool CFamilleFourn::CanDelete(QWidget* parent, bool show) {
 
 TRALON_TABLE_CLASS(CFamille);
 TRALON_TABLE_CLASS(CFamilleFourn);
+
+long CFamille::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::Famille::Code.offset, dict::Famille::Code.width, source, code, nullptr, [&] {
+    return CopierMemo(CMemos::memoFamille, source, code) && CopierImage(CImages::imageFamilleWeb, source, code) &&
+           CopierTexte(4, source, code) && CopierTexte(3, source, code);
+  });
+}

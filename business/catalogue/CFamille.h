@@ -53,6 +53,10 @@ class CFamille : public GDataTable {
   static constexpr unsigned kArticlesRattaches = 5839;
 
   CFamille();
+  // A copy of the record `source` under `code` with its memo, picture and texts, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
 
   void InitBuffer() override;
   void CalcExtensions() override;

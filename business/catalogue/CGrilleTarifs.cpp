@@ -1,4 +1,6 @@
 #include "business/catalogue/CGrilleTarifs.h"
+#include "dict/GTArtFam.h"
+#include "business/catalogue/CopierPlage.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -38,3 +40,9 @@ bool CGrilleTarifs::DeleteOne(long position) {
 }
 
 TRALON_TABLE_CLASS(CGrilleTarifs);
+
+long CGrilleTarifs::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::GrilleTarifs::CodeGrille.offset, dict::GrilleTarifs::CodeGrille.width, source, code, nullptr, [&] {
+    return CopierPlageCode(dict::GTArtFam::kTableId, dict::GTArtFam::CodeGrille.width, source, code);
+  });
+}

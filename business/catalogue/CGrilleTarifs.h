@@ -3,6 +3,7 @@
 // documents refer to by a 7-character code; whether the grid's prices are
 // entered including tax. Its entries are CGTArtFam's. User-interface
 // thread.
+#include "base/Chaine.h"
 #include <cstdint>
 
 #include "data/GDataTable.h"
@@ -17,6 +18,10 @@ class CGrilleTarifs : public GDataTable {
   static constexpr int kIndicGrille = dict::GrilleTarifs::IndicGrille.offset;
 
   CGrilleTarifs() : GDataTable(kTableId) {}
+  // A copy of the record `source` under `code` with its prices by article and family, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
 
   // A new grid is entered including tax when the company says so.
   void InitBuffer() override;

@@ -1,4 +1,5 @@
 #include "business/catalogue/CPromo.h"
+#include "business/catalogue/CopierPlage.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -185,3 +186,9 @@ bool CPromItem::HasItems(const Chaine& promo) {
 
 TRALON_TABLE_CLASS(CPromo);
 TRALON_TABLE_CLASS(CPromItem);
+
+long CPromo::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::Promo::CodePromo.offset, dict::Promo::CodePromo.width, source, code, nullptr, [&] {
+    return CopierPlageCode(dict::PromItem::kTableId, dict::PromItem::CodePromo.width, source, code);
+  });
+}

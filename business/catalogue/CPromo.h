@@ -36,6 +36,10 @@ class CPromo : public GDataTable {
   static constexpr int kLigneCodePromo = dict::Ligne::CodePromo.offset;
 
   CPromo() : GDataTable(kTableId) {}
+  // A copy of the record `source` under `code` with its items, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
 
   // Starts and ends today.
   void InitBuffer() override;

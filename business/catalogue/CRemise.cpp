@@ -1,4 +1,5 @@
 #include "business/catalogue/CRemise.h"
+#include "business/catalogue/CopierPlage.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -83,3 +84,9 @@ bool CRemiseGrille::Chercher(const Chaine& remise, const Chaine& grille) {
 }
 
 TRALON_TABLE_CLASS(CRemise);
+
+long CRemise::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::Remise::CodeRemise.offset, dict::Remise::CodeRemise.width, source, code, nullptr, [&] {
+    return CopierPlageCode(dict::RemiseGrille::kTableId, dict::RemiseGrille::CodeRemise.width, source, code);
+  });
+}

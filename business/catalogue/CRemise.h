@@ -35,6 +35,10 @@ class CRemise : public GDataTable {
   static constexpr int kJournal = 5;
 
   CRemise() : GDataTable(kTableId) {}
+  // A copy of the record `source` under `code` with its price-grid lines, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
 
   // Percentages for sales and purchases.
   void InitBuffer() override;

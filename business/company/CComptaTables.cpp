@@ -1,4 +1,6 @@
 #include "business/company/CComptaTables.h"
+#include "dict/CombiGammes.h"
+#include "business/catalogue/CopierPlage.h"
 
 #include <cstring>
 
@@ -241,3 +243,9 @@ TRALON_TABLE_CLASS(CEcriture);
 TRALON_TABLE_CLASS(CGrilles);
 TRALON_TABLE_CLASS(CLigGrilles);
 TRALON_TABLE_CLASS(CArbreRepartition);
+
+long CArbreRepartition::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::ArbreRepartition::Code.offset, dict::ArbreRepartition::Code.width, source, code, nullptr, [&] {
+    return CopierPlageCode(dict::CombiGammes::kTableId, dict::CombiGammes::CodeProprietaire.width, source, code);
+  });
+}

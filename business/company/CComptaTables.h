@@ -5,6 +5,7 @@
 // totals of a consultation of entries, and two tables of this dossier: the
 // breakdown tree of variant combinations and the breakdown work table of
 // the register's Z report.
+#include "base/Chaine.h"
 #include <cstdint>
 
 #include "base/sDate.h"
@@ -98,6 +99,10 @@ class CArbreRepartition : public GDataTable {
  public:
   static constexpr int kTableId = dict::ArbreRepartition::kTableId;
   CArbreRepartition();
+  // A copy of the record `source` under `code` with its combinations, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
   void InitBuffer() override;
   // The tree and every combination filed under its code, in one
   // transaction.

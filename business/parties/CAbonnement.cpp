@@ -1,4 +1,5 @@
 #include "business/parties/CAbonnement.h"
+#include "business/catalogue/CopierPlage.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -402,3 +403,9 @@ TRALON_TABLE_CLASS(CAbtDescLigne);
 TRALON_TABLE_CLASS(CAbtUsage);
 TRALON_TABLE_CLASS(CAbtUsageLigne);
 TRALON_TABLE_CLASS(CAbtHisto);
+
+long CAbtDesc::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::AbtDesc::CodeAbtDesc.offset, dict::AbtDesc::CodeAbtDesc.width, source, code, nullptr, [&] {
+    return CopierPlageCode(dict::AbtDescLigne::kTableId, dict::AbtDescLigne::CodeAbtDesc.width, source, code);
+  });
+}

@@ -38,6 +38,10 @@ class CAbtDesc : public GDataTable {
   enum { filtreTous = 0, filtreActifs = 1, filtreInactifs = 2 };
 
   CAbtDesc();
+  // A copy of the record `source` under `code` with its lines, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
   // The description of `code` (17 characters at most) by key 0 / only
   // when it is active, by key 1. Its position or -1.
   virtual long GetByCode(const char* code);

@@ -1,4 +1,6 @@
 #include "business/parties/CAdresses.h"
+#include "business/catalogue/CopierPlage.h"
+#include "data/TimeHelpers.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -357,3 +359,12 @@ bool CAdresses::SupprimerContactsAdresses(CContacts* contacts, uint8_t type, con
 }
 
 TRALON_TABLE_CLASS(CAdresses);
+
+bool CAdresses::CopierTiers(uint8_t type, const Chaine& source, const Chaine& code) {
+  return CopierPlage(
+      *this, cleTexte, [&] { SetRangeTiers(type, source.GetString(), -1); },
+      [&](uint8_t* adresse) {
+        StampNow(adresse, kDateModification, kHeureModification);
+        EcrireCodePlage(adresse, kCodeTiers, kCodeTiersSize, code);
+      });
+}

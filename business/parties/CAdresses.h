@@ -81,6 +81,9 @@ class CAdresses : public GDataTable {
   void SetRangeClientUsage(const char* code, uint8_t use) { SetRangeTiers(tiersClient, code, use); }
   void SetRangeFournUsage(const char* code, uint8_t use) { SetRangeTiers(tiersFournisseur, code, use); }
   void SetRangeTiers(uint8_t type, const char* code, int use);
+  // The addresses of a party copied to the party `code` of the same
+  // kind, stamped now. False at the first that cannot be written.
+  bool CopierTiers(uint8_t type, const Chaine& source, const Chaine& code);
 
   // The main address of a use of the party record `party`: its position,
   // current; -1.

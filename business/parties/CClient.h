@@ -224,6 +224,13 @@ class CClient : public GDataTable {
   static bool IsCompteurNumerique(const char* code, int length);
   // The account number from a root and the code or the name.
   void CalcNoCompte(const void* famille);
+  // A copy of the customer `source` under `code`, or, with a `nom`
+  // (automatic codes), under the code made from that name, which becomes
+  // the copy's name: running figures, account, loyalty, ticket totals and
+  // address blocks start afresh; its memo, picture, periodic invoicing,
+  // contacts and addresses are copied, all in one transaction. The copy's
+  // position (the buffer holds it), or -1 with nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code, const Chaine& nom, QWidget* parent = nullptr);
   // Copies the family's settings selected by the flags into the buffer
   // and replaces the customer's periodic-invoicing settings of `temp`
   // (the record view's working copy) by the family's.

@@ -1,4 +1,6 @@
 #include "business/parties/CContacts.h"
+#include "business/catalogue/CopierPlage.h"
+#include "data/TimeHelpers.h"
 #include "data/GTableClasses.h"
 
 #include <QComboBox>
@@ -213,3 +215,12 @@ TRALON_TABLE_CLASS(CContacts);
 // passwords of the contacts it converts or writes.
 [[maybe_unused]] static const bool kRegleReOrg =
     (TralonReOrgSteps::Rules().protectContactWebPassword = &CContacts::ProtegerMotDePasseWeb, true);
+
+bool CContacts::CopierTiers(uint8_t type, const Chaine& source, const Chaine& code) {
+  return CopierPlage(
+      *this, cleTiersNom, [&] { SetRangeTiers(type, source.GetString()); },
+      [&](uint8_t* contact) {
+        StampNow(contact, kDateModification, kHeureModification);
+        EcrireCodePlage(contact, kCodeTiers, kCodeTiersSize, code);
+      });
+}

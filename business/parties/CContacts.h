@@ -105,6 +105,9 @@ class CContacts : public GDataTable {
   void SetRangeClient(const char* code) { SetRangeTiers(tiersClient, code); }
   void SetRangeFourn(const char* code) { SetRangeTiers(tiersFournisseur, code); }
   void SetRangeTiers(uint8_t type, const char* code);
+  // The contacts of a party copied to the party `code` of the same
+  // kind, stamped now. False at the first that cannot be written.
+  bool CopierTiers(uint8_t type, const Chaine& source, const Chaine& code);
   void SetRangeTypeClient(int key);
   void SetRangeTypeFourn(int key);
   // The customer's main billing / delivery contact (the supplier's main

@@ -1,4 +1,5 @@
 #include "business/parties/CCouponSupp.h"
+#include "business/catalogue/CopierPlage.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -149,3 +150,9 @@ void CCouponSupp::GetCouponsPiece(CPiece& pieces, std::vector<int32_t>& position
 
 TRALON_TABLE_CLASS(CCouponSupp);
 TRALON_TABLE_CLASS(CCouponArtFam);
+
+long CCouponSupp::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::CouponSupp::CodeCoupon.offset, dict::CouponSupp::CodeCoupon.width, source, code, nullptr, [&] {
+    return CopierPlageCode(dict::CouponArtFam::kTableId, dict::CouponArtFam::BelongsConditionCoupon.width, source, code);
+  });
+}

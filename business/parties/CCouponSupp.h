@@ -2,6 +2,7 @@
 // CCouponSupp: the coupons the register prints after a ticket while their
 // period runs, for every ticket or only for tickets holding given articles
 // or articles of given families (CCouponArtFam). User-interface thread.
+#include "base/Chaine.h"
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,10 @@ class CCouponSupp : public GDataTable {
   static constexpr int kCleFin = 1;
 
   CCouponSupp();
+  // A copy of the record `source` under `code` with its conditions, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
 
   // Today to the end of the month, every ticket, 30 characters a line.
   void InitBuffer() override;

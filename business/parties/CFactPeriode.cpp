@@ -1,4 +1,6 @@
 #include "business/parties/CFactPeriode.h"
+#include "business/catalogue/CopierPlage.h"
+#include "data/TimeHelpers.h"
 #include "base/StringText.h"
 #include "data/GTableClasses.h"
 
@@ -492,3 +494,15 @@ bool CFAlerte::FermerEnAttente(const void* setting) {
 
 TRALON_TABLE_CLASS(CFPeriode);
 TRALON_TABLE_CLASS(CFactPeriode);
+
+bool CFactPeriode::CopierTiers(uint8_t genre, const Chaine& source, const Chaine& code, int* nombre) {
+  int copies = 0;
+  const bool ok = CopierPlage(
+      *this, kCleTiers, [&] { SetRangeTiers(genre, source.GetString()); },
+      [&](uint8_t* reglage) {
+        ++copies;
+        EcrireCodePlage(reglage, kCodeTiers, kCodeTiersSize, code);
+      });
+  if (nombre) *nombre = copies;
+  return ok;
+}

@@ -90,6 +90,10 @@ class CFactPeriode : public GDataTable {
   bool LeverAlerte(class CFAlerte& alertes);
 
   void SetRangeTiers(uint8_t genre, const char* code);
+  // The periodic-invoicing settings of a party (`genre`) copied to the
+  // party `code` of the same kind; `nombre`, when given, counts them.
+  // False at the first that cannot be written.
+  bool CopierTiers(uint8_t genre, const Chaine& source, const Chaine& code, int* nombre = nullptr);
   long RechercherDoublon(const void* setting);
   long RechercherParPiece(uint8_t genre, const void* document);
   // Deletes the settings of a model document (type, prefix, number at the

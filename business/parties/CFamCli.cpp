@@ -1,4 +1,6 @@
 #include "business/parties/CFamCli.h"
+#include "business/parties/CFactPeriode.h"
+#include "business/catalogue/CopierPlage.h"
 #include "data/GTableClasses.h"
 
 #include <cstring>
@@ -116,3 +118,10 @@ void CFamCli::CalcExtensions() {
 }
 
 TRALON_TABLE_CLASS(CFamCli);
+
+long CFamCli::Dupliquer(const Chaine& source, const Chaine& code) {
+  return DupliquerFiche(*this, dict::FamCli::Code.offset, dict::FamCli::Code.width, source, code, nullptr, [&] {
+    CFactPeriode reglages;
+    return reglages.CopierTiers(CFactPeriode::genreFamille, source, code);
+  });
+}

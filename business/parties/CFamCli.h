@@ -51,6 +51,10 @@ class CFamCli : public GDataTable {
   static constexpr unsigned kFamilleUtilisee = 6109;
 
   CFamCli();
+  // A copy of the record `source` under `code` with its periodic-invoicing settings, in one
+  // transaction: the copy's position (the buffer holds it), or -1 with
+  // nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
 
   // The company's defaults of a new family.
   void InitBuffer() override;

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/CopierPlage.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "data/TimeHelpers.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
@@ -570,3 +574,51 @@ void CFourn::ImporterContact() {
 }
 
 TRALON_TABLE_CLASS(CFourn);
+
+long CFourn::Dupliquer(const Chaine& source, const Chaine& code, const Chaine& nom, QWidget* parent) {
+  const Chaine cle = nom.IsEmpty() ? code : source;  // a code the copy gets below
+  Chaine nouveau = cle;
+  auto reinit = [&](uint8_t* r) {
+    RazCumuls();
+    StampNow(r, dict::Fourn::DateModifDernier.offset, dict::Fourn::HeureModifDernier.offset);
+    std::memset(r + kNoCompte, 0, dict::Fourn::NoCompte.width);
+    if (!nom.IsEmpty()) {
+      parties::CopierCode(reinterpret_cast<char*>(r + kNom), nom.GetString(), kTailleNom);
+      if (!GenererCode(parent)) return false;
+      nouveau = parties::Texte(r, kCode, kTailleCode);
+      CFamilleFourn familles;
+      char famille[CFamilleFourn::kCodeSize] = {};
+      std::memcpy(famille, r + kCodeFamille, CFamilleFourn::kCodeSize - 1);
+      const bool avecFamille = famille[0] && familles.GetEqual(0, famille, CFamilleFourn::kCodeSize) >= 0;
+      CalcNoCompte(avecFamille ? static_cast<const uint8_t*>(familles.GetBuffer()) : nullptr);
+    } else {
+      CalcNoCompte(nullptr);
+    }
+    // The order and pick-up addresses live in the address records; the
+    // class between them stays.
+    std::memset(r + dict::Fourn::Nom.End(), 0, static_cast<size_t>(dict::Fourn::Classe.offset - dict::Fourn::Nom.End()));
+    std::memset(r + dict::Fourn::Classe.End(), 0,
+                static_cast<size_t>(dict::Fourn::TypeFourn.offset - dict::Fourn::Classe.End()));
+    RecordPut<int16_t>(r, dict::Fourn::Etat.offset, 0);
+    return true;
+  };
+  auto dependants = [&] {
+    // The supplier's prices, none of them the article's main one.
+    GDataTable prix(dict::ArtFourn::kTableId);
+    char cleSource[dict::ArtFourn::CodeFournisseur.width] = {};
+    parties::CopierCode(cleSource, source.GetString(), sizeof cleSource);
+    const bool prixCopies = CopierPlage(
+        prix, 1, [&] { prix.SetKeyRange(1, cleSource, sizeof cleSource, cleSource, sizeof cleSource); },
+        [&](uint8_t* p) {
+          EcrireCodePlage(p, dict::ArtFourn::CodeFournisseur.offset, dict::ArtFourn::CodeFournisseur.width, nouveau);
+          p[dict::ArtFourn::Principal.offset] = 0;
+        });
+    CContacts contacts;
+    CAdresses adresses;
+    return prixCopies && CopierMemo(CMemos::memoFournisseur, source, nouveau) &&
+           CopierImage(CImages::imageFournisseur, source, nouveau) &&
+           contacts.CopierTiers(CContacts::tiersFournisseur, source, nouveau) &&
+           adresses.CopierTiers(CAdresses::tiersFournisseur, source, nouveau);
+  };
+  return DupliquerFiche(*this, kCode, kTailleCode, source, cle, reinit, dependants);
+}

@@ -170,6 +170,13 @@ class CFourn : public GDataTable {
   bool GenererCode(QWidget* parent = nullptr);
   // The account number from the family's (or the company's) root and rule.
   void CalcNoCompte(const uint8_t* famille);
+  // A copy of the supplier `source` under `code`, or, with a `nom`
+  // (automatic codes), under the code made from that name: running
+  // figures, account and address blocks start afresh; its supplier prices
+  // (none of them main), memo, picture, contacts and addresses are
+  // copied, all in one transaction. The copy's position (the buffer holds
+  // it), or -1 with nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code, const Chaine& nom, QWidget* parent = nullptr);
   // The family's type, account and reverse-charge rules, each when asked.
   void AppliquerFamille(const uint8_t* famille, bool compte, bool type, bool autoLiquidation);
 

@@ -1,4 +1,8 @@
 #include "business/parties/CRepresentant.h"
+#include "business/catalogue/CopierPlage.h"
+#include "business/company/CMemos.h"
+#include "dict/DeptCom.h"
+#include "dict/Formule.h"
 #include "data/GTableClasses.h"
 
 #include <strings.h>
@@ -292,3 +296,19 @@ TRALON_TABLE_CLASS(CRepresentant);
 // passwords of the representatives it converts.
 [[maybe_unused]] static const bool kRegleReOrgRepresentant =
     (TralonReOrgSteps::Rules().protectRepresentantWebPassword = &CRepresentant::ProtegerMotDePasseWeb, true);
+
+long CRepresentant::Dupliquer(const Chaine& source, const Chaine& code) {
+  auto reinit = [](uint8_t* r) {
+    r[dict::Representant::Administrator.offset] = 0;
+    for (const auto& champ : {dict::Representant::Texte714, dict::Representant::MotDePasseCaisse,
+                              dict::Representant::MotDePassePDA, dict::Representant::MotsDePasseHaches,
+                              dict::Representant::HashMotDePasseWeb})
+      std::memset(r + champ.offset, 0, static_cast<size_t>(champ.End() - champ.offset));
+    return true;
+  };
+  return DupliquerFiche(*this, kCode, dict::Representant::Code.width, source, code, reinit, [&] {
+    return CopierPlageCode(dict::Formule::kTableId, dict::Formule::CodeRepresentant.width, source, code) &&
+           CopierPlageCode(dict::DeptCom::kTableId, dict::DeptCom::CodeRepres.width, source, code) &&
+           CopierMemo(CMemos::memoRepresentant, source, code);
+  });
+}

@@ -91,6 +91,12 @@ class CRepresentant : public GDataTable {
 
   CRepresentant();
   ~CRepresentant() override;
+  // A copy of the representative `source` under `code` with his
+  // commission formulas, departments and memo, in one transaction; the
+  // copy is no administrator and has none of the source's passwords (nor
+  // his register rights, which stay his). The copy's position (the buffer
+  // holds it), or -1 with nothing written.
+  long Dupliquer(const Chaine& source, const Chaine& code);
 
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   // Monday 0 ... Sunday 6 of a date.

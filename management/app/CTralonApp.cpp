@@ -105,6 +105,7 @@ CTralonApp::~CTralonApp() {
   if (!m_title.IsEmpty()) SetAppDisplayName(Chaine());
   if (m_fichiersTemplate) {
     CBrowseViewTralon::SetApplicationCommand(nullptr);
+    CBrowseViewTralon::SetFormulaCopy(nullptr);
     CBrowseViewTralon::SetPendingCustomer(nullptr);
     CBrowseViewTralon::SetPartyReport(nullptr);
   }

@@ -64,6 +64,7 @@
 #include "management/recordviews/CBanqueView.h"
 #include "management/recordviews/CModeReglView.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CRecopieFormuleDlg.h"
 #include "management/recordviews/CRepresentantView.h"
 #include "management/recordviews/CPaysView.h"
 #include "management/recordviews/CUniteView.h"
@@ -203,6 +204,10 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
                                             [] { return new CFacturesPeriodiquesView; });
     // A customer history left open with the customer list opens with it.
     CBrowseViewTralon::RegisterCompanionView<CHistoriqueView>(dict::Client::kTableId, CHistoriqueView::IDD);
+    // The purchase history of the highlighted supplier.
+    CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdHistory, dict::Fourn::kTableId,
+                                            [] { return new CHistoriqueFourn; });
+    CBrowseViewTralon::RegisterCompanionView<CHistoriqueFourn>(dict::Fourn::kTableId, CHistoriqueFourn::IDD);
     for (uint32_t table : {dict::Client::kTableId, dict::Fourn::kTableId})
       CBrowseViewTralon::RegisterConsultation(CBrowseGridMethodTralon::kCmdComptaConsult, table,
                                               [] { return new CConsulteCptaView; });
@@ -255,6 +260,10 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
       QTimer::singleShot(0, m_mainFrame.get(), [this, id] {
         if (IsDossierOpen()) ExecuteCommand(id);
       });
+    });
+    // The representatives' list copies commission formulas.
+    CBrowseViewTralon::SetFormulaCopy([](const std::vector<long>& positions, QWidget* list) {
+      CRecopieFormuleDlg::RecopierListe(positions, list);
     });
     // The customer a list hands to the next new document.
     CBrowseViewTralon::SetPendingCustomer(

@@ -1,5 +1,6 @@
 #include "management/editor/CPieceTabInfosView.h"
 
+#include "management/referenceviews/RecordPageControls.h"
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -124,7 +125,7 @@ void CPieceTabInfosView::OnLienModifie() {
 }
 
 bool CPieceTabInfosView::OuvrirLien() {
-  return facture::OuvrirLienExterne(facture::Texte(Entete(), kLien, kTailleChampLien), GetDocument()->GetParentWindow());
+  return ::OuvrirLienExterne(facture::Texte(Entete(), kLien, kTailleChampLien), GetDocument()->GetParentWindow());
 }
 
 bool CPieceTabInfosView::ChoisirTexteStandard() {

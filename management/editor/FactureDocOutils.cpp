@@ -83,25 +83,6 @@ EControl* ListeCellule(uint32_t column, EControl* control, QWidget* parent, cons
   return liste;
 }
 
-bool OuvrirLienExterne(Chaine lien, QWidget* parent) {
-  constexpr unsigned kOuvrirLien = 65010, kLienRefuse = 65011;
-  lien.TrimLeftChars(" \t");
-  lien.TrimRightChars(" \t");
-  if (lien.IsEmpty()) return false;
-  // A stored link names a place to look at: a web page, a document or a
-  // folder.
-  const QString texte = ToQString(lien);
-  const QUrl url(texte, QUrl::StrictMode);
-  const bool web = url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
-  const bool schema = texte.contains(QLatin1Char(':')) && texte.indexOf(QLatin1Char(':')) > 1;
-  if (!web && schema) {
-    Information(parent, kLienRefuse);
-    return false;
-  }
-  if (!Question(parent, kOuvrirLien, lien)) return false;
-  return ShellOpenFile(lien, parent);
-}
-
 CSociete* Societe() {
   EAppServices* app = EAppServices::Get();
   return app ? dynamic_cast<CSociete*>(app->GetSociete()) : nullptr;

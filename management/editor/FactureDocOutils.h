@@ -69,11 +69,6 @@ inline bool MemeTexte(const uint8_t* a, const uint8_t* b, int taille) {
 // `numero` (int32) and `position` (double) are the two fields' offsets.
 void NumeroterNouvelleLigne(uint8_t* ligne, const uint8_t* avant, const uint8_t* apres, int numero, int position);
 
-// Opens a document's external link after the user saw it: web addresses
-// (http, https) and files or folders only, never with raised rights; any
-// other address kind is refused (65011) before anything is asked (65010).
-// False when nothing was opened.
-bool OuvrirLienExterne(Chaine lien, QWidget* parent);
 
 // The due-date rules (Net, end of month, end of ten days, end of month
 // and days), item n for rule n.

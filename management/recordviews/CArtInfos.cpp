@@ -13,7 +13,6 @@
 #include "business/catalogue/pictures/CImages.h"
 #include "business/company/CRaccourcis.h"
 #include "data/EAppServices.h"
-#include "data/SystemHelpers.h"
 #include "dict/Article.h"
 #include "framework/qt/QtText.h"
 #include "management/referenceviews/CArtImage.h"
@@ -94,23 +93,8 @@ void CArtInfos::OnLienChange() {
 
 void CArtInfos::OnOuvrir() {
   QString cible = ToQString(Lien(m_fiche.Record())).trimmed();
-  if (cible.isEmpty()) return;
   if (cible.startsWith(u"www", Qt::CaseInsensitive)) cible.prepend(u"http://");
-  // AArtInfos stored link opens a web page or a document, nothing else.
-  const int deuxPoints = cible.indexOf(u':');
-  const bool web = cible.startsWith(u"http:", Qt::CaseInsensitive) || cible.startsWith(u"https:", Qt::CaseInsensitive);
-  if (!web && deuxPoints > 1) {
-    Chaine message;
-    message.Format("Ce lien ne peut pas être ouvert : %s", FromQString(cible).GetString());
-    EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
-    return;
-  }
-  Chaine question;
-  question.Format("Ouvrir %s ?", FromQString(cible).GetString());
-  if (EAppServices::ShowTaskMessage(this, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
-                                    EAppServices::kTaskIconInformation, 0) != EAppServices::kIdYes)
-    return;
-  ShellOpenFile(FromQString(cible), this);
+  OuvrirLienExterne(FromQString(cible), this);
 }
 
 // --- long description ----------------------------------------------------------

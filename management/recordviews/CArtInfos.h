@@ -30,8 +30,9 @@ class CArtInfos : public GResizablePage {
   void OnSetActive();
   // The link typed: cut to 127 characters with a message, into the record.
   void OnLienChange();
-  // "Accéder au document": a web address (http, https, or www.) or an
-  // existing document, opened once the user saw it and said yes.
+  // "Accéder au document": a web address (http, https, or www.), an
+  // existing document or a folder, opened once the user saw it and said
+  // yes (OuvrirLienExterne).
   void OnOuvrir();
 
   GFileNameEdit* GetLien() const { return m_lien; }

@@ -23,6 +23,7 @@
 #include "dict/Client.h"
 #include "dict/Compte.h"
 #include "dict/DeptCom.h"
+#include "dict/Fourn.h"
 #include "dict/ModeRegl.h"
 #include "dict/Villes.h"
 #include "dict/Societe.h"
@@ -100,6 +101,37 @@ bool CCliAdressesTemp::IsInFilter() {
 }
 
 // --- the party's rows -------------------------------------------------------
+
+int CTiersLignes::GetTypeMemo() const { return IsClient() ? CMemos::memoClient : CMemos::memoFournisseur; }
+
+int CTiersLignes::GetTypeImage() const { return IsClient() ? CImages::imageClient : CImages::imageFournisseur; }
+
+const DFieldLayout& CTiersLignes::GetChampLien() const { return IsClient() ? C::Lien : dict::Fourn::LienPieceExterne; }
+
+bool CTiersLignes::PrendreLien(QWidget* parent, const Chaine& typed, Chaine& kept) {
+  kept = typed;
+  if (typed.GetLength() > kLienMax) {
+    Chaine format, message;
+    format.LoadString(kLienTropLong);
+    message.Format(format.GetString(), typed.GetLength(), kLienMax);
+    ShowClientFiche(parent, kLienTropLong, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation, message);
+    kept = typed.Left(kLienMax);
+  }
+  const DFieldLayout& lien = GetChampLien();
+  if (TexteClientFiche(Record(), lien.offset, lien.width) == kept) return false;
+  PutText(Record(), lien.offset, lien.width, kept);
+  return true;
+}
+
+Chaine CTiersLignes::ChargerMemo() const {
+  const Chaine code = GetCode();
+  CMemos memos;
+  std::string body;
+  if (IsNouveau() || code.IsEmpty() || memos.Find(GetTypeMemo(), code.GetString()) < 0 ||
+      !memos.GetBlobValue(CMemos::kVarCorps, body))
+    return Chaine();
+  return Chaine(body.data(), static_cast<int>(strnlen(body.data(), body.size())));
+}
 
 void CTiersLignes::RangeContacts() { GetContacts().SetRangeTiers(GetTypeTiers(), GetCode().GetString()); }
 
@@ -632,30 +664,6 @@ bool CClientFiche::NettoyerNumTVA() {
 }
 
 // --- information page ---------------------------------------------------
-
-bool CClientFiche::PrendreLien(QWidget* parent, const Chaine& typed, Chaine& kept) {
-  kept = typed;
-  if (typed.GetLength() > kLienMax) {
-    Chaine format, message;
-    format.LoadString(kLienTropLong);
-    message.Format(format.GetString(), typed.GetLength(), kLienMax);
-    ShowClientFiche(parent, kLienTropLong, EAppServices::kTaskButtonOk, EAppServices::kTaskIconInformation, message);
-    kept = typed.Left(kLienMax);
-  }
-  if (TexteClientFiche(m_record, C::Lien.offset, C::Lien.width) == kept) return false;
-  PutText(m_record, C::Lien.offset, C::Lien.width, kept);
-  return true;
-}
-
-Chaine CClientFiche::ChargerMemo() const {
-  const Chaine code = GetCode();
-  CMemos memos;
-  std::string body;
-  if (m_nouveau || code.IsEmpty() || memos.Find(CMemos::memoClient, code.GetString()) < 0 ||
-      !memos.GetBlobValue(CMemos::kVarCorps, body))
-    return Chaine();
-  return Chaine(body.data(), static_cast<int>(strnlen(body.data(), body.size())));
-}
 
 // --- account page ---------------------------------------------------------
 

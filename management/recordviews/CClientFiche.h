@@ -19,6 +19,7 @@
 #include "base/sTime.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
+#include "framework/ketrine/DLayout.h"
 #include "management/recordviews/CBanqueFiche.h"
 
 class CClient;
@@ -79,7 +80,23 @@ class CTiersLignes {
   // A post code was chosen for an address; `facturation` the billing
   // (order) address's row.
   virtual void CodePostalChoisi(const uint8_t* /*facturation*/) {}
+  // The party's record (the view's buffer).
+  virtual uint8_t* Record() const = 0;
   bool IsClient() const { return GetTypeTiers() == CAdresses::tiersClient; }
+  // The party's memo and picture kinds (CMemos, CImages) and its external
+  // document link in the record.
+  int GetTypeMemo() const;
+  int GetTypeImage() const;
+  const DFieldLayout& GetChampLien() const;
+  // The stored memo (RTF); empty for a new party, one without a code or
+  // without memo.
+  Chaine ChargerMemo() const;
+  // A link typed on the information page: longer than kLienMax it is told
+  // (7042, over `parent`) and cut; `kept` the text kept. True when the
+  // record took another link.
+  static constexpr int kLienMax = 127;
+  static constexpr unsigned kLienTropLong = 7042;
+  bool PrendreLien(QWidget* parent, const Chaine& typed, Chaine& kept);
   // The working table's rows of the party (of one use).
   void RangeContacts();
   void RangeAdresses(uint8_t use);
@@ -200,7 +217,7 @@ class CClientFiche : public CTiersLignes {
   // Messages.
   enum : unsigned {
     kAppliquerFamille = 5598, kDateAnniversaire = 2237, kIbanInexact = 6754, kRibInexact = 4081, kBicInexact = 7388,
-    kNiveauRelance = 5972, kCodeVide = 5652, kLienTropLong = 7042, kCodeFideliteExiste = 6951,
+    kNiveauRelance = 5972, kCodeVide = 5652, kCodeFideliteExiste = 6951,
   };
   // The reminder warnings of the account page.
   enum : unsigned {
@@ -208,7 +225,6 @@ class CClientFiche : public CTiersLignes {
   };
   // Reminder kinds.
   enum : uint8_t { relanceAucune = 0, relanceMail = 1, relanceCourrier = 2, relanceFax = 3 };
-  static constexpr int kLienMax = 127;
   static constexpr int kTaillePrecedent = 2134;
 
   // `record`: the view's buffer (customer record).
@@ -217,7 +233,7 @@ class CClientFiche : public CTiersLignes {
   CClientFiche(const CClientFiche&) = delete;
   CClientFiche& operator=(const CClientFiche&) = delete;
 
-  uint8_t* Record() const { return m_record; }
+  uint8_t* Record() const override { return m_record; }
   uint8_t GetTypeTiers() const override { return CAdresses::tiersClient; }
   const CClientCachet& GetCachet() const override { return m_cachet; }
   CCliContactsTemp& GetContacts() override { return *m_contacts; }
@@ -296,15 +312,6 @@ class CClientFiche : public CTiersLignes {
   static uint8_t TypeExoneration(bool deee, bool eco);
   // The VAT number without its blanks; true when one was removed.
   bool NettoyerNumTVA();
-
-  // --- information page ------------------------------------------------
-  // The link typed: cut to 127 characters (message 7042 over `parent`
-  // with its length and 127), then copied into the record when it
-  // differs. True when the record changed; `kept` the text kept.
-  bool PrendreLien(QWidget* parent, const Chaine& typed, Chaine& kept);
-
-  // The stored memo of the customer (RTF); empty when none.
-  Chaine ChargerMemo() const;
 
   // --- account page ----------------------------------------------------
   // The warning the reminder kind calls for (0: none), from the working

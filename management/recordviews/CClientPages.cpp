@@ -37,6 +37,7 @@
 #include "data/GDataTable.h"
 #include "data/Rounding.h"
 #include "data/SystemHelpers.h"
+#include "management/referenceviews/RecordPageControls.h"
 #include "dict/Client.h"
 #include "ui/grid/CClientListe.h"
 #include "management/recordviews/COuvrirPiece.h"
@@ -59,6 +60,7 @@
 #include "ui/controls/EComboDepart.h"
 #include "ui/controls/CSmallCombos.h"
 #include "ui/controls/CStaticIcon.h"
+#include "ui/controls/GControls.h"
 #include "ui/controls/CWndImage.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/GEditCombo.h"
@@ -92,6 +94,13 @@ template <class WClientPages>
 WClientPages* NamedClientPages(WClientPages* widget, int id) {
   widget->setObjectName(QStringLiteral("ctl%1").arg(id));
   return widget;
+}
+
+// A label whose mnemonic goes to `buddy` (without one the "&" would show).
+QLabel* Etiquette(const char* text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(QClientPages(text), parent);
+  label->setBuddy(buddy);
+  return label;
 }
 
 void ForwardClientPages(QWidget* page, int id) { ForwardToRecordView(page, CFichiersView::WM_CONTROL_MODIFIED, id, 0); }
@@ -468,7 +477,7 @@ CCliContact::CCliContact(CTiersLignes& fiche, QWidget* parent, int idd)
   m_civilite = NamedClientPages(new QComboBox(this), IDC_CIVILITE);
   m_civilite->setEditable(true);
   RemplirCivilites(m_civilite);
-  grid->addWidget(new QLabel(QClientPages("C&ivilité :"), this), 0, 0);
+  grid->addWidget(Etiquette("C&ivilité :", m_civilite, this), 0, 0);
   grid->addWidget(m_civilite, 0, 1);
   struct Champ {
     int id;
@@ -502,7 +511,7 @@ CCliContact::CCliContact(CTiersLignes& fiche, QWidget* parent, int idd)
         m_numeros.emplace_back(numero, c.field);
         label = numero;
       }
-    grid->addWidget(label ? label : new QLabel(QClientPages(c.label), this), row, 0);
+    grid->addWidget(label ? label : Etiquette(c.label, edit, this), row, 0);
     grid->addWidget(edit, row++, 1);
     m_champs.emplace_back(c.id, edit);
     const int offset = c.field->offset, width = c.field->width, id = c.id;
@@ -829,7 +838,7 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   }
   m_devise = NamedClientPages(new QComboBox(this), IDC_DEVISE);
   CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(fiche.Record() + C::CodeDevise.offset), false, true);
-  grid->addWidget(new QLabel(QClientPages("De&vise :"), this), 8, 0);
+  grid->addWidget(Etiquette("De&vise :", m_devise, this), 8, 0);
   grid->addWidget(m_devise, 8, 1);
   connect(m_devise, &QComboBox::activated, this, [this] {
     if (!m_filling) ForwardModified(IDC_DEVISE, 0);
@@ -843,7 +852,7 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
     if (name.IsEmpty()) name.Format("Tarif %d", i + 1);
     m_tarif->addItem(ToQString(name), i);
   }
-  grid->addWidget(new QLabel(QClientPages("&Tarif Appliqué : "), this), 8, 2);
+  grid->addWidget(Etiquette("&Tarif Appliqué : ", m_tarif, this), 8, 2);
   grid->addWidget(m_tarif, 8, 3);
   connect(m_tarif, &QComboBox::activated, this, [this](int index) {
     if (m_filling) return;
@@ -852,8 +861,8 @@ CCliVente::CCliVente(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   });
   // The default depot, when the dossier has several: an empty first entry,
   // then each depot by name.
-  m_depotLabel = new QLabel(QClientPages("&Dépôt par défaut : "), this);
   m_depot = NamedClientPages(new QComboBox(this), IDC_DEPOT);
+  m_depotLabel = Etiquette("&Dépôt par défaut : ", m_depot, this);
   grid->addWidget(m_depotLabel, 9, 2);
   grid->addWidget(m_depot, 9, 3);
   connect(m_depot, &QComboBox::activated, this, [this] {
@@ -956,7 +965,7 @@ intptr_t CCliVente::ForwardModified(intptr_t wParam, intptr_t lParam) {
 
 // --- information page -------------------------------------------------
 
-CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+CCliInfos::CCliInfos(CTiersLignes& fiche, QWidget* parent, int idd) : GResizablePage(idd, parent), m_fiche(fiche) {
   setWindowTitle(QClientPages("Infos."));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -980,7 +989,10 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   connect(m_supprimer, &QPushButton::clicked, this, [this] { SupprimerImage(); });
   auto* link = new QGroupBox(QClientPages("Lien externe"), this);
   auto* row = new QHBoxLayout(link);
-  m_lien = NamedClientPages(new QLineEdit(link), IDC_LIEN);
+  // A document's path may be chosen with the edit's button.
+  auto* lien = new GFileNameEdit(IDC_LIEN, link);
+  connect(lien->GetButton(), &QAction::triggered, this, [this] { ChoisirLien(); });
+  m_lien = NamedClientPages(static_cast<QLineEdit*>(lien), IDC_LIEN);
   m_ouvrir = Bouton(link, IDC_OUVRIR, "Accéder au document");
   row->addWidget(m_lien, 1);
   row->addWidget(m_ouvrir);
@@ -988,31 +1000,46 @@ CCliInfos::CCliInfos(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD,
   connect(m_lien, &QLineEdit::textChanged, this, [this] {
     if (!m_filling) LienModifie();
   });
-  connect(m_ouvrir, &QPushButton::clicked, this, [this] {
-    const Chaine lien = TexteClientPages(m_fiche.Record(), C::Lien.offset, C::Lien.width);
-    if (!lien.IsEmpty()) ShellOpenFile(lien, this);
-  });
+  connect(m_ouvrir, &QPushButton::clicked, this, [this] { OuvrirLien(); });
 }
+
+Chaine CCliInfos::GetLienFiche() const {
+  const DFieldLayout& lien = m_fiche.GetChampLien();
+  return TexteClientPages(m_fiche.Record(), lien.offset, lien.width);
+}
+
+void CCliInfos::ChoisirLien() {
+  const Chaine path = CStaticIcon::ChooseFile(this, Chaine("Tous les fichiers (*.*)|*.*||"), Chaine(), Chaine("Lien externe"));
+  if (!path.IsEmpty()) m_lien->setText(ToQString(path));
+}
+
+bool CCliInfos::OuvrirLien() { return OuvrirLienExterne(GetLienFiche(), this); }
 
 CCliInfos::~CCliInfos() = default;
 
 void CCliInfos::OnSetActive() {
   m_filling = true;
   if (!m_filled) {
-    const QSignalBlocker blocker(m_memo);
-    m_memo->SetRTF(m_fiche.ChargerMemo());
+    if (!m_memoCharge) ChargerMemo();
     ChargerImage();
   }
-  const Chaine lien = TexteClientPages(m_fiche.Record(), C::Lien.offset, C::Lien.width);
+  const Chaine lien = GetLienFiche();
   m_lien->setText(ToQString(lien));
   m_ouvrir->setVisible(!lien.IsEmpty());
   m_filled = true;
   m_filling = false;
 }
 
+void CCliInfos::ChargerMemo() {
+  const QSignalBlocker blocker(m_memo);
+  m_memo->SetRTF(m_fiche.ChargerMemo());
+  m_memoCharge = true;
+}
+
 void CCliInfos::ChargerImage() {
   const Chaine code = m_fiche.GetCode();
-  if (m_fiche.IsNouveau() || code.IsEmpty() || m_images->Find(CImages::imageClient, code) < 0) m_images->InitBuffer();
+  if (m_fiche.IsNouveau() || code.IsEmpty() || m_images->Find(m_fiche.GetTypeImage(), code) < 0)
+    m_images->InitBuffer();
   MontrerImage();
 }
 
@@ -1032,7 +1059,19 @@ void CCliInfos::ChoisirImage() {
   filter.LoadString(4678);
   title.LoadString(4705);
   const Chaine path = CStaticIcon::ChooseFile(this, filter, dossier.Get(Chaine()), title);
-  if (path.IsEmpty() || !m_images->LoadFromFile(path)) return;
+  if (path.IsEmpty()) return;
+  // A file that does not read as a picture is told; the picture shown, and
+  // the one stored, stay.
+  auto* buffer = static_cast<uint8_t*>(m_images->GetBuffer());
+  const uint8_t format = buffer ? buffer[CImages::kFormat] : 0;
+  if (!m_images->LoadFromFile(path)) {
+    if (buffer) buffer[CImages::kFormat] = format;
+    Chaine message;
+    message.Format("L'image %s ne peut pas être lue.", path.GetString());
+    EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                  0);
+    return;
+  }
   MontrerImage();
   ForwardClientPages(this, ID_INSERER_IMAGE);
   dossier.Set(FromQString(QFileInfo(ToQString(path)).absolutePath()));
@@ -1130,8 +1169,8 @@ CCliBanque::CCliBanque(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   connect(entries, &QButtonGroup::idClicked, this, [this](int i) { Entree(i); });
   m_nom = AddEdit(grid, this, 1, 0, "&Nom :", IDC_NOM, C::NomBanque0);
   m_adresse = AddEdit(grid, this, 2, 0, "A&dresse :", IDC_ADRESSE, C::AdresseBanque0);
-  grid->addWidget(new QLabel(QClientPages("&IBAN :"), this), 3, 0);
   m_pays = NamedClientPages(new QLineEdit(this), IDC_PAYS);
+  grid->addWidget(Etiquette("&IBAN :", m_pays, this), 3, 0);
   m_pays->setMaxLength(2);
   m_cle = NamedClientPages(new QLineEdit(this), IDC_CLE);
   m_cle->setMaxLength(2);
@@ -1420,6 +1459,71 @@ void CCliCompta::Avertir() {
 
 // --- other-data page ------------------------------------------------------
 
+QPushButton* BoutonDernierePiece(QWidget* page, int id, const std::function<void()>& ouvrir) {
+  auto* bouton = NamedClientPages(new QPushButton(page), id);
+  bouton->setFlat(true);
+  bouton->setCursor(Qt::PointingHandCursor);
+  bouton->setToolTip(QClientPages("Visualiser la pièce..."));
+  QObject::connect(bouton, &QPushButton::clicked, page, ouvrir);
+  return bouton;
+}
+
+void AfficherDernierePiece(QPushButton* numero, QPushButton* date, const uint8_t* r, const DFieldLayout& jour,
+                           const DFieldLayout& prefixe, const DFieldLayout& nombre) {
+  const auto when = RecordGet<EDate>(r, jour.offset);
+  numero->setEnabled(when.IsValid());
+  date->setEnabled(when.IsValid());
+  if (!when.IsValid()) {
+    numero->setText(QString());
+    date->setText(QString());
+    return;
+  }
+  Chaine text;
+  text.Format("%s %ld", TexteClientPages(r, prefixe.offset, prefixe.width).GetString(),
+              static_cast<long>(RecordGet<int32_t>(r, nombre.offset)));
+  numero->setText(ToQString(text));
+  date->setText(ToQString(when.DateToString(EDate::formatFull)));
+}
+
+bool OuvrirDernierePiece(QWidget* page, int right, uint8_t type, const uint8_t* r, const DFieldLayout& prefixe,
+                         const DFieldLayout& nombre) {
+  return COuvrirPiece::OuvrirStockee(page, right, {type}, TexteClientPages(r, prefixe.offset, prefixe.width),
+                                     RecordGet<int32_t>(r, nombre.offset), false);
+}
+
+GEditCombo* ComboNaf(QGridLayout* grid, QWidget* page, int row, const DFieldLayout& champ, QLabel*& libelle) {
+  auto* naf = new GEditCombo(CCliDivers::IDC_NAF, page);
+  naf->Bind(FieldDesc(champ));
+  naf->Init(dict::NAF::kTableId, dict::NAF::Key0.number, -1, dict::NAF::CodeNAF.id);
+  SetOwnerWindow(naf, page);
+  grid->addWidget(Etiquette("Code &NAF : ", naf, page), row, 0);
+  grid->addWidget(naf, row, 1);
+  libelle = NamedClientPages(new QLabel(page), CCliDivers::IDC_LIBELLE_NAF);
+  grid->addWidget(libelle, row, 2, 1, 2);
+  return naf;
+}
+
+bool IsNafChoisi(QEvent* event) {
+  EWindowMessage* message = EWindowMessage::From(event);
+  if (!message || message->message != EEditCombo::WM_VALUE_FROM_TABLE || message->wParam != CCliDivers::IDC_NAF)
+    return false;
+  message->result = 0;
+  return true;
+}
+
+void AfficherLibelleNaf(QLabel* libelle, const uint8_t* r, const DFieldLayout& champ) {
+  Chaine texte;
+  uint8_t key[dict::NAF::Key0.length] = {};
+  std::memcpy(key, r + champ.offset, std::min<size_t>(sizeof key, champ.width));
+  if (key[0]) {
+    GDataTable codes(static_cast<int>(dict::NAF::kTableId));
+    if (codes.GetEqual(dict::NAF::Key0.number, key, sizeof key) >= 0)
+      texte = TexteClientPages(static_cast<const uint8_t*>(codes.GetBuffer()), dict::NAF::LibelleNAF.offset,
+                               dict::NAF::LibelleNAF.width);
+  }
+  libelle->setText(ToQString(texte));
+}
+
 CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
   setWindowTitle(QClientPages("Autres données"));
   auto* grid = new QGridLayout(this);
@@ -1435,20 +1539,14 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   for (int row = 0; row < 2; ++row) {
     const auto& d = derniers[row];
     grid->addWidget(new QLabel(QClientPages(d.label), this), row + 1, 0);
-    d.numero = NamedClientPages(new QPushButton(this), d.idNumero);
-    d.date = NamedClientPages(new QPushButton(this), d.idDate);
-    for (QPushButton* bouton : {d.numero, d.date}) {
-      bouton->setFlat(true);
-      bouton->setCursor(Qt::PointingHandCursor);
-      bouton->setToolTip(QClientPages("Visualiser la pièce..."));
-      const bool ticket = d.ticket;
-      connect(bouton, &QPushButton::clicked, this, [this, ticket] { OuvrirDernier(ticket); });
-    }
+    const bool ticket = d.ticket;
+    d.numero = BoutonDernierePiece(this, d.idNumero, [this, ticket] { OuvrirDernier(ticket); });
+    d.date = BoutonDernierePiece(this, d.idDate, [this, ticket] { OuvrirDernier(ticket); });
     grid->addWidget(d.numero, row + 1, 1);
     grid->addWidget(d.date, row + 1, 2);
   }
-  grid->addWidget(new QLabel(QClientPages("&Réelle :"), this), 3, 0);
   m_statut = NamedClientPages(new QComboBox(this), IDC_STATUT);
+  grid->addWidget(Etiquette("&Réelle :", m_statut, this), 3, 0);
   grid->addWidget(m_statut, 3, 1);
   grid->addWidget(new QLabel(QClientPages("Statut Théorique :"), this), 3, 2);
   m_theorique = NamedClientPages(new QLabel(this), IDC_STATUT_THEORIQUE);
@@ -1474,63 +1572,24 @@ CCliDivers::CCliDivers(CClientFiche& fiche, QWidget* parent) : GResizablePage(ID
   grid->addWidget(new QLabel(QClientPages("Dernière modification :"), this), 5, 0);
   m_modification = NamedClientPages(new QLabel(this), IDC_MODIFICATION);
   grid->addWidget(m_modification, 5, 1);
-  m_naf = new GEditCombo(IDC_NAF, this);
-  m_naf->Bind(FieldDesc(C::CodeNAF));
-  m_naf->Init(dict::NAF::kTableId, dict::NAF::Key0.number, -1, dict::NAF::CodeNAF.id);
-  SetOwnerWindow(m_naf, this);
-  auto* naf = new QLabel(QClientPages("Code &NAF : "), this);
-  naf->setBuddy(m_naf);
-  grid->addWidget(naf, 6, 0);
-  grid->addWidget(m_naf, 6, 1);
-  m_libelleNaf = NamedClientPages(new QLabel(this), IDC_LIBELLE_NAF);
-  grid->addWidget(m_libelleNaf, 6, 2, 1, 2);
+  m_naf = ComboNaf(grid, this, 6, C::CodeNAF, m_libelleNaf);
 }
 
 bool CCliDivers::event(QEvent* event) {
-  if (EWindowMessage* message = EWindowMessage::From(event);
-      message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_NAF) {
-    AfficherLibelleNaf();
+  if (IsNafChoisi(event)) {
+    AfficherLibelleNaf(m_libelleNaf, m_fiche.Record(), C::CodeNAF);
     ForwardClientPages(this, IDC_NAF);
-    message->result = 0;
     return true;
   }
   return GResizablePage::event(event);
 }
 
-void CCliDivers::AfficherLibelleNaf() {
-  Chaine libelle;
-  uint8_t key[dict::NAF::Key0.length] = {};
-  std::memcpy(key, m_fiche.Record() + C::CodeNAF.offset, std::min<size_t>(sizeof key, C::CodeNAF.width));
-  if (key[0]) {
-    GDataTable codes(static_cast<int>(dict::NAF::kTableId));
-    if (codes.GetEqual(dict::NAF::Key0.number, key, sizeof key) >= 0)
-      libelle = TexteClientPages(static_cast<const uint8_t*>(codes.GetBuffer()), dict::NAF::LibelleNAF.offset,
-                      dict::NAF::LibelleNAF.width);
-  }
-  m_libelleNaf->setText(ToQString(libelle));
-}
-
 void CCliDivers::OnSetActive() {
   const uint8_t* r = m_fiche.Record();
-  auto show = [r](QPushButton* numero, QPushButton* date, int day, int prefix, int number) {
-    const auto when = RecordGet<EDate>(r, day);
-    numero->setEnabled(when.IsValid());
-    date->setEnabled(when.IsValid());
-    if (!when.IsValid()) {
-      numero->setText(QString());
-      date->setText(QString());
-      return;
-    }
-    Chaine text;
-    text.Format("%s %ld", TexteClientPages(r, prefix, CClient::kPrefixeSize).GetString(),
-                static_cast<long>(RecordGet<int32_t>(r, number)));
-    numero->setText(ToQString(text));
-    date->setText(ToQString(when.DateToString(EDate::formatFull)));
-  };
-  show(m_piece, m_datePiece, C::DateDerniereFacture.offset, C::PrefixeDerniereFacture.offset,
-       C::NumeroDerniereFacture.offset);
-  show(m_ticket, m_dateTicket, C::DateDernierTicket.offset, C::PrefixeDernierTicket.offset,
-       C::NumeroDernierTicket.offset);
+  AfficherDernierePiece(m_piece, m_datePiece, r, C::DateDerniereFacture, C::PrefixeDerniereFacture,
+                        C::NumeroDerniereFacture);
+  AfficherDernierePiece(m_ticket, m_dateTicket, r, C::DateDernierTicket, C::PrefixeDernierTicket,
+                        C::NumeroDernierTicket);
   m_filling = true;
   // The statuses only when the company manages them.
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -1555,17 +1614,14 @@ void CCliDivers::OnSetActive() {
   m_relation->setChecked(r[C::RelationClient.offset] != 0);
   m_enCompte->setChecked(r[C::ClientEnCompte.offset] != 0);
   m_naf->UpdateFromRecord();
-  AfficherLibelleNaf();
+  AfficherLibelleNaf(m_libelleNaf, r, C::CodeNAF);
   const auto modification = RecordGet<EDate>(r, C::DateModification.offset);
   m_modification->setText(modification.IsValid() ? ToQString(modification.DateToString(EDate::formatFull)) : QString());
   m_filling = false;
 }
 
 void CCliDivers::OuvrirDernier(bool ticket) {
-  const uint8_t* r = m_fiche.Record();
-  const DFieldLayout& prefixe = ticket ? C::PrefixeDernierTicket : C::PrefixeDerniereFacture;
-  const DFieldLayout& numero = ticket ? C::NumeroDernierTicket : C::NumeroDerniereFacture;
-  COuvrirPiece::OuvrirStockee(this, kRightPieces, {ticket ? TypePiece::kTicketCaisse : TypePiece::kFacture},
-                              TexteClientPages(r, prefixe.offset, CClient::kPrefixeSize), RecordGet<int32_t>(r, numero.offset),
-                              false);
+  OuvrirDernierePiece(this, kRightPieces, ticket ? TypePiece::kTicketCaisse : TypePiece::kFacture, m_fiche.Record(),
+                      ticket ? C::PrefixeDernierTicket : C::PrefixeDerniereFacture,
+                      ticket ? C::NumeroDernierTicket : C::NumeroDerniereFacture);
 }

@@ -35,6 +35,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
+class QGridLayout;
+class QEvent;
 
 // The fields of an address editor (both pages have one).
 class CCliAdresseControles {
@@ -248,8 +250,15 @@ class CCliInfos : public GResizablePage {
  public:
   enum { IDD = 4185, IDC_MEMO = 26980, IDC_LIEN = 28159, IDC_OUVRIR = 28161, IDC_IMAGE = 26842,
          ID_INSERER_IMAGE = 26313, ID_SUPPRIMER_IMAGE = 20011 };
-  CCliInfos(CClientFiche& fiche, QWidget* parent);
+  // `fiche`: the customer's or the supplier's record and kinds (memo,
+  // picture, link field).
+  CCliInfos(CTiersLignes& fiche, QWidget* parent, int idd = IDD);
   ~CCliInfos() override;
+  // "Accéder au document": the record's link, once the user saw it
+  // (OuvrirLienExterne). False when nothing opened.
+  bool OuvrirLien();
+  // The link edit's button: the document chosen becomes the link.
+  void ChoisirLien();
   void OnSetActive();
   // The picture of the file the user chooses (the last folder is kept).
   void ChoisirImage();
@@ -262,7 +271,14 @@ class CCliInfos : public GResizablePage {
   QPushButton* GetOuvrir() const { return m_ouvrir; }
   ERichEditCtrl* GetMemo() const { return m_memo; }
   bool IsFilled() const { return m_filled; }
-  void SetFilled(bool filled) { m_filled = filled; }
+  // Not filled: the memo and the picture are read again at the next
+  // activation.
+  void SetFilled(bool filled) {
+    m_filled = filled;
+    if (!filled) m_memoCharge = false;
+  }
+  // The stored memo into the edit now (the page then keeps it).
+  void ChargerMemo();
   Chaine GetMemoRtf() const;
   bool IsMemoVide() const;
   CWndImage* GetImage() const { return m_image; }
@@ -277,7 +293,8 @@ class CCliInfos : public GResizablePage {
   void LienModifie();
   void ChargerImage();
   void MontrerImage();
-  CClientFiche& m_fiche;
+  Chaine GetLienFiche() const;
+  CTiersLignes& m_fiche;
   std::unique_ptr<CImages> m_images;
   CWndImage* m_image;
   QPushButton* m_inserer;
@@ -286,6 +303,7 @@ class CCliInfos : public GResizablePage {
   QLineEdit* m_lien;
   QPushButton* m_ouvrir;
   bool m_filled = false;
+  bool m_memoCharge = false;
   bool m_filling = false;
 };
 
@@ -435,8 +453,6 @@ class CCliDivers : public GResizablePage {
 
  private:
   void OuvrirDernier(bool ticket);
-  // The label of the record's NAF code (empty for a code not in the table).
-  void AfficherLibelleNaf();
   CClientFiche& m_fiche;
   GEditCombo* m_naf;
   QLabel* m_libelleNaf;
@@ -451,3 +467,23 @@ class CCliDivers : public GResizablePage {
   QCheckBox* m_relation;
   bool m_filling = false;
 };
+
+// What the other-data pages of the customer and the supplier share.
+// A flat button of a party's last document ("Visualiser la pièce..."):
+// a click calls `ouvrir`.
+QPushButton* BoutonDernierePiece(QWidget* page, int id, const std::function<void()>& ouvrir);
+// The last document's prefix and number ("%s %ld") and its date on the two
+// buttons; both empty and disabled when the date is not valid.
+void AfficherDernierePiece(QPushButton* numero, QPushButton* date, const uint8_t* record, const DFieldLayout& jour,
+                           const DFieldLayout& prefixe, const DFieldLayout& nombre);
+// The stored document of `type` named by the record's prefix and number,
+// opened with `right` (else 5805): false when nothing opened.
+bool OuvrirDernierePiece(QWidget* page, int right, uint8_t type, const uint8_t* record, const DFieldLayout& prefixe,
+                         const DFieldLayout& nombre);
+// The NAF code's combo (on the NAF table, bound to `champ`) at `row` of
+// `grid`, with its label and the static of the code's label (`libelle`).
+GEditCombo* ComboNaf(QGridLayout* grid, QWidget* page, int row, const DFieldLayout& champ, QLabel*& libelle);
+// The NAF combo took a code from its table (the message is answered).
+bool IsNafChoisi(QEvent* event);
+// The label of the record's NAF code (empty for a code not in the table).
+void AfficherLibelleNaf(QLabel* libelle, const uint8_t* record, const DFieldLayout& champ);

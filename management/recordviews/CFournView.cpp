@@ -24,7 +24,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/CDepot.h"
 #include "business/company/CDevises.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
+#include "management/referenceviews/EnregistrementAnnexes.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
@@ -360,13 +362,10 @@ CFournView::CFournView(QWidget* parent)
     }
   });
 
-  // Memo.
-  auto* infosPage = new QWidget(m_sheet);
-  auto* infosBox = new QVBoxLayout(infosPage);
-  m_infos = new ERichEditCtrl(infosPage);
-  m_infos->setObjectName(QStringLiteral("ctl%1").arg(IDC_INFOS));
+  // Memo, picture and link.
+  m_infosPage = new CFrnInfos(m_lignes, m_sheet);
+  m_infos = m_infosPage->GetMemo();
   SetOwnerWindow(m_infos, this);
-  infosBox->addWidget(m_infos);
   connect(m_infos, &QTextEdit::textChanged, this, [this] {
     SetModified(true);
     if (IsModified())
@@ -375,18 +374,10 @@ CFournView::CFournView(QWidget* parent)
       ChargerMemo();
   });
 
-  // State and last change.
-  auto* diversPage = new QWidget(m_sheet);
-  auto* diversGrid = new QGridLayout(diversPage);
-  m_etat = ComboFournView(diversPage, IDC_ETAT);
-  CFourn::RemplirComboEtat(m_etat, false, CFourn::etatActif);
-  LabelFournView(diversGrid, diversPage, 0, 0, "Etat du fournisseur :", m_etat);
-  m_dateModif = new QLabel(diversPage);
-  m_dateModif->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE_MODIF));
-  diversGrid->addWidget(new QLabel(ToQString("Dernière modification de la fiche :"), diversPage), 1, 0);
-  diversGrid->addWidget(m_dateModif, 1, 1);
-  diversGrid->setColumnStretch(2, 1);
-  diversGrid->setRowStretch(2, 1);
+  // State, identifiers, last change and last purchase document.
+  m_diversPage = new CFrnDivers(m_lignes, m_sheet);
+  m_etat = m_diversPage->GetEtat();
+  m_dateModif = m_diversPage->GetDateModif();
   connect(m_etat, &QComboBox::activated, this, [this](int index) {
     SetModified(true);
     if (IsModified())
@@ -401,12 +392,12 @@ CFournView::CFournView(QWidget* parent)
   m_pages[pageCompte] = comptePage;
   m_pages[pageAchat] = achatPage;
   m_pages[pageArticles] = m_articlesPage;
-  m_pages[pageInfos] = infosPage;
+  m_pages[pageInfos] = m_infosPage;
   m_statistiques = std::make_unique<CStatistiquesFournisseur>();
   m_statPage = new CFrnStats(m_statistiques.get(), "Fiche Fournisseurs", m_sheet);
   m_pages[pageStatistiques] = m_statPage;
   m_pages[pageChampsPerso] = new QWidget(m_sheet);
-  m_pages[pageDivers] = diversPage;
+  m_pages[pageDivers] = m_diversPage;
   const char* titres[kNbPages] = {"Adresse", "Contacts", "Banque / Mode de règlement", "Compte", "Achat",
                                   "Articles", "Infos.", "Statistiques", "Champs personnalisés", "Divers"};
   for (int page = 0; page < kNbPages; ++page) m_sheet->addTab(m_pages[page], ToQString(titres[page]));
@@ -484,7 +475,9 @@ void CFournView::UpdateControls() {
   ShowRegle();
   ShowSoldes();
   if (!IsGarderTravail()) {
+    m_infosPage->SetFilled(false);
     ChargerMemo();
+    m_imageModifiee = false;
     ChargerLignes();
     m_articlesPage->Vider();
   }
@@ -505,6 +498,8 @@ void CFournView::ActivatePage(QWidget* page) {
   if (page == m_adressePage) m_adressePage->OnSetActive();
   else if (page == m_contactPage) m_contactPage->OnSetActive();
   else if (page == m_articlesPage) m_articlesPage->OnSetActive();
+  else if (page == m_infosPage) m_infosPage->OnSetActive();
+  else if (page == m_diversPage) m_diversPage->OnSetActive();
   else if (page == m_statPage) {
     m_statPage->SetRecord(GetBuffer());
     m_statPage->OnSetActive();
@@ -649,8 +644,7 @@ void CFournView::ShowChoix() {
 Chaine CFournView::CodeFourn() { return TexteFournView(GetBuffer(), FournF::Code.offset, FournF::Code.width); }
 
 void CFournView::ChargerMemo() {
-  const QSignalBlocker blocker(m_infos);
-  m_infos->SetRTF(LireMemoRtf(CMemos::memoFournisseur, CodeFourn(), GetPosition() != -1));
+  m_infosPage->ChargerMemo();
   m_memoModifie = false;
 }
 
@@ -705,7 +699,13 @@ bool CFournView::EcrireTravail() {
     CArtFourn prix;
     if (!m_articlesPage->Ecrire(prix, [this](GDataTable& t) { return InsererArticle(t); })) return false;
   }
-  return !m_memoModifie || EcrireMemoRtf(CMemos::memoFournisseur, code, *m_infos);
+  if (m_memoModifie && !EcrireMemoRtf(CMemos::memoFournisseur, code, *m_infos)) return false;
+  // The picture chosen or removed on the information page.
+  return !m_imageModifiee || EcrirePicture(code);
+}
+
+bool CFournView::EcrirePicture(const Chaine& code) {
+  return EcrireImage(m_infosPage->GetImages(), CImages::imageFournisseur, code);
 }
 
 void CFournView::ShowIban() {
@@ -748,7 +748,13 @@ void CFournView::CalcNoCompte() {
 
 intptr_t CFournView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
-  if (!IsModified()) return result;
+  const bool image = wParam == CCliInfos::ID_INSERER_IMAGE || wParam == CCliInfos::ID_SUPPRIMER_IMAGE;
+  if (!IsModified()) {
+    // Refused (no right): the information page shows the stored supplier.
+    if (image || wParam == CCliInfos::IDC_LIEN) RetablirInfos();
+    return result;
+  }
+  if (image) m_imageModifiee = true;
   uint8_t* r = GetBuffer();
   for (int id : kRibIdsFourn)
     if (wParam == id && CBanqueFiche::RibVersIban(r, kCompte)) ShowIban();
@@ -767,6 +773,19 @@ intptr_t CFournView::OnControlModified(intptr_t wParam, intptr_t lParam) {
     ShowChoix();
   }
   return result;
+}
+
+void CFournView::RetablirInfos() {
+  GDataTable* table = GetTable();
+  uint8_t* r = GetBuffer();
+  const DFieldLayout& lien = FournF::LienPieceExterne;
+  if (GetPosition() != -1 && table && table->RePos(GetPosition()) == GetPosition())
+    std::memcpy(r + lien.offset, static_cast<const uint8_t*>(table->GetBuffer()) + lien.offset, lien.width);
+  else
+    std::memset(r + lien.offset, 0, lien.width);
+  m_infosPage->SetFilled(false);
+  m_infosPage->OnSetActive();
+  m_imageModifiee = false;
 }
 
 bool CFournView::event(QEvent* event) {

@@ -121,6 +121,8 @@ class CFournView : public CFicheTravailView {
   CFrnContact* GetContactPage() const { return m_contactPage; }
   CFrnArticles* GetArticlesPage() const { return m_articlesPage; }
   CFrnStats* GetStatPage() const { return m_statPage; }
+  CFrnInfos* GetInfosPage() const { return m_infosPage; }
+  CFrnDivers* GetDiversPage() const { return m_diversPage; }
   // The agenda of the appointments (not owned; null: none, the command
   // stays disabled).
   void SetAgenda(IAgendaTiers* agenda);
@@ -150,6 +152,9 @@ class CFournView : public CFicheTravailView {
   virtual long InsererContact(CContacts& contacts);
   // The write of one article price (buffer filled); its position.
   virtual long InsererArticle(GDataTable& prix);
+  // The information page's picture stored as the supplier's (none: the
+  // stored one deleted); false when it could not be written.
+  virtual bool EcrirePicture(const Chaine& code);
 
  private:
   void ShowIban();
@@ -161,6 +166,9 @@ class CFournView : public CFicheTravailView {
   // The stored prices are those of the article page again.
   void AfterCommit() override;
   void ChargerMemo();
+  // A change refused: the information page shows the stored link and
+  // picture again.
+  void RetablirInfos();
   // The working rows: emptied, then loaded from the stored supplier.
   void ViderLignes();
   void ChargerLignes();
@@ -227,6 +235,7 @@ class CFournView : public CFicheTravailView {
     CCliContactsTemp& GetContacts() override { return *m_view.m_contacts; }
     CCliAdressesTemp& GetAdresses() override { return *m_view.m_adresses; }
     bool IsLignesChargees() const override { return m_view.m_lignesChargees; }
+    uint8_t* Record() const override { return m_view.GetBuffer(); }
 
    private:
     CFournView& m_view;
@@ -235,6 +244,8 @@ class CFournView : public CFicheTravailView {
   CFrnAdresse* m_adressePage = nullptr;
   CFrnContact* m_contactPage = nullptr;
   CFrnArticles* m_articlesPage = nullptr;
+  CFrnInfos* m_infosPage = nullptr;
+  CFrnDivers* m_diversPage = nullptr;
   // The supplier's purchases month by month, computed each time the page
   // is shown.
   std::unique_ptr<IStatistiquesFiche> m_statistiques;
@@ -246,6 +257,7 @@ class CFournView : public CFicheTravailView {
   // "Fin de décade" chosen by hand (not shown from the record).
   bool m_decadeChoisie = false;
   bool m_memoModifie = false;
+  bool m_imageModifiee = false;
   bool m_filling = false;
   std::unique_ptr<CFourn> m_regles;
 };

@@ -1,6 +1,9 @@
 #include "management/recordviews/CFrnPages.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHideEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cstring>
@@ -12,16 +15,22 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/TypePiece.h"
+#include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
 #include "dict/Fourn.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EEditCombo.h"
+#include "ui/controls/GEditCombo.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
 #include "management/recordviews/CArtFrn.h"
 #include "management/recordviews/CArtGrilles.h"
+#include "management/recordviews/RecordViewPages.h"
 #include "ui/grid/EGridPropSheet.h"
 
 namespace {
@@ -233,4 +242,57 @@ void CFrnArticles::OnSupprimer() { m_grid->OnDelete(); }
 void CFrnArticles::OnProprietes() {
   EGridPropSheet sheet(&m_layout, m_grid.get(), this);
   sheet.exec();
+}
+
+// --- miscellaneous page --------------------------------------------------------
+
+namespace {
+namespace FDivers = dict::Fourn;
+}  // namespace
+
+CFrnDivers::CFrnDivers(CTiersLignes& fiche, QWidget* parent) : GResizablePage(IDD, parent), m_fiche(fiche) {
+  setWindowTitle(ToQString("Divers"));
+  auto* grid = new QGridLayout(this);
+  m_etat = new QComboBox(this);
+  m_etat->setObjectName(QStringLiteral("ctl%1").arg(IDC_ETAT));
+  CFourn::RemplirComboEtat(m_etat, false, CFourn::etatActif);
+  grid->addWidget(new QLabel(ToQString("Etat du fournisseur :"), this), 0, 0);
+  grid->addWidget(m_etat, 0, 1);
+  m_naf = ComboNaf(grid, this, 1, FDivers::CodeNAF, m_libelleNaf);
+  m_siret = AddBoundEdit(grid, this, this, 2, 0, "Siret : ", IDC_SIRET, FDivers::Siret);
+  grid->addWidget(new QLabel(ToQString("Dernière modification de la fiche :"), this), 3, 0);
+  m_dateModif = new QLabel(this);
+  m_dateModif->setObjectName(QStringLiteral("ctl%1").arg(IDC_DATE_MODIF));
+  grid->addWidget(m_dateModif, 3, 1);
+  grid->addWidget(new QLabel(ToQString("Dernière pièce d'achat :"), this), 4, 0);
+  m_piece = BoutonDernierePiece(this, IDC_DERNIERE_PIECE, [this] { OuvrirDernier(); });
+  m_datePiece = BoutonDernierePiece(this, IDC_DATE_DERNIERE_PIECE, [this] { OuvrirDernier(); });
+  grid->addWidget(m_piece, 4, 1);
+  grid->addWidget(m_datePiece, 4, 2);
+  grid->setColumnStretch(3, 1);
+  grid->setRowStretch(5, 1);
+}
+
+bool CFrnDivers::event(QEvent* event) {
+  if (IsNafChoisi(event)) {
+    AfficherLibelleNaf(m_libelleNaf, m_fiche.Record(), FDivers::CodeNAF);
+    ForwardModified(IDC_NAF, 0);
+    return true;
+  }
+  return GResizablePage::event(event);
+}
+
+void CFrnDivers::OnSetActive() {
+  const uint8_t* r = m_fiche.Record();
+  if (!r) return;
+  AfficherDernierePiece(m_piece, m_datePiece, r, FDivers::DateDerniereFacture, FDivers::PrefixeDerniereFacture,
+                        FDivers::NumeroDerniereFacture);
+  m_naf->UpdateFromRecord();
+  m_siret->UpdateFromRecord();
+  AfficherLibelleNaf(m_libelleNaf, r, FDivers::CodeNAF);
+}
+
+bool CFrnDivers::OuvrirDernier() {
+  return OuvrirDernierePiece(this, kRightPieces, TypePiece::kFactureFournisseur, m_fiche.Record(),
+                             FDivers::PrefixeDerniereFacture, FDivers::NumeroDerniereFacture);
 }

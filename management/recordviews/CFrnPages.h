@@ -22,6 +22,11 @@ class CArticle;
 class CFrnArticles;
 class EGrid;
 class EGridWnd;
+class EEdit;
+class GEditCombo;
+class QComboBox;
+class QLabel;
+class QPushButton;
 
 // The agenda in which an appointment with a party's contact is taken.
 class IAgendaTiers {
@@ -36,6 +41,50 @@ class CFrnAdresse : public CCliAdresse {
  public:
   enum { IDD = 4126 };
   CFrnAdresse(CTiersLignes& fiche, QWidget* parent) : CCliAdresse(fiche, parent, IDD) {}
+};
+
+// The information page: the supplier's memo, picture (kind 1) and
+// external document link, as the customer's.
+class CFrnInfos : public CCliInfos {
+ public:
+  enum { IDD = 4128 };
+  CFrnInfos(CTiersLignes& fiche, QWidget* parent) : CCliInfos(fiche, parent, IDD) {}
+};
+
+// The miscellaneous page: the supplier's state, NAF code, SIRET number,
+// last modification and last purchase document (its two buttons open the
+// supplier invoice with right 170).
+class CFrnDivers : public GResizablePage {
+ public:
+  enum { IDD = 4457, IDC_ETAT = 26236, IDC_NAF = CCliDivers::IDC_NAF, IDC_LIBELLE_NAF = CCliDivers::IDC_LIBELLE_NAF,
+         IDC_SIRET = 28269, IDC_DATE_MODIF = 25703, IDC_DERNIERE_PIECE = 26309, IDC_DATE_DERNIERE_PIECE = 26328 };
+  static constexpr int kRightPieces = 170;
+  CFrnDivers(CTiersLignes& fiche, QWidget* parent);
+  // The record's last document, NAF code and its label.
+  void OnSetActive();
+  // The last purchase document opened; false when nothing opened.
+  bool OuvrirDernier();
+  QComboBox* GetEtat() const { return m_etat; }
+  QLabel* GetDateModif() const { return m_dateModif; }
+  GEditCombo* GetNaf() const { return m_naf; }
+  QLabel* GetLibelleNaf() const { return m_libelleNaf; }
+  EEdit* GetSiret() const { return m_siret; }
+  QPushButton* GetDernierePiece() const { return m_piece; }
+  QPushButton* GetDateDernierePiece() const { return m_datePiece; }
+
+ protected:
+  // A NAF code taken from its table shows its label.
+  bool event(QEvent* event) override;
+
+ private:
+  CTiersLignes& m_fiche;
+  QComboBox* m_etat;
+  QLabel* m_dateModif;
+  GEditCombo* m_naf;
+  QLabel* m_libelleNaf;
+  EEdit* m_siret;
+  QPushButton* m_piece;
+  QPushButton* m_datePiece;
 };
 
 class CFrnContact : public CCliContact {

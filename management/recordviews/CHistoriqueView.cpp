@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <tuple>
 
@@ -18,6 +19,8 @@
 #include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Fourn.h"
+#include "data/GDataTable.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -60,6 +63,36 @@ bool Segment(const DKey& key, int segment, sKeyRange& range, const void* value, 
   return true;
 }
 
+// A kept date as text, "dd/mm/yyyy" whatever the locale; empty for none.
+Chaine TexteDate(const EDate& date) {
+  Chaine text;
+  if (date.IsValid()) text.Format("%02d/%02d/%04d", date.GetDay(), date.GetMonth(), date.GetYear());
+  return text;
+}
+
+// The date of such a text; not valid when the text is not one.
+EDate DateDuTexte(const Chaine& text) {
+  int day = 0, month = 0, year = 0;
+  char rest = 0;
+  if (std::sscanf(text.GetString(), "%2d/%2d/%4d%c", &day, &month, &year, &rest) != 3) return EDate();
+  const EDate date(year, month, day);
+  return date.IsValid() ? date : EDate();
+}
+
+// The code of the article whose label is exactly `label`; empty when none.
+Chaine CodeOfLabel(const Chaine& label) {
+  if (label.GetLength() >= dict::Article::Designation.width) return Chaine();
+  GDataTable articles(static_cast<int>(dict::Article::kTableId));
+  char key[dict::Article::Designation.width] = {};
+  std::memcpy(key, label.GetString(), static_cast<size_t>(label.GetLength()));
+  if (articles.GetEqual(dict::Article::Key1.number, key, sizeof key) < 0) return Chaine();
+  const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
+  if (Chaine(reinterpret_cast<const char*>(r + dict::Article::Designation.offset), dict::Article::Designation.width,
+             true) != label)
+    return Chaine();
+  return Chaine(reinterpret_cast<const char*>(r + dict::Article::CodeArt.offset), dict::Article::CodeArt.width, true);
+}
+
 }  // namespace
 
 const std::vector<uint8_t>& CHistoriqueView::GetTypes() {
@@ -69,9 +102,27 @@ const std::vector<uint8_t>& CHistoriqueView::GetTypes() {
 }
 
 CHistoriqueView::CHistoriqueView(QWidget* parent)
-    : CFichiersView(IDD, parent), m_data(std::make_unique<CGridData>()) {
-  SetKeyText(C::Code.offset, C::Code.width);
-  m_lignes.SetCriteres(&m_piece, &m_devise);
+    : CHistoriqueView(Tiers{IDD, GetTypes(), kDroit, C::Code, C::Nom, C::CodeDevise, {LHistoriqueView::EcartInventaire.id}, false, false, false},
+                      parent) {}
+
+CHistoriqueFourn::CHistoriqueFourn(QWidget* parent)
+    : CHistoriqueView(Tiers{IDD,
+                            {TypePiece::kFactureFournisseur, TypePiece::kBonReception, TypePiece::kCommandeFournisseur},
+                            kDroitFourn,
+                            dict::Fourn::Code,
+                            dict::Fourn::Nom,
+                            dict::Fourn::CodeDevise,
+                            {LHistoriqueView::EcartInventaire.id},
+                            true,
+                            true,
+                            true},
+                      parent) {}
+
+CHistoriqueView::CHistoriqueView(const Tiers& tiers, QWidget* parent)
+    : CFichiersView(tiers.idd, parent), m_tiers(tiers), m_data(std::make_unique<CGridData>()) {
+  m_type = m_tiers.types.front();
+  SetKeyText(m_tiers.code.offset, m_tiers.code.width);
+  m_lignes.SetCriteres(&m_piece, &m_devise, &m_filtreArticle);
   auto* layout = new QGridLayout(this);
   const auto numbered = [](QWidget* w, int id) {
     w->setObjectName(QStringLiteral("ctl%1").arg(id));
@@ -85,6 +136,8 @@ CHistoriqueView::CHistoriqueView(QWidget* parent)
   m_finEdit = new CDateEdit(IDC_FIN, this);
   m_dateLabels[0] = new QLabel(QStringLiteral("&Du :"), this);
   m_dateLabels[1] = new QLabel(QStringLiteral("&Au :"), this);
+  static_cast<QLabel*>(m_dateLabels[0])->setBuddy(m_debutEdit);
+  static_cast<QLabel*>(m_dateLabels[1])->setBuddy(m_finEdit);
   m_articleCombo = new GEditCombo(IDC_ARTICLE, this);
   m_articleCombo->hide();
   m_devises = static_cast<QComboBox*>(numbered(new QComboBox(this), IDC_DEVISE));
@@ -132,6 +185,10 @@ void CHistoriqueView::SaveSettings() {
   ERegKey key(kCle);
   key["Affichage Total"].Set(m_showTotal ? 1u : 0u);
   key["DirectionTri"].Set(m_ordre->isChecked() ? 1u : 0u);
+  if (m_tiers.periodeGardee) {
+    key["Date Début"].Set(TexteDate(m_debut));
+    key["Date Fin"].Set(TexteDate(m_fin));
+  }
   m_layout.SaveColumns(m_grid);
 }
 
@@ -154,6 +211,13 @@ void CHistoriqueView::OnInitialUpdate() {
   EDate today;
   today.Today();
   m_debut = m_fin = today;
+  if (m_tiers.periodeGardee) {
+    // The period of the last window closed; a date unreadable is today.
+    for (auto [name, date] : {std::pair{"Date Début", &m_debut}, std::pair{"Date Fin", &m_fin}}) {
+      const EDate read = DateDuTexte(key[name].Get(Chaine()));
+      if (read.IsValid()) *date = read;
+    }
+  }
   m_articleCombo->Init(dict::Article::kTableId, dict::Article::Key0.number, -1, dict::Article::CodeArt.id);
   const QSignalBlocker quietStart(m_debutEdit), quietEnd(m_finEdit);
   m_debutEdit->SetDate(m_debut);
@@ -166,12 +230,15 @@ void CHistoriqueView::OnInitialUpdate() {
   m_radioDate->setChecked(true);
   {
     const QSignalBlocker quiet(m_tabs);
-    for (uint8_t type : GetTypes()) m_tabs->setTabData(m_tabs->addTab(ToQString(TypePiece::GetNom(type))), type);
+    for (uint8_t type : m_tiers.types)
+      m_tabs->setTabData(
+          m_tabs->addTab(ToQString(m_tiers.ongletsPluriels ? TypePiece::GetNomPluriel(type) : TypePiece::GetNom(type))),
+          type);
   }
 
   const uint8_t* r = GetBuffer();
-  const Chaine devise = r ? Chaine(reinterpret_cast<const char*>(r + C::CodeDevise.offset), C::CodeDevise.width, true)
-                          : Chaine();
+  const Chaine devise =
+      r ? Chaine(reinterpret_cast<const char*>(r + m_tiers.devise.offset), m_tiers.devise.width, true) : Chaine();
   CDevises::RemplirComboDevises(m_devises, devise.GetString(), true, true);
   char code[CDevises::kTailleCode] = {};
   m_devise = m_devises->currentIndex() > 0 && m_devisesTable.RePosComboSel(m_devises, code) ? Chaine(code) : Chaine();
@@ -208,7 +275,7 @@ void CHistoriqueView::UpdateControls() {
 
 Chaine CHistoriqueView::CustomerCode() {
   const uint8_t* r = GetBuffer();
-  return r ? Chaine(reinterpret_cast<const char*>(r + C::Code.offset), C::Code.width, true) : Chaine();
+  return r ? Chaine(reinterpret_cast<const char*>(r + m_tiers.code.offset), m_tiers.code.width, true) : Chaine();
 }
 
 void CHistoriqueView::UpdateTitle() {
@@ -218,7 +285,7 @@ void CHistoriqueView::UpdateTitle() {
     title += " : ";
     title += code;
     title += " - ";
-    title += Chaine(reinterpret_cast<const char*>(GetBuffer() + C::Nom.offset), C::Nom.width, true);
+    title += Chaine(reinterpret_cast<const char*>(GetBuffer() + m_tiers.nom.offset), m_tiers.nom.width, true);
   }
   setWindowTitle(ToQString(title));
   if (parentWidget()) parentWidget()->setWindowTitle(ToQString(title));
@@ -260,7 +327,9 @@ intptr_t CHistoriqueView::OnControlModified(intptr_t wParam, intptr_t lParam) {
             current ? Chaine(reinterpret_cast<const char*>(current), LHistoriqueView::CodeArticle.width, true) : Chaine();
         if (!currentCode.IsEmpty() && QString::compare(ToQString(currentCode), ToQString(typed), Qt::CaseInsensitive) == 0)
           code = currentCode;
-        else
+        else if (!(code = CodeOfLabel(typed)).IsEmpty()) {
+          // An article's exact label stands for its code.
+        } else
           code = typed.GetLength() > kTailleArticle ? typed.Left(kTailleArticle) : typed;
       }
       m_article = code;
@@ -339,6 +408,10 @@ bool CHistoriqueView::MakeKeyRange(sKeyRange& range) {
 }
 
 void CHistoriqueView::BuildKeyRange() {
+  // Without a currency the range stops at the party: the article prefix is
+  // then the lines' filter.
+  m_filtreArticle =
+      m_tiers.articleToutesDevises && m_mode == kModeArticle && m_devise.IsEmpty() ? m_article : Chaine();
   sKeyRange range;
   if (MakeKeyRange(range))
     m_lignes.SetKeyRange(&range);
@@ -367,7 +440,7 @@ void CHistoriqueView::ComputeTotal() {
   // A table of its own over the list's range and filter.
   CLigneHisto lignes;
   CPiece piece;
-  lignes.SetCriteres(&piece, &m_devise);
+  lignes.SetCriteres(&piece, &m_devise, &m_filtreArticle);
   sKeyRange range;
   if (MakeKeyRange(range)) {
     lignes.SetKeyRange(&range);
@@ -385,7 +458,7 @@ void CHistoriqueView::ShowTotal() {
 }
 
 bool CHistoriqueView::OpenDocument() {
-  if (!EWistral::HasRight(kDroit)) {
+  if (!EWistral::HasRight(m_tiers.droit)) {
     ShowError(kMsgDroit);
     return false;
   }
@@ -416,10 +489,9 @@ void CHistoriqueView::OnGridCommand(int command) {
     case ID_CONSULTER: OpenDocument(); break;
     case ID_PROPRIETES: {
       m_layout.SaveColumns(m_grid);
-      // The inventory gap means nothing on a sales line.
-      static const std::vector<uint32_t> excluded = {LHistoriqueView::EcartInventaire.id};
+      // The inventory gap means nothing on a document line.
       CGridProperty sheet(&m_layout, m_grid, true, this);
-      sheet.SetExcludedFields(&excluded);
+      sheet.SetExcludedFields(&m_tiers.exclus);
       sheet.exec();
       break;
     }

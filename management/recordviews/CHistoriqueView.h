@@ -6,6 +6,7 @@
 // the total asked for. The document of a line opens on request (right
 // 169). A record view of the customers table; the criteria last applied
 // are kept, so that a notification with the same criteria reads nothing.
+// CHistoriqueFourn is its purchase twin over the suppliers table.
 // User-interface thread.
 #include <QTimer>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "business/company/CDevises.h"
 #include "business/documents/CPiece.h"
 #include "framework/orvasse/EData.h"
+#include "framework/ketrine/DLayout.h"
 #include "framework/orvasse/EDate.h"
 #include "management/recordviews/CLigneHisto.h"
 #include "ui/grid/CGridCtrl.h"
@@ -49,6 +51,8 @@ class CHistoriqueView : public CFichiersView, public IGridOwner {
 
   explicit CHistoriqueView(QWidget* parent = nullptr);
   ~CHistoriqueView() override;
+  // The tabs of this history, in their order.
+  const std::vector<uint8_t>& GetTabTypes() const { return m_tiers.types; }
 
   void OnInitialUpdate() override;
   void OnUpdate(CFichiersView* sender, long hint) override;
@@ -99,6 +103,24 @@ class CHistoriqueView : public CFichiersView, public IGridOwner {
   // The period, as the user types it.
   void SetPeriod(const EDate& start, const EDate& end);
 
+ protected:
+  // The party a history lists the documents of: its record's code, name
+  // and currency, the tabs (document types), the right that opens a
+  // document, the fields the grid's properties leave out, whether the
+  // period is kept for the next window, and whether the article narrows
+  // the lines of every currency too (else only with a currency chosen).
+  struct Tiers {
+    int idd;
+    std::vector<uint8_t> types;
+    int droit;
+    DFieldLayout code, nom, devise;
+    std::vector<uint32_t> exclus;
+    bool periodeGardee;
+    bool articleToutesDevises;
+    bool ongletsPluriels;  // the tabs name the types in the plural
+  };
+  CHistoriqueView(const Tiers& tiers, QWidget* parent);
+
  private:
   struct Criteres {
     uint8_t type = 0;
@@ -112,6 +134,7 @@ class CHistoriqueView : public CFichiersView, public IGridOwner {
   void ShowTotal();
   void SaveSettings();
 
+  Tiers m_tiers;
   CLigneHisto m_lignes;
   CPiece m_piece;
   CDevises m_devisesTable;
@@ -121,6 +144,9 @@ class CHistoriqueView : public CFichiersView, public IGridOwner {
   uint8_t m_type = 23;
   EDate m_debut, m_fin;
   Chaine m_article;
+  // The article prefix the lines are filtered on when the range cannot
+  // hold it (article mode, every currency).
+  Chaine m_filtreArticle;
   Chaine m_devise;
   bool m_showTotal = false;
   double m_total = 0;
@@ -144,4 +170,13 @@ class CHistoriqueView : public CFichiersView, public IGridOwner {
   QLabel* m_totalLabel;
   QCheckBox* m_ordre;
   CGridCtrl* m_grid;
+};
+
+// The purchase history of one supplier: its invoices, receipt notes and
+// orders (types 12, 11, 10); a document opens with right 170; the period
+// of the last window closed comes back.
+class CHistoriqueFourn : public CHistoriqueView {
+ public:
+  enum { IDD = 4374, kDroitFourn = 170 };
+  explicit CHistoriqueFourn(QWidget* parent = nullptr);
 };

@@ -1,5 +1,7 @@
 #include "management/recordviews/CLigneHisto.h"
 
+#include <cstring>
+
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/LineAmountCalculator.h"
@@ -7,6 +9,10 @@
 bool CLigneHisto::IsInFilter() {
   const auto* r = static_cast<const uint8_t*>(GetBuffer());
   if (!r || r[kTypeLigne] != kLigneArticle) return false;
+  if (m_article && !m_article->IsEmpty() &&
+      std::strncmp(reinterpret_cast<const char*>(r + kCodeArticle), m_article->GetString(),
+                   static_cast<size_t>(m_article->GetLength())) != 0)
+    return false;
   return !m_devise || m_devise->IsEmpty() ||
          Chaine(reinterpret_cast<const char*>(r + kCodeDevise), kTailleCodeDevise, true) == *m_devise;
 }

@@ -2,6 +2,7 @@
 // CLigneHisto: the lines of a customer's sales history: article lines
 // only, and only those of the chosen currency when one is chosen; each
 // line read is put in its document's currency with its document's rates.
+// The purchase history of a supplier reads its lines the same way.
 #include "base/Chaine.h"
 #include "business/documents/CLigne.h"
 
@@ -11,9 +12,10 @@ class CLigneHisto : public CLigne {
  public:
   // The table the documents are read into and the currency chosen (empty:
   // every currency); both the caller's.
-  void SetCriteres(CPiece* piece, const Chaine* devise) {
+  void SetCriteres(CPiece* piece, const Chaine* devise, const Chaine* article = nullptr) {
     m_piece = piece;
     m_devise = devise;
+    m_article = article;
   }
   bool IsInFilter() override;
   void CalcExtensions() override;
@@ -23,5 +25,7 @@ class CLigneHisto : public CLigne {
  private:
   CPiece* m_piece = nullptr;
   const Chaine* m_devise = nullptr;
+  // Only the articles whose code starts with it (empty or null: all).
+  const Chaine* m_article = nullptr;
   bool m_trouvee = false;
 };

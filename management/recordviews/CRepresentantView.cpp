@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/sTime.h"
+#include "business/catalogue/SupprimerPlage.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "data/SystemHelpers.h"
@@ -43,6 +44,7 @@
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "management/recordviews/CRepFormule.h"
 #include "management/recordviews/EEditMultiLigne.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
@@ -109,6 +111,20 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   layout->addLayout(header);
   m_sheet = new EPropertySheet(this);
   layout->addWidget(m_sheet, 1);
+
+  // Commission formulas, on the working copy.
+  CRepFormule::Hote hote;
+  hote.code = [this] { return CodeMemo(); };
+  hote.modifier = [this] {
+    // A change on a copy that does not hold the stored formulas yet would
+    // drop them at the save.
+    ChargerFormules();
+    SetModified(true);
+    if (!IsModified()) return false;
+    m_formulesModifiees = true;
+    return true;
+  };
+  m_formulesPage = new CRepFormule(m_formules, std::move(hote), m_sheet);
 
   // Address and means of contact.
   auto* adressePage = new QWidget(m_sheet);
@@ -262,15 +278,20 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   m_gridDept->SetModeEdit(true);
   m_gridDept->SetModeInsert(true);
 
+  m_pages[pageFormules] = m_formulesPage;
   m_pages[pageAdresse] = adressePage;
   m_pages[pageInfos] = infosPage;
   m_pages[pageDepartements] = departementsPage;
+  m_sheet->addTab(m_formulesPage, ToQString("Formules de commissions"));
   m_sheet->addTab(adressePage, ToQString("Adresse"));
   m_sheet->addTab(infosPage, ToQString("Infos."));
   m_sheet->addTab(departementsPage, ToQString("Région"));
-  connect(m_sheet, &QTabWidget::currentChanged, this, [this](int index) {
-    if (m_sheet->widget(index) == m_pages[pageDepartements]) ChargerDepartements();
+  connect(m_sheet, &QTabWidget::currentChanged, this, [this](int) {
+    if (m_sheet->currentWidget() == m_formulesPage) ChargerFormules();
+    if (m_sheet->currentWidget() == m_pages[pageDepartements]) ChargerDepartements();
   });
+  // A code typed for a new representative enables its formulas' commands.
+  connect(m_code, &QLineEdit::textChanged, this, [this] { m_formulesPage->UpdateButtons(); });
 }
 
 CRepresentantView::~CRepresentantView() {
@@ -360,16 +381,20 @@ void CRepresentantView::UpdateControls() {
   // A stored password shows as nothing: only a new one is typed here.
   m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + RepR::Pays.offset);
   ShowChoix();
-  if (IsGarderTravail()) return;
-  ChargerMemo();
-  // The departments belong to the record shown: another one drops them.
-  const Chaine code = CodeMemo();
-  if (GetPosition() != m_deptPosition || code != m_deptCode) {
-    OublierDepartements();
-    m_deptPosition = GetPosition();
-    m_deptCode = code;
-    if (m_sheet->currentWidget() == m_pages[pageDepartements]) ChargerDepartements();
+  if (!IsGarderTravail()) {
+    ChargerMemo();
+    OublierFormules();
+    if (m_sheet->currentWidget() == m_formulesPage) ChargerFormules();
+    // The departments belong to the record shown: another one drops them.
+    const Chaine code = CodeMemo();
+    if (GetPosition() != m_deptPosition || code != m_deptCode) {
+      OublierDepartements();
+      m_deptPosition = GetPosition();
+      m_deptCode = code;
+      if (m_sheet->currentWidget() == m_pages[pageDepartements]) ChargerDepartements();
+    }
   }
+  m_formulesPage->UpdateButtons();
 }
 
 void CRepresentantView::OublierDepartements() {
@@ -414,6 +439,26 @@ std::vector<DepartementCommercial> CRepresentantView::Departements(bool stockes)
   return rows;
 }
 
+void CRepresentantView::OublierFormules() {
+  m_formules.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (m_formules.GetFirst(0) >= 0) m_formules.DeleteLoop();
+  m_formulesChargees = false;
+  m_formulesModifiees = false;
+  m_formulesPage->Remplir(-1);
+}
+
+void CRepresentantView::ChargerFormules() {
+  if (m_formulesChargees || !GetBuffer()) return;
+  m_formulesChargees = true;
+  if (GetPosition() != -1 && GetBuffer()[RepR::Code.offset]) {
+    CFormule stored;
+    stored.SetRangeRepresentant(GetBuffer() + RepR::Code.offset);
+    for (long p = stored.GetFirst(0); p >= 0; p = stored.GetNext())
+      if (m_formules.Insert(stored.GetBuffer(), CFormule::kTailleRecord) < 0) break;
+  }
+  m_formulesPage->Remplir(-1);
+}
+
 void CRepresentantView::ShowChoix() {
   const uint8_t* r = GetBuffer();
   if (!r) return;
@@ -440,6 +485,19 @@ void CRepresentantView::ChargerMemo() {
 
 bool CRepresentantView::EcrireTravail() {
   if (m_memoModifie && !EcrireMemoRtf(CMemos::memoRepresentant, CodeMemo(), *m_infos)) return false;
+  if (m_formulesModifiees) {
+    // The stored formulas become those of the working copy, under the code.
+    const uint8_t* code = GetBuffer() + RepR::Code.offset;
+    if (!SupprimerPlage(CFormule::kTableId, 0, code, CFormule::kCodeRepresentantSize)) return false;
+    CFormule stored;
+    m_formules.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    for (long p = m_formules.GetFirst(0); p >= 0; p = m_formules.GetNext()) {
+      stored.InitBuffer();
+      std::memcpy(stored.GetBuffer(), m_formules.GetBuffer(), CFormule::kTailleRecord);
+      std::memcpy(stored.GetBuffer(), code, CFormule::kCodeRepresentantSize);
+      if (stored.Insert() < 0) return false;
+    }
+  }
   if (!m_deptCharges || !m_deptModifies) return true;
   const uint8_t* r = GetBuffer();
   if (!SupprimerPlage(dict::DeptCom::kTableId, 0, r + RepR::Code.offset, RepR::Code.width)) return false;
@@ -450,6 +508,7 @@ bool CRepresentantView::EcrireTravail() {
 }
 
 void CRepresentantView::AfterCommit() {
+  m_formulesModifiees = false;
   m_deptModifies = false;
   if (!m_appliquerClients) return;
   m_appliquerClients = false;

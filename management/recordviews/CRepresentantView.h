@@ -6,17 +6,20 @@
 // "Infos." (state, the days worked at the registers, free notes). The save
 // refuses an empty code, a web password of fewer than four characters and
 // a hand-held flag without its password; the notes are written with the
-// representative, in its transaction. The "Région" page edits his
-// departments in a working copy, written with him in the same transaction
-// (only when the page was shown and changed); a real change asks whether
-// to carry it to the customers (4708), done once the save is committed.
-// Changes need right 55; a representative is never deleted from here.
-// User-interface thread.
+// representative, in its transaction, and so are its commission formulas
+// (the first page, "Formules de commissions", edited in a working copy
+// loaded when the page first shows: a page never shown leaves them as they
+// are). The "Région" page edits his departments in a working copy too,
+// written with him in the same transaction (only when the page was shown
+// and changed); a real change asks whether to carry it to the customers
+// (4708), done once the save is committed. Changes need right 55; a
+// representative is never deleted from here. User-interface thread.
 #include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
 #include "business/company/CDeptCom.h"
+#include "business/parties/CFormule.h"
 #include "management/recordviews/CFicheTravailView.h"
 #include "management/recordviews/CModifFicheClient.h"
 #include "ui/layout/GLayoutSettings.h"
@@ -27,6 +30,7 @@ class EGrid;
 class EGridDeptComMsg;
 class GGridWnd;
 class EPropertySheet;
+class CRepFormule;
 class ERichEditCtrl;
 class QAction;
 class QCheckBox;
@@ -52,7 +56,7 @@ class CRepresentantView : public CFicheTravailView {
   static constexpr unsigned kMotDePassePDA = 5113;
   static constexpr int kMotDePasseMin = 4;
 
-  enum Page { pageAdresse, pageInfos, pageDepartements, kNbPages };
+  enum Page { pageFormules, pageAdresse, pageInfos, pageDepartements, kNbPages };
 
   explicit CRepresentantView(QWidget* parent = nullptr);
   ~CRepresentantView() override;
@@ -74,6 +78,12 @@ class CRepresentantView : public CFicheTravailView {
   QComboBox* GetEtat() const { return m_etat; }
   QCheckBox* GetJour(int jour) const { return m_jours[jour]; }
   ERichEditCtrl* GetInfos() const { return m_infos; }
+  CRepFormule* GetFormules() const { return m_formulesPage; }
+  CFormuleTemp& GetTravailFormules() { return m_formules; }
+  // The stored formulas of the representative shown, into the working
+  // copy, once per record shown.
+  void ChargerFormules();
+  bool IsFormulesChargees() const { return m_formulesChargees; }
   EEditComboCP* GetCP() const { return m_cp; }
   EGrid& GetDepartements() { return *m_gridDept; }
   EGridDeptComMsg& GetDepartementsMsg() { return *m_msgDept; }
@@ -90,9 +100,11 @@ class CRepresentantView : public CFicheTravailView {
  private:
   void ShowChoix();
   bool ValiderFiche() override;
-  // The notes, when they were changed.
+  // The notes, and the formulas, when they were changed.
   bool EcrireTravail() override;
   void AfterCommit() override;
+  // The working formulas of the record shown dropped.
+  void OublierFormules();
   void ChargerMemo();
   Chaine CodeMemo();
   // The stored departments of the representative into the working copy,
@@ -113,6 +125,12 @@ class CRepresentantView : public CFicheTravailView {
   QCheckBox* m_jours[7] = {};
   ERichEditCtrl* m_infos = nullptr;
   bool m_memoModifie = false;
+  // The representative's formulas: the working copy, whether it holds the
+  // stored ones and whether it was changed since.
+  CFormuleTemp m_formules;
+  CRepFormule* m_formulesPage = nullptr;
+  bool m_formulesChargees = false;
+  bool m_formulesModifiees = false;
   bool m_filling = false;
   EEditComboCP* m_cp = nullptr;
   CDeptComTemp m_departements;

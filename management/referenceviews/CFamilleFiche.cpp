@@ -65,6 +65,7 @@ const Reglage kReglages[] = {
     {F::OptionSociete, 1, genreOctets, G::grpNonMetteur, recalculJamais},
     {F::ValeurFamille, 1, genreOctets, G::grpPoints, recalculJamais},
     {F::OptionFamille1, 1, genreOctets, G::grpArtFidelite, recalculJamais},
+    {F::AffichageEcranVente, 1, genreOctets, G::grpAfficherVente, recalculJamais},
     // The EU and international accounts, then those of each VAT code.
     {F::ParamC1, 4, genreTexte, G::grpComptes, recalculJamais},
     {F::ParamA1, 20, genreTexte, G::grpComptes, recalculJamais},
@@ -127,8 +128,11 @@ CFamilleFiche::Changements CFamilleFiche::Comparer() const {
   Changements changements;
   if (m_snapshot.size() != static_cast<size_t>(m_taille)) return changements;
   const uint8_t* avant = m_snapshot.data();
+  // Only the register's dialog carries the sales-screen setting.
+  const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
   for (const Reglage& reglage : kReglages)
     for (int i = 0; i < reglage.occurrences; ++i) {
+      if (reglage.groupe == G::grpAfficherVente && !caisse) continue;
       if (!Differe(reglage, i, m_record, avant)) continue;
       if (std::find(changements.groupes.begin(), changements.groupes.end(), reglage.groupe) ==
           changements.groupes.end())

@@ -146,6 +146,11 @@ const CaseArticle kCasesArticles[] = {
     {{GModifParams::grpArtFidelite, 27427, "Fidélité"}, 28},
 };
 
+// The register shows one box only, and copies that one setting.
+const CModifParams::Case kCaseCaisse = {GModifParams::grpAfficherVente, 28150, "Afficher dans l'écran de vente"};
+
+bool CaisseModifParams() { return EAppServices::Get() && EAppServices::Get()->IsFrontOffice(); }
+
 class CModifParamsArticles : public CModifParams {
  public:
   explicit CModifParamsArticles(const uint8_t* famille)
@@ -157,14 +162,14 @@ class CModifParamsArticles : public CModifParams {
     // The unit and the loyalty boxes checked in advance draw the eye.
     m_focus = {GModifParams::grpUniteCodeBarre, GModifParams::grpArtFidelite};
     // In scale mode the unit box copies the weighing unit.
-    if (CFamilleFiche::IsModeBalance()) GetCase(GModifParams::grpUniteCodeBarre)->setText(ToQString("Unité de pesage"));
+    if (!m_caisse && CFamilleFiche::IsModeBalance()) GetCase(GModifParams::grpUniteCodeBarre)->setText(ToQString("Unité de pesage"));
   }
 
   long Appliquer() override { return MettreAJourAvecProgression(); }
 
  protected:
   Issue Confirmer() override {
-    if (!m_recalcul || !IsCoche(GModifParams::grpCoefficients)) return issueOk;
+    if (m_caisse || !m_recalcul || !IsCoche(GModifParams::grpCoefficients)) return issueOk;
     return EAppServices::ShowTaskMessage(this, Texte(kAvertissementRecalcul),
                                          EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
                                          EAppServices::kTaskIconInformation,
@@ -176,6 +181,7 @@ class CModifParamsArticles : public CModifParams {
   unsigned MessageCompte() const override { return 5083; }
 
   long MettreAJour(ListeProgression* progression) override {
+    if (m_caisse) return MettreAJourCaisse(progression);
     CArticle::GroupesFamille groupes;
     for (const CaseArticle& c : kCasesArticles)
       if (IsCoche(c.boite.groupe)) groupes.set(static_cast<size_t>(c.flag));
@@ -209,18 +215,34 @@ class CModifParamsArticles : public CModifParams {
           }
         if (tarifs) RecordPut(r, A::DateChangementPrix.offset, EDate());
       }
-      EDate today;
-      today.Today();
-      RecordPut(r, A::DateModification.offset, today);
-      sTime now;
-      now.SetCurrent(1);
-      RecordPut(r, A::HeureModification.offset, now);
+      Horodater(r);
       return true;
     });
   }
 
  private:
+  // The register's update: the sales-screen setting of the family.
+  long MettreAJourCaisse(ListeProgression* progression) {
+    if (!IsCoche(GModifParams::grpAfficherVente)) return 0;
+    CArticle articles;
+    const std::vector<long> positions = Membres(articles, A::Key2.number, A::CodeFam, m_famille, dict::Famille::Code);
+    return EnUneTransaction(articles, positions, progression, A::CodeArt, A::Designation, [&](uint8_t* r) {
+      r[A::AffichageEcranVente.offset] = m_famille[dict::Famille::AffichageEcranVente.offset];
+      Horodater(r);
+      return true;
+    });
+  }
+  // The article's modification stamp: today, now.
+  static void Horodater(uint8_t* r) {
+    EDate today;
+    today.Today();
+    RecordPut(r, A::DateModification.offset, today);
+    sTime now;
+    now.SetCurrent(1);
+    RecordPut(r, A::HeureModification.offset, now);
+  }
   static std::vector<Case> Cases() {
+    if (CaisseModifParams()) return {kCaseCaisse};
     std::vector<Case> cases;
     const bool balance = CFamilleFiche::IsModeBalance();
     for (const CaseArticle& c : kCasesArticles)
@@ -228,6 +250,7 @@ class CModifParamsArticles : public CModifParams {
     return cases;
   }
   const uint8_t* m_famille;
+  const bool m_caisse = CaisseModifParams();
 };
 
 // The customer and supplier dialogs update their members on OK.

@@ -48,6 +48,7 @@ class IModifParams {
     grpFraisPort,            // "Non soumis aux frais de port"
     grpPesable,              // "Pesable par la balance"
     grpArtFidelite,          // "Fidélité"
+    grpAfficherVente,        // "Afficher dans l'écran de vente" (the register's only box)
   };
   enum GroupeClients {
     grpTypeClients = 0,      // "T&ype de clients"

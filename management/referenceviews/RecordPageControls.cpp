@@ -6,10 +6,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QUrl>
+#include <sys/stat.h>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
+#include "base/NativePath.h"
 #include "data/EAppServices.h"
+#include "data/SystemHelpers.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/qt/QtText.h"
@@ -153,4 +157,37 @@ EnteteFamille CreerEnteteFamille(CFichiersView* view, int codeId, const DFieldLa
   grid->setRowStretch(2, 1);
   grid->setContentsMargins(10, 10, 10, 10);
   return entete;
+}
+
+bool OuvrirLienExterne(Chaine lien, QWidget* parent) {
+  constexpr unsigned kOuvrirLien = 65010, kLienRefuse = 65011;
+  lien.TrimLeftChars(" \t");
+  lien.TrimRightChars(" \t");
+  if (lien.IsEmpty()) return false;
+  // A stored link names a place to look at: a web page, a document or a
+  // folder; nothing that would run.
+  const QString texte = ToQString(lien);
+  const QUrl url(texte, QUrl::StrictMode);
+  const bool web = url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+  bool accepte = web;
+  if (!web && !(texte.contains(QLatin1Char(':')) && texte.indexOf(QLatin1Char(':')) > 1)) {
+    struct stat info;
+    accepte = stat(ToNativePath(lien).c_str(), &info) == 0 &&
+              (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && !(info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) &&
+                                         !lien.GetExtension().EqualsNoCase("desktop")));
+  }
+  if (!accepte) {
+    Chaine message;
+    message.LoadString(kLienRefuse);
+    EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
+    return false;
+  }
+  Chaine format, question;
+  format.LoadString(kOuvrirLien);
+  question.Format(format.GetString(), lien.GetString());
+  if (EAppServices::ShowTaskMessage(parent, question, EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                    Chaine(), EAppServices::kTaskIconInformation, 0) != EAppServices::kIdYes)
+    return false;
+  return ShellOpenFile(lien, parent);
 }

@@ -132,3 +132,11 @@ EnteteFamille CreerEnteteFamille(CFichiersView* view, int codeId, const DFieldLa
 // The text typed in the search box of the list window of `view`'s
 // document; empty when there is none.
 Chaine ListSearchText(const CFichiersView& view);
+
+// Opens a record's or a document's external link once the user saw it
+// (65010): an http or https address, an existing document that is not a
+// program, or a folder, with the desktop's opener and never with raised
+// rights. Anything else (another address kind, a missing file, a program,
+// a script, a launcher) is refused (65011) before anything is asked.
+// False when nothing was opened.
+bool OuvrirLienExterne(Chaine lien, QWidget* parent);

@@ -1,5 +1,6 @@
 #include "management/stock/CStockInfosView.h"
 
+#include "management/referenceviews/RecordPageControls.h"
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,5 +99,5 @@ void CStockInfosView::OnLienModifie() {
 
 bool CStockInfosView::OuvrirLien() {
   const uint8_t* e = m_document->Entete();
-  return facture::OuvrirLienExterne(Chaine(reinterpret_cast<const char*>(e + kLien), kTailleChampLien, true), this);
+  return ::OuvrirLienExterne(Chaine(reinterpret_cast<const char*>(e + kLien), kTailleChampLien, true), this);
 }

@@ -502,6 +502,7 @@ class FirstDay : public ::testing::Test {
     user.Type(user.Find(view, CRepresentantView::IDC_CODE), u"ALG"_qs);
     user.Type(user.Find(view, CRepresentantView::IDC_NOM), u"Le Guen"_qs);
     user.Type(user.Find(view, CRepresentantView::IDC_PRENOM), u"Anaïs"_qs);
+    user.Tab(view->GetSheet(), u"Adresse"_qs);
     user.Type(user.Find(view, CRepresentantView::IDC_VILLE), u"Quimper"_qs);
     user.Tab(view->GetSheet(), u"Infos."_qs);
     for (int jour : {5, 6}) user.Click(user.Find(view, CRepresentantView::IDC_LUNDI + jour));
@@ -511,6 +512,7 @@ class FirstDay : public ::testing::Test {
     auto* view = OpenRecord<CRepresentantView>(user, 5597, u"ALG"_qs);
     ASSERT_TRUE(view);
     EXPECT_EQ(Text(user, view, CRepresentantView::IDC_PRENOM), u"Anaïs"_qs);
+    user.Tab(view->GetSheet(), u"Adresse"_qs);
     EXPECT_EQ(Text(user, view, CRepresentantView::IDC_VILLE), u"Quimper"_qs);
     user.Tab(view->GetSheet(), u"Infos."_qs);
     for (int jour = 0; jour < 7; ++jour)

@@ -37,6 +37,8 @@
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CRepresentant.h"
+#include "business/parties/CFamCli.h"
 #include "business/parties/CStatut.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
@@ -46,6 +48,7 @@
 #include "dict/HistoTransfertsCompta.h"
 #include "dict/Ligne.h"
 #include "dict/ModeRegl.h"
+#include "dict/Representant.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
@@ -65,6 +68,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CLigne.h"
+#include "ui/browse/CSaisirCodeArt.h"
 #include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CFicheGeneriqueView.h"
 #include "ui/controls/EEditVariable.h"
@@ -106,6 +110,7 @@ class BrowseTralon : public ::testing::Test {
     CBrowseViewTralon::SetPendingCustomer(nullptr);
     CBrowseViewTralon::SetPartyReport(nullptr);
     CBrowseViewTralon::SetCodeDialogRunner(nullptr);
+    CBrowseViewTralon::SetFormulaCopy(nullptr);
     EWistral::ResetCurrentUser();
     CListeIni::SetFolder(Chaine());
     m_settings.reset();
@@ -333,6 +338,42 @@ TEST_F(BrowseTralon, ANewSalesDocumentTakesTheSelectedCustomerUnlessItIsRefused)
 
 // The payments and the schedule of the selected customers are printed by
 // the application, given their positions in the selection's order.
+// "Recopier les formules...": the selected representatives go to the
+// copy the application gives; without one, or without a selection, the
+// command is disabled.
+TEST_F(BrowseTralon, TheFormulaCopyTakesTheSelectedRepresentatives) {
+  CRepresentant representants;
+  std::vector<long> positions;
+  for (const char* code : {"R1", "R2", "R3"}) {
+    representants.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(representants.GetBuffer()), dict::Representant::Code.offset,
+                  dict::Representant::Code.width, code);
+    positions.push_back(representants.Insert());
+    ASSERT_GE(positions.back(), 0);
+  }
+  CBrowseViewTralon* list = Open(CRepresentant::kTableId);
+  ASSERT_TRUE(list);
+  WaitRows(list, 3);
+  Select(list, {positions[2], positions[0]});
+  EXPECT_FALSE(list->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules)) << "no copy";
+  std::vector<std::vector<long>> copies;
+  CBrowseViewTralon::SetFormulaCopy(
+      [&copies](const std::vector<long>& selected, QWidget*) { copies.push_back(selected); });
+  EXPECT_TRUE(list->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules));
+  list->OnGridCommand(CBrowseViewTralon::cmdRecopierFormules);
+  ASSERT_EQ(copies.size(), 1u);
+  std::vector<long> selected = copies[0];
+  std::sort(selected.begin(), selected.end());
+  std::vector<long> expected{positions[0], positions[2]};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(selected, expected);
+  Select(list, {});
+  EXPECT_FALSE(list->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules));
+  CBrowseViewTralon* customers = Open(CClient::kTableId);
+  ASSERT_TRUE(customers);
+  EXPECT_FALSE(customers->IsCommandEnabled(CBrowseViewTralon::cmdRecopierFormules));
+}
+
 TEST_F(BrowseTralon, PartyReportsTakeTheSelectedParties) {
   const long first = AddClient("C1"), second = AddClient("C2");
   CBrowseViewTralon* customers = Open(CClient::kTableId);
@@ -787,6 +828,51 @@ TEST_F(BrowseTralon, ACopyTakesItsNewCodeAndTheListSortsOnTheCode) {
   EXPECT_EQ(MessageIds({CSaisirCodeDlg::IDS_CODE_EXISTE}), std::vector<unsigned>{CSaisirCodeDlg::IDS_CODE_EXISTE});
 }
 
+// A copy creates a record: without the right of the kind's record view
+// the list says so and opens no dialog; at the register a kind the
+// register does not copy opens none either.
+TEST_F(BrowseTralon, ACopyAsksItsKindsRightAndTheRegistersKinds) {
+  const long original = AddClient("C1");
+  ASSERT_GE(original, 0);
+  CBrowseViewTralon* list = Open(CClient::kTableId);
+  ASSERT_TRUE(list);
+  int dialogues = 0;
+  CBrowseViewTralon::SetCodeDialogRunner([&dialogues](CSaisirCodeDlg& dialog) {
+    ++dialogues;
+    dialog.reject();
+    return dialog.result();
+  });
+  EWistral::SetCurrentUser("VENDEUR", {}, false);
+  Select(list, {original});
+  list->Duplicate();
+  EXPECT_EQ(dialogues, 0);
+  EXPECT_EQ(MessageIds({CBrowseViewTralon::IDS_PAS_LE_DROIT}),
+            std::vector<unsigned>{CBrowseViewTralon::IDS_PAS_LE_DROIT});
+  EWistral::SetCurrentUser("VENDEUR", {CSaisirCodeDlg::DroitCopie(CClient::kTableId)}, false);
+  Select(list, {original});
+  list->Duplicate();
+  EXPECT_EQ(dialogues, 1);
+  list->CloseFrame();
+  Settle();
+
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  CFamCli familles;
+  familles.InitBuffer();
+  std::strcpy(static_cast<char*>(familles.GetBuffer()), "FC1");
+  const long famille = familles.Insert();
+  ASSERT_GE(famille, 0);
+  m_dossier.App().SetFrontOffice(true);
+  CBrowseViewTralon* listeFamilles = Open(CFamCli::kTableId);
+  ASSERT_TRUE(listeFamilles);
+  WaitRows(listeFamilles, 1);
+  Select(listeFamilles, {famille});
+  const size_t fenetres = m_area.subWindowList().size();
+  listeFamilles->Duplicate();
+  m_dossier.App().SetFrontOffice(false);
+  EXPECT_EQ(dialogues, 1);
+  EXPECT_EQ(m_area.subWindowList().size(), fenetres) << "no record window in duplicate mode either";
+}
+
 // --- an article's copy and its initial stock per depot ------------------------------------
 
 namespace {
@@ -876,14 +962,16 @@ class ArticleCopy : public BrowseTralon {
   CBrowseViewTralon* m_list = nullptr;
 };
 
-// With one depot the plain code dialog asks only the code; with three the
-// grid has a line per depot in the depots' order, each at 0 and today.
+// With one depot the article's code dialog asks the code and one initial
+// stock; with three the grid has a line per depot in the depots' order,
+// each at 0 and today.
 TEST_F(ArticleCopy, TheDepotsDecideWhichDialogAsksTheCode) {
   const long chaise = AddArticle("CHAISE");
   ASSERT_GE(chaise, 0);
   EXPECT_EQ(Duplicate(chaise, [](CSaisirCodeDlg& dialog) {
               EXPECT_EQ(Multi(dialog), nullptr);
-              EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg4059"));
+              EXPECT_NE(dynamic_cast<CSaisirCodeArt*>(&dialog), nullptr);
+              EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg4448"));
               return TypeCode(dialog, "CHAISE2");
             }),
             QDialog::Accepted);

@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -30,6 +32,8 @@
 
 #include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CFamille.h"
+#include "dict/Article.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
 #include "data/CFolder.h"
@@ -43,6 +47,8 @@
 #include "framework/qt/CWizPropertySheet.h"
 #include "management/app/CDemoDossier.h"
 #include "management/app/CMainFrame.h"
+#include "management/referenceviews/CModifParams.h"
+#include "management/referenceviews/IModifParams.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/TouchesFonctions.h"
@@ -59,6 +65,7 @@
 #include "tests/register/screen/EcranVenteFixture.h"
 #include "tests/walk/Checks.h"
 #include "tests/walk/Walker.h"
+#include "ui/browse/CSaisirCodeDlg.h"
 
 namespace {
 
@@ -411,6 +418,22 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     // A generic article's code typed: the grid of its variants.
     NouveauTicket(*ecran, -1);
     walker.Step(u"code d'un article générique"_qs, [ecran] { ecran->TraiterCode(Chaine("PULLOVR"), 0); });
+    // The register's share of the family update and of the copy of a
+    // record under a new code.
+    InstallModifParams();
+    walker.Step(u"famille > appliquer aux articles"_qs, [] {
+      std::vector<uint8_t> famille(dict::Famille::kSize, 0);
+      std::memcpy(famille.data(), "FAM", 3);
+      if (std::unique_ptr<IModifParams> dialog = IModifParams::Create(IModifParams::kindArticles, famille.data()))
+        dialog->Proposer(nullptr);
+    });
+    for (const uint32_t table : {1190u, 2104u, 2118u, 27017u, 27635u})
+      walker.Step(u"dupliquer > "_qs + QString::number(table), [table] {
+        std::vector<uint8_t> source(16384, 0);
+        std::memcpy(source.data(), "SOURCE", 6);
+        CSaisirCodeDlg dialog(CSaisirCodeDlg::IDD, table, source.data(), nullptr);
+        dialog.exec();
+      });
     // The functions offered besides the built-in keys, as their keys send
     // them, but for the lock (below).
     for (const int commande : tf::kTouchesAutres) {
@@ -521,6 +544,55 @@ TEST(RegisterWalk, TheDemonstrationPadsShowEveryCaptionWhole) {
   });
   EXPECT_GE(windows, 4);
   walk::Report(screenSize, windows, clock.elapsed() / 1000.0, failing);
+}
+
+// At the register a family's sales-screen setting reaches its articles as
+// a person asks it: the one box ticked, OK, the count acknowledged.
+TEST(RegisterWalk, AFamilysSalesScreenSettingReachesItsArticlesByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/famille-" + screenSize.toStdString();
+  fs::create_directories(root);
+  e2e::TessaryRun tessary(root);
+  tessary.Session([&](e2e::Driver& user) {
+    walk::Framed(tessary.Frame(), screenSize);
+    ASSERT_NE(e2e::TessaryRun::WaitForScreen(), nullptr);
+    std::vector<uint8_t> famille(dict::Famille::kSize, 0);
+    RecordPutText(famille.data(), dict::Famille::Code.offset, dict::Famille::Code.width, "DUPLI");
+    RecordPutText(famille.data(), dict::Famille::Libelle.offset, dict::Famille::Libelle.width, "Essai");
+    famille[dict::Famille::AffichageEcranVente.offset] = 2;
+    CArticle articles;
+    for (const char* code : {"DUPLI1", "DUPLI2"}) {
+      articles.InitBuffer();
+      auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, code);
+      RecordPutText(a, dict::Article::CodeFam.offset, dict::Article::CodeFam.width, "DUPLI");
+      ASSERT_GE(articles.Insert(), 0);
+    }
+    // As the register's lists install it.
+    InstallModifParams();
+    std::unique_ptr<IModifParams> params = IModifParams::Create(IModifParams::kindArticles, famille.data());
+    ASSERT_TRUE(params);
+    bool accepte = false;
+    user.Modal([&] { accepte = params->Proposer(nullptr); },
+               [&](QWidget* dialog) {
+                 EXPECT_EQ(dialog->findChildren<QCheckBox*>().size(), 1);
+                 user.Click(user.Find(dialog, 28150));
+                 user.Click(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+               });
+    ASSERT_TRUE(accepte);
+    long modifies = 0;
+    user.Modal([&] { modifies = params->Appliquer(); },
+               [&](QWidget* message) { user.Key(message, Qt::Key_Return); });
+    EXPECT_EQ(modifies, 2);
+    for (const char* code : {"DUPLI1", "DUPLI2"}) {
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strncpy(cle, code, sizeof cle - 1);
+      ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+      EXPECT_EQ(static_cast<const uint8_t*>(articles.GetBuffer())[dict::Article::AffichageEcranVente.offset], 2);
+    }
+  });
 }
 
 }  // namespace

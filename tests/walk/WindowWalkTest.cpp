@@ -40,6 +40,7 @@
 #include "business/catalogue/CArticle.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
+#include "ui/browse/CSaisirCodeArt.h"
 #include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "data/GDataTable.h"
@@ -141,6 +142,7 @@
 #include "dict/Fourn.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/CHistoriqueView.h"
 #include "management/recordviews/CModifFicheClient.h"
 #include "management/recordviews/CRepresentantView.h"
 #include "tests/PrivateTmpdir.h"
@@ -159,6 +161,8 @@
 #include <QTextCursor>
 #include "management/recordviews/CTypeMvtCaisseView.h"
 #include "ui/browse/CMajTvaAchatDlg.h"
+#include "management/recordviews/CRecopieFormuleDlg.h"
+#include "management/recordviews/CRepFormule.h"
 #include "ui/controls/CMajTextePieceDlg.h"
 #include "ui/controls/CRichEditCtrlMajTextePiece.h"
 
@@ -380,6 +384,28 @@ void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
   list->CloseFrame();
 }
 
+// The purchase history of a supplier (one stored for it, with one invoice
+// line), as the supplier list's command opens it.
+void HistoriqueFournisseur(CMainFrame& frame) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CFourn fournisseurs;
+  char code[dict::Fourn::Code.width] = "WALKH";
+  long position = fournisseurs.GetEqual(0, code, sizeof code);
+  if (position < 0) {
+    fournisseurs.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Code.offset, dict::Fourn::Code.width, code);
+    RecordPutText(static_cast<uint8_t*>(fournisseurs.GetBuffer()), dict::Fourn::Nom.offset, dict::Fourn::Nom.width,
+                  "Historique de la visite");
+    position = fournisseurs.Insert();
+    ASSERT_GE(position, 0);
+  }
+  static CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, frame.GetMdiArea(),
+                                     [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CFourn>(); },
+                                     CViewFactory());
+  CFichiersDoc* document = fiches.OpenFiche(dict::Fourn::kTableId, [] { return new CHistoriqueFourn; }, position);
+  ASSERT_TRUE(document && document->FindView<CHistoriqueFourn>());
+}
+
 // A new sales representative's window from his list, on its departments
 // page, which the list's Insert does not show.
 void FicheRepresentant(CMainFrame& frame) {
@@ -419,6 +445,9 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
     walker.Step(u"fournisseurs > fiche > statistiques"_qs,
                 [&frame] { FicheFournisseur(frame, CFournView::pageStatistiques); });
+    walker.Step(u"fournisseurs > fiche > infos"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageInfos); });
+    walker.Step(u"fournisseurs > fiche > divers"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageDivers); });
+    walker.Step(u"fournisseurs > historique"_qs, [&frame] { HistoriqueFournisseur(frame); });
     walker.Step(u"commerciaux > fiche > région"_qs, [&frame] { FicheRepresentant(frame); });
     walker.Step(u"commerciaux > appliquer aux fiches clients"_qs, [] {
       auto* dialogue = new CModifFicheClient("", {}, {}, nullptr);
@@ -652,6 +681,21 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CMajTvaAchatDlg tva(0, &frame);
       tva.exec();
     });
+    // The commission formula wizard's pages, each reached by Next, and the
+    // formula copy dialog.
+    for (int page = 0; page < 3; ++page)
+      walker.Step(u"commerciaux > formule de commission > page "_qs + QString::number(page + 1), [&frame, page] {
+        CWizRepresFormuleSheet assistant(nullptr, &frame);
+        RecordPut<double>(assistant.GetCopie(), CFormule::kMaximum, 10);
+        QTimer::singleShot(0, &assistant, [&assistant, page] {
+          for (int i = 0; i < page; ++i) assistant.PressNext();
+        });
+        assistant.exec();
+      });
+    walker.Step(u"commerciaux > recopier les formules"_qs, [&frame] {
+      CRecopieFormuleDlg recopie(Chaine(), &frame);
+      recopie.exec();
+    });
     DepotsEtArticle();
     walker.Step(u"articles > dupliquer (plusieurs dépôts)"_qs, [&frame] { DupliquerPremierArticle(frame); });
     // The generic article's window again, with its stock-state page.
@@ -844,6 +888,20 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         sheet.setStartId(static_cast<int>(page));
         sheet.exec();
       });
+    // The copy's code dialog of each kind its lists copy, the article's
+    // with its initial stock.
+    for (const uint32_t table : {1116u, 1190u, 1379u, 1427u, 2104u, 2118u, 4761u, 15023u, 16654u, 19744u, 21606u,
+                                 27017u, 27635u})
+      walker.Step(u"dupliquer > "_qs + QString::number(table), [table] {
+        std::vector<uint8_t> source(16384, 0);
+        std::memcpy(source.data(), "SOURCE", 6);
+        std::unique_ptr<CSaisirCodeDlg> dialog;
+        if (table == 1116u)
+          dialog = std::make_unique<CSaisirCodeArt>(table, source.data(), CArticle::typeSimple);
+        else
+          dialog = std::make_unique<CSaisirCodeDlg>(CSaisirCodeDlg::IDD, table, source.data(), nullptr);
+        dialog->exec();
+      });
     // The dashboard's properties, which the dashboard window opens.
     walker.Step(u"tableau de bord > propriétés"_qs, [&frame] {
       CTableauDeBordProp dialog(&frame);
@@ -923,6 +981,57 @@ TEST(WindowWalk, AnArticleIsCopiedWithItsStockInADepotByClicksAndKeys) {
                              RecordGet<double>(r, CLigne::kQuantite));
     }
     EXPECT_EQ(entrees, (std::vector<std::pair<std::string, double>>{{"CHAISE2@2", 5}}));
+  });
+}
+
+// The copy of a customer as a person does it: the list's row menu, a code
+// in use refused and left on screen, the new code typed over it and OK:
+// the copy has the customer's contacts.
+TEST(WindowWalk, ACustomerIsCopiedWithItsContactsByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/copie-client-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CClient clients;
+    clients.InitBuffer();
+    auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+    RecordPutText(c, CClient::kCode, CClient::kCodeSize, "DUPONT");
+    RecordPutText(c, CClient::kNom, CClient::kNomSize, "Dupont SA");
+    ASSERT_GE(clients.Insert(), 0);
+    CContacts contacts;
+    for (const char* nom : {"Alice", "Bob"}) {
+      contacts.InitBuffer();
+      auto* r = static_cast<uint8_t*>(contacts.GetBuffer());
+      RecordPutText(r, CContacts::kCodeTiers, CContacts::kCodeTiersSize, "DUPONT");
+      RecordPutText(r, CContacts::kNom, dict::Contacts::Nom.width, nom);
+      ASSERT_GE(contacts.Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(5579);
+    ASSERT_TRUE(list) << "no customer list";
+    CGridCtrl* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, -1);
+    const int row = user.FindRow(grid, u"DUPONT"_qs);
+    ASSERT_GE(row, 0);
+    user.Modal([&] { user.RowMenu(grid, row, u"Dupliquer"_qs); },
+               [&](QWidget* dialog) {
+                 EXPECT_EQ(dialog->windowTitle(), u"Dupliquer le code DUPONT"_qs);
+                 QWidget* code = user.Find(dialog, CSaisirCodeDlg::IDC_CODE);
+                 user.Type(code, u"dupont"_qs, false);
+                 // The code in use: the message, then the dialog again.
+                 user.Modal([&] { user.Click(user.Find(dialog, 1)); },
+                            [&](QWidget* message) { user.Key(message, Qt::Key_Return); });
+                 EXPECT_TRUE(dialog->isVisible());
+                 user.Type(code, u"dupont2"_qs, false);
+                 user.Click(user.Find(dialog, 1));
+               });
+    char cle[CClient::kCodeSize] = "DUPONT2";
+    EXPECT_GE(clients.GetEqual(0, cle, sizeof cle), 0);
+    int copies = 0;
+    for (long p = contacts.GetFirst(0); p >= 0; p = contacts.GetNext())
+      if (std::string(static_cast<const char*>(contacts.GetBuffer()) + CContacts::kCodeTiers) == "DUPONT2") ++copies;
+    EXPECT_EQ(copies, 2);
   });
 }
 

@@ -48,6 +48,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "ui/browse/BrowseTables.h"
+#include "ui/browse/CSaisirCodeArt.h"
 #include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CSaisirCodeDlg.h"
 #include "ui/browse/BrowseText.h"
@@ -100,6 +101,11 @@ int RunCodeDialog(CSaisirCodeDlg& dialog) { return dialog.exec(); }
 std::function<int(CSaisirCodeDlg&)>& CodeDialogRunner() {
   static std::function<int(CSaisirCodeDlg&)> runner = &RunCodeDialog;
   return runner;
+}
+
+std::function<void(const std::vector<long>&, QWidget*)>& FormulaCopy() {
+  static std::function<void(const std::vector<long>&, QWidget*)> copy;
+  return copy;
 }
 
 // A table object of `table` with its own rules.
@@ -249,6 +255,10 @@ int CBrowseViewTralon::ApplicationCommandOf(int command, uint32_t table) {
       }
     default: return 0;
   }
+}
+
+void CBrowseViewTralon::SetFormulaCopy(std::function<void(const std::vector<long>&, QWidget*)> copy) {
+  FormulaCopy() = std::move(copy);
 }
 
 void CBrowseViewTralon::SetCodeDialogRunner(std::function<int(CSaisirCodeDlg&)> runner) {
@@ -456,6 +466,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdRepActif:
     case cmdRepInactif: return rows > 0 && t == kRepresentants;
     case cmdTvaAchat: return rows > 0 && (t == kArticles || t == kFamilles);
+    case cmdRecopierFormules: return rows > 0 && t == kRepresentants && static_cast<bool>(FormulaCopy());
     case cmdDepotDefaut: {
       if (t != kDepots || rows == 0) return false;
       CDepot depots;
@@ -587,6 +598,12 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       return;
     case cmdTvaAchat:
       if (IsCommandEnabled(command)) UpdatePurchaseVat();
+      return;
+    case cmdRecopierFormules:
+      if (IsCommandEnabled(command)) {
+        FormulaCopy()(Selected(), this);
+        GetGrid()->GetDataSource()->Refresh(-1, true);
+      }
       return;
     case cmdDepotDefaut:
       if (IsCommandEnabled(command)) SetDefaultDepot();
@@ -777,17 +794,27 @@ bool CBrowseViewTralon::CanDuplicate() {
   CFichiersDoc* document = GetDocument();
   const std::vector<long> chosen = Selected();
   if (!field || !table || !document || chosen.empty()) return true;
-  if (table->RePos(chosen.front(), true) != chosen.front()) return true;
+  document->m_bDuplicate = false;
+  // At the register only some kinds are copied; a copy creates a record,
+  // which takes the right of the kind's record view.
+  if (!CSaisirCodeDlg::IsCopiable(m_tableId)) return false;
+  if (const int right = CSaisirCodeDlg::DroitCopie(m_tableId); right && !EWistral::HasRight(right)) {
+    EAppServices::ShowTaskMessage(this, Text(IDS_PAS_LE_DROIT), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  if (table->RePos(chosen.front(), true) != chosen.front()) return false;
   std::vector<uint8_t> record(static_cast<size_t>(table->GetSizeBuffer()));
   table->CopyBuffer(record.data());
-  // An article's copy takes its initial stock in each depot when the
+  // An article's copy takes its initial stock, in each depot when the
   // dossier has several.
   std::unique_ptr<CSaisirCodeDlg> dialog;
   if (m_tableId == kArticles && CDepot::IsMultiDepots())
     dialog = std::make_unique<CSaisirCodeArtMultiDepot>(m_tableId, record.data(), record[CArticle::kTypeArt], this);
+  else if (m_tableId == kArticles)
+    dialog = std::make_unique<CSaisirCodeArt>(m_tableId, record.data(), record[CArticle::kTypeArt], this);
   else
     dialog = std::make_unique<CSaisirCodeDlg>(CSaisirCodeDlg::IDD, m_tableId, record.data(), this);
-  document->m_bDuplicate = false;
   if (CodeDialogRunner()(*dialog) != QDialog::Accepted) return false;
   const Chaine newCode = dialog->GetNouveauCode();
   ShowCopy(field, newCode);

@@ -53,6 +53,8 @@ class CBrowseViewTralon : public CBrowseView {
     cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090, cmdLettres = 6177, cmdPageHtml = 20040,
     // The assembly or dismantling of the selected articles.
     cmdAssemblage = 6168,
+    // The commission formulas copied to the selected representatives.
+    cmdRecopierFormules = 20765,
   };
   // Commands of the application the list hands on: the lists of contacts
   // (of suppliers 20186, else 6428), the connection history (20153), the
@@ -129,6 +131,10 @@ class CBrowseViewTralon : public CBrowseView {
   // Runs the dialog that asks a copy's code and writes the copy (its
   // exec by default, and again for none); the dialog's result.
   static void SetCodeDialogRunner(std::function<int(CSaisirCodeDlg&)> runner);
+  // Copies commission formulas to the representatives at the selected
+  // positions (the record windows' dialog, given by the application);
+  // without one the command stays disabled.
+  static void SetFormulaCopy(std::function<void(const std::vector<long>&, QWidget*)> copy);
 
   // --- CBrowseView ---------------------------------------------------------
   void CreateMethod() override;

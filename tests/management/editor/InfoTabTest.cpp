@@ -115,13 +115,13 @@ TEST_F(InfoTabTest, TheLinkOpensOnlyAsAWebAddressOrAFileAfterTheUserSawIt) {
   EXPECT_FALSE(page->OuvrirLien());
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(std::string(Messages().back().content.GetString()).find("https://example.org/devis.pdf"), std::string::npos);
-  // A program is never run, even when the user agrees.
+  // A program is never run: it is refused before anything is asked.
   dossier.Messages().Clear();
   lien->setText("/bin/sh");
   dossier.Messages().QueueAnswer(EAppServices::kIdYes);
   EXPECT_FALSE(page->OuvrirLien());
-  ASSERT_EQ(Messages().size(), 2u);
-  EXPECT_EQ(Messages().back().content, Texte(kIdsLinkCannotOpen));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages().back().content, Texte(CPieceTabInfosView::kLienRefuse));
 }
 
 TEST_F(InfoTabTest, AStandardTextReplacesAnEmptyTextAndFollowsAnyOther) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -51,29 +52,39 @@ TEST_F(ArticleTexts, ALinkOfMoreThan127CharactersIsCutWithAMessage) {
 }
 
 // A stored link opens only as a web page or a document, once the user saw
-// where it goes.
+// where it goes; anything else is refused before anything is asked.
 TEST_F(ArticleTexts, ALinkOpensOnlyAWebAddressOrADocumentAfterShowingIt) {
   CArticleView* view = Open(m_position);
   ASSERT_NE(view, nullptr);
   CArtInfos* page = view->GetInfosPage();
   view->GetSheet()->setCurrentWidget(page);
+  QTemporaryDir folder;
+  const QString notice = folder.filePath(QStringLiteral("notice.pdf"));
+  {
+    QFile file(notice);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4");
+  }
+  const std::string refus = "Ce lien ne peut pas être ouvert : seules les adresses http et https, les fichiers et les dossiers sont acceptés.";
+  const std::string document = FromQString(notice).GetString();
   struct Cas {
-    const char* lien;
-    const char* message;
+    std::string lien;
+    std::string message;
   } cas[] = {
-      {"www.exemple.fr", "Ouvrir http://www.exemple.fr ?"},
-      {"https://exemple.fr/a", "Ouvrir https://exemple.fr/a ?"},
-      {"/tmp/notice.pdf", "Ouvrir /tmp/notice.pdf ?"},
-      {"mailto:a@b.fr", "Ce lien ne peut pas être ouvert : mailto:a@b.fr"},
-      {"ftp://exemple.fr", "Ce lien ne peut pas être ouvert : ftp://exemple.fr"},
+      {"www.exemple.fr", "Ouvrir le lien « http://www.exemple.fr » ?"},
+      {"https://exemple.fr/a", "Ouvrir le lien « https://exemple.fr/a » ?"},
+      {document, "Ouvrir le lien « " + document + " » ?"},
+      {document + ".absent", refus},
+      {"mailto:a@b.fr", refus},
+      {"ftp://exemple.fr", refus},
   };
   for (const Cas& c : cas) {
-    page->GetLien()->setText(ToQString(c.lien));
+    page->GetLien()->setText(ToQString(c.lien.c_str()));
     EMessageRecorder recorder;
     recorder.QueueAnswer(EAppServices::kIdNo);
     page->OnOuvrir();
     ASSERT_EQ(recorder.Messages().size(), 1u) << c.lien;
-    EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(c.message));
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString(c.message.c_str())) << c.lien;
   }
 }
 

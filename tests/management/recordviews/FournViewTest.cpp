@@ -16,6 +16,10 @@
 #include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -25,7 +29,9 @@
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArtReappro.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/pictures/CImages.h"
 #include "business/company/CMemos.h"
+#include "business/documents/TypePiece.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
 #include "business/parties/CAdresses.h"
@@ -40,6 +46,7 @@
 #include "dict/Contacts.h"
 #include "dict/FamilleFourn.h"
 #include "dict/ModeRegl.h"
+#include "dict/NAF.h"
 #include "dict/Fourn.h"
 #include "dict/Societe.h"
 #include "dict/Villes.h"
@@ -57,6 +64,9 @@
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CFournView.h"
+#include "management/recordviews/COuvrirPiece.h"
+#include "tests/business/catalogue/pictures/PicturesFixture.h"
+#include "ui/controls/CStaticIcon.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "tests/data/TestAppServices.h"
 #include "tests/management/recordviews/RecordViewFixture.h"
@@ -195,6 +205,12 @@ class FournViewEchec : public CFournView {
   long InsererArticle(GDataTable& prix) override {
     return ++m_prix >= s_echecPrix ? -1 : CFournView::InsererArticle(prix);
   }
+  bool EcrirePicture(const Chaine& code) override { return !s_echecImage && CFournView::EcrirePicture(code); }
+
+ public:
+  static inline bool s_echecImage = false;
+
+ protected:
 
  private:
   int m_ecrits = 0;
@@ -1236,6 +1252,288 @@ TEST_F(FournPages, ANewSupplierLoadsNoPricesAndTheGridKeepsItsWidths) {
   ASSERT_NE(view, nullptr);
   view->ShowPage(CFournView::pageArticles);
   EXPECT_EQ(view->GetArticlesPage()->GetGridWnd()->horizontalHeader()->sectionSize(0), 173);
+}
+
+// --- information and miscellaneous pages ---------------------------------------
+
+QString WriteFichier(const QTemporaryDir& folder, const char* name, const std::string& bytes) {
+  const QString path = folder.filePath(QString::fromUtf8(name));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+class FournInfos : public FournPages {
+ protected:
+  void TearDown() override {
+    CStaticIcon::SetFileChooser([](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return Chaine(); });
+    FournViewEchec::s_echecImage = false;
+    COuvrirPiece::Set({});
+    FournPages::TearDown();
+  }
+  static void Choisir(const QString& path) {
+    CStaticIcon::SetFileChooser([path](QWidget*, const Chaine&, const Chaine&, const Chaine&) { return FromQString(path); });
+  }
+  static int FormatStocke(const char* code) {
+    CImages images;
+    if (images.Find(CImages::imageFournisseur, Chaine(code)) < 0) return -1;
+    return static_cast<const uint8_t*>(images.GetBuffer())[CImages::kFormat];
+  }
+};
+
+// A picture chosen is stored with the supplier; a file that does not read
+// as a picture is told by its name and the stored picture stays; removed,
+// the stored picture goes.
+TEST_F(FournInfos, APictureIsStoredWithTheSupplierAndAnUnreadableFileChangesNothing) {
+  QTemporaryDir folder;
+  QImage logo(6, 4, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  const QString bmp = folder.filePath(QStringLiteral("logo.bmp"));
+  ASSERT_TRUE(logo.save(bmp, "BMP"));
+  std::string coupe = Pictures::Pcx(4, 3, 3);
+  coupe.resize(140);
+  const QString pcx = WriteFichier(folder, "coupe.pcx", coupe);
+  ASSERT_FALSE(pcx.isEmpty());
+
+  CFournView* view = Open(Fournisseur("IMG"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageInfos);
+  CFrnInfos* page = view->GetInfosPage();
+  EXPECT_TRUE(page->GetInserer()->isVisibleTo(page));
+  Choisir(bmp);
+  page->ChoisirImage();
+  ASSERT_TRUE(page->HasImage());
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  const int format = FormatStocke("IMG");
+  ASSERT_GT(format, 0);
+
+  Choisir(pcx);
+  {
+    EMessageRecorder recorder;
+    page->ChoisirImage();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_NE(std::string(recorder.Messages()[0].content.GetString()).find(FromQString(pcx).GetString()),
+              std::string::npos);
+  }
+  EXPECT_TRUE(page->HasImage());
+  EXPECT_FALSE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  EXPECT_EQ(FormatStocke("IMG"), format);
+
+  // Shown again from the store.
+  CFournView* again = Open(view->GetPosition());
+  ASSERT_NE(again, nullptr);
+  again->ShowPage(CFournView::pageInfos);
+  EXPECT_TRUE(again->GetInfosPage()->HasImage());
+  again->GetInfosPage()->SupprimerImage();
+  EXPECT_TRUE(again->GetInfosPage()->GetInserer()->isVisibleTo(again->GetInfosPage()));
+  ASSERT_TRUE(again->Save());
+  EXPECT_EQ(FormatStocke("IMG"), -1);
+}
+
+// The picture and the memo are written in the supplier's transaction: a
+// picture that cannot be written undoes the whole save.
+TEST_F(FournInfos, APictureThatCannotBeWrittenUndoesTheSave) {
+  QTemporaryDir folder;
+  QImage logo(3, 3, QImage::Format_RGB32);
+  logo.fill(Qt::green);
+  const QString bmp = folder.filePath(QStringLiteral("logo.bmp"));
+  ASSERT_TRUE(logo.save(bmp, "BMP"));
+  const long position = Fournisseur("ECH");
+  CFichiersDoc* document = m_template.OpenFiche(CFourn::kTableId, [] { return new FournViewEchec; }, position);
+  ASSERT_NE(document, nullptr);
+  auto* view = dynamic_cast<CFournView*>(document->GetViews().back());
+  ASSERT_NE(view, nullptr);
+  Type(view->GetNomEdit(), "Autre nom");
+  view->GetInfos()->setPlainText(QStringLiteral("Nouveau memo"));
+  view->ShowPage(CFournView::pageInfos);
+  Choisir(bmp);
+  view->GetInfosPage()->ChoisirImage();
+  FournViewEchec::s_echecImage = true;
+  EMessageRecorder recorder;
+  EXPECT_FALSE(view->Save());
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_FALSE(CFourn().IsInTransaction());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("ECH", r));
+  EXPECT_EQ(Texte(r.data(), F::Nom), Chaine("Nordique"));
+  CMemos memos;
+  EXPECT_LT(memos.Find(CMemos::memoFournisseur, "ECH"), 0);
+  EXPECT_EQ(FormatStocke("ECH"), -1);
+  FournViewEchec::s_echecImage = false;
+  ASSERT_TRUE(view->Save());
+  EXPECT_GT(FormatStocke("ECH"), 0);
+  EXPECT_GE(memos.Find(CMemos::memoFournisseur, "ECH"), 0);
+}
+
+// The link: cut at 127 characters with a message; "Accéder au document"
+// opens a web address after the user said yes, never a program.
+TEST_F(FournInfos, TheLinkIsCutAt127AndOpensOnlyAWebAddressOrADocument) {
+  CFournView* view = Open(Fournisseur("LNK"));
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageInfos);
+  CFrnInfos* page = view->GetInfosPage();
+  EXPECT_FALSE(page->GetOuvrir()->isVisibleTo(page));
+  {
+    EMessageRecorder recorder;
+    page->GetLien()->setText(QString(130, u'a'));
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+              ToQString("Lien trop long (130 caractères): il ne doit pas dépasser 127 caractères"));
+  }
+  EXPECT_EQ(page->GetLien()->text(), QString(127, u'a'));
+  EXPECT_EQ(Texte(view->GetBuffer(), F::LienPieceExterne).GetLength(), 127);
+  EXPECT_TRUE(page->GetOuvrir()->isVisibleTo(page));
+  EXPECT_TRUE(view->IsModified());
+
+  QTemporaryDir folder;
+  const QString script = WriteFichier(folder, "script.sh", "#!/bin/sh\ntouch /tmp/x\n");
+  ASSERT_EQ(::chmod(FromQString(script).GetString(), 0755), 0);
+  AppOuvreur app;
+  EAppServices::Register(&app);
+  page->GetLien()->setText(script);
+  bool ouvert = false;
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    ouvert = page->OuvrirLien();
+    EXPECT_EQ(recorder.Messages().size(), 1u);
+  }
+  EXPECT_FALSE(ouvert);
+  EXPECT_TRUE(app.ouverts.empty());
+  // A document chosen with the edit's button opens once the user agrees.
+  const QString notice = WriteFichier(folder, "notice.pdf", "%PDF-1.4");
+  Choisir(notice);
+  page->ChoisirLien();
+  EXPECT_EQ(page->GetLien()->text(), notice);
+  EXPECT_EQ(ToQString(Texte(view->GetBuffer(), F::LienPieceExterne)), notice);
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    EXPECT_TRUE(page->OuvrirLien());
+  }
+  EXPECT_EQ(app.ouverts, std::vector<std::string>{FromQString(notice).GetString()});
+  app.ouverts.clear();
+  page->GetLien()->setText(QStringLiteral("https://exemple.fr"));
+  {
+    EMessageRecorder recorder;
+    recorder.QueueAnswer(EAppServices::kIdYes);
+    ouvert = page->OuvrirLien();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString("Ouvrir le lien « https://exemple.fr » ?"));
+  }
+  EAppServices::Register(&m_dossier.App());
+  EXPECT_TRUE(ouvert);
+  EXPECT_EQ(app.ouverts, std::vector<std::string>{"https://exemple.fr"});
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("LNK", r));
+  EXPECT_EQ(Texte(r.data(), F::LienPieceExterne), Chaine("https://exemple.fr"));
+}
+
+// The miscellaneous page: the NAF code's label, the SIRET number kept with
+// the supplier, and the last purchase document opened with right 170 only
+// when it is stored.
+TEST_F(FournInfos, TheMiscellaneousPageShowsTheIdentifiersAndTheLastPurchaseDocument) {
+  {
+    GDataTable naf(dict::NAF::kTableId);
+    naf.InitBuffer();
+    auto* n = static_cast<uint8_t*>(naf.GetBuffer());
+    RecordPutText(n, dict::NAF::CodeNAF.offset, dict::NAF::CodeNAF.width, "1071C");
+    RecordPutText(n, dict::NAF::LibelleNAF.offset, dict::NAF::LibelleNAF.width, "Boulangerie");
+    ASSERT_GE(naf.Insert(), 0);
+  }
+  std::vector<std::string> ouverts;
+  COuvrirPiece::Set([&ouverts](uint8_t type, const Chaine& prefixe, int32_t numero, bool) {
+    ouverts.push_back(std::to_string(type) + " " + prefixe.GetString() + " " + std::to_string(numero));
+  });
+  // Without a last purchase document: two empty buttons that open nothing.
+  CFournView* sans = Open(Fournisseur("SANS"));
+  ASSERT_NE(sans, nullptr);
+  sans->ShowPage(CFournView::pageDivers);
+  CFrnDivers* vide = sans->GetDiversPage();
+  EXPECT_TRUE(vide->GetDernierePiece()->text().isEmpty());
+  EXPECT_TRUE(vide->GetDateDernierePiece()->text().isEmpty());
+  {
+    EMessageRecorder recorder;
+    EXPECT_FALSE(vide->OuvrirDernier());
+    EXPECT_TRUE(recorder.Messages().empty());
+  }
+  EXPECT_TRUE(ouverts.empty());
+
+  const long position = Fournisseur("DOC");
+  {
+    CFourn fournisseurs;
+    ASSERT_EQ(fournisseurs.RePos(position), position);
+    auto* r = static_cast<uint8_t*>(fournisseurs.GetBuffer());
+    RecordPutText(r, F::PrefixeDerniereFacture.offset, F::PrefixeDerniereFacture.width, "FF");
+    RecordPut<int32_t>(r, F::NumeroDerniereFacture.offset, 42);
+    RecordPut(r, F::DateDerniereFacture.offset, EDate(2026, 12, 31));
+    RecordPutText(r, F::CodeNAF.offset, F::CodeNAF.width, "1071C");
+    ASSERT_GE(fournisseurs.GDataTable::Update(position), 0);
+  }
+  CFournView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageDivers);
+  CFrnDivers* page = view->GetDiversPage();
+  EXPECT_EQ(page->GetLibelleNaf()->text(), "Boulangerie");
+  EXPECT_EQ(page->GetDernierePiece()->text(), "FF 42");
+  EXPECT_EQ(page->GetDateDernierePiece()->text(), ToQString(EDate(2026, 12, 31).DateToString(EDate::formatFull)));
+  {
+    // Not stored (any more): nothing opens, nothing is said.
+    EMessageRecorder recorder;
+    page->GetDernierePiece()->click();
+    EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_TRUE(ouverts.empty());
+  }
+  ASSERT_GE(InsertPieceStockee(TypePiece::kFactureFournisseur, "FF", 42), 0);
+  EWistral::SetCurrentUser("USER", {CFournView::kRightFourn}, false);
+  {
+    EMessageRecorder recorder;
+    page->GetDateDernierePiece()->click();
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+              ToQString(Chaine("Vous n'avez pas le droit d'utiliser cette fonctionnalité !")));
+    EXPECT_TRUE(ouverts.empty());
+  }
+  EWistral::SetCurrentUser("USER", {CFournView::kRightFourn, CFrnDivers::kRightPieces}, false);
+  page->GetDateDernierePiece()->click();
+  EXPECT_EQ(ouverts, std::vector<std::string>{"12 FF 42"});
+
+  // The SIRET number typed is kept with the supplier.
+  Type(page->GetSiret(), "12345678900011");
+  EXPECT_TRUE(view->IsModified());
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("DOC", r));
+  EXPECT_EQ(Texte(r.data(), F::Siret), Chaine("12345678900011"));
+  EXPECT_EQ(Texte(r.data(), F::CodeNAF), Chaine("1071C"));
+}
+
+// Without the suppliers' right a picture chosen or a link typed is undone.
+TEST_F(FournInfos, WithoutTheRightThePictureAndTheLinkStayAsStored) {
+  QTemporaryDir folder;
+  QImage logo(3, 3, QImage::Format_RGB32);
+  logo.fill(Qt::green);
+  const QString bmp = folder.filePath(QStringLiteral("logo.bmp"));
+  ASSERT_TRUE(logo.save(bmp, "BMP"));
+  const long position = Fournisseur("DRT");
+  EWistral::SetCurrentUser("USER", {}, false);
+  CFournView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageInfos);
+  CFrnInfos* page = view->GetInfosPage();
+  EMessageRecorder recorder;
+  Choisir(bmp);
+  page->ChoisirImage();
+  EXPECT_FALSE(page->HasImage());
+  page->GetLien()->setText(QStringLiteral("https://exemple.fr"));
+  EXPECT_TRUE(page->GetLien()->text().isEmpty());
+  EXPECT_FALSE(view->IsModified());
+  EXPECT_TRUE(Texte(view->GetBuffer(), F::LienPieceExterne).IsEmpty());
+  EXPECT_EQ(FormatStocke("DRT"), -1);
 }
 
 }  // namespace fourn_view_test

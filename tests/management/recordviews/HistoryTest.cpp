@@ -19,6 +19,11 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFourn.h"
+#include "dict/Article.h"
+#include "dict/Fourn.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "dict/Client.h"
 #include "dict/Devises.h"
 #include "dict/Ligne.h"
@@ -45,6 +50,7 @@ namespace P = dict::Piece;
 
 std::unique_ptr<GDataTable> NewTable(uint32_t id) {
   if (id == CClient::kTableId) return std::make_unique<CClient>();
+  if (id == CFourn::kTableId) return std::make_unique<CFourn>();
   return std::make_unique<GDataTable>(static_cast<int>(id));
 }
 
@@ -285,6 +291,177 @@ TEST_F(History, OpeningADocumentNeedsTheSalesRight) {
   view->OnGridCommand(CHistoriqueView::ID_CONSULTER);
   ASSERT_EQ(m_opened.size(), 1u);
   EXPECT_EQ(m_opened.front(), std::make_tuple(uint8_t{23}, std::string("FA"), 8));
+}
+
+// --- the purchase history of a supplier -------------------------------------
+
+class FournHistory : public History {
+ protected:
+  void SetUp() override {
+    History::SetUp();
+    CFourn fournisseurs;
+    for (const char* code : {"F1", "F2"}) {
+      fournisseurs.InitBuffer();
+      auto* r = static_cast<uint8_t*>(fournisseurs.GetBuffer());
+      RecordPutText(r, dict::Fourn::Code.offset, dict::Fourn::Code.width, code);
+      RecordPutText(r, dict::Fourn::Nom.offset, dict::Fourn::Nom.width, "Visserie");
+      RecordPutText(r, dict::Fourn::CodeDevise.offset, dict::Fourn::CodeDevise.width, "EUR");
+      const long position = fournisseurs.Insert();
+      ASSERT_GE(position, 0);
+      if (m_fourn < 0) m_fourn = position;
+    }
+  }
+  CHistoriqueFourn* OpenFourn() {
+    CFichiersDoc* document = m_template.OpenFiche(CFourn::kTableId, [] { return new CHistoriqueFourn; }, m_fourn);
+    return document && !document->GetViews().empty() ? dynamic_cast<CHistoriqueFourn*>(document->GetViews().back())
+                                                     : nullptr;
+  }
+  void Close() {
+    m_template.CloseAllDocuments(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static std::vector<std::string> Sorted(CHistoriqueView* view) {
+    std::vector<std::string> rows = Rows(view);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  long m_fourn = -1;
+};
+
+using V = std::vector<std::string>;
+
+// The tabs are the supplier invoices, receipt notes and orders; each lists
+// only the lines of its type of the supplier shown.
+TEST_F(FournHistory, EachTabListsTheLinesOfItsTypeOfTheSupplierShown) {
+  AddLine("F1", 12, 1, 1, m_today, "FACT", "EUR", 1);
+  AddLine("F1", 11, 2, 1, m_today, "RECU", "EUR", 2);
+  AddLine("F1", 11, 2, 2, m_today, "NOTE", "EUR", 3, 2);
+  AddLine("F2", 11, 3, 1, m_today, "AUTRE", "EUR", 4);
+  AddLine("F1", 10, 4, 1, m_today, "CDE", "EUR", 5);
+  CHistoriqueFourn* view = OpenFourn();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetTabs()->count(), 3);
+  const char* noms[] = {"Factures Fournisseur", "Bons de réception", "Commandes Fournisseur"};
+  const int types[] = {12, 11, 10};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(view->GetTabs()->tabData(i).toInt(), types[i]);
+    EXPECT_EQ(view->GetTabs()->tabText(i), ToQString(Chaine(noms[i])));
+  }
+  EXPECT_EQ(view->GetDocumentType(), 12);
+  EXPECT_EQ(Rows(view), (V{"FACT 1"}));
+  view->GetTabs()->setCurrentIndex(1);
+  EXPECT_EQ(Rows(view), (V{"RECU 2"}));
+  view->GetTabs()->setCurrentIndex(2);
+  EXPECT_EQ(Rows(view), (V{"CDE 5"}));
+  EXPECT_NE(view->windowTitle().indexOf(QStringLiteral("F1 - Visserie")), -1);
+}
+
+// By article: a typed prefix lists the articles whose code starts with it,
+// in the supplier's currency as in every currency; an article's exact
+// label stands for its code; a prefix keeps at most 16 characters.
+TEST_F(FournHistory, ATypedPrefixListsTheArticlesWhoseCodeStartsWithIt) {
+  {
+    GDataTable articles(dict::Article::kTableId);
+    articles.InitBuffer();
+    auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(a, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, "ECROU8");
+    RecordPutText(a, dict::Article::Designation.offset, dict::Article::Designation.width, "Ecrou de 8");
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  AddLine("F1", 12, 1, 1, m_today - 400, "VIS10", "EUR", 1);
+  AddLine("F1", 12, 1, 2, m_today, "VIS12", "EUR", 2);
+  AddLine("F1", 12, 1, 3, m_today, "ECROU8", "EUR", 3);
+  AddLine("F1", 12, 2, 1, m_today, "VIS14", "USD", 4);
+  AddLine("F2", 12, 3, 1, m_today, "VIS16", "EUR", 5);
+  CHistoriqueFourn* view = OpenFourn();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetCurrency(), Chaine("EUR")) << "the supplier's currency first";
+  view->GetArticleRadio()->click();
+  EXPECT_EQ(view->GetLignes().CurKey(), 4);
+  view->GetArticleCombo()->setText(QStringLiteral("VIS"));
+  view->OnControlModified(CHistoriqueView::IDC_ARTICLE, 0);
+  EXPECT_EQ(Sorted(view), (V{"VIS10 1", "VIS12 2"}));
+  ChooseCurrency(view, nullptr);
+  EXPECT_EQ(Sorted(view), (V{"VIS10 1", "VIS12 2", "VIS14 4"}));
+  view->GetArticleCombo()->setText(QStringLiteral("Ecrou de 8"));
+  view->OnControlModified(CHistoriqueView::IDC_ARTICLE, 0);
+  EXPECT_EQ(view->GetArticle(), Chaine("ECROU8"));
+  EXPECT_EQ(Sorted(view), (V{"ECROU8 3"}));
+  view->GetArticleCombo()->setText(QStringLiteral("VIS45678901234567890"));
+  view->OnControlModified(CHistoriqueView::IDC_ARTICLE, 0);
+  EXPECT_EQ(view->GetArticle(), Chaine("VIS4567890123456"));
+  EXPECT_TRUE(Rows(view).empty());
+}
+
+// "Toutes Devises" hides the total and gives 0; the same dates again, or
+// an invalid one, read nothing.
+TEST_F(FournHistory, EveryCurrencyHidesTheTotalAndTheSameDatesReadNothing) {
+  AddLine("F1", 12, 1, 1, m_today, "VIS10", "EUR", 2);
+  AddLine("F1", 12, 2, 1, m_today, "VIS12", "USD", 3);
+  CHistoriqueFourn* view = OpenFourn();
+  ASSERT_NE(view, nullptr);
+  view->GetTotalBox()->click();
+  ASSERT_TRUE(view->IsTotalReady());
+  EXPECT_GT(view->GetTotal(), 0);
+  ChooseCurrency(view, nullptr);
+  EXPECT_TRUE(view->GetTotalBox()->isHidden());
+  EXPECT_TRUE(view->GetTotalLabel()->isHidden());
+  EXPECT_EQ(view->GetTotal(), 0);
+  EXPECT_EQ(Rows(view).size(), 2u);
+
+  const int reads = view->GetReadCount();
+  view->SetPeriod(m_today, m_today);
+  EXPECT_EQ(view->GetReadCount(), reads);
+  view->SetPeriod(EDate(), m_today);
+  EXPECT_EQ(view->GetReadCount(), reads);
+  view->SetPeriod(m_today - 1, m_today);
+  EXPECT_EQ(view->GetReadCount(), reads + 1);
+}
+
+// Opening a document needs right 170: without it 5805 and nothing opens.
+TEST_F(FournHistory, OpeningADocumentNeedsThePurchaseRight) {
+  AddLine("F1", 12, 8, 1, m_today, "VIS10", "EUR", 1);
+  CHistoriqueFourn* view = OpenFourn();
+  ASSERT_NE(view, nullptr);
+  view->GetGrid()->selectRow(0);
+  EWistral::SetCurrentUser("U", {CHistoriqueView::kDroit});
+  m_dossier.Messages().Clear();
+  EXPECT_FALSE(view->OpenDocument());
+  EXPECT_TRUE(m_opened.empty());
+  Chaine refused;
+  refused.LoadString(CHistoriqueView::kMsgDroit);
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_EQ(m_dossier.Messages().Messages().front().content, refused);
+  EWistral::SetCurrentUser("U", {CHistoriqueFourn::kDroitFourn});
+  view->OnGridCommand(CHistoriqueView::ID_CONSULTER);
+  ASSERT_EQ(m_opened.size(), 1u);
+  EXPECT_EQ(m_opened.front(), std::make_tuple(uint8_t{12}, std::string("FA"), 8));
+}
+
+// The dates, the total flag and the order of the last window closed come
+// back; a date stored unreadable is today.
+TEST_F(FournHistory, TheLastWindowsDatesTotalAndOrderComeBack) {
+  AddLine("F1", 12, 1, 1, EDate(2026, 12, 31), "VIS10", "EUR", 1);
+  AddLine("F1", 12, 2, 1, EDate(2027, 1, 1), "VIS12", "EUR", 2);
+  CHistoriqueFourn* view = OpenFourn();
+  ASSERT_NE(view, nullptr);
+  view->SetPeriod(EDate(2026, 12, 1), EDate(2026, 12, 31));
+  EXPECT_EQ(Rows(view), (V{"VIS10 1"})) << "the year's last day in, the next year's first out";
+  view->GetTotalBox()->click();
+  view->GetOrderBox()->click();
+  Close();
+  view = OpenFourn();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetStartEdit()->GetDate() == EDate(2026, 12, 1));
+  EXPECT_TRUE(view->GetEndEdit()->GetDate() == EDate(2026, 12, 31));
+  EXPECT_TRUE(view->GetTotalBox()->isChecked());
+  EXPECT_TRUE(view->GetOrderBox()->isChecked());
+  EXPECT_EQ(Rows(view), (V{"VIS10 1"}));
+  Close();
+  ERegKey(Chaine("Historique"))["Date Début"].Set(Chaine("31/02/2026"));
+  view = OpenFourn();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetStartEdit()->GetDate() == m_today);
 }
 
 }  // namespace

@@ -141,6 +141,45 @@ TEST_F(ModifParams, ARecalculationAsksFirstAndOnlyTheCheckedGroupsReachTheFamily
             ToQString(Chaine("2 Fiche(s) Article modifiée(s)")));
 }
 
+// At the register the article dialog offers the sales-screen setting
+// alone, asks nothing even when prices would be recalculated, and copies
+// that one setting to the family's articles with their stamp and a count.
+TEST_F(ModifParams, TheRegisterCarriesTheSalesScreenSettingAlone) {
+  m_dossier.App().SetFrontOffice(true);
+  struct Retour {
+    TestAppServices& app;
+    ~Retour() { app.SetFrontOffice(false); }
+  } retour{m_dossier.App()};
+  const long a1 = Article("A1", "PLOMB", 2), a2 = Article("A2", "PLOMB", 2), autre = Article("B1", "ELEC", 2);
+  const std::vector<uint8_t> avant = Stored(A::kTableId, autre);
+  m_famille[F::AffichageEcranVente.offset] = 2;
+  std::unique_ptr<IModifParams> params = IModifParams::Create(G::kindArticles, m_famille.data());
+  CModifParams* dialog = Dialog(params.get());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetGroupes(), std::vector<int>{G::grpAfficherVente});
+  EXPECT_EQ(dialog->findChildren<QCheckBox*>().size(), 1);
+  EXPECT_EQ(dialog->GetCase(G::grpAfficherVente)->text(), QStringLiteral("Afficher dans l'écran de vente"));
+  EXPECT_EQ(dialog->GetCase(G::grpAfficherVente)->objectName(), QStringLiteral("ctl28150"));
+  params->Cocher(G::grpCoefficients);  // no box of the register's
+  params->Cocher(G::grpAfficherVente);
+  params->AvertirRecalcul();
+  EMessageRecorder recorder;
+  OkNext();
+  ASSERT_TRUE(params->Proposer(nullptr));
+  EXPECT_TRUE(recorder.Messages().empty()) << "no question at the register";
+  EXPECT_EQ(params->Appliquer(), 2);
+  for (long p : {a1, a2}) {
+    const std::vector<uint8_t> r = Stored(A::kTableId, p);
+    EXPECT_EQ(r[A::AffichageEcranVente.offset], 2);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(r.data(), A::Coeff0.offset), 2) << "nothing else is copied";
+    EXPECT_TRUE(RecordGet<EDate>(r.data(), A::DateModification.offset).IsValid());
+  }
+  EXPECT_EQ(Stored(A::kTableId, autre), avant);
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].instruction + recorder.Messages()[0].content).trimmed(),
+            ToQString(Chaine("2 Fiche(s) Article modifiée(s)")));
+}
+
 TEST_F(ModifParams, NothingCheckedWritesNothingAndSaysNothing) {
   const long a1 = Article("A1", "PLOMB", 2);
   const std::vector<uint8_t> avant = Stored(A::kTableId, a1);

@@ -29,6 +29,7 @@
 #include "management/recordviews/CFournView.h"
 #include "management/statpages/CCliStats.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/management/recordviews/xscreen/Gestes.h"
 #include "tests/register/touch/xscreen/OnScreen.h"
 #include "tests/walk/Checks.h"
 #include "ui/browse/CBrowseViewTralon.h"
@@ -41,29 +42,17 @@ namespace fourn_stat_on_screen_test {
 
 namespace {
 
+using gestes::Attendre;
+using gestes::Cliquer;
+using gestes::Onglet;
+
 std::unique_ptr<GDataTable> NewTable(uint32_t id) {
   if (id == CFourn::kTableId) return std::make_unique<CFourn>();
   return std::make_unique<GDataTable>(static_cast<int>(id));
 }
 
-void Cliquer(QWidget* widget, QPoint point) {
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
-  QApplication::processEvents();
-}
-
-bool Attendre(const std::function<bool()>& condition) {
-  for (int i = 0; i < 300 && !condition(); ++i) QTest::qWait(10);
-  return condition();
-}
-
 QString Texte(CGridCtrl* grid, int row) {
   return grid->model()->data(grid->model()->index(row, 0), Qt::DisplayRole).toString();
-}
-
-int Onglet(QTabBar* onglets, const QString& texte) {
-  for (int i = 0; i < onglets->count(); ++i)
-    if (onglets->tabText(i) == texte) return i;
-  return -1;
 }
 
 }  // namespace
