@@ -47,7 +47,8 @@ Chaine CClientFiche::LienLieu(Lien kind, const Chaine& adresse, const Chaine& cp
   QUrlQuery query;
   query.addQueryItem(kind == lienCarte ? QStringLiteral("query") : QStringLiteral("to"), destination);
   url.setQuery(query);
-  return FromQString(url.toString(QUrl::FullyEncoded));
+  // A ';' would end the query's value for some servers: escaped as well.
+  return FromQString(url.toString(QUrl::FullyEncoded).replace(u';', QStringLiteral("%3B")));
 }
 
 bool CClientFiche::IsCarteBancaire(const Chaine& read) {

@@ -1,18 +1,34 @@
 #include "management/recordviews/CRepresentantView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <string>
 
 #include "base/sTime.h"
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/catalogue/SupprimerPlage.h"
+#include "data/SystemHelpers.h"
+#include "dict/Depart.h"
+#include "dict/DeptCom.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "management/recordviews/CClientFiche.h"
+#include "management/recordviews/EGridDeptComMsg.h"
+#include "management/recordviews/InitGrille.h"
+#include "ui/controls/EEditComboScoped.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/layout/GGridWnd.h"
 #include "business/company/CMemos.h"
 #include "business/company/CPays.h"
 #include "business/company/CSociete.h"
@@ -55,6 +71,25 @@ int MessageRepresentantView(QWidget* parent, unsigned id, int buttons = EAppServ
   text.LoadString(id);
   return EAppServices::ShowTaskMessage(parent, text, buttons, Chaine(), icon, 0);
 }
+
+Chaine Texte(const uint8_t* r, int offset, int width) {
+  return Chaine(reinterpret_cast<const char*>(r + offset), width, true);
+}
+
+// Passes the "value from a table" messages of a page's combos to the view.
+class TransmissionChoix : public QObject {
+ public:
+  TransmissionChoix(QWidget* view, QObject* parent) : QObject(parent), m_view(view) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    EWindowMessage* message = EWindowMessage::From(event);
+    if (!message || message->message != EEditCombo::WM_VALUE_FROM_TABLE) return QObject::eventFilter(watched, event);
+    QCoreApplication::sendEvent(m_view, event);
+    return true;
+  }
+
+ private:
+  QWidget* m_view;
+};
 
 const char* const kJoursRepresentantView[7] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi",
                                                "Dimanche"};
@@ -101,7 +136,22 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   adresseLabel->setBuddy(adresse);
   grid->addWidget(adresseLabel, 0, 0, Qt::AlignTop);
   grid->addWidget(adresse, 0, 1, 1, 3);
-  AddBoundEdit(grid, adressePage, this, 1, 0, "Code Postal :", IDC_CP, TexteRep(RepR::CP.offset, RepR::CP.width));
+  // The post-code button opens the address on a map.
+  auto* carte = new QPushButton(ToQString("Code Postal :"), adressePage);
+  carte->setObjectName(QStringLiteral("ctl%1").arg(IDC_BOUTON_CP));
+  carte->setFlat(true);
+  carte->setCursor(Qt::PointingHandCursor);
+  carte->setToolTip(ToQString("Géolocalisation"));
+  connect(carte, &QPushButton::clicked, this, [this] { Ouvrir(LienCarte()); });
+  // The post-code combo tells its page of a code chosen: the view takes it.
+  adressePage->installEventFilter(new TransmissionChoix(this, adressePage));
+  m_cp = new EEditComboCP(IDC_CP, adressePage);
+  m_cp->Bind(TexteRep(RepR::CP.offset, RepR::CP.width));
+  InitComboCP(m_cp);
+  SetOwnerWindow(m_cp, this);
+  carte->setFocusProxy(m_cp);
+  grid->addWidget(carte, 1, 0);
+  grid->addWidget(m_cp, 1, 1);
   AddBoundEdit(grid, adressePage, this, 1, 2, "&Ville :", IDC_VILLE, TexteRep(RepR::Ville.offset, RepR::Ville.width));
   m_pays = new QComboBox(adressePage);
   m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
@@ -118,6 +168,25 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   AddBoundEdit(grid, adressePage, this, 4, 0, "Portable :", IDC_PORTABLE, ContactRep(C::Telephone3));
   AddBoundEdit(grid, adressePage, this, 4, 2, "E-mail :", IDC_MAIL, ContactRep(C::AdresseMail));
   AddBoundEdit(grid, adressePage, this, 5, 0, "Site Web :", IDC_WEB, ContactRep(C::SiteWeb));
+  // The labels of the e-mail and the web site are the buttons that open them.
+  for (const auto& [id, bouton, row, column] : {std::tuple{IDC_MAIL, IDC_BOUTON_MAIL, 4, 2},
+                                                std::tuple{IDC_WEB, IDC_BOUTON_WEB, 5, 0}}) {
+    QLayoutItem* item = grid->itemAtPosition(row, column);
+    auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    auto* button = new QPushButton(label ? label->text() : QString(), adressePage);
+    button->setObjectName(QStringLiteral("ctl%1").arg(bouton));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(ToQString(id == IDC_MAIL ? "Envoyer un e-mail..." : "Ouvrir le site..."));
+    if (label) {
+      button->setFocusProxy(label->buddy());
+      grid->removeWidget(label);
+      label->deleteLater();
+    }
+    grid->addWidget(button, row, column);
+    const bool mail = id == IDC_MAIL;
+    connect(button, &QPushButton::clicked, this, [this, mail] { Ouvrir(mail ? LienMail() : LienWeb()); });
+  }
   // The clear text of a new web password only: the table keeps its hash.
   m_motDePasse = AddBoundEdit(grid, adressePage, this, 5, 2, "&Mot de passe (Web) :", IDC_MOT_DE_PASSE,
                                        TexteRep(CRepresentant::kMotDePasseWeb, CRepresentant::kMotDePasseWebSize));
@@ -186,20 +255,90 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
       ChargerMemo();
   });
 
+  // The departments, in a working copy.
+  auto* departementsPage = new QWidget(m_sheet);
+  auto* departements = new QVBoxLayout(departementsPage);
+  m_wndDept = new GGridWnd(departementsPage);
+  m_wndDept->setObjectName(QStringLiteral("ctl%1").arg(IDC_DEPARTEMENTS));
+  departements->addWidget(m_wndDept);
+  m_msgDept = std::make_unique<EGridDeptComMsg>(*this, IDC_DEPARTEMENTS, m_departements);
+  m_msgDept->preparer = [this](uint8_t* row) {
+    std::memcpy(row + dict::DeptCom::CodeRepres.offset, GetBuffer() + RepR::Code.offset,
+                static_cast<size_t>(dict::DeptCom::CodeRepres.width));
+  };
+  m_msgDept->modifie = [this] { m_deptModifies = true; };
+  m_msgDept->proprietes = [this] {
+    m_layoutDept.SaveGrid(ShapeOfGrid(*m_gridDept), 0);
+    EGridPropSheet sheet(&m_layoutDept, m_gridDept.get(), this);
+    sheet.exec();
+  };
+  m_gridDept = std::make_unique<EGrid>();
+  InitGrille(*m_gridDept, m_wndDept, m_msgDept.get(), m_departements, m_layoutDept, Chaine("Grilles/DepartCommercial"));
+  if (m_gridDept->GetNbCols() == 0) m_gridDept->AddCol(dict::DeptCom::CodeDepartement.id, Chaine("Département"), 120);
+  m_gridDept->SetModeEdit(true);
+  m_gridDept->SetModeInsert(true);
+
   m_pages[pageFormules] = m_formulesPage;
   m_pages[pageAdresse] = adressePage;
   m_pages[pageInfos] = infosPage;
+  m_pages[pageDepartements] = departementsPage;
   m_sheet->addTab(m_formulesPage, ToQString("Formules de commissions"));
   m_sheet->addTab(adressePage, ToQString("Adresse"));
   m_sheet->addTab(infosPage, ToQString("Infos."));
+  m_sheet->addTab(departementsPage, ToQString("Région"));
   connect(m_sheet, &QTabWidget::currentChanged, this, [this](int) {
     if (m_sheet->currentWidget() == m_formulesPage) ChargerFormules();
+    if (m_sheet->currentWidget() == m_pages[pageDepartements]) ChargerDepartements();
   });
   // A code typed for a new representative enables its formulas' commands.
   connect(m_code, &QLineEdit::textChanged, this, [this] { m_formulesPage->UpdateButtons(); });
 }
 
-CRepresentantView::~CRepresentantView() = default;
+CRepresentantView::~CRepresentantView() {
+  if (m_deptCharges) m_layoutDept.SaveGrid(ShapeOfGrid(*m_gridDept), 0);
+  m_departements.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (m_departements.GetFirst(0) >= 0) m_departements.DeleteLoop();
+}
+
+bool CRepresentantView::event(QEvent* event) {
+  if (EWindowMessage* message = EWindowMessage::From(event);
+      message && message->message == EEditCombo::WM_VALUE_FROM_TABLE && message->wParam == IDC_CP) {
+    SetModified(true);
+    if (IsModified() && PrendreCodePostal(message, IDC_CP, GetBuffer(), RepR::Ville, RepR::Pays)) {
+      if (auto* ville = findChild<EEdit*>(QStringLiteral("ctl%1").arg(IDC_VILLE))) ville->UpdateFromRecord();
+      ShowChoix();
+    }
+    message->result = 0;
+    return true;
+  }
+  return CFicheTravailView::event(event);
+}
+
+Chaine CRepresentantView::LienMail() {
+  namespace C = dict::Contacts;
+  return CClientFiche::LienMail(
+      Chaine(reinterpret_cast<const char*>(GetBuffer() + kBlocContactRep + C::AdresseMail.offset), C::AdresseMail.width, true));
+}
+
+Chaine CRepresentantView::LienWeb() {
+  namespace C = dict::Contacts;
+  return CClientFiche::LienWeb(
+      Chaine(reinterpret_cast<const char*>(GetBuffer() + kBlocContactRep + C::SiteWeb.offset), C::SiteWeb.width, true));
+}
+
+Chaine CRepresentantView::LienCarte() {
+  const uint8_t* r = GetBuffer();
+  const Chaine pays = m_pays->currentIndex() >= 0 && m_pays->currentData().toInt() != 0
+                          ? FromQString(m_pays->currentText())
+                          : Chaine();
+  return CClientFiche::LienLieu(CClientFiche::lienCarte, Texte(r, RepR::Adresse.offset, RepR::Adresse.width),
+                                Texte(r, RepR::CP.offset, RepR::CP.width), Texte(r, RepR::Ville.offset, RepR::Ville.width),
+                                pays);
+}
+
+void CRepresentantView::Ouvrir(const Chaine& lien) {
+  if (!lien.IsEmpty()) ShellOpenFile(lien, this);
+}
 
 void CRepresentantView::ClearCopiedFields(uint8_t* record) {
   std::memset(record + RepR::Code.offset, 0, RepR::Code.width);
@@ -240,13 +379,64 @@ void CRepresentantView::UpdateControls() {
   m_code->setReadOnly(!nouveau);
   m_codeLabel->setEnabled(nouveau);
   // A stored password shows as nothing: only a new one is typed here.
+  m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + RepR::Pays.offset);
   ShowChoix();
   if (!IsGarderTravail()) {
     ChargerMemo();
     OublierFormules();
     if (m_sheet->currentWidget() == m_formulesPage) ChargerFormules();
+    // The departments belong to the record shown: another one drops them.
+    const Chaine code = CodeMemo();
+    if (GetPosition() != m_deptPosition || code != m_deptCode) {
+      OublierDepartements();
+      m_deptPosition = GetPosition();
+      m_deptCode = code;
+      if (m_sheet->currentWidget() == m_pages[pageDepartements]) ChargerDepartements();
+    }
   }
   m_formulesPage->UpdateButtons();
+}
+
+void CRepresentantView::OublierDepartements() {
+  m_departements.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (m_departements.GetFirst(0) >= 0) m_departements.DeleteLoop();
+  m_deptCharges = false;
+  m_deptModifies = false;
+  m_gridDept->Reset();
+}
+
+void CRepresentantView::ChargerDepartements() {
+  if (m_deptCharges || !GetBuffer()) return;
+  if (GetPosition() != -1 && GetBuffer()[RepR::Code.offset]) {
+    CDeptCom stored;
+    stored.SetRangeRepresentant(reinterpret_cast<const char*>(GetBuffer() + RepR::Code.offset));
+    for (long p = stored.GetFirst(0); p >= 0; p = stored.GetNext())
+      if (m_departements.Insert(stored.GetBuffer(), dict::DeptCom::kSize) < 0) break;
+  }
+  m_deptCharges = true;
+  m_gridDept->Reset();
+}
+
+std::vector<DepartementCommercial> CRepresentantView::Departements(bool stockes) {
+  std::vector<DepartementCommercial> rows;
+  CDeptCom stored;
+  CDeptCom& table = stockes ? stored : m_departements;
+  if (stockes)
+    stored.SetRangeRepresentant(reinterpret_cast<const char*>(GetBuffer() + RepR::Code.offset));
+  else
+    m_departements.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  // The working table's buffer is the grid's row: kept through the walk.
+  table.SaveBuffer();
+  for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+    DepartementCommercial row{};
+    std::memcpy(row.data(), table.GetBuffer(), row.size());
+    // Rows typed before the code was: the representative's now.
+    std::memcpy(row.data() + dict::DeptCom::CodeRepres.offset, GetBuffer() + RepR::Code.offset,
+                static_cast<size_t>(dict::DeptCom::CodeRepres.width));
+    rows.push_back(row);
+  }
+  table.RestoreBuffer();
+  return rows;
 }
 
 void CRepresentantView::OublierFormules() {
@@ -295,22 +485,37 @@ void CRepresentantView::ChargerMemo() {
 
 bool CRepresentantView::EcrireTravail() {
   if (m_memoModifie && !EcrireMemoRtf(CMemos::memoRepresentant, CodeMemo(), *m_infos)) return false;
-  if (!m_formulesModifiees) return true;
-  // The stored formulas become those of the working copy, under the code.
-  const uint8_t* code = GetBuffer() + RepR::Code.offset;
-  if (!SupprimerPlage(CFormule::kTableId, 0, code, CFormule::kCodeRepresentantSize)) return false;
-  CFormule stored;
-  m_formules.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  for (long p = m_formules.GetFirst(0); p >= 0; p = m_formules.GetNext()) {
-    stored.InitBuffer();
-    std::memcpy(stored.GetBuffer(), m_formules.GetBuffer(), CFormule::kTailleRecord);
-    std::memcpy(stored.GetBuffer(), code, CFormule::kCodeRepresentantSize);
-    if (stored.Insert() < 0) return false;
+  if (m_formulesModifiees) {
+    // The stored formulas become those of the working copy, under the code.
+    const uint8_t* code = GetBuffer() + RepR::Code.offset;
+    if (!SupprimerPlage(CFormule::kTableId, 0, code, CFormule::kCodeRepresentantSize)) return false;
+    CFormule stored;
+    m_formules.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    for (long p = m_formules.GetFirst(0); p >= 0; p = m_formules.GetNext()) {
+      stored.InitBuffer();
+      std::memcpy(stored.GetBuffer(), m_formules.GetBuffer(), CFormule::kTailleRecord);
+      std::memcpy(stored.GetBuffer(), code, CFormule::kCodeRepresentantSize);
+      if (stored.Insert() < 0) return false;
+    }
   }
+  if (!m_deptCharges || !m_deptModifies) return true;
+  const uint8_t* r = GetBuffer();
+  if (!SupprimerPlage(dict::DeptCom::kTableId, 0, r + RepR::Code.offset, RepR::Code.width)) return false;
+  CDeptCom stored;
+  for (const DepartementCommercial& row : m_apres)
+    if (stored.Insert(row.data(), dict::DeptCom::kSize) < 0) return false;
   return true;
 }
 
-void CRepresentantView::AfterCommit() { m_formulesModifiees = false; }
+void CRepresentantView::AfterCommit() {
+  m_formulesModifiees = false;
+  m_deptModifies = false;
+  if (!m_appliquerClients) return;
+  m_appliquerClients = false;
+  CModifFicheClient dialogue(reinterpret_cast<const char*>(GetBuffer() + RepR::Code.offset), std::move(m_avant),
+                             std::move(m_apres), this);
+  dialogue.exec();
+}
 
 bool CRepresentantView::CanModify() {
   if (EWistral::HasRight(kRightRepresentants)) return true;
@@ -338,6 +543,24 @@ bool CRepresentantView::ValiderFiche() {
     ShowPage(pageAdresse);
     MessageRepresentantView(this, kMotDePassePDA);
     return false;
+  }
+  // A real change of the departments may be carried to the customers,
+  // once the save is committed.
+  m_appliquerClients = false;
+  m_avant.clear();
+  m_apres.clear();
+  if (m_deptCharges && m_deptModifies) {
+    m_apres = Departements(false);
+    if (GetPosition() != -1) m_avant = Departements(true);
+    bool change = m_avant.size() != m_apres.size();
+    for (const DepartementCommercial& d : m_avant)
+      change = change || std::none_of(m_apres.begin(), m_apres.end(), [&d](const DepartementCommercial& e) {
+                 return std::memcmp(d.data(), e.data(), dict::DeptCom::Key0.length) == 0;
+               });
+    if (change)
+      m_appliquerClients = MessageRepresentantView(this, kAppliquerClients,
+                                                   EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo,
+                                                   EAppServices::kTaskIconInformation) == EAppServices::kIdYes;
   }
   StampNow(r, kDateModifRep, kHeureModifRep);
   return true;

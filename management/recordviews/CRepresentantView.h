@@ -9,13 +9,26 @@
 // representative, in its transaction, and so are its commission formulas
 // (the first page, "Formules de commissions", edited in a working copy
 // loaded when the page first shows: a page never shown leaves them as they
-// are). Changes need right 55; a
+// are). The "Région" page edits his departments in a working copy too,
+// written with him in the same transaction (only when the page was shown
+// and changed); a real change asks whether to carry it to the customers
+// (4708), done once the save is committed. Changes need right 55; a
 // representative is never deleted from here. User-interface thread.
+#include <memory>
+#include <vector>
+
 #include "base/Chaine.h"
+#include "business/company/CDeptCom.h"
 #include "business/parties/CFormule.h"
 #include "management/recordviews/CFicheTravailView.h"
+#include "management/recordviews/CModifFicheClient.h"
+#include "ui/layout/GLayoutSettings.h"
 
 class EEdit;
+class EEditComboCP;
+class EGrid;
+class EGridDeptComMsg;
+class GGridWnd;
 class EPropertySheet;
 class CRepFormule;
 class ERichEditCtrl;
@@ -30,7 +43,10 @@ class CRepresentantView : public CFicheTravailView {
          IDC_QUALITE = 25122, IDC_REGION = 25123 };
   enum { IDC_ADRESSE = 25125, IDC_CP = 25126, IDC_VILLE = 26872, IDC_PAYS = 26864, IDC_TELEPHONE = 25134,
          IDC_FAX = 25216, IDC_PORTABLE = 25960, IDC_MAIL = 4604, IDC_WEB = 25218, IDC_MOT_DE_PASSE = 26372,
-         IDC_ETAT = 26236, IDC_LUNDI = 27578, IDC_INFOS = 26980 };
+         IDC_ETAT = 26236, IDC_LUNDI = 27578, IDC_INFOS = 26980, IDC_BOUTON_MAIL = 26303, IDC_BOUTON_WEB = 26304,
+         IDC_BOUTON_CP = 26305, IDC_DEPARTEMENTS = 26056 };
+  // "Voulez-vous appliquer les modifications aux fiches clients ?"
+  static constexpr unsigned kAppliquerClients = 4708;
   static constexpr int kRightRepresentants = 55;
   // "Vous devez saisir un code..."
   static constexpr unsigned kCodeVide = 5652;
@@ -40,7 +56,7 @@ class CRepresentantView : public CFicheTravailView {
   static constexpr unsigned kMotDePassePDA = 5113;
   static constexpr int kMotDePasseMin = 4;
 
-  enum Page { pageFormules, pageAdresse, pageInfos, kNbPages };
+  enum Page { pageFormules, pageAdresse, pageInfos, pageDepartements, kNbPages };
 
   explicit CRepresentantView(QWidget* parent = nullptr);
   ~CRepresentantView() override;
@@ -68,6 +84,18 @@ class CRepresentantView : public CFicheTravailView {
   // copy, once per record shown.
   void ChargerFormules();
   bool IsFormulesChargees() const { return m_formulesChargees; }
+  EEditComboCP* GetCP() const { return m_cp; }
+  EGrid& GetDepartements() { return *m_gridDept; }
+  EGridDeptComMsg& GetDepartementsMsg() { return *m_msgDept; }
+  GGridWnd* GetDepartementsWnd() const { return m_wndDept; }
+  bool IsDepartementsCharges() const { return m_deptCharges; }
+  // The links of the e-mail, web-site and post-code buttons (empty: none).
+  Chaine LienMail();
+  Chaine LienWeb();
+  Chaine LienCarte();
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void ShowChoix();
@@ -79,6 +107,13 @@ class CRepresentantView : public CFicheTravailView {
   void OublierFormules();
   void ChargerMemo();
   Chaine CodeMemo();
+  // The stored departments of the representative into the working copy,
+  // once per record shown.
+  void ChargerDepartements();
+  // The working rows dropped and the marks cleared (another record).
+  void OublierDepartements();
+  std::vector<DepartementCommercial> Departements(bool stockes);
+  void Ouvrir(const Chaine& lien);
 
   EPropertySheet* m_sheet = nullptr;
   QWidget* m_pages[kNbPages] = {};
@@ -97,4 +132,17 @@ class CRepresentantView : public CFicheTravailView {
   bool m_formulesChargees = false;
   bool m_formulesModifiees = false;
   bool m_filling = false;
+  EEditComboCP* m_cp = nullptr;
+  CDeptComTemp m_departements;
+  std::unique_ptr<EGridDeptComMsg> m_msgDept;
+  std::unique_ptr<EGrid> m_gridDept;
+  GLayoutSettings m_layoutDept;
+  GGridWnd* m_wndDept = nullptr;
+  // The record whose departments the working copy holds.
+  long m_deptPosition = -2;
+  Chaine m_deptCode;
+  bool m_deptCharges = false, m_deptModifies = false;
+  // The customer update asked at the save, run once it is committed.
+  bool m_appliquerClients = false;
+  std::vector<DepartementCommercial> m_avant, m_apres;
 };

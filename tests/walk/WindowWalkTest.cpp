@@ -35,6 +35,7 @@
 
 #include "business/catalogue/CArtMaster.h"
 #include "framework/dravik/EDlgShowErrors.h"
+#include "dict/Representant.h"
 #include "dict/ArtMaster.h"
 #include "business/catalogue/CArticle.h"
 #include "ui/grid/CGridCtrl.h"
@@ -150,6 +151,8 @@
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "management/recordviews/CFournView.h"
 #include "management/recordviews/CHistoriqueView.h"
+#include "management/recordviews/CModifFicheClient.h"
+#include "management/recordviews/CRepresentantView.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/walk/Checks.h"
@@ -411,6 +414,22 @@ void HistoriqueFournisseur(CMainFrame& frame) {
   ASSERT_TRUE(document && document->FindView<CHistoriqueFourn>());
 }
 
+// A new sales representative's window from his list, on its departments
+// page, which the list's Insert does not show.
+void FicheRepresentant(CMainFrame& frame) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CTralonApp::GetApp()->OpenTableWindow(dict::Representant::kTableId);
+  QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+  QPointer<CBrowseViewTralon> list = active ? dynamic_cast<CBrowseViewTralon*>(active->widget()) : nullptr;
+  ASSERT_TRUE(list);
+  list->OnGridCommand(CBrowseView::cmdNew);
+  QMdiSubWindow* fiche = frame.GetMdiArea()->activeSubWindow();
+  auto* vue = fiche ? dynamic_cast<CRepresentantView*>(fiche->widget()) : nullptr;
+  ASSERT_TRUE(vue);
+  vue->ShowPage(CRepresentantView::pageDepartements);
+  list->CloseFrame();
+}
+
 TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
@@ -437,6 +456,12 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"fournisseurs > fiche > infos"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageInfos); });
     walker.Step(u"fournisseurs > fiche > divers"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageDivers); });
     walker.Step(u"fournisseurs > historique"_qs, [&frame] { HistoriqueFournisseur(frame); });
+    walker.Step(u"commerciaux > fiche > région"_qs, [&frame] { FicheRepresentant(frame); });
+    walker.Step(u"commerciaux > appliquer aux fiches clients"_qs, [] {
+      auto* dialogue = new CModifFicheClient("", {}, {}, nullptr);
+      dialogue->setAttribute(Qt::WA_DeleteOnClose);
+      dialogue->show();
+    });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();

@@ -975,6 +975,7 @@ void EGrid::RefuseCell(const Chaine& message) {
 bool EGrid::WriteRow() {
   const int row = m_focusRow;
   const long line = GetLine(row);
+  m_writtenLine = line;
   if (m_msg && !m_msg->BeforeWriteLine()) return false;
   long written = line;
   if (line < 0) {
@@ -1158,6 +1159,7 @@ long EGrid::NewData(const void* record, bool after) {
   if (after && row < GetNbRows() && GetLine(row) >= 0) ++row;
   const std::vector<uint8_t> kept = m_buffer;
   std::memcpy(m_buffer.data(), record, m_buffer.size());
+  m_writtenLine = lineNew;
   if (m_msg && !m_msg->BeforeWriteLine()) {
     m_buffer = kept;
     return -1;
@@ -1209,6 +1211,8 @@ bool EGrid::MoveRow(int row) {
   const int last = GetNbRows() - 1;
   if (row > last && GetLine(last) == lineNew && m_focusRow == last) {
     // Down from a changed new-line row: it is written and a new one opened.
+    // A code typed in a combo changes the row once it is taken.
+    if (!TakeComboValue()) return false;
     if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return false;
     if (!LeaveCell() || !WriteRow()) return false;
     // The new row starts on its first cell to type.

@@ -143,6 +143,9 @@ class EGrid {
   // The focus: the focused row's line (-2 when no row has the focus) and
   // column (0: none).
   long GetFocusLine() const;
+  // In BeforeWriteLine: the line the buffer is written over (its
+  // position), or lineNew / lineInserted for a row being added.
+  long GetWrittenLine() const { return m_writtenLine; }
   int GetFocusRow() const { return m_focusRow; }
   int GetFocusModelCol() const { return m_focusCol; }
   uint32_t GetFocusCol() const;
@@ -298,6 +301,7 @@ class EGrid {
   std::vector<long> m_lines;   // per row: position, or -1 / -2
   std::unordered_map<long, std::vector<uint8_t>> m_records;
   std::vector<uint8_t> m_buffer, m_old, m_cellStart;
+  long m_writtenLine = lineNew;
   bool m_modeEdit = false, m_editOnFocus = false, m_modeInsert = false;
   int m_focusRow = -1, m_focusCol = -1;  // the column as added (model column)
   bool m_newFilled = false;

@@ -17,6 +17,8 @@
 #include "data/EAppServices.h"
 #include "dict/Contacts.h"
 #include "dict/Representant.h"
+#include "dict/Villes.h"
+#include "business/company/CSociete.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
@@ -26,6 +28,7 @@
 #include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
+#include "ui/controls/EEditComboScoped.h"
 
 namespace representant_view_test {
 
@@ -108,6 +111,16 @@ TEST_F(RepresentantView, TheSaveRefusesAnEmptyCodeAShortPasswordAndAHandHeldWith
 }
 
 TEST_F(RepresentantView, BothPagesAndTheNotesReachTheStoredRepresentative) {
+  // The post code is chosen among the known ones.
+  GDataTable villes(dict::Villes::kTableId);
+  villes.InitBuffer();
+  auto* v = static_cast<uint8_t*>(villes.GetBuffer());
+  RecordPutText(v, dict::Villes::CodePostal.offset, dict::Villes::CodePostal.width, "56100");
+  RecordPutText(v, dict::Villes::NomVille.offset, dict::Villes::NomVille.width, "LORIENT");
+  RecordPut<int16_t>(v, dict::Villes::Pays.offset,
+                     RecordGet<int16_t>(EAppServices::CurrentSocieteRecord(), CSociete::kPaysSociete));
+  const long lorient = villes.Insert();
+  ASSERT_GE(lorient, 0);
   CRepresentantView* view = Open(-1);
   ASSERT_NE(view, nullptr);
   Type(view->GetCodeEdit(), "MARC");
@@ -115,7 +128,10 @@ TEST_F(RepresentantView, BothPagesAndTheNotesReachTheStoredRepresentative) {
   Type(Control(view, CRepresentantView::IDC_PRENOM), "Anne");
   Type(Control(view, CRepresentantView::IDC_QUALITE), "Attachee");
   Type(Control(view, CRepresentantView::IDC_ADRESSE), "1 place Neuve");
-  Type(Control(view, CRepresentantView::IDC_CP), "56100");
+  // As chosen in the list of post codes.
+  view->GetCP()->setFocus();
+  view->GetCP()->SetData(lorient);
+  QCoreApplication::sendPostedEvents();
   Type(Control(view, CRepresentantView::IDC_VILLE), "Lorient");
   Type(Control(view, CRepresentantView::IDC_TELEPHONE), "0297000000");
   Type(Control(view, CRepresentantView::IDC_MAIL), "anne@example.fr");

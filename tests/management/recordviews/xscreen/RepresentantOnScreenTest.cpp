@@ -1,0 +1,178 @@
+// The sales-representative record window on a real X server at the sizes
+// of the window walks: its departments page fits and shows its texts; a
+// person clicks the "Région" tab, types a department in the grid's new
+// line, is refused the same department typed again, then on "Infos."
+// chooses "Inactif" with the keys and sees the seven days greyed at once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLocale>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDeptCom.h"
+#include "business/company/CSociete.h"
+#include "business/parties/CRepresentant.h"
+#include "data/EAppServices.h"
+#include "data/GDataTable.h"
+#include "dict/Depart.h"
+#include "dict/DeptCom.h"
+#include "dict/Representant.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "management/recordviews/CRepresentantView.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
+#include "tests/e2e/Driver.h"
+#include "tests/register/touch/xscreen/OnScreen.h"
+#include "tests/walk/Checks.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "ui/layout/GGridWnd.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+#include "ui/views/EPropertySheet.h"
+
+namespace representant_on_screen_test {
+
+namespace {
+
+std::unique_ptr<GDataTable> NewTable(uint32_t id) {
+  if (id == CRepresentant::kTableId) return std::make_unique<CRepresentant>();
+  return std::make_unique<GDataTable>(static_cast<int>(id));
+}
+
+bool Attendre(const std::function<bool()>& condition) {
+  for (int i = 0; i < 300 && !condition(); ++i) QTest::qWait(10);
+  return condition();
+}
+
+int Onglet(QTabBar* onglets, const QString& texte) {
+  for (int i = 0; i < onglets->count(); ++i)
+    if (onglets->tabText(i) == texte) return i;
+  return -1;
+}
+
+int Lignes(EGrid& grid) {
+  int n = 0;
+  for (int row = 0; row < grid.GetNbRows(); ++row) n += grid.GetLine(row) >= 0 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(RepresentantOnScreen, ADepartmentIsTypedOnceAndInactiveGreysTheDaysByClicksAndKeys) {
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen ecran(display);
+  e2e::WorkAtScreen();
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  const int16_t pays = RecordGet<int16_t>(EAppServices::CurrentSocieteRecord(), CSociete::kPaysSociete);
+  for (const auto& [code, nom] : {std::pair{"33", "Gironde"}, std::pair{"69", "Rhône"}}) {
+    GDataTable departements(dict::Depart::kTableId);
+    departements.InitBuffer();
+    auto* d = static_cast<uint8_t*>(departements.GetBuffer());
+    RecordPutText(d, dict::Depart::CodeDepartement.offset, dict::Depart::CodeDepartement.width, code);
+    RecordPutText(d, dict::Depart::NomDepartement.offset, dict::Depart::NomDepartement.width, nom);
+    RecordPut<int16_t>(d, dict::Depart::IDPays.offset, pays);
+    ASSERT_GE(departements.Insert(), 0);
+  }
+  CRepresentant representants;
+  representants.InitBuffer();
+  auto* r = static_cast<uint8_t*>(representants.GetBuffer());
+  RecordPutText(r, dict::Representant::Code.offset, dict::Representant::Code.width, "REP1");
+  RecordPutText(r, dict::Representant::Nom.offset, dict::Representant::Nom.width, "Dupont");
+  const long position = representants.Insert();
+  ASSERT_GE(position, 0);
+  {
+    CDeptCom rows;
+    rows.InitBuffer();
+    auto* row = static_cast<uint8_t*>(rows.GetBuffer());
+    RecordPutText(row, dict::DeptCom::CodeRepres.offset, dict::DeptCom::CodeRepres.width, "REP1");
+    RecordPutText(row, dict::DeptCom::CodeDepartement.offset, dict::DeptCom::CodeDepartement.width, "33");
+    RecordPut<int16_t>(row, dict::DeptCom::CodePays.offset, pays);
+    ASSERT_GE(rows.Insert(), 0);
+  }
+
+  QMdiArea zone;
+  zone.setWindowTitle(QStringLiteral("Korvane"));
+  zone.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+  Attendre([&] { return zone.frameGeometry() != zone.geometry(); });
+  CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &NewTable, [] { return new CBrowseViewTralon; }};
+  CFichiersDoc* document = modele.OpenFiche(CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
+  ASSERT_NE(document, nullptr);
+  CRepresentantView* vue = document->FindView<CRepresentantView>();
+  ASSERT_NE(vue, nullptr);
+  vue->parentWidget()->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
+  QTest::qWait(50);
+
+  EPropertySheet* feuille = vue->GetSheet();
+  QTabBar* pages = feuille->tabBar();
+  const int region = Onglet(pages, QStringLiteral("Région"));
+  ASSERT_GE(region, 0);
+  ASSERT_TRUE(e2e::ClickAt(pages, pages->tabRect(region).center()));
+  GGridWnd* grille = vue->GetDepartementsWnd();
+  ASSERT_TRUE(Attendre([&] { return grille->isVisible(); }));
+  // The page fits the screen and shows its titles.
+  const QRect bureau = QApplication::primaryScreen()->availableGeometry();
+  const std::set<QString> identifiants = walk::DictionaryIdentifiers(
+      QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"), QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
+  walk::Inspector inspecteur(bureau, &identifiants);
+  for (const walk::Fault& faute : inspecteur.Inspect(vue->window())) {
+    const bool departements = faute.detail.contains(QStringLiteral("ctl%1").arg(CRepresentantView::IDC_DEPARTEMENTS));
+    if (departements || faute.check == walk::kLargerThanScreen || faute.check == walk::kOutsideScreen)
+      ADD_FAILURE() << walk::CheckName(faute.check) << ": " << faute.detail.toStdString();
+    else
+      std::cerr << "[ another page ] " << walk::CheckName(faute.check) << ": " << faute.detail.toStdString() << "\n";
+  }
+
+  EGrid& grid = vue->GetDepartements();
+  ASSERT_EQ(Lignes(grid), 1);
+  // The new line follows the stored department.
+  ASSERT_TRUE(e2e::ClickCell(grille, 1, 0));
+  e2e::TypeKeys(QStringLiteral("69\n"));
+  ASSERT_TRUE(Attendre([&] { return Lignes(grid) == 2; }));
+  EXPECT_TRUE(vue->IsModified());
+  // The same department again is refused: nothing added.
+  {
+    EMessageRecorder recorder;
+    ASSERT_TRUE(e2e::ClickCell(grille, 2, 0));
+    e2e::TypeKeys(QStringLiteral("69\n"));
+    ASSERT_TRUE(Attendre([&] { return !recorder.Messages().empty(); }));
+    EXPECT_EQ(ToQString(recorder.Messages()[0].content), QStringLiteral("le département : '69 Rhône' existe déjà"));
+    e2e::PressKey(Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Lignes(grid), 2);
+
+  // "Inactif" chosen with the keys greys the days at once.
+  const int infos = Onglet(pages, QStringLiteral("Infos."));
+  ASSERT_GE(infos, 0);
+  ASSERT_TRUE(e2e::ClickAt(pages, pages->tabRect(infos).center()));
+  QComboBox* etat = vue->GetEtat();
+  ASSERT_TRUE(Attendre([&] { return etat->isVisible(); }));
+  ASSERT_TRUE(e2e::ClickAt(etat));
+  e2e::PressKey(Qt::Key_Down);
+  e2e::PressKey(Qt::Key_Return);
+  ASSERT_TRUE(Attendre([&] { return etat->currentData().toInt() == 1; }));
+  for (int jour = 0; jour < 7; ++jour) EXPECT_FALSE(vue->GetJour(jour)->isEnabled()) << jour;
+  vue->SetModified(false);
+  modele.CloseAllDocuments(true);
+  EWistral::ResetCurrentUser();
+}
+
+}  // namespace representant_on_screen_test
