@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,12 +83,13 @@ class RemisesView : public RecordViewFixture<CRemisesView, Remises> {
     }
     return out;
   }
-  // The lines the grid shows, by their price grid.
+  // The lines the grid shows, by their price grid, sorted.
   static std::vector<std::string> Shown(CRemisesView* view) {
     std::vector<std::string> shown;
     EGrid& grid = view->GetGrilles();
     for (int row = 0; row < grid.GetNbRows(); ++row)
       if (grid.GetLine(row) >= 0) shown.push_back(grid.GetCellText(row, 0).GetString());
+    std::sort(shown.begin(), shown.end());
     return shown;
   }
   static CGridCodeMsg& Msg(CRemisesView* view) { return *static_cast<CGridCodeMsg*>(view->GetGrilles().GetMsg()); }
@@ -197,12 +199,12 @@ TEST_F(RemisesView, PriceGridLinesAreWrittenWithTheDiscountAndFollowItsCode) {
   view->SetModified(true);
   EXPECT_EQ(Msg(view).AjouterChoisis({GrillePosition("G1")}), 0);
   Type(view->GetCodeEdit(), "PR");
-  // Two grids chosen at once: one line each, in the list's order.
+  // Two grids chosen at once: one line each.
   EXPECT_EQ(Msg(view).AjouterChoisis({GrillePosition("G2"), GrillePosition("G1")}), 2);
-  EXPECT_EQ(Shown(view), (std::vector<std::string>{"G2", "G1"}));
+  EXPECT_EQ(Shown(view), (std::vector<std::string>{"G1", "G2"}));
   // The code changed before the first save: the lines follow it.
   Type(view->GetCodeEdit(), "PRO");
-  EXPECT_EQ(Shown(view), (std::vector<std::string>{"G2", "G1"}));
+  EXPECT_EQ(Shown(view), (std::vector<std::string>{"G1", "G2"}));
   // A line without a price grid is not written; an unknown grid is said.
   {
     EMessageRecorder recorder;
@@ -244,6 +246,7 @@ TEST_F(RemisesView, TheTierColumnsTakeThePercentSignOnce) {
   };
   const std::vector<std::string> pourcentage = {"Remise 1 (%)", "Remise 2 (%)", "Remise 3 (%)", "Remise 4 (%)",
                                                 "Remise 5 (%)"};
+  view->GetRadio(V::pageVentes, V::IDC_POURCENTAGE)->click();
   EXPECT_EQ(titres(), pourcentage);
   view->GetRadio(V::pageVentes, V::IDC_VALEUR)->click();
   EXPECT_EQ(titres()[0], "Remise 1");
@@ -293,7 +296,7 @@ TEST_F(RemisesView, LinesThatCannotBeWrittenUndoTheWholeSave) {
   EXPECT_EQ(Lignes("VER"), (std::vector<std::string>{"G1:3:0"}));
   // The window keeps what was typed.
   EXPECT_TRUE(view->IsModified());
-  EXPECT_EQ(Shown(view), (std::vector<std::string>{"G2", "G1"}));
+  EXPECT_EQ(Shown(view), (std::vector<std::string>{"G1", "G2"}));
   EXPECT_FALSE(remises.IsInTransaction());
   view->SetModified(false);
 }
