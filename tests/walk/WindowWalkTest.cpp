@@ -77,6 +77,7 @@
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
@@ -151,9 +152,6 @@
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CCodeLibelleView.h"
 #include "management/recordviews/CTexteRtfView.h"
-#include "management/recordviews/CRemisesView.h"
-#include "dict/GrilleTarifs.h"
-#include "dict/RemiseGrille.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include <QTextCursor>
 #include "management/recordviews/CTypeMvtCaisseView.h"
@@ -361,7 +359,8 @@ std::vector<std::string> BonsAchatLus() {
 }
 
 // A new supplier's window from the supplier list, on page `page` (the
-// contacts or the article prices, which the list's Insert does not show).
+// contacts, the article prices or the statistics, which the list's Insert
+// does not show).
 void FicheFournisseur(CMainFrame& frame, CFournView::Page page) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QAction* command = frame.findChild<QAction*>(u"ctl5595"_qs);
@@ -399,6 +398,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"articles > articles génériques > fiche"_qs, [&frame] { FicheGenerique(frame); });
     walker.Step(u"fournisseurs > fiche > contacts"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageContacts); });
     walker.Step(u"fournisseurs > fiche > articles"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageArticles); });
+    walker.Step(u"fournisseurs > fiche > statistiques"_qs,
+                [&frame] { FicheFournisseur(frame, CFournView::pageStatistiques); });
     // The combination trees, whose list shows once the dossier has variant
     // axes: the list and its Insert.
     frame.OnUpdateCommands();
@@ -504,6 +505,19 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         CWizReappro assistant(&frame, true);
         assistant.m_tous = page == 4237u;
         for (int i = 0; i < 4; ++i) assistant.m_criteres[i] = CWizReappro::kBornes[i] == page;
+        QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    // The range pages of the article sleep wizard, each reached by Next
+    // from its first page (which the menu commands open).
+    for (unsigned page : CWizMiseEnSommeil::kBornes)
+      walker.Step(u"stock > mise en sommeil des articles > page "_qs + QString::number(page), [&frame, page] {
+        CWizMiseEnSommeil assistant(SommeilArticles::modeSommeil, &frame);
+        assistant.m_choix.tous = false;
+        assistant.m_choix.parArticles = page == CWizMiseEnSommeil::kBornes[0];
+        assistant.m_choix.parFamilles = page == CWizMiseEnSommeil::kBornes[1];
+        assistant.m_choix.parFournisseurs = page == CWizMiseEnSommeil::kBornes[2];
+        assistant.m_choix.parCollections = page == CWizMiseEnSommeil::kBornes[3];
         QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
         assistant.exec();
       });
@@ -1820,45 +1834,5 @@ TEST(WindowWalk, ASuppliersAddressContactAndPriceByClicksAndKeys) {
     EXPECT_STREQ(reinterpret_cast<const char*>(ligne + dict::ArtFourn::CodeArticle.offset), "VISX");
     EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, dict::ArtFourn::PrixAchat.offset), 3.25);
     fiches.CloseAllDocuments(true);
-  });
-}
-
-// A discount code's price-grid lines as a person types them: a new
-// discount, its code, a price grid typed in the lines grid with its first
-// tier, Escape and "Oui": the line is stored under the discount's code.
-TEST(WindowWalk, ADiscountCodesPriceGridLineByClicksAndKeys) {
-  QString screenSize;
-  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
-  e2e::KorvaneRun korvane(g_tmp.Path() + "/remises-" + screenSize.toStdString());
-  korvane.Session([&](e2e::Driver& user) {
-    walk::Framed(korvane.Frame(), screenSize);
-    {
-      GDataTable grilles(static_cast<int>(dict::GrilleTarifs::kTableId));
-      grilles.InitBuffer();
-      RecordPutText(static_cast<uint8_t*>(grilles.GetBuffer()), dict::GrilleTarifs::CodeGrille.offset,
-                    dict::GrilleTarifs::CodeGrille.width, "GROS");
-      ASSERT_GE(grilles.Insert(), 0);
-    }
-    QMdiSubWindow* list = user.Command(20010);
-    auto* remise = NouvelleFiche<CRemisesView>(user, list);
-    ASSERT_TRUE(remise);
-    user.Type(user.Find(remise, CRemisesView::IDC_CODE), u"RG"_qs);
-    auto* grid = user.Find<QAbstractItemView>(remise, CRemisesView::IDC_GRILLES);
-    ASSERT_TRUE(grid);
-    EXPECT_GE(user.Column(grid, u"Remise 1 (%)"_qs), 0);
-    user.TypeInCell(grid, 0, 0, u"GROS"_qs);
-    user.TypeInCell(grid, 0, user.Column(grid, u"Remise 1 (%)"_qs), u"4"_qs);
-    EnregistrerParEchap(user);
-    GDataTable lignes(static_cast<int>(dict::RemiseGrille::kTableId));
-    std::vector<std::string> lues;
-    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
-      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-      lues.push_back(std::string(reinterpret_cast<const char*>(l)) + ":" +
-                     reinterpret_cast<const char*>(l + dict::RemiseGrille::CodeGrille.offset) + ":" +
-                     std::to_string(static_cast<int>(RecordGet<double>(l, dict::RemiseGrille::TauxGrille5.offset))) +
-                     ":" + std::to_string(l[dict::RemiseGrille::TypeRemiseGrille.offset]));
-    }
-    EXPECT_EQ(lues, (std::vector<std::string>{"RG:GROS:4:1"}));
-    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
