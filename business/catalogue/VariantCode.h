@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "dict/Article.h"
 
 // Characters of an article code, of a generic code and of an article
-// designation.
-inline constexpr int kVariantCodeLength = 16;
-inline constexpr int kVariantPrefixLength = 7;
-inline constexpr int kVariantDesignationLength = 80;
+// designation: the article record's fields, their terminating zero aside.
+inline constexpr int kVariantCodeLength = dict::Article::CodeArt.width - 1;
+inline constexpr int kVariantPrefixLength = dict::Article::CodeArtMaster.width - 1;
+inline constexpr int kVariantDesignationLength = dict::Article::Designation.width - 1;
 
 // `value` right-padded with "0" to `width` characters; a longer value is
 // kept whole.

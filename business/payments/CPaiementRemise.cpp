@@ -7,6 +7,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/ReglementsCommon.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "dict/ModeRegl.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
@@ -327,4 +329,27 @@ Resultat remise_bq::Enregistrer(CPaiementRemise& paiements, CSociete& societe, c
   if (!ecriture.CloseTransaction()) return Resultat::echec;
   if (remisOut) *remisOut = std::move(remis);
   return Resultat::enregistre;
+}
+
+remise_bq::Reprise remise_bq::PrendreReprise(const Chaine& cle, bool avecType) {
+  const ERegKey key{cle};
+  auto prendre = [&key](const char* nom) {
+    ERegValue valeur = key[Chaine(nom)];
+    const Chaine texte = valeur.Get(Chaine());
+    if (!texte.IsEmpty()) valeur.Set(Chaine());
+    return texte;
+  };
+  Reprise reprise;
+  reprise.mode = prendre("Mode de règlement");
+  if (const Chaine texte = prendre("Date de Paiements générés"); !texte.IsEmpty()) {
+    EDate date;
+    if (date.StringToDate(texte)) reprise.date = date;
+  }
+  reprise.devise = prendre("Devise");
+  if (avecType) {
+    ERegValue valeur = key[Chaine("Type Mode de règlement")];
+    reprise.type = static_cast<int>(valeur.Get(0u));
+    if (reprise.type != 0) valeur.Set(0u);
+  }
+  return reprise;
 }

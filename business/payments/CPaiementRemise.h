@@ -156,6 +156,19 @@ class CPaiementRemiseVirement : public CPaiementRemise {
 
 namespace remise_bq {
 
+// What the generation of payments hands over to a remittance window under
+// the registry key `cle` ("Générer Règlements/Client" or
+// "Générer Règlements/Fourn"), each value taken once: read, then cleared
+// ("" or 0). The payment type "Type Mode de règlement" is read only when
+// `avecType` (the disbursements').
+struct Reprise {
+  Chaine mode;    // "Mode de règlement"; empty: none
+  EDate date;     // "Date de Paiements générés"; not valid: none
+  Chaine devise;  // "Devise"; empty: none
+  int type = 0;   // "Type Mode de règlement"; 0: none
+};
+Reprise PrendreReprise(const Chaine& cle, bool avecType);
+
 // Whether a payment of the remittances of `sorte` already carries the
 // remittance number `numero` (key 6).
 bool NumeroUtilise(EDataTable& paiements, const Numero& numero, const Sorte& sorte = kRemiseClients);

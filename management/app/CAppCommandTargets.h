@@ -105,4 +105,7 @@ struct CAppCommandTargets {
   // (command 6175), once their right was checked.
   std::function<void(CTralonApp& app)> reorder;
   std::function<void(CTralonApp& app)> assembly;
+  // The article sleep wizard (command 20415, `mode` 1) and its activation
+  // mode (command 20807, `mode` 0), once their right was checked.
+  std::function<void(CTralonApp& app, int mode)> articleSleep;
 };

@@ -74,7 +74,7 @@ enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, ask
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
                   stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
-                  reorder, assembly, bankRemittance, inventory, vouchers };
+                  reorder, assembly, bankRemittance, inventory, vouchers, articleSleep };
 
 struct MenuCommand {
   int id;
@@ -106,6 +106,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6269, Kind::receptions, 0},
     {4170, Kind::tradeDeclaration, 0},
     {6245, Kind::reorder, 0},        {6175, Kind::assembly, 0},
+    {20415, Kind::articleSleep, 1},  {20807, Kind::articleSleep, 0},
     {5748, Kind::bankRemittance, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
@@ -218,6 +219,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
     case Kind::reorder: return !m_frontOffice && targets.reorder;
     case Kind::assembly: return !m_frontOffice && targets.assembly;
+    case Kind::articleSleep: return !m_frontOffice && targets.articleSleep;
     case Kind::bankRemittance: return !m_frontOffice && targets.bankRemittance && EWistral::HasRight(5748);
     case Kind::stockMovements: return static_cast<bool>(targets.stockMovements);
     case Kind::stockState: return static_cast<bool>(targets.stockState);
@@ -325,6 +327,7 @@ bool CTralonApp::RunMenuCommand(int id) {
     // The batch wizards check their right here, whatever the menu's state.
     case Kind::reorder:
     case Kind::assembly:
+    case Kind::articleSleep:
       if (!IsDossierOpen()) break;
       if (!EWistral::HasRight(id)) {
         ShowTaskMessage(GetMainWnd(), DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
@@ -332,6 +335,8 @@ bool CTralonApp::RunMenuCommand(int id) {
       }
       if (command->kind == Kind::reorder) {
         if (CheckDossierSetup()) targets.reorder(*this);
+      } else if (command->kind == Kind::articleSleep) {
+        targets.articleSleep(*this, command->type);
       } else {
         targets.assembly(*this);
       }

@@ -38,7 +38,8 @@ void SetCodeRange(GDataTable& table, int key, const Chaine& from, const Chaine& 
   table.SetKeyRange(key, low.data(), width, high.data(), width);
 }
 
-Result Run(GDataTable& table, int key, const Lot& lot, const std::function<bool(uint8_t* record)>& classer) {
+Result Run(GDataTable& table, int key, const Lot& lot, const std::function<bool(uint8_t* record)>& classer,
+           const std::function<bool(const uint8_t* record)>& retenir) {
   Result result;
   CProgressClient progress(lot.title);
   progress.Create(lot.parent);
@@ -58,6 +59,7 @@ Result Run(GDataTable& table, int key, const Lot& lot, const std::function<bool(
     }
     auto* r = static_cast<uint8_t*>(table.GetBuffer());
     const Chaine code(reinterpret_cast<const char*>(r) + lot.codeOffset, lot.codeWidth, true);
+    if (retenir && !retenir(r)) continue;
     if (table.Lock(position, false) < 0) {
       held = code;
       result.failed = true;
@@ -78,6 +80,7 @@ Result Run(GDataTable& table, int key, const Lot& lot, const std::function<bool(
     if (table.IsInTransaction()) table.AbortTransaction();
     if (!result.cancelled) result.failed = true;
     if (!held.IsEmpty()) {
+      result.held = true;
       Chaine message;
       message.Format(Text(lot.heldMessage).GetString(), held.GetString());
       EAppServices::ShowTaskMessage(lot.parent, message, EAppServices::kTaskButtonOk, Chaine(),

@@ -58,10 +58,14 @@ struct Result {
   long count = 0;  // 0 unless the run was kept
   bool cancelled = false;
   bool failed = false;
+  bool held = false;  // failed on a record held elsewhere, named to the user
 };
 
 // Runs `classer` on each record of the table's range on key `key`, in key
 // order, then writes it back; `classer` says whether the record counts.
-Result Run(GDataTable& table, int key, const Lot& lot, const std::function<bool(uint8_t* record)>& classer);
+// With `retenir`, the records it refuses are passed over: neither locked
+// nor written.
+Result Run(GDataTable& table, int key, const Lot& lot, const std::function<bool(uint8_t* record)>& classer,
+           const std::function<bool(const uint8_t* record)>& retenir = nullptr);
 
 }  // namespace classement

@@ -293,7 +293,7 @@ void CPiedTabView::Construire() {
     bouton->setText(ToQString(Chaine(texte)));
     bouton->setToolTip(ToQString(Chaine("Accès à la fiche mode de règlement")));
     placer(bouton, id, ligne++, 0);
-    connect(bouton, &QPushButton::clicked, this, [this, id] { OnCommande(id); });
+    connect(bouton, &QPushButton::clicked, this, [this, commande = id] { OnCommande(commande); });
   }
   auto* regle = new QComboBox(this);
   facture::RemplirRegles(regle);

@@ -379,28 +379,18 @@ CRemiseBqView::~CRemiseBqView() {
 }
 
 void CRemiseBqView::RepriseGeneration() {
-  // What the generation of payments hands over, taken once.
-  const ERegKey cle{Chaine("Générer Règlements/Client")};
-  auto prendre = [&cle](const char* nom) {
-    ERegValue valeur = cle[Chaine(nom)];
-    const Chaine texte = valeur.Get(Chaine());
-    if (!texte.IsEmpty()) valeur.Set(Chaine());
-    return texte;
-  };
+  const remise_bq::Reprise reprise = remise_bq::PrendreReprise(Chaine("Générer Règlements/Client"), false);
   m_remplissage = true;
-  if (const Chaine mode = prendre("Mode de règlement"); !mode.IsEmpty())
-    if (const int i = m_modes->findData(ToQString(mode)); i >= 0) m_modes->setCurrentIndex(i);
-  if (const Chaine texte = prendre("Date de Paiements générés"); !texte.IsEmpty()) {
-    EDate date;
-    if (date.StringToDate(texte)) {
-      m_periode->setCurrentIndex(m_periode->count() - 1);
-      m_du->SetDate(date);
-      m_au->SetDate(date);
-      m_debut = m_fin = date;
-    }
+  if (!reprise.mode.IsEmpty())
+    if (const int i = m_modes->findData(ToQString(reprise.mode)); i >= 0) m_modes->setCurrentIndex(i);
+  if (reprise.date.IsValid()) {
+    m_periode->setCurrentIndex(m_periode->count() - 1);
+    m_du->SetDate(reprise.date);
+    m_au->SetDate(reprise.date);
+    m_debut = m_fin = reprise.date;
   }
-  if (const Chaine devise = prendre("Devise"); !devise.IsEmpty())
-    if (const int i = m_devises->findData(ToQString(devise)); i >= 0) m_devises->setCurrentIndex(i);
+  if (!reprise.devise.IsEmpty())
+    if (const int i = m_devises->findData(ToQString(reprise.devise)); i >= 0) m_devises->setCurrentIndex(i);
   m_remplissage = false;
 }
 

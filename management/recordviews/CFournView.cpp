@@ -52,6 +52,8 @@
 #include "framework/wistral/EWistral.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
+#include "management/statpages/CCliStats.h"
+#include "management/statpages/CStatistiquesTiers.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -400,7 +402,9 @@ CFournView::CFournView(QWidget* parent)
   m_pages[pageAchat] = achatPage;
   m_pages[pageArticles] = m_articlesPage;
   m_pages[pageInfos] = infosPage;
-  m_pages[pageStatistiques] = new QWidget(m_sheet);
+  m_statistiques = std::make_unique<CStatistiquesFournisseur>();
+  m_statPage = new CFrnStats(m_statistiques.get(), "Fiche Fournisseurs", m_sheet);
+  m_pages[pageStatistiques] = m_statPage;
   m_pages[pageChampsPerso] = new QWidget(m_sheet);
   m_pages[pageDivers] = diversPage;
   const char* titres[kNbPages] = {"Adresse", "Contacts", "Banque / Mode de règlement", "Compte", "Achat",
@@ -411,6 +415,8 @@ CFournView::CFournView(QWidget* parent)
 }
 
 CFournView::~CFournView() {
+  // The pages go after the statistics: none is shown again meanwhile.
+  disconnect(m_sheet, nullptr, this, nullptr);
   m_articlesPage->SaveLayout();
   m_articlesPage->Liberer();
   if (m_regles) m_regles->DetachBuffer();
@@ -499,6 +505,10 @@ void CFournView::ActivatePage(QWidget* page) {
   if (page == m_adressePage) m_adressePage->OnSetActive();
   else if (page == m_contactPage) m_contactPage->OnSetActive();
   else if (page == m_articlesPage) m_articlesPage->OnSetActive();
+  else if (page == m_statPage) {
+    m_statPage->SetRecord(GetBuffer());
+    m_statPage->OnSetActive();
+  }
 }
 
 bool CFournView::OnFrameCommand(int id) {

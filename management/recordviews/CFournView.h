@@ -41,6 +41,9 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+class CFrnStats;
+class IStatistiquesFiche;
+
 class CFournView : public CFicheTravailView {
  public:
   enum { IDD = 4127, IDC_CODE = 25128, IDC_CIVILITE = 25129, IDC_NOM = 25130, IDC_FAMILLE = 26713 };
@@ -117,6 +120,7 @@ class CFournView : public CFicheTravailView {
   CFrnAdresse* GetAdressePage() const { return m_adressePage; }
   CFrnContact* GetContactPage() const { return m_contactPage; }
   CFrnArticles* GetArticlesPage() const { return m_articlesPage; }
+  CFrnStats* GetStatPage() const { return m_statPage; }
   // The agenda of the appointments (not owned; null: none, the command
   // stays disabled).
   void SetAgenda(IAgendaTiers* agenda);
@@ -231,6 +235,10 @@ class CFournView : public CFicheTravailView {
   CFrnAdresse* m_adressePage = nullptr;
   CFrnContact* m_contactPage = nullptr;
   CFrnArticles* m_articlesPage = nullptr;
+  // The supplier's purchases month by month, computed each time the page
+  // is shown.
+  std::unique_ptr<IStatistiquesFiche> m_statistiques;
+  CFrnStats* m_statPage = nullptr;
   QWidget* m_previous = nullptr;
   IAgendaTiers* m_agenda = nullptr;
   bool m_lignesChargees = false;

@@ -76,6 +76,8 @@ bool CStatCAPage::OnSetActive() {
     if (!m_stats->CalcStats(m_record, Chaine(), start, end)) m_stats->InitBuffer();
   }
   m_source->Redraw();
+  // The side headings whole: the months' names as they read today.
+  m_source->FitRowHeadings(m_grid);
   m_shown = true;
   return true;
 }

@@ -73,3 +73,11 @@ class CFamFrnStat : public CStatCAPage {
   CFamFrnStat(IStatistiquesFiche* statistiques, const Chaine& settingsKey, QWidget* parent = nullptr)
       : CStatCAPage(IDD, "Grilles/Famille Fourn/Stats", true, statistiques, settingsKey, parent) {}
 };
+
+// The supplier record view's page: the supplier's purchases.
+class CFrnStats : public CStatCAPage {
+ public:
+  enum { IDD = 4235 };
+  CFrnStats(IStatistiquesFiche* statistiques, const Chaine& settingsKey, QWidget* parent = nullptr)
+      : CStatCAPage(IDD, "Grilles/Fourn/Stats", true, statistiques, settingsKey, parent) {}
+};

@@ -1,6 +1,7 @@
 #include "management/statpages/CStatistiquesTiers.h"
 
 #include "business/catalogue/RecordBytes.h"
+#include "dict/Fourn.h"
 
 namespace {
 
@@ -49,22 +50,30 @@ bool CStatistiquesClient::CalcStats(const uint8_t* record, const Chaine&, const 
   return trouve;
 }
 
-CStatistiquesFamille::CStatistiquesFamille(bool clients) : m_deClients(clients) {}
+CStatistiquesTable::CStatistiquesTable(std::unique_ptr<CStatTiers> table, int codeOffset)
+    : m_table(std::move(table)), m_codeOffset(codeOffset) {}
 
-void CStatistiquesFamille::InitBuffer() {
-  m_clients.InitBuffer();
-  m_fournisseurs.InitBuffer();
+CStatistiquesFamille::CStatistiquesFamille(bool clients)
+    : CStatistiquesTable(clients ? std::unique_ptr<CStatTiers>(std::make_unique<CStatFamCli>())
+                                 : std::make_unique<CStatFamFrn>(),
+                         0) {}
+
+CStatistiquesFournisseur::CStatistiquesFournisseur()
+    : CStatistiquesTable(std::make_unique<CStatFrn>(), dict::Fourn::Code.offset) {}
+
+void CStatistiquesTable::InitBuffer() {
+  m_table->InitBuffer();
   m_record = SStatFiche{};
 }
 
-bool CStatistiquesFamille::CalcStats(const uint8_t* record, const Chaine&, const EDate& debut, const EDate& fin) {
+bool CStatistiquesTable::CalcStats(const uint8_t* record, const Chaine&, const EDate& debut, const EDate& fin) {
   m_record = SStatFiche{};
   if (!record) return false;
   EDate start = debut, end = fin;
   PeriodeTiers(start, end);
-  CStatTiers& table = m_deClients ? static_cast<CStatTiers&>(m_clients) : m_fournisseurs;
+  CStatTiers& table = *m_table;
   const CStatTiers::Disposition& d = table.GetDisposition();
-  const Chaine code(reinterpret_cast<const char*>(record), d.largeurCode, true);
+  const Chaine code(reinterpret_cast<const char*>(record) + m_codeOffset, d.largeurCode, true);
   table.InitBuffer();
   const bool trouve = table.CalcStats(code, start, end);
   const auto* r = static_cast<const uint8_t*>(table.GetBuffer());

@@ -5,6 +5,7 @@
 // to its end (the total).
 // User-interface thread.
 #include <cstdint>
+#include <memory>
 
 #include "business/parties/CStatCli.h"
 #include "business/parties/CStatTiers.h"
@@ -26,12 +27,10 @@ class CStatistiquesClient : public IStatistiquesFiche {
   SStatFiche m_record;
 };
 
-// The families' statistics; the record is a family's, its code first.
-class CStatistiquesFamille : public IStatistiquesFiche {
+// The statistics of one table of parties' figures (families, suppliers);
+// the record is the party's, its code at `codeOffset`.
+class CStatistiquesTable : public IStatistiquesFiche {
  public:
-  // Customer families, else supplier families (their purchases as the
-  // turnover).
-  explicit CStatistiquesFamille(bool clients);
   void InitBuffer() override;
   bool CalcStats(const uint8_t* record, const Chaine& depot, const EDate& start, const EDate& end) override;
   bool CalcStatsAllDepots(const uint8_t* record, const EDate& start, const EDate& end) override {
@@ -40,9 +39,26 @@ class CStatistiquesFamille : public IStatistiquesFiche {
   void CalcPMP() override {}
   const SStatFiche& GetRecord() const override { return m_record; }
 
+ protected:
+  CStatistiquesTable(std::unique_ptr<CStatTiers> table, int codeOffset);
+
  private:
-  CStatFamCli m_clients;
-  CStatFamFrn m_fournisseurs;
-  bool m_deClients;
+  std::unique_ptr<CStatTiers> m_table;
+  int m_codeOffset;
   SStatFiche m_record;
+};
+
+// The families' statistics; the record is a family's, its code first.
+class CStatistiquesFamille : public CStatistiquesTable {
+ public:
+  // Customer families, else supplier families (their purchases as the
+  // turnover).
+  explicit CStatistiquesFamille(bool clients);
+};
+
+// The suppliers' statistics, their purchases as the turnover; the record
+// is a supplier's.
+class CStatistiquesFournisseur : public CStatistiquesTable {
+ public:
+  CStatistiquesFournisseur();
 };

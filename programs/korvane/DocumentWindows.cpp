@@ -46,6 +46,7 @@
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "ui/browse/CBrowseViewTralon.h"
+#include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "management/editor/CRechercheLigPiecesDocTemplate.h"
 #include "management/editor/CRechercheLigPiecesMDIChildWnd.h"
@@ -254,6 +255,10 @@ void InstallDocumentWindows(CTralonApp& app) {
     };
     dialogue.exec();
   });
+  targets.articleSleep = [](CTralonApp& a, int mode) {
+    HandOver(a);
+    CWizMiseEnSommeil::Executer(a.GetMainWnd(), mode);
+  };
   targets.assembly = [ouvrirCommande](CTralonApp& a) {
     HandOver(a);
     CWizAssemblage::Executer(a.GetMainWnd(), [&a, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {

@@ -1226,6 +1226,9 @@ void Driver::Choose(QWidget* widget, const QString& text) {
     // in it.
     ASSERT_TRUE(ClickAt(combo, QPoint(combo->width() - 8, combo->height() / 2)));
     QAbstractItemView* list = combo->view();
+    // A click the combo did not take is made again, as for a menu title.
+    if (!WaitFor([list] { return list->isVisible(); }, kTimeout / 2))
+      ASSERT_TRUE(ClickAt(combo, QPoint(combo->width() - 8, combo->height() / 2)));
     ASSERT_TRUE(WaitFor([list] { return list->isVisible(); }, kTimeout)) << "the list of " << combo->objectName().toStdString() << " does not open";
     ASSERT_TRUE(ClickCell(list, index, combo->modelColumn()));
     EXPECT_TRUE(WaitFor([list] { return !list->isVisible(); }, kTimeout));

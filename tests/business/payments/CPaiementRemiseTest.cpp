@@ -15,6 +15,8 @@
 #include "business/documents/CPiece.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace remise_banque_test {
@@ -332,6 +334,57 @@ TEST_F(RemiseBanque, TheSupplierPaymentsOfATransferRemittanceAndTheirCounter) {
   EXPECT_EQ(suivant.numero, numero.numero + 1);
   EXPECT_EQ(Compteur(), clients) << "the customers' counter is not the suppliers'";
   EXPECT_TRUE(NumeroUtilise(paiements, numero, kRemiseFournisseurs));
+}
+
+// What the generation of payments hands over is taken once, under the key
+// of its window alone; the payment type only by the disbursements, 0
+// meaning none; a date that does not read is dropped all the same.
+TEST(RepriseGeneration, EachValueIsTakenOnceUnderItsOwnKey) {
+  const Chaine clients("Générer Règlements/Client"), fournisseurs("Générer Règlements/Fourn");
+  auto poser = [](const Chaine& nom, const char* mode, const char* date, const char* devise, uint32_t type) {
+    const ERegKey cle{nom};
+    cle[Chaine("Mode de règlement")].Set(Chaine(mode));
+    cle[Chaine("Date de Paiements générés")].Set(Chaine(date));
+    cle[Chaine("Devise")].Set(Chaine(devise));
+    cle[Chaine("Type Mode de règlement")].Set(type);
+  };
+  const Chaine fin = EDate(2026, 12, 31).DateToString(EDate::formatFull);
+  poser(clients, "RPRL", fin.GetString(), "USD", 8);
+  poser(fournisseurs, "RVIR", EDate(2024, 2, 29).DateToString(EDate::formatFull).GetString(), "", 8);
+
+  Reprise f = PrendreReprise(fournisseurs, true);
+  EXPECT_EQ(std::string(f.mode.GetString()), "RVIR");
+  EXPECT_EQ(f.date, EDate(2024, 2, 29));
+  EXPECT_TRUE(f.devise.IsEmpty());
+  EXPECT_EQ(f.type, 8);
+  const ERegKey cleF{fournisseurs};
+  EXPECT_TRUE(cleF[Chaine("Mode de règlement")].Get(Chaine("?")).IsEmpty());
+  EXPECT_TRUE(cleF[Chaine("Date de Paiements générés")].Get(Chaine("?")).IsEmpty());
+  EXPECT_EQ(cleF[Chaine("Type Mode de règlement")].Get(99u), 0u);
+  f = PrendreReprise(fournisseurs, true);
+  EXPECT_TRUE(f.mode.IsEmpty());
+  EXPECT_FALSE(f.date.IsValid());
+  EXPECT_EQ(f.type, 0);
+
+  // The customers' key was left alone; its type is not theirs to take.
+  Reprise c = PrendreReprise(clients, false);
+  EXPECT_EQ(std::string(c.mode.GetString()), "RPRL");
+  EXPECT_EQ(c.date, EDate(2026, 12, 31));
+  EXPECT_EQ(std::string(c.devise.GetString()), "USD");
+  EXPECT_EQ(c.type, 0);
+  const ERegKey cleC{clients};
+  EXPECT_EQ(cleC[Chaine("Type Mode de règlement")].Get(0u), 8u);
+  cleC[Chaine("Type Mode de règlement")].Set(0u);
+  c = PrendreReprise(clients, false);
+  EXPECT_TRUE(c.mode.IsEmpty());
+  EXPECT_TRUE(c.devise.IsEmpty());
+
+  // A date that does not read is no date, and is not offered again.
+  poser(fournisseurs, "", "31/02/x", "", 0);
+  f = PrendreReprise(fournisseurs, true);
+  EXPECT_FALSE(f.date.IsValid());
+  EXPECT_TRUE(cleF[Chaine("Date de Paiements générés")].Get(Chaine("?")).IsEmpty());
+  EXPECT_EQ(f.type, 0);
 }
 
 }  // namespace remise_banque_test

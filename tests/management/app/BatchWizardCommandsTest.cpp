@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <vector>
 
 #include "data/EAppServices.h"
 #include "data/ui/DataUiText.h"
@@ -90,6 +91,41 @@ TEST_F(BatchWizardCommands, AUserWithoutTheRightGetsTheRefusalFromTheMenuAndFrom
   EXPECT_FALSE(Refused());
   EXPECT_EQ(reorders, 1);
   EXPECT_EQ(assemblies, 1);
+  EWistral::ResetCurrentUser();
+}
+
+TEST_F(BatchWizardCommands, TheArticleSleepCommandsCheckTheirRightAndGiveTheirMode) {
+  auto app = StartApp();
+  ASSERT_TRUE(app->IsDossierOpen());
+  EXPECT_FALSE(app->HasCommand(20415)) << "no wizard, no command";
+  std::vector<int> modes;
+  app->GetCommandTargets().articleSleep = [&modes](CTralonApp&, int mode) { modes.push_back(mode); };
+  CMainFrame& frame = *app->GetMainFrame();
+  frame.OnUpdateCommands();
+  QMenu* stock = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu61225"));
+  ASSERT_TRUE(stock);
+  QAction* sommeil = nullptr;
+  QAction* activation = nullptr;
+  for (QAction* a : stock->actions()) {
+    if (a->data().toInt() == 20415) sommeil = a;
+    if (a->data().toInt() == 20807) activation = a;
+  }
+  ASSERT_TRUE(sommeil && activation);
+  EXPECT_EQ(sommeil->text(), QStringLiteral("Mise en sommeil des artic&les..."));
+  EXPECT_EQ(activation->text(), QStringLiteral("Mise en statut \"Actif\" des articles..."));
+  EWistral::SetCurrentUser("U1", {20415});
+  frame.OnUpdateCommands();
+  ASSERT_TRUE(activation->isEnabled());
+  m_messages.Clear();
+  activation->trigger();
+  EXPECT_TRUE(Refused()) << "the activation has a right of its own";
+  EXPECT_TRUE(modes.empty());
+  m_messages.Clear();
+  sommeil->trigger();
+  EXPECT_FALSE(Refused());
+  EWistral::SetCurrentUser("U2", {20807});
+  activation->trigger();
+  EXPECT_EQ(modes, (std::vector<int>{1, 0}));
   EWistral::ResetCurrentUser();
 }
 

@@ -31,6 +31,7 @@
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CFourn.h"
+#include "business/parties/CStatTiers.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/Adresses.h"
@@ -43,6 +44,8 @@
 #include "dict/Societe.h"
 #include "dict/Villes.h"
 #include "framework/orvasse/EDate.h"
+#include "management/statpages/CCliStats.h"
+#include "ui/grid/CGridCtrl.h"
 #include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
@@ -485,6 +488,43 @@ TEST_F(FournView, TheMemoIsSavedWithTheSupplierAndGoesWhenEmptied) {
   again->GetInfos()->clear();
   ASSERT_TRUE(again->Save());
   EXPECT_LT(memos.Find(CMemos::memoFournisseur, "MEMO"), 0);
+}
+
+// The statistics page shows the purchases of the supplier shown, this
+// month in the last line, each time it is shown; a new supplier's are
+// zeros.
+TEST_F(FournView, TheStatisticsPageShowsThePurchasesOfTheSupplierShown) {
+  const long position = Insert("ACHAT", "Achats");
+  ASSERT_GE(position, 0);
+  std::vector<uint8_t> stored;
+  ASSERT_TRUE(Stored("ACHAT", stored));
+  EDate today;
+  today.Today();
+  CStatFrn achats;
+  ASSERT_TRUE(achats.SeekStat(stored.data(), today.GetYear(), true));
+  ASSERT_TRUE(achats.MajStatPiece(today.GetMonth(), 321.5, true));
+  CFournView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CFournView::pageStatistiques);
+  CGridCtrl* grid = view->GetStatPage()->GetGrid();
+  const auto cell = [grid](int line) { return grid->model()->data(grid->model()->index(line, 0)).toString(); };
+  EXPECT_EQ(cell(12), "321.50");
+  EXPECT_EQ(cell(13), "321.50");
+  EXPECT_EQ(grid->model()->headerData(12, Qt::Vertical).toString(),
+            ToQString(EDate(today.GetYear(), today.GetMonth(), 1).DateToString(44)));
+  // Booked meanwhile: shown again, the page reads it.
+  ASSERT_TRUE(achats.SeekStat(stored.data(), today.GetYear(), true));
+  ASSERT_TRUE(achats.MajStatPiece(today.GetMonth(), 10, true));
+  view->ShowPage(CFournView::pageAdresse);
+  view->ShowPage(CFournView::pageStatistiques);
+  EXPECT_EQ(cell(12), "331.50");
+
+  CFournView* nouveau = Open(-1);
+  ASSERT_NE(nouveau, nullptr);
+  nouveau->ShowPage(CFournView::pageStatistiques);
+  CGridCtrl* vide = nouveau->GetStatPage()->GetGrid();
+  for (int line = 0; line < 14; ++line)
+    EXPECT_EQ(vide->model()->data(vide->model()->index(line, 0)).toString(), "0.00") << line;
 }
 
 TEST_F(FournView, WithoutTheRightNothingChangesAndACopyTakesACodeOfItsOwn) {

@@ -3,9 +3,11 @@
 // movements booked: each shows the figures the period's computation gives.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@
 #include "management/statpages/CCliStats.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CStatCli.h"
+#include "business/parties/CFourn.h"
+#include "business/parties/CStatTiers.h"
+#include "dict/Fourn.h"
+#include "framework/qt/QtText.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
@@ -235,6 +241,57 @@ TEST_F(StatPagesBookings, TheCustomerAndFamilyPagesShowTheBookedTurnover) {
   EXPECT_EQ(Cell(fiche.GetGrid(), 12, 0), "85.00");
   EXPECT_EQ(Cell(fiche.GetGrid(), 12, 1), "21.25");
   EXPECT_EQ(Cell(fiche.GetGrid(), 0, 0), "20.00");
+}
+
+// The supplier page shows the purchases its invoices booked, the months
+// across a year's end in their lines, what precedes them in "Report"; in
+// thousands with no decimals. A supplier without statistics shown next
+// shows zeros on every line, nothing of the previous one.
+TEST_F(StatPagesBookings, TheSupplierPageShowsTheBookedPurchasesThenZerosForANewcomer) {
+  CFourn fournisseurs;
+  std::vector<std::vector<uint8_t>> records;
+  for (const char* code : {"F1", "F2"}) {
+    fournisseurs.InitBuffer();
+    std::strcpy(static_cast<char*>(fournisseurs.GetBuffer()) + dict::Fourn::Code.offset, code);
+    ASSERT_GE(fournisseurs.Insert(), 0);
+    const auto* b = static_cast<const uint8_t*>(fournisseurs.GetBuffer());
+    records.emplace_back(b, b + fournisseurs.GetSizeBuffer());
+  }
+  CStatFrn achats;
+  for (const auto& [annee, mois, ht] : {std::tuple{2024, 6, 20.0}, {2024, 7, 1.5}, {2024, 12, 98765.4}, {2025, 1, 10.0},
+                                        {2025, 6, 5.0}, {2025, 7, 400.0}}) {
+    ASSERT_TRUE(achats.SeekStat(records[0].data(), annee, true));
+    ASSERT_TRUE(achats.MajStatPiece(mois, ht, true));
+  }
+  CStatistiquesFournisseur statistiques;
+  CFrnStats page(&statistiques, "Fiche Fournisseurs");
+  page.SetToday(EDate(2025, 6, 30));
+  page.SetRecord(records[0].data());
+  page.OnSetActive();
+  CGridCtrl* grid = page.GetGrid();
+  ASSERT_EQ(grid->model()->rowCount(), 14);
+  EXPECT_EQ(grid->model()->columnCount(), 1);
+  const auto heading = [grid](int line) { return grid->model()->headerData(line, Qt::Vertical).toString(); };
+  EXPECT_EQ(heading(0), "Report");
+  EXPECT_EQ(heading(1), ToQString(EDate(2024, 7, 1).DateToString(44)));
+  EXPECT_EQ(heading(12), ToQString(EDate(2025, 6, 1).DateToString(44)));
+  EXPECT_NE(heading(1), heading(12));
+  EXPECT_EQ(heading(13), "Total");
+  EXPECT_EQ(Cell(grid, 0, 0), "20.00") << "June 2024, before the twelve months";
+  EXPECT_EQ(Cell(grid, 1, 0), "1.50") << "July 2024";
+  EXPECT_EQ(Cell(grid, 6, 0), "98765.40") << "December";
+  EXPECT_EQ(Cell(grid, 7, 0), "10.00") << "January";
+  EXPECT_EQ(Cell(grid, 12, 0), "5.00") << "June 2025";
+  EXPECT_EQ(Cell(grid, 13, 0), "98801.90") << "July 2025 is after the period";
+  page.GetEnK()->click();
+  EXPECT_EQ(Cell(grid, 6, 0), "99");
+  EXPECT_EQ(Cell(grid, 1, 0), "0");
+  page.GetEnK()->click();
+  EXPECT_EQ(Cell(grid, 6, 0), "98765.40");
+
+  page.SetRecord(records[1].data());
+  page.OnSetActive();
+  for (int line = 0; line < 14; ++line) EXPECT_EQ(Cell(grid, line, 0), "0.00") << line;
 }
 
 }  // namespace stat_pages_bookings_test

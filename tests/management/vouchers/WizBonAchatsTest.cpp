@@ -5,6 +5,7 @@
 // generation each leaving no voucher, the lock free again after each.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QDoubleSpinBox>

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWizard>
 
@@ -17,7 +19,9 @@
 #include "data/EAppServices.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
+#include "ui/controls/GEditCombo.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/management/wizards/WizardsDossier.h"
 
@@ -110,6 +114,45 @@ TEST_F(WizardsAtScreen, AnAssemblyIsTypedAndFinishedByClicksAndKeys) {
   EXPECT_DOUBLE_EQ(Stock("K"), 2);
   EXPECT_DOUBLE_EQ(Stock("A"), 4);
   EXPECT_DOUBLE_EQ(Stock("B"), 8);
+}
+
+// The article sleep wizard: a range of articles chosen by clicks, its
+// upper code typed, Finish and the confirmation: only the article of the
+// range goes to sleep.
+TEST_F(WizardsAtScreen, TheArticleSleepIsChosenByClicksAndKeysAndPutsTheRangeToSleep) {
+  Article("A1");
+  Article("A2");
+  accounting_screen::WhenShown<CWizMiseEnSommeil>(size, [&](CWizMiseEnSommeil& w) {
+    EXPECT_EQ(Page(w), 4707u);
+    Mesurer(&w);
+    QWidget* page = w.GetActivePage();
+    // On their box: a wide button takes a click on its box and text only.
+    for (const char* id : {"ctl25532", "ctl25539"}) {
+      auto* bouton = page->findChild<QAbstractButton*>(QString::fromLatin1(id));
+      ASSERT_TRUE(bouton && e2e::ClickAt(bouton, QPoint(8, bouton->height() / 2)));
+    }
+    ASSERT_TRUE(e2e::WaitFor([&] { return w.button(QWizard::CustomButton2)->isEnabled(); }, 3000));
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4708u; }, 3000));
+    Mesurer(&w);
+    auto* bornes = static_cast<CWizPageBornes*>(w.GetActivePage());
+    ASSERT_TRUE(e2e::ClickAt(bornes->GetTo()));
+    e2e::PressKey(Qt::Key_End);
+    for (int i = 0; i < 4; ++i) e2e::PressKey(Qt::Key_Backspace);
+    e2e::TypeKeys(QStringLiteral("A1"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return bornes->GetA() == Chaine("A1"); }, 3000)) << bornes->GetA().GetString();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
+  });
+  CWizMiseEnSommeil::Executer(nullptr, SommeilArticles::modeSommeil);
+  auto statut = [](const char* code) {
+    CArticle articles;
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return articles.GetEqual(0, cle, sizeof cle) < 0 ? -1 : RecordGet<int16_t>(Rec(articles), CArticle::kStatut);
+  };
+  EXPECT_EQ(statut("A1"), CArticle::statutSommeil);
+  EXPECT_EQ(statut("A2"), CArticle::statutActif);
 }
 
 TEST_F(WizardsAtScreen, TheListsAssemblyDialogIsTypedAndConfirmedByClicksAndKeys) {
