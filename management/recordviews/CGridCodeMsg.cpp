@@ -41,14 +41,21 @@ int CGridCodeMsg::BeforeWriteLine() {
   return 0;
 }
 
-void CGridCodeMsg::Modifie() { PostWindowMessage(&m_owner, CFichiersView::WM_CONTROL_MODIFIED, m_grille, 0); }
+// Sent, not posted: a row written by the save itself (the one being typed
+// when the window is closed) must not mark the record modified again once
+// it is stored, which would ask the save's question a second time.
+void CGridCodeMsg::Modifie() { SendWindowMessage(&m_owner, CFichiersView::WM_CONTROL_MODIFIED, m_grille, 0); }
 
 void CGridCodeMsg::AfterWriteLine() { Modifie(); }
 
 void CGridCodeMsg::AfterDeleteLine() { Modifie(); }
 
 void CGridCodeMsg::OnSetFocuscontrol(QWidget*) {
+  // A row without its code takes it first; the other cells of a row that
+  // has one are typed where the user went.
   EGrid* grid = GetGrid();
+  const auto* row = static_cast<const uint8_t*>(grid->GetBuffer());
+  if (row && row[m_regle.code.offset]) return;
   if (grid->GetFocusCol() != m_regle.code.id) grid->SetFocusCol(m_regle.code.id);
 }
 

@@ -4,8 +4,9 @@
 // of a loyalty programme, the conditions of a coupon). The code is typed
 // in a combo on its table; a row with an empty code is refused without a
 // word, a code that is not in its table with its message; every written
-// or deleted row makes the record window modified (2125). The context
+// or deleted row makes the record window modified (2125, sent at once). The context
 // menu deletes the focused row and opens the grid's display properties.
+// A row is typed from its code: its other cells wait for it.
 // The rows of records chosen at once in a list are added at the focused
 // row, in the list's order. User-interface thread.
 #include <cstdint>
@@ -58,9 +59,11 @@ class CGridCodeMsg : public EGridMsg {
   EControl* GetControl(uint32_t column, QWidget* parent) override;
   void OnMenu(int zone, QPoint point) override;
 
- private:
+ protected:
+  // The owner hears that its rows changed (2125).
   void Modifie();
 
+ private:
   QWidget& m_owner;
   int m_grille;
   Regle m_regle;

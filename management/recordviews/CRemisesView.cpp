@@ -12,7 +12,6 @@
 
 #include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
-#include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
 #include "dict/GrilleTarifs.h"
@@ -31,6 +30,7 @@
 #include "data/TimeHelpers.h"
 #include "management/recordviews/CGridCodeMsg.h"
 #include "management/recordviews/InitGrille.h"
+#include "management/recordviews/CTravailLignes.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
@@ -114,7 +114,8 @@ EEdit* DoubleRemisesView(QWidget* parent, QWidget* owner, int offset) {
 CRemisesView::CRemisesView(QWidget* parent)
     : CFicheTravailView(IDD, parent),
       m_msg(std::make_unique<CGridCodeMsg>(*this, IDC_GRILLES, RegleRemisesView())),
-      m_grilles(std::make_unique<EGrid>()) {
+      m_grilles(std::make_unique<EGrid>()),
+      m_lignes(m_travail, CRemiseGrille::kTableId, RemiseRM::CodeRemise.width, LigneRM::kSize) {
   SetKeyText(RemiseRM::CodeRemise.offset, RemiseRM::CodeRemise.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
@@ -218,7 +219,7 @@ CRemisesView::CRemisesView(QWidget* parent)
 
 CRemisesView::~CRemisesView() {
   m_layout.SaveGrid(ShapeOfGrid(*m_grilles), 0);
-  OublierLignes(m_codeCharge);
+  m_lignes.Oublier();
 }
 
 Chaine CRemisesView::Code() const {
@@ -227,28 +228,8 @@ Chaine CRemisesView::Code() const {
            : Chaine();
 }
 
-void CRemisesView::OublierLignes(const Chaine& code) {
-  if (code.IsEmpty()) return;
-  uint8_t cle[RemiseRM::CodeRemise.width] = {};
-  RecordPutText(cle, 0, sizeof cle, code.GetString());
-  m_travail.SelectRemise(cle);
-  if (m_travail.GetFirst(0) >= 0) m_travail.DeleteLoop();
-}
-
 void CRemisesView::ChargerLignes() {
-  OublierLignes(m_codeCharge);
-  const Chaine code = Code();
-  m_codeCharge = code;
-  OublierLignes(code);
-  uint8_t cle[RemiseRM::CodeRemise.width] = {};
-  RecordPutText(cle, 0, sizeof cle, code.GetString());
-  if (!code.IsEmpty() && GetPosition() != -1) {
-    CRemiseGrille stored;
-    stored.SelectRemise(cle);
-    for (long p = stored.GetFirst(0); p >= 0; p = stored.GetNext())
-      if (m_travail.Insert(stored.GetBuffer(), LigneRM::kSize) < 0) break;
-  }
-  m_travail.SelectRemise(cle);
+  m_lignes.Charger(Code(), GetPosition() != -1);
   m_grilles->Reset();
 }
 
@@ -272,7 +253,7 @@ void CRemisesView::TitrerColonnes(bool pourcentage) {
     m_grilles->AddCol(id, titre,
                       EFieldDesc{LigneRM::TauxGrille5.type, LigneRM::TauxGrille5.offset + tier * kDoubleRemisesView,
                                  kDoubleRemisesView, decimales},
-                      largeur);
+                      largeur, 0, EGrid::kindNumber);
   }
 }
 
@@ -351,24 +332,9 @@ int CRemisesView::SeuilDecroissant(int offset) const {
 
 intptr_t CRemisesView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
-  if (wParam != IDC_CODE || !IsModified() || Code() == m_codeCharge) return result;
+  if (wParam != IDC_CODE || !IsModified() || Code() == m_lignes.Code()) return result;
   // The lines typed under the former code of a new discount follow it.
-  std::vector<std::vector<uint8_t>> lignes;
-  for (long p = m_travail.GetFirst(0); p >= 0; p = m_travail.GetNext()) {
-    const auto* row = static_cast<const uint8_t*>(m_travail.GetBuffer());
-    lignes.emplace_back(row, row + LigneRM::kSize);
-  }
-  OublierLignes(m_codeCharge);
-  m_codeCharge = Code();
-  OublierLignes(m_codeCharge);
-  uint8_t cle[RemiseRM::CodeRemise.width] = {};
-  RecordPutText(cle, 0, sizeof cle, m_codeCharge.GetString());
-  if (!m_codeCharge.IsEmpty())
-    for (auto& row : lignes) {
-      RecordPutText(row.data(), LigneRM::CodeRemise.offset, LigneRM::CodeRemise.width, m_codeCharge.GetString());
-      m_travail.Insert(row.data(), LigneRM::kSize);
-    }
-  m_travail.SelectRemise(cle);
+  m_lignes.Suivre(Code());
   m_grilles->Reset();
   return result;
 }
@@ -381,21 +347,12 @@ void CRemisesView::OnChosenRecords(const std::vector<int32_t>& positions, EEditC
 }
 
 bool CRemisesView::EcrireTravail() {
-  const Chaine code = Code();
-  uint8_t cle[RemiseRM::CodeRemise.width] = {};
-  RecordPutText(cle, 0, sizeof cle, code.GetString());
-  if (!SupprimerPlage(CRemiseGrille::kTableId, 0, cle, sizeof cle)) return false;
   const uint8_t pourcentage = GetBuffer()[RemiseRM::TypeRemiseVente.offset] ? 1 : 0;
-  CRemiseGrille stored;
-  m_travail.SelectRemise(cle);
-  for (long p = m_travail.GetFirst(0); p >= 0; p = m_travail.GetNext()) {
-    std::vector<uint8_t> row(static_cast<const uint8_t*>(m_travail.GetBuffer()),
-                             static_cast<const uint8_t*>(m_travail.GetBuffer()) + LigneRM::kSize);
-    if (!row[LigneRM::CodeGrille.offset]) continue;
+  return m_lignes.Ecrire(Code(), [pourcentage](std::vector<uint8_t>& row) {
+    if (!row[LigneRM::CodeGrille.offset]) return false;
     row[LigneRM::TypeRemiseGrille.offset] = pourcentage;
-    if (stored.Insert(row.data(), LigneRM::kSize) < 0) return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool CRemisesView::ValiderFiche() {

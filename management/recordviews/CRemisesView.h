@@ -17,6 +17,7 @@
 
 #include "business/catalogue/CRemise.h"
 #include "management/recordviews/CFicheTravailView.h"
+#include "management/recordviews/CTravailLignes.h"
 #include "ui/layout/GLayoutSettings.h"
 
 class CGridCodeMsg;
@@ -72,11 +73,9 @@ class CRemisesView : public CFicheTravailView {
  private:
   bool ValiderFiche() override;
   bool EcrireTravail() override;
-  // The working lines of the code shown: the stored ones copied in when
-  // the copy holds none of it yet; those of the code shown before are
-  // forgotten.
+  // The working lines of the code shown, copied from the stored ones;
+  // those of the code shown before are forgotten.
   void ChargerLignes();
-  void OublierLignes(const Chaine& code);
   Chaine Code() const;
   // The five tier columns, titled for the sales kind, each keeping its
   // width.
@@ -102,8 +101,7 @@ class CRemisesView : public CFicheTravailView {
   std::unique_ptr<EGrid> m_grilles;
   GLayoutSettings m_layout;
   GGridWnd* m_window = nullptr;
-  // The code whose working lines the copy holds.
-  Chaine m_codeCharge;
+  CTravailLignes m_lignes;
   // The kind the tier columns are titled for (-1: none yet).
   int m_titresPourcentage = -1;
 };

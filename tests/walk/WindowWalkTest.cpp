@@ -152,6 +152,9 @@
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CCodeLibelleView.h"
 #include "management/recordviews/CTexteRtfView.h"
+#include "management/recordviews/CRemisesView.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/RemiseGrille.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include <QTextCursor>
 #include "management/recordviews/CTypeMvtCaisseView.h"
@@ -1834,5 +1837,51 @@ TEST(WindowWalk, ASuppliersAddressContactAndPriceByClicksAndKeys) {
     EXPECT_STREQ(reinterpret_cast<const char*>(ligne + dict::ArtFourn::CodeArticle.offset), "VISX");
     EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, dict::ArtFourn::PrixAchat.offset), 3.25);
     fiches.CloseAllDocuments(true);
+  });
+}
+
+// A discount code's price-grid line as a person types it: a new discount,
+// its code, a price grid typed in the lines grid and its first tier, the
+// tier's cell left by a click on the label (Escape in the cell would
+// cancel its typing); Escape and "Oui" write the line being typed with
+// the discount, under its code at its tier, and the window closes asking
+// nothing more.
+TEST(WindowWalk, ADiscountCodesPriceGridLineByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/remises-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      GDataTable grilles(static_cast<int>(dict::GrilleTarifs::kTableId));
+      grilles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(grilles.GetBuffer()), dict::GrilleTarifs::CodeGrille.offset,
+                    dict::GrilleTarifs::CodeGrille.width, "GROS");
+      ASSERT_GE(grilles.Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(20010);
+    auto* remise = NouvelleFiche<CRemisesView>(user, list);
+    ASSERT_TRUE(remise);
+    user.Type(user.Find(remise, CRemisesView::IDC_CODE), u"RG"_qs);
+    auto* grid = user.Find<QAbstractItemView>(remise, CRemisesView::IDC_GRILLES);
+    ASSERT_TRUE(grid);
+    const int tier = user.Column(grid, u"Remise 1 (%)"_qs);
+    ASSERT_GE(tier, 0);
+    user.TypeInCell(grid, 0, 0, u"GROS"_qs);
+    user.TypeInCell(grid, 0, tier, u"4"_qs);
+    user.Click(user.Find(remise, CRemisesView::IDC_LIBELLE));
+    EnregistrerParEchap(user);
+    GDataTable lignes(static_cast<int>(dict::RemiseGrille::kTableId));
+    std::vector<std::string> lues;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      lues.push_back(std::string(reinterpret_cast<const char*>(l)) + ":" +
+                     reinterpret_cast<const char*>(l + dict::RemiseGrille::CodeGrille.offset) + ":" +
+                     std::to_string(static_cast<int>(RecordGet<double>(l, dict::RemiseGrille::TauxGrille5.offset))) +
+                     ":" + std::to_string(l[dict::RemiseGrille::TypeRemiseGrille.offset]));
+    }
+    EXPECT_EQ(lues, (std::vector<std::string>{"RG:GROS:4:1"}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !remise->isVisible(); })) << "the saved discount stayed open";
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
