@@ -75,6 +75,7 @@ void CGridCodeMsg::OnMenu(int, QPoint point) {
   QMenu menu;
   if (grid->GetNbRows() > 0 && grid->GetFocusLine() >= 0) {
     menu.addAction(ToQString("&Supprimer"), [grid] { grid->OnDelete(); });
+    for (const auto& [texte, commande] : commandes) menu.addAction(ToQString(texte), commande);
     menu.addSeparator();
   }
   menu.addAction(ToQString("&Propriétés..."), [this] {

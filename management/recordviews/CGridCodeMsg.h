@@ -11,6 +11,7 @@
 // row, in the list's order. User-interface thread.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/orvasse/EFieldText.h"
@@ -43,6 +44,8 @@ class CGridCodeMsg : public EGridMsg {
   std::function<bool(const uint8_t* row)> accepter;
   // The grid's display properties command.
   std::function<void()> proprietes;
+  // The owner's commands, after "&Supprimer" in the menu of the rows.
+  std::vector<std::pair<Chaine, std::function<void()>>> commandes;
 
   // The row of every record of `positions` in the lookup table, added
   // before the focused row, the last first so that they keep their order.

@@ -221,6 +221,10 @@ CGrilleTarifsView::CGrilleTarifsView(QWidget* parent) : CFicheTravailView(IDD, p
       EGridPropSheet sheet(&m_layouts[g], m_grids[g].get(), this);
       sheet.exec();
     };
+    // The main frame has no record menu: the grids carry the commands
+    // over all the lines.
+    m_msgs[g]->commandes = {{Chaine("Reprendre le tarif article"), [this] { TarifArticle(true); }},
+                            {Chaine("Ne pas reprendre le tarif article"), [this] { TarifArticle(false); }}};
     if (m_grids[g]->Init(m_windows[g], m_msgs[g].get(), &m_travail[g]))
       ChargerColonnes(m_layouts[g], kLayoutsGrilleTarifs[g], *m_grids[g], m_travail[g],
                       {LigneGT::Code.id, LigneGT::PrixHT.id, LigneGT::CodeTVA.id, LigneGT::PrixTTC.id,

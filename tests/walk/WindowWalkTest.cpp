@@ -153,6 +153,8 @@
 #include "management/recordviews/CCodeLibelleView.h"
 #include "management/recordviews/CTexteRtfView.h"
 #include "management/recordviews/CRemisesView.h"
+#include "management/recordviews/CGrilleTarifsView.h"
+#include "dict/GTArtFam.h"
 #include "dict/GrilleTarifs.h"
 #include "dict/RemiseGrille.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
@@ -1882,6 +1884,60 @@ TEST(WindowWalk, ADiscountCodesPriceGridLineByClicksAndKeys) {
     }
     EXPECT_EQ(lues, (std::vector<std::string>{"RG:GROS:4:1"}));
     EXPECT_TRUE(e2e::WaitFor([&] { return !remise->isVisible(); })) << "the saved discount stayed open";
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A price grid as a person types it: a new grid from its list, its code,
+// rounding on the price excluding tax, an article line and its price,
+// the cell left by a click on the label; the price including tax takes no
+// typing; Escape and "Oui" store the line rounded to the price decimals.
+TEST(WindowWalk, APriceGridLineByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/grilles-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      GDataTable articles(dict::Article::kTableId);
+      articles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::CodeArt.offset,
+                    dict::Article::CodeArt.width, "ART8");
+      ASSERT_GE(articles.GDataTable::Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(CGrilleTarifsView::kRightGrilles);
+    auto* grille = NouvelleFiche<CGrilleTarifsView>(user, list);
+    ASSERT_TRUE(grille);
+    user.Type(user.Find(grille, CGrilleTarifsView::IDC_CODE), u"GX"_qs);
+    user.Click(user.Find(grille, CGrilleTarifsView::IDC_HT));
+    auto* grid = user.Find<QAbstractItemView>(grille, CGrilleTarifsView::IDC_ARTICLES);
+    ASSERT_TRUE(grid);
+    const int code = user.Column(grid, u"Code"_qs), ht = user.Column(grid, u"Prix HT"_qs);
+    const int ttc = user.Column(grid, u"Prix TTC"_qs);
+    ASSERT_GE(code, 0);
+    ASSERT_GE(ht, 0);
+    ASSERT_GE(ttc, 0);
+    EXPECT_GE(user.Column(grid, u"Remise (%)"_qs), 0);
+    user.TypeInCell(grid, 0, code, u"ART8"_qs);
+    user.TypeInCell(grid, 0, ht, u"8.333"_qs);
+    user.Click(user.Find(grille, CGrilleTarifsView::IDC_LIBELLE));
+    ASSERT_TRUE(e2e::ClickCell(grid, 0, ttc));
+    e2e::TypeKeys(u"5"_qs);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_FALSE(focus && grid->isAncestorOf(focus) && focus != grid && focus != grid->viewport())
+        << "the price including tax took typing";
+    user.Click(user.Find(grille, CGrilleTarifsView::IDC_LIBELLE));
+    EnregistrerParEchap(user);
+    GDataTable lignes(static_cast<int>(dict::GTArtFam::kTableId));
+    std::vector<std::string> lues;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      lues.push_back(std::string(reinterpret_cast<const char*>(l)) + ":" +
+                     reinterpret_cast<const char*>(l + dict::GTArtFam::Code.offset) + ":" +
+                     QString::number(RecordGet<double>(l, dict::GTArtFam::PrixHT.offset)).toStdString());
+    }
+    EXPECT_EQ(lues, (std::vector<std::string>{"GX:ART8:8.33"}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !grille->isVisible(); })) << "the saved grid stayed open";
     EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
