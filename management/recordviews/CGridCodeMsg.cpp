@@ -35,8 +35,8 @@ int CGridCodeMsg::BeforeWriteLine() {
   const Chaine code(reinterpret_cast<const char*>(row + m_regle.code.offset), m_regle.code.width, true);
   if (code.IsEmpty()) return 0;
   if (Existe(code.GetString())) return 1;
-  Chaine text;
-  text.LoadString(m_regle.inconnu);
+  Chaine text = m_regle.texteInconnu;
+  if (text.IsEmpty()) text.LoadString(m_regle.inconnu);
   EAppServices::ShowTaskMessage(&m_owner, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
   return 0;
 }

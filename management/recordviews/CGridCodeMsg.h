@@ -29,8 +29,10 @@ class CGridCodeMsg : public EGridMsg {
     uint32_t table = 0;
     int longueurCle = 0;
     DFieldLayout codeTable;
-    // "Code article incorrect !" or "Code famille incorrect !".
+    // "Code article incorrect !" or "Code famille incorrect !"; a text
+    // made by the owner in its place when not empty.
     unsigned inconnu = 0;
+    Chaine texteInconnu;
   };
   // `owner`: the record window told of the changes; `grille`: the id of
   // the grid's window, carried by 2125.
