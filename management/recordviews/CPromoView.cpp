@@ -93,6 +93,7 @@ class CPromoView::ItemsMsg : public CGridCodeMsg {
   ItemsMsg(CPromoView& view, Genre genre) : CGridCodeMsg(view, kGrilles[genre], ReglePromoView(genre)), m_view(view) {}
 
   Chaine GetTitleCol(uint32_t column) override {
+    if (column == ItemPV::CodeItem.id) return Chaine("Code");
     if (column != ItemPV::ValeurItem.id) return Chaine();
     Chaine titre("Valeur");
     if (m_view.Pourcentage()) titre += " (%)";

@@ -154,6 +154,10 @@
 #include "management/recordviews/CTexteRtfView.h"
 #include "management/recordviews/CRemisesView.h"
 #include "management/recordviews/CGrilleTarifsView.h"
+#include "management/recordviews/CPromoView.h"
+#include "business/catalogue/CPromo.h"
+#include "dict/PromItem.h"
+#include "dict/Promo.h"
 #include "dict/GTArtFam.h"
 #include "dict/GrilleTarifs.h"
 #include "dict/RemiseGrille.h"
@@ -1938,6 +1942,61 @@ TEST(WindowWalk, APriceGridLineByClicksAndKeys) {
     }
     EXPECT_EQ(lues, (std::vector<std::string>{"GX:ART8:8.33"}));
     EXPECT_TRUE(e2e::WaitFor([&] { return !grille->isVisible(); })) << "the saved grid stayed open";
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A promotion as a person types it: a new promotion from its list, its
+// code, "&Valeur" (the "%" goes) and its value, an article item typed in
+// its grid, the cell left by a click on the label; Escape and "Oui" store
+// the promotion and its item.
+TEST(WindowWalk, APromotionAndItsItemByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/promos-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      GDataTable articles(dict::Article::kTableId);
+      articles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::CodeArt.offset,
+                    dict::Article::CodeArt.width, "ART9");
+      ASSERT_GE(articles.GDataTable::Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(20191);
+    auto* promo = NouvelleFiche<CPromoView>(user, list);
+    ASSERT_TRUE(promo);
+    user.Type(user.Find(promo, CPromoView::IDC_CODE), u"px"_qs);
+    EXPECT_EQ(user.Find<QLineEdit>(promo, CPromoView::IDC_CODE)->text(), u"PX"_qs);
+    QWidget* symbole = user.Find(promo, CPromoView::IDC_SYMBOLE);
+    ASSERT_TRUE(symbole);
+    EXPECT_TRUE(symbole->isVisible());
+    user.Click(user.Find(promo, CPromoView::IDC_VALEUR));
+    EXPECT_FALSE(symbole->isVisible());
+    user.Type(user.Find(promo, CPromoView::IDC_MONTANT), u"5"_qs);
+    auto* grid = user.Find<QAbstractItemView>(promo, CPromoView::kGrilles[CPromoView::genreArticles]);
+    ASSERT_TRUE(grid);
+    const int code = user.Column(grid, u"Code"_qs);
+    ASSERT_GE(code, 0);
+    EXPECT_GE(user.Column(grid, u"Valeur"_qs), 0);
+    user.TypeInCell(grid, 0, code, u"ART9"_qs);
+    user.Click(user.Find(promo, CPromoView::IDC_LIBELLE));
+    EnregistrerParEchap(user);
+    CPromo promos;
+    char key[dict::Promo::CodePromo.width] = "PX";
+    ASSERT_GE(promos.GetEqual(0, key, sizeof key), 0);
+    const auto* p = static_cast<const uint8_t*>(promos.GetBuffer());
+    EXPECT_EQ(p[dict::Promo::TypePromo.offset], CPromo::promoValeur);
+    EXPECT_EQ(RecordGet<double>(p, dict::Promo::ValeurPromo.offset), 5.0);
+    GDataTable items(static_cast<int>(dict::PromItem::kTableId));
+    std::vector<std::string> lus;
+    for (long i = items.GetFirst(0); i >= 0; i = items.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(items.GetBuffer());
+      lus.push_back(std::string(reinterpret_cast<const char*>(r)) + ":" + std::to_string(r[dict::PromItem::TypeItem.offset]) +
+                    ":" + reinterpret_cast<const char*>(r + dict::PromItem::CodeItem.offset));
+    }
+    EXPECT_EQ(lus, (std::vector<std::string>{"PX:0:ART9"}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !promo->isVisible(); })) << "the saved promotion stayed open";
     EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }
