@@ -154,7 +154,9 @@ class CGrilleTarifsView::LignesMsg : public CGridCodeMsg {
   CComboCodeTarif::Textes m_tva{CComboCodeTarif::listeTVA}, m_bases{CComboCodeTarif::listeBaseSeuil};
 };
 
-CGrilleTarifsView::CGrilleTarifsView(QWidget* parent) : CFicheTravailView(IDD, parent) {
+CGrilleTarifsView::CGrilleTarifsView(QWidget* parent)
+    : CFicheTravailView(IDD, parent),
+      m_grilles(*this, CGTArtFam::kTableId, GrilleGT::CodeGrille.width, LigneGT::kSize, [this] { return Code(); }) {
   SetKeyText(GrilleGT::CodeGrille.offset, GrilleGT::CodeGrille.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
@@ -194,54 +196,29 @@ CGrilleTarifsView::CGrilleTarifsView(QWidget* parent) : CFicheTravailView(IDD, p
   connect(radios[2], &QRadioButton::clicked, this, [this] { ChoisirUnite(true); });
   connect(radios[3], &QRadioButton::clicked, this, [this] { ChoisirUnite(false); });
 
-  const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
-  m_lignes.reserve(kNbGenres);
   const char* groupes[kNbGenres] = {"Articles : ", "Famille d'articles : "};
   const int idsGroupes[kNbGenres] = {IDC_GROUPE_ARTICLES, IDC_GROUPE_FAMILLES};
   for (int g = 0; g < kNbGenres; ++g) {
-    const auto genre = static_cast<Genre>(g);
     auto* groupe = new QGroupBox(ToQString(groupes[g]), this);
     groupe->setObjectName(QStringLiteral("ctl%1").arg(idsGroupes[g]));
     auto* box = new QVBoxLayout(groupe);
-    m_windows[g] = new GGridWnd(groupe);
-    m_windows[g]->setObjectName(QStringLiteral("ctl%1").arg(kGridsGrilleTarifs[g]));
-    box->addWidget(m_windows[g]);
+    auto* window = new GGridWnd(groupe);
+    window->setObjectName(QStringLiteral("ctl%1").arg(kGridsGrilleTarifs[g]));
+    box->addWidget(window);
     layout->addWidget(groupe, 1);
-    m_lignes.emplace_back(m_travail[g], CGTArtFam::kTableId, GrilleGT::CodeGrille.width, LigneGT::kSize, g);
-    m_msgs[g] = std::make_unique<LignesMsg>(*this, genre);
-    m_grids[g] = std::make_unique<EGrid>();
-    m_msgs[g]->preparer = [this, g](uint8_t* row) {
-      RecordPutText(row, LigneGT::CodeGrille.offset, LigneGT::CodeGrille.width, Code().GetString());
-      row[LigneGT::TypeLigne.offset] = static_cast<uint8_t>(g);
-    };
-    // Lines belong to a grid that has its code.
-    m_msgs[g]->accepter = [this](const uint8_t*) { return !Code().IsEmpty(); };
-    m_msgs[g]->proprietes = [this, g] {
-      m_layouts[g].SaveGrid(ShapeOfGrid(*m_grids[g]), 0);
-      EGridPropSheet sheet(&m_layouts[g], m_grids[g].get(), this);
-      sheet.exec();
-    };
+    auto msg = std::make_unique<LignesMsg>(*this, static_cast<Genre>(g));
     // The main frame has no record menu: the grids carry the commands
     // over all the lines.
-    m_msgs[g]->commandes = {{Chaine("Reprendre le tarif article"), [this] { TarifArticle(true); }},
-                            {Chaine("Ne pas reprendre le tarif article"), [this] { TarifArticle(false); }}};
-    if (m_grids[g]->Init(m_windows[g], m_msgs[g].get(), &m_travail[g]))
-      ChargerColonnes(m_layouts[g], kLayoutsGrilleTarifs[g], *m_grids[g], m_travail[g],
+    msg->commandes = {{Chaine("Reprendre le tarif article"), [this] { TarifArticle(true); }},
+                      {Chaine("Ne pas reprendre le tarif article"), [this] { TarifArticle(false); }}};
+    m_grilles.Ajouter(m_travail[g], std::move(msg), window, kLayoutsGrilleTarifs[g],
                       {LigneGT::Code.id, LigneGT::PrixHT.id, LigneGT::CodeTVA.id, LigneGT::PrixTTC.id,
                        LigneGT::BaseSeuil.id, LigneGT::Seuil.id, LigneGT::Remise.id, LigneGT::PrixArticle.id},
-                      {LigneGT::PrixArticle.id});
-    m_grids[g]->SetModeEdit(!caisse);
-    m_grids[g]->SetModeInsert(!caisse);
+                      {LigneGT::PrixArticle.id}, true);
   }
 }
 
-CGrilleTarifsView::~CGrilleTarifsView() {
-  for (int g = 0; g < kNbGenres; ++g) {
-    m_layouts[g].SaveGrid(ShapeOfGrid(*m_grids[g]), 0);
-    m_grids[g]->ForgetMsg(m_msgs[g].get());
-    m_lignes[static_cast<size_t>(g)].Oublier();
-  }
-}
+CGrilleTarifsView::~CGrilleTarifsView() = default;
 
 Chaine CGrilleTarifsView::Code() {
   const uint8_t* r = GetBuffer();
@@ -283,12 +260,7 @@ void CGrilleTarifsView::UpdateControls() {
   if (!IsGarderTravail()) ChargerLignes();
 }
 
-void CGrilleTarifsView::ChargerLignes() {
-  for (int g = 0; g < kNbGenres; ++g) {
-    m_lignes[static_cast<size_t>(g)].Charger(Code(), GetPosition() != -1);
-    m_grids[g]->Reset();
-  }
-}
+void CGrilleTarifsView::ChargerLignes() { m_grilles.Charger(Code(), GetPosition() != -1); }
 
 void CGrilleTarifsView::MontrerChoix() {
   m_filling = true;
@@ -298,13 +270,8 @@ void CGrilleTarifsView::MontrerChoix() {
   for (CGTArtFamTemp& lignes : m_travail)
     if (auto* grille = static_cast<uint8_t*>(lignes.Grille().GetBuffer()))
       grille[GrilleGT::GrilleTTC.offset] = ArrondiTTC() ? 1 : 0;
-  TitrerRemise();
+  m_grilles.Retitrer();
   m_filling = false;
-}
-
-void CGrilleTarifsView::TitrerRemise() {
-  for (GGridWnd* window : m_windows)
-    if (window) window->horizontalHeader()->viewport()->update();
 }
 
 void CGrilleTarifsView::ChoisirArrondi(bool ttc) {
@@ -322,7 +289,6 @@ void CGrilleTarifsView::ChoisirUnite(bool pourcentage) {
 }
 
 bool CGrilleTarifsView::CanModify() {
-  if (EAppServices::Get() && EAppServices::Get()->IsFrontOffice()) return false;
   if (EWistral::HasRight(kRightGrilles)) return true;
   ShowError(kNoRight);
   return false;
@@ -330,21 +296,15 @@ bool CGrilleTarifsView::CanModify() {
 
 intptr_t CGrilleTarifsView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
-  if (wParam != IDC_CODE || !IsModified() || Code() == m_lignes.front().Code()) return result;
   // The lines typed under the former code of a new grid follow it.
-  for (int g = 0; g < kNbGenres; ++g) {
-    m_lignes[static_cast<size_t>(g)].Suivre(Code());
-    m_grids[g]->Reset();
-  }
+  if (wParam == IDC_CODE && IsModified()) m_grilles.Suivre(Code());
   return result;
 }
 
 void CGrilleTarifsView::OnChosenRecords(const std::vector<int32_t>& positions, EEditCombo* combo) {
   const EDataTable* table = combo ? combo->GetData() : nullptr;
   if (!table || !table->GetRubric() || Code().IsEmpty()) return;
-  const uint32_t id = table->GetRubric()->GetAccelerator();
-  if (id == dict::Article::kTableId) m_msgs[genreArticles]->AjouterChoisis(positions);
-  if (id == dict::Famille::kTableId) m_msgs[genreFamilles]->AjouterChoisis(positions);
+  m_grilles.AjouterChoisis(table->GetRubric()->GetAccelerator(), positions);
 }
 
 bool CGrilleTarifsView::OnFrameCommand(int id) {
@@ -356,30 +316,18 @@ bool CGrilleTarifsView::OnFrameCommand(int id) {
 void CGrilleTarifsView::TarifArticle(bool reprendre) {
   SetModified(true);
   if (!IsModified()) return;
-  for (int g = 0; g < kNbGenres; ++g) {
-    // The line being typed first, as it shows.
-    if (!m_grids[g]->SaveCurrent(true)) return;
-    CGTArtFamTemp& lignes = m_travail[g];
-    m_lignes[static_cast<size_t>(g)].Restreindre();
-    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
-      auto* ligne = static_cast<uint8_t*>(lignes.GetBuffer());
-      ligne[LigneGT::PrixArticle.offset] = reprendre ? 1 : 0;
-      if (reprendre) {
-        RecordPut<double>(ligne, LigneGT::PrixHT.offset, 0);
-        RecordPut<double>(ligne, LigneGT::PrixTTC.offset, 0);
-        ligne[LigneGT::CodeTVA.offset] = 0;
-      }
-      if (lignes.Update(p) < 0) break;
-    }
-    m_grids[g]->Reset();
-  }
+  m_grilles.Changer([reprendre](uint8_t* ligne) {
+    ligne[LigneGT::PrixArticle.offset] = reprendre ? 1 : 0;
+    if (!reprendre) return;
+    RecordPut<double>(ligne, LigneGT::PrixHT.offset, 0);
+    RecordPut<double>(ligne, LigneGT::PrixTTC.offset, 0);
+    ligne[LigneGT::CodeTVA.offset] = 0;
+  });
 }
 
 bool CGrilleTarifsView::ValiderFiche() {
   // The lines being typed are taken before the grid is checked.
-  for (auto& grid : m_grids)
-    if (grid->IsCellInEdition() || grid->IsModifyLineState())
-      if (!grid->SaveCurrent(true)) return false;
+  if (!m_grilles.Valider()) return false;
   if (Code().IsEmpty()) {
     m_code->setFocus();
     ShowError(kCodeVide);
@@ -390,12 +338,9 @@ bool CGrilleTarifsView::ValiderFiche() {
 
 bool CGrilleTarifsView::EcrireTravail() {
   const uint8_t unite = GetBuffer()[GrilleGT::IndicGrille.offset] ? 1 : 0;
-  for (CTravailLignes& lignes : m_lignes)
-    if (!lignes.Ecrire(Code(), [unite](std::vector<uint8_t>& row) {
-          if (!row[LigneGT::Code.offset]) return false;
-          row[LigneGT::TypeRemise.offset] = unite;
-          return true;
-        }))
-      return false;
-  return true;
+  return m_grilles.Ecrire(Code(), [unite](std::vector<uint8_t>& row) {
+    if (!row[LigneGT::Code.offset]) return false;
+    row[LigneGT::TypeRemise.offset] = unite;
+    return true;
+  });
 }

@@ -9,7 +9,7 @@
 // the dossier's price decimals. A line that takes the article's tariff
 // has neither price nor VAT code; a family line saved without a price
 // takes it. Changes need the right of the price-grid list (prices reach
-// every register); the register shows grids without changing them.
+// every register), in the register program as here.
 // User-interface thread.
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,6 @@
 #include "business/catalogue/CGTArtFam.h"
 #include "management/recordviews/CFicheTravailView.h"
 #include "management/recordviews/CTravailLignes.h"
-#include "ui/layout/GLayoutSettings.h"
 
 class EEdit;
 class EGrid;
@@ -60,7 +59,7 @@ class CGrilleTarifsView : public CFicheTravailView {
 
   bool ArrondiTTC();
   bool Pourcentage();
-  EGrid& GetGrid(Genre genre) { return *m_grids[genre]; }
+  EGrid& GetGrid(Genre genre) { return m_grilles.Grille(genre); }
   CGTArtFamTemp& GetTravail(Genre genre) { return m_travail[genre]; }
   QRadioButton* GetRadio(int id) const;
   EEdit* GetCode() const { return m_code; }
@@ -76,19 +75,12 @@ class CGrilleTarifsView : public CFicheTravailView {
   Chaine Code();
   // The working lines of the grid shown, copied from the stored ones.
   void ChargerLignes();
-  // The discount column's title of both grids: " (%)" once for
-  // percentages, none for amounts.
-  void TitrerRemise();
   // The radios from the record, and the rounding basis the working
   // tables' calculations use.
   void MontrerChoix();
 
   CGTArtFamTemp m_travail[kNbGenres];
-  std::unique_ptr<LignesMsg> m_msgs[kNbGenres];
-  std::unique_ptr<EGrid> m_grids[kNbGenres];
-  GLayoutSettings m_layouts[kNbGenres];
-  GGridWnd* m_windows[kNbGenres] = {};
-  std::vector<CTravailLignes> m_lignes;
+  CGrillesTravail m_grilles;
   EEdit* m_code = nullptr;
   bool m_filling = false;
 };

@@ -104,7 +104,9 @@ class CPromoView::ItemsMsg : public CGridCodeMsg {
   CPromoView& m_view;
 };
 
-CPromoView::CPromoView(QWidget* parent) : CFicheTravailView(IDD, parent) {
+CPromoView::CPromoView(QWidget* parent)
+    : CFicheTravailView(IDD, parent),
+      m_grilles(*this, CPromItem::kTableId, PromoPV::CodePromo.width, ItemPV::kSize, [this] { return Code(); }) {
   SetKeyText(PromoPV::CodePromo.offset, PromoPV::CodePromo.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
@@ -183,39 +185,23 @@ CPromoView::CPromoView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   Chaine titreGeneriques;
   titreGeneriques.Format("%s :", TexteGeneriquesPromoView(true).GetString());
   const Chaine groupes[kNbGenres] = {Chaine("Articles : "), Chaine("Famille d'articles : "), titreGeneriques};
-  m_items.reserve(kNbGenres);
   for (int g = 0; g < kNbGenres; ++g) {
     m_groupes[g] = new QGroupBox(ToQString(groupes[g]), this);
     m_groupes[g]->setObjectName(QStringLiteral("ctl%1").arg(kGroupes[g]));
     auto* box = new QVBoxLayout(m_groupes[g]);
-    m_windows[g] = new GGridWnd(m_groupes[g]);
-    m_windows[g]->setObjectName(QStringLiteral("ctl%1").arg(kGrilles[g]));
-    box->addWidget(m_windows[g]);
+    auto* window = new GGridWnd(m_groupes[g]);
+    window->setObjectName(QStringLiteral("ctl%1").arg(kGrilles[g]));
+    box->addWidget(window);
     grilles->addWidget(m_groupes[g], 1);
-    m_items.emplace_back(m_travail[g], CPromItem::kTableId, PromoPV::CodePromo.width, ItemPV::kSize, g);
-    m_msgs[g] = std::make_unique<ItemsMsg>(*this, static_cast<Genre>(g));
-    m_grids[g] = std::make_unique<EGrid>();
-    m_msgs[g]->preparer = [this, g](uint8_t* row) {
-      RecordPutText(row, ItemPV::CodePromo.offset, ItemPV::CodePromo.width, Code().GetString());
-      row[ItemPV::TypeItem.offset] = static_cast<uint8_t>(g);
-    };
-    m_msgs[g]->accepter = [this](const uint8_t*) { return !Code().IsEmpty(); };
-    m_msgs[g]->proprietes = [this, g] {
-      m_layouts[g].SaveGrid(ShapeOfGrid(*m_grids[g]), 0);
-      EGridPropSheet sheet(&m_layouts[g], m_grids[g].get(), this);
-      sheet.exec();
-    };
+    auto msg = std::make_unique<ItemsMsg>(*this, static_cast<Genre>(g));
     // The main frame has no record menu: the grids carry the command over
     // all the items.
     if (!caisse)
-      m_msgs[g]->commandes = {{Chaine("Appliquer la remise à l'ensemble des articles et familles"), [this] {
-                                 if (CanAppliquer()) Appliquer();
-                               }}};
-    if (m_grids[g]->Init(m_windows[g], m_msgs[g].get(), &m_travail[g]))
-      ChargerColonnes(m_layouts[g], kLayoutsPromoView[g], *m_grids[g], m_travail[g],
-                      {ItemPV::CodeItem.id, ItemPV::ValeurItem.id});
-    m_grids[g]->SetModeEdit(!caisse);
-    m_grids[g]->SetModeInsert(!caisse);
+      msg->commandes = {{Chaine("Appliquer la remise à l'ensemble des articles et familles"), [this] {
+                           if (CanAppliquer()) Appliquer();
+                         }}};
+    m_grilles.Ajouter(m_travail[g], std::move(msg), window, kLayoutsPromoView[g],
+                      {ItemPV::CodeItem.id, ItemPV::ValeurItem.id}, {}, !caisse);
   }
   // Without variants the generic articles have no grid; their items stay
   // the promotion's.
@@ -227,13 +213,7 @@ CPromoView::CPromoView(QWidget* parent) : CFicheTravailView(IDD, parent) {
   }
 }
 
-CPromoView::~CPromoView() {
-  for (int g = 0; g < kNbGenres; ++g) {
-    m_layouts[g].SaveGrid(ShapeOfGrid(*m_grids[g]), 0);
-    m_grids[g]->ForgetMsg(m_msgs[g].get());
-    m_items[static_cast<size_t>(g)].Oublier();
-  }
-}
+CPromoView::~CPromoView() = default;
 
 Chaine CPromoView::Code() {
   const uint8_t* r = GetBuffer();
@@ -271,12 +251,7 @@ void CPromoView::UpdateControls() {
   if (!IsGarderTravail()) ChargerItems();
 }
 
-void CPromoView::ChargerItems() {
-  for (int g = 0; g < kNbGenres; ++g) {
-    m_items[static_cast<size_t>(g)].Charger(Code(), GetPosition() != -1);
-    m_grids[g]->Reset();
-  }
-}
+void CPromoView::ChargerItems() { m_grilles.Charger(Code(), GetPosition() != -1); }
 
 void CPromoView::MontrerChoix() {
   m_filling = true;
@@ -291,8 +266,7 @@ void CPromoView::MontrerChoix() {
   m_montant->UpdateFromRecord();
   m_debut->SetDate(RecordGet<EDate>(r, PromoPV::DateDebut.offset));
   m_fin->SetDate(RecordGet<EDate>(r, PromoPV::DateFin.offset));
-  for (GGridWnd* window : m_windows)
-    if (window) window->horizontalHeader()->viewport()->update();
+  m_grilles.Retitrer();
   m_filling = false;
 }
 
@@ -315,21 +289,15 @@ bool CPromoView::CanModify() {
 
 intptr_t CPromoView::OnControlModified(intptr_t wParam, intptr_t lParam) {
   const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
-  if (wParam != IDC_CODE || !IsModified() || Code() == m_items.front().Code()) return result;
   // The items typed under the former code of a new promotion follow it.
-  for (int g = 0; g < kNbGenres; ++g) {
-    m_items[static_cast<size_t>(g)].Suivre(Code());
-    m_grids[g]->Reset();
-  }
+  if (wParam == IDC_CODE && IsModified()) m_grilles.Suivre(Code());
   return result;
 }
 
 void CPromoView::OnChosenRecords(const std::vector<int32_t>& positions, EEditCombo* combo) {
   const EDataTable* table = combo ? combo->GetData() : nullptr;
   if (!table || !table->GetRubric() || Code().IsEmpty()) return;
-  const uint32_t id = table->GetRubric()->GetAccelerator();
-  for (int g = 0; g < kNbGenres; ++g)
-    if (m_msgs[g]->GetRegle().table == id) m_msgs[g]->AjouterChoisis(positions);
+  m_grilles.AjouterChoisis(table->GetRubric()->GetAccelerator(), positions);
 }
 
 bool CPromoView::OnFrameCommand(int id) {
@@ -348,23 +316,12 @@ void CPromoView::Appliquer() {
   SetModified(true);
   if (!IsModified()) return;
   const double valeur = RecordGet<double>(GetBuffer(), PromoPV::ValeurPromo.offset);
-  for (int g = 0; g < kNbGenres; ++g) {
-    if (!m_grids[g]->SaveCurrent(true)) return;
-    CPromItemTemp& items = m_travail[g];
-    m_items[static_cast<size_t>(g)].Restreindre();
-    for (long p = items.GetFirst(0); p >= 0; p = items.GetNext()) {
-      RecordPut<double>(static_cast<uint8_t*>(items.GetBuffer()), ItemPV::ValeurItem.offset, valeur);
-      if (items.Update(p) < 0) break;
-    }
-    m_grids[g]->Reset();
-  }
+  m_grilles.Changer([valeur](uint8_t* item) { RecordPut<double>(item, ItemPV::ValeurItem.offset, valeur); });
 }
 
 bool CPromoView::ValiderFiche() {
   // The items being typed are taken before the promotion is checked.
-  for (auto& grid : m_grids)
-    if (grid->IsCellInEdition() || grid->IsModifyLineState())
-      if (!grid->SaveCurrent(true)) return false;
+  if (!m_grilles.Valider()) return false;
   const uint8_t* r = GetBuffer();
   if (Code().IsEmpty()) {
     m_code->setFocus();
@@ -381,7 +338,5 @@ bool CPromoView::ValiderFiche() {
 }
 
 bool CPromoView::EcrireTravail() {
-  for (CTravailLignes& items : m_items)
-    if (!items.Ecrire(Code(), [](std::vector<uint8_t>& row) { return row[ItemPV::CodeItem.offset] != 0; })) return false;
-  return true;
+  return m_grilles.Ecrire(Code(), [](std::vector<uint8_t>& row) { return row[ItemPV::CodeItem.offset] != 0; });
 }

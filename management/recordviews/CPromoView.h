@@ -16,7 +16,6 @@
 #include "business/catalogue/CPromo.h"
 #include "management/recordviews/CFicheTravailView.h"
 #include "management/recordviews/CTravailLignes.h"
-#include "ui/layout/GLayoutSettings.h"
 
 class EEdit;
 class EGrid;
@@ -64,7 +63,7 @@ class CPromoView : public CFicheTravailView {
   void ChoisirType(bool pourcentage);
   bool Pourcentage();
 
-  EGrid& GetGrid(Genre genre) { return *m_grids[genre]; }
+  EGrid& GetGrid(Genre genre) { return m_grilles.Grille(genre); }
   QGroupBox* GetGroupe(Genre genre) const { return m_groupes[genre]; }
   EEdit* GetCode() const { return m_code; }
   EEdit* GetMontant() const { return m_montant; }
@@ -86,12 +85,8 @@ class CPromoView : public CFicheTravailView {
   void MontrerChoix();
 
   CPromItemTemp m_travail[kNbGenres];
-  std::unique_ptr<ItemsMsg> m_msgs[kNbGenres];
-  std::unique_ptr<EGrid> m_grids[kNbGenres];
-  GLayoutSettings m_layouts[kNbGenres];
-  GGridWnd* m_windows[kNbGenres] = {};
+  CGrillesTravail m_grilles;
   QGroupBox* m_groupes[kNbGenres] = {};
-  std::vector<CTravailLignes> m_items;
   EEdit* m_code = nullptr;
   EEdit* m_libelle = nullptr;
   EEdit* m_montant = nullptr;

@@ -127,13 +127,7 @@ class GrilleTarifsView : public RecordViewFixture<CGrilleTarifsView, CGrilleTari
     QTest::keyClicks(edit, QString::fromLatin1(text));
   }
   static void TypeInCell(EGrid& grid, int row, uint32_t column, const char* text) {
-    ASSERT_TRUE(grid.SetFocus(row, column));
-    ASSERT_TRUE(grid.EditCurrent());
-    auto* edit = qobject_cast<QLineEdit*>(grid.GetEditor());
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    grid.SaveCurrent(true);
+    TypeInGridCell(grid, row, column, text);
   }
   static void ChooseInCell(EGrid& grid, int row, uint32_t column, int code) {
     ASSERT_TRUE(grid.SetFocus(row, column));
@@ -309,6 +303,17 @@ TEST_F(GrilleTarifsView, ANewGridNeedsItsCodeAndTheRight) {
   NewLine(articles, "A2");
   EXPECT_TRUE(view->Save());
   EXPECT_EQ(Lignes("NV"), (std::vector<std::string>{"0:A2:0:0:0:1"}));
+
+  // The register program changes grids as this one does, with the right.
+  const long stored = view->GetPosition();
+  m_area.closeAllSubWindows();
+  m_dossier.App().SetFrontOffice(true);
+  V* caisse = Open(stored);
+  ASSERT_NE(caisse, nullptr);
+  EXPECT_TRUE(caisse->GetGrid(V::genreArticles).IsModeEdit());
+  EXPECT_TRUE(caisse->CanModify());
+  m_dossier.App().SetFrontOffice(false);
+  m_area.closeAllSubWindows();
 
   EWistral::SetCurrentUser("VENDEUR", {}, false);
   V* other = Open(-1);
