@@ -325,6 +325,50 @@ TEST_F(GrilleTarifsView, ANewGridNeedsItsCodeAndTheRight) {
   EXPECT_EQ(ToQString(recorder.Messages().back().content), ToQString(Text(V::kNoRight)));
 }
 
+// A grid copied from its list opens without a code and without lines; the
+// copy saved under a code of its own leaves the original's lines.
+TEST_F(GrilleTarifsView, ACopyHasNoCodeAndNoLines) {
+  const long original = Grille("O", true, {{0, "A1", 5, 1}, {1, "F1", 6, 1}});
+  ASSERT_GE(original, 0);
+  V* first = Open(original);
+  ASSERT_NE(first, nullptr);
+  CFichiersDoc* document = first->GetDocument();
+  document->m_bDuplicate = true;
+  auto* copy = dynamic_cast<V*>(m_template.OpenView(document, [] { return new V; }));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPosition(), -1);
+  EXPECT_TRUE(copy->GetCode()->text().isEmpty());
+  EXPECT_FALSE(copy->GetCode()->isReadOnly());
+  EXPECT_TRUE(copy->GetRadio(V::IDC_TTC)->isChecked());
+  EXPECT_EQ(Lines(copy->GetGrid(V::genreArticles)), 0);
+  EXPECT_EQ(Lines(copy->GetGrid(V::genreFamilles)), 0);
+  EXPECT_EQ(Lines(first->GetGrid(V::genreArticles)), 1);
+  Type(copy->GetCode(), "C");
+  EXPECT_TRUE(copy->Save());
+  EXPECT_TRUE(Lignes("C").empty());
+  EXPECT_EQ(Lignes("O"), (std::vector<std::string>{"0:A1:5:1:0:0", "1:F1:6:1:0:0"}));
+}
+
+// The threshold is rounded to the decimals of its basis: a quantity's,
+// or an amount's for a turnover.
+TEST_F(GrilleTarifsView, TheThresholdTakesTheDecimalsOfItsBasis) {
+  EAppServices::Decimals decimals = EAppServices::CurrentDecimals();
+  decimals.quantities = 0;
+  decimals.amounts = 2;
+  EAppServices::Get()->SetDecimals(decimals);
+  V* view = Open(-1);
+  ASSERT_NE(view, nullptr);
+  Type(view->GetCode(), "S");
+  EGrid& articles = view->GetGrid(V::genreArticles);
+  NewLine(articles, "A1");
+  TypeInCell(articles, 0, L::Seuil.id, "12.6");
+  EXPECT_EQ(RecordGet<double>(Row(articles, 0), L::Seuil.offset), 13.0);
+  ChooseInCell(articles, 0, L::BaseSeuil.id, CGTArtFam::seuilCA);
+  TypeInCell(articles, 0, L::Seuil.id, "12.345");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(Row(articles, 0), L::Seuil.offset), 12.35);
+  EXPECT_EQ(articles.GetMsg()->GetTextCell(0, L::BaseSeuil.id, Chaine("1")), Chaine("C.A."));
+}
+
 }  // namespace
 
 }  // namespace grille_tarifs_view_test

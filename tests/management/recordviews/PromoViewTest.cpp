@@ -283,6 +283,25 @@ TEST_F(PromoView, FailuresAndRights) {
   EXPECT_EQ(ToQString(recorder.Messages().back().content), ToQString(Text(V::kNoRight)));
 }
 
+// A promotion copied from its list opens without a code; once it has one
+// it has no items, and the original keeps its own.
+TEST_F(PromoView, ACopyHasNoCodeAndNoItems) {
+  const long original = Promo("PO", {{0, "A1", 2}, {2, "M1", 3}});
+  ASSERT_GE(original, 0);
+  V* first = Open(original);
+  ASSERT_NE(first, nullptr);
+  CFichiersDoc* document = first->GetDocument();
+  document->m_bDuplicate = true;
+  auto* copy = dynamic_cast<V*>(m_template.OpenView(document, [] { return new V; }));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->GetCode()->text().isEmpty());
+  Type(copy->GetCode(), "PC");
+  for (int g = 0; g < V::kNbGenres; ++g) EXPECT_EQ(Lines(copy->GetGrid(static_cast<V::Genre>(g))), 0);
+  EXPECT_TRUE(copy->Save());
+  EXPECT_TRUE(Items("PC").empty());
+  EXPECT_EQ(Items("PO"), (std::vector<std::string>{"0:A1:2", "2:M1:3"}));
+}
+
 }  // namespace
 
 }  // namespace promo_view_test
