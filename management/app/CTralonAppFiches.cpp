@@ -75,6 +75,10 @@
 #include "management/recordviews/CFraisPortView.h"
 #include "management/recordviews/CGammeView.h"
 #include "management/recordviews/CRemisesView.h"
+#include "management/recordviews/CGrilleTarifsView.h"
+#include "management/recordviews/CPromoView.h"
+#include "dict/Promo.h"
+#include "dict/GrilleTarifs.h"
 #include "management/recordviews/CCollectionView.h"
 #include "management/variants/CArbreView.h"
 #include "management/variants/CArtMasterView.h"
@@ -181,6 +185,8 @@ CFichiersDocTemplate* CTralonApp::GetFichiersTemplate() {
     CBrowseViewTralon::RegisterRecordView(dict::Unite::kTableId, [] { return new CUniteView; });
     CBrowseViewTralon::RegisterRecordView(dict::FraisPort::kTableId, [] { return new CFraisPortView; });
     CBrowseViewTralon::RegisterRecordView(dict::Remise::kTableId, [] { return new CRemisesView; });
+    CBrowseViewTralon::RegisterRecordView(dict::GrilleTarifs::kTableId, [] { return new CGrilleTarifsView; });
+    CBrowseViewTralon::RegisterRecordView(dict::Promo::kTableId, [] { return new CPromoView; });
     for (uint32_t axe : {dict::Gamme1::kTableId, dict::Gamme2::kTableId, dict::Gamme3::kTableId})
       CBrowseViewTralon::RegisterRecordView(axe, [] { return new CGammeView; });
     CBrowseViewTralon::RegisterRecordView(dict::CondLiv::kTableId, [] { return new CCondLivView; });

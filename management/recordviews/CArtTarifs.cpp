@@ -77,17 +77,7 @@ class CArtTarifs::GridMsg : public EGridMsg {
   // Their cells show the list's text of the code, as their list does.
   Chaine GetTextCell(long, uint32_t column, const Chaine& text) override {
     if (column != CArtTarifsCalc::colTVA && column != CArtTarifsCalc::colMethode) return text;
-    const bool tva = column == CArtTarifsCalc::colTVA;
-    std::vector<std::pair<int, QString>>& items = tva ? m_tva : m_methodes;
-    if (items.empty()) {
-      CComboCodeTarif combo(0, nullptr, tva ? CComboCodeTarif::listeTVA : CComboCodeTarif::listeArrondi);
-      for (int i = 0; i < combo.count(); ++i) items.emplace_back(combo.itemData(i).toInt(), combo.itemText(i).trimmed());
-      if (items.empty()) items.emplace_back(-1, QString());
-    }
-    const int code = text.GetString() ? std::atoi(text.GetString()) : 0;
-    for (const auto& [value, shown] : items)
-      if (value == code) return FromQString(shown);
-    return text;
+    return (column == CArtTarifsCalc::colTVA ? m_tva : m_methodes).Texte(text);
   }
   // AArtTarifs cell's value was accepted: the calculations of its column; a margin
   // rate refused puts the row's former values back.
@@ -112,7 +102,7 @@ class CArtTarifs::GridMsg : public EGridMsg {
  private:
   CArtTarifs& m_page;
   // The lists' codes and texts, read once.
-  std::vector<std::pair<int, QString>> m_tva, m_methodes;
+  CComboCodeTarif::Textes m_tva{CComboCodeTarif::listeTVA}, m_methodes{CComboCodeTarif::listeArrondi};
 };
 
 CArtTarifs::CArtTarifs(CArticleFiche& fiche, bool nouveaux, QWidget* parent)

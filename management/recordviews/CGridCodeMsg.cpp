@@ -35,20 +35,27 @@ int CGridCodeMsg::BeforeWriteLine() {
   const Chaine code(reinterpret_cast<const char*>(row + m_regle.code.offset), m_regle.code.width, true);
   if (code.IsEmpty()) return 0;
   if (Existe(code.GetString())) return 1;
-  Chaine text;
-  text.LoadString(m_regle.inconnu);
+  Chaine text = m_regle.texteInconnu;
+  if (text.IsEmpty()) text.LoadString(m_regle.inconnu);
   EAppServices::ShowTaskMessage(&m_owner, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
   return 0;
 }
 
-void CGridCodeMsg::Modifie() { PostWindowMessage(&m_owner, CFichiersView::WM_CONTROL_MODIFIED, m_grille, 0); }
+// Sent, not posted: a row written by the save itself (the one being typed
+// when the window is closed) must not mark the record modified again once
+// it is stored, which would ask the save's question a second time.
+void CGridCodeMsg::Modifie() { SendWindowMessage(&m_owner, CFichiersView::WM_CONTROL_MODIFIED, m_grille, 0); }
 
 void CGridCodeMsg::AfterWriteLine() { Modifie(); }
 
 void CGridCodeMsg::AfterDeleteLine() { Modifie(); }
 
 void CGridCodeMsg::OnSetFocuscontrol(QWidget*) {
+  // A row without its code takes it first; the other cells of a row that
+  // has one are typed where the user went.
   EGrid* grid = GetGrid();
+  const auto* row = static_cast<const uint8_t*>(grid->GetBuffer());
+  if (row && row[m_regle.code.offset]) return;
   if (grid->GetFocusCol() != m_regle.code.id) grid->SetFocusCol(m_regle.code.id);
 }
 
@@ -68,6 +75,7 @@ void CGridCodeMsg::OnMenu(int, QPoint point) {
   QMenu menu;
   if (grid->GetNbRows() > 0 && grid->GetFocusLine() >= 0) {
     menu.addAction(ToQString("&Supprimer"), [grid] { grid->OnDelete(); });
+    for (const auto& [texte, commande] : commandes) menu.addAction(ToQString(texte), commande);
     menu.addSeparator();
   }
   menu.addAction(ToQString("&Propriétés..."), [this] {

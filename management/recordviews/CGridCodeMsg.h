@@ -4,12 +4,14 @@
 // of a loyalty programme, the conditions of a coupon). The code is typed
 // in a combo on its table; a row with an empty code is refused without a
 // word, a code that is not in its table with its message; every written
-// or deleted row makes the record window modified (2125). The context
+// or deleted row makes the record window modified (2125, sent at once). The context
 // menu deletes the focused row and opens the grid's display properties.
+// A row is typed from its code: its other cells wait for it.
 // The rows of records chosen at once in a list are added at the focused
 // row, in the list's order. User-interface thread.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/orvasse/EFieldText.h"
@@ -27,8 +29,10 @@ class CGridCodeMsg : public EGridMsg {
     uint32_t table = 0;
     int longueurCle = 0;
     DFieldLayout codeTable;
-    // "Code article incorrect !" or "Code famille incorrect !".
+    // "Code article incorrect !" or "Code famille incorrect !"; a text
+    // made by the owner in its place when not empty.
     unsigned inconnu = 0;
+    Chaine texteInconnu;
   };
   // `owner`: the record window told of the changes; `grille`: the id of
   // the grid's window, carried by 2125.
@@ -42,6 +46,8 @@ class CGridCodeMsg : public EGridMsg {
   std::function<bool(const uint8_t* row)> accepter;
   // The grid's display properties command.
   std::function<void()> proprietes;
+  // The owner's commands, after "&Supprimer" in the menu of the rows.
+  std::vector<std::pair<Chaine, std::function<void()>>> commandes;
 
   // The row of every record of `positions` in the lookup table, added
   // before the focused row, the last first so that they keep their order.
@@ -58,9 +64,11 @@ class CGridCodeMsg : public EGridMsg {
   EControl* GetControl(uint32_t column, QWidget* parent) override;
   void OnMenu(int zone, QPoint point) override;
 
- private:
+ protected:
+  // The owner hears that its rows changed (2125).
   void Modifie();
 
+ private:
   QWidget& m_owner;
   int m_grille;
   Regle m_regle;

@@ -14,16 +14,26 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "dict/GrilleTarifs.h"
 #include "dict/Remise.h"
+#include "dict/RemiseGrille.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
 #include "dict/Societe.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "data/TimeHelpers.h"
+#include "management/recordviews/CGridCodeMsg.h"
+#include "management/recordviews/InitGrille.h"
+#include "management/recordviews/CTravailLignes.h"
 #include "management/recordviews/RecordViewPages.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "ui/layout/GGridWnd.h"
 #include "ui/views/EPropertySheet.h"
 
 namespace {
@@ -35,6 +45,21 @@ constexpr int kVentesRemise = RemiseRM::SeuilVente0.offset;
 constexpr int kSeuilsAchatRemise = RemiseRM::SeuilAchat5.offset;
 constexpr int kTauxAchatRemise = RemiseRM::TauxAchat5.offset;
 constexpr int kDoubleRemisesView = 8;
+namespace LigneRM = dict::RemiseGrille;
+constexpr const char* kLayoutRemisesView = "Grilles/Remises Tarifs2";
+// "Code grille incorrect !"
+constexpr unsigned kGrilleIncorrecte = 64831;
+
+CGridCodeMsg::Regle RegleRemisesView() {
+  CGridCodeMsg::Regle regle;
+  regle.code = LigneRM::CodeGrille;
+  regle.code.id = CRemisesView::kColGrille;
+  regle.table = dict::GrilleTarifs::kTableId;
+  regle.longueurCle = dict::GrilleTarifs::CodeGrille.width;
+  regle.codeTable = dict::GrilleTarifs::CodeGrille;
+  regle.inconnu = kGrilleIncorrecte;
+  return regle;
+}
 
 Chaine TexteRemisesView(unsigned id) {
   Chaine text;
@@ -86,7 +111,11 @@ EEdit* DoubleRemisesView(QWidget* parent, QWidget* owner, int offset) {
 }
 }  // namespace
 
-CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
+CRemisesView::CRemisesView(QWidget* parent)
+    : CFicheTravailView(IDD, parent),
+      m_msg(std::make_unique<CGridCodeMsg>(*this, IDC_GRILLES, RegleRemisesView())),
+      m_grilles(std::make_unique<EGrid>()),
+      m_lignes(m_travail, CRemiseGrille::kTableId, RemiseRM::CodeRemise.width, LigneRM::kSize) {
   SetKeyText(RemiseRM::CodeRemise.offset, RemiseRM::CodeRemise.width);
   auto* layout = new QVBoxLayout(this);
   auto* header = new QGridLayout;
@@ -122,7 +151,28 @@ CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
     }
   }
   ventesBox->addLayout(paliers);
-  ventesBox->addStretch(1);
+  // The price-grid lines; the register has none.
+  m_window = new GGridWnd(ventes);
+  m_window->setObjectName(QStringLiteral("ctl%1").arg(IDC_GRILLES));
+  ventesBox->addWidget(m_window, 1);
+  m_msg->preparer = [this](uint8_t* row) {
+    RecordPutText(row, LigneRM::CodeRemise.offset, LigneRM::CodeRemise.width, Code().GetString());
+  };
+  // Lines belong to a discount that has its code.
+  m_msg->accepter = [this](const uint8_t*) { return !Code().IsEmpty(); };
+  m_msg->proprietes = [this] {
+    EGridPropSheet sheet(&m_layout, m_grilles.get(), this);
+    sheet.exec();
+  };
+  InitGrille(*m_grilles, m_window, m_msg.get(), m_travail, m_layout, Chaine(kLayoutRemisesView));
+  if (m_grilles->GetNbCols() == 0) {
+    m_grilles->AddCol(kColGrille, Chaine("Grille"), FieldDesc(LigneRM::CodeGrille), 90);
+    TitrerColonnes(true);
+  }
+  const bool caisse = EAppServices::Get() && EAppServices::Get()->IsFrontOffice();
+  m_window->setVisible(!caisse);
+  m_grilles->SetModeEdit(!caisse);
+  m_grilles->SetModeInsert(!caisse);
 
   // Purchases: five thresholds and their discounts.
   auto* achats = new QWidget(m_sheet);
@@ -167,6 +217,46 @@ CRemisesView::CRemisesView(QWidget* parent) : CFichiersView(IDD, parent) {
   m_sheet->addTab(achats, ToQString("Achats"));
 }
 
+CRemisesView::~CRemisesView() {
+  m_layout.SaveGrid(ShapeOfGrid(*m_grilles), 0);
+  m_lignes.Oublier();
+}
+
+Chaine CRemisesView::Code() const {
+  const uint8_t* r = const_cast<CRemisesView*>(this)->GetBuffer();
+  return r ? Chaine(reinterpret_cast<const char*>(r) + RemiseRM::CodeRemise.offset, RemiseRM::CodeRemise.width, true)
+           : Chaine();
+}
+
+void CRemisesView::ChargerLignes() {
+  m_lignes.Charger(Code(), GetPosition() != -1);
+  m_grilles->Reset();
+}
+
+void CRemisesView::TitrerColonnes(bool pourcentage) {
+  // " (%)" once, however often the kind is chosen again.
+  if (m_titresPourcentage == static_cast<int>(pourcentage)) return;
+  m_titresPourcentage = pourcentage;
+  const Chaine remise = TexteRemisesView(kRemise);
+  const int decimales = EAppServices::CurrentDecimals().rates;
+  for (int tier = 0; tier < kNbPaliers; ++tier) {
+    const uint32_t id = kColTaux + static_cast<uint32_t>(tier);
+    int largeur = 80;
+    for (int place = 0; place < m_grilles->GetNbCols(); ++place) {
+      uint32_t field = 0, flags = 0;
+      int width = 0;
+      if (m_grilles->GetColumnInfo(place, field, width, flags) && field == id) largeur = width;
+    }
+    Chaine titre;
+    titre.Format("%s %d%s", remise.GetString(), tier + 1, pourcentage ? " (%)" : "");
+    m_grilles->RemoveCol(id);
+    m_grilles->AddCol(id, titre,
+                      EFieldDesc{LigneRM::TauxGrille5.type, LigneRM::TauxGrille5.offset + tier * kDoubleRemisesView,
+                                 kDoubleRemisesView, decimales},
+                      largeur, 0, EGrid::kindNumber);
+  }
+}
+
 QRadioButton* CRemisesView::GetRadio(Page page, int id) const {
   return m_pages[page]->findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(id));
 }
@@ -176,7 +266,7 @@ void CRemisesView::ClearCopiedFields(uint8_t* record) {
 }
 
 void CRemisesView::OnInitialUpdate() {
-  CFichiersView::OnInitialUpdate();
+  CFicheTravailView::OnInitialUpdate();
   if (!GetTable()) return;
   UpdateControls();
   m_nFirstControlId = IDC_CODE;
@@ -184,9 +274,10 @@ void CRemisesView::OnInitialUpdate() {
 }
 
 void CRemisesView::UpdateControls() {
-  CFichiersView::UpdateControls();
+  CFicheTravailView::UpdateControls();
   if (!GetBuffer()) return;
   m_code->setReadOnly(GetPosition() != -1);
+  if (!IsGarderTravail()) ChargerLignes();
   ShowChoix();
 }
 
@@ -220,6 +311,7 @@ void CRemisesView::ShowChoix() {
   }
   m_seuilAchatLabel->setText(ToQString(caAchat ? "&C.A. :" : "&Quantité :"));
   m_tauxAchatLabel->setText(ToQString(remise) + (pctAchat ? u" (%) :"_qs : u" :"_qs));
+  TitrerColonnes(pctVente);
   m_filling = false;
 }
 
@@ -238,7 +330,34 @@ int CRemisesView::SeuilDecroissant(int offset) const {
   return -1;
 }
 
-bool CRemisesView::Validate() {
+intptr_t CRemisesView::OnControlModified(intptr_t wParam, intptr_t lParam) {
+  const intptr_t result = CFicheTravailView::OnControlModified(wParam, lParam);
+  if (wParam != IDC_CODE || !IsModified() || Code() == m_lignes.Code()) return result;
+  // The lines typed under the former code of a new discount follow it.
+  m_lignes.Suivre(Code());
+  m_grilles->Reset();
+  return result;
+}
+
+void CRemisesView::OnChosenRecords(const std::vector<int32_t>& positions, EEditCombo* combo) {
+  const EDataTable* table = combo ? combo->GetData() : nullptr;
+  if (!table || !table->GetRubric() || table->GetRubric()->GetAccelerator() != dict::GrilleTarifs::kTableId) return;
+  if (Code().IsEmpty() || !m_window->isVisible()) return;
+  m_msg->AjouterChoisis(positions);
+}
+
+bool CRemisesView::EcrireTravail() {
+  const uint8_t pourcentage = GetBuffer()[RemiseRM::TypeRemiseVente.offset] ? 1 : 0;
+  return m_lignes.Ecrire(Code(), [pourcentage](std::vector<uint8_t>& row) {
+    if (!row[LigneRM::CodeGrille.offset]) return false;
+    row[LigneRM::TypeRemiseGrille.offset] = pourcentage;
+    return true;
+  });
+}
+
+bool CRemisesView::ValiderFiche() {
+  // The line being typed is written before the discount is checked.
+  if (m_grilles->IsCellInEdition() || m_grilles->IsModifyLineState()) m_grilles->SaveCurrent();
   uint8_t* r = GetBuffer();
   if (!r[RemiseRM::CodeRemise.offset]) {
     m_code->setFocus();

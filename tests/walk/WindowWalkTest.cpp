@@ -165,6 +165,15 @@
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CCodeLibelleView.h"
 #include "management/recordviews/CTexteRtfView.h"
+#include "management/recordviews/CRemisesView.h"
+#include "management/recordviews/CGrilleTarifsView.h"
+#include "management/recordviews/CPromoView.h"
+#include "business/catalogue/CPromo.h"
+#include "dict/PromItem.h"
+#include "dict/Promo.h"
+#include "dict/GTArtFam.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/RemiseGrille.h"
 #include "framework/orvasse/controls/ERichEditCtrl.h"
 #include <QTextCursor>
 #include "management/recordviews/CTypeMvtCaisseView.h"
@@ -2216,5 +2225,160 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
     user.Key(browser, Qt::Key_F5);
     EXPECT_TRUE(e2e::WaitFor([&] { return QFile::exists(work + u"/TableauDeBord.htm"_qs); }, 5000));
     EXPECT_TRUE(browser->toPlainText().contains(u"Mon tableau"_qs));
+  });
+}
+
+// A discount code's price-grid line as a person types it: a new discount,
+// its code, a price grid typed in the lines grid and its first tier, the
+// tier's cell left by a click on the label (Escape in the cell would
+// cancel its typing); Escape and "Oui" write the line being typed with
+// the discount, under its code at its tier, and the window closes asking
+// nothing more.
+TEST(WindowWalk, ADiscountCodesPriceGridLineByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/remises-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      GDataTable grilles(static_cast<int>(dict::GrilleTarifs::kTableId));
+      grilles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(grilles.GetBuffer()), dict::GrilleTarifs::CodeGrille.offset,
+                    dict::GrilleTarifs::CodeGrille.width, "GROS");
+      ASSERT_GE(grilles.Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(20010);
+    auto* remise = NouvelleFiche<CRemisesView>(user, list);
+    ASSERT_TRUE(remise);
+    user.Type(user.Find(remise, CRemisesView::IDC_CODE), u"RG"_qs);
+    auto* grid = user.Find<QAbstractItemView>(remise, CRemisesView::IDC_GRILLES);
+    ASSERT_TRUE(grid);
+    const int tier = user.Column(grid, u"Remise 1 (%)"_qs);
+    ASSERT_GE(tier, 0);
+    user.TypeInCell(grid, 0, 0, u"GROS"_qs);
+    user.TypeInCell(grid, 0, tier, u"4"_qs);
+    user.Click(user.Find(remise, CRemisesView::IDC_LIBELLE));
+    EnregistrerParEchap(user);
+    GDataTable lignes(static_cast<int>(dict::RemiseGrille::kTableId));
+    std::vector<std::string> lues;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      lues.push_back(std::string(reinterpret_cast<const char*>(l)) + ":" +
+                     reinterpret_cast<const char*>(l + dict::RemiseGrille::CodeGrille.offset) + ":" +
+                     std::to_string(static_cast<int>(RecordGet<double>(l, dict::RemiseGrille::TauxGrille5.offset))) +
+                     ":" + std::to_string(l[dict::RemiseGrille::TypeRemiseGrille.offset]));
+    }
+    EXPECT_EQ(lues, (std::vector<std::string>{"RG:GROS:4:1"}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !remise->isVisible(); })) << "the saved discount stayed open";
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A price grid as a person types it: a new grid from its list, its code,
+// rounding on the price excluding tax, an article line and its price,
+// the cell left by a click on the label; the price including tax takes no
+// typing; Escape and "Oui" store the line rounded to the price decimals.
+TEST(WindowWalk, APriceGridLineByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/grilles-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      GDataTable articles(dict::Article::kTableId);
+      articles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::CodeArt.offset,
+                    dict::Article::CodeArt.width, "ART8");
+      ASSERT_GE(articles.GDataTable::Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(CGrilleTarifsView::kRightGrilles);
+    auto* grille = NouvelleFiche<CGrilleTarifsView>(user, list);
+    ASSERT_TRUE(grille);
+    user.Type(user.Find(grille, CGrilleTarifsView::IDC_CODE), u"GX"_qs);
+    user.Click(user.Find(grille, CGrilleTarifsView::IDC_HT));
+    auto* grid = user.Find<QAbstractItemView>(grille, CGrilleTarifsView::IDC_ARTICLES);
+    ASSERT_TRUE(grid);
+    const int code = user.Column(grid, u"Code"_qs), ht = user.Column(grid, u"Prix HT"_qs);
+    const int ttc = user.Column(grid, u"Prix TTC"_qs);
+    ASSERT_GE(code, 0);
+    ASSERT_GE(ht, 0);
+    ASSERT_GE(ttc, 0);
+    EXPECT_GE(user.Column(grid, u"Remise (%)"_qs), 0);
+    user.TypeInCell(grid, 0, code, u"ART8"_qs);
+    user.TypeInCell(grid, 0, ht, u"8.333"_qs);
+    user.Click(user.Find(grille, CGrilleTarifsView::IDC_LIBELLE));
+    ASSERT_TRUE(e2e::ClickCell(grid, 0, ttc));
+    e2e::TypeKeys(u"5"_qs);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_FALSE(focus && grid->isAncestorOf(focus) && focus != grid && focus != grid->viewport())
+        << "the price including tax took typing";
+    user.Click(user.Find(grille, CGrilleTarifsView::IDC_LIBELLE));
+    EnregistrerParEchap(user);
+    GDataTable lignes(static_cast<int>(dict::GTArtFam::kTableId));
+    std::vector<std::string> lues;
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      lues.push_back(std::string(reinterpret_cast<const char*>(l)) + ":" +
+                     reinterpret_cast<const char*>(l + dict::GTArtFam::Code.offset) + ":" +
+                     QString::number(RecordGet<double>(l, dict::GTArtFam::PrixHT.offset)).toStdString());
+    }
+    EXPECT_EQ(lues, (std::vector<std::string>{"GX:ART8:8.33"}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !grille->isVisible(); })) << "the saved grid stayed open";
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// A promotion as a person types it: a new promotion from its list, its
+// code, "&Valeur" (the "%" goes) and its value, an article item typed in
+// its grid, the cell left by a click on the label; Escape and "Oui" store
+// the promotion and its item.
+TEST(WindowWalk, APromotionAndItsItemByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/promos-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      GDataTable articles(dict::Article::kTableId);
+      articles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::CodeArt.offset,
+                    dict::Article::CodeArt.width, "ART9");
+      ASSERT_GE(articles.GDataTable::Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(20191);
+    auto* promo = NouvelleFiche<CPromoView>(user, list);
+    ASSERT_TRUE(promo);
+    user.Type(user.Find(promo, CPromoView::IDC_CODE), u"px"_qs);
+    EXPECT_EQ(user.Find<QLineEdit>(promo, CPromoView::IDC_CODE)->text(), u"PX"_qs);
+    QWidget* symbole = user.Find(promo, CPromoView::IDC_SYMBOLE);
+    ASSERT_TRUE(symbole);
+    EXPECT_TRUE(symbole->isVisible());
+    user.Click(user.Find(promo, CPromoView::IDC_VALEUR));
+    EXPECT_FALSE(symbole->isVisible());
+    user.Type(user.Find(promo, CPromoView::IDC_MONTANT), u"5"_qs);
+    auto* grid = user.Find<QAbstractItemView>(promo, CPromoView::kGrilles[CPromoView::genreArticles]);
+    ASSERT_TRUE(grid);
+    const int code = user.Column(grid, u"Code"_qs);
+    ASSERT_GE(code, 0);
+    EXPECT_GE(user.Column(grid, u"Valeur"_qs), 0);
+    user.TypeInCell(grid, 0, code, u"ART9"_qs);
+    user.Click(user.Find(promo, CPromoView::IDC_LIBELLE));
+    EnregistrerParEchap(user);
+    CPromo promos;
+    char key[dict::Promo::CodePromo.width] = "PX";
+    ASSERT_GE(promos.GetEqual(0, key, sizeof key), 0);
+    const auto* p = static_cast<const uint8_t*>(promos.GetBuffer());
+    EXPECT_EQ(p[dict::Promo::TypePromo.offset], CPromo::promoValeur);
+    EXPECT_EQ(RecordGet<double>(p, dict::Promo::ValeurPromo.offset), 5.0);
+    GDataTable items(static_cast<int>(dict::PromItem::kTableId));
+    std::vector<std::string> lus;
+    for (long i = items.GetFirst(0); i >= 0; i = items.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(items.GetBuffer());
+      lus.push_back(std::string(reinterpret_cast<const char*>(r)) + ":" + std::to_string(r[dict::PromItem::TypeItem.offset]) +
+                    ":" + reinterpret_cast<const char*>(r + dict::PromItem::CodeItem.offset));
+    }
+    EXPECT_EQ(lus, (std::vector<std::string>{"PX:0:ART9"}));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !promo->isVisible(); })) << "the saved promotion stayed open";
+    EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
   });
 }

@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include "business/documents/CPiece.h"
 #include "data/GDataTable.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/grid/EGrid.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/QtWindows.h"
@@ -30,6 +33,18 @@
 #include "ui/controls/CWndImage.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+
+// `text` typed into the cell of `grid` at `row` and `column`, which is
+// then left, its row written.
+inline void TypeInGridCell(EGrid& grid, int row, uint32_t column, const char* text) {
+  ASSERT_TRUE(grid.SetFocus(row, column));
+  ASSERT_TRUE(grid.EditCurrent());
+  auto* edit = qobject_cast<QLineEdit*>(grid.GetEditor());
+  ASSERT_NE(edit, nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  grid.SaveCurrent(true);
+}
 
 // A stored document header of that type, prefix and number; its position.
 inline long InsertPieceStockee(uint8_t type, const char* prefixe, int32_t numero) {
