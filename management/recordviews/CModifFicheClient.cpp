@@ -43,7 +43,7 @@ std::array<uint8_t, N> Champ(const Chaine& text) {
 }
 
 using Famille = std::array<uint8_t, CL::CodeFamille.width>;
-using Code = std::array<uint8_t, CL::CodeRepresentant.width>;
+using CodeRep = std::array<uint8_t, CL::CodeRepresentant.width>;
 
 bool MemeDepartement(const DepartementCommercial& a, const DepartementCommercial& b) {
   return std::memcmp(a.data(), b.data(), DC::Key0.length) == 0;
@@ -57,7 +57,7 @@ Chaine NomClient(const uint8_t* r);
 // (`donner`) or this one (taking it away). Each customer examined is
 // listed in `progression`.
 std::vector<long> ClientsDuDepartement(CClient& clients, const DepartementCommercial& d, int16_t paysSociete,
-                                       const Famille& du, const Famille& au, const Code& code, bool donner,
+                                       const Famille& du, const Famille& au, const CodeRep& code, bool donner,
                                        ListeProgression* progression) {
   std::vector<long> positions;
   const auto departement = Champ<DC::CodeDepartement.width>(d.data(), DC::CodeDepartement.offset, DC::CodeDepartement.width);
@@ -78,7 +78,7 @@ std::vector<long> ClientsDuDepartement(CClient& clients, const DepartementCommer
     const Famille famille = Champ<Famille().size()>(r, CL::CodeFamille.offset, CL::CodeFamille.width);
     if (famille < du || famille > au) continue;
     if (progression) progression->Ajouter(NomClient(r));
-    const bool lui = Champ<Code().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width) == code;
+    const bool lui = Champ<CodeRep().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width) == code;
     if (donner != lui) positions.push_back(p);
   }
   clients.SetKeyRange(CL::Key2.number, nullptr, 0, nullptr, 0);
@@ -114,7 +114,7 @@ class ProgressionCommerciaux : public ListeProgression {
 
 MajCommerciaux::Resultat MajCommerciaux::Appliquer(const char* representant, ListeProgression* progression) const {
   Resultat resultat;
-  const Code code = Champ<Code().size()>(reinterpret_cast<const uint8_t*>(representant), 0, DC::CodeRepres.width);
+  const CodeRep code = Champ<CodeRep().size()>(reinterpret_cast<const uint8_t*>(representant), 0, DC::CodeRepres.width);
   const Famille du = Champ<Famille().size()>(familleDu), au = Champ<Famille().size()>(familleAu);
   if (progression) progression->SetTitre(Chaine("Mise à jour des commerciaux"));
   CClient clients;
@@ -131,7 +131,7 @@ MajCommerciaux::Resultat MajCommerciaux::Appliquer(const char* representant, Lis
     }
     if (clients.Lock(p, false) >= 0 && clients.RePos(p) >= 0) {
       auto* r = static_cast<uint8_t*>(clients.GetBuffer());
-      const bool lui = Champ<Code().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width) == code;
+      const bool lui = Champ<CodeRep().size()>(r, CL::CodeRepresentant.offset, CL::CodeRepresentant.width) == code;
       if (donner != lui) {
         std::memset(r + CL::CodeRepresentant.offset, 0, CL::CodeRepresentant.width);
         if (donner) std::memcpy(r + CL::CodeRepresentant.offset, code.data(), code.size());

@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace R = dict::Representant;
+namespace RecR = dict::Representant;
 
 // The code's bytes, cut to a representative's code.
 Chaine CodeRecopie(const void* bytes) {
@@ -68,7 +68,7 @@ CRecopieFormuleDlg::CRecopieFormuleDlg(const Chaine& cible, QWidget* parent)
 CRecopieFormuleDlg::~CRecopieFormuleDlg() = default;
 
 bool CRecopieFormuleDlg::OnInitDialog() {
-  m_combo->Init(R::kTableId, R::Key0.number, -1, R::Code.id);
+  m_combo->Init(RecR::kTableId, RecR::Key0.number, -1, RecR::Code.id);
   EControl::SetOrigin(this, m_source);
   UpdateOk();
   return GDialog::OnInitDialog();
@@ -162,14 +162,14 @@ int CRecopieFormuleDlg::RecopierListe(const std::vector<long>& positions, QWidge
   CRepresentant representants;
   Chaine cible;
   if (positions.size() == 1 && representants.RePos(positions.front()) == positions.front())
-    cible = CodeRecopie(static_cast<const uint8_t*>(representants.GetBuffer()) + R::Code.offset);
+    cible = CodeRecopie(static_cast<const uint8_t*>(representants.GetBuffer()) + RecR::Code.offset);
   CRecopieFormuleDlg dialog(cible, parent);
   if ((run ? run(dialog) : dialog.exec()) != QDialog::Accepted || !dialog.IsConfirme()) return 0;
   int ecrits = 0;
   CFormule formules;
   for (long position : positions) {
     if (representants.RePos(position) != position) continue;
-    const Chaine code = CodeRecopie(static_cast<const uint8_t*>(representants.GetBuffer()) + R::Code.offset);
+    const Chaine code = CodeRecopie(static_cast<const uint8_t*>(representants.GetBuffer()) + RecR::Code.offset);
     // The source would be copied onto itself.
     if (MemeCode(code, dialog.GetSource())) continue;
     if (!formules.StartTransaction()) continue;

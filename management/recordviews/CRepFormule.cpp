@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace F = dict::Formule;
+namespace FormF = dict::Formule;
 constexpr const char* kGrilleFormules = "Grilles/Commercial/Formules";
 // Decimals of a bound: quantities for the quantity base, else those of the
 // commission formulas.
@@ -48,12 +48,6 @@ W* NommeFormule(W* widget, int id) {
 }
 
 QString TexteFormule(const char* text) { return ToQString(Chaine(text)); }
-
-QString Libelle(unsigned id) {
-  Chaine text;
-  text.LoadString(id);
-  return ToQString(text);
-}
 
 EFieldDesc Nombre(const DFieldLayout& field, int decimals) {
   EFieldDesc desc = FieldDesc(field);
@@ -83,7 +77,7 @@ std::function<int(QDialog&)>& CopyRunner() {
 // --- the wizard ----------------------------------------------------------------------------
 
 CWizRepresFormuleSheet::CWizRepresFormuleSheet(const uint8_t* formule, QWidget* parent)
-    : CWizPropertySheet(kCaption, parent), m_copie(static_cast<size_t>(F::kSize), 0) {
+    : CWizPropertySheet(kCaption, parent), m_copie(static_cast<size_t>(FormF::kSize), 0) {
   if (formule) std::memcpy(m_copie.data(), formule, static_cast<size_t>(CFormule::kTailleRecord));
   auto* portee = new CWizRepresSelectArticles(*this);
   auto* base = new CRepresBaseCalcul(*this, *portee);
@@ -113,7 +107,7 @@ CWizRepresSelectArticles::CWizRepresSelectArticles(CWizRepresFormuleSheet& sheet
   m_radios[2] = NommeFormule(new QRadioButton(TexteFormule("Les articles de la &Famille :"), groupe), IDC_FAMILLE);
   m_radios[3] = NommeFormule(new QRadioButton(groupe), IDC_CLASSIFICATION);
   const int combos[] = {IDC_CODE_ARTICLE, IDC_CODE_FAMILLE, IDC_CODE_CLASSIFICATION};
-  const DFieldLayout* champs[] = {&F::CodeArticle, &F::CodeFamille, &F::CodeClassification};
+  const DFieldLayout* champs[] = {&FormF::CodeArticle, &FormF::CodeFamille, &FormF::CodeClassification};
   grid->addWidget(m_radios[0], 0, 0, 1, 2);
   for (int i = 0; i < 3; ++i) {
     m_combos[i] = new GEditCombo(combos[i], groupe);
@@ -229,8 +223,8 @@ CRepresBaseCalcul::CRepresBaseCalcul(CWizRepresFormuleSheet& sheet, CWizRepresSe
 
 void CRepresBaseCalcul::Decimales(int base) {
   const int decimales = DecimalesBase(base);
-  m_de->Bind(Nombre(F::Minimum, decimales));
-  m_a->Bind(Nombre(F::Maximum, decimales));
+  m_de->Bind(Nombre(FormF::Minimum, decimales));
+  m_a->Bind(Nombre(FormF::Maximum, decimales));
   EControl::SetOrigin(this, m_sheet.GetCopie());
 }
 
@@ -333,8 +327,8 @@ int CWizRepresResultat::GetMode() const {
 
 bool CWizRepresResultat::OnInitDialog() {
   GetRadio(m_sheet.GetCopie()[CFormule::kModeCalcul])->setChecked(true);
-  m_montant->Bind(Nombre(F::Valeur, EAppServices::CurrentDecimals().amounts));
-  m_pourcentage->Bind(Nombre(F::Valeur, EAppServices::CurrentDecimals().formulas));
+  m_montant->Bind(Nombre(FormF::Valeur, EAppServices::CurrentDecimals().amounts));
+  m_pourcentage->Bind(Nombre(FormF::Valeur, EAppServices::CurrentDecimals().formulas));
   EControl::SetOrigin(this, m_sheet.GetCopie());
   Afficher();
   return CWizPropertyPage::OnInitDialog();
@@ -401,7 +395,7 @@ CRepFormule::CRepFormule(CFormuleTemp& travail, Hote hote, QWidget* parent)
         table.GetFirst(0);
         return true;
       },
-      kGrilleFormules, std::vector<uint32_t>{F::TexteFormule.id});
+      kGrilleFormules, std::vector<uint32_t>{FormF::TexteFormule.id});
   m_liste->SetCommandes({{ID_NOUVEAU, "&Nouveau", m_boutons[0]},
                          {ID_MODIFIER, "&Modifier", m_boutons[1]},
                          {ID_RECOPIER, "&Recopier", m_boutons[3]},

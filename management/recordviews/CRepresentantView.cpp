@@ -72,7 +72,7 @@ int MessageRepresentantView(QWidget* parent, unsigned id, int buttons = EAppServ
   return EAppServices::ShowTaskMessage(parent, text, buttons, Chaine(), icon, 0);
 }
 
-Chaine Texte(const uint8_t* r, int offset, int width) {
+Chaine TexteRep(const uint8_t* r, int offset, int width) {
   return Chaine(reinterpret_cast<const char*>(r + offset), width, true);
 }
 
@@ -331,8 +331,8 @@ Chaine CRepresentantView::LienCarte() {
   const Chaine pays = m_pays->currentIndex() >= 0 && m_pays->currentData().toInt() != 0
                           ? FromQString(m_pays->currentText())
                           : Chaine();
-  return CClientFiche::LienLieu(CClientFiche::lienCarte, Texte(r, RepR::Adresse.offset, RepR::Adresse.width),
-                                Texte(r, RepR::CP.offset, RepR::CP.width), Texte(r, RepR::Ville.offset, RepR::Ville.width),
+  return CClientFiche::LienLieu(CClientFiche::lienCarte, TexteRep(r, RepR::Adresse.offset, RepR::Adresse.width),
+                                TexteRep(r, RepR::CP.offset, RepR::CP.width), TexteRep(r, RepR::Ville.offset, RepR::Ville.width),
                                 pays);
 }
 
