@@ -1,0 +1,9 @@
+#pragma once
+// The commands of the statistics reports: the right of the command, the
+// report dialog, then the output chosen.
+class QWidget;
+
+// "C&lients..." (20035): the monthly customer statistics.
+void RunStatClient(QWidget* parent);
+
+inline constexpr int kCommandStatClient = 20035;
