@@ -1,8 +1,10 @@
 #include "business/documents/CTQstatColl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "dict/Ligne.h"
 
 namespace {
 
@@ -48,4 +50,34 @@ void CTQstatColl::CalcRestes() {
     RecordPut(r, Q::MontantReste.At(c), DColl(r, Q::MontantAchete2.offset) - DColl(r, Q::MontantVendu.At(c)));
     RecordPut(r, Q::MontantReste2.At(c), DColl(r, Q::MontantAchete.offset) - DColl(r, Q::MontantVendu2.At(c)));
   }
+}
+
+long CTQstatColl::AjouterLigne(const Chaine& code, int colonne, const uint8_t* ligne, bool achat) {
+  namespace L = dict::Ligne;
+  if (!ligne || colonne < 0 || colonne >= kColonnes) return -1;
+  char cle[Q::CodeRang.width] = {};
+  std::memcpy(cle, code.GetString(), std::min<size_t>(static_cast<size_t>(code.GetLength()), sizeof cle - 1));
+  const bool existe = GetEqual(0, cle, sizeof cle) >= 0;
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (!existe) {
+    InitBuffer();
+    Raz();
+    std::memcpy(r + Q::CodeRang.offset, cle, sizeof cle);
+  }
+  const double qte = RecordGet<double>(ligne, L::Quantite.offset);
+  const double montant = RecordGet<double>(ligne, L::MontantHTNet.offset);
+  const double marge = RecordGet<double>(ligne, L::MargeHT.offset);
+  auto ajouter = [r](int offset, double valeur) { RecordPut(r, offset, DColl(r, offset) + valeur); };
+  if (achat) {
+    ajouter(Q::QteAchete.offset, qte);
+    ajouter(Q::MontantAchete.offset, montant);
+    ajouter(Q::MontantAchete2.offset, montant);
+  } else {
+    ajouter(Q::QteVendu.At(colonne), qte);
+    ajouter(Q::MontantVendu.At(colonne), montant);
+    ajouter(Q::MargeLignesVendu.At(colonne), marge);
+    ajouter(Q::MontantVendu2.At(colonne), montant - marge);
+  }
+  CalcRestes();
+  return existe ? Update() : Insert();
 }

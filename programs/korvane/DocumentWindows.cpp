@@ -518,6 +518,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       case kCommandStatClient: RunStatClient(a.GetMainWnd()); break;
+      case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
       default: break;
     }
   };

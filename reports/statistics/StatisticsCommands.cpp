@@ -9,22 +9,27 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/statistics/CDlgPrintStatClient.h"
 #include "reports/statistics/SPrintStatClient.h"
+#include "reports/statistics/CDlgPrintStatCollection.h"
+#include "reports/statistics/SPrintStatCollection.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
 
 enum { kStringPreview = 5551, kStringNoRight = 5805 };
 
+// Turnover and margins are kept from whoever lacks the command's own
+// right: false, the refusal shown.
+bool Allowed(int command, QWidget* parent) {
+  if (EWistral::HasRight(command)) return true;
+  EAppServices::ShowTaskMessage(parent, FromQString(LoadText(kStringNoRight)), EAppServices::kTaskButtonOk, Chaine(),
+                                EAppServices::kTaskIconError, 0);
+  return false;
+}
+
 }  // namespace
 
 void RunStatClient(QWidget* parent) {
-  // Turnover and margins by customer are kept from whoever lacks the
-  // command's own right.
-  if (!EWistral::HasRight(kCommandStatClient)) {
-    EAppServices::ShowTaskMessage(parent, FromQString(LoadText(kStringNoRight)), EAppServices::kTaskButtonOk, Chaine(),
-                                  EAppServices::kTaskIconError, 0);
-    return;
-  }
+  if (!Allowed(kCommandStatClient, parent)) return;
   auto* provider = new SPrintStatClient;
   const Chaine title = FromQString(LoadText(SPrintStatClient::kStringTitle));
   provider->SetDocumentTitle(title);
@@ -38,8 +43,11 @@ void RunStatClient(QWidget* parent) {
     if (const EIxIndex* chosen = dialog.GetSortIndex(); chosen && !provider->IsRanking())
       index = std::make_unique<EIxIndex>(*chosen);
   }
-  SPrintOption* run = provider;
-  if (!PrepareOutput(run, command, false, parent)) return;
+  // The PDF goes to the private temporary folder, named after the title.
+  if (!PrepareTempOutput(*provider, command, title)) {
+    delete provider;
+    return;
+  }
   if (provider->IsRanking()) {
     CProgressPrintDlg progress(true);
     progress.SetCaption(title);
@@ -59,4 +67,30 @@ void RunStatClient(QWidget* parent) {
   // The listing reads the customers in the order chosen, its index built
   // when missing; the ranking reads its work table.
   provider->RunReport(index.get(), &SPrintStatClient::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunStatCollection(QWidget* parent) {
+  if (!Allowed(kCommandStatCollection, parent)) return;
+  auto* provider = new SPrintStatCollection;
+  const Chaine title = statcollection::Title();
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(statcollection::kReportName);
+  int command = 0;
+  std::unique_ptr<EIxIndex> index;
+  {
+    CDlgPrintStatCollection dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
+  }
+  // The PDF goes to the private temporary folder, named after the title.
+  if (!PrepareTempOutput(*provider, command, title)) {
+    delete provider;
+    return;
+  }
+  if (!provider->CreateWorkTable()) {
+    delete provider;
+    return;
+  }
+  provider->RunReport(index.get(), &SPrintStatCollection::Callback, FromQString(LoadText(kStringPreview)) + title);
 }

@@ -6,4 +6,8 @@ class QWidget;
 // "C&lients..." (20035): the monthly customer statistics.
 void RunStatClient(QWidget* parent);
 
+// "Synthèse des achats/ventes par collection..." (20418).
+void RunStatCollection(QWidget* parent);
+
 inline constexpr int kCommandStatClient = 20035;
+inline constexpr int kCommandStatCollection = 20418;

@@ -231,7 +231,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   };
   QMenu* statistics = prints->actions().last()->menu();
   ASSERT_TRUE(statistics);
-  EXPECT_EQ(texts(statistics), QStringList{QStringLiteral("C&lients...")});
+  ASSERT_EQ(texts(statistics).size(), 3);
+  EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
