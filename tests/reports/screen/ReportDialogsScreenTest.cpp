@@ -70,6 +70,9 @@
 #include "reports/stock/SPrintReappro.h"
 #include "reports/framework/COptionClient.h"
 #include "reports/statistics/CDlgPrintStatClient.h"
+#include "reports/statistics/CDlgPrintStatCollection.h"
+#include "reports/statistics/SPrintStatCollection.h"
+#include "reports/framework/COptionStatPeriodes.h"
 #include "reports/statistics/SPrintStatClient.h"
 #include "tests/e2e/Driver.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -648,6 +651,44 @@ TEST_F(ReportDialogsAtScreen, CustomerStatisticsAreRankedByClicksAndKeys) {
                                   QStringLiteral("Total 600,00 60,00 2")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("C1 C1"))) << text.toStdString();
+}
+
+// The purchases and sales summary by collection: its four periods shown
+// at once, the first period's start typed, the collection and supplier
+// pages reached by their tabs.
+TEST_F(ReportDialogsAtScreen, CollectionSummaryPeriodsAreSetByKeys) {
+  // The model that comes with the program, so that the output is offered.
+  QDir().mkpath(m_dir.filePath(QStringLiteral("Modeles")));
+  ASSERT_TRUE(QFile::copy(report_bench::ProgramModel(QString::fromLatin1(statcollection::kReportName)),
+                          m_dir.filePath(QStringLiteral("Modeles/collection.xml"))));
+  m_library->Refresh();
+  SPrintStatCollection provider;
+  provider.SetModelFamily(statcollection::kReportName);
+  CDlgPrintStatCollection dialog(&provider);
+  Open(dialog, QStringLiteral("Impression ") + ToQString(statcollection::Title()));
+  COptionStatCollection* page = dialog.GetPeriodPage();
+  for (int n = 0; n < COptionStatPeriodes::kPeriodCount; ++n) {
+    EXPECT_TRUE(page->GetPeriod(n).startEdit->isVisible()) << n;
+    EXPECT_TRUE(page->GetPeriod(n).endEdit->isVisible()) << n;
+  }
+  CDateEdit* start = page->GetPeriod(0).startEdit;
+  ASSERT_TRUE(m_user->Focus(start));
+  for (int i = 0; i < 3 && start->currentSection() != QDateTimeEdit::DaySection; ++i)
+    e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(start->currentSection(), QDateTimeEdit::DaySection);
+  e2e::TypeKeys(QStringLiteral("01022024"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return start->GetDate() == EDate(2024, 2, 1); }, 3000))
+      << start->GetDate().DateToString().GetString();
+  // The date edits keep Ctrl+Tab for themselves: the focus goes to the
+  // order's box before the sheet's pages are stepped through.
+  auto* ascending = page->findChild<QCheckBox*>(QStringLiteral("ctl25168"));
+  ASSERT_TRUE(ascending);
+  ASSERT_TRUE(m_user->Focus(ascending));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCollectionPage()));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetSupplierPage()));
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(EDate(provider.m_options.debut1), EDate(2024, 2, 1));
+  EXPECT_TRUE(provider.m_supplierFilter);
 }
 
 }  // namespace report_dialogs_screen_test

@@ -96,6 +96,14 @@ TEST_F(StatCollection, PurchasesUnderTheLinesSupplierSalesUnderTheMainSupplierIn
   EXPECT_EQ(total.Number("TQstatColl.QteAchete"), 5);
   EXPECT_EQ(total.Number("TQstatColl.QteVendu[4]"), 3);
   EXPECT_EQ(total.Number("TQstatColl.MontantVendu[4]"), 60);
+
+  // The model that comes with the program prints the same figures.
+  const QString text = report_bench::PlayProgramModel(NewProvider(), &SPrintStatCollection::Callback,
+                                                      m_dir.filePath(QStringLiteral("collection.pdf")));
+  for (const QString& expected : {QStringLiteral("Collection E24 Ete 24"), QStringLiteral("S2 S2 5,00 50,00"),
+                                  QStringLiteral("Total E24 5,00 50,00 1,00 20,00 2,00 40,00 2,00 40,00 3,00 60,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("E25"))) << text.toStdString();
 }
 
 TEST_F(StatCollection, SupplierPageLeavesOutTheOthersAndNothingInThePeriodsPrintsNothing) {
