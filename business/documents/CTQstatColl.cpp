@@ -22,6 +22,15 @@ const DFieldLayout* const kTotauxColl[] = {
 
 double DColl(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
 
+// What remains of the purchases after each column's sales.
+void Restes(uint8_t* r) {
+  for (int c = 0; c < CTQstatColl::kColonnes; ++c) {
+    RecordPut(r, Q::QteReste.At(c), DColl(r, Q::QteAchete.offset) - DColl(r, Q::QteVendu.At(c)));
+    RecordPut(r, Q::MontantReste.At(c), DColl(r, Q::MontantAchete2.offset) - DColl(r, Q::MontantVendu.At(c)));
+    RecordPut(r, Q::MontantReste2.At(c), DColl(r, Q::MontantAchete.offset) - DColl(r, Q::MontantVendu2.At(c)));
+  }
+}
+
 }  // namespace
 
 CTQstatColl::CTQstatColl() : GDataTable(kTableId, nullptr, -1, 0, false) { Raz(); }
@@ -45,25 +54,12 @@ void CTQstatColl::AjouterA(uint8_t* total) const {
 void CTQstatColl::CalcRestes() {
   auto* r = static_cast<uint8_t*>(GetBuffer());
   if (!r) return;
-  for (int c = 0; c < kColonnes; ++c) {
-    RecordPut(r, Q::QteReste.At(c), DColl(r, Q::QteAchete.offset) - DColl(r, Q::QteVendu.At(c)));
-    RecordPut(r, Q::MontantReste.At(c), DColl(r, Q::MontantAchete2.offset) - DColl(r, Q::MontantVendu.At(c)));
-    RecordPut(r, Q::MontantReste2.At(c), DColl(r, Q::MontantAchete.offset) - DColl(r, Q::MontantVendu2.At(c)));
-  }
+  Restes(r);
 }
 
-long CTQstatColl::AjouterLigne(const Chaine& code, int colonne, const uint8_t* ligne, bool achat) {
+void CTQstatColl::CumulerLigne(uint8_t* r, unsigned colonnes, const uint8_t* ligne, bool achat) {
   namespace L = dict::Ligne;
-  if (!ligne || colonne < 0 || colonne >= kColonnes) return -1;
-  char cle[Q::CodeRang.width] = {};
-  std::memcpy(cle, code.GetString(), std::min<size_t>(static_cast<size_t>(code.GetLength()), sizeof cle - 1));
-  const bool existe = GetEqual(0, cle, sizeof cle) >= 0;
-  auto* r = static_cast<uint8_t*>(GetBuffer());
-  if (!existe) {
-    InitBuffer();
-    Raz();
-    std::memcpy(r + Q::CodeRang.offset, cle, sizeof cle);
-  }
+  if (!r || !ligne) return;
   const double qte = RecordGet<double>(ligne, L::Quantite.offset);
   const double montant = RecordGet<double>(ligne, L::MontantHTNet.offset);
   const double marge = RecordGet<double>(ligne, L::MargeHT.offset);
@@ -73,11 +69,13 @@ long CTQstatColl::AjouterLigne(const Chaine& code, int colonne, const uint8_t* l
     ajouter(Q::MontantAchete.offset, montant);
     ajouter(Q::MontantAchete2.offset, montant);
   } else {
-    ajouter(Q::QteVendu.At(colonne), qte);
-    ajouter(Q::MontantVendu.At(colonne), montant);
-    ajouter(Q::MargeLignesVendu.At(colonne), marge);
-    ajouter(Q::MontantVendu2.At(colonne), montant - marge);
+    for (int c = 0; c < kColonnes; ++c) {
+      if (!(colonnes & (1u << c))) continue;
+      ajouter(Q::QteVendu.At(c), qte);
+      ajouter(Q::MontantVendu.At(c), montant);
+      ajouter(Q::MargeLignesVendu.At(c), marge);
+      ajouter(Q::MontantVendu2.At(c), montant - marge);
+    }
   }
-  CalcRestes();
-  return existe ? Update() : Insert();
+  Restes(r);
 }

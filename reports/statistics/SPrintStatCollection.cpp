@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
@@ -123,6 +125,20 @@ int SPrintStatCollection::Play(SReport* handle) {
     char collectionKey[A::CodeCollection.width] = {};
     std::memcpy(collectionKey, c + K::Code.offset, std::min<int>(K::Code.width, A::CodeCollection.width));
     articles.SetKeyRange(A::Key7.number, collectionKey, sizeof collectionKey, collectionKey, sizeof collectionKey);
+    // The collection's rows by supplier, written into the work table once
+    // its articles are read.
+    std::map<std::string, std::vector<uint8_t>> rows;
+    auto rowOf = [&](const Chaine& supplierCode) {
+      std::vector<uint8_t>& r = rows[supplierCode.GetString()];
+      if (r.empty()) {
+        work.InitBuffer();
+        work.Raz();
+        r.assign(static_cast<const uint8_t*>(work.GetBuffer()), static_cast<const uint8_t*>(work.GetBuffer()) + Q::kSize);
+        std::memcpy(r.data() + Q::CodeRang.offset, supplierCode.GetString(),
+                    std::min<size_t>(static_cast<size_t>(supplierCode.GetLength()), Q::CodeRang.width - 1));
+      }
+      return r.data();
+    };
     for (long a = articles.GetFirst(); !failed && a >= 0; a = articles.GetNext()) {
       const auto* art = static_cast<const uint8_t*>(articles.GetBuffer());
       char articleKey[L::CodeArticle.width] = {};
@@ -137,7 +153,7 @@ int SPrintStatCollection::Play(SReport* handle) {
         Chaine supplier = Text(r, L::CodeFournisseur);
         if (supplier.IsEmpty()) supplier = Text(r, L::CodeTiers);
         if (!passes(supplier)) continue;
-        failed = work.AjouterLigne(supplier, 0, r, true) < 0;
+        CTQstatColl::CumulerLigne(rowOf(supplier), 0, r, true);
       }
       // Sales: invoices and tickets, under the article's main supplier.
       const Chaine mainSupplier = Text(art, A::CodeFourn);
@@ -149,11 +165,17 @@ int SPrintStatCollection::Play(SReport* handle) {
         if (type != TypePiece::kFacture && type != TypePiece::kTicketCaisse) continue;
         const EDate date = RecordGet<EDate>(r, L::DatePiece.offset);
         if (!spanStart.IsValid() || !spanEnd.IsValid() || !Holds(spanStart, spanEnd, date)) continue;
-        failed = work.AjouterLigne(mainSupplier, statcollection::kColumnSpan, r, false) < 0;
-        for (int p = 0; !failed && p < 3; ++p)
+        unsigned columns = 1u << statcollection::kColumnSpan;
+        for (int p = 0; p < 3; ++p)
           if (periods[p][0].IsValid() && periods[p][1].IsValid() && Holds(periods[p][0], periods[p][1], date))
-            failed = work.AjouterLigne(mainSupplier, p, r, false) < 0;
+            columns |= 1u << p;
+        CTQstatColl::CumulerLigne(rowOf(mainSupplier), columns, r, false);
       }
+    }
+    for (const auto& [code, r] : rows) {
+      if (failed) break;
+      std::memcpy(work.GetBuffer(), r.data(), r.size());
+      failed = work.Insert() < 0;
     }
     if (failed) break;
     work.SetKeyRange(0, nullptr, 0, nullptr, 0);

@@ -6,6 +6,7 @@
 #include "framework/yelbrin/EIxIndex.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "reports/framework/ReportCommand.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/statistics/CDlgPrintStatClient.h"
 #include "reports/statistics/SPrintStatClient.h"
@@ -34,20 +35,10 @@ void RunStatClient(QWidget* parent) {
   const Chaine title = FromQString(LoadText(SPrintStatClient::kStringTitle));
   provider->SetDocumentTitle(title);
   provider->SetModelFamily(statclient::ModelKey(EDate(), EDate()));
-  int command = 0;
-  std::unique_ptr<EIxIndex> index;
-  {
-    CDlgPrintStatClient dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-    if (const EIxIndex* chosen = dialog.GetSortIndex(); chosen && !provider->IsRanking())
-      index = std::make_unique<EIxIndex>(*chosen);
-  }
   // The PDF goes to the private temporary folder, named after the title.
-  if (!PrepareTempOutput(*provider, command, title)) {
-    delete provider;
-    return;
-  }
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CDlgPrintStatClient>(provider, parent, title, index)) return;
+  if (provider->IsRanking()) index.reset();
   if (provider->IsRanking()) {
     CProgressPrintDlg progress(true);
     progress.SetCaption(title);
@@ -75,19 +66,8 @@ void RunStatCollection(QWidget* parent) {
   const Chaine title = statcollection::Title();
   provider->SetDocumentTitle(title);
   provider->SetModelFamily(statcollection::kReportName);
-  int command = 0;
   std::unique_ptr<EIxIndex> index;
-  {
-    CDlgPrintStatCollection dialog(provider, parent);
-    dialog.exec();
-    command = dialog.GetOutputCommand();
-    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
-  }
-  // The PDF goes to the private temporary folder, named after the title.
-  if (!PrepareTempOutput(*provider, command, title)) {
-    delete provider;
-    return;
-  }
+  if (!RunDialogToTempOutput<CDlgPrintStatCollection>(provider, parent, title, index)) return;
   if (!provider->CreateWorkTable()) {
     delete provider;
     return;
