@@ -18,9 +18,14 @@ constexpr const char* kSemaine = "Semaine %i";
 CTQstat::CTQstat() : GDataTable(kTableId, nullptr, -1, 0, false) { ReadBlobs(true); }
 
 int CTQstat::CreerIndex(const std::vector<uint32_t>& fields, uint32_t options) {
-  if (fields.empty()) return -1;
-  std::vector<uint32_t> flags(fields.size(), options | 0x10);
-  flags.back() = options;
+  return CreerIndex(fields, std::vector<uint32_t>(fields.size(), options));
+}
+
+int CTQstat::CreerIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& options) {
+  if (fields.empty() || options.size() != fields.size()) return -1;
+  std::vector<uint32_t> flags(options);
+  for (size_t i = 0; i + 1 < flags.size(); ++i) flags[i] |= 0x10;
+  flags.back() &= ~0x10u;
   const std::vector<int> avant = GetKeyNumbers();
   if (!CreateIndex(fields, flags)) return -1;
   for (const int cle : GetKeyNumbers())

@@ -52,4 +52,6 @@ class CTQstat : public GDataTable {
   // segment with `options` (0x01 duplicates, 0x02 modifiable); its number,
   // or -1 when it cannot be built.
   int CreerIndex(const std::vector<uint32_t>& fields, uint32_t options);
+  // The same with each segment's own options (0x40 descending too).
+  int CreerIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& options);
 };

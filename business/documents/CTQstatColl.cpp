@@ -1,8 +1,10 @@
 #include "business/documents/CTQstatColl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "dict/Ligne.h"
 
 namespace {
 
@@ -19,6 +21,15 @@ const DFieldLayout* const kTotauxColl[] = {
     &Q::MontantVenduColonneLess, &Q::MontantVenduColonneLess2, &Q::TaxesTousColonne2, &Q::TaxePremierColonne2};
 
 double DColl(const uint8_t* r, int offset) { return RecordGet<double>(r, offset); }
+
+// What remains of the purchases after each column's sales.
+void Restes(uint8_t* r) {
+  for (int c = 0; c < CTQstatColl::kColonnes; ++c) {
+    RecordPut(r, Q::QteReste.At(c), DColl(r, Q::QteAchete.offset) - DColl(r, Q::QteVendu.At(c)));
+    RecordPut(r, Q::MontantReste.At(c), DColl(r, Q::MontantAchete2.offset) - DColl(r, Q::MontantVendu.At(c)));
+    RecordPut(r, Q::MontantReste2.At(c), DColl(r, Q::MontantAchete.offset) - DColl(r, Q::MontantVendu2.At(c)));
+  }
+}
 
 }  // namespace
 
@@ -43,9 +54,28 @@ void CTQstatColl::AjouterA(uint8_t* total) const {
 void CTQstatColl::CalcRestes() {
   auto* r = static_cast<uint8_t*>(GetBuffer());
   if (!r) return;
-  for (int c = 0; c < kColonnes; ++c) {
-    RecordPut(r, Q::QteReste.At(c), DColl(r, Q::QteAchete.offset) - DColl(r, Q::QteVendu.At(c)));
-    RecordPut(r, Q::MontantReste.At(c), DColl(r, Q::MontantAchete2.offset) - DColl(r, Q::MontantVendu.At(c)));
-    RecordPut(r, Q::MontantReste2.At(c), DColl(r, Q::MontantAchete.offset) - DColl(r, Q::MontantVendu2.At(c)));
+  Restes(r);
+}
+
+void CTQstatColl::CumulerLigne(uint8_t* r, unsigned colonnes, const uint8_t* ligne, bool achat) {
+  namespace L = dict::Ligne;
+  if (!r || !ligne) return;
+  const double qte = RecordGet<double>(ligne, L::Quantite.offset);
+  const double montant = RecordGet<double>(ligne, L::MontantHTNet.offset);
+  const double marge = RecordGet<double>(ligne, L::MargeHT.offset);
+  auto ajouter = [r](int offset, double valeur) { RecordPut(r, offset, DColl(r, offset) + valeur); };
+  if (achat) {
+    ajouter(Q::QteAchete.offset, qte);
+    ajouter(Q::MontantAchete.offset, montant);
+    ajouter(Q::MontantAchete2.offset, montant);
+  } else {
+    for (int c = 0; c < kColonnes; ++c) {
+      if (!(colonnes & (1u << c))) continue;
+      ajouter(Q::QteVendu.At(c), qte);
+      ajouter(Q::MontantVendu.At(c), montant);
+      ajouter(Q::MargeLignesVendu.At(c), marge);
+      ajouter(Q::MontantVendu2.At(c), montant - marge);
+    }
   }
+  Restes(r);
 }

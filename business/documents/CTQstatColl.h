@@ -23,4 +23,11 @@ class CTQstatColl : public GDataTable {
   // What remains of the purchases after each column's sales: quantity,
   // amount B and amount A.
   void CalcRestes();
+  // Adds the document line `ligne` to `row` (a buffer of this table): a
+  // purchase to the purchased quantity and amounts (the line's net
+  // amount), a sale to each column of `colonnes` (bit c for column c, 0 to
+  // 3): its quantity, its net amount, its margin and its cost (net amount
+  // less margin, the amount set against the purchases); the remainders
+  // follow.
+  static void CumulerLigne(uint8_t* row, unsigned colonnes, const uint8_t* ligne, bool achat);
 };

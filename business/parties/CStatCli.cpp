@@ -182,6 +182,13 @@ bool CStatCli::HasFigures() const {
   return RecordGet<int32_t>(r, kAvantNbPieces) != 0 || RecordGet<int32_t>(r, kPeriodeNbPieces) != 0;
 }
 
+bool CStatCli::HasActivity() const {
+  const uint8_t* r = Record();
+  if (!r) return false;
+  return RecordGet<double>(r, kPeriodeCA) != 0 || RecordGet<double>(r, kPeriodeMarge) != 0 ||
+         RecordGet<int32_t>(r, kPeriodeNbPieces) != 0;
+}
+
 bool CStatCli::CalcStats(const uint8_t* client, const EDate& debut, const EDate& fin) {
   bool trouve = false;
   double avantCA = 0, avantMarge = 0, periodeCA = 0, periodeMarge = 0;

@@ -96,6 +96,8 @@ class CStatCli : public GDataTable {
   // Whether the period or the time before it has turnover, margin or
   // documents.
   bool HasFigures() const;
+  // Whether the period itself has turnover, margin or documents.
+  bool HasActivity() const;
 
  private:
   bool MajStatPieceEnTransaction(int mois, const EDate& date, double ht, double ttc, double marge, bool ajout);

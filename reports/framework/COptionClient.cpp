@@ -228,7 +228,10 @@ COperiodeMensuelleClient::COperiodeMensuelleClient(QWidget* parent)
     form->addRow(button);
   }
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(ToQString(Chaine("Im&primer les :")), this));
+  // The caption's mnemonic reaches the count.
+  auto* countLabel = new QLabel(ToQString(Chaine("Im&primer les :")), this);
+  countLabel->setBuddy(m_countEdit);
+  row->addWidget(countLabel);
   row->addWidget(m_countEdit);
   row->addWidget(new QLabel(ToQString(Chaine("premiers")), this));
   form->addRow(row);

@@ -26,3 +26,22 @@ void RunReportDialog(Provider* provider, QWidget* parent, const ReportCallback& 
   if (!PrepareOutput(run, command, false, parent)) return;
   provider->RunReport(index.get(), callback, title);
 }
+
+// The report dialog `Dialog` (built on provider, parent) over `provider`,
+// then the output chosen, a PDF going to the private temporary folder
+// under `title` (PrepareTempOutput); `index` receives the order chosen.
+// False, the provider deleted, when the dialog was cancelled or no such
+// output can be had.
+template <class Dialog, class Provider>
+bool RunDialogToTempOutput(Provider* provider, QWidget* parent, const Chaine& title, std::unique_ptr<EIxIndex>& index) {
+  int command = 0;
+  {
+    Dialog dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
+  }
+  if (PrepareTempOutput(*provider, command, title)) return true;
+  delete provider;
+  return false;
+}

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
@@ -17,6 +18,7 @@
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EData.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -41,6 +43,25 @@ EDate Today() {
   EDate today;
   today.Today();
   return today;
+}
+
+void PutTextKeyBounds(sKeyRange& range, int offset, int width, const Chaine& low, const Chaine& high) {
+  std::memset(range.low + offset, 0, width);
+  std::memcpy(range.low + offset, low.GetString(), std::min(low.GetLength(), width - 1));
+  std::memset(range.high + offset, 0, width);
+  const int length = std::min(high.GetLength(), width - 1);
+  std::memcpy(range.high + offset, high.GetString(), length);
+  for (int i = length; i < width - 1; ++i) range.high[offset + i] = 0xFF;
+  range.lowLength = range.highLength = offset + width;
+}
+
+Chaine MonthlyModelKey(const Chaine& report, const EDate& start, const EDate& end, uint8_t* over12) {
+  EDate last = start;
+  last.SetNbMonths(11);
+  const bool twelve = start.IsValid() && end.IsValid() && last.GetMonth() == end.GetMonth() &&
+                      last.GetYear() == end.GetYear();
+  if (over12) *over12 = twelve ? 1 : 0;
+  return report + (twelve ? "!sur 12 Mois" : "!Périodique");
 }
 
 ObjLib* GetModelLibrary() {

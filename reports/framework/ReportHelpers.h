@@ -16,6 +16,7 @@ class CFilterTableStorage;
 class CLigne;
 class CLigneComp;
 class CPrintDlg;
+struct sKeyRange;
 class EDate;
 class DKey;
 class DRubricTable;
@@ -30,6 +31,13 @@ QString LoadText(unsigned id);
 QString Text(const char* text);
 // Today's date.
 EDate Today();
+// The model family of a monthly report over [start, end]: `report` +
+// "!sur 12 Mois" when the end falls in the eleventh month after the
+// start's, else + "!Périodique"; `over12` set to match.
+// Sets the text segment of `width` bytes at `offset` of `range`: from
+// `low`, up to the values that begin with `high`; both lengths end there.
+void PutTextKeyBounds(sKeyRange& range, int offset, int width, const Chaine& low, const Chaine& high);
+Chaine MonthlyModelKey(const Chaine& report, const EDate& start, const EDate& end, uint8_t* over12 = nullptr);
 // The model library of the open dossier; null when none.
 ObjLib* GetModelLibrary();
 // Fills `combo` with the models of `family`: the name, as item data the

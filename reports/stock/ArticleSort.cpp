@@ -6,24 +6,10 @@
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Article.h"
 #include "framework/yelbrin/EIxIndex.h"
+#include "reports/framework/ReportHelpers.h"
 #include "reports/stock/SPrintInventaire.h"
 
-namespace {
-
 namespace A = dict::Article;
-
-// The bounds of a text segment of `width` bytes at `offset` of the range.
-void PutTextBounds(sKeyRange& range, int offset, int width, const Chaine& low, const Chaine& high) {
-  std::memset(range.low + offset, 0, width);
-  std::memcpy(range.low + offset, low.GetString(), std::min(low.GetLength(), width - 1));
-  std::memset(range.high + offset, 0, width);
-  const int length = std::min(high.GetLength(), width - 1);
-  std::memcpy(range.high + offset, high.GetString(), length);
-  for (int i = length; i < width - 1; ++i) range.high[offset + i] = 0xFF;
-  range.lowLength = range.highLength = offset + width;
-}
-
-}  // namespace
 
 uint32_t ArticleSortRange(const EIxIndex* index, const ArticleSortCriteria& c, sKeyRange& range, uint8_t& bounded) {
   const int key = range.key;
@@ -42,16 +28,16 @@ uint32_t ArticleSortRange(const EIxIndex* index, const ArticleSortCriteria& c, s
     field = ++segment < index->Count() ? index->GetField(segment) : 0;
   }
   if (field == A::CodeArt.id && !c.codeA.IsEmpty()) {
-    PutTextBounds(range, offset, A::CodeArt.width, c.codeDe, c.codeA);
+    PutTextKeyBounds(range, offset, A::CodeArt.width, c.codeDe, c.codeA);
     bounded = 1;
   } else if (field == A::Designation.id && !c.designationA.IsEmpty()) {
-    PutTextBounds(range, offset, A::Designation.width, c.designationDe, c.designationA);
+    PutTextKeyBounds(range, offset, A::Designation.width, c.designationDe, c.designationA);
     bounded = 1;
   } else if (field == A::CodeFam.id && !c.familleA.IsEmpty()) {
-    PutTextBounds(range, offset, A::CodeFam.width, c.familleDe, c.familleA);
+    PutTextKeyBounds(range, offset, A::CodeFam.width, c.familleDe, c.familleA);
     bounded = 1;
   } else if (field == A::CodeFourn.id && c.fournisseur && !c.fournisseurA.IsEmpty()) {
-    PutTextBounds(range, offset, A::CodeFourn.width, c.fournisseurDe, c.fournisseurA);
+    PutTextKeyBounds(range, offset, A::CodeFourn.width, c.fournisseurDe, c.fournisseurA);
     bounded = 1;
   } else if (field == A::CodeSecondaire.id && c.barcode != ArticleSortCriteria::barcodeIgnored) {
     const int width = A::CodeSecondaire.width;

@@ -98,12 +98,7 @@ void StockFigures::Add(const StockFigures& o) {
 namespace etatstock {
 
 Chaine ModelKey(const EDate& start, const EDate& end, uint8_t* over12) {
-  EDate last = start;
-  last.SetNbMonths(11);
-  const bool twelve = start.IsValid() && end.IsValid() && last.GetMonth() == end.GetMonth() &&
-                      last.GetYear() == end.GetYear();
-  if (over12) *over12 = twelve ? 1 : 0;
-  return twelve ? Chaine("EtatdeStock!sur 12 Mois") : Chaine("EtatdeStock!Périodique");
+  return MonthlyModelKey("EtatdeStock", start, end, over12);
 }
 
 void WholeMonths(EDate& start, EDate& end) {

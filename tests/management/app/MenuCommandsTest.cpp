@@ -205,7 +205,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report, the quotes portfolio and the two declarations
   // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
-  // the payment schedules, the payment lists, the letters, the document lists and the stock reports.
+  // the payment schedules, the payment lists, the letters, the document lists, the stock reports and the
+  // statistics.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
@@ -219,7 +220,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
-                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k")}));
+                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
+                              QString::fromUtf8("Statisti&ques")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
@@ -227,6 +229,10 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     for (QAction* item : menu->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return items;
   };
+  QMenu* statistics = prints->actions().last()->menu();
+  ASSERT_TRUE(statistics);
+  ASSERT_EQ(texts(statistics).size(), 3);
+  EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));

@@ -68,6 +68,12 @@
 #include "reports/stock/SPrintDispoStock.h"
 #include "reports/stock/SPrintInventaire.h"
 #include "reports/stock/SPrintReappro.h"
+#include "reports/framework/COptionClient.h"
+#include "reports/statistics/CDlgPrintStatClient.h"
+#include "reports/statistics/CDlgPrintStatCollection.h"
+#include "reports/statistics/SPrintStatCollection.h"
+#include "reports/framework/COptionStatPeriodes.h"
+#include "reports/statistics/SPrintStatClient.h"
 #include "tests/e2e/Driver.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
@@ -603,6 +609,86 @@ TEST_F(ReportDialogsAtScreen, DeclarationsOfExchangesOfGoodsAreSetByClicks) {
   EXPECT_TRUE(e2e::WaitFor([&] { return provider.m_flux == SPrintAllDEB::kFlowArrivals; }, 3000));
   EXPECT_FALSE(dialog.GetPage()->GetDispatchesButton()->isChecked());
   Preview(dialog);
+}
+
+// The monthly customer statistics ranked by turnover, the first two only:
+// the ranking and its count chosen by clicks and keys, then the run with
+// the model that comes with the program prints the two largest customers
+// and their total.
+TEST_F(ReportDialogsAtScreen, CustomerStatisticsAreRankedByClicksAndKeys) {
+  for (const auto& [code, turnover] : {std::pair{"C1", 100.0}, {"C2", 300.0}, {"C3", 50.0}, {"C4", 300.0}}) {
+    m_dossier->Customer(code, code);
+    m_dossier->Add("StatCli", {{"CodeClient", code}, {"Annee", 2024}, {"TaxeHTCAMois[4]", turnover},
+                               {"MargeMois[4]", turnover / 10}, {"NumeroPiecesMois[4]", 1}});
+  }
+  auto* provider = new SPrintStatClient;
+  {
+    CDlgPrintStatClient dialog(provider);
+    Open(dialog, ToQString(Chaine("Impression Statistiques mensuelles par client")));
+    COperiodeMensuelleClient* page = dialog.GetPeriodPage();
+    page->GetStartEdit()->SetDate(EDate(2024, 1, 1));
+    page->GetEndEdit()->SetDate(EDate(2024, 12, 31));
+    EXPECT_FALSE(page->GetCountEdit()->isEnabled());
+    Mark(page->Choice(COperiodeMensuelleClient::IDC_TURNOVER));
+    ASSERT_TRUE(e2e::WaitFor([&] { return page->GetCountEdit()->isEnabled(); }, 3000));
+    ASSERT_TRUE(m_user->Focus(page->GetCountEdit()));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(QStringLiteral("2"));
+    EXPECT_TRUE(e2e::WaitFor([&] { return page->GetCount() == 2; }, 3000)) << page->GetCount();
+    // The customer page by its tab, measured there too.
+    ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCustomerPage()));
+    Preview(dialog);
+  }
+  EXPECT_TRUE(provider->m_byTurnover);
+  EXPECT_EQ(provider->m_firstN, 2);
+  EXPECT_EQ(ToQString(provider->GetModelFamily()), ToQString(Chaine("StatistiquesClient!sur 12 Mois")));
+  ASSERT_TRUE(provider->BuildRanking(nullptr));
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintStatClient::Callback,
+                                                      m_dir.filePath(QStringLiteral("stat.pdf")));
+  for (const QString& expected : {QStringLiteral("Statistiques clients du 01/01/2024 au 31/12/2024"),
+                                  QStringLiteral("C2 C2 300,00 30,00 1"), QStringLiteral("C4 C4 300,00 30,00 1"),
+                                  QStringLiteral("Total 600,00 60,00 2")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("C1 C1"))) << text.toStdString();
+}
+
+// The purchases and sales summary by collection: its four periods shown
+// at once, the first period's start typed, the collection and supplier
+// pages reached by their tabs.
+TEST_F(ReportDialogsAtScreen, CollectionSummaryPeriodsAreSetByKeys) {
+  // The model that comes with the program, so that the output is offered.
+  QDir().mkpath(m_dir.filePath(QStringLiteral("Modeles")));
+  ASSERT_TRUE(QFile::copy(report_bench::ProgramModel(QString::fromLatin1(statcollection::kReportName)),
+                          m_dir.filePath(QStringLiteral("Modeles/collection.xml"))));
+  m_library->Refresh();
+  SPrintStatCollection provider;
+  provider.SetModelFamily(statcollection::kReportName);
+  CDlgPrintStatCollection dialog(&provider);
+  Open(dialog, QStringLiteral("Impression ") + ToQString(statcollection::Title()));
+  COptionStatCollection* page = dialog.GetPeriodPage();
+  for (int n = 0; n < COptionStatPeriodes::kPeriodCount; ++n) {
+    EXPECT_TRUE(page->GetPeriod(n).startEdit->isVisible()) << n;
+    EXPECT_TRUE(page->GetPeriod(n).endEdit->isVisible()) << n;
+  }
+  CDateEdit* start = page->GetPeriod(0).startEdit;
+  ASSERT_TRUE(m_user->Focus(start));
+  for (int i = 0; i < 3 && start->currentSection() != QDateTimeEdit::DaySection; ++i)
+    e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(start->currentSection(), QDateTimeEdit::DaySection);
+  e2e::TypeKeys(QStringLiteral("01022024"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return start->GetDate() == EDate(2024, 2, 1); }, 3000))
+      << start->GetDate().DateToString().GetString();
+  // The date edits keep Ctrl+Tab for themselves: the focus goes to the
+  // order's box before the sheet's pages are stepped through.
+  auto* ascending = page->findChild<QCheckBox*>(QStringLiteral("ctl25168"));
+  ASSERT_TRUE(ascending);
+  ASSERT_TRUE(m_user->Focus(ascending));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCollectionPage()));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetSupplierPage()));
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(EDate(provider.m_options.debut1), EDate(2024, 2, 1));
+  EXPECT_TRUE(provider.m_supplierFilter);
 }
 
 }  // namespace report_dialogs_screen_test
