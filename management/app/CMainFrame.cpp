@@ -74,6 +74,8 @@ enum {
   kMenuSchedules = 63008,
   kMenuPayments = 63009,
   kMenuLetters = 63010,
+  kMenuDataLists = 63011,
+  kMenuLabels = 63012,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -127,6 +129,8 @@ const std::vector<MenuDef>& Menus() {
         {kMenuLetters, {20048, 20049}},
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
+        {kMenuDataLists, {20020}},
+        {kMenuLabels, {6278}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,

@@ -86,6 +86,7 @@
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
 #include "reports/stock/StockCommands.h"
+#include "reports/lists/PrintFournisseurs.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -537,6 +538,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeBillets: PrintPaiementsFourn({}, true, a.GetMainWnd()); break;
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
+      case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
+      case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       default: break;
     }
   };
