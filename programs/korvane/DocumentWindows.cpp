@@ -468,7 +468,9 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
-    if (command == CBrowseViewTralon::cmdLettres)
+    if (command == CBrowseViewTralon::cmdEtiquettes)
+      PrintFournisseurs(&positions, true, parent);
+    else if (command == CBrowseViewTralon::cmdLettres)
       suppliers ? RunLettresFournisseurs(parent, nullptr, &positions) : RunLettresClients(parent, nullptr, &positions);
     else if (command == CBrowseViewTralon::cmdImprimerEcheancier)
       suppliers ? ImprimerEcheancierFournisseurs(positions, parent) : ImprimerEcheancierClients(positions, parent);

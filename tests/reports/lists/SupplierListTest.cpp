@@ -3,6 +3,7 @@
 // and the dialog that collects them.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionEtiquettes.h"
 #include "reports/framework/COptionFournisseur.h"
+#include "reports/framework/CPrintDefaultPage.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
@@ -217,6 +219,24 @@ TEST_F(SupplierList, ThePdfIsNamedAfterTheModelFamily) {
   }
 }
 
+TEST_F(SupplierList, TheProgramsModelsPrintTheSuppliersWithTheirContactsAndAddresses) {
+  m_dossier.Supplier("F1", "Scierie du Val", {{"CPAdresseCde", "38000"}, {"VilleAdresseCde", "Grenoble"}});
+  Contact("F1", "Jeanne Martin");
+  Address("F1", "Quai des Planches", CAdresses::usageFacturation, 1);
+  m_dossier.Supplier("F2", "Verrerie Nord");
+  QTemporaryDir folder;
+  const QString list = report_bench::PlayProgramModel(Provider(false), PrintFournisseursCallback,
+                                                      folder.filePath(QStringLiteral("liste.pdf")));
+  for (const char* text : {"Liste des fournisseurs", "Scierie du Val", "38000", "Grenoble", "Contacts",
+                           "Jeanne Martin", "Adresses", "Quai des Planches", "Verrerie Nord"})
+    EXPECT_TRUE(list.contains(QString::fromUtf8(text))) << text << " in " << list.toStdString();
+  const QString labels = report_bench::PlayProgramModel(Provider(true, 2), PrintFournisseursCallback,
+                                                        folder.filePath(QStringLiteral("etiquettes.pdf")));
+  EXPECT_EQ(labels.count(QStringLiteral("Scierie du Val")), 2) << labels.toStdString();
+  EXPECT_EQ(labels.count(QStringLiteral("Jeanne Martin")), 2) << labels.toStdString();
+  EXPECT_EQ(labels.count(QStringLiteral("Verrerie Nord")), 2) << labels.toStdString();
+}
+
 // --- the dialog ----------------------------------------------------------------------------
 
 class SupplierListDialog : public report_bench::DialogTest {};
@@ -273,6 +293,21 @@ TEST_F(SupplierListDialog, LabelCopiesOutsideOneToNinetyNineKeepTheDialogOpen) {
   ASSERT_TRUE(dialog.ApplyOptions());
   EXPECT_EQ(provider.m_copies, 4);
   EXPECT_EQ(provider.GetPrinterId(), SPrintOption::kPrinterLabels);
+}
+
+TEST_F(SupplierListDialog, ASelectionHandedOnIsPrintedAsItIs) {
+  const long f1 = m_dossier.Supplier("F1", "Un");
+  for (bool labels : {false, true}) {
+    std::unique_ptr<S> provider(NewFournisseursProvider(nullptr, labels));
+    provider->Selection() = {static_cast<int32_t>(f1)};
+    CDlgOptionFournisseurs dialog(provider.get());
+    Show(dialog);
+    QCheckBox* selection = dialog.GetOptionPage(0)->GetSelectionBox();
+    ASSERT_NE(selection, nullptr) << labels;
+    EXPECT_TRUE(selection->isChecked()) << labels;
+    ASSERT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(provider->m_printSelection, 1) << labels;
+  }
 }
 
 }  // namespace supplier_list_test
