@@ -253,6 +253,7 @@ TEST_F(SupplierListDialog, TheCriteriaPageWhenShownAttachesItsStateAndItsRange) 
     EXPECT_FALSE(provider.HasCriteria());
     EXPECT_EQ(provider.m_copies, 1);
     EXPECT_EQ(dialog.GetReportName(), Chaine("Impression de la liste des fournisseurs"));
+    EXPECT_TRUE(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
   }
   S provider;
   provider.SetModelFamily(kFamilleFournisseursListe);
@@ -278,6 +279,7 @@ TEST_F(SupplierListDialog, LabelCopiesOutsideOneToNinetyNineKeepTheDialogOpen) {
   EXPECT_EQ(dialog.GetReportName(), Chaine("Impression des étiquettes Fournisseurs"));
   ASSERT_NE(dialog.GetLabelPage(), nullptr);
   EXPECT_EQ(dialog.GetGeneralPage(), nullptr);
+  EXPECT_FALSE(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
   // The plain form: the count only.
   EXPECT_FALSE(dialog.GetLabelPage()->Control(COptionEtiquettes::IDC_STOCK)->isVisible());
   EXPECT_TRUE(dialog.GetLabelPage()->Control(COptionEtiquettes::IDC_COPIES)->isVisible());
