@@ -75,6 +75,8 @@ enum {
   kMenuPayments = 63009,
   kMenuLetters = 63010,
   kMenuStatistics = 63011,
+  kMenuDataLists = 63012,
+  kMenuLabels = 63013,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -129,6 +131,8 @@ const std::vector<MenuDef>& Menus() {
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
         {kMenuStatistics, {20035, 0, 20418}},
+        {kMenuDataLists, {20020}},
+        {kMenuLabels, {6278}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,

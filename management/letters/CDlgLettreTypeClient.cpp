@@ -40,12 +40,7 @@ Chaine PartyRecordText(const uint8_t* record, int offset, int length) {
 
 // The key number of the table's index that gives the chosen order; -1
 // when none does yet (it is built for the run).
-int PartyKeyOfOrder(EDataTable& table, const EIxIndex* order) {
-  if (!order || order->Count() == 0) return -1;
-  for (const EIxIndex& index : FileIndexes(table))
-    if (index.IsStrongerThan(*order)) return index.KeyNumber();
-  return -1;
-}
+int PartyKeyOfOrder(EDataTable& table, const EIxIndex* order) { return KeyOfOrder(table, order); }
 
 }  // namespace
 
@@ -248,26 +243,8 @@ void CDlgLettreTypeFourn::SetFournisseurs(const uint8_t* record, const std::vect
 }
 
 void CDlgLettreTypeFourn::KeyRangeOf(const EIxIndex* index, SPrintOption& p, const SupplierFilter& c) {
-  sKeyRange& range = p.KeyRange();
-  p.m_bounded = 0;
-  if (!index || index->Count() == 0) return;
-  CFourn table;
-  const struct {
-    uint32_t field;
-    const char* variable;
-    const char *from, *to;
-    bool byFrom;
-  } bounds[] = {{dict::Fourn::Code.id, "Code", c.codeDe, c.codeA, false},
-                {dict::Fourn::Nom.id, "Nom", c.nomDe, c.nomA, false},
-                {dict::Fourn::CodeFamille.id, "CodeFamille", c.familleDe, c.familleA, false},
-                {dict::Fourn::CPAdresseCde.id, "CPAdresseCde", c.cpDe, c.cpA, true}};
-  for (const auto& b : bounds) {
-    if (index->GetField(0) != b.field || (b.byFrom ? b.from[0] : b.to[0]) == 0) continue;
-    const std::vector<uint8_t> from = CPrintDlg::MakeKeyBound(Chaine(b.from), b.variable, table.GetRubric(), false);
-    const std::vector<uint8_t> to = CPrintDlg::MakeKeyBound(Chaine(b.to), b.variable, table.GetRubric(), true);
-    if (from.empty() || to.empty()) return;
-    if (table.InitSegment(0, &range, from.data(), 0) && table.InitSegment(0, &range, to.data(), 1)) p.m_bounded = 1;
-  }
+  // The letters bound the post code by its lower bound.
+  SupplierKeyRange(index, p, c, true);
 }
 
 bool CDlgLettreTypeFourn::ApplyLetterOptions() {

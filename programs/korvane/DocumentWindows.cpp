@@ -87,6 +87,7 @@
 #include "reports/payments/PrintTraites.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/StatisticsCommands.h"
+#include "reports/lists/PrintFournisseurs.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -468,7 +469,9 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
-    if (command == CBrowseViewTralon::cmdLettres)
+    if (command == CBrowseViewTralon::cmdEtiquettes)
+      PrintFournisseurs(&positions, true, parent);
+    else if (command == CBrowseViewTralon::cmdLettres)
       suppliers ? RunLettresFournisseurs(parent, nullptr, &positions) : RunLettresClients(parent, nullptr, &positions);
     else if (command == CBrowseViewTralon::cmdImprimerEcheancier)
       suppliers ? ImprimerEcheancierFournisseurs(positions, parent) : ImprimerEcheancierClients(positions, parent);
@@ -540,6 +543,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       case kCommandStatClient: RunStatClient(a.GetMainWnd()); break;
       case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
+      case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
+      case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       default: break;
     }
   };

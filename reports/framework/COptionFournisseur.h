@@ -15,7 +15,9 @@
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/controls/EEditCombos.h"
 
+class EIxIndex;
 class QComboBox;
+class SPrintOption;
 
 // The lookup combos of the supplier and payment-mode ranges.
 class EEditCodeFrn : public GEditCombo {
@@ -83,6 +85,15 @@ class COptionFournisseur : public CPrintDefaultPage {
   QComboBox* m_stateCombo = nullptr;
   int16_t m_country = 0;
 };
+
+// The key range of `provider` for the supplier order `index` by `criteria`:
+// when the order's first field is the code, the company name, the family or
+// the order address's post code and that range's upper bound is set (its
+// lower one for the post code with `postCodeByFrom`), the range runs from
+// the lower bound to the upper one, an empty bound open; otherwise the
+// whole key (m_bounded 0).
+void SupplierKeyRange(const EIxIndex* index, SPrintOption& provider, const SupplierFilter& criteria,
+                      bool postCodeByFrom = false);
 
 class COptionModeRegl : public CPrintDefaultPage {
  public:

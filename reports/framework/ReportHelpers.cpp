@@ -172,6 +172,13 @@ std::vector<EIxIndex> FileIndexes(EDataTable& table) {
   return indexes;
 }
 
+int KeyOfOrder(EDataTable& table, const EIxIndex* order) {
+  if (!order || order->Count() == 0) return -1;
+  for (const EIxIndex& index : FileIndexes(table))
+    if (index.IsStrongerThan(*order)) return index.KeyNumber();
+  return -1;
+}
+
 // "... porte sur un champ que le dossier n'a pas ..."
 constexpr unsigned kStringUnknownCriteria = 64797;
 

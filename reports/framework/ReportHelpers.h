@@ -79,3 +79,6 @@ void CalcLigneDocument(CLigne& lines, const uint8_t* piece, bool companyCurrency
 void CalcLigneCompDocument(CLigneComp& components, const uint8_t* piece, bool companyCurrency);
 // The indexes of the table's file: its keys and the keys built since.
 std::vector<EIxIndex> FileIndexes(EDataTable& table);
+// The number of the first index of the table's file at least as strong as
+// `order`; -1 without order or such index.
+int KeyOfOrder(EDataTable& table, const EIxIndex* order);

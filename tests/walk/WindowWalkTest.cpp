@@ -182,6 +182,11 @@
 #include "management/recordviews/CRepFormule.h"
 #include "ui/controls/CMajTextePieceDlg.h"
 #include "ui/controls/CRichEditCtrlMajTextePiece.h"
+#include "reports/framework/COptionEtiquettes.h"
+#include "reports/framework/COptionFournisseur.h"
+#include "reports/lists/PrintFournisseurs.h"
+#include "ui/views/EPropertySheet.h"
+#include "tests/fixtures/PdfText.h"
 
 namespace {
 
@@ -2380,5 +2385,69 @@ TEST(WindowWalk, APromotionAndItsItemByClicksAndKeys) {
     EXPECT_EQ(lus, (std::vector<std::string>{"PX:0:ART9"}));
     EXPECT_TRUE(e2e::WaitFor([&] { return !promo->isVisible(); })) << "the saved promotion stayed open";
     EXPECT_TRUE(user.Unexpected().isEmpty()) << user.Unexpected().join(u" | "_qs).toStdString();
+  });
+}
+
+// The supplier list as a person prints it: the command of "Do&nnées", the
+// criteria page's tab clicked, the state "Inactif" chosen by keys, the PDF
+// chosen from the output button's menu and its file typed in the file
+// dialog: the PDF lists the inactive suppliers only. Then the labels'
+// command: the plain label page, its count typed, labels of every supplier.
+TEST(WindowWalk, TheSupplierListAndLabelsArePrintedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/fournisseurs-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDataTable fourns(CFourn::kTableId, nullptr);
+      const struct {
+        const char* code;
+        const char* name;
+        int16_t state;
+      } rows[] = {{"WFACT", "Forge Active", CFourn::etatActif}, {"WFINA", "Tannerie Fermee", CFourn::etatInactif}};
+      for (const auto& row : rows) {
+        fourns.InitBuffer();
+        auto* r = static_cast<uint8_t*>(fourns.GetBuffer());
+        RecordPutText(r, dict::Fourn::Code.offset, dict::Fourn::Code.width, row.code);
+        RecordPutText(r, dict::Fourn::Nom.offset, dict::Fourn::Nom.width, row.name);
+        RecordPut<int16_t>(r, dict::Fourn::Etat.offset, row.state);
+        ASSERT_GE(fourns.Insert(), 0);
+      }
+    }
+    const QString folder = QString::fromStdString(g_tmp.Path());
+    const QString list = folder + u"/fournisseurs-inactifs-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(kCommandPrintFournisseurs); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionFournisseurs*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Fournisseurs"_qs);
+                   user.Choose(impression->GetSupplierPage()->GetStateCombo(), u"Inactif"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, list); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(list); }, 10000));
+    const QString listed = PdfText(list);
+    EXPECT_TRUE(listed.contains(u"Tannerie Fermee"_qs)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(u"Forge Active"_qs)) << listed.toStdString();
+
+    const QString labels = folder + u"/fournisseurs-etiquettes-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(kCommandEtiquettesFournisseurs); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionFournisseurs*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetLabelPage());
+                   QSpinBox* copies = impression->GetLabelPage()->CopiesEdit().Edit();
+                   ASSERT_TRUE(copies->isVisible());
+                   user.Key(copies, Qt::Key_A, Qt::ControlModifier);
+                   user.Type(copies, u"2"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, labels); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(labels); }, 10000));
+    const QString labelled = PdfText(labels);
+    EXPECT_EQ(labelled.count(u"Forge Active"_qs), 2) << labelled.toStdString();
+    EXPECT_EQ(labelled.count(u"Tannerie Fermee"_qs), 2) << labelled.toStdString();
   });
 }

@@ -484,6 +484,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdImprimerReglements:
     case cmdImprimerEcheancier:
     case cmdLettres: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
+    case cmdEtiquettes: return rows > 0 && t == kFourn && static_cast<bool>(PartyReport());
     case cmdPageHtml: return rows > 0 && (t == kClients || t == kArticles) && static_cast<bool>(BrowseHtmlPage());
     case cmdAssemblage: {
       if (rows == 0 || t != kArticles || !BrowseAssemblage()) return false;
@@ -648,6 +649,7 @@ void CBrowseViewTralon::OnGridCommand(int command) {
     case cmdImprimerReglements:
     case cmdImprimerEcheancier:
     case cmdLettres:
+    case cmdEtiquettes:
       if (IsCommandEnabled(command)) {
         std::vector<int32_t> positions;
         for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));

@@ -51,6 +51,8 @@ class CBrowseViewTralon : public CBrowseView {
     cmdSaisieReglements = 6268,
     // The payments and the payment schedule of the selected parties.
     cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090, cmdLettres = 6177, cmdPageHtml = 20040,
+    // The labels of the selected suppliers.
+    cmdEtiquettes = 6310,
     // The assembly or dismantling of the selected articles.
     cmdAssemblage = 6168,
     // The commission formulas copied to the selected representatives.

@@ -205,8 +205,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report, the quotes portfolio and the two declarations
   // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
-  // the payment schedules, the payment lists, the letters, the document lists, the stock reports and the
-  // statistics.
+  // the payment schedules, the payment lists, the letters, the document lists, the stock reports, the
+  // statistics, the data lists and the labels.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
@@ -221,7 +221,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
-                              QString::fromUtf8("Statisti&ques")}));
+                              QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
