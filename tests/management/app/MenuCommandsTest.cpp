@@ -229,7 +229,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     for (QAction* item : menu->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return items;
   };
-  QMenu* statistics = prints->actions().last()->menu();
+  QMenu* statistics = prints->actions()[prints->actions().size() - 3]->menu();
   ASSERT_TRUE(statistics);
   ASSERT_EQ(texts(statistics).size(), 3);
   EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
