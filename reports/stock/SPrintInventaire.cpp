@@ -256,10 +256,12 @@ int SPrintInventaire::Play(SReport* handle) {
   }
 
   const EDate start = GetStart(), end = GetEnd();
-  auto isPie = [&](const char* name) { return report.GetChartType(name) == QStringLiteral("pie"); };
+  // Each graph of the list by its own kind: a pie shows the final stock only.
   auto fillChart = [&](const char* name, const Chaine& title, const StockFigures& f, bool values) {
     if (!report.EnsureStarted()) return false;
-    etatstock::FillChart(report.Charts().Chart(name), title, f, start, values, isPie(name));
+    CChartList& list = report.Charts(name);
+    for (int g = 0; g < list.Size(); ++g)
+      etatstock::FillChart(list[g], title, f, start, values, list[g].type == QStringLiteral("pie"));
     return true;
   };
   StockFigures total;
