@@ -17,22 +17,14 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportAppServices.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportRecords.h"
 #include "reports/framework/RunStructure.h"
 
 namespace A = dict::Article;
 
 namespace {
 
-template <size_t N>
-Chaine Bound(const char (&text)[N]) {
-  return Chaine(std::string(text, strnlen(text, N)).c_str());
-}
-
-Chaine Text(const uint8_t* r, const DFieldLayout& field) {
-  return Chaine(std::string(reinterpret_cast<const char*>(r + field.offset),
-                            strnlen(reinterpret_cast<const char*>(r + field.offset), field.width))
-                    .c_str());
-}
+Chaine Text(const uint8_t* r, const DFieldLayout& field) { return RecordText(r, field); }
 
 // Exclusive use of the dossier held for the life of the object.
 class ExclusiveUse {
@@ -68,18 +60,6 @@ class CancelledTransaction {
   bool m_started = false;
 };
 
-// A record read by its code into `buffer`; the buffer is cleared first,
-// so that a code that is not found leaves no earlier record behind.
-bool ReadByCode(EDataTable& table, const Chaine& code, int width, std::vector<uint8_t>& buffer) {
-  std::fill(buffer.begin(), buffer.end(), 0);
-  if (code.IsEmpty()) return false;
-  std::vector<char> key(width, 0);
-  std::strncpy(key.data(), code.GetString(), width - 1);
-  if (table.GetEqual(0, key.data(), width) < 0) return false;
-  std::memcpy(buffer.data(), table.GetBuffer(), std::min<size_t>(buffer.size(), table.GetSizeBuffer()));
-  return true;
-}
-
 }  // namespace
 
 void StockFigures::Add(const StockFigures& o) {
@@ -98,12 +78,7 @@ void StockFigures::Add(const StockFigures& o) {
 namespace etatstock {
 
 Chaine ModelKey(const EDate& start, const EDate& end, uint8_t* over12) {
-  EDate last = start;
-  last.SetNbMonths(11);
-  const bool twelve = start.IsValid() && end.IsValid() && last.GetMonth() == end.GetMonth() &&
-                      last.GetYear() == end.GetYear();
-  if (over12) *over12 = twelve ? 1 : 0;
-  return twelve ? Chaine("EtatdeStock!sur 12 Mois") : Chaine("EtatdeStock!Périodique");
+  return PeriodModelKey("EtatdeStock", start, end, over12);
 }
 
 void WholeMonths(EDate& start, EDate& end) {
