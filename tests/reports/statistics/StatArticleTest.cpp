@@ -181,6 +181,130 @@ TEST_F(StatArticle, AllDepotsTogetherSumEveryDepotWithoutBlocks) {
       << played.trace.join(u'|').toStdString();
 }
 
+// Each depot of the range is a block starting a page, with its header and
+// total; the grand total sums the blocks.
+TEST_F(StatArticle, ADepotRangePlaysABlockPerDepot) {
+  AddArticle("A1", "F1");
+  AddArticle("B1", "F2");
+  Sales("A1", "1", 2024, 1, 7);  // outside the range
+  Sales("A1", "2", 2024, 1, 2);
+  Sales("B1", "2", 2024, 6, 3);
+  Sales("A1", "3", 2024, 12, 4);
+  SPrintStatArticle* provider = NewProvider(kPlain);
+  provider->m_depotFrom = "2";
+  provider->m_depotTo = "3";
+  const Played played = Run(provider);
+  EXPECT_EQ(played.trace, (QStringList{QStringLiteral("0\tDépôt 2"), QStringLiteral("1\tA1 2"),
+                                       QStringLiteral("1\tB1 3"), QStringLiteral("5\tTotal dépôt 5"),
+                                       QStringLiteral("0\tDépôt 3"), QStringLiteral("1\tA1 4"),
+                                       QStringLiteral("5\tTotal dépôt 4"), QStringLiteral("6\tTotal 9")}))
+      << played.trace.join(u'|').toStdString();
+  EXPECT_EQ(played.pages, 2);
+  // An open end: from depot 3 on.
+  provider = NewProvider(kPlain);
+  provider->m_depotFrom = "3";
+  EXPECT_EQ(Run(provider).trace, (QStringList{QStringLiteral("0\tDépôt 3"), QStringLiteral("1\tA1 4"),
+                                              QStringLiteral("5\tTotal dépôt 4"), QStringLiteral("6\tTotal 4")}));
+}
+
+// With the sort by family, a family total follows each family that
+// printed an article; a family whose articles are all zero has none. The
+// sort by designation prints no family total.
+TEST_F(StatArticle, FamilyTotalsOnlyWithTheSortByFamily) {
+  AddArticle("A1", "F1");
+  AddArticle("A2", "F1");
+  AddArticle("Z0", "F2");
+  AddArticle("C1", "F3");
+  Sales("A1", "1", 2024, 2, 1);
+  Sales("A2", "1", 2024, 2, 2);
+  Sales("Z0", "1", 2024, 2, 0);
+  Sales("C1", "1", 2024, 2, 5);
+  SPrintStatArticle* provider = NewProvider(kPlain);
+  provider->KeyRange().key = A::Key2.number;
+  provider->m_sortFieldId = static_cast<int>(A::CodeFam.id);
+  EXPECT_EQ(Run(provider).trace,
+            (QStringList{QStringLiteral("1\tA1 1"), QStringLiteral("1\tA2 2"), QStringLiteral("3\tFamille F1 3"),
+                         QStringLiteral("1\tC1 5"), QStringLiteral("3\tFamille F3 5"), QStringLiteral("6\tTotal 8")}));
+  provider = NewProvider(kPlain);
+  provider->KeyRange().key = A::Key1.number;
+  provider->m_sortFieldId = static_cast<int>(A::Designation.id);
+  EXPECT_EQ(Run(provider).trace, (QStringList{QStringLiteral("1\tA1 1"), QStringLiteral("1\tA2 2"),
+                                              QStringLiteral("1\tC1 5"), QStringLiteral("6\tTotal 8")}));
+  // A family criterion without its "to" end lists every family from "from" on.
+  provider = NewProvider(kPlain);
+  std::strcpy(provider->m_options.article.familleDe, "F2");
+  EXPECT_EQ(Run(provider).trace, (QStringList{QStringLiteral("1\tC1 5"), QStringLiteral("6\tTotal 5")}));
+}
+
+// The article chart holds the twelve months named by month, a pie only the
+// turnover; the total chart has the months as annotations; a model without
+// charts plays the same sections with its chart lists empty. A period over
+// the year's end takes the months of both years, and none before it.
+TEST_F(StatArticle, ChartsOfTwelveMonthsAndAModelWithout) {
+  AddArticle("A1", "F1");
+  Sales("A1", "1", 2024, 1, 9, 900, 90, 9);  // before the period
+  Sales("A1", "1", 2024, 2, 1, 100, 30, 1);
+  Sales("A1", "1", 2025, 1, 2, 200, -10, 2);
+  auto period = [](SPrintStatArticle* provider) {
+    provider->SetPeriod(EDate(2024, 2, 1), EDate(2025, 1, 31));
+    return provider;
+  };
+  const Played played = Run(period(NewProvider()));
+  EXPECT_EQ(played.trace, (QStringList{QStringLiteral("1\tA1 3"), QStringLiteral("6\tTotal 3")}));
+  ASSERT_EQ(played.charts.count("Graphique Article"), 1u);
+  const auto& article = played.charts.at("Graphique Article");
+  ASSERT_EQ(article.size(), 2u);
+  const plandor::ChartData& bar = article[0];
+  EXPECT_EQ(bar.title, u"A1");
+  ASSERT_EQ(bar.PointCount(), 12u);
+  EXPECT_EQ(bar.PointLabel(0), ToQString(EDate(2024, 2, 1).DateToString(EDate::formatMonthYear)));
+  EXPECT_EQ(bar.PointLabel(11), ToQString(EDate(2025, 1, 1).DateToString(EDate::formatMonthYear)));
+  ASSERT_EQ(bar.series.size(), 4u);
+  EXPECT_EQ(bar.series[0].first, QStringLiteral("Chiffre d'affaires"));
+  EXPECT_EQ(bar.series[0].second[0], 100);
+  EXPECT_EQ(bar.series[0].second[11], 200);
+  EXPECT_EQ(bar.series[1].first, u"Marge");
+  EXPECT_EQ(bar.series[1].second[11], 0);  // a negative margin shows 0
+  EXPECT_EQ(bar.series[2].first, QStringLiteral("Quantité"));
+  EXPECT_EQ(bar.series[2].second[11], 2);
+  EXPECT_EQ(bar.series[3].first, u"Nombre");
+  EXPECT_EQ(bar.series[3].second[0], 1);
+  EXPECT_EQ(article[1].series.size(), 1u);  // the pie
+  ASSERT_EQ(played.charts.count("Graphique Total"), 1u);
+  const plandor::ChartData& total = played.charts.at("Graphique Total").front();
+  EXPECT_EQ(total.title, u"Total");
+  EXPECT_EQ(total.series.size(), 2u);
+  EXPECT_TRUE(total.categories.empty());
+  EXPECT_EQ(total.PointLabel(0), bar.PointLabel(0));
+  EXPECT_EQ(played.charts.count("Graphique Famille"), 0u);
+  const QString text = PdfText(m_dir.filePath(QStringLiteral("stat.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Total 3"))) << text.toStdString();
+
+  const Played plain = Run(period(NewProvider(kPlain)));
+  EXPECT_EQ(plain.trace, played.trace);
+  EXPECT_TRUE(plain.charts.empty());
+}
+
+// A run reads the dossier and changes none of its records.
+TEST_F(StatArticle, ARunLeavesTheStatisticsAsTheyWere) {
+  AddArticle("A1", "F1");
+  Sales("A1", "1", 2024, 4, 3, 30, 3, 1);
+  auto records = [] {
+    std::vector<std::vector<uint8_t>> all;
+    for (uint32_t table : {dict::StatArt::kTableId, dict::Article::kTableId}) {
+      EDataTable data(table, nullptr);
+      for (long pos = data.GetFirst(0); pos >= 0; pos = data.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(data.GetBuffer());
+        all.emplace_back(r, r + (table == dict::StatArt::kTableId ? CStatArt::kTailleStockee : A::kSize));
+      }
+    }
+    return all;
+  };
+  const auto before = records();
+  EXPECT_EQ(Run(NewProvider()).trace.size(), 2);
+  EXPECT_EQ(records(), before);
+}
+
 }  // namespace
 
 }  // namespace stat_article_test
