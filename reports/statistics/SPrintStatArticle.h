@@ -53,7 +53,7 @@ class SPrintStatArticle : public SPrintOption {
          sectionTotal = 6 };
   enum { kStringTotal = 4668, kStringTurnover = 4723, kStringChartArticle = 4730, kStringChartTotal = 4796,
          kStringChartFamily = 4840, kStringQuantity = 5959, kStringMargin = 5961, kStringCount = 5968,
-         kStringTitle = 6162, kStringDepotTotal = 6861 };
+         kStringTitle = 6162, kStringDepotTotal = 6861, kStringPreview = 5551 };
   static constexpr const char* kReportName = "StatistiquesArticles";
 
   SPrintStatArticle();
