@@ -10,10 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "business/catalogue/CStatArt.h"
-#include "business/catalogue/RecordBytes.h"
 #include "dict/Article.h"
-#include "dict/StatArt.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionMensuelleArticle.h"
@@ -30,7 +27,6 @@ namespace stat_article_dialog_test {
 namespace {
 
 namespace A = dict::Article;
-namespace S = dict::StatArt;
 
 class StatArticleDialog : public ::testing::Test {
  protected:
@@ -114,17 +110,8 @@ TEST_F(StatArticleDialog, TheDepotsPageGivesTheDepotsOfTheRun) {
 // the total, read back from the PDF.
 TEST_F(StatArticleDialog, TheProgramsModelPrintsTheFigures) {
   m_dossier.Article("A1", {{"Designation", "Pommes"}});
-  CStatArt stats;
-  stats.InitBuffer();
-  auto* r = static_cast<uint8_t*>(stats.GetBuffer());
-  std::strcpy(reinterpret_cast<char*>(r), "A1");
-  std::strcpy(reinterpret_cast<char*>(r + S::CodeDepot.offset), "1");
-  RecordPut<uint16_t>(r, S::Annee.offset, 2024);
-  RecordPut<double>(r, S::VentesMois.offset + 16 * 2, 4);
-  RecordPut<double>(r, S::MontantVentesNet.At(2), 120);
-  RecordPut<double>(r, S::Marge.At(2), 30);
-  RecordPut<double>(r, S::MontantVentes.At(2), 2);
-  ASSERT_GE(stats.Insert(), 0);
+  m_dossier.Statistic("A1", "1", 2024, 3,
+                      {{"VentesMois", 4}, {"MontantVentesNet", 120}, {"Marge", 30}, {"MontantVentes", 2}});
   auto* provider = new SPrintStatArticle;
   provider->SetPeriod(EDate(2024, 1, 1), EDate(2024, 12, 31));
   const QString text = report_bench::PlayProgramModel(provider, &SPrintStatArticle::Callback,

@@ -12,7 +12,6 @@
 #include "business/catalogue/CStatArt.h"
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Article.h"
-#include "dict/Famille.h"
 #include "dict/StatArt.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
@@ -20,7 +19,6 @@
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
 #include "reports/statistics/SPrintStatArticle.h"
-#include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
@@ -60,46 +58,21 @@ class StatArticle : public ::testing::Test {
     EnsureQt();
     ASSERT_TRUE(m_dossier.IsReady());
     ASSERT_TRUE(m_dir.isValid());
-    for (const char* code : {"2", "3"}) ASSERT_GE(m_dossier.AddDepot(code, code), 0);
-    for (const char* code : {"F1", "F2", "F3"}) {
-      EDataTable families(dict::Famille::kTableId, nullptr);
-      families.InitBuffer();
-      std::strcpy(static_cast<char*>(families.GetBuffer()), code);
-      ASSERT_GE(families.Insert(), 0);
-    }
+    for (const char* code : {"2", "3"}) m_dossier.AddDepot(code, code);
+    for (const char* code : {"F1", "F2", "F3"}) m_dossier.Family(code);
   }
-  static void AddArticle(const char* code, const char* family, bool horsStock = false) {
-    EDataTable articles(A::kTableId, nullptr);
-    articles.InitBuffer();
-    auto* r = static_cast<uint8_t*>(articles.GetBuffer());
-    std::strcpy(reinterpret_cast<char*>(r), code);
-    std::strcpy(reinterpret_cast<char*>(r + A::Designation.offset), code);
-    std::strcpy(reinterpret_cast<char*>(r + A::CodeFam.offset), family);
-    // The option holds only for an article kept out of stock.
-    r[A::HorsStock.offset] = r[A::bOptionHorsStock.offset] = horsStock ? 1 : 0;
-    ASSERT_GE(articles.Insert(), 0);
+  // An article of `family`; `horsStock`: kept out of stock with its option.
+  void AddArticle(const char* code, const char* family, bool horsStock = false) {
+    m_dossier.Article(code, {{"CodeFam", family}, {"HorsStock", horsStock ? 1 : 0},
+                             {"bOptionHorsStock", horsStock ? 1 : 0}});
   }
   // The sales of month `month` (1 to 12) of `year` of an article in a
   // depot: quantity, net amount, margin and number of sales.
-  static void Sales(const char* article, const char* depot, int year, int month, double quantity,
-                    double amount = 0, double margin = 0, double count = 0) {
-    CStatArt stats;
-    uint8_t key[S::Annee.End()] = {};
-    std::strcpy(reinterpret_cast<char*>(key), article);
-    std::strcpy(reinterpret_cast<char*>(key + S::CodeDepot.offset), depot);
-    RecordPut<uint16_t>(key, S::Annee.offset, static_cast<uint16_t>(year));
-    const long pos = stats.GetEqual(0, key, sizeof key);
-    if (pos < 0) {
-      stats.InitBuffer();
-      std::memcpy(stats.GetBuffer(), key, sizeof key);
-    }
-    auto* r = static_cast<uint8_t*>(stats.GetBuffer());
-    const int m = month - 1;
-    RecordPut<double>(r, S::VentesMois.offset + 16 * m, quantity);
-    RecordPut<double>(r, S::MontantVentesNet.At(m), amount);
-    RecordPut<double>(r, S::Marge.At(m), margin);
-    RecordPut<double>(r, S::MontantVentes.At(m), count);
-    ASSERT_GE(pos < 0 ? stats.Insert() : stats.Update(pos), 0);
+  void Sales(const char* article, const char* depot, int year, int month, double quantity, double amount = 0,
+             double margin = 0, double count = 0) {
+    m_dossier.Statistic(article, depot, year, month,
+                        {{"VentesMois", quantity}, {"MontantVentesNet", amount}, {"Marge", margin},
+                         {"MontantVentes", count}});
   }
   SPrintStatArticle* NewProvider(const QByteArray& sections = QByteArray()) {
     auto* provider = new SPrintStatArticle;
@@ -143,7 +116,7 @@ class StatArticle : public ::testing::Test {
     return played;
   }
 
-  CatalogueDossier m_dossier;
+  report_bench::Dossier m_dossier;
   QTemporaryDir m_dir;
 };
 
