@@ -1,7 +1,8 @@
 // The monthly article statistics of one year for N articles (50,000 then
-// 100,000) over 3 depots, the current depot's block, written to PDF by the
-// report, beside plain SQLite reading the same article rows in code order
-// and each article's statistics row of that depot and year by its key.
+// 100,000) over 3 depots, the current depot's block, written by the report
+// into its export and trace output, beside plain SQLite reading the same
+// article rows in code order and each article's statistics row of that
+// depot and year by its key.
 // Alternated blocks; prints each side's time and the ratio with its spread
 // for each N, so that the growth shows.
 #include <sqlite3.h>
@@ -22,6 +23,7 @@
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatArt.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -31,6 +33,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/plandor/Plandor.h"
 #include "framework/qt/QtText.h"
 #include "reports/statistics/SPrintStatArticle.h"
 #include "tests/data/TestAppServices.h"
@@ -80,7 +83,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 2;
   std::vector<Figures> figures;
-  for (int articlesCount : {50000, 100000}) {
+  // A smaller pair of counts may be given after the rounds.
+  const int first = argc > 2 ? std::atoi(argv[2]) : 50000;
+  for (int articlesCount : {first, 2 * first}) {
     char name[] = "/tmp/bench-stat-articles-XXXXXX";
     const std::string folder = mkdtemp(name);
     DDicoHandler dico;
@@ -104,6 +109,8 @@ int main(int argc, char** argv) {
         std::strcpy(static_cast<char*>(depots.GetBuffer()), code);
         if (depots.Insert() < 0) return 1;
       }
+      CDepot cache;
+      cache.ChargerCache();
       CArticle articles;
       EDataTable stats(S::kTableId, nullptr);
       sqlite3_stmt* insertArt = PlainPrepare(db, "INSERT INTO art(rec, k0) VALUES(?1, ?2)");
@@ -148,16 +155,18 @@ int main(int argc, char** argv) {
       if (!file.open(QIODevice::WriteOnly)) return 1;
       file.write(kModel);
     }
-    const QString pdf = dir.filePath(QStringLiteral("stat.pdf"));
+    const QString pdf = dir.filePath(QStringLiteral("stat.csv"));
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     auto report = [&] {
       auto* provider = new SPrintStatArticle;
       provider->SetPeriod(EDate(2024, 1, 1), EDate(2024, 12, 31));
       provider->m_depotFrom = provider->m_depotTo = kDepots[1];  // the current depot
       provider->SetModelPath(FromQString(model));
-      provider->SetOutputKind(SPrintBase::kOutputPdf);
-      provider->SetPrinterId(SPrintOption::kPrinterPdf);
+      // The sections' values only: the export and its trace, no page laid out.
+      provider->SetOutputKind(SPrintBase::kOutputExport);
       provider->SetPrefOutputPathName(FromQString(pdf));
-      provider->m_outputCommand = ID_REPORT_PDF;
+      provider->SetTraceOutput(FromQString(trace));
+      provider->m_outputCommand = ID_REPORT_EXPORT;
       provider->RunReport(nullptr, &SPrintStatArticle::Callback, "Statistiques");
     };
     std::vector<uint8_t> copy(dict::Article::kSize), stat(S::kSize);
@@ -186,9 +195,9 @@ int main(int argc, char** argv) {
       sqlite3_reset(byCode);
     };
     const Alternated a = Alternate(rounds, 1, report, plain);
-    std::printf("%d articles x 3 depots, current depot: PDF %lld bytes, plain rows %ld\n", articlesCount,
-                QFileInfo(pdf).size(), rows);
-    std::printf("article statistics to PDF %7.2f s | plain SQLite read %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
+    std::printf("%d articles x 3 depots, current depot: export %lld bytes, trace %lld bytes, plain rows %ld %s\n", articlesCount,
+                QFileInfo(pdf).size(), QFileInfo(trace).size(), rows, LastReportError().GetString());
+    std::printf("article statistics exported %7.2f s | plain SQLite read %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 a.framework, a.plain, a.ratio, a.low, a.high, rounds);
     std::fflush(stdout);
     figures.push_back({articlesCount, a});
@@ -204,7 +213,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     if (!ok) return 1;
   }
-  std::printf("growth 50,000 -> 100,000: report x%.2f, plain x%.2f\n", figures[1].a.framework / figures[0].a.framework,
+  std::printf("growth x2 of the articles: report x%.2f, plain x%.2f\n", figures[1].a.framework / figures[0].a.framework,
               figures[1].a.plain / figures[0].a.plain);
   return 0;
 }

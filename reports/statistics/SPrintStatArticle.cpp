@@ -126,14 +126,7 @@ int SPrintStatArticle::Play(SReport* handle) {
   AddRubricToReport("Depot", depot.data(), GetEngineParams());
   CRunStructure options;
   if (options.Create(kReportName, sizeof(StatArticleOptions))) {
-    options.AddField("DateDebut", 4, offsetof(StatArticleOptions, debut), 4);
-    options.AddField("DateFin", 4, offsetof(StatArticleOptions, fin), 4);
-    options.AddField("Sur12Mois", 14, offsetof(StatArticleOptions, sur12Mois), 1);
-    const int criteria = offsetof(StatArticleOptions, article);
-    options.AddField("CodeDe", 7, criteria + offsetof(SCritereArticle, codeDe), 17);
-    options.AddField("CodeA", 7, criteria + offsetof(SCritereArticle, codeA), 17);
-    options.AddField("FamilleDe", 7, criteria + offsetof(SCritereArticle, familleDe), 9);
-    options.AddField("FamilleA", 7, criteria + offsetof(SCritereArticle, familleA), 9);
+    etatstock::AddPeriodFields(options);
     AddRubricToReport(kReportName, &m_options, GetEngineParams());
   }
 

@@ -11,6 +11,7 @@
 // its out-of-stock option (whose quantities the statistics give as times), 3
 // family total, 5 depot total, 6 grand total. Charts: "Graphique
 // Article", "Graphique Famille", "Graphique Total".
+#include <cstddef>
 #include <cstdint>
 
 #include "base/Chaine.h"
@@ -31,6 +32,10 @@ struct StatArticleOptions {
   SCritereArticle article;
 };
 #pragma pack(pop)
+// The options begin as those of the stock state, whose fields they share.
+static_assert(offsetof(StatArticleOptions, fin) == offsetof(EtatStockOptions, fin) &&
+              offsetof(StatArticleOptions, sur12Mois) == offsetof(EtatStockOptions, sur12Mois) &&
+              offsetof(StatArticleOptions, article) == offsetof(EtatStockOptions, article));
 
 namespace statarticle {
 

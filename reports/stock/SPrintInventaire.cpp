@@ -107,6 +107,17 @@ void FillChart(plandor::ChartData& chart, const Chaine& title, const StockFigure
   chart.series.emplace_back(LoadText(SPrintInventaire::kStringExits), exits);
 }
 
+void AddPeriodFields(CRunStructure& options) {
+  options.AddField("DateDebut", 4, offsetof(EtatStockOptions, debut), 4);
+  options.AddField("DateFin", 4, offsetof(EtatStockOptions, fin), 4);
+  options.AddField("Sur12Mois", 14, offsetof(EtatStockOptions, sur12Mois), 1);
+  const int criteria = offsetof(EtatStockOptions, article);
+  options.AddField("CodeDe", 7, criteria + offsetof(SCritereArticle, codeDe), 17);
+  options.AddField("CodeA", 7, criteria + offsetof(SCritereArticle, codeA), 17);
+  options.AddField("FamilleDe", 7, criteria + offsetof(SCritereArticle, familleDe), 9);
+  options.AddField("FamilleA", 7, criteria + offsetof(SCritereArticle, familleA), 9);
+}
+
 CArticle::Selection SelectionOf(const SCritereArticle& c) {
   CArticle::Selection s;
   s.codeDe = Bound(c.codeDe);
@@ -191,14 +202,7 @@ int SPrintInventaire::Play(SReport* handle) {
     AddRubricToReport("EtatStock", &shown, GetEngineParams());
   }
   if (options.Create("EtatdeStock", sizeof(EtatStockOptions))) {
-    options.AddField("DateDebut", 4, offsetof(EtatStockOptions, debut), 4);
-    options.AddField("DateFin", 4, offsetof(EtatStockOptions, fin), 4);
-    options.AddField("Sur12Mois", 14, offsetof(EtatStockOptions, sur12Mois), 1);
-    const int criteria = offsetof(EtatStockOptions, article);
-    options.AddField("CodeDe", 7, criteria + offsetof(SCritereArticle, codeDe), 17);
-    options.AddField("CodeA", 7, criteria + offsetof(SCritereArticle, codeA), 17);
-    options.AddField("FamilleDe", 7, criteria + offsetof(SCritereArticle, familleDe), 9);
-    options.AddField("FamilleA", 7, criteria + offsetof(SCritereArticle, familleA), 9);
+    etatstock::AddPeriodFields(options);
     AddRubricToReport("EtatdeStock", &m_options, GetEngineParams());
   }
 
