@@ -258,6 +258,16 @@ TEST_F(StatArticle, ChartsOfTwelveMonthsAndAModelWithout) {
   EXPECT_TRUE(plain.charts.empty());
 }
 
+// Nothing to print: no section, no file left behind.
+TEST_F(StatArticle, NoActivityPrintsNothingAndLeavesNoFile) {
+  AddArticle("Z0", "F1");
+  Sales("Z0", "1", 2024, 5, 0);
+  Sales("Z0", "1", 2023, 5, 4);  // before the period
+  const Played played = Run(NewProvider());
+  EXPECT_TRUE(played.trace.isEmpty()) << played.trace.join(u'|').toStdString();
+  EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("stat.pdf"))));
+}
+
 // A run reads the dossier and changes none of its records.
 TEST_F(StatArticle, ARunLeavesTheStatisticsAsTheyWere) {
   AddArticle("A1", "F1");
