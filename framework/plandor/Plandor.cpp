@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 
 #include "base/ELoc.h"
@@ -167,18 +168,34 @@ bool Run::IsUsingField(const QString& field) const {
   return false;
 }
 
-QString Run::ChartType(const QString& source) const {
-  auto find = [&](const ModelSection& section) -> const ModelItem* {
+std::vector<const ModelItem*> Run::ChartItems(const QString& source) const {
+  std::vector<const ModelItem*> items;
+  auto collect = [&](const ModelSection& section) {
     for (const ModelItem& item : section.items)
-      if (item.kind == ItemKind::Chart && item.chartSource == source) return &item;
-    return nullptr;
+      if (item.kind == ItemKind::Chart && item.chartSource == source) items.push_back(&item);
+  };
+  for (const ModelSection& section : m_model.sections) collect(section);
+  for (const auto* section : {&m_model.header, &m_model.footer})
+    if (*section) collect(**section);
+  return items;
+}
+
+QString Run::ChartType(const QString& source) const {
+  const std::vector<const ModelItem*> items = ChartItems(source);
+  return items.empty() ? QString() : items.front()->chartType;
+}
+
+bool Run::HasCharts() const {
+  auto has = [](const ModelSection& section) {
+    for (const ModelItem& item : section.items)
+      if (item.kind == ItemKind::Chart) return true;
+    return false;
   };
   for (const ModelSection& section : m_model.sections)
-    if (const ModelItem* item = find(section)) return item->chartType;
+    if (has(section)) return true;
   for (const auto* section : {&m_model.header, &m_model.footer})
-    if (*section)
-      if (const ModelItem* item = find(**section)) return item->chartType;
-  return QString();
+    if (*section && has(**section)) return true;
+  return false;
 }
 
 int Run::GetPageCount() const {
@@ -313,7 +330,9 @@ void Run::LaySection(const ModelSection& section, double left, double top, std::
         break;
       }
       case ItemKind::Chart: {
-        const ChartData* chart = m_charts.Find(item.chartSource);
+        const std::vector<const ModelItem*> drawn = ChartItems(item.chartSource);
+        const size_t ordinal = static_cast<size_t>(std::find(drawn.begin(), drawn.end(), &item) - drawn.begin());
+        const ChartData* chart = m_charts.Graph(item.chartSource, ordinal);
         if (!chart) continue;
         op.kind = PageOp::Chart;
         auto copy = std::make_shared<ChartData>(*chart);
@@ -496,9 +515,55 @@ bool SPrintBase::SetupPrinter(QObject* window) {
 
 // --- CChartList, TReport --------------------------------------------------
 
-const plandor::ChartData* CChartList::Find(const QString& name) const {
-  const auto found = m_charts.find(FromQString(name).GetString());
-  return found == m_charts.end() ? nullptr : &found->second;
+void CChartList::KillData() {
+  for (plandor::ChartData& graph : m_graphs) graph.KillData();
+}
+
+void CChartList::SetHeader(int series, const Chaine& text) {
+  const QString name = ToQString(text);
+  for (plandor::ChartData& graph : m_graphs) graph.SetSeriesName(series, name);
+}
+
+void CChartList::SetGraphTitle(const Chaine& title) {
+  const QString text = ToQString(title);
+  for (plandor::ChartData& graph : m_graphs) graph.title = text;
+}
+
+void CChartList::SetValue(int point, int series, double value) {
+  for (plandor::ChartData& graph : m_graphs) graph.SetValue(point, series, value);
+}
+
+void CChartList::SetText(int point, const Chaine& text) {
+  const QString label = ToQString(text);
+  for (plandor::ChartData& graph : m_graphs) graph.SetText(point, label);
+}
+
+void CChartList::SetAnnotation(int point, const Chaine& text) {
+  const QString note = ToQString(text);
+  for (plandor::ChartData& graph : m_graphs) graph.SetAnnotation(point, note);
+}
+
+plandor::ChartData& CReportCharts::Chart(const Chaine& name) {
+  CChartList& list = m_lists[name.GetString()];
+  if (list.m_graphs.empty()) list.m_graphs.emplace_back();
+  return list.m_graphs.front();
+}
+
+const plandor::ChartData* CReportCharts::Find(const QString& name) const { return Graph(name, 0); }
+
+const plandor::ChartData* CReportCharts::Graph(const QString& name, size_t ordinal) const {
+  const auto found = m_lists.find(FromQString(name).GetString());
+  if (found == m_lists.end() || found->second.m_graphs.empty()) return nullptr;
+  const auto& graphs = found->second.m_graphs;
+  return &graphs[ordinal < graphs.size() ? ordinal : 0];
+}
+
+CChartList& CReportCharts::List(const Chaine& name, const std::vector<QString>& types) {
+  CChartList& list = m_lists[name.GetString()];
+  if (list.m_graphs.size() < types.size()) list.m_graphs.resize(types.size());
+  for (size_t i = 0; i < types.size(); ++i)
+    if (list.m_graphs[i].type.isEmpty()) list.m_graphs[i].type = types[i];
+  return list;
 }
 
 int TReport::Start() { return m_run.Start(); }
@@ -514,7 +579,13 @@ void TReport::AddCondition(const Chaine& name, bool value) { m_run.SetCondition(
 void TReport::SetCondition(const Chaine& name, bool value) { m_run.SetCondition(ToQString(name), value); }
 void TReport::DelCondition(const Chaine& name) { m_run.DelCondition(ToQString(name)); }
 bool TReport::IsUsingField(const Chaine& field) const { return m_run.IsUsingField(ToQString(field)); }
-CChartList& TReport::Charts() { return m_run.Charts(); }
+CReportCharts& TReport::Charts() { return m_run.Charts(); }
+CChartList& TReport::Charts(const Chaine& name) {
+  std::vector<QString> types;
+  for (const plandor::ModelItem* item : m_run.ChartItems(ToQString(name))) types.push_back(item->chartType);
+  return m_run.Charts().List(name, types);
+}
+bool TReport::HasCharts() const { return m_run.HasCharts(); }
 QString TReport::GetChartType(const Chaine& source) const { return m_run.ChartType(ToQString(source)); }
 int TReport::GetPageCount() const { return m_run.GetPageCount(); }
 

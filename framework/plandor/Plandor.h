@@ -138,16 +138,47 @@ class SPrintBase {
   SEngineParams m_engine;
 };
 
-// The values of the charts that models draw, by the name a chart item
-// gives as its source.
+// One chart list of a report: the graphs of the model that draw the list's
+// name, one a chart item, in the model's order. The operations on the list
+// apply to each of its graphs; a list the model does not draw has none.
 class CChartList {
  public:
-  plandor::ChartData& Chart(const Chaine& name) { return m_charts[name.GetString()]; }
-  const plandor::ChartData* Find(const QString& name) const;
-  void Clear() { m_charts.clear(); }
+  // Clears the values, names, texts, annotations and titles of every graph.
+  void KillData();
+  // Names series `series` (0: the base series) of every graph.
+  void SetHeader(int series, const Chaine& text);
+  void SetGraphTitle(const Chaine& title);
+  void SetValue(int point, int series, double value);
+  // The label of `point` on every graph's axis.
+  void SetText(int point, const Chaine& text);
+  // A note on `point`, shown as its label where it has no text.
+  void SetAnnotation(int point, const Chaine& text);
+  int Size() const { return static_cast<int>(m_graphs.size()); }
+  // Graph `index`, 0 <= index < Size().
+  plandor::ChartData& operator[](int index) { return m_graphs.at(static_cast<size_t>(index)); }
+  const plandor::ChartData& operator[](int index) const { return m_graphs.at(static_cast<size_t>(index)); }
 
  private:
-  std::map<std::string, plandor::ChartData> m_charts;
+  friend class CReportCharts;
+  std::vector<plandor::ChartData> m_graphs;
+};
+
+// The chart lists of a run, by the name a chart item gives as its source.
+class CReportCharts {
+ public:
+  // The first graph of list `name`, made when the list has none: what every
+  // chart of that name draws when the list has no graph of its own.
+  plandor::ChartData& Chart(const Chaine& name);
+  const plandor::ChartData* Find(const QString& name) const;
+  // Graph `ordinal` of list `name`, else its first graph; null without.
+  const plandor::ChartData* Graph(const QString& name, size_t ordinal) const;
+  // List `name`, holding at least the graphs of `types` (one a chart of the
+  // model drawing it, each graph of that type).
+  CChartList& List(const Chaine& name, const std::vector<QString>& types);
+  void Clear() { m_lists.clear(); }
+
+ private:
+  std::map<std::string, CChartList> m_lists;
 };
 
 // What the call-back drives: the run of one report.
@@ -176,7 +207,13 @@ class TReport {
   void DelCondition(const Chaine& name);
   // True when the model names "Rubric.Field" (any case).
   bool IsUsingField(const Chaine& field) const;
-  CChartList& Charts();
+  CReportCharts& Charts();
+  // Chart list `name` of the model ("Graphique Article"...): one graph per
+  // chart of the model drawn from it; no graph when the model draws none
+  // or is not read yet.
+  CChartList& Charts(const Chaine& name);
+  // True when the model holds a chart.
+  bool HasCharts() const;
   // The type ("bar", "line", "pie") of the first chart of the model drawn
   // from `source`; empty when the model has none or is not read yet.
   QString GetChartType(const Chaine& source) const;

@@ -2,6 +2,8 @@
 
 #include <zint.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -35,13 +37,15 @@ void PaintChart(QPainter& painter, const ChartData& data, const QRectF& target) 
     auto* pie = new QPieSeries;
     if (!data.series.empty()) {
       const auto& values = data.series.front().second;
-      for (size_t i = 0; i < values.size(); ++i)
-        pie->append(i < data.categories.size() ? data.categories[i] : QString::number(i + 1), values[i]);
+      for (size_t i = 0; i < values.size(); ++i) {
+        const QString label = data.PointLabel(i);
+        pie->append(label.isEmpty() ? QString::number(i + 1) : label, values[i]);
+      }
     }
     chart->addSeries(pie);
   } else {
     QStringList categories;
-    for (const QString& category : data.categories) categories << category;
+    for (size_t i = 0; i < data.PointCount(); ++i) categories << data.PointLabel(i);
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
     auto* axisY = new QValueAxis;
@@ -64,7 +68,7 @@ void PaintChart(QPainter& painter, const ChartData& data, const QRectF& target) 
       axisN->setVisible(false);
       chart->addAxis(axisN, Qt::AlignTop);
       for (QAbstractSeries* series : chart->series()) series->attachAxis(axisN);
-      axisN->setRange(0, std::max<double>(0, static_cast<double>(data.categories.size()) - 1));
+      axisN->setRange(0, std::max<double>(0, static_cast<double>(data.PointCount()) - 1));
     } else {
       auto* bars = new QBarSeries;
       for (const auto& [name, values] : data.series) {
@@ -90,6 +94,52 @@ void PaintChart(QPainter& painter, const ChartData& data, const QRectF& target) 
 }
 
 }  // namespace
+
+bool ChartData::SetSeriesName(int index, const QString& name) {
+  if (index < 0 || index >= kMaxSeries) return false;
+  if (series.size() <= static_cast<size_t>(index)) series.resize(index + 1);
+  series[index].first = name;
+  return true;
+}
+
+bool ChartData::SetValue(int point, int index, double value) {
+  if (point < 0 || point >= kMaxPoints || index < 0 || index >= kMaxSeries) return false;
+  if (series.size() <= static_cast<size_t>(index)) series.resize(index + 1);
+  auto& values = series[index].second;
+  if (values.size() <= static_cast<size_t>(point)) values.resize(point + 1, 0.0);
+  values[point] = value;
+  return true;
+}
+
+namespace {
+bool SetAt(std::vector<QString>& texts, int point, const QString& text) {
+  if (point < 0 || point >= ChartData::kMaxPoints) return false;
+  if (texts.size() <= static_cast<size_t>(point)) texts.resize(point + 1);
+  texts[point] = text;
+  return true;
+}
+}  // namespace
+
+bool ChartData::SetText(int point, const QString& text) { return SetAt(categories, point, text); }
+bool ChartData::SetAnnotation(int point, const QString& text) { return SetAt(annotations, point, text); }
+
+QString ChartData::PointLabel(size_t point) const {
+  if (point < categories.size() && !categories[point].isEmpty()) return categories[point];
+  return point < annotations.size() ? annotations[point] : QString();
+}
+
+size_t ChartData::PointCount() const {
+  size_t count = std::max(categories.size(), annotations.size());
+  for (const auto& one : series) count = std::max(count, one.second.size());
+  return count;
+}
+
+void ChartData::KillData() {
+  title.clear();
+  categories.clear();
+  series.clear();
+  annotations.clear();
+}
 
 void PaintPage(QPainter& painter, const Page& page, double k) {
   painter.save();

@@ -14,12 +14,32 @@ class QPainter;
 
 namespace plandor {
 
-// The values of a chart, taken when its section is played.
+// The values of a chart, taken when its section is played: points (the
+// categories) along the axis, series of one value a point.
 struct ChartData {
+  // Bounds of what a call-back may set: larger indexes are refused.
+  static constexpr int kMaxPoints = 1000;
+  static constexpr int kMaxSeries = 32;
+
   QString type;  // "bar", "line" or "pie"
   QString title;
   std::vector<QString> categories;
   std::vector<std::pair<QString, std::vector<double>>> series;
+  std::vector<QString> annotations;  // by point; shown where a point has no text
+
+  // Names series `series` (0: the base series); false out of bounds.
+  bool SetSeriesName(int series, const QString& name);
+  // The value of `series` at `point`; points before it that were not set
+  // are 0. False out of bounds.
+  bool SetValue(int point, int series, double value);
+  bool SetText(int point, const QString& text);
+  bool SetAnnotation(int point, const QString& text);
+  // The label of `point` on the axis: its text, else its annotation.
+  QString PointLabel(size_t point) const;
+  // The number of points: the longest of the texts, annotations and series.
+  size_t PointCount() const;
+  // Values, names, texts, annotations and title go; the type stays.
+  void KillData();
 };
 
 struct PageOp {

@@ -45,8 +45,11 @@ class Run {
   void SetCondition(const QString& name, bool value) { m_conditions[name.toLower()] = value; }
   void DelCondition(const QString& name) { m_conditions.erase(name.toLower()); }
   bool IsUsingField(const QString& field) const;
-  CChartList& Charts() { return m_charts; }
+  CReportCharts& Charts() { return m_charts; }
   QString ChartType(const QString& source) const;
+  // The model's chart items drawn from `source`, in the model's order.
+  std::vector<const ModelItem*> ChartItems(const QString& source) const;
+  bool HasCharts() const;
   int GetPageCount() const;
 
   bool AddRubric(const Chaine& name, const void* buffer);
@@ -108,7 +111,7 @@ class Run {
   std::map<QString, bool> m_conditions;
   std::map<int, int> m_replacements;
   std::vector<QString> m_fields;  // lower-case "rubric.field" of the model
-  CChartList m_charts;
+  CReportCharts m_charts;
 
   std::optional<Page> m_page;
   int m_pageNumber = 0;

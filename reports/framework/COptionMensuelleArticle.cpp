@@ -57,7 +57,10 @@ COptionMensuellleArticle::COptionMensuellleArticle(QWidget* parent)
   m_count->setObjectName(QStringLiteral("ctl%1").arg(IDC_COUNT));
   m_count->setEnabled(false);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(ToQString(Chaine("Im&primer les :")), this));
+  // The label's mnemonic reaches the count.
+  auto* countLabel = new QLabel(ToQString(Chaine("Im&primer les :")), this);
+  countLabel->setBuddy(m_count);
+  row->addWidget(countLabel);
   row->addWidget(m_count);
   row->addWidget(new QLabel(ToQString(Chaine("premiers")), this));
   form->addRow(row);

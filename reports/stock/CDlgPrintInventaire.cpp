@@ -176,16 +176,7 @@ bool CDlgPrintInventaire::ApplyOptions() {
   o.debut = m_start.GetSDate();
   o.fin = m_end.GetSDate();
   p.SetModelFamily(etatstock::ModelKey(m_start, m_end, &o.sur12Mois));
-  if (m_articles->IsShown()) {
-    Copy(o.article.codeDe, m_articles->GetBound(COptionArticle::rangeCode, false));
-    Copy(o.article.codeA, m_articles->GetBound(COptionArticle::rangeCode, true));
-    Copy(o.article.designationDe, m_articles->GetBound(COptionArticle::rangeDesignation, false));
-    Copy(o.article.designationA, m_articles->GetBound(COptionArticle::rangeDesignation, true));
-    Copy(o.article.familleDe, m_articles->GetBound(COptionArticle::rangeFamily, false));
-    Copy(o.article.familleA, m_articles->GetBound(COptionArticle::rangeFamily, true));
-    o.article.nature = m_articles->GetEtat();
-    p.SetCondition(m_articles->GetCondition());
-  }
+  etatstock::ReadArticlePages(o.article, m_articles, m_generic, p);
   if (m_suppliers->IsShown()) {
     p.m_supplierFilter = true;
     p.m_supplierCriteria = m_suppliers->GetFilter();
@@ -200,20 +191,6 @@ bool CDlgPrintInventaire::ApplyOptions() {
     std::memcpy(o.fournisseur.familleA, f.familleA, sizeof f.familleA);
     o.fournisseur.etat = f.etat;
   }
-  if (m_generic && m_generic->IsShown()) {
-    Copy(o.article.genericDe, m_generic->GetBound(COptionArticleGenerique::rangeCode, false));
-    Copy(o.article.genericA, m_generic->GetBound(COptionArticleGenerique::rangeCode, true));
-    Copy(o.article.gamme1De, m_generic->GetBound(COptionArticleGenerique::rangeAxis1, false));
-    Copy(o.article.gamme1A, m_generic->GetBound(COptionArticleGenerique::rangeAxis1, true));
-    if (AxesInUse(0) >= 2) {
-      Copy(o.article.gamme2De, m_generic->GetBound(COptionArticleGenerique::rangeAxis2, false));
-      Copy(o.article.gamme2A, m_generic->GetBound(COptionArticleGenerique::rangeAxis2, true));
-    }
-    if (AxesInUse(0) >= 3) {
-      Copy(o.article.gamme3De, m_generic->GetBound(COptionArticleGenerique::rangeAxis3, false));
-      Copy(o.article.gamme3A, m_generic->GetBound(COptionArticleGenerique::rangeAxis3, true));
-    }
-  }
   if (m_collections && m_collections->IsShown()) {
     Copy(o.article.collectionDe, m_collections->GetBound(COptionCollection::rangeCode, false));
     Copy(o.article.collectionA, m_collections->GetBound(COptionCollection::rangeCode, true));
@@ -222,12 +199,47 @@ bool CDlgPrintInventaire::ApplyOptions() {
   p.m_depotFrom = p.m_depotTo = Chaine();
   if (m_depots) m_depots->GetBounds(p.m_depotFrom, p.m_depotTo);
 
-  // The key range of the chosen sort, by the field of its first segment.
-  sKeyRange& range = p.KeyRange();
-  range.key = std::max(GetSortKeyNumber(), 0);
-  const SCritereArticle& c = o.article;
-  ArticleSortCriteria criteria = ArticleSortCriteria::Of(c);
-  criteria.barcode = ArticleSortCriteria::barcodeEvery;
-  p.m_sortFieldId = static_cast<int>(ArticleSortRange(GetSortIndex(), criteria, range, p.m_bounded));
+  etatstock::SetArticleSortRange(p, GetSortKeyNumber(), GetSortIndex(), o.article);
   return true;
 }
+
+namespace etatstock {
+
+void ReadArticlePages(SCritereArticle& c, COptionArticle* articles, COptionArticleGenerique* generic,
+                      SPrintOption& provider) {
+  if (articles && articles->IsShown()) {
+    Copy(c.codeDe, articles->GetBound(COptionArticle::rangeCode, false));
+    Copy(c.codeA, articles->GetBound(COptionArticle::rangeCode, true));
+    Copy(c.designationDe, articles->GetBound(COptionArticle::rangeDesignation, false));
+    Copy(c.designationA, articles->GetBound(COptionArticle::rangeDesignation, true));
+    Copy(c.familleDe, articles->GetBound(COptionArticle::rangeFamily, false));
+    Copy(c.familleA, articles->GetBound(COptionArticle::rangeFamily, true));
+    c.nature = articles->GetEtat();
+    provider.SetCondition(articles->GetCondition());
+  }
+  if (generic && generic->IsShown()) {
+    Copy(c.genericDe, generic->GetBound(COptionArticleGenerique::rangeCode, false));
+    Copy(c.genericA, generic->GetBound(COptionArticleGenerique::rangeCode, true));
+    Copy(c.gamme1De, generic->GetBound(COptionArticleGenerique::rangeAxis1, false));
+    Copy(c.gamme1A, generic->GetBound(COptionArticleGenerique::rangeAxis1, true));
+    if (AxesInUse(0) >= 2) {
+      Copy(c.gamme2De, generic->GetBound(COptionArticleGenerique::rangeAxis2, false));
+      Copy(c.gamme2A, generic->GetBound(COptionArticleGenerique::rangeAxis2, true));
+    }
+    if (AxesInUse(0) >= 3) {
+      Copy(c.gamme3De, generic->GetBound(COptionArticleGenerique::rangeAxis3, false));
+      Copy(c.gamme3A, generic->GetBound(COptionArticleGenerique::rangeAxis3, true));
+    }
+  }
+}
+
+void SetArticleSortRange(SPrintOption& p, int keyNumber, const EIxIndex* index, const SCritereArticle& c) {
+  // The key range of the chosen sort, by the field of its first segment.
+  sKeyRange& range = p.KeyRange();
+  range.key = std::max(keyNumber, 0);
+  ArticleSortCriteria criteria = ArticleSortCriteria::Of(c);
+  criteria.barcode = ArticleSortCriteria::barcodeEvery;
+  p.m_sortFieldId = static_cast<int>(ArticleSortRange(index, criteria, range, p.m_bounded));
+}
+
+}  // namespace etatstock

@@ -42,6 +42,24 @@ class COptionPeriodeEtatStock : public COptionPeriode {
   QCheckBox* m_stockNul = nullptr;
 };
 
+struct SCritereArticle;
+class EIxIndex;
+class SPrintOption;
+
+namespace etatstock {
+
+// The criteria of the article page and of the generic-article page, those
+// shown (either may be null), into `criteria`; the article page's saved
+// filter goes to `provider`.
+void ReadArticlePages(SCritereArticle& criteria, COptionArticle* articles, COptionArticleGenerique* generic,
+                      SPrintOption& provider);
+// The provider's key range for the sort `index` of key `keyNumber`,
+// bounded by the criteria (an empty "to" leaves its field open; a sort by
+// bar code takes every code), and the field that decides its breaks.
+void SetArticleSortRange(SPrintOption& provider, int keyNumber, const EIxIndex* index, const SCritereArticle& criteria);
+
+}  // namespace etatstock
+
 class CDlgPrintInventaire : public CPrintDlg {
  public:
   enum { kStringReport = 4794, kStringWarning = 7465 };

@@ -17,22 +17,14 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportAppServices.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportRecords.h"
 #include "reports/framework/RunStructure.h"
 
 namespace A = dict::Article;
 
 namespace {
 
-template <size_t N>
-Chaine Bound(const char (&text)[N]) {
-  return Chaine(std::string(text, strnlen(text, N)).c_str());
-}
-
-Chaine Text(const uint8_t* r, const DFieldLayout& field) {
-  return Chaine(std::string(reinterpret_cast<const char*>(r + field.offset),
-                            strnlen(reinterpret_cast<const char*>(r + field.offset), field.width))
-                    .c_str());
-}
+Chaine Text(const uint8_t* r, const DFieldLayout& field) { return RecordText(r, field); }
 
 // Exclusive use of the dossier held for the life of the object.
 class ExclusiveUse {
@@ -67,18 +59,6 @@ class CancelledTransaction {
   EDataTable& m_table;
   bool m_started = false;
 };
-
-// A record read by its code into `buffer`; the buffer is cleared first,
-// so that a code that is not found leaves no earlier record behind.
-bool ReadByCode(EDataTable& table, const Chaine& code, int width, std::vector<uint8_t>& buffer) {
-  std::fill(buffer.begin(), buffer.end(), 0);
-  if (code.IsEmpty()) return false;
-  std::vector<char> key(width, 0);
-  std::strncpy(key.data(), code.GetString(), width - 1);
-  if (table.GetEqual(0, key.data(), width) < 0) return false;
-  std::memcpy(buffer.data(), table.GetBuffer(), std::min<size_t>(buffer.size(), table.GetSizeBuffer()));
-  return true;
-}
 
 }  // namespace
 
@@ -125,6 +105,17 @@ void FillChart(plandor::ChartData& chart, const Chaine& title, const StockFigure
   if (pie) return;
   chart.series.emplace_back(LoadText(SPrintInventaire::kStringEntries), entries);
   chart.series.emplace_back(LoadText(SPrintInventaire::kStringExits), exits);
+}
+
+void AddPeriodFields(CRunStructure& options) {
+  options.AddField("DateDebut", 4, offsetof(EtatStockOptions, debut), 4);
+  options.AddField("DateFin", 4, offsetof(EtatStockOptions, fin), 4);
+  options.AddField("Sur12Mois", 14, offsetof(EtatStockOptions, sur12Mois), 1);
+  const int criteria = offsetof(EtatStockOptions, article);
+  options.AddField("CodeDe", 7, criteria + offsetof(SCritereArticle, codeDe), 17);
+  options.AddField("CodeA", 7, criteria + offsetof(SCritereArticle, codeA), 17);
+  options.AddField("FamilleDe", 7, criteria + offsetof(SCritereArticle, familleDe), 9);
+  options.AddField("FamilleA", 7, criteria + offsetof(SCritereArticle, familleA), 9);
 }
 
 CArticle::Selection SelectionOf(const SCritereArticle& c) {
@@ -211,14 +202,7 @@ int SPrintInventaire::Play(SReport* handle) {
     AddRubricToReport("EtatStock", &shown, GetEngineParams());
   }
   if (options.Create("EtatdeStock", sizeof(EtatStockOptions))) {
-    options.AddField("DateDebut", 4, offsetof(EtatStockOptions, debut), 4);
-    options.AddField("DateFin", 4, offsetof(EtatStockOptions, fin), 4);
-    options.AddField("Sur12Mois", 14, offsetof(EtatStockOptions, sur12Mois), 1);
-    const int criteria = offsetof(EtatStockOptions, article);
-    options.AddField("CodeDe", 7, criteria + offsetof(SCritereArticle, codeDe), 17);
-    options.AddField("CodeA", 7, criteria + offsetof(SCritereArticle, codeA), 17);
-    options.AddField("FamilleDe", 7, criteria + offsetof(SCritereArticle, familleDe), 9);
-    options.AddField("FamilleA", 7, criteria + offsetof(SCritereArticle, familleA), 9);
+    etatstock::AddPeriodFields(options);
     AddRubricToReport("EtatdeStock", &m_options, GetEngineParams());
   }
 
@@ -251,10 +235,12 @@ int SPrintInventaire::Play(SReport* handle) {
   }
 
   const EDate start = GetStart(), end = GetEnd();
-  auto isPie = [&](const char* name) { return report.GetChartType(name) == QStringLiteral("pie"); };
+  // Each graph of the list by its own kind: a pie shows the final stock only.
   auto fillChart = [&](const char* name, const Chaine& title, const StockFigures& f, bool values) {
     if (!report.EnsureStarted()) return false;
-    etatstock::FillChart(report.Charts().Chart(name), title, f, start, values, isPie(name));
+    CChartList& list = report.Charts(name);
+    for (int g = 0; g < list.Size(); ++g)
+      etatstock::FillChart(list[g], title, f, start, values, list[g].type == QStringLiteral("pie"));
     return true;
   };
   StockFigures total;

@@ -27,6 +27,7 @@
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/SPrintOption.h"
 
+class CRunStructure;
 namespace plandor {
 struct ChartData;
 }
@@ -102,6 +103,9 @@ void WholeMonths(EDate& start, EDate& end);
 // quantities, or values for `values`; a figure not above 0 shows 0.
 void FillChart(plandor::ChartData& chart, const Chaine& title, const StockFigures& figures, const EDate& start,
                bool values, bool pie);
+// The fields of the period and of the article criteria in an options
+// structure that begins as EtatStockOptions does.
+void AddPeriodFields(CRunStructure& options);
 // The selection the article table reads from the criteria.
 CArticle::Selection SelectionOf(const SCritereArticle& criteria);
 

@@ -671,6 +671,123 @@ TEST_F(Plandor, PreviewShowsTheLaidOutPagesWithBarcodesAndCharts) {
   EXPECT_GT(pageWidth(), real);
 }
 
+// A chart list has one graph per chart of the model drawn from its name;
+// what the list sets goes to each, a graph set alone keeps its own series,
+// and each chart draws its own graph.
+TEST_F(Plandor, ChartListsHoldOneGraphPerChartOfTheModel) {
+  const QString model = Write(QStringLiteral("graphes.xml"), Utf8(u8R"(<model family="Tests" name="Graphes">
+    <section number="1" height="140"><text x="0" y="0" w="100" h="6">{Family.Label}</text>
+      <chart x="0" y="10" w="90" h="60" type="bar" source="Graphique Article"/>
+      <chart x="100" y="10" w="90" h="60" type="line" source="Graphique Article"/></section>
+    <section number="2" height="80"><chart x="0" y="0" w="90" h="60" type="pie" source="Graphique Total"/></section>
+    </model>)"));
+  const QString plain = Write(QStringLiteral("sansgraphe.xml"), Utf8(u8R"(<model family="Tests" name="Sans">
+    <section number="1" height="10"><text x="0" y="0" w="100" h="6">{Family.Label}</text></section></model>)"));
+  std::unique_ptr<CompositeDoc> shown;
+  CompositeDoc::SetPreviewOpener([&](std::unique_ptr<CompositeDoc> document) { shown = std::move(document); });
+  struct Seen {
+    bool hasCharts = false;
+    int articleGraphs = -1, totalGraphs = -1, unknownGraphs = -1;
+  };
+  auto play = [&](const QString& path, Seen& seen) {
+    auto* provider = new Provider(&m_deleted);
+    provider->SetModelPath(FromQString(path));
+    return Run(
+        provider,
+        [&](SReport* handle) {
+          TReport& report = *handle->pReport;
+          Family family("F1", "Vis");
+          AddRubricToReport("Family", family.bytes, handle->pProvider->GetEngineParams());
+          report.Start();
+          seen.hasCharts = report.HasCharts();
+          CChartList& article = report.Charts("Graphique Article");
+          CChartList& total = report.Charts("Graphique Total");
+          seen.articleGraphs = article.Size();
+          seen.totalGraphs = total.Size();
+          seen.unknownGraphs = report.Charts("Graphique Famille").Size();
+          // A first article, then a second one after KillData: nothing of
+          // the first stays.
+          article.SetHeader(0, "Premier");
+          article.SetValue(20, 0, 9);
+          article.SetText(20, "vieux");
+          article.KillData();
+          article.SetHeader(0, "Chiffre d'affaires");
+          article.SetGraphTitle("Article A");
+          for (int month = 0; month < 12; ++month) {
+            article.SetValue(month, 0, 100 + month);
+            article.SetText(month, FromQString(QStringLiteral("M%1").arg(month + 1)));
+          }
+          for (int i = 0; i < article.Size(); ++i)
+            if (article[i].type != u"line") {
+              article[i].SetSeriesName(1, QStringLiteral("Marge"));
+              for (int month = 0; month < 12; ++month) article[i].SetValue(month, 1, month);
+            }
+          // Out of bounds: refused, nothing grows.
+          article.SetValue(-1, 0, 1);
+          article.SetValue(plandor::ChartData::kMaxPoints, 0, 1);
+          article.SetValue(0, plandor::ChartData::kMaxSeries, 1);
+          article.SetText(-1, "x");
+          total.SetHeader(0, "Chiffre d'affaires");
+          total.SetValue(1, 0, 5);
+          total.SetAnnotation(0, "janvier");
+          total.SetAnnotation(1, "février");
+          if (!report.Play(1) || !report.Play(2)) return 0;
+          return report.End();
+        },
+        nullptr, 0);
+  };
+  Seen seen;
+  ASSERT_EQ(play(model, seen), 1) << LastReportError().GetString();
+  EXPECT_TRUE(seen.hasCharts);
+  EXPECT_EQ(seen.articleGraphs, 2);
+  EXPECT_EQ(seen.totalGraphs, 1);
+  EXPECT_EQ(seen.unknownGraphs, 0);
+  ASSERT_TRUE(shown);
+  std::vector<std::shared_ptr<const plandor::ChartData>> charts;
+  for (const plandor::Page& page : shown->GetPages())
+    for (const plandor::PageOp& op : page.ops)
+      if (op.kind == plandor::PageOp::Chart) charts.push_back(op.chart);
+  ASSERT_EQ(charts.size(), 3u);
+  const plandor::ChartData& bar = *charts[0];
+  const plandor::ChartData& line = *charts[1];
+  const plandor::ChartData& pie = *charts[2];
+  EXPECT_EQ(bar.type, u"bar");
+  EXPECT_EQ(line.type, u"line");
+  EXPECT_EQ(pie.type, u"pie");
+  for (const plandor::ChartData* graph : {&bar, &line}) {
+    EXPECT_EQ(graph->title, u"Article A");
+    EXPECT_EQ(graph->PointCount(), 12u);
+    EXPECT_EQ(graph->PointLabel(0), u"M1");
+    EXPECT_EQ(graph->PointLabel(11), u"M12");
+    ASSERT_FALSE(graph->series.empty());
+    EXPECT_EQ(graph->series[0].first, QStringLiteral("Chiffre d'affaires"));
+    EXPECT_EQ(graph->series[0].second.size(), 12u);
+    EXPECT_EQ(graph->series[0].second[11], 111);
+  }
+  ASSERT_EQ(bar.series.size(), 2u);
+  EXPECT_EQ(bar.series[1].first, u"Marge");
+  EXPECT_EQ(bar.series[1].second[5], 5);
+  EXPECT_EQ(line.series.size(), 1u);
+  // Points not set are 0; a point without text is labelled by its annotation.
+  EXPECT_EQ(pie.series[0].second, (std::vector<double>{0, 5}));
+  EXPECT_EQ(pie.PointLabel(1), QStringLiteral("février"));
+  // The chart's labels reach the printed page.
+  const QString pdf = Path(QStringLiteral("graphes.pdf"));
+  CApView view;
+  view.SetDocument(shown.get());
+  ASSERT_TRUE(view.WritePdf(pdf));
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Article A"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("février"))) << text.toStdString();
+  // A model without charts: the same calls, every list empty.
+  shown.reset();
+  Seen none;
+  ASSERT_EQ(play(plain, none), 1) << LastReportError().GetString();
+  EXPECT_FALSE(none.hasCharts);
+  EXPECT_EQ(none.articleGraphs, 0);
+  EXPECT_EQ(none.totalGraphs, 0);
+}
+
 TEST_F(Plandor, ModelLibraryKeepsIdsOverRefresh) {
   auto model = [](const char* family, const char* name, const char* extra = "") {
     return QByteArray("<model family=\"") + family + "\" name=\"" + name + "\" " + extra + "/>";

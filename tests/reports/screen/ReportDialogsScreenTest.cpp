@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -62,7 +63,11 @@
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/framework/COptionMensuelleArticle.h"
+#include "reports/statistics/CDlgPrintStatArticle.h"
+#include "reports/statistics/SPrintStatArticle.h"
 #include "reports/stock/CDlgPrintInventaire.h"
+#include "ui/views/EPropertySheet.h"
 #include "reports/stock/CDlgPrintReappro.h"
 #include "reports/stock/CPrintDisponibiliteStock.h"
 #include "reports/stock/SPrintDispoStock.h"
@@ -159,6 +164,28 @@ class ReportDialogsAtScreen : public ::testing::Test {
     ASSERT_TRUE(button);
     ASSERT_TRUE(e2e::ClickAt(button, Indicator(button)));
   }
+  // The month and year of a monthly period's edit, stepped to with the
+  // arrow keys: Shift+Tab steps back from the field's end to its month's
+  // name, then to its year.
+  void MonthByKeys(CDateEdit* edit, int month, int year) {
+    const auto step = [&](QDateTimeEdit::Section section, int target) {
+      const auto value = [&] { return section == QDateTimeEdit::MonthSection ? edit->GetDate().GetMonth() : edit->GetDate().GetYear(); };
+      for (int i = 0; i < 12 && value() != target; ++i) {
+        const int before = value();
+        e2e::PressKey(before < target ? Qt::Key_Up : Qt::Key_Down);
+        e2e::WaitFor([&] { return value() != before; }, 1000);
+      }
+      EXPECT_EQ(value(), target) << edit->GetDate().DateToString().GetString();
+    };
+    ASSERT_TRUE(m_user->Focus(edit));
+    for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::MonthSection; ++i)
+      e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(edit->currentSection(), QDateTimeEdit::MonthSection);
+    step(QDateTimeEdit::MonthSection, month);
+    e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::YearSection; }, 1000));
+    step(QDateTimeEdit::YearSection, year);
+  }
   // "Générer un PDF" of the output button's menu, opened by its arrow, ends
   // the dialog with the options applied.
   void Preview(CPrintDlg& dialog) {
@@ -245,28 +272,8 @@ TEST_F(ReportDialogsAtScreen, StockStateIsSetByKeysAndPrintsTheBookedStock) {
     auto* page = dynamic_cast<COptionPeriodeEtatStockMensuelle*>(dialog.GetPeriodPage());
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->GetAdvancedButton()->isHidden());
-    // Each edit's month, then its year, stepped to with the arrow keys.
-    const auto step = [](CDateEdit* edit, QDateTimeEdit::Section section, int target) {
-      const auto value = [&] { return section == QDateTimeEdit::MonthSection ? edit->GetDate().GetMonth() : edit->GetDate().GetYear(); };
-      for (int i = 0; i < 12 && value() != target; ++i) {
-        const int before = value();
-        e2e::PressKey(before < target ? Qt::Key_Up : Qt::Key_Down);
-        e2e::WaitFor([&] { return value() != before; }, 1000);
-      }
-      EXPECT_EQ(value(), target) << edit->GetDate().DateToString().GetString();
-    };
-    // Shift+Tab steps back from the field's end to its month's name, then
-    // to its year.
-    for (const auto& [edit, month] : {std::pair{page->GetStartEdit(), 2}, std::pair{page->GetEndEdit(), 3}}) {
-      ASSERT_TRUE(m_user->Focus(edit));
-      for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::MonthSection; ++i)
-        e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-      ASSERT_EQ(edit->currentSection(), QDateTimeEdit::MonthSection);
-      step(edit, QDateTimeEdit::MonthSection, month);
-      e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-      ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::YearSection; }, 1000));
-      step(edit, QDateTimeEdit::YearSection, 2025);
-    }
+    for (const auto& [edit, month] : {std::pair{page->GetStartEdit(), 2}, std::pair{page->GetEndEdit(), 3}})
+      MonthByKeys(edit, month, 2025);
     Preview(dialog);
   }
   EXPECT_EQ(provider->GetStart(), EDate(2025, 2, 1));
@@ -278,6 +285,66 @@ TEST_F(ReportDialogsAtScreen, StockStateIsSetByKeysAndPrintsTheBookedStock) {
       report_bench::PlayProgramModel(provider, &SPrintInventaire::Callback, m_dir.filePath(QStringLiteral("etat.pdf")));
   for (const QString& expected : {QStringLiteral("Etat de stock du 01/02/2025 au 31/03/2025"),
                                   QStringLiteral("A1 Pommes 5,00 10,00"), QStringLiteral("Total 5,00 10,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
+TEST_F(ReportDialogsAtScreen, ArticleStatisticsAreSetByKeysAndClicksAndPrintADepotRange) {
+  // The way to the depots page passes the supplier page, which then
+  // filters: the article's supplier passes its criteria.
+  m_dossier->Supplier("F1", "Vergers");
+  m_dossier->Article("A1", {{"Designation", "Pommes"}, {"CodeFourn", "F1"}});
+  m_dossier->Statistic("A1", "1", 2025, 2, {{"VentesMois", 8}, {"MontantVentesNet", 80}});
+  m_dossier->Statistic("A1", "2", 2025, 3, {{"VentesMois", 2}, {"MontantVentesNet", 30}});
+  m_dossier->Statistic("A1", "3", 2026, 1, {{"VentesMois", 1}, {"MontantVentesNet", 12}});
+  auto* provider = new SPrintStatArticle;
+  {
+    CDlgPrintStatArticle dialog(provider);
+    Open(dialog, QStringLiteral("Impression Statistiques mensuelles par article"));
+    // The depots "2" to "3": the box of every depot unticked, then each end
+    // chosen in its list.
+    COptionPrintDepots* depots = dialog.GetDepotsPage();
+    ASSERT_NE(depots, nullptr);
+    QTabBar* bar = dialog.GetSheet()->tabBar();
+    ASSERT_TRUE(e2e::ClickAt(bar, bar->tabRect(bar->currentIndex()).center()));
+    for (int i = 0; i < bar->count() && !depots->isVisible(); ++i) {
+      e2e::PressKey(Qt::Key_Right);
+      e2e::WaitFor([&] { return depots->isVisible(); }, 500);
+    }
+    ASSERT_TRUE(depots->isVisible()) << bar->currentIndex() << "/" << bar->count();
+    if (depots->GetAllBox()->isChecked()) Mark(depots->GetAllBox());
+    ASSERT_FALSE(depots->GetAllBox()->isChecked());
+    auto itemOf = [](QComboBox* combo, const QString& name) {
+      for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).contains(name)) return combo->itemText(i);
+      return QString();
+    };
+    m_user->Choose(depots->GetFrom(), itemOf(depots->GetFrom(), QStringLiteral("Annexe")));
+    m_user->Choose(depots->GetTo(), itemOf(depots->GetTo(), ToQString(Chaine("Réserve"))));
+    // Back to the first page by Ctrl+Shift+Tab, then the period by keys.
+    COptionMensuellleArticle* page = dialog.GetGeneralPage();
+    for (int i = 0; i < bar->count() && !page->isVisible(); ++i) {
+      e2e::PressKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      e2e::WaitFor([&] { return page->isVisible(); }, 500);
+    }
+    ASSERT_TRUE(page->isVisible()) << bar->currentIndex();
+    MonthByKeys(page->GetStartEdit(), 2, 2025);
+    MonthByKeys(page->GetEndEdit(), 1, 2026);
+    EXPECT_TRUE(e2e::WaitFor([&] { return provider->GetModelFamily() == Chaine("StatistiquesArticles!sur 12 Mois"); },
+                             3000))
+        << provider->GetModelFamily().GetString();
+    Preview(dialog);
+  }
+  EXPECT_EQ(provider->GetStart(), EDate(2025, 2, 1));
+  EXPECT_EQ(provider->GetEnd(), EDate(2026, 1, 31));
+  EXPECT_EQ(ToQString(provider->m_depotFrom), QStringLiteral("2"));
+  EXPECT_EQ(ToQString(provider->m_depotTo), QStringLiteral("3"));
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintStatArticle::Callback,
+                                                      m_dir.filePath(QStringLiteral("stat.pdf")));
+  for (const QString& expected :
+       {QStringLiteral("Statistiques mensuelles du 01/02/2025 au 31/01/2026"), QStringLiteral("Dépôt 2 Annexe"),
+        QStringLiteral("A1 Pommes 2,00 30,00"), ToQString(Chaine("Dépôt 3 Réserve")),
+        QStringLiteral("A1 Pommes 1,00 12,00"), QStringLiteral("Total 3,00 42,00")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
 }
 

@@ -229,7 +229,8 @@ TEST_F(StockState, TwoDepotsPlayTheirBlocksThenTheTotal) {
   expected << QStringLiteral("7\tTotal 16");
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(m_series["Graphique Article"], 3u);
-  EXPECT_EQ(m_series["Graphique Famille Article"], 3u);
+  // The model draws no family chart: its list has no graph to fill.
+  EXPECT_EQ(m_series.count("Graphique Famille Article"), 0u);
   EXPECT_EQ(m_series["Graphique Total"], 1u);  // drawn as a pie
   const QString text = PdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("Total 16"))) << text.toStdString();
