@@ -58,7 +58,7 @@ SContexteEcranVente g_contexte;
 
 constexpr uint16_t kTraceEcran = 0x08;
 // Refused theme file: "Le fichier de thème %s est refusé ; ...".
-constexpr unsigned kMsgThemeRefuse = 4796;
+constexpr unsigned kMsgThemeRefuse = 29601;
 // The right to enter unit prices.
 constexpr int kDroitPrixUnitaire = 256;
 

@@ -12,17 +12,13 @@
 #include "framework/qt/QtText.h"
 #include "framework/yelbrin/EIxIndex.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportRecords.h"
 #include "reports/framework/RunStructure.h"
 
 namespace {
 
 namespace C = dict::Client;
 namespace T = dict::TQstat;
-
-template <size_t N>
-Chaine Bound(const char (&text)[N]) {
-  return Chaine(text, static_cast<int>(N), true);
-}
 
 Chaine Text(const uint8_t* r, int offset, int width) {
   return Chaine(reinterpret_cast<const char*>(r + offset), width, true);
