@@ -125,6 +125,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20048, Kind::report, 0},
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
     {6263, Kind::inventory, 0},
+    {20773, Kind::report, 0},
     {6300, Kind::disbursements, 0},
 };
 

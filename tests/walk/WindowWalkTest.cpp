@@ -91,6 +91,8 @@
 #include "management/letters/CGenererHtmlDlg.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/sending/CFaxPiecesDlg.h"
+#include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
@@ -909,6 +911,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       SPrintRemiseBq provider;
       provider.SetModelFamily("BordereaudeRemise");
       CPrintRemiseBqDlg dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"statistiques > code postaux"_qs, [] {
+      SPrintChiffreAffairePostal provider;
+      CDlgPrintChiffreAffairePostal dialog(&provider, nullptr);
       dialog.exec();
     });
     windows = walker.Windows();

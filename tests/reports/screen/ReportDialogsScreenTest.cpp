@@ -1,4 +1,5 @@
-// The dialogs of the reorder, availability, portfolio, reminder, document
+// The dialogs of the reorder, availability, portfolio, reminder, document,
+// turnover by postal code
 // list and stock document print reports on a real X
 // server, at the screen size that TRALON_TOUCH_SCREEN names ("1366x768" or
 // "1024x768", its display exported by tools/x-screens.sh as
@@ -23,6 +24,7 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "framework/plandor/ObjLib.h"
 #include "business/documents/TypePiece.h"
@@ -62,6 +64,8 @@
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "reports/stock/CDlgPrintReappro.h"
 #include "reports/stock/CPrintDisponibiliteStock.h"
@@ -153,6 +157,32 @@ class ReportDialogsAtScreen : public ::testing::Test {
     ASSERT_TRUE(button);
     ASSERT_TRUE(e2e::ClickAt(button, Indicator(button)));
   }
+  // The months `startMonth` to `endMonth` of `year` set in the monthly
+  // period page's edits: each edit's month, then its year, stepped to with
+  // the arrow keys.
+  void MonthsByKeys(COptionPeriodeMensuelle* page, int startMonth, int endMonth, int year) {
+    const auto step = [](CDateEdit* edit, QDateTimeEdit::Section section, int target) {
+      const auto value = [&] { return section == QDateTimeEdit::MonthSection ? edit->GetDate().GetMonth() : edit->GetDate().GetYear(); };
+      for (int i = 0; i < 12 && value() != target; ++i) {
+        const int before = value();
+        e2e::PressKey(before < target ? Qt::Key_Up : Qt::Key_Down);
+        e2e::WaitFor([&] { return value() != before; }, 1000);
+      }
+      EXPECT_EQ(value(), target) << edit->GetDate().DateToString().GetString();
+    };
+    // Shift+Tab steps back from the field's end to its month's name, then
+    // to its year.
+    for (const auto& [edit, month] : {std::pair{page->GetStartEdit(), startMonth}, std::pair{page->GetEndEdit(), endMonth}}) {
+      ASSERT_TRUE(m_user->Focus(edit));
+      for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::MonthSection; ++i)
+        e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+      ASSERT_EQ(edit->currentSection(), QDateTimeEdit::MonthSection);
+      step(edit, QDateTimeEdit::MonthSection, month);
+      e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+      ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::YearSection; }, 1000));
+      step(edit, QDateTimeEdit::YearSection, year);
+    }
+  }
   // "Générer un PDF" of the output button's menu, opened by its arrow, ends
   // the dialog with the options applied.
   void Preview(CPrintDlg& dialog) {
@@ -239,28 +269,7 @@ TEST_F(ReportDialogsAtScreen, StockStateIsSetByKeysAndPrintsTheBookedStock) {
     auto* page = dynamic_cast<COptionPeriodeEtatStockMensuelle*>(dialog.GetPeriodPage());
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->GetAdvancedButton()->isHidden());
-    // Each edit's month, then its year, stepped to with the arrow keys.
-    const auto step = [](CDateEdit* edit, QDateTimeEdit::Section section, int target) {
-      const auto value = [&] { return section == QDateTimeEdit::MonthSection ? edit->GetDate().GetMonth() : edit->GetDate().GetYear(); };
-      for (int i = 0; i < 12 && value() != target; ++i) {
-        const int before = value();
-        e2e::PressKey(before < target ? Qt::Key_Up : Qt::Key_Down);
-        e2e::WaitFor([&] { return value() != before; }, 1000);
-      }
-      EXPECT_EQ(value(), target) << edit->GetDate().DateToString().GetString();
-    };
-    // Shift+Tab steps back from the field's end to its month's name, then
-    // to its year.
-    for (const auto& [edit, month] : {std::pair{page->GetStartEdit(), 2}, std::pair{page->GetEndEdit(), 3}}) {
-      ASSERT_TRUE(m_user->Focus(edit));
-      for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::MonthSection; ++i)
-        e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-      ASSERT_EQ(edit->currentSection(), QDateTimeEdit::MonthSection);
-      step(edit, QDateTimeEdit::MonthSection, month);
-      e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-      ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::YearSection; }, 1000));
-      step(edit, QDateTimeEdit::YearSection, 2025);
-    }
+    MonthsByKeys(page, 2, 3, 2025);
     Preview(dialog);
   }
   EXPECT_EQ(provider->GetStart(), EDate(2025, 2, 1));
@@ -272,6 +281,34 @@ TEST_F(ReportDialogsAtScreen, StockStateIsSetByKeysAndPrintsTheBookedStock) {
       report_bench::PlayProgramModel(provider, &SPrintInventaire::Callback, m_dir.filePath(QStringLiteral("etat.pdf")));
   for (const QString& expected : {QStringLiteral("Etat de stock du 01/02/2025 au 31/03/2025"),
                                   QStringLiteral("A1 Pommes 5,00 10,00"), QStringLiteral("Total 5,00 10,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
+TEST_F(ReportDialogsAtScreen, TurnoverByPostalCodeIsSetByKeysAndPrintsItsCodes) {
+  int32_t numero = 0;
+  for (const auto& [date, ville, total] : {std::tuple{EDate(2025, 1, 31), "Lyon", 1000.0},
+                                           std::tuple{EDate(2025, 2, 1), "Lyon", 40.0},
+                                           std::tuple{EDate(2025, 3, 31), "Villeurbanne", 10.0},
+                                           std::tuple{EDate(2025, 4, 1), "Lyon", 1000.0}})
+    m_dossier->AddDocument(TypePiece::kTicketCaisse, "C1", ++numero, date, "",
+                           {{"CP", "69001"}, {"Ville", ville}, {"TotalTTCBrut", total}});
+  auto* provider = new SPrintChiffreAffairePostal;
+  {
+    CDlgPrintChiffreAffairePostal dialog(provider);
+    Open(dialog, QString::fromUtf8("Impressions des Statistiques code postaux"));
+    COptionPeriodeMensuelle* page = dialog.GetPeriodPage();
+    EXPECT_EQ(page->GetFilterCombo(), nullptr);
+    ASSERT_NE(page->GetModelCombo(), nullptr);
+    EXPECT_TRUE(page->GetModelCombo()->isVisible());
+    MonthsByKeys(page, 2, 3, 2025);
+    Preview(dialog);
+  }
+  EXPECT_EQ(provider->m_debut, EDate(2025, 2, 1));
+  EXPECT_EQ(provider->m_fin, EDate(2025, 3, 31));
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintChiffreAffairePostal::Callback,
+                                                      m_dir.filePath(QStringLiteral("cp.pdf")));
+  for (const QString& expected : {QStringLiteral("Du 01/02/2025 au 31/03/2025"), QStringLiteral("69001 Lyon 2 50,00")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
 }
 
