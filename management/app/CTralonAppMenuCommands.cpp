@@ -126,6 +126,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {20773, Kind::report, 0},
+    {20789, Kind::report, 0},        {20790, Kind::report, 0},        {20791, Kind::report, 0},
+    {20792, Kind::report, 0},
     {6300, Kind::disbursements, 0},
 };
 

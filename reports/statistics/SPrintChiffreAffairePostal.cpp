@@ -26,10 +26,6 @@ constexpr int kAdresseDebut = P::Adresse.offset;
 constexpr int kAdresseTaille = P::AdresseFacturation.offset + P::AdresseFacturation.width - kAdresseDebut;
 static_assert(kAdresseTaille == S::Libelle.offset - S::Adresse.offset, "the group keeps the header's address bytes");
 
-void Enregistrer(EDataTable& table, SPrintOption& provider) {
-  if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), provider.GetEngineParams());
-}
-
 }  // namespace
 
 SPrintChiffreAffairePostal::SPrintChiffreAffairePostal() {
@@ -91,9 +87,9 @@ int SPrintChiffreAffairePostal::Play(SReport* handle) {
   CPiece tickets;
   CVilles villes;
   CIDCaisse caisses;
-  Enregistrer(tickets, *this);
-  Enregistrer(villes, *this);
-  Enregistrer(caisses, *this);
+  AddTableRubric(tickets);
+  AddTableRubric(villes);
+  AddTableRubric(caisses);
   caisses.GetEqual(0, &m_idCaisse, sizeof m_idCaisse);
 
   // The dialog's range, else that of the period.

@@ -1,5 +1,5 @@
 // The dialogs of the reorder, availability, portfolio, reminder, document,
-// turnover by postal code
+// turnover by postal code, shipping-cost history
 // list and stock document print reports on a real X
 // server, at the screen size that TRALON_TOUCH_SCREEN names ("1366x768" or
 // "1024x768", its display exported by tools/x-screens.sh as
@@ -66,6 +66,9 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
+#include "reports/statistics/CDlgPrintHistoFraisPort.h"
+#include "reports/statistics/SPrintHistoFraisPort.h"
+#include "reports/framework/COptionReferenceRanges.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "reports/stock/CDlgPrintReappro.h"
 #include "reports/stock/CPrintDisponibiliteStock.h"
@@ -310,6 +313,32 @@ TEST_F(ReportDialogsAtScreen, TurnoverByPostalCodeIsSetByKeysAndPrintsItsCodes) 
                                                       m_dir.filePath(QStringLiteral("cp.pdf")));
   for (const QString& expected : {QStringLiteral("Du 01/02/2025 au 31/03/2025"), QStringLiteral("69001 Lyon 2 50,00")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
+TEST_F(ReportDialogsAtScreen, ShippingCostHistoryExcludesUnattachedDocumentsByAClick) {
+  m_dossier->Add("FraisPort", {{"Code", "FP1"}, {"Nom", "Colis"}});
+  m_dossier->AddDocument(TypePiece::kBonLivraison, "BL", 1, Today(), "C1", {{"CodeFraisPort", "FP1"}, {"FraisPortHT", 5.0}});
+  m_dossier->AddDocument(TypePiece::kBonLivraison, "BL", 2, Today(), "C1", {{"FraisPortHT", 7.0}});
+  auto* provider = new SPrintHistoFraisPort;
+  provider->m_bons = true;
+  {
+    CDlgPrintHistoFraisPort dialog(provider);
+    Open(dialog, ToQString(Chaine("Impression Historique des frais de port pour les Bons de Livraison")));
+    Page(dialog.GetFraisPortPage());
+    QCheckBox* exclusion = dialog.GetFraisPortPage()->GetExclusionBox();
+    ASSERT_TRUE(exclusion->isVisible());
+    Mark(exclusion);
+    EXPECT_TRUE(e2e::WaitFor([&] { return exclusion->isChecked(); }, 3000));
+    Preview(dialog);
+  }
+  EXPECT_FALSE(provider->m_nonRattachees);
+  // The documents' day, whatever period the page proposed.
+  provider->m_debut = provider->m_fin = Today();
+  SPrintOption::GetServices() = m_saved;
+  const QString text =
+      report_bench::PlayProgramModel(provider, &SPrintHistoFraisPort::Callback, m_dir.filePath(QStringLiteral("fp.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Frais de port FP1 Colis"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(ToQString(Chaine("Total général : 1 pièces 5,00")))) << text.toStdString();
 }
 
 TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {

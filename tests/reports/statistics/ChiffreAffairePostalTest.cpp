@@ -15,6 +15,7 @@
 #include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/reports/statistics/CommandClosing.h"
 #include "tests/reports/ReportBench.h"
 #include "ui/controls/CDateEdit.h"
 
@@ -173,29 +174,11 @@ class ChiffreAffairePostalCommand : public report_bench::DialogTest, public ::te
 
 TEST_P(ChiffreAffairePostalCommand, OnlyPrintPreviewAndPdfRunTheReport) {
   const Closing c = GetParam();
-  auto& services = SPrintOption::GetServices();
-  const auto saved = services.createReport;
-  int runs = 0;
-  Chaine path;
-  services.createReport = [&](const Chaine&, const ReportCallback&, SPrintBase* provider, CompositeDoc*, int) {
-    ++runs;
-    path = provider->GetPrefOutputPathName();
-    delete provider;
-    return 1;
-  };
-  bool ran = false;
-  const bool shown = OnModalOf([&] { ran = RunStatsCodePostal(nullptr); },
-                               [&](QWidget* modal) {
-                                 auto* dialog = dynamic_cast<CPrintDlg*>(modal);
-                                 ASSERT_NE(dialog, nullptr);
-                                 dialog->OnCommand(c.command);
-                                 if (modal->isVisible()) dialog->reject();
-                               });
-  services.createReport = saved;
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(ran, c.runs);
-  EXPECT_EQ(runs, c.runs ? 1 : 0);
-  EXPECT_EQ(ToQString(path), c.pdf ? ToQString(GetTempPdfPath(kTitreStatsCP)) : QString());
+  const statistics_test::Closed closed = statistics_test::CloseWith([] { return RunStatsCodePostal(nullptr); }, c.command);
+  EXPECT_TRUE(closed.shown);
+  EXPECT_EQ(closed.ran, c.runs);
+  EXPECT_EQ(closed.runs, c.runs ? 1 : 0);
+  EXPECT_EQ(closed.path, c.pdf ? ToQString(GetTempPdfPath(kTitreStatsCP)) : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Closings, ChiffreAffairePostalCommand,
