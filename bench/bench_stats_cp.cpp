@@ -68,6 +68,18 @@ bool Fill(int tickets) {
   return pieces.CloseTransaction();
 }
 
+// The stored form of key 1 (type, date): the year a signed 16-bit integer
+// with its sign bit flipped, most significant byte first, then the month
+// and the day.
+std::string CleTypeDate(uint8_t type, const EDate& d) {
+  std::string k(1, static_cast<char>(type));
+  k += static_cast<char>((d.GetYear() >> 8) ^ 0x80);
+  k += static_cast<char>(d.GetYear() & 0xFF);
+  k += static_cast<char>(d.GetMonth());
+  k += static_cast<char>(d.GetDay());
+  return k;
+}
+
 // The plain side: the same rows read on the same key and grouped.
 class PlainGrouping {
  public:
@@ -82,9 +94,9 @@ class PlainGrouping {
   bool IsReady() const { return m_tickets != nullptr; }
   // Groups made.
   long Run(const EDate& debut, const EDate& fin) {
-    const sKeyRange range = SPrintChiffreAffairePostal::RangeTickets(debut, fin);
-    sqlite3_bind_blob(m_tickets, 1, range.low, range.lowLength, SQLITE_STATIC);
-    sqlite3_bind_blob(m_tickets, 2, range.high, range.highLength, SQLITE_STATIC);
+    const std::string bas = CleTypeDate(TypePiece::kTicketCaisse, debut), haut = CleTypeDate(TypePiece::kTicketCaisse, fin);
+    sqlite3_bind_blob(m_tickets, 1, bas.data(), static_cast<int>(bas.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(m_tickets, 2, haut.data(), static_cast<int>(haut.size()), SQLITE_STATIC);
     std::map<std::string, std::pair<int, double>> groups;
     while (sqlite3_step(m_tickets) == SQLITE_ROW) {
       const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(m_tickets, 1));
