@@ -26,3 +26,22 @@ void RunReportDialog(Provider* provider, QWidget* parent, const ReportCallback& 
   if (!PrepareOutput(run, command, false, parent)) return;
   provider->RunReport(index.get(), callback, title);
 }
+
+// The same with the PDF written to a temporary file of `title`
+// (PrepareTempOutput) and the run named `runTitle`; the export runs only
+// when `exportOffered`. Whether the report was run.
+template <class Dialog, class Provider>
+bool RunTempReportDialog(std::unique_ptr<Provider> provider, QWidget* parent, const ReportCallback& callback,
+                         const Chaine& title, const Chaine& runTitle, bool exportOffered = true) {
+  int command = 0;
+  std::unique_ptr<EIxIndex> index;
+  {
+    Dialog dialog(provider.get(), parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
+  }
+  if (!PrepareTempOutput(*provider, command, title, exportOffered)) return false;
+  provider.release()->RunReport(index.get(), callback, runTitle);
+  return true;
+}

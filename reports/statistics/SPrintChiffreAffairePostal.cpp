@@ -13,6 +13,7 @@
 #include "dict/Piece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "reports/framework/ReportCommand.h"
 #include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
 
 namespace {
@@ -122,17 +123,8 @@ int SPrintChiffreAffairePostal::Play(SReport* handle) {
 }
 
 bool RunStatsCodePostal(QWidget* parent) {
-  auto provider = std::make_unique<SPrintChiffreAffairePostal>();
-  int commande = 0;
-  std::unique_ptr<EIxIndex> index;
-  {
-    CDlgPrintChiffreAffairePostal dialogue(provider.get(), parent);
-    dialogue.exec();
-    commande = dialogue.GetOutputCommand();
-    if (const EIxIndex* chosen = dialogue.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
-  }
   // The export is not offered: it prints nothing.
-  if (!PrepareTempOutput(*provider, commande, kTitreStatsCP, false)) return false;
-  provider.release()->RunReport(index.get(), &SPrintChiffreAffairePostal::Callback, kTitreStatsCP);
-  return true;
+  return RunTempReportDialog<CDlgPrintChiffreAffairePostal>(std::make_unique<SPrintChiffreAffairePostal>(), parent,
+                                                            &SPrintChiffreAffairePostal::Callback, kTitreStatsCP,
+                                                            kTitreStatsCP, false);
 }

@@ -14,6 +14,7 @@
 #include "dict/Piece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/ReportCommand.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/statistics/CDlgPrintHistoFraisPort.h"
 
@@ -160,16 +161,7 @@ bool RunHistoFraisPort(QWidget* parent, bool achat, bool bons) {
   provider->SetDocumentTitle(titre);
   provider->m_achat = achat;
   provider->m_bons = bons;
-  int commande = 0;
-  std::unique_ptr<EIxIndex> index;
-  {
-    CDlgPrintHistoFraisPort dialogue(provider.get(), parent);
-    dialogue.exec();
-    commande = dialogue.GetOutputCommand();
-    if (const EIxIndex* chosen = dialogue.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
-  }
-  if (!PrepareTempOutput(*provider, commande, titre)) return false;
   const Chaine apercu = FromQString(LoadText(kStringApercu)) + titre;
-  provider.release()->RunReport(index.get(), &SPrintHistoFraisPort::Callback, apercu);
-  return true;
+  return RunTempReportDialog<CDlgPrintHistoFraisPort>(std::move(provider), parent, &SPrintHistoFraisPort::Callback,
+                                                      titre, apercu);
 }
