@@ -85,6 +85,8 @@
 #include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
+#include "reports/statistics/SPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintHistoFraisPort.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintFournisseurs.h"
@@ -508,6 +510,11 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeLettresFournisseurs: RunLettresFournisseurs(a.GetMainWnd()); break;
       case 20041: RunReappro(a.GetMainWnd()); break;
       case 20084: RunDisponibiliteStock(a.GetMainWnd()); break;
+      case 20773: RunStatsCodePostal(a.GetMainWnd()); break;
+      case 20789: RunHistoFraisPort(a.GetMainWnd(), false, false); break;
+      case 20790: RunHistoFraisPort(a.GetMainWnd(), true, false); break;
+      case 20791: RunHistoFraisPort(a.GetMainWnd(), false, true); break;
+      case 20792: RunHistoFraisPort(a.GetMainWnd(), true, true); break;
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;

@@ -12,6 +12,7 @@
 #include "register/till/ImpressionXZCaisse.h"
 #include "register/till/ParametragePeripheriques.h"
 #include "reports/register/CPrintRaccourcis.h"
+#include "reports/statistics/SPrintChiffreAffairePostal.h"
 
 namespace commandes_caisse {
 
@@ -29,6 +30,7 @@ bool EstCommande(int id) {
     case kRaccourcisClavier:
     case kListeTickets:
     case kRechercheLignesTickets:
+    case kStatsCodePostal:
       return true;
     default:
       return false;
@@ -95,6 +97,9 @@ bool Executer(int id, const SContexte& contexte) {
       OuvrirRechercheLignesTickets(std::move(services), contexte.parent);
       break;
     }
+    case kStatsCodePostal:
+      RunStatsCodePostal(contexte.parent);
+      break;
   }
   return true;
 }

@@ -29,11 +29,12 @@ void RunReportDialog(Provider* provider, QWidget* parent, const ReportCallback& 
 
 // The report dialog `Dialog` (built on provider, parent) over `provider`,
 // then the output chosen, a PDF going to the private temporary folder
-// under `title` (PrepareTempOutput); `index` receives the order chosen.
-// False, the provider deleted, when the dialog was cancelled or no such
-// output can be had.
+// under `title` (PrepareTempOutput; the export only when
+// `exportOffered`); `index` receives the order chosen. False, the provider
+// deleted, when the dialog was cancelled or no such output can be had.
 template <class Dialog, class Provider>
-bool RunDialogToTempOutput(Provider* provider, QWidget* parent, const Chaine& title, std::unique_ptr<EIxIndex>& index) {
+bool RunDialogToTempOutput(Provider* provider, QWidget* parent, const Chaine& title, std::unique_ptr<EIxIndex>& index,
+                           bool exportOffered = true) {
   int command = 0;
   {
     Dialog dialog(provider, parent);
@@ -41,7 +42,19 @@ bool RunDialogToTempOutput(Provider* provider, QWidget* parent, const Chaine& ti
     command = dialog.GetOutputCommand();
     if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
   }
-  if (PrepareTempOutput(*provider, command, title)) return true;
+  if (PrepareTempOutput(*provider, command, title, exportOffered)) return true;
   delete provider;
   return false;
+}
+
+// The same, then the run named `runTitle`, which takes the provider.
+// Whether the report was run.
+template <class Dialog, class Provider>
+bool RunTempReportDialog(std::unique_ptr<Provider> provider, QWidget* parent, const ReportCallback& callback,
+                         const Chaine& title, const Chaine& runTitle, bool exportOffered = true) {
+  std::unique_ptr<EIxIndex> index;
+  Provider* run = provider.release();
+  if (!RunDialogToTempOutput<Dialog>(run, parent, title, index, exportOffered)) return false;
+  run->RunReport(index.get(), callback, runTitle);
+  return true;
 }

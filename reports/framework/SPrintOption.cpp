@@ -241,6 +241,10 @@ void SPrintOption::AddInfosRubrics() {
   AddRubricToReport("Societe", m_companyBuffer.data(), GetEngineParams());
 }
 
+void SPrintOption::AddTableRubric(EDataTable& table) {
+  if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), GetEngineParams());
+}
+
 void SPrintOption::ApplyRangeTo(EDataTable& table) const {
   if (m_bounded)
     table.SetKeyRange(&m_keyRange);
@@ -346,7 +350,7 @@ int PlayTableList(SReport* handle, EDataTable& table, const void* options, int o
   provider->AddOptionsRubric(options, optionsSize);
   provider->ApplyRangeTo(table);
   provider->AddInfosRubrics();
-  if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), provider->GetEngineParams());
+  provider->AddTableRubric(table);
   CCondition* condition = provider->GetCondition();
   auto play = [&]() { return condition && !condition->Evaluate(table.GetBuffer()) ? 1 : report.StartAndPlay(0); };
   if (provider->m_printSelection && !provider->Selection().empty()) {

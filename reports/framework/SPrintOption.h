@@ -65,6 +65,9 @@ class SPrintOption : public SPrintBase, public EIxINotify {
   void DeleteRubricBuffer(const Chaine& rubric) override;
   // "Infos", then the company record under the company table's name.
   void AddInfosRubrics();
+  // Registers `table`'s buffer under its dictionary name (nothing when the
+  // table has no rubric).
+  void AddTableRubric(EDataTable& table);
 
   // The key range the report reads its main table by.
   sKeyRange& KeyRange() { return m_keyRange; }

@@ -49,6 +49,8 @@
 #include "management/app/CMainFrame.h"
 #include "management/referenceviews/CModifParams.h"
 #include "management/referenceviews/IModifParams.h"
+#include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/screen/TouchesFonctions.h"
@@ -426,6 +428,11 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
       std::memcpy(famille.data(), "FAM", 3);
       if (std::unique_ptr<IModifParams> dialog = IModifParams::Create(IModifParams::kindArticles, famille.data()))
         dialog->Proposer(nullptr);
+    });
+    walker.Step(u"statistiques par code postaux"_qs, [] {
+      SPrintChiffreAffairePostal provider;
+      CDlgPrintChiffreAffairePostal dialog(&provider, nullptr);
+      dialog.exec();
     });
     for (const uint32_t table : {1190u, 2104u, 2118u, 27017u, 27635u})
       walker.Step(u"dupliquer > "_qs + QString::number(table), [table] {

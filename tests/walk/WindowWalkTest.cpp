@@ -99,6 +99,10 @@
 #include "management/letters/CGenererHtmlDlg.h"
 #include "reports/documents/SPrintPiece.h"
 #include "reports/sending/CFaxPiecesDlg.h"
+#include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintChiffreAffairePostal.h"
+#include "reports/statistics/CDlgPrintHistoFraisPort.h"
+#include "reports/statistics/SPrintHistoFraisPort.h"
 #include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
@@ -987,6 +991,23 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CPrintRemiseBqDlg dialog(&provider, nullptr);
       dialog.exec();
     });
+    walker.Step(u"statistiques > code postaux"_qs, [] {
+      SPrintChiffreAffairePostal provider;
+      CDlgPrintChiffreAffairePostal dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    // The shipping-cost history of each side and kind (its four history
+    // menus' "Frais de port...").
+    for (const auto& [achat, bons] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, false},
+                                      std::pair{true, true}})
+      walker.Step(u"historiques > frais de port "_qs + QString::number(SPrintHistoFraisPort::TypeOf(achat, bons)),
+                  [achat = achat, bons = bons] {
+                    SPrintHistoFraisPort provider;
+                    provider.m_achat = achat;
+                    provider.m_bons = bons;
+                    CDlgPrintHistoFraisPort dialog(&provider, nullptr);
+                    dialog.exec();
+                  });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";

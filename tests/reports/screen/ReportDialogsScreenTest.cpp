@@ -1,4 +1,5 @@
-// The dialogs of the reorder, availability, portfolio, reminder, document
+// The dialogs of the reorder, availability, portfolio, reminder, document,
+// turnover by postal code, shipping-cost history
 // list and stock document print reports on a real X
 // server, at the screen size that TRALON_TOUCH_SCREEN names ("1366x768" or
 // "1024x768", its display exported by tools/x-screens.sh as
@@ -24,6 +25,7 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "framework/plandor/ObjLib.h"
 #include "business/documents/TypePiece.h"
@@ -66,6 +68,11 @@
 #include "reports/framework/COptionMensuelleArticle.h"
 #include "reports/statistics/CDlgPrintStatArticle.h"
 #include "reports/statistics/SPrintStatArticle.h"
+#include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintChiffreAffairePostal.h"
+#include "reports/statistics/CDlgPrintHistoFraisPort.h"
+#include "reports/statistics/SPrintHistoFraisPort.h"
+#include "reports/framework/COptionReferenceRanges.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "ui/views/EPropertySheet.h"
 #include "reports/stock/CDlgPrintReappro.h"
@@ -186,6 +193,12 @@ class ReportDialogsAtScreen : public ::testing::Test {
     ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::YearSection; }, 1000));
     step(QDateTimeEdit::YearSection, year);
   }
+  // The months `startMonth` to `endMonth` of `year` set in the monthly
+  // period page's edits.
+  void MonthsByKeys(COptionPeriodeMensuelle* page, int startMonth, int endMonth, int year) {
+    MonthByKeys(page->GetStartEdit(), startMonth, year);
+    MonthByKeys(page->GetEndEdit(), endMonth, year);
+  }
   // "Générer un PDF" of the output button's menu, opened by its arrow, ends
   // the dialog with the options applied.
   void Preview(CPrintDlg& dialog) {
@@ -272,8 +285,7 @@ TEST_F(ReportDialogsAtScreen, StockStateIsSetByKeysAndPrintsTheBookedStock) {
     auto* page = dynamic_cast<COptionPeriodeEtatStockMensuelle*>(dialog.GetPeriodPage());
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->GetAdvancedButton()->isHidden());
-    for (const auto& [edit, month] : {std::pair{page->GetStartEdit(), 2}, std::pair{page->GetEndEdit(), 3}})
-      MonthByKeys(edit, month, 2025);
+    MonthsByKeys(page, 2, 3, 2025);
     Preview(dialog);
   }
   EXPECT_EQ(provider->GetStart(), EDate(2025, 2, 1));
@@ -346,6 +358,60 @@ TEST_F(ReportDialogsAtScreen, ArticleStatisticsAreSetByKeysAndClicksAndPrintADep
         QStringLiteral("A1 Pommes 2,00 30,00"), ToQString(Chaine("Dépôt 3 Réserve")),
         QStringLiteral("A1 Pommes 1,00 12,00"), QStringLiteral("Total 3,00 42,00")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
+TEST_F(ReportDialogsAtScreen, TurnoverByPostalCodeIsSetByKeysAndPrintsItsCodes) {
+  int32_t numero = 0;
+  for (const auto& [date, ville, total] : {std::tuple{EDate(2025, 1, 31), "Lyon", 1000.0},
+                                           std::tuple{EDate(2025, 2, 1), "Lyon", 40.0},
+                                           std::tuple{EDate(2025, 3, 31), "Villeurbanne", 10.0},
+                                           std::tuple{EDate(2025, 4, 1), "Lyon", 1000.0}})
+    m_dossier->AddDocument(TypePiece::kTicketCaisse, "C1", ++numero, date, "",
+                           {{"CP", "69001"}, {"Ville", ville}, {"TotalTTCBrut", total}});
+  auto* provider = new SPrintChiffreAffairePostal;
+  {
+    CDlgPrintChiffreAffairePostal dialog(provider);
+    Open(dialog, QString::fromUtf8("Impressions des Statistiques code postaux"));
+    COptionPeriodeMensuelle* page = dialog.GetPeriodPage();
+    EXPECT_EQ(page->GetFilterCombo(), nullptr);
+    ASSERT_NE(page->GetModelCombo(), nullptr);
+    EXPECT_TRUE(page->GetModelCombo()->isVisible());
+    MonthsByKeys(page, 2, 3, 2025);
+    Preview(dialog);
+  }
+  EXPECT_EQ(provider->m_debut, EDate(2025, 2, 1));
+  EXPECT_EQ(provider->m_fin, EDate(2025, 3, 31));
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintChiffreAffairePostal::Callback,
+                                                      m_dir.filePath(QStringLiteral("cp.pdf")));
+  for (const QString& expected : {QStringLiteral("Du 01/02/2025 au 31/03/2025"), QStringLiteral("69001 Lyon 2 50,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
+TEST_F(ReportDialogsAtScreen, ShippingCostHistoryExcludesUnattachedDocumentsByAClick) {
+  m_dossier->Add("FraisPort", {{"Code", "FP1"}, {"Nom", "Colis"}});
+  m_dossier->AddDocument(TypePiece::kBonLivraison, "BL", 1, Today(), "C1", {{"CodeFraisPort", "FP1"}, {"FraisPortHT", 5.0}});
+  m_dossier->AddDocument(TypePiece::kBonLivraison, "BL", 2, Today(), "C1", {{"FraisPortHT", 7.0}});
+  auto* provider = new SPrintHistoFraisPort;
+  provider->m_bons = true;
+  {
+    CDlgPrintHistoFraisPort dialog(provider);
+    Open(dialog, ToQString(Chaine("Impression Historique des frais de port pour les Bons de Livraison")));
+    Page(dialog.GetFraisPortPage());
+    QCheckBox* exclusion = dialog.GetFraisPortPage()->GetExclusionBox();
+    ASSERT_TRUE(exclusion->isVisible());
+    Mark(exclusion);
+    EXPECT_TRUE(e2e::WaitFor([&] { return exclusion->isChecked(); }, 3000));
+    Preview(dialog);
+  }
+  EXPECT_FALSE(provider->m_nonRattachees);
+  // The documents' day, whatever period the page proposed.
+  provider->m_debut = provider->m_fin = Today();
+  SPrintOption::GetServices() = m_saved;
+  const QString text =
+      report_bench::PlayProgramModel(provider, &SPrintHistoFraisPort::Callback, m_dir.filePath(QStringLiteral("fp.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Frais de port FP1 Colis"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(ToQString(Chaine("Total général : 1 pièces 5,00")))) << text.toStdString();
 }
 
 TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
