@@ -19,13 +19,13 @@
 namespace {
 
 namespace P = dict::Piece;
-namespace S = dict::ImpressionStatsCP;
+namespace SCP = dict::ImpressionStatsCP;
 
 // The address bytes of a ticket a group keeps: its header from the
 // address to the billing-address flag.
 constexpr int kAdresseDebut = P::Adresse.offset;
 constexpr int kAdresseTaille = P::AdresseFacturation.offset + P::AdresseFacturation.width - kAdresseDebut;
-static_assert(kAdresseTaille == S::Libelle.offset - S::Adresse.offset, "the group keeps the header's address bytes");
+static_assert(kAdresseTaille == SCP::Libelle.offset - SCP::Adresse.offset, "the group keeps the header's address bytes");
 
 }  // namespace
 
@@ -62,14 +62,14 @@ std::map<std::string, SPrintChiffreAffairePostal::Groupe> SPrintChiffreAffairePo
     auto [it, nouveau] = groupes.try_emplace(Libelle(entete));
     Groupe& g = it->second;
     if (nouveau) {
-      g.assign(S::kSize, 0);
-      RecordPut<EDate>(g.data(), S::DateDebut.offset, debut);
-      RecordPut<EDate>(g.data(), S::DateFin.offset, fin);
-      std::memcpy(g.data() + S::Adresse.offset, entete + kAdresseDebut, kAdresseTaille);
+      g.assign(SCP::kSize, 0);
+      RecordPut<EDate>(g.data(), SCP::DateDebut.offset, debut);
+      RecordPut<EDate>(g.data(), SCP::DateFin.offset, fin);
+      std::memcpy(g.data() + SCP::Adresse.offset, entete + kAdresseDebut, kAdresseTaille);
     }
-    RecordPut<int32_t>(g.data(), S::NbTickets.offset, RecordGet<int32_t>(g.data(), S::NbTickets.offset) + 1);
-    RecordPut<double>(g.data(), S::Total.offset,
-                      RecordGet<double>(g.data(), S::Total.offset) + RecordGet<double>(entete, P::TotalTTCBrut.offset));
+    RecordPut<int32_t>(g.data(), SCP::NbTickets.offset, RecordGet<int32_t>(g.data(), SCP::NbTickets.offset) + 1);
+    RecordPut<double>(g.data(), SCP::Total.offset,
+                      RecordGet<double>(g.data(), SCP::Total.offset) + RecordGet<double>(entete, P::TotalTTCBrut.offset));
   }
   return groupes;
 }
@@ -80,9 +80,9 @@ int SPrintChiffreAffairePostal::Callback(SReport* handle) {
 
 int SPrintChiffreAffairePostal::Play(SReport* handle) {
   TReportTralon report(handle);
-  std::vector<uint8_t> options(S::kSize, 0);
-  RecordPut<EDate>(options.data(), S::DateDebut.offset, m_debut);
-  RecordPut<EDate>(options.data(), S::DateFin.offset, m_fin);
+  std::vector<uint8_t> options(SCP::kSize, 0);
+  RecordPut<EDate>(options.data(), SCP::DateDebut.offset, m_debut);
+  RecordPut<EDate>(options.data(), SCP::DateFin.offset, m_fin);
   AddOptionsRubric(options.data(), static_cast<int>(options.size()));
   AddInfosRubrics();
   CPiece tickets;
@@ -106,15 +106,15 @@ int SPrintChiffreAffairePostal::Play(SReport* handle) {
   int result = 1;
   for (const auto& [libelle, groupe] : groupes) {
     if (bloc) {
-      std::memcpy(bloc, groupe.data(), std::min<size_t>(groupe.size(), S::kSize));
-      std::memset(bloc + S::Libelle.offset, 0, S::Libelle.width);
-      std::memcpy(bloc + S::Libelle.offset, libelle.data(), std::min<size_t>(libelle.size(), S::Libelle.width - 1));
+      std::memcpy(bloc, groupe.data(), std::min<size_t>(groupe.size(), SCP::kSize));
+      std::memset(bloc + SCP::Libelle.offset, 0, SCP::Libelle.width);
+      std::memcpy(bloc + SCP::Libelle.offset, libelle.data(), std::min<size_t>(libelle.size(), SCP::Libelle.width - 1));
     }
     result = report.StartAndPlay(sectionCodePostal);
     if (!result) return 0;
   }
   if (bloc) {
-    std::memset(bloc + S::NbTickets.offset, 0, S::kSize - S::NbTickets.offset);
+    std::memset(bloc + SCP::NbTickets.offset, 0, SCP::kSize - SCP::NbTickets.offset);
   }
   result = report.StartAndPlay(sectionFin);
   if (!result) return 0;
