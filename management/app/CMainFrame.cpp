@@ -74,6 +74,7 @@ enum {
   kMenuSchedules = 63008,
   kMenuPayments = 63009,
   kMenuLetters = 63010,
+  kMenuTurnover = 63261,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -127,7 +128,8 @@ const std::vector<MenuDef>& Menus() {
         {kMenuLetters, {20048, 20049}},
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
-        {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
+        {kMenuSalesHistory, {20347, 0, 20253, 20350}, true},
+        {kMenuTurnover, {20327}}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},

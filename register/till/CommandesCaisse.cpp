@@ -12,6 +12,7 @@
 #include "register/till/ImpressionXZCaisse.h"
 #include "register/till/ParametragePeripheriques.h"
 #include "reports/register/CPrintRaccourcis.h"
+#include "reports/statistics/ResultatVentes.h"
 
 namespace commandes_caisse {
 
@@ -29,6 +30,7 @@ bool EstCommande(int id) {
     case kRaccourcisClavier:
     case kListeTickets:
     case kRechercheLignesTickets:
+    case kResultatVentes:
       return true;
     default:
       return false;
@@ -79,6 +81,10 @@ bool Executer(int id, const SContexte& contexte) {
       break;
     case kRaccourcisClavier:
       CommandeRaccourcisClavier(contexte.parent);
+      break;
+    case kResultatVentes:
+      // The register's own till comes preselected.
+      CommandeResultatVentes(contexte.parent, CaisseDuPoste());
       break;
     case kListeTickets: {
       SListeTicketsServices services;

@@ -26,6 +26,7 @@ enum {
   kRaccourcisClavier = 20376,
   kListeTickets = 20304,
   kRechercheLignesTickets = 20392,
+  kResultatVentes = 20327,
 };
 
 // What a command needs of the program. `configuration` shows the

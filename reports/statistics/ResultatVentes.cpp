@@ -15,7 +15,7 @@
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
-enum { kTableArticles = 1116, kRienAImprimer = 6104, kDroitRefuse = 5805, kCalculAnnule = 6105 };
+enum { kTableArticles = 1116, kRienAImprimer = 6104, kDroitRefuse = 5805, kCalculAnnule = 26261 };
 const Chaine kTitre(kFamilleResultatVentes);
 }  // namespace
 
@@ -58,6 +58,21 @@ int ResultatVentesCbk(SReport* handle) {
   TReportTralon report(handle);
   if (!report.StartAndPlay(0)) return 1;
   return report.End() ? 0 : 1;
+}
+
+uint16_t CaisseDuPoste() {
+  const EAppServices* app = EAppServices::Get();
+  if (!app || app->GetCodeCaisse().IsEmpty()) return 0;
+  CIDCaisse caisses;
+  caisses.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  for (long pos = caisses.GetFirst(0); pos >= 0; pos = caisses.GetNext()) {
+    const auto* r = static_cast<const char*>(caisses.GetBuffer());
+    if (Chaine(r + CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, true) != app->GetCodeCaisse()) continue;
+    uint16_t id = 0;
+    std::memcpy(&id, r + CIDCaisse::kIDCaisse, sizeof id);
+    return id;
+  }
+  return 0;
 }
 
 IssueResultatVentes CommandeResultatVentes(QWidget* parent, uint16_t caisse, const ExecuteurResultatVentes& executeur) {

@@ -41,6 +41,9 @@ struct ExecuteurResultatVentes {
   IProgressDlg* progression = nullptr;
 };
 enum class IssueResultatVentes { Refuse, Annule, Rien, Imprime, Echec };
+// The till of the register code the application holds (the register
+// program's own); 0 when none has that code.
+uint16_t CaisseDuPoste();
 // The command, with `caisse` preselected (the register program's own; 0
 // for all): the right first (5805 without it), then the dialog, the
 // summing, and the report for the output chosen.

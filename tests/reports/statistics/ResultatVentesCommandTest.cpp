@@ -87,8 +87,8 @@ TEST_F(ResultatVentesCommandTest, ACancelInTheProgressSaysCancelledAndAnEmptyRan
   FakeProgress annuler(1);
   EXPECT_EQ(CommandeResultatVentes(nullptr, 0, Executeur(ID_REPORT_PREVIEW, 0, &annuler)), IssueResultatVentes::Annule);
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].content, Texte(6105));
-  EXPECT_NE(Texte(6105), Texte(6104));
+  EXPECT_EQ(messages.Messages()[0].content, Texte(26261));
+  EXPECT_NE(Texte(26261), Texte(6104));
   messages.Clear();
   // A register without tickets in the period.
   m_dossier.Add("IDCaisse", {{"IDCaisse", 3}, {"Nom", "Caisse 3"}, {"NumCaisse", "003"}});
