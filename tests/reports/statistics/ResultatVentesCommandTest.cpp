@@ -16,7 +16,7 @@
 #include "reports/statistics/ResultatVentes.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
-#include "tests/reports/statistics/FakeProgress.h"
+#include "tests/fixtures/FakeProgress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/reports/ReportBench.h"
-#include "tests/reports/statistics/FakeProgress.h"
+#include "tests/fixtures/FakeProgress.h"
 
 namespace {
 
