@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "business/company/CIDCaisse.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/CPrintDlg.h"
@@ -62,3 +64,42 @@ void COptionCaisses::OnSelEndOkCaisses() {
     dialog->ShowPageInSheetAtEnd(m_depots);
   }
 }
+
+namespace {
+enum { kTarifN = 5265 };
+}  // namespace
+
+COptionTarifs::COptionTarifs(QWidget* parent) : CPrintDefaultPage(IDD, ToQString(Chaine("Tarifs")), 0, parent) {
+  auto* form = new QFormLayout;
+  m_du = new QComboBox(this);
+  m_du->setObjectName(QStringLiteral("ctl%1").arg(IDC_DU));
+  m_au = new QComboBox(this);
+  m_au->setObjectName(QStringLiteral("ctl%1").arg(IDC_AU));
+  form->addRow(ToQString(Chaine("&Du tarif :")), m_du);
+  form->addRow(ToQString(Chaine("&Au tarif :")), m_au);
+  GetLayout()->insertLayout(0, form);
+}
+
+void COptionTarifs::OnInitDialog() {
+  if (IsInitialised()) return;
+  CPrintDefaultPage::OnInitDialog();
+  EAppServices* app = EAppServices::Get();
+  const auto* societe = app ? dynamic_cast<const CSociete*>(app->GetSociete()) : nullptr;
+  for (QComboBox* combo : {m_du, m_au}) {
+    combo->clear();
+    if (societe)
+      societe->RemplirComboTarifs(combo);
+    else
+      for (int i = 0; i < 5; ++i) {
+        Chaine nom;
+        nom.FormatId(kTarifN, i + 1);  // the company's default name of a tariff
+        combo->addItem(ToQString(nom), i);
+      }
+  }
+  m_du->setCurrentIndex(m_du->count() ? 0 : -1);
+  m_au->setCurrentIndex(m_au->count() > 4 ? 4 : m_au->count() - 1);
+}
+
+int COptionTarifs::GetTarifDu() const { return m_du->currentIndex() >= 0 ? m_du->currentData().toInt() : 0; }
+
+int COptionTarifs::GetTarifAu() const { return m_au->currentIndex() >= 0 ? m_au->currentData().toInt() : 4; }

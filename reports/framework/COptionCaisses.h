@@ -34,3 +34,21 @@ class COptionCaisses : public CPrintDefaultPage {
   uint16_t m_preselection = 0;
   COptionPrintDepots* m_depots = nullptr;
 };
+
+// COptionTarifs: a range of the company's five sale tariffs (item data 0
+// to 4), from the first to the fifth unless the user chooses.
+class COptionTarifs : public CPrintDefaultPage {
+ public:
+  enum { IDD = 4657, IDC_DU = 26241, IDC_AU = 26507 };
+  explicit COptionTarifs(QWidget* parent = nullptr);
+  void OnInitDialog() override;
+  // The chosen bounds; 0 and 4 while the page was never set up.
+  int GetTarifDu() const;
+  int GetTarifAu() const;
+  QComboBox* GetDu() const { return m_du; }
+  QComboBox* GetAu() const { return m_au; }
+
+ private:
+  QComboBox* m_du = nullptr;
+  QComboBox* m_au = nullptr;
+};

@@ -196,3 +196,30 @@ TEST_F(TillPagesTest, SubtotalsDefaultToBothAndAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TillPagesTest, TheTariffsRunFromTheFirstToTheFifthUnlessChosen) {
+  SPrintOption provider;
+  CPrintDlg dialog(1116, &provider);
+  auto* periode = new COptionPeriode;
+  auto* tarifs = new COptionTarifs;
+  dialog.AddOptionPage(periode);
+  dialog.AddOptionPage(tarifs);
+  // Never shown: the whole range.
+  EXPECT_EQ(tarifs->GetTarifDu(), 0);
+  EXPECT_EQ(tarifs->GetTarifAu(), 4);
+  dialog.show();
+  QCoreApplication::processEvents();
+  dialog.ActivatePage(tarifs);
+  ASSERT_EQ(tarifs->GetDu()->count(), 5);
+  ASSERT_EQ(tarifs->GetAu()->count(), 5);
+  EXPECT_EQ(tarifs->GetTarifDu(), 0);
+  EXPECT_EQ(tarifs->GetTarifAu(), 4);
+  tarifs->GetDu()->setCurrentIndex(1);
+  tarifs->GetAu()->setCurrentIndex(2);
+  EXPECT_EQ(tarifs->GetTarifDu(), 1);
+  EXPECT_EQ(tarifs->GetTarifAu(), 2);
+}
+
+}  // namespace
