@@ -13,7 +13,6 @@ class QComboBox;
 class COptionCaisses : public CPrintDefaultPage {
  public:
   enum { IDD = 4668, IDC_CAISSES = 27556 };
-  enum { kStringToutes = 6832 };
 
   explicit COptionCaisses(QWidget* parent = nullptr);
   void OnInitDialog() override;
