@@ -500,6 +500,25 @@ class CPiece : public GDataTable {
   CPaiement* GetPaiements() const { return m_paiements.get(); }
   CGEcheance* GetEcheances() const { return m_echeances.get(); }
   void SetKeyRangePaiements();
+  // What one ticket's lines and payments add to the till statistics.
+  struct TotauxTicket {
+    double QteVendue = 0;       // positive quantities, gift-voucher lines excepted
+    double QteRetournee = 0;    // negative quantities taken as positive, likewise
+    double MontantFidelite = 0; // net amount incl. tax of the loyalty lines
+    double QteFidelite = 0;     // quantities of the loyalty lines
+    double MontantBonsAchat = 0;  // gift-voucher lines, less the footer discount rate
+    int32_t NbBonsAchat = 0;    // number of gift-voucher lines
+    double RemiseHorsPromo = 0; // line discounts of the lines without promotion
+    double RemisePromo = 0;     // line discounts of the promotion lines
+    double ReglBonsAchat = 0;   // gift-voucher payments
+    double AvoirsEmis = 0;      // credit notes given out (negative payments, as positive)
+    double AvoirsUtilises = 0;  // credit notes taken (positive payments)
+  };
+  // Sums the current document's lines (read without their descriptions)
+  // and, when `paiements`, its payments. Loyalty lines are the lines with
+  // the loyalty flag that are not loyalty gifts; the discounts of the other
+  // lines are summed, each into the promotion or the other total.
+  TotauxTicket CumulerLignes(bool paiements = true);
   void SetKeyRangeEcheances();
 
   // TotalRegle (less the change given), the payment mode of the document

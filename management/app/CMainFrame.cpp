@@ -77,6 +77,7 @@ enum {
   kMenuStatistics = 63011,
   kMenuDataLists = 63012,
   kMenuLabels = 63013,
+  kMenuTurnover = 63261,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -133,7 +134,8 @@ const std::vector<MenuDef>& Menus() {
         {kMenuStatistics, {20035, 0, 20418}},
         {kMenuDataLists, {20020}},
         {kMenuLabels, {6278}},
-        {kMenuSalesHistory, {20347, 0, 20253, 20350}, true}}},
+        {kMenuSalesHistory, {20347, 0, 20253, 20350}, true},
+        {kMenuTurnover, {20327}}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},

@@ -87,6 +87,7 @@
 #include "reports/payments/PrintTraites.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
+#include "reports/statistics/ResultatVentes.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintFournisseurs.h"
@@ -515,6 +516,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20790: RunHistoFraisPort(a.GetMainWnd(), true, false); break;
       case 20791: RunHistoFraisPort(a.GetMainWnd(), false, true); break;
       case 20792: RunHistoFraisPort(a.GetMainWnd(), true, true); break;
+      case ID_RESULTAT_VENTES: CommandeResultatVentes(a.GetMainWnd()); break;
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;

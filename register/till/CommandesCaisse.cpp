@@ -13,6 +13,7 @@
 #include "register/till/ParametragePeripheriques.h"
 #include "reports/register/CPrintRaccourcis.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
+#include "reports/statistics/ResultatVentes.h"
 
 namespace commandes_caisse {
 
@@ -31,6 +32,7 @@ bool EstCommande(int id) {
     case kListeTickets:
     case kRechercheLignesTickets:
     case kStatsCodePostal:
+    case kResultatVentes:
       return true;
     default:
       return false;
@@ -81,6 +83,10 @@ bool Executer(int id, const SContexte& contexte) {
       break;
     case kRaccourcisClavier:
       CommandeRaccourcisClavier(contexte.parent);
+      break;
+    case kResultatVentes:
+      // The register's own till comes preselected.
+      CommandeResultatVentes(contexte.parent, CaisseDuPoste());
       break;
     case kListeTickets: {
       SListeTicketsServices services;

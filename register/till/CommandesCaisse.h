@@ -27,6 +27,7 @@ enum {
   kListeTickets = 20304,
   kRechercheLignesTickets = 20392,
   kStatsCodePostal = 20773,
+  kResultatVentes = 20327,
 };
 
 // What a command needs of the program. `configuration` shows the

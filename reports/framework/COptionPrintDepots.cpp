@@ -98,13 +98,18 @@ void COptionPrintDepots::OnInitDialog() {
 }
 
 void COptionPrintDepots::OnAllDepots() {
-  m_choice = m_all->isChecked() ? kChoiceAll : kChoiceRange;
+  SetChoice(m_all->isChecked() ? kChoiceAll : kChoiceRange);
+  m_all->setEnabled(true);
+}
+
+void COptionPrintDepots::SetChoice(int choice) {
+  m_choice = choice;
   CPrintDlg* dialog = GetDialog();
   CPrintDefaultPage* first = dialog ? dialog->GetOptionPage(0) : nullptr;
   if (first && first != this && first->GetSortCombo()) first->GetSortCombo()->SetDepotChoice(m_choice);
+  m_all->setChecked(m_choice == kChoiceAll);
   m_from->setEnabled(m_choice == kChoiceRange);
   m_to->setEnabled(m_choice == kChoiceRange);
-  m_all->setEnabled(true);
 }
 
 int COptionPrintDepots::OnApplyPrintOptions() {

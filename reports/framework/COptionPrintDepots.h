@@ -30,6 +30,9 @@ class COptionPrintDepots : public CPrintDefaultPage {
   void OnAllDepots();
 
   int GetChoice() const { return m_choice; }
+  // Sets the choice as the register page does (the current depot when one
+  // register is chosen), the first page's sort prefix following it.
+  void SetChoice(int choice);
   // The depot bounds the choice gives a report: the range's first and last
   // codes, the workstation's current depot as both, or both empty for all
   // depots together.

@@ -152,6 +152,11 @@ void CPrintDlg::ShowPageInSheet(CPrintDefaultPage* page, bool shown) {
   m_sheet->insertTab(place, page, page->windowTitle());
 }
 
+void CPrintDlg::ShowPageInSheetAtEnd(CPrintDefaultPage* page) {
+  if (m_sheet->indexOf(page) >= 0) return;
+  m_sheet->addTab(page, page->windowTitle());
+}
+
 void CPrintDlg::ActivatePage(CPrintDefaultPage* page) {
   const int at = m_sheet->indexOf(page);
   if (at < 0) return;

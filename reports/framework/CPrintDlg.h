@@ -56,6 +56,8 @@ class CPrintDlg : public GDialog {
   const std::vector<CPrintDefaultPage*>& GetSelectionPages() const { return m_selectionPages; }
   // Takes a page out of the sheet or puts it back (in its place).
   void ShowPageInSheet(CPrintDefaultPage* page, bool shown);
+  // Puts a page taken out back as the sheet's last page.
+  void ShowPageInSheetAtEnd(CPrintDefaultPage* page);
   void ActivatePage(CPrintDefaultPage* page);
   CPrintDefaultPage* GetActivePage() const;
 

@@ -206,7 +206,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   // The dashboard's report, the quotes portfolio and the two declarations
   // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
   // the payment schedules, the payment lists, the letters, the document lists, the stock reports, the
-  // statistics, the data lists and the labels.
+  // statistics, the data lists, the labels and the
+  // turnover reports.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
@@ -221,7 +222,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
-                              QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes")}));
+                              QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes"),
+                              QStringLiteral("Chiffre d'affaires")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
@@ -229,7 +231,9 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     for (QAction* item : menu->actions()) items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return items;
   };
-  QMenu* statistics = prints->actions()[prints->actions().size() - 3]->menu();
+  QMenu* statistics = nullptr;
+  for (QAction* item : prints->actions())
+    if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
   ASSERT_EQ(texts(statistics).size(), 3);
   EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));

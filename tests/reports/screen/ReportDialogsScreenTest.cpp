@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -61,7 +62,11 @@
 #include "reports/framework/COptionDEB.h"
 #include "reports/framework/COptionDeclarationEcoMobilier.h"
 #include "reports/framework/COptionDocumentPages.h"
+#include "reports/framework/COptionCaisses.h"
 #include "reports/framework/COptionPeriode.h"
+#include "reports/framework/COptionPeriodeHoraire.h"
+#include "reports/framework/ReportKeys.h"
+#include "reports/statistics/ResultatVentes.h"
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
@@ -822,6 +827,62 @@ TEST_F(ReportDialogsAtScreen, CollectionSummaryPeriodsAreSetByKeys) {
   PreviewByTheButton(dialog);
   EXPECT_EQ(EDate(provider.m_options.debut1), EDate(2024, 2, 1));
   EXPECT_TRUE(provider.m_supplierFilter);
+}
+
+}  // namespace report_dialogs_screen_test
+
+namespace report_dialogs_screen_test {
+
+// The sales result's dialog and the opening-hours page of the till
+// statistics, set by a person: the register by the keyboard, the hours
+// typed, a table unticked by a click, the dialog closed by Escape.
+TEST_F(ReportDialogsAtScreen, TillStatisticsPagesAreSetByClicksAndKeys) {
+  m_dossier->Add("IDCaisse", {{"IDCaisse", 1}, {"Nom", "Caisse 1"}, {"NumCaisse", "001"}});
+  m_dossier->Add("IDCaisse", {{"IDCaisse", 2}, {"Nom", "Caisse 2"}, {"NumCaisse", "002"}});
+  {
+    SResultatVentes provider;
+    provider.SetModelFamily(kFamilleResultatVentes);
+    CPrintResultatVentes dialog(&provider);
+    Open(dialog, QStringLiteral("Résultat des ventes"));
+    COptionCaisses* caisses = dialog.GetCaisses();
+    ASSERT_NO_FATAL_FAILURE(Page(caisses));
+    // The list opened by a click, the second till taken by the keys.
+    ASSERT_TRUE(e2e::ClickAt(caisses->GetCombo()));
+    e2e::PressKey(Qt::Key_Down);
+    e2e::PressKey(Qt::Key_Down);
+    e2e::PressKey(Qt::Key_Return);
+    EXPECT_TRUE(e2e::WaitFor([&] { return caisses->GetCaisse() == 2; }, 3000));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_resultat.Caisse, 2);
+  }
+  {
+    SPrintOption provider;
+    CPrintDlg dialog(1116, &provider);
+    auto* page = new COptionPeriodeHoraire;
+    dialog.AddOptionPage(page);
+    dialog.setWindowTitle(QStringLiteral("Activité du magasin par tranche horaire"));
+    Open(dialog, QStringLiteral("Activité du magasin par tranche horaire"));
+    ASSERT_TRUE(e2e::ClickAt(page->GetOuverture(), QPoint(6, page->GetOuverture()->height() / 2)));
+    // The hour stepped with the arrow keys, the minutes typed after ":".
+    e2e::PressKey(Qt::Key_Up);
+    e2e::TypeKeys(QStringLiteral(":45"));
+    ASSERT_TRUE(e2e::ClickAt(page->GetFermeture(), QPoint(6, page->GetFermeture()->height() / 2)));
+    e2e::PressKey(Qt::Key_Down);
+    e2e::PressKey(Qt::Key_Down);
+    e2e::TypeKeys(QStringLiteral(":15"));
+    EXPECT_TRUE(e2e::WaitFor([&] { return page->GetFermeture()->time() == QTime(18, 15); }, 3000));
+    EXPECT_EQ(page->GetOuverture()->time(), QTime(9, 45));
+    Mark(page->GetTabVendeur());
+    Mark(page->GetRecapJour());  // the last table unticked: the other comes back
+    EXPECT_TRUE(e2e::WaitFor([&] { return page->GetTabVendeur()->isChecked(); }, 3000));
+    EXPECT_FALSE(page->GetRecapJour()->isChecked());
+    e2e::PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+  }
+  EXPECT_EQ(ReportKey("StatCA")["HeureDebut"].Get(0u), 585u);
+  EXPECT_EQ(ReportKey("StatCA")["HeureFin"].Get(0u), 1095u);
+  EXPECT_EQ(ReportKey("StatCA")["RecapJour"].Get(1u), 0u);
+  EXPECT_EQ(ReportKey("StatCA")["TabVendeur"].Get(0u), 1u);
 }
 
 }  // namespace report_dialogs_screen_test
