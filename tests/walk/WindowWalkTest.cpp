@@ -88,6 +88,8 @@
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
+#include "reports/statistics/CPrintPalmaresCommandes.h"
+#include "reports/statistics/SPrintPalmaresCommandesArt.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
@@ -980,6 +982,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       SPrintRemiseBq provider;
       provider.SetModelFamily("BordereaudeRemise");
       CPrintRemiseBqDlg dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"palmarès des commandes"_qs, [] {
+      SPrintPalmaresCommandesArt provider;
+      CPrintPalmaresCommandes dialog(&provider, nullptr);
       dialog.exec();
     });
     windows = walker.Windows();
