@@ -162,11 +162,9 @@ bool SPrintPalmaresCommandesArt::Fill(const std::function<bool()>& cancel) {
     // Index 5: type, kind, article code, date.
     uint8_t key[2 + L::CodeArticle.width] = {type, kLineKindArticle};
     std::strncpy(reinterpret_cast<char*>(key + 2), code.GetString(), L::CodeArticle.width - 1);
-    for (long p = lines.GetGreaterEqual(5, key, sizeof key); p >= 0; p = lines.GetNext()) {
+    lines.SetKeyRange(5, key, sizeof key, nullptr, 0);
+    for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
       const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
-      if (line[L::TypePiece.offset] != type || line[L::TypeLigne.offset] != kLineKindArticle ||
-          Text(line, L::CodeArticle).CompareBytes(code) != 0)
-        break;
       if (!IsLineInFilter(line, article)) continue;
       const Chaine depot = depotMode ? Text(line, L::CodeDepot) : Chaine();
       const Chaine currency = currencyMode ? Text(line, L::CodeDevise) : Chaine();
