@@ -366,3 +366,22 @@ TEST_F(OrderRankings, CurrencyTotalsAtEachChangeOrOnceAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// An article's lines are its own: a code that begins another one's takes
+// none of the other's lines.
+TEST_F(OrderRankings, AnArticleTakesOnlyItsOwnLines) {
+  AddArticle("A1");
+  AddArticle("A10");
+  Add({"A1", 2});
+  Add({"A10", 7});
+  Add({"A10", 1});
+  std::unique_ptr<SPrintPalmaresCommandesArt> provider(NewProvider());
+  ASSERT_TRUE(provider->Fill());
+  ASSERT_EQ(Codes(*provider), QStringList({"A10", "A1"}));
+  EXPECT_EQ(provider->GetRecords()[0].value, 8);
+  EXPECT_EQ(provider->GetRecords()[1].value, 2);
+}
+
+}  // namespace
