@@ -23,6 +23,7 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
 #include "ui/controls/COptionsCumulListBox.h"
+#include "ui/controls/CProgressDlg.h"
 
 namespace {
 
@@ -227,7 +228,19 @@ void RunPalmaresCommandes(QWidget* parent) {
   }
   SPrintOption* run = provider;
   if (!PrepareOutput(run, command, false, parent)) return;
-  if (!provider->Fill() || provider->GetRecords().empty()) {
+  // The fill shows the article it reads; a cancel keeps nothing.
+  bool filled = false;
+  {
+    CProgressPrintDlg progress(true);
+    progress.Create(parent);
+    progress.SetCaption(title);
+    filled = provider->Fill([&progress](const Chaine& article, const Chaine& designation) {
+      progress.SetActionText(article);
+      progress.SetDetailText(designation);
+      return progress.CheckCancel();
+    });
+  }
+  if (!filled || provider->GetRecords().empty()) {
     delete provider;
     EAppServices::ShowTaskMessage(parent, FromQString(LoadText(SPrintPalmaresCommandesArt::kMsgNothingToPrint)),
                                   EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation, 0);

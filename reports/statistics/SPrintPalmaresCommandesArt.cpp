@@ -139,7 +139,7 @@ bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8
   return true;
 }
 
-bool SPrintPalmaresCommandesArt::Fill(const std::function<bool()>& cancel) {
+bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
   m_records.clear();
   m_currencyNames.clear();
   const bool depotMode = IsDepotMode(), currencyMode = IsCurrencyMode();
@@ -184,7 +184,7 @@ bool SPrintPalmaresCommandesArt::Fill(const std::function<bool()>& cancel) {
       r.value += m_surQuantite ? quantity : amount;
       r.position = static_cast<double>(p);
     }
-    if (cancel && cancel()) {
+    if (cancel && cancel(code, Text(article, A::Designation))) {
       m_records.clear();
       return false;
     }

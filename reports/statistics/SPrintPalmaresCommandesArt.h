@@ -107,8 +107,10 @@ class SPrintPalmaresCommandesArt : public SPrintOption {
   // is missing) counts: side, kind, period, currency, depot, supplier.
   bool IsLineInFilter(const uint8_t* line, const uint8_t* article) const;
   // Sums the order lines into the work records; false when the user
-  // cancelled (no record kept then). `cancel` is asked after each article.
-  bool Fill(const std::function<bool()>& cancel = {});
+  // cancelled (no record kept then). `cancel` is told each article (code
+  // and designation) once read, and answers whether to stop.
+  using CancelCheck = std::function<bool(const Chaine& article, const Chaine& designation)>;
+  bool Fill(const CancelCheck& cancel = {});
   const std::vector<palmares::Record>& GetRecords() const { return m_records; }
 
   // Section 2's label and level (0 for the first level).

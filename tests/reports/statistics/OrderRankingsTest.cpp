@@ -237,7 +237,12 @@ TEST_F(OrderRankings, SupplierBoundsAndSupplierOrders) {
   ASSERT_EQ(provider->GetRecords().size(), 1u);
   EXPECT_EQ(ToQString(provider->GetRecords()[0].supplier), QStringLiteral("F1"));
   // A cancel keeps nothing.
-  ASSERT_FALSE(provider->Fill([] { return true; }));
+  QStringList seen;
+  ASSERT_FALSE(provider->Fill([&seen](const Chaine& article, const Chaine&) {
+    seen << ToQString(article);
+    return seen.size() == 2;
+  }));
+  EXPECT_EQ(seen, QStringList({"A1", "B2"}));
   EXPECT_TRUE(provider->GetRecords().empty());
 }
 
