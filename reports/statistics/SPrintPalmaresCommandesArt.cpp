@@ -63,6 +63,8 @@ using palmares::Totals;
 
 namespace {
 
+constexpr int kLinesReadAhead = 32;
+
 Chaine Text(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
@@ -163,20 +165,32 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
     uint8_t key[2 + L::CodeArticle.width] = {type, kLineKindArticle};
     std::strncpy(reinterpret_cast<char*>(key + 2), code.GetString(), L::CodeArticle.width - 1);
     lines.SetKeyRange(5, key, sizeof key, nullptr, 0);
+    // An article has few order lines: read with the first one.
+    EDataTable::ReadAhead ahead(lines, kLinesReadAhead);
+    Record* last = nullptr;
     for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
       const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
       if (!IsLineInFilter(line, article)) continue;
       const Chaine depot = depotMode ? Text(line, L::CodeDepot) : Chaine();
       const Chaine currency = currencyMode ? Text(line, L::CodeDevise) : Chaine();
-      Record& r = sums[Key{depot, currency, code}];
-      r.article = code;
-      r.depot = depot;
-      r.currency = currency;
-      r.generic = Text(article, A::CodeArtMaster);
-      r.axis[0] = Text(article, A::CodeGamme1);
-      r.axis[1] = Text(article, A::CodeGamme2);
-      r.axis[2] = Text(article, A::CodeGamme3);
-      r.supplier = m_clients ? Text(article, A::CodeFourn) : Text(line, L::CodeFournisseur);
+      // The article's record of the line's depot and currency: the last
+      // one used, most of the time.
+      if (!last || last->depot.CompareBytes(depot) != 0 || last->currency.CompareBytes(currency) != 0) {
+        last = &sums[Key{depot, currency, code}];
+        if (last->article.IsEmpty()) {
+          last->article = code;
+          last->depot = depot;
+          last->currency = currency;
+          last->generic = Text(article, A::CodeArtMaster);
+          last->axis[0] = Text(article, A::CodeGamme1);
+          last->axis[1] = Text(article, A::CodeGamme2);
+          last->axis[2] = Text(article, A::CodeGamme3);
+          if (m_clients) last->supplier = Text(article, A::CodeFourn);
+        }
+      }
+      Record& r = *last;
+      // For supplier orders, the supplier of the last line read.
+      if (!m_clients) r.supplier = Text(line, L::CodeFournisseur);
       const double quantity = RecordGet<double>(line, L::Quantite.offset);
       const double amount = RecordGet<double>(line, L::MontantHTNet.offset);
       r.sums.quantity += quantity;
