@@ -119,7 +119,7 @@ const std::vector<MenuDef>& Menus() {
         {kMenuReceptionPieces, {CTralonApp::ID_IMPORT_PIECES_MAILS, CTralonApp::ID_IMPORT_PIECES_XML}}}},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 6300, 0, 20145, 0, 6245}, false,
        {{kMenuGroupingPurchases, {20135, 20134}}}},
-      {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251, 6263, 0, 6175, 0, 20415, 20807, 20816}, false},
+      {kMenuStock, {5738, 5739, 6290, 20528, 20530, 20394, 0, 6251, 6263, 0, 6175, 0, 20415, 20807, 20816, 0, 20146}, false},
       {kMenuRegister, {20271, 20272, 0, 20312, 20311, 20347, 20313, 0, 20304, 0, 20322, 0, 20342, 0, 20315, 20316}, false, {}, true},
       {kMenuPrints,
        {20138, 0, 20136, 20078, 20795, 0, 20047, 6272, 20070, 20106, 20110},

@@ -128,6 +128,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
     {20020, Kind::report, 0},        {6278, Kind::report, 0},
     {20327, Kind::report, 0},
+    {20146, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {20773, Kind::report, 0},
     {20789, Kind::report, 0},        {20790, Kind::report, 0},        {20791, Kind::report, 0},

@@ -91,6 +91,7 @@
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintFournisseurs.h"
+#include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
 
@@ -517,6 +518,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20791: RunHistoFraisPort(a.GetMainWnd(), false, true); break;
       case 20792: RunHistoFraisPort(a.GetMainWnd(), true, true); break;
       case ID_RESULTAT_VENTES: CommandeResultatVentes(a.GetMainWnd()); break;
+      case 20146: RunPalmaresCommandes(a.GetMainWnd()); break;
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;

@@ -88,6 +88,8 @@
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
+#include "reports/statistics/CPrintPalmaresCommandes.h"
+#include "reports/statistics/SPrintPalmaresCommandesArt.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "management/app/CMainFrame.h"
@@ -1008,6 +1010,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     CDlgPrintHistoFraisPort dialog(&provider, nullptr);
                     dialog.exec();
                   });
+    walker.Step(u"palmarès des commandes"_qs, [] {
+      SPrintPalmaresCommandesArt provider;
+      CPrintPalmaresCommandes dialog(&provider, nullptr);
+      dialog.exec();
+    });
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";

@@ -1,0 +1,90 @@
+#pragma once
+// The order rankings' dialog: its "Général" page (the side, the ranking
+// quantity or value, the first N and the grouping levels), then the
+// article, generic article, collection, supplier, currency and depot
+// pages. RunPalmaresCommandes runs it, fills the work records and prints
+// them.
+#include "reports/framework/COptionPeriode.h"
+#include "reports/framework/CPrintDlg.h"
+
+class COptionArticle;
+class COptionArticleGenerique;
+class COptionFournisseur;
+class COptionPrintDepots;
+class COptionPrintDevises;
+class COptionsCumulListBox;
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class SPrintPalmaresCommandesArt;
+
+class COptionPalmaresCommande : public COptionPeriode {
+ public:
+  enum {
+    IDD = 4466,
+    IDC_CLIENTS = 26119,
+    IDC_SUPPLIERS = 26120,
+    IDC_QUANTITY = 25893,
+    IDC_VALUE = 26121,
+    IDC_COUNT = 26125,
+    IDC_SPIN = 26785,
+    IDC_GROUP = 27578,
+    IDC_LEVELS = 27614,
+    IDC_UP = 26136,
+    IDC_DOWN = 26138,
+  };
+  enum { kMaxCount = 1000, kStringUp = 20533, kStringDown = 20534 };
+
+  explicit COptionPalmaresCommande(QWidget* parent = nullptr);
+  void OnInitDialog() override;
+
+  bool Clients = true;
+  bool SurQuantite = true;
+  int NombrePremiers = 0;
+  // Called when the side changes.
+  std::function<void()> onSideChanged;
+
+  QRadioButton* Choice(int id) const;
+  QSpinBox* GetCountEdit() const { return m_count; }
+  QCheckBox* GetGroupBox() const { return m_group; }
+  COptionsCumulListBox* GetLevels() const { return m_levels; }
+  QPushButton* GetUp() const { return m_up; }
+  QPushButton* GetDown() const { return m_down; }
+
+ private:
+  QRadioButton* m_choices[4] = {};
+  QSpinBox* m_count = nullptr;
+  QCheckBox* m_group = nullptr;
+  COptionsCumulListBox* m_levels = nullptr;
+  QPushButton* m_up = nullptr;
+  QPushButton* m_down = nullptr;
+};
+
+class CPrintPalmaresCommandes : public CPrintDlg {
+ public:
+  explicit CPrintPalmaresCommandes(SPrintPalmaresCommandesArt* provider, QWidget* parent = nullptr);
+  bool OnInitDialog() override;
+  bool ApplyOptions() override;
+  // The side chosen on the first page: the model family follows it.
+  void OnOrderSideChanged();
+
+  COptionPalmaresCommande* GetGeneralPage() const { return m_general; }
+  COptionArticle* GetArticlePage() const { return m_articles; }
+  COptionFournisseur* GetSupplierPage() const { return m_suppliers; }
+  COptionPrintDevises* GetCurrencyPage() const { return m_currencies; }
+  COptionPrintDepots* GetDepotPage() const { return m_depots; }
+
+ private:
+  SPrintPalmaresCommandesArt* m_provider;
+  COptionPalmaresCommande* m_general = nullptr;
+  COptionArticle* m_articles = nullptr;
+  COptionArticleGenerique* m_generic = nullptr;
+  COptionFournisseur* m_suppliers = nullptr;
+  COptionPrintDevises* m_currencies = nullptr;
+  COptionPrintDepots* m_depots = nullptr;
+};
+
+// The command "&Palmarès des commandes...": the dialog, then the fill and
+// the report; "Il n'y a rien à imprimer" when nothing was ordered.
+void RunPalmaresCommandes(QWidget* parent);

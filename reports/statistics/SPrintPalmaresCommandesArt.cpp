@@ -1,0 +1,413 @@
+#include "reports/statistics/SPrintPalmaresCommandesArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "business/catalogue/RecordBytes.h"
+#include "dict/ArtMaster.h"
+#include "dict/Article.h"
+#include "dict/Depot.h"
+#include "dict/Devises.h"
+#include "dict/Fourn.h"
+#include "dict/Gamme1.h"
+#include "dict/Gamme2.h"
+#include "dict/Gamme3.h"
+#include "dict/Ligne.h"
+#include "dict/TQstat.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "ui/controls/COptionsCumulListBox.h"
+
+namespace L = dict::Ligne;
+namespace A = dict::Article;
+namespace Q = dict::TQstat;
+
+namespace palmares {
+
+Chaine Record::Field(uint32_t field) const {
+  if (field == Q::CodeArtMaster.id) return generic;
+  if (field == Q::GammeVariante.id) return axis[0];
+  if (field == Q::GammeVariante2.id) return axis[1];
+  if (field == Q::GammeVariante3.id) return axis[2];
+  if (field == Q::CodeFourn.id) return supplier;
+  return Chaine();
+}
+
+std::vector<Level> GroupingChoices(int axisCount) {
+  std::vector<Level> levels{{Q::CodeArtMaster.id, static_cast<int>(dict::ArtMaster::kTableId), false},
+                            {Q::GammeVariante.id, static_cast<int>(dict::Gamme1::kTableId), false},
+                            {Q::GammeVariante2.id, static_cast<int>(dict::Gamme2::kTableId), false}};
+  if (axisCount >= 3) levels.push_back({Q::GammeVariante3.id, static_cast<int>(dict::Gamme3::kTableId), false});
+  levels.push_back({Q::CodeFourn.id, static_cast<int>(dict::Fourn::kTableId), false});
+  return levels;
+}
+
+bool InBounds(const Chaine& value, const Chaine& from, const Chaine& to) {
+  if (!from.IsEmpty() && value.CompareBytes(from) < 0) return false;
+  if (!to.IsEmpty() && value.CompareBytes(to) > 0) return false;
+  return true;
+}
+
+}  // namespace palmares
+
+using palmares::Record;
+using palmares::Totals;
+
+namespace {
+
+constexpr int kLinesReadAhead = 32;
+
+Chaine Text(const uint8_t* record, const DFieldLayout& field) {
+  return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
+}
+
+void PutText(uint8_t* record, const DFieldLayout& field, const Chaine& text) {
+  RecordPutText(record, field.offset, field.width, text.GetString());
+}
+
+DRubricTable* WorkRubric() {
+  ESchema* schema = ESchema::GetCurrent();
+  DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
+  DDico* dico = handler ? handler->GetDico() : nullptr;
+  return dico ? dico->FindRubric(Q::kFile) : nullptr;
+}
+
+// The dictionary header of a work field.
+Chaine FieldHeader(uint32_t field) {
+  DRubricTable* rubric = WorkRubric();
+  DVariable* variable = rubric ? rubric->FindVariable(field) : nullptr;
+  return variable ? variable->GetHeader() : Chaine();
+}
+
+// Reads the record of code `code` of `table` into `buffer` (zeroed when
+// there is none).
+void ReadInto(EDataTable& table, const DFieldLayout& codeField, const Chaine& code, std::vector<uint8_t>& buffer) {
+  std::fill(buffer.begin(), buffer.end(), 0);
+  std::vector<char> key(codeField.width, 0);
+  std::strncpy(key.data(), code.GetString(), key.size() - 1);
+  if (!code.IsEmpty() && table.GetEqual(0, key.data(), static_cast<int>(key.size())) >= 0)
+    std::memcpy(buffer.data(), table.GetBuffer(), buffer.size());
+}
+
+}  // namespace
+
+SPrintPalmaresCommandesArt::SPrintPalmaresCommandesArt() {
+  SetModelFamily(ModelFamily());
+}
+
+Chaine SPrintPalmaresCommandesArt::ModelFamily() const {
+  return m_clients ? "PalmaresCommandesArt!Client" : "PalmaresCommandesArt!Fournisseur";
+}
+
+bool SPrintPalmaresCommandesArt::IsGrouping() const {
+  return m_grouping && std::any_of(m_levels.begin(), m_levels.end(), [](const auto& l) { return l.checked; });
+}
+
+bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8_t* article) const {
+  const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
+  if (line[L::TypePiece.offset] != type || line[L::TypeLigne.offset] != kLineKindArticle) return false;
+  const EDate date(RecordGet<sDate>(line, L::DatePiece.offset));
+  if (m_debut.IsValid() && date < m_debut) return false;
+  if (m_fin.IsValid() && date > m_fin) return false;
+  if (!m_deviseDe.IsEmpty() || !m_deviseA.IsEmpty()) {
+    // The currency must exist; its name is in the range.
+    const Chaine code = Text(line, L::CodeDevise);
+    auto known = m_currencyNames.find(code.GetString());
+    if (known == m_currencyNames.end()) {
+      EDataTable currencies(dict::Devises::kTableId, nullptr);
+      char key[dict::Devises::Code.width] = {};
+      std::strncpy(key, code.GetString(), sizeof key - 1);
+      std::optional<Chaine> name;
+      if (!code.IsEmpty() && currencies.GetEqual(0, key, sizeof key) >= 0)
+        name = Text(static_cast<const uint8_t*>(currencies.GetBuffer()), dict::Devises::Libelle);
+      known = m_currencyNames.emplace(code.GetString(), name).first;
+    }
+    if (!known->second || !palmares::InBounds(*known->second, m_deviseDe, m_deviseA)) return false;
+  }
+  if (!palmares::InBounds(Text(line, L::CodeDepot), m_depotDe, m_depotA)) return false;
+  if (!m_fournDe.IsEmpty() || !m_fournA.IsEmpty()) {
+    const Chaine supplier = m_clients ? (article ? Text(article, A::CodeFourn) : Chaine())
+                                      : Text(line, L::CodeFournisseur);
+    if (supplier.IsEmpty() || !palmares::InBounds(supplier, m_fournDe, m_fournA)) return false;
+  }
+  return true;
+}
+
+bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
+  m_records.clear();
+  m_currencyNames.clear();
+  const bool depotMode = IsDepotMode(), currencyMode = IsCurrencyMode();
+  using Key = std::tuple<Chaine, Chaine, Chaine>;  // depot, currency, article
+  auto less = [](const Key& a, const Key& b) {
+    for (int c : {std::get<0>(a).CompareBytes(std::get<0>(b)), std::get<1>(a).CompareBytes(std::get<1>(b)),
+                  std::get<2>(a).CompareBytes(std::get<2>(b))})
+      if (c) return c < 0;
+    return false;
+  };
+  std::map<Key, Record, decltype(less)> sums(less);
+
+  CArticle articles;
+  articles.SetSelection(&m_selection);
+  EDataTable lines(L::kTableId, nullptr);
+  const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
+  for (long at = articles.GetFirst(0); at >= 0; at = articles.GetNext()) {
+    const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
+    const Chaine code = Text(article, A::CodeArt);
+    // Index 5: type, kind, article code, date.
+    uint8_t key[2 + L::CodeArticle.width] = {type, kLineKindArticle};
+    std::strncpy(reinterpret_cast<char*>(key + 2), code.GetString(), L::CodeArticle.width - 1);
+    lines.SetKeyRange(5, key, sizeof key, nullptr, 0);
+    // An article has few order lines: read with the first one.
+    EDataTable::ReadAhead ahead(lines, kLinesReadAhead);
+    Record* last = nullptr;
+    for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
+      const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
+      if (!IsLineInFilter(line, article)) continue;
+      const Chaine depot = depotMode ? Text(line, L::CodeDepot) : Chaine();
+      const Chaine currency = currencyMode ? Text(line, L::CodeDevise) : Chaine();
+      // The article's record of the line's depot and currency: the last
+      // one used, most of the time.
+      if (!last || last->depot.CompareBytes(depot) != 0 || last->currency.CompareBytes(currency) != 0) {
+        last = &sums[Key{depot, currency, code}];
+        if (last->article.IsEmpty()) {
+          last->article = code;
+          last->depot = depot;
+          last->currency = currency;
+          last->generic = Text(article, A::CodeArtMaster);
+          last->axis[0] = Text(article, A::CodeGamme1);
+          last->axis[1] = Text(article, A::CodeGamme2);
+          last->axis[2] = Text(article, A::CodeGamme3);
+          if (m_clients) last->supplier = Text(article, A::CodeFourn);
+        }
+      }
+      Record& r = *last;
+      // For supplier orders, the supplier of the last line read.
+      if (!m_clients) r.supplier = Text(line, L::CodeFournisseur);
+      const double quantity = RecordGet<double>(line, L::Quantite.offset);
+      const double amount = RecordGet<double>(line, L::MontantHTNet.offset);
+      r.sums.quantity += quantity;
+      r.sums.amount += amount;
+      r.value += m_surQuantite ? quantity : amount;
+      r.position = static_cast<double>(p);
+    }
+    if (cancel && cancel(code, Text(article, A::Designation))) {
+      m_records.clear();
+      return false;
+    }
+  }
+
+  // A sum that comes back to zero (within the rounding of the sums) gives
+  // no record.
+  for (auto& [key, record] : sums)
+    if (std::fabs(record.value) > 1e-9) m_records.push_back(std::move(record));
+
+  const bool grouping = IsGrouping();
+  std::vector<uint32_t> fields;
+  for (const auto& level : m_levels)
+    if (level.checked) fields.push_back(level.field);
+  if (grouping) {
+    // A group is an article's depot and currency with the first level's
+    // value; an article without that value is a group of its own.
+    std::map<Key, double, decltype(less)> groups(less);
+    for (const Record& r : m_records) {
+      const Chaine value = r.Field(fields[0]);
+      if (!value.IsEmpty()) groups[Key{r.depot, r.currency, value}] += r.value;
+    }
+    for (Record& r : m_records) {
+      const Chaine value = r.Field(fields[0]);
+      r.group = value.IsEmpty() ? r.value : groups[Key{r.depot, r.currency, value}];
+    }
+  }
+  // The printing order: depot, value (the group's with grouping)
+  // decreasing, currency decreasing, the grouping values, article code.
+  std::stable_sort(m_records.begin(), m_records.end(), [&](const Record& a, const Record& b) {
+    if (int c = a.depot.CompareBytes(b.depot)) return c < 0;
+    const double va = grouping ? a.group : a.value, vb = grouping ? b.group : b.value;
+    if (va != vb) return va > vb;
+    if (int c = a.currency.CompareBytes(b.currency)) return c > 0;
+    if (grouping)
+      for (uint32_t f : fields)
+        if (int c = a.Field(f).CompareBytes(b.Field(f))) return c < 0;
+    return a.article.CompareBytes(b.article) < 0;
+  });
+  return true;
+}
+
+int SPrintPalmaresCommandesArt::Callback(SReport* handle) {
+  auto* provider = handle ? dynamic_cast<SPrintPalmaresCommandesArt*>(handle->pProvider) : nullptr;
+  return provider ? provider->Play(handle) : 0;
+}
+
+int SPrintPalmaresCommandesArt::Play(SReport* handle) {
+  TReportTralon report(handle);
+  AddInfosRubrics();
+  std::vector<uint8_t> work(Q::kSize, 0), article(A::kSize, 0), line(L::kSize, 0);
+  std::vector<uint8_t> currency(dict::Devises::kSize, 0), depot(dict::Depot::kSize, 0);
+  AddRubricToReport(Q::kFile, work.data(), GetEngineParams());
+  AddRubricToReport(A::kFile, article.data(), GetEngineParams());
+  AddRubricToReport(L::kFile, line.data(), GetEngineParams());
+  AddRubricToReport(dict::Devises::kFile, currency.data(), GetEngineParams());
+  AddRubricToReport(dict::Depot::kFile, depot.data(), GetEngineParams());
+
+  CArticle articles;
+  articles.SetSelection(&m_selection);
+  EDataTable lines(L::kTableId, nullptr), currencies(dict::Devises::kTableId, nullptr);
+  EDataTable depots(dict::Depot::kTableId, nullptr);
+
+  const bool grouping = IsGrouping(), depotMode = IsDepotMode(), currencyMode = IsCurrencyMode();
+  std::vector<palmares::Level> levels;
+  for (const auto& level : m_levels)
+    if (level.checked) levels.push_back(level);
+  // Each level's accumulator: the last printed record, its sums added up
+  // over the group.
+  std::vector<Record> groups(grouping ? levels.size() : 0);
+
+  auto show = [&](const Record& r, const Chaine& label = Chaine()) {
+    std::fill(work.begin(), work.end(), 0);
+    uint8_t* w = work.data();
+    PutText(w, Q::Code, r.article);
+    RecordPut<double>(w, Q::MontantPeriode.offset, r.sums.quantity);
+    RecordPut<double>(w, Q::MontantPeriode2.offset, r.sums.amount);
+    RecordPut<double>(w, Q::Ranking.offset, r.value);
+    RecordPut<double>(w, Q::Qte.offset, r.sums.quantity);
+    RecordPut<double>(w, Q::PositionCumulLigneCde.offset, r.position);
+    PutText(w, Q::CodeFourn, r.supplier);
+    PutText(w, Q::CodeDevisePiece, r.currency);
+    PutText(w, Q::CodeArtMaster, r.generic);
+    PutText(w, Q::GammeVariante, r.axis[0]);
+    PutText(w, Q::GammeVariante2, r.axis[1]);
+    PutText(w, Q::GammeVariante3, r.axis[2]);
+    RecordPut<double>(w, Q::CumulGroupe.offset, r.group);
+    PutText(w, Q::CodeDepot, r.depot);
+    // A group total's label and level.
+    PutText(w, Q::Designation, label);
+    RecordPut<int32_t>(w, Q::NumeroPeriode.offset, label.IsEmpty() ? 0 : m_groupLevel);
+  };
+
+  // Closes the groups that `next` (null: the end) no longer belongs to,
+  // from the innermost one out; `outer` tells that the first level closed.
+  auto closeGroups = [&](const Record& previous, const Record* next, bool& outer) {
+    outer = false;
+    size_t first = levels.size();
+    for (size_t i = 0; i < levels.size() && first == levels.size(); ++i) {
+      const Chaine before = previous.Field(levels[i].field);
+      if (!next || next->Field(levels[i].field).CompareBytes(before) != 0 || (i == 0 && before.IsEmpty()))
+        first = i;
+    }
+    if (first == levels.size()) return 1;
+    outer = first == 0;
+    int result = 1;
+    for (size_t l = levels.size(); l-- > first;) {
+      Record& acc = groups[l];
+      Chaine label;
+      if (acc.Field(levels[0].field).IsEmpty()) label = acc.article;
+      if (!label.IsEmpty()) label += " / ";
+      label += FieldHeader(levels[l].field);
+      label += " : ";
+      label += GetCumulLabel(levels[l].tableId, acc.Field(levels[l].field));
+      m_groupLabel = label.Left(127);
+      m_groupLevel = static_cast<int>(l);
+      show(acc, m_groupLabel);
+      result = report.StartAndPlay(sectionGroup);
+      acc = Record();
+      if (!result) break;
+    }
+    return result;
+  };
+
+  Totals currencyTotal;
+  Chaine currencyTotalCode, currentCurrency, currentDepot;
+  auto showCurrencyTotal = [&]() {
+    Record total;
+    total.sums = currencyTotal;
+    total.currency = currencyTotalCode;
+    show(total);
+  };
+  const Record* previous = nullptr;
+  bool printed = false;
+  int count = 0, result = 1;
+  for (const Record& r : m_records) {
+    if (!result) break;
+    if (m_premiers > 0 && count >= m_premiers) break;
+    if (currencyMode && r.currency.CompareBytes(currentCurrency) != 0) {
+      if (printed) {
+        showCurrencyTotal();
+        result = report.StartAndPlay(sectionCurrency);
+        currencyTotal = Totals();
+        if (!result) break;
+      }
+      currentCurrency = r.currency;
+      ReadInto(currencies, dict::Devises::Code, currentCurrency, currency);
+    }
+    if (grouping && previous) {
+      bool outer = false;
+      result = closeGroups(*previous, &r, outer);
+      if (outer) ++count;
+      if (!result) break;
+    }
+    if (m_premiers > 0 && count >= m_premiers) continue;
+    // The article checks: the article exists and passes the selection and
+    // the filter, its order line still exists.
+    {
+      char code[A::CodeArt.width] = {};
+      std::strncpy(code, r.article.GetString(), sizeof code - 1);
+      if (articles.GetEqual(0, code, sizeof code) < 0 || !articles.IsInFilter()) continue;
+      if (lines.RePos(static_cast<long>(r.position)) < 0) continue;
+      std::memcpy(article.data(), articles.GetBuffer(), article.size());
+      std::memcpy(line.data(), lines.GetBuffer(), line.size());
+    }
+    if (!printed) {
+      currentCurrency = currencyMode ? r.currency : m_deviseSociete;
+      ReadInto(currencies, dict::Devises::Code, currentCurrency, currency);
+      if (depotMode) {
+        currentDepot = r.depot;
+        ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+        result = report.StartAndPlay(sectionDepot);
+        if (!result) break;
+      }
+    } else if (depotMode && r.depot.CompareBytes(currentDepot) != 0) {
+      ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+      result = report.StartAndPlay(sectionDepotEnd);
+      if (!result) break;
+      report.StartPage();
+      currentDepot = r.depot;
+      ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+      result = report.StartAndPlay(sectionDepot);
+      if (!result) break;
+    }
+    show(r);
+    result = report.StartAndPlay(sectionRow);
+    printed = true;
+    currencyTotal.Add(r.sums);
+    currencyTotalCode = r.currency;
+    for (Record& acc : groups) {
+      const Totals sums = acc.sums;
+      acc = r;
+      acc.sums.Add(sums);
+    }
+    previous = &r;
+    if (!grouping) ++count;
+  }
+  if (result && grouping && previous && (m_premiers <= 0 || count < m_premiers)) {
+    bool outer = false;
+    result = closeGroups(*previous, nullptr, outer);
+  }
+  if (result && printed && depotMode) {
+    ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+    result = report.StartAndPlay(sectionDepotEnd);
+  }
+  if (result && printed) {
+    showCurrencyTotal();
+    result = report.StartAndPlay(sectionCurrency);
+  }
+  if (printed) return report.End() && result;
+  return result;
+}
