@@ -28,25 +28,25 @@
 
 namespace L = dict::Ligne;
 namespace A = dict::Article;
-namespace Q = dict::TQstat;
+namespace PQ = dict::TQstat;
 
 namespace palmares {
 
 Chaine Record::Field(uint32_t field) const {
-  if (field == Q::CodeArtMaster.id) return generic;
-  if (field == Q::GammeVariante.id) return axis[0];
-  if (field == Q::GammeVariante2.id) return axis[1];
-  if (field == Q::GammeVariante3.id) return axis[2];
-  if (field == Q::CodeFourn.id) return supplier;
+  if (field == PQ::CodeArtMaster.id) return generic;
+  if (field == PQ::GammeVariante.id) return axis[0];
+  if (field == PQ::GammeVariante2.id) return axis[1];
+  if (field == PQ::GammeVariante3.id) return axis[2];
+  if (field == PQ::CodeFourn.id) return supplier;
   return Chaine();
 }
 
 std::vector<Level> GroupingChoices(int axisCount) {
-  std::vector<Level> levels{{Q::CodeArtMaster.id, static_cast<int>(dict::ArtMaster::kTableId), false},
-                            {Q::GammeVariante.id, static_cast<int>(dict::Gamme1::kTableId), false},
-                            {Q::GammeVariante2.id, static_cast<int>(dict::Gamme2::kTableId), false}};
-  if (axisCount >= 3) levels.push_back({Q::GammeVariante3.id, static_cast<int>(dict::Gamme3::kTableId), false});
-  levels.push_back({Q::CodeFourn.id, static_cast<int>(dict::Fourn::kTableId), false});
+  std::vector<Level> levels{{PQ::CodeArtMaster.id, static_cast<int>(dict::ArtMaster::kTableId), false},
+                            {PQ::GammeVariante.id, static_cast<int>(dict::Gamme1::kTableId), false},
+                            {PQ::GammeVariante2.id, static_cast<int>(dict::Gamme2::kTableId), false}};
+  if (axisCount >= 3) levels.push_back({PQ::GammeVariante3.id, static_cast<int>(dict::Gamme3::kTableId), false});
+  levels.push_back({PQ::CodeFourn.id, static_cast<int>(dict::Fourn::kTableId), false});
   return levels;
 }
 
@@ -65,7 +65,7 @@ namespace {
 
 constexpr int kLinesReadAhead = 32;
 
-Chaine Text(const uint8_t* record, const DFieldLayout& field) {
+Chaine TextPalmares(const uint8_t* record, const DFieldLayout& field) {
   return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
 }
 
@@ -77,7 +77,7 @@ DRubricTable* WorkRubric() {
   ESchema* schema = ESchema::GetCurrent();
   DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
   DDico* dico = handler ? handler->GetDico() : nullptr;
-  return dico ? dico->FindRubric(Q::kFile) : nullptr;
+  return dico ? dico->FindRubric(PQ::kFile) : nullptr;
 }
 
 // The dictionary header of a work field.
@@ -119,7 +119,7 @@ bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8
   if (m_fin.IsValid() && date > m_fin) return false;
   if (!m_deviseDe.IsEmpty() || !m_deviseA.IsEmpty()) {
     // The currency must exist; its name is in the range.
-    const Chaine code = Text(line, L::CodeDevise);
+    const Chaine code = TextPalmares(line, L::CodeDevise);
     auto known = m_currencyNames.find(code.GetString());
     if (known == m_currencyNames.end()) {
       EDataTable currencies(dict::Devises::kTableId, nullptr);
@@ -127,15 +127,15 @@ bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8
       std::strncpy(key, code.GetString(), sizeof key - 1);
       std::optional<Chaine> name;
       if (!code.IsEmpty() && currencies.GetEqual(0, key, sizeof key) >= 0)
-        name = Text(static_cast<const uint8_t*>(currencies.GetBuffer()), dict::Devises::Libelle);
+        name = TextPalmares(static_cast<const uint8_t*>(currencies.GetBuffer()), dict::Devises::Libelle);
       known = m_currencyNames.emplace(code.GetString(), name).first;
     }
     if (!known->second || !palmares::InBounds(*known->second, m_deviseDe, m_deviseA)) return false;
   }
-  if (!palmares::InBounds(Text(line, L::CodeDepot), m_depotDe, m_depotA)) return false;
+  if (!palmares::InBounds(TextPalmares(line, L::CodeDepot), m_depotDe, m_depotA)) return false;
   if (!m_fournDe.IsEmpty() || !m_fournA.IsEmpty()) {
-    const Chaine supplier = m_clients ? (article ? Text(article, A::CodeFourn) : Chaine())
-                                      : Text(line, L::CodeFournisseur);
+    const Chaine supplier = m_clients ? (article ? TextPalmares(article, A::CodeFourn) : Chaine())
+                                      : TextPalmares(line, L::CodeFournisseur);
     if (supplier.IsEmpty() || !palmares::InBounds(supplier, m_fournDe, m_fournA)) return false;
   }
   return true;
@@ -160,7 +160,7 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
   const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
   for (long at = articles.GetFirst(0); at >= 0; at = articles.GetNext()) {
     const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
-    const Chaine code = Text(article, A::CodeArt);
+    const Chaine code = TextPalmares(article, A::CodeArt);
     // Index 5: type, kind, article code, date.
     uint8_t key[2 + L::CodeArticle.width] = {type, kLineKindArticle};
     std::strncpy(reinterpret_cast<char*>(key + 2), code.GetString(), L::CodeArticle.width - 1);
@@ -171,8 +171,8 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
     for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
       const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
       if (!IsLineInFilter(line, article)) continue;
-      const Chaine depot = depotMode ? Text(line, L::CodeDepot) : Chaine();
-      const Chaine currency = currencyMode ? Text(line, L::CodeDevise) : Chaine();
+      const Chaine depot = depotMode ? TextPalmares(line, L::CodeDepot) : Chaine();
+      const Chaine currency = currencyMode ? TextPalmares(line, L::CodeDevise) : Chaine();
       // The article's record of the line's depot and currency: the last
       // one used, most of the time.
       if (!last || last->depot.CompareBytes(depot) != 0 || last->currency.CompareBytes(currency) != 0) {
@@ -181,16 +181,16 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
           last->article = code;
           last->depot = depot;
           last->currency = currency;
-          last->generic = Text(article, A::CodeArtMaster);
-          last->axis[0] = Text(article, A::CodeGamme1);
-          last->axis[1] = Text(article, A::CodeGamme2);
-          last->axis[2] = Text(article, A::CodeGamme3);
-          if (m_clients) last->supplier = Text(article, A::CodeFourn);
+          last->generic = TextPalmares(article, A::CodeArtMaster);
+          last->axis[0] = TextPalmares(article, A::CodeGamme1);
+          last->axis[1] = TextPalmares(article, A::CodeGamme2);
+          last->axis[2] = TextPalmares(article, A::CodeGamme3);
+          if (m_clients) last->supplier = TextPalmares(article, A::CodeFourn);
         }
       }
       Record& r = *last;
       // For supplier orders, the supplier of the last line read.
-      if (!m_clients) r.supplier = Text(line, L::CodeFournisseur);
+      if (!m_clients) r.supplier = TextPalmares(line, L::CodeFournisseur);
       const double quantity = RecordGet<double>(line, L::Quantite.offset);
       const double amount = RecordGet<double>(line, L::MontantHTNet.offset);
       r.sums.quantity += quantity;
@@ -198,7 +198,7 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
       r.value += m_surQuantite ? quantity : amount;
       r.position = static_cast<double>(p);
     }
-    if (cancel && cancel(code, Text(article, A::Designation))) {
+    if (cancel && cancel(code, TextPalmares(article, A::Designation))) {
       m_records.clear();
       return false;
     }
@@ -249,9 +249,9 @@ int SPrintPalmaresCommandesArt::Callback(SReport* handle) {
 int SPrintPalmaresCommandesArt::Play(SReport* handle) {
   TReportTralon report(handle);
   AddInfosRubrics();
-  std::vector<uint8_t> work(Q::kSize, 0), article(A::kSize, 0), line(L::kSize, 0);
+  std::vector<uint8_t> work(PQ::kSize, 0), article(A::kSize, 0), line(L::kSize, 0);
   std::vector<uint8_t> currency(dict::Devises::kSize, 0), depot(dict::Depot::kSize, 0);
-  AddRubricToReport(Q::kFile, work.data(), GetEngineParams());
+  AddRubricToReport(PQ::kFile, work.data(), GetEngineParams());
   AddRubricToReport(A::kFile, article.data(), GetEngineParams());
   AddRubricToReport(L::kFile, line.data(), GetEngineParams());
   AddRubricToReport(dict::Devises::kFile, currency.data(), GetEngineParams());
@@ -273,23 +273,23 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
   auto show = [&](const Record& r, const Chaine& label = Chaine()) {
     std::fill(work.begin(), work.end(), 0);
     uint8_t* w = work.data();
-    PutText(w, Q::Code, r.article);
-    RecordPut<double>(w, Q::MontantPeriode.offset, r.sums.quantity);
-    RecordPut<double>(w, Q::MontantPeriode2.offset, r.sums.amount);
-    RecordPut<double>(w, Q::Ranking.offset, r.value);
-    RecordPut<double>(w, Q::Qte.offset, r.sums.quantity);
-    RecordPut<double>(w, Q::PositionCumulLigneCde.offset, r.position);
-    PutText(w, Q::CodeFourn, r.supplier);
-    PutText(w, Q::CodeDevisePiece, r.currency);
-    PutText(w, Q::CodeArtMaster, r.generic);
-    PutText(w, Q::GammeVariante, r.axis[0]);
-    PutText(w, Q::GammeVariante2, r.axis[1]);
-    PutText(w, Q::GammeVariante3, r.axis[2]);
-    RecordPut<double>(w, Q::CumulGroupe.offset, r.group);
-    PutText(w, Q::CodeDepot, r.depot);
+    PutText(w, PQ::Code, r.article);
+    RecordPut<double>(w, PQ::MontantPeriode.offset, r.sums.quantity);
+    RecordPut<double>(w, PQ::MontantPeriode2.offset, r.sums.amount);
+    RecordPut<double>(w, PQ::Ranking.offset, r.value);
+    RecordPut<double>(w, PQ::Qte.offset, r.sums.quantity);
+    RecordPut<double>(w, PQ::PositionCumulLigneCde.offset, r.position);
+    PutText(w, PQ::CodeFourn, r.supplier);
+    PutText(w, PQ::CodeDevisePiece, r.currency);
+    PutText(w, PQ::CodeArtMaster, r.generic);
+    PutText(w, PQ::GammeVariante, r.axis[0]);
+    PutText(w, PQ::GammeVariante2, r.axis[1]);
+    PutText(w, PQ::GammeVariante3, r.axis[2]);
+    RecordPut<double>(w, PQ::CumulGroupe.offset, r.group);
+    PutText(w, PQ::CodeDepot, r.depot);
     // A group total's label and level.
-    PutText(w, Q::Designation, label);
-    RecordPut<int32_t>(w, Q::NumeroPeriode.offset, label.IsEmpty() ? 0 : m_groupLevel);
+    PutText(w, PQ::Designation, label);
+    RecordPut<int32_t>(w, PQ::NumeroPeriode.offset, label.IsEmpty() ? 0 : m_groupLevel);
   };
 
   // Closes the groups that `next` (null: the end) no longer belongs to,
