@@ -76,6 +76,7 @@
 #include "reports/documents/Journals.h"
 #include "reports/documents/PrintDEB.h"
 #include "reports/documents/PrintListePieces.h"
+#include "reports/lists/ListReport.h"
 #include "reports/documents/PrintRelance.h"
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PrintLettresCheques.h"
@@ -465,6 +466,11 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
+  CBrowseViewTralon::SetListPrint([](uint32_t table, const std::vector<int32_t>& positions) {
+    const ListReportSpec* list = FindListReport(table);
+    if (list) RunListReport(*list, &positions, QApplication::activeWindow());
+    return list != nullptr;
+  });
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
     if (command == CBrowseViewTralon::cmdLettres)
@@ -537,7 +543,9 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeBillets: PrintPaiementsFourn({}, true, a.GetMainWnd()); break;
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
-      default: break;
+      default:
+        if (const ListReportSpec* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());
+        break;
     }
   };
   targets.journal = [](CTralonApp& a, uint8_t type, bool discounts) {

@@ -10,6 +10,9 @@
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/CRemise.h"
 #include "business/company/CDevises.h"
+#include "business/company/CHistDev.h"
+#include "business/parties/CFactPeriode.h"
+#include "business/parties/CFormule.h"
 #include "business/documents/CFraisPort.h"
 #include "business/parties/CBanque.h"
 #include "business/parties/CFamCli.h"
@@ -41,36 +44,75 @@ enum { kStringRightRefused = 5805 };
 using P = CPrintDefaultPage;
 constexpr unsigned kGeneralControls = P::hasSelection | P::hasDynamicSort | P::hasAscending | P::hasModel;
 
+// The text of a record field or criteria bound, up to its zero.
+Chaine TextOf(const uint8_t* at, int width) {
+  return Chaine(reinterpret_cast<const char*>(at), static_cast<int>(strnlen(reinterpret_cast<const char*>(at), width)));
+}
+
 template <class Page>
 CPrintDefaultPage* MakePage() {
   return new Page;
 }
 
+template <class Table>
+std::unique_ptr<EDataTable> Make() {
+  return std::make_unique<Table>();
+}
+const char* Code(const uint8_t* record) { return reinterpret_cast<const char*>(record); }
+
 // Grid lines of a discount code: 1 each, then 2.
-constexpr ListDependent kDiscountLines{19952, -1, 1, -1, 2, true};
+const ListDependent kDiscountLines{
+    &Make<CRemiseGrille>,
+    [](EDataTable& t, const uint8_t* r) { t.SetKeyRange(0, r, dict::Remise::CodeRemise.width, r, dict::Remise::CodeRemise.width); },
+    -1, 1, -1, 2, true};
 // Formulas of a representative: 1 then 2 each, then 3.
-constexpr ListDependent kFormulas{1412, -1, 1, 2, 3, true};
+const ListDependent kFormulas{
+    &Make<CFormule>, [](EDataTable& t, const uint8_t* r) { static_cast<CFormule&>(t).SetRangeRepresentant(r); }, -1, 1,
+    2, 3, true};
+// Rates of a currency: 1 before the first, 2 each, 3 after the last.
+const ListDependent kRates{
+    &Make<CHistDev>, [](EDataTable& t, const uint8_t* r) { static_cast<CHistDev&>(t).SetRangeDevise(Code(r)); }, 1, 2,
+    -1, 3, false};
+// Periodic invoicing of a customer family (party kind 1).
+const ListDependent kPeriodic{
+    &Make<CFactPeriode>,
+    [](EDataTable& t, const uint8_t* r) { static_cast<CFactPeriode&>(t).SetRangeTiers(1, Code(r)); }, 1, 2, -1, 3,
+    false};
+// The articles of a promotion (1, 2, 3), then its families (4, 5, 6); its
+// generic-article items are not printed.
+const ListDependent kPromoArticles{
+    &Make<CPromItem>,
+    [](EDataTable& t, const uint8_t* r) {
+      static_cast<CPromItem&>(t).SelectArticles(TextOf(r, dict::Promo::CodePromo.width));
+    },
+    1, 2, -1, 3, false};
+const ListDependent kPromoFamilies{
+    &Make<CPromItem>,
+    [](EDataTable& t, const uint8_t* r) {
+      static_cast<CPromItem&>(t).SelectFamilles(TextOf(r, dict::Promo::CodePromo.width));
+    },
+    4, 5, -1, 6, false};
 
 const ListReportSpec kBanks{dict::Banque::kTableId, 20056, "Impression Banques", "Liste des banques", false, 4419,
                             &MakePage<COptionBanque>, dict::Banque::Code, dict::Banque::NomBanque, 7, 33, true, false,
                             false, nullptr, &MakeListTable<CBanque>};
 const ListReportSpec kDiscounts{dict::Remise::kTableId, 20060, "Codes Remises", "Liste des codes remises", false,
                                 4426, &MakePage<COptionCodesRemises>, dict::Remise::CodeRemise, dict::Remise::Texte5,
-                                5, 33, false, false, false, nullptr, &MakeListTable<CRemise>, &kDiscountLines};
+                                5, 33, false, false, false, nullptr, &MakeListTable<CRemise>, {kDiscountLines}};
 const ListReportSpec kRepresentatives{dict::Representant::kTableId, 20064, "ImpressionRepresent",
                                       "Liste des commerciaux", true, 4427, &MakePage<COptionRepresentant>,
                                       dict::Representant::Code, dict::Representant::Nom, 7, 52, false, true, true,
-                                      &dict::Representant::Etat, &MakeListTable<CRepresentant>, &kFormulas};
+                                      &dict::Representant::Etat, &MakeListTable<CRepresentant>, {kFormulas}};
 const ListReportSpec kDepots{dict::Depot::kTableId, 20521, "ImpressionDepots", "Liste des dépôts", true, 4761,
                              &MakePage<COptionDepots>, dict::Depot::Code, dict::Depot::Libelle, 5, 33, false, false,
                              false, nullptr, &MakeListTable<CDepot>};
 const ListReportSpec kCurrencies{dict::Devises::kTableId, 20112, "Impression Devises", "Liste des devises", true, 4420,
                                  &MakePage<COptionDevises>, dict::Devises::Code, dict::Devises::Libelle, 9, 33, false,
-                                 false, false, nullptr, &MakeListTable<CDevises>};
+                                 false, false, nullptr, &MakeListTable<CDevises>, {kRates}};
 const ListReportSpec kCustomerFamilies{dict::FamCli::kTableId, 20057, "Familles de clients",
                                        "Liste des familles clients", true, 4430, &MakePage<COptionFamCli>,
                                        dict::FamCli::Code, dict::FamCli::Libelle, 7, 33, false, true, true, nullptr,
-                                       &MakeListTable<CFamCli>};
+                                       &MakeListTable<CFamCli>, {kPeriodic}};
 const ListReportSpec kSupplierFamilies{dict::FamilleFourn::kTableId, 20105, "FamillesFourn",
                                        "Liste des familles fournisseurs", true, 4421, &MakePage<COptionFamFrn>,
                                        dict::FamilleFourn::Code, dict::FamilleFourn::Libelle, 7, 33, false, true, true,
@@ -85,12 +127,8 @@ const ListReportSpec kShippingCosts{dict::FraisPort::kTableId, 20059, "Impressio
                                     &MakeListTable<CFraisPort>};
 const ListReportSpec kPromotions{dict::Promo::kTableId, 20192, "Promotions", "Liste des Promotions ou Soldes", true,
                                  4473, &MakePage<COptionPrintPromotion>, dict::Promo::CodePromo, dict::Promo::Libelle,
-                                 11, 33, true, false, false, nullptr, &MakeListTable<CPromo>};
-
-// The text of a record field or criteria bound, up to its zero.
-Chaine TextAt(const uint8_t* at, int width) {
-  return Chaine(reinterpret_cast<const char*>(at), static_cast<int>(strnlen(reinterpret_cast<const char*>(at), width)));
-}
+                                 11, 33, true, false, false, nullptr, &MakeListTable<CPromo>,
+                                 {kPromoArticles, kPromoFamilies}};
 
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
@@ -123,21 +161,17 @@ void PutBound(uint8_t* to, int width, const Chaine& text, bool high) {
     for (int i = length; i < width - 1; ++i) to[i] = 0xFF;
 }
 
-// Plays the records of `dependent` under the current record, whose code is
-// `code`.
+// Plays the records of `dependent` under the current record, in `table`
+// (made once per run, shared by the dependents of one table so that the
+// name registered reads the buffer being played).
 class DependentPlayer {
  public:
-  DependentPlayer(const ListDependent& dependent, int codeWidth)
-      : m_dependent(dependent), m_table(static_cast<int>(dependent.tableId), nullptr), m_codeWidth(codeWidth) {}
-  void Register(SPrintOption& provider) {
-    if (m_table.GetRubric())
-      AddRubricToReport(m_table.GetRubric()->GetName(), m_table.GetBuffer(), provider.GetEngineParams());
-  }
+  DependentPlayer(const ListDependent& dependent, EDataTable& table) : m_dependent(dependent), m_table(&table) {}
   int Play(TReportTralon& report, const uint8_t* record) {
     const ListDependent& d = m_dependent;
-    m_table.SetKeyRange(0, record, m_codeWidth, record, m_codeWidth);
+    d.restrict(*m_table, record);
     bool any = false;
-    for (long position = m_table.GetFirst(0); position >= 0; position = m_table.GetNext()) {
+    for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
       if (!any && d.before >= 0) report.Play(d.before);
       any = true;
       const int played = report.Play(d.each);
@@ -150,8 +184,7 @@ class DependentPlayer {
 
  private:
   const ListDependent& m_dependent;
-  EDataTable m_table;
-  int m_codeWidth;
+  EDataTable* m_table;
 };
 
 }  // namespace
@@ -199,7 +232,7 @@ void SPrintList::SetBound(int offset, int width, const Chaine& text) {
   std::memcpy(m_criteria.data() + offset, text.GetString(), std::min(text.GetLength(), width - 1));
 }
 
-Chaine SPrintList::Bound(int offset, int width) const { return TextAt(m_criteria.data() + offset, width); }
+Chaine SPrintList::Bound(int offset, int width) const { return TextOf(m_criteria.data() + offset, width); }
 
 int16_t SPrintList::State() const {
   int16_t state = ListReportSpec::kStateAll;
@@ -219,10 +252,10 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
     std::memcpy(&state, record + s.state->offset, sizeof state);
     if (chosen != ListReportSpec::kStateAll && state != chosen) return false;
   }
-  if (!Within(TextAt(record + s.code.offset, s.code.width), provider.Bound(s.CodeFrom(), s.codeWidth),
+  if (!Within(TextOf(record + s.code.offset, s.code.width), provider.Bound(s.CodeFrom(), s.codeWidth),
               provider.Bound(s.CodeTo(), s.codeWidth), false))
     return false;
-  return Within(TextAt(record + s.name.offset, s.name.width), provider.Bound(s.NameFrom(), s.nameWidth),
+  return Within(TextOf(record + s.name.offset, s.name.width), provider.Bound(s.NameFrom(), s.nameWidth),
                 provider.Bound(s.NameTo(), s.nameWidth), s.namesWithoutCase);
 }
 
@@ -310,13 +343,29 @@ bool CPrintListDlg::ApplyOptions() {
 int ListReportCallback(SReport* handle) {
   auto* provider = static_cast<SPrintList*>(handle->pProvider);
   const ListReportSpec& s = provider->Spec();
-  std::unique_ptr<DependentPlayer> dependents;
-  if (s.dependent) dependents = std::make_unique<DependentPlayer>(*s.dependent, s.code.width);
+  std::vector<std::pair<std::unique_ptr<EDataTable> (*)(), std::unique_ptr<EDataTable>>> tables;
+  std::vector<DependentPlayer> dependents;
+  for (const ListDependent& dependent : s.dependents) {
+    auto same = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == dependent.make; });
+    if (same == tables.end()) {
+      tables.emplace_back(dependent.make, dependent.make());
+      same = tables.end() - 1;
+    }
+    dependents.emplace_back(dependent, *same->second);
+  }
   TableListHooks hooks;
-  if (dependents) {
-    hooks.registerMore = [&] { dependents->Register(*provider); };
+  if (!dependents.empty()) {
+    // Each dependent table right after the main table, under its name.
+    hooks.registerMore = [&] {
+      for (const auto& [make, table] : tables)
+        if (table->GetRubric())
+          AddRubricToReport(table->GetRubric()->GetName(), table->GetBuffer(), provider->GetEngineParams());
+    };
     hooks.afterRecord = [&](TReportTralon& report, int) {
-      return dependents->Play(report, static_cast<const uint8_t*>(provider->Table().GetBuffer()));
+      const auto* record = static_cast<const uint8_t*>(provider->Table().GetBuffer());
+      for (DependentPlayer& dependent : dependents)
+        if (!dependent.Play(report, record)) return 0;
+      return 1;
     };
   }
   const int ended =

@@ -25,12 +25,13 @@ class QWidget;
 class SPrintList;
 
 // The records of a dependent table played under each record of a list:
-// those whose key 0 starts with the record's code. Section `before` before
-// the first (its result unused), `each` for each, `eachOk` after each that
-// played, `after` after the last (also with none when `afterAlways`); -1
-// for none.
+// those `restrict` selects in the table `make` gives for the record.
+// Section `before` before the first (its result unused), `each` for each,
+// `eachOk` after each that played, `after` after the last (also with none
+// when `afterAlways`); -1 for none.
 struct ListDependent {
-  uint32_t tableId;
+  std::unique_ptr<EDataTable> (*make)();
+  void (*restrict)(EDataTable& table, const uint8_t* record);
   int before;
   int each;
   int eachOk;
@@ -56,7 +57,7 @@ struct ListReportSpec {
   bool savedFilter;       // the criteria page's saved filter applies
   const DFieldLayout* state = nullptr;  // the record's state, when the list has the criterion
   std::unique_ptr<EDataTable> (*makeTable)() = nullptr;  // the filter table (the plain table if null)
-  const ListDependent* dependent = nullptr;
+  std::vector<ListDependent> dependents = {};
 
   int CriteriaSize() const { return 2 * codeWidth + 2 * nameWidth + (state ? 2 : 0); }
   int CodeFrom() const { return 0; }

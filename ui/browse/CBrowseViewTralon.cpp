@@ -86,6 +86,11 @@ std::function<void(int, bool, const std::vector<int32_t>&)>& PartyReport() {
   return run;
 }
 
+std::function<bool(uint32_t, const std::vector<int32_t>&)>& ListPrint() {
+  static std::function<bool(uint32_t, const std::vector<int32_t>&)> print;
+  return print;
+}
+
 std::function<void(std::vector<uint8_t>)>& PendingCustomer() {
   static std::function<void(std::vector<uint8_t>)> keep;
   return keep;
@@ -227,6 +232,14 @@ void CBrowseViewTralon::SetAssemblage(AssemblageRun run) { BrowseAssemblage() = 
 
 void CBrowseViewTralon::SetPartyReport(std::function<void(int, bool, const std::vector<int32_t>&)> run) {
   PartyReport() = std::move(run);
+}
+
+void CBrowseViewTralon::SetListPrint(std::function<bool(uint32_t, const std::vector<int32_t>&)> print) {
+  ListPrint() = std::move(print);
+}
+
+void CBrowseViewTralon::PrintList(uint32_t tableId, const std::vector<int32_t>& positions) {
+  if (ListPrint()) ListPrint()(tableId, positions);
 }
 
 void CBrowseViewTralon::SetPendingCustomer(std::function<void(std::vector<uint8_t>)> keep) {

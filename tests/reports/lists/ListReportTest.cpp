@@ -8,7 +8,15 @@
 
 #include <QFile>
 
+#include <QComboBox>
+
+#include "data/EFilters.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "reports/framework/COptionRanges.h"
+#include "ui/controls/GEditCombo.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/business/company/CompanyDossier.h"
@@ -163,6 +171,22 @@ TEST_F(ListReportRuns, DependentRecordsPlayTheirSectionsUnderEachRecord) {
   }
 }
 
+TEST_F(ListReportRuns, PromotionItemsPlayArticlesThenFamiliesAndNoGenericArticles) {
+  const ListReportSpec& promotions = *FindListReport(15023);
+  d.Add("Promo", {{"CodePromo", "P1"}, {"Libelle", "Soldes"}});
+  d.Add("Promo", {{"CodePromo", "P2"}, {"Libelle", "Ete"}});
+  d.Add("PromItem", {{"CodePromo", "P1"}, {"TypeItem", 1}, {"CodeItem", "FRUITS"}});
+  d.Add("PromItem", {{"CodePromo", "P1"}, {"TypeItem", 2}, {"CodeItem", "GEN1"}});
+  d.Add("PromItem", {{"CodePromo", "P2"}, {"TypeItem", 0}, {"CodeItem", "A1"}});
+  d.Add("PromItem", {{"CodePromo", "P2"}, {"TypeItem", 0}, {"CodeItem", "A2"}});
+  SPrintList* p = Provider(promotions);
+  Apply(*p, nullptr);
+  report_bench::Run run(promotions.modelFamily, {{0, {"Promo.CodePromo"}}, {1, {}}, {2, {"PromItem.CodeItem"}}, {3, {}},
+                                                 {4, {}}, {5, {"PromItem.CodeItem"}}, {6, {}}});
+  EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 P1 | 4 | 5 FRUITS | 6 | 0 P2 | 1 | 2 A1 | 2 A2 | 3");
+}
+
 TEST_F(ListReportRuns, RepresentativesCompareNamesByBytesAndFilterTheirState) {
   const ListReportSpec& representatives = *FindListReport(2118);
   d.Add("Representant", {{"Code", "V1"}, {"Nom", "MARTIN"}, {"Etat", 0}});
@@ -252,6 +276,39 @@ TEST_F(ListDialogs, AUserWithoutTheListsRightGetsTheMessageAndNoDialog) {
   EXPECT_EQ(static_cast<int>(m_dossier.Messages().Messages().size()), before + 1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EWistral::ResetCurrentUser();
+}
+
+TEST_F(ListDialogs, ACustomerFamilyListKeepsTheFamiliesOfTheBoundsAndTheSavedFilter) {
+  std::vector<long> positions;
+  for (const auto& [code, label] : {std::pair{"F1", "Grossistes"}, std::pair{"F2", "Grossistes"},
+                                    std::pair{"F3", "Particuliers"}, std::pair{"F4", "Grossistes"}})
+    positions.push_back(m_dossier.Add("FamCli", {{"Code", code}, {"Libelle", label}}));
+  EFilters filters;
+  CFilterTableStorage storage(&filters);
+  const DRubricTable& table = report_bench::Table("FamCli");
+  Chaine condition;
+  condition.Format("%u=Grossistes", table.FindVariable("Libelle")->GetAccelerator());
+  int32_t id = 0;
+  ASSERT_TRUE(storage.SaveFilter(table.GetFileName(), "Grossistes", condition, id));
+  const ListReportSpec& families = *FindListReport(4761);
+  auto* provider = new SPrintList(families);
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    CPrintDefaultPage* page = dialog.GetCriteriaPage();
+    dialog.ActivatePage(page);
+    auto* ranges = dynamic_cast<COptionRanges*>(page);
+    ASSERT_TRUE(ranges);
+    ranges->GetTo(0)->SetData(positions[2]);
+    ASSERT_GE(page->GetFilterCombo()->findData(id), 0);
+    page->GetFilterCombo()->setCurrentIndex(page->GetFilterCombo()->findData(id));
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  ASSERT_NE(provider->GetCondition(), nullptr);
+  EXPECT_EQ(provider->Bound(families.CodeTo(), families.codeWidth), Chaine("F3"));
+  report_bench::Run run(families.modelFamily, {{0, {"FamCli.Code"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 F1 | 0 F2");
 }
 
 TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing) {
