@@ -143,11 +143,14 @@ int CompareNoCase(const Chaine& a, const Chaine& b) {
   return collator.Compare(a, b);
 }
 
-// Whether `value` lies within the open or inclusive bounds `low`, `high`.
-bool Within(const Chaine& value, const Chaine& low, const Chaine& high, bool withoutCase) {
+// Whether the text of `width` bytes at `value` lies within the open or
+// inclusive bounds at `low` and `high` (`bound` bytes each).
+bool Within(const uint8_t* value, int width, const uint8_t* low, const uint8_t* high, int bound, bool withoutCase) {
+  if (!low[0] && !high[0]) return true;
+  const Chaine text = TextOf(value, width);
   auto compare = withoutCase ? &CompareNoCase : &CompareBytes;
-  if (!low.IsEmpty() && compare(value, low) < 0) return false;
-  if (!high.IsEmpty() && compare(value, high) > 0) return false;
+  if (low[0] && compare(text, TextOf(low, bound)) < 0) return false;
+  if (high[0] && compare(text, TextOf(high, bound)) > 0) return false;
   return true;
 }
 
@@ -252,11 +255,11 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
     std::memcpy(&state, record + s.state->offset, sizeof state);
     if (chosen != ListReportSpec::kStateAll && state != chosen) return false;
   }
-  if (!Within(TextOf(record + s.code.offset, s.code.width), provider.Bound(s.CodeFrom(), s.codeWidth),
-              provider.Bound(s.CodeTo(), s.codeWidth), false))
-    return false;
-  return Within(TextOf(record + s.name.offset, s.name.width), provider.Bound(s.NameFrom(), s.nameWidth),
-                provider.Bound(s.NameTo(), s.nameWidth), s.namesWithoutCase);
+  const uint8_t* criteria = provider.CriteriaData();
+  return Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(), s.codeWidth,
+                false) &&
+         Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(), criteria + s.NameTo(), s.nameWidth,
+                s.namesWithoutCase);
 }
 
 void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {

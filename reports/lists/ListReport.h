@@ -84,6 +84,7 @@ class SPrintList : public SPrintOption {
   ~SPrintList() override;
   const ListReportSpec& Spec() const { return m_spec; }
   std::vector<uint8_t>& Criteria() { return m_criteria; }
+  const uint8_t* CriteriaData() const { return m_criteria.data(); }
   EDataTable& Table() { return *m_table; }
   // Sets a bound of the criteria record (cut to its width less one).
   void SetBound(int offset, int width, const Chaine& text);

@@ -219,7 +219,18 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
-                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k")}));
+                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
+                              QStringLiteral("Do&nnées")}));
+  // The lists of the reference tables, last.
+  QMenu* data = prints->actions().last()->menu();
+  ASSERT_TRUE(data);
+  QStringList referenceLists;
+  for (QAction* item : data->actions()) referenceLists << item->text();
+  EXPECT_EQ(referenceLists, (QStringList{QStringLiteral("&Banques..."), QStringLiteral("Codes &Remises..."),
+                                QStringLiteral("Commerciaux / Vendeurs..."), QStringLiteral("Dépôts..."),
+                                QStringLiteral("De&vises..."), QStringLiteral("Fami&lles de clients..."),
+                                QStringLiteral("Familles de fournisseurs..."), QStringLiteral("Fa&milles d'articles..."),
+                                QStringLiteral("Frais de &port..."), QStringLiteral("&Promotions ou Soldes...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
