@@ -13,7 +13,9 @@
 #include "data/EFilters.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "business/company/CHistDev.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDate.h"
 #include "framework/tervil/CFilterTableStorage.h"
 #include "reports/framework/COptionRanges.h"
 #include "ui/controls/GEditCombo.h"
@@ -185,6 +187,21 @@ TEST_F(ListReportRuns, PromotionItemsPlayArticlesThenFamiliesAndNoGenericArticle
                                                  {4, {}}, {5, {"PromItem.CodeItem"}}, {6, {}}});
   EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
   EXPECT_EQ(run.Text(), "0 P1 | 4 | 5 FRUITS | 6 | 0 P2 | 1 | 2 A1 | 2 A2 | 3");
+}
+
+TEST_F(ListReportRuns, ACurrencyPlaysItsRatesAndOneWithoutRateItsRecordAlone) {
+  const ListReportSpec& currencies = *FindListReport(7392);
+  d.Currency("USD", "Dollar", 1.1);
+  d.Add("Devises", {{"Code", "USE"}, {"Libelle", "Sans taux"}});
+  // Two rates of the dollar, the last of a year and the first of the next.
+  CHistDev rates;
+  ASSERT_GE(rates.SetTaux("USD", EDate(2026, 12, 31), 1.1), 0);
+  ASSERT_GE(rates.SetTaux("USD", EDate(2027, 1, 1), 1.2), 0);
+  SPrintList* p = Provider(currencies, "USD", "USE");
+  Apply(*p, nullptr);
+  report_bench::Run run(currencies.modelFamily, {{0, {"Devises.Code"}}, {1, {}}, {2, {"HistDev.Taux"}}, {3, {}}});
+  EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 USD | 1 | 2 1.1 | 2 1.2 | 3 | 0 USE");
 }
 
 TEST_F(ListReportRuns, RepresentativesCompareNamesByBytesAndFilterTheirState) {
