@@ -466,11 +466,11 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
-  CBrowseViewTralon::SetListPrint([](uint32_t table, const std::vector<int32_t>& positions) {
-    const ListReportSpec* list = FindListReport(table);
-    if (list) RunListReport(*list, &positions, QApplication::activeWindow());
-    return list != nullptr;
-  });
+  CBrowseViewTralon::SetListPrint([](uint32_t table) { return FindListReport(table) != nullptr; },
+                                   [](uint32_t table, const std::vector<int32_t>& positions) {
+                                     if (const ListReportSpec* list = FindListReport(table))
+                                       RunListReport(*list, &positions, QApplication::activeWindow());
+                                   });
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
     if (command == CBrowseViewTralon::cmdLettres)

@@ -39,6 +39,7 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/CPrintDefaultPage.h"
 #include "reports/lists/ListReport.h"
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 
@@ -320,6 +321,30 @@ TEST_F(BackOfficeAtScreen, TheBanksListFromItsMenuWritesThePdfOfTheBanksChosen) 
     EXPECT_TRUE(text.contains(u"Liste des banques"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"D Dupont et Fils"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Crédit du Centre"_qs)) << text.toStdString();
+    // From the banks list: the row of "C" clicked, "Imprimer" from its
+    // menu: the dialog prints the selection, the PDF holds that bank only.
+    QMdiSubWindow* list = user.Command(5601);
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, u"C"_qs);
+    ASSERT_GE(row, 0);
+    e2e::ClickCell(grid, row, 0);
+    const QString selected = ToQString(GetFreshTempPdfPath("Liste des banques"));
+    user.Modal([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); }, [&](QWidget* modal) {
+      auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+      ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+      QCheckBox* box = dialog->GetGeneralPage()->GetSelectionBox();
+      ASSERT_TRUE(box);
+      EXPECT_TRUE(box->isVisible() && box->isChecked());
+      ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
+    });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(selected).size() > 0; })) << selected.toStdString();
+    const QString printed = PdfText(selected);
+    QFile::remove(selected);
+    EXPECT_TRUE(printed.contains(u"C Crédit du Centre"_qs)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"Dupont"_qs)) << printed.toStdString();
   });
 }
 
