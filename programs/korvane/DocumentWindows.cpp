@@ -76,6 +76,7 @@
 #include "reports/documents/Journals.h"
 #include "reports/documents/PrintDEB.h"
 #include "reports/documents/PrintListePieces.h"
+#include "reports/lists/ListReport.h"
 #include "reports/documents/PrintRelance.h"
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PrintLettresCheques.h"
@@ -471,6 +472,11 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
+  CBrowseViewTralon::SetListPrint([](uint32_t table) { return FindListReport(table) != nullptr; },
+                                   [](uint32_t table, const std::vector<int32_t>& positions) {
+                                     if (const ListReportSpec* list = FindListReport(table))
+                                       RunListReport(*list, &positions, QApplication::activeWindow());
+                                   });
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
     if (command == CBrowseViewTralon::cmdEtiquettes)
@@ -556,7 +562,9 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
-      default: break;
+      default:
+        if (const ListReportSpec* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());
+        break;
     }
   };
   targets.journal = [](CTralonApp& a, uint8_t type, bool discounts) {

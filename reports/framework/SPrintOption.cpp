@@ -285,6 +285,20 @@ Chaine GetTempPdfPath(const Chaine& title) {
   return path + FromQString(plandor::PdfFileName(ToQString(title)));
 }
 
+Chaine GetFreshTempPdfPath(const Chaine& title) {
+  const Chaine first = GetTempPdfPath(title);
+  if (first.IsEmpty()) return first;
+  const QString path = ToQString(first);
+  QFileInfo info(path);
+  const QString stem = info.completeBaseName(), folder = info.absolutePath();
+  for (int n = 1; n < 10000; ++n) {
+    const QString candidate = n == 1 ? path : folder + u'/' + stem + QStringLiteral(" (%1).pdf").arg(n);
+    // A link counts as a file there: it is never followed.
+    if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink()) return FromQString(candidate);
+  }
+  return Chaine();
+}
+
 Chaine DesktopPdfPath(const Chaine& title) { return FromQString(plandor::ProposedPdfPath(ToQString(title))); }
 
 Chaine AskPdfFile(const Chaine& caption, const Chaine& title, QWidget* parent) {
@@ -320,10 +334,11 @@ bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered, QWidge
   return false;
 }
 
-bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title, bool exportOffered) {
+bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title, bool exportOffered,
+                       bool freshName) {
   switch (command) {
     case ID_REPORT_PDF: {
-      const Chaine path = GetTempPdfPath(title);
+      const Chaine path = freshName ? GetFreshTempPdfPath(title) : GetTempPdfPath(title);
       if (path.IsEmpty()) return false;
       provider.SetOutputKind(SPrintBase::kOutputPdf);
       provider.SetPrinterId(SPrintOption::kPrinterPdf);
@@ -345,14 +360,24 @@ bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title,
 }
 
 int PlayTableList(SReport* handle, EDataTable& table, const void* options, int optionsSize) {
+  return PlayTableList(handle, table, options, optionsSize, TableListHooks());
+}
+
+int PlayTableList(SReport* handle, EDataTable& table, const void* options, int optionsSize,
+                  const TableListHooks& hooks) {
   auto* provider = static_cast<SPrintOption*>(handle->pProvider);
   TReportTralon report(handle);
   provider->AddOptionsRubric(options, optionsSize);
   provider->ApplyRangeTo(table);
   provider->AddInfosRubrics();
   provider->AddTableRubric(table);
+  if (hooks.registerMore) hooks.registerMore();
   CCondition* condition = provider->GetCondition();
-  auto play = [&]() { return condition && !condition->Evaluate(table.GetBuffer()) ? 1 : report.StartAndPlay(0); };
+  auto play = [&]() {
+    if (condition && !condition->Evaluate(table.GetBuffer())) return 1;
+    const int played = report.StartAndPlay(0);
+    return hooks.afterRecord && played ? hooks.afterRecord(report, played) : played;
+  };
   if (provider->m_printSelection && !provider->Selection().empty()) {
     for (int32_t position : provider->Selection()) {
       if (table.RePos(position) < 0) continue;

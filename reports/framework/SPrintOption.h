@@ -170,6 +170,10 @@ int ReportMode(int command);
 // A PDF of `title` in the user's private temporary folder (0700, the
 // user's own); empty when no such folder can be had.
 Chaine GetTempPdfPath(const Chaine& title);
+// The same, under a name no file of that folder has yet: "<title>.pdf",
+// else "<title> (2).pdf" and so on, so that a file placed there is never
+// replaced.
+Chaine GetFreshTempPdfPath(const Chaine& title);
 
 // The PDF of `title` proposed on the user's desktop (in the home folder
 // when there is no desktop folder), or in the folder of the last PDF the
@@ -192,10 +196,21 @@ bool PrepareOutput(SPrintOption*& provider, int command, bool faxOffered = false
 // the export only when `exportOffered`. False for a cancel, a PDF without
 // a temporary folder or an export not offered; the provider stays the
 // caller's.
-bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title, bool exportOffered = true);
+// With `freshName`, the PDF goes to GetFreshTempPdfPath(title).
+bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title, bool exportOffered = true,
+                       bool freshName = false);
 
 // The generic list call-back: options rubric, range and order, "Infos",
 // the table's buffer under its name, then section 0 per record (the
 // selection's records in its order when printing the selection), stopping
 // at the first refused section. The table is the caller's.
 int PlayTableList(SReport* handle, EDataTable& table, const void* options = nullptr, int optionsSize = 0);
+// What a list adds to PlayTableList: the buffers it registers after the
+// table's, and the sections it plays after each section 0 (given what that
+// play returned; 0 stops the run).
+struct TableListHooks {
+  std::function<void()> registerMore;
+  std::function<int(TReportTralon& report, int played)> afterRecord;
+};
+int PlayTableList(SReport* handle, EDataTable& table, const void* options, int optionsSize,
+                  const TableListHooks& hooks);

@@ -86,6 +86,15 @@ std::function<void(int, bool, const std::vector<int32_t>&)>& PartyReport() {
   return run;
 }
 
+struct ListPrints {
+  std::function<bool(uint32_t)> has;
+  std::function<void(uint32_t, const std::vector<int32_t>&)> print;
+};
+ListPrints& ListPrint() {
+  static ListPrints prints;
+  return prints;
+}
+
 std::function<void(std::vector<uint8_t>)>& PendingCustomer() {
   static std::function<void(std::vector<uint8_t>)> keep;
   return keep;
@@ -227,6 +236,15 @@ void CBrowseViewTralon::SetAssemblage(AssemblageRun run) { BrowseAssemblage() = 
 
 void CBrowseViewTralon::SetPartyReport(std::function<void(int, bool, const std::vector<int32_t>&)> run) {
   PartyReport() = std::move(run);
+}
+
+void CBrowseViewTralon::SetListPrint(std::function<bool(uint32_t)> has,
+                                     std::function<void(uint32_t, const std::vector<int32_t>&)> print) {
+  ListPrint() = {std::move(has), std::move(print)};
+}
+
+void CBrowseViewTralon::PrintList(uint32_t tableId, const std::vector<int32_t>& positions) {
+  if (ListPrint().has && ListPrint().has(tableId) && ListPrint().print) ListPrint().print(tableId, positions);
 }
 
 void CBrowseViewTralon::SetPendingCustomer(std::function<void(std::vector<uint8_t>)> keep) {
@@ -447,8 +465,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdDelete:
       if (t == kHistoTransferts) return rows == 1;
       return rows > 0 && (view || In(t, {kEtatsAffaire, kObjets, kRaccourcis, kBons, kEtatsDevis, kReservArt}));
-    // No list report exists yet for any table.
-    case cmdPrint: return false;
+    case cmdPrint: return rows > 0 && ListPrint().has && ListPrint().has(t);
     case cmdRequery: return true;
     case cmdEmail: return rows > 0 && In(t, {kClients, kFourn, kConnexions, kContacts});
     case cmdWeb: return rows > 0 && In(t, {kClients, kFourn, kContacts});

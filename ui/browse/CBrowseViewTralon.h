@@ -122,6 +122,12 @@ class CBrowseViewTralon : public CBrowseView {
   // the supplier list from the customer list. Without one those commands
   // stay disabled.
   static void SetPartyReport(std::function<void(int command, bool suppliers, const std::vector<int32_t>& positions)> run);
+  // Prints the list report of table `table` of the records at the selected
+  // positions ("Imprimer", enabled with a selection when `has` says the
+  // table has a list report). Without one the command stays disabled.
+  static void SetListPrint(std::function<bool(uint32_t table)> has,
+                           std::function<void(uint32_t table, const std::vector<int32_t>& positions)> print);
+  void PrintList(uint32_t tableId, const std::vector<int32_t>& positions) override;
   // The HTML page of the article or customer list (20040): its table, its
   // current record and the selected positions. Without one the command
   // stays disabled.

@@ -33,6 +33,15 @@
 #include "ui/browse/CCliSearchPanel.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/e2e/KorvaneRun.h"
+#include "tests/fixtures/PdfText.h"
+#include "business/parties/CBanque.h"
+#include "dict/Banque.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/CPrintDefaultPage.h"
+#include "reports/lists/ListReport.h"
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 
 namespace back_office_screen_test {
 
@@ -278,6 +287,64 @@ TEST_F(BackOfficeAtScreen, PaymentsTypedShowBehindTheSaveQuestion) {
     ASSERT_GE(behind.size(), 2u);
     EXPECT_EQ(behind[0].value(mode).toStdString() + " " + behind[0].value(amount).toStdString(), "ES 10,00");
     EXPECT_EQ(behind[1].value(mode).toStdString() + " " + behind[1].value(amount).toStdString(), "CB 5,00");
+  });
+}
+
+// The banks list from "Impressions > Données > Banques...": the criteria
+// page shown by a click on its tab, a code typed into "Du :", "Générer un
+// PDF" from the output button's menu; the PDF in the user's private
+// temporary folder lists the banks from that code on, under the list's
+// title.
+TEST_F(BackOfficeAtScreen, TheBanksListFromItsMenuWritesThePdfOfTheBanksChosen) {
+  m_korvane.Session([&](Driver& user) {
+    CBanque banks;
+    for (const auto& [code, name] : {std::pair{"C", "Crédit du Centre"}, std::pair{"D", "Dupont et Fils"}}) {
+      banks.InitBuffer();
+      auto* r = static_cast<uint8_t*>(banks.GetBuffer());
+      RecordPutText(r, CBanque::kCode, dict::Banque::Code.width, code);
+      RecordPutText(r, dict::Banque::NomBanque.offset, dict::Banque::NomBanque.width, name);
+      ASSERT_GE(banks.Insert(), 0);
+    }
+    const QString pdf = ToQString(GetFreshTempPdfPath("Liste des banques"));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Banques..."_qs}); }, [&](QWidget* modal) {
+      auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+      ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+      EXPECT_EQ(dialog->windowTitle(), u"Impression Liste des banques"_qs);
+      user.ShowPage(dialog->GetCriteriaPage());
+      user.Type(user.Find(dialog->GetCriteriaPage(), 25678), u"D"_qs);
+      ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
+    });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"Liste des banques"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"D Dupont et Fils"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Crédit du Centre"_qs)) << text.toStdString();
+    // From the banks list: the row of "C" clicked, "Imprimer" from its
+    // menu: the dialog prints the selection, the PDF holds that bank only.
+    QMdiSubWindow* list = user.Command(5601);
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, u"C"_qs);
+    ASSERT_GE(row, 0);
+    e2e::ClickCell(grid, row, 0);
+    const QString selected = ToQString(GetFreshTempPdfPath("Liste des banques"));
+    user.Modal([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); }, [&](QWidget* modal) {
+      auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+      ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+      QCheckBox* box = dialog->GetGeneralPage()->GetSelectionBox();
+      ASSERT_TRUE(box);
+      EXPECT_TRUE(box->isVisible() && box->isChecked());
+      ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
+    });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(selected).size() > 0; })) << selected.toStdString();
+    const QString printed = PdfText(selected);
+    QFile::remove(selected);
+    EXPECT_TRUE(printed.contains(u"C Crédit du Centre"_qs)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"Dupont"_qs)) << printed.toStdString();
   });
 }
 

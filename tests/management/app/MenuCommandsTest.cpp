@@ -224,6 +224,19 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
                               QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes"),
                               QStringLiteral("Chiffre d'affaires")}));
+  // The lists of the reference tables, then the suppliers'.
+  QMenu* data = nullptr;
+  for (QAction* item : prints->actions())
+    if (item->menu() && item->menu()->title() == QStringLiteral("Do&nnées")) data = item->menu();
+  ASSERT_TRUE(data);
+  QStringList referenceLists;
+  for (QAction* item : data->actions()) referenceLists << item->text();
+  EXPECT_EQ(referenceLists, (QStringList{QStringLiteral("&Banques..."), QStringLiteral("Codes &Remises..."),
+                                QStringLiteral("Commerciaux / Vendeurs..."), QStringLiteral("Dépôts..."),
+                                QStringLiteral("De&vises..."), QStringLiteral("Fami&lles de clients..."),
+                                QStringLiteral("Familles de fournisseurs..."), QStringLiteral("Fa&milles d'articles..."),
+                                QStringLiteral("Frais de &port..."), QStringLiteral("&Promotions ou Soldes..."),
+                                QStringLiteral(""), QStringLiteral("&Fournisseurs...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {

@@ -1,0 +1,403 @@
+#include "reports/lists/ListReport.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cstring>
+
+#include "base/LocaleCollator.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CFamille.h"
+#include "business/catalogue/CPromo.h"
+#include "business/catalogue/CRemise.h"
+#include "business/company/CDevises.h"
+#include "business/company/CHistDev.h"
+#include "business/parties/CFactPeriode.h"
+#include "business/parties/CFormule.h"
+#include "business/documents/CFraisPort.h"
+#include "business/parties/CBanque.h"
+#include "business/parties/CFamCli.h"
+#include "business/parties/CRepresentant.h"
+#include "data/EAppServices.h"
+#include "dict/Banque.h"
+#include "dict/Depot.h"
+#include "dict/Devises.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/FamilleFourn.h"
+#include "dict/FraisPort.h"
+#include "dict/Promo.h"
+#include "dict/Remise.h"
+#include "dict/Representant.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "reports/framework/COptionPeriode.h"
+#include "reports/framework/COptionRanges.h"
+#include "reports/framework/COptionReferenceRanges.h"
+#include "reports/framework/ReportHelpers.h"
+
+namespace {
+
+enum { kStringRightRefused = 5805 };
+
+using P = CPrintDefaultPage;
+constexpr unsigned kGeneralControls = P::hasSelection | P::hasDynamicSort | P::hasAscending | P::hasModel;
+
+// The text of a record field or criteria bound, up to its zero.
+Chaine TextOf(const uint8_t* at, int width) {
+  return Chaine(reinterpret_cast<const char*>(at), static_cast<int>(strnlen(reinterpret_cast<const char*>(at), width)));
+}
+
+template <class Page>
+CPrintDefaultPage* MakePage() {
+  return new Page;
+}
+
+template <class Table>
+std::unique_ptr<EDataTable> Make() {
+  return std::make_unique<Table>();
+}
+const char* Code(const uint8_t* record) { return reinterpret_cast<const char*>(record); }
+
+// Grid lines of a discount code: 1 each, then 2.
+const ListDependent kDiscountLines{
+    &Make<CRemiseGrille>,
+    [](EDataTable& t, const uint8_t* r) { t.SetKeyRange(0, r, dict::Remise::CodeRemise.width, r, dict::Remise::CodeRemise.width); },
+    -1, 1, -1, 2, true};
+// Formulas of a representative: 1 then 2 each, then 3.
+const ListDependent kFormulas{
+    &Make<CFormule>, [](EDataTable& t, const uint8_t* r) { static_cast<CFormule&>(t).SetRangeRepresentant(r); }, -1, 1,
+    2, 3, true};
+// Rates of a currency: 1 before the first, 2 each, 3 after the last.
+const ListDependent kRates{
+    &Make<CHistDev>, [](EDataTable& t, const uint8_t* r) { static_cast<CHistDev&>(t).SetRangeDevise(Code(r)); }, 1, 2,
+    -1, 3, false};
+// Periodic invoicing of a customer family (party kind 1).
+const ListDependent kPeriodic{
+    &Make<CFactPeriode>,
+    [](EDataTable& t, const uint8_t* r) { static_cast<CFactPeriode&>(t).SetRangeTiers(1, Code(r)); }, 1, 2, -1, 3,
+    false};
+// The articles of a promotion (1, 2, 3), then its families (4, 5, 6); its
+// generic-article items are not printed.
+const ListDependent kPromoArticles{
+    &Make<CPromItem>,
+    [](EDataTable& t, const uint8_t* r) {
+      static_cast<CPromItem&>(t).SelectArticles(TextOf(r, dict::Promo::CodePromo.width));
+    },
+    1, 2, -1, 3, false};
+const ListDependent kPromoFamilies{
+    &Make<CPromItem>,
+    [](EDataTable& t, const uint8_t* r) {
+      static_cast<CPromItem&>(t).SelectFamilles(TextOf(r, dict::Promo::CodePromo.width));
+    },
+    4, 5, -1, 6, false};
+
+const ListReportSpec kBanks{dict::Banque::kTableId, 20056, "Impression Banques", "Liste des banques", false, 4419,
+                            &MakePage<COptionBanque>, dict::Banque::Code, dict::Banque::NomBanque, 7, 33, true, false,
+                            false, nullptr, &MakeListTable<CBanque>};
+const ListReportSpec kDiscounts{dict::Remise::kTableId, 20060, "Codes Remises", "Liste des codes remises", false,
+                                4426, &MakePage<COptionCodesRemises>, dict::Remise::CodeRemise, dict::Remise::Texte5,
+                                5, 33, false, false, false, nullptr, &MakeListTable<CRemise>, {kDiscountLines}};
+const ListReportSpec kRepresentatives{dict::Representant::kTableId, 20064, "ImpressionRepresent",
+                                      "Liste des commerciaux", true, 4427, &MakePage<COptionRepresentant>,
+                                      dict::Representant::Code, dict::Representant::Nom, 7, 52, false, true, true,
+                                      &dict::Representant::Etat, &MakeListTable<CRepresentant>, {kFormulas}};
+const ListReportSpec kDepots{dict::Depot::kTableId, 20521, "ImpressionDepots", "Liste des dépôts", true, 4761,
+                             &MakePage<COptionDepots>, dict::Depot::Code, dict::Depot::Libelle, 5, 33, false, false,
+                             false, nullptr, &MakeListTable<CDepot>};
+const ListReportSpec kCurrencies{dict::Devises::kTableId, 20112, "Impression Devises", "Liste des devises", true, 4420,
+                                 &MakePage<COptionDevises>, dict::Devises::Code, dict::Devises::Libelle, 9, 33, false,
+                                 false, false, nullptr, &MakeListTable<CDevises>, {kRates}};
+const ListReportSpec kCustomerFamilies{dict::FamCli::kTableId, 20057, "Familles de clients",
+                                       "Liste des familles clients", true, 4430, &MakePage<COptionFamCli>,
+                                       dict::FamCli::Code, dict::FamCli::Libelle, 7, 33, false, true, true, nullptr,
+                                       &MakeListTable<CFamCli>, {kPeriodic}};
+const ListReportSpec kSupplierFamilies{dict::FamilleFourn::kTableId, 20105, "FamillesFourn",
+                                       "Liste des familles fournisseurs", true, 4421, &MakePage<COptionFamFrn>,
+                                       dict::FamilleFourn::Code, dict::FamilleFourn::Libelle, 7, 33, false, true, true,
+                                       nullptr, &MakeListTable<CFamilleFourn>};
+const ListReportSpec kArticleFamilies{dict::Famille::kTableId, 20021, "Familles Articles",
+                                      "Liste des familles d'articles", true, 4431, &MakePage<COptionFamilleArticle>,
+                                      dict::Famille::Code, dict::Famille::Libelle, 9, 33, false, true, true, nullptr,
+                                      &MakeListTable<CFamille>};
+const ListReportSpec kShippingCosts{dict::FraisPort::kTableId, 20059, "Impression FraisPort",
+                                    "Liste des frais de port", true, 4432, &MakePage<COptionFraisPort>,
+                                    dict::FraisPort::Code, dict::FraisPort::Nom, 7, 33, false, false, false, nullptr,
+                                    &MakeListTable<CFraisPort>};
+const ListReportSpec kPromotions{dict::Promo::kTableId, 20192, "Promotions", "Liste des Promotions ou Soldes", true,
+                                 4473, &MakePage<COptionPrintPromotion>, dict::Promo::CodePromo, dict::Promo::Libelle,
+                                 11, 33, true, false, false, nullptr, &MakeListTable<CPromo>,
+                                 {kPromoArticles, kPromoFamilies}};
+
+// Byte order as unsigned characters: a prefix is lower.
+int CompareBytes(const Chaine& a, const Chaine& b) {
+  const int common = std::min(a.GetLength(), b.GetLength());
+  const int c = std::memcmp(a.GetString(), b.GetString(), common);
+  if (c) return c < 0 ? -1 : 1;
+  return a.GetLength() < b.GetLength() ? -1 : a.GetLength() > b.GetLength() ? 1 : 0;
+}
+
+int CompareNoCase(const Chaine& a, const Chaine& b) {
+  static const LocaleCollator collator(0x1);
+  return collator.Compare(a, b);
+}
+
+// Whether the text of `width` bytes at `value` lies within the open or
+// inclusive bounds at `low` and `high` (`bound` bytes each).
+bool Within(const uint8_t* value, int width, const uint8_t* low, const uint8_t* high, int bound, bool withoutCase) {
+  if (!low[0] && !high[0]) return true;
+  const Chaine text = TextOf(value, width);
+  auto compare = withoutCase ? &CompareNoCase : &CompareBytes;
+  if (low[0] && compare(text, TextOf(low, bound)) < 0) return false;
+  if (high[0] && compare(text, TextOf(high, bound)) > 0) return false;
+  return true;
+}
+
+// A text bound of `width` bytes: low zero-filled, high 0xFF-filled after
+// the text up to the last byte but one.
+void PutBound(uint8_t* to, int width, const Chaine& text, bool high) {
+  std::memset(to, 0, width);
+  const int length = std::min(text.GetLength(), width - 1);
+  std::memcpy(to, text.GetString(), length);
+  if (high)
+    for (int i = length; i < width - 1; ++i) to[i] = 0xFF;
+}
+
+// Plays the records of `dependent` under the current record, in `table`
+// (made once per run, shared by the dependents of one table so that the
+// name registered reads the buffer being played).
+class DependentPlayer {
+ public:
+  DependentPlayer(const ListDependent& dependent, EDataTable& table) : m_dependent(dependent), m_table(&table) {}
+  int Play(TReportTralon& report, const uint8_t* record) {
+    const ListDependent& d = m_dependent;
+    d.restrict(*m_table, record);
+    bool any = false;
+    for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
+      if (!any && d.before >= 0) report.Play(d.before);
+      any = true;
+      const int played = report.Play(d.each);
+      if (!played) return 0;
+      if (d.eachOk >= 0 && !report.Play(d.eachOk)) return 0;
+    }
+    if (d.after >= 0 && (any || d.afterAlways) && !report.Play(d.after)) return 0;
+    return 1;
+  }
+
+ private:
+  const ListDependent& m_dependent;
+  EDataTable* m_table;
+};
+
+}  // namespace
+
+Chaine ListReportSpec::ReportTitle() const {
+  return previewTitle ? FromQString(LoadText(CPrintListDlg::kStringPreview)) + Chaine(title) : Chaine(title);
+}
+
+const ListReportSpec& BanksList() { return kBanks; }
+
+const std::vector<const ListReportSpec*>& ListReports() {
+  static const std::vector<const ListReportSpec*> lists = {
+      &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
+      &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions};
+  return lists;
+}
+
+const ListReportSpec* FindListReport(uint32_t tableId) {
+  for (const ListReportSpec* spec : ListReports())
+    if (spec->tableId == tableId) return spec;
+  return nullptr;
+}
+
+const ListReportSpec* FindListCommand(int command) {
+  for (const ListReportSpec* spec : ListReports())
+    if (spec->command == command) return spec;
+  return nullptr;
+}
+
+// --- SPrintList ---------------------------------------------------------------------
+
+SPrintList::SPrintList(const ListReportSpec& spec)
+    : m_spec(spec),
+      m_criteria(spec.CriteriaSize(), 0),
+      m_table(spec.makeTable ? spec.makeTable() : std::make_unique<EDataTable>(static_cast<int>(spec.tableId), nullptr)) {
+  m_tableId = static_cast<int>(spec.tableId);
+  SetModelFamily(spec.modelFamily);
+  if (spec.state) SetState(ListReportSpec::kStateAll);
+}
+
+SPrintList::~SPrintList() { m_table.reset(); }
+
+void SPrintList::SetBound(int offset, int width, const Chaine& text) {
+  std::memset(m_criteria.data() + offset, 0, width);
+  std::memcpy(m_criteria.data() + offset, text.GetString(), std::min(text.GetLength(), width - 1));
+}
+
+Chaine SPrintList::Bound(int offset, int width) const { return TextOf(m_criteria.data() + offset, width); }
+
+int16_t SPrintList::State() const {
+  int16_t state = ListReportSpec::kStateAll;
+  if (m_spec.state) std::memcpy(&state, m_criteria.data() + m_spec.StateOffset(), sizeof state);
+  return state;
+}
+
+void SPrintList::SetState(int16_t state) {
+  if (m_spec.state) std::memcpy(m_criteria.data() + m_spec.StateOffset(), &state, sizeof state);
+}
+
+bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
+  const ListReportSpec& s = provider.Spec();
+  if (s.state) {
+    const int16_t chosen = provider.State();
+    int16_t state = 0;
+    std::memcpy(&state, record + s.state->offset, sizeof state);
+    if (chosen != ListReportSpec::kStateAll && state != chosen) return false;
+  }
+  const uint8_t* criteria = provider.CriteriaData();
+  return Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(), s.codeWidth,
+                false) &&
+         Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(), criteria + s.NameTo(), s.nameWidth,
+                s.namesWithoutCase);
+}
+
+void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
+  const ListReportSpec& s = provider.Spec();
+  sKeyRange& range = provider.KeyRange();
+  const int key = range.key;
+  range = sKeyRange();
+  range.key = key;
+  provider.m_bounded = 0;
+  if (!sort || sort->Count() == 0) return;
+  const uint32_t field = sort->GetField(0);
+  int from = 0, width = 0, fieldWidth = 0;
+  if (field == s.code.id) {
+    from = s.CodeFrom();
+    width = s.codeWidth;
+    fieldWidth = s.code.width;
+  } else if (field == s.name.id && !s.namesWithoutCase) {
+    // Names compared without case have no byte range: the key's order
+    // would leave out "MARTIN" from "martin" to "MARTINZ". The filter
+    // applies their bounds.
+    from = s.NameFrom();
+    width = s.nameWidth;
+    fieldWidth = s.name.width;
+  } else {
+    return;
+  }
+  const Chaine low = provider.Bound(from, width);
+  const Chaine high = provider.Bound(from + width, width);
+  if (high.IsEmpty()) return;
+  PutBound(range.low, fieldWidth, low, false);
+  PutBound(range.high, fieldWidth, high, true);
+  range.lowLength = range.highLength = fieldWidth;
+  provider.m_bounded = 1;
+}
+
+// --- CPrintListDlg ------------------------------------------------------------------
+
+CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
+    : CPrintDlg(static_cast<int>(provider->Spec().tableId), provider, 0, parent),
+      m_provider(provider),
+      m_general(new COptionDefault(provider->Spec().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
+      m_criteria(provider->Spec().makeCriteriaPage()) {
+  std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
+  if (provider->Spec().state) provider->SetState(ListReportSpec::kStateAll);
+  AddOptionPage(m_general);
+  AddOptionPage(m_criteria);
+  SetReportName(FromQString(LoadText(kStringReportName)) + Chaine(provider->Spec().title));
+  setWindowTitle(ToQString(GetReportName()));
+}
+
+CPrintListDlg::~CPrintListDlg() = default;
+
+bool CPrintListDlg::OnInitDialog() {
+  CPrintDlg::OnInitDialog();
+  setWindowTitle(ToQString(GetReportName()));
+  SetAdvancedExportEnabled(m_provider->Spec().exportEnabled);
+  return true;
+}
+
+bool CPrintListDlg::ApplyOptions() {
+  CPrintDlg::ApplyOptions();
+  SPrintList& p = *m_provider;
+  const ListReportSpec& s = p.Spec();
+  auto* ranges = dynamic_cast<COptionRanges*>(m_criteria);
+  if (ranges && m_criteria->IsShown() && ranges->GetRangeCount() >= 2) {
+    p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
+    p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
+    p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(1)));
+    p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(1)));
+    if (s.state) p.SetState(static_cast<int16_t>(ranges->GetState()));
+  }
+  // The saved filter's condition is evaluated on each record, never
+  // turned into a query.
+  p.SetCondition(s.savedFilter && m_criteria->IsShown() ? m_criteria->GetCondition() : nullptr);
+  const int key = GetSortKeyNumber();
+  if (key >= 0) p.KeyRange().key = key;
+  ListKeyRange(p, GetSortIndex());
+  p.Table().SetFilter(&p, 0);
+  return true;
+}
+
+// --- the run ------------------------------------------------------------------------
+
+int ListReportCallback(SReport* handle) {
+  auto* provider = static_cast<SPrintList*>(handle->pProvider);
+  const ListReportSpec& s = provider->Spec();
+  std::vector<std::pair<std::unique_ptr<EDataTable> (*)(), std::unique_ptr<EDataTable>>> tables;
+  std::vector<DependentPlayer> dependents;
+  for (const ListDependent& dependent : s.dependents) {
+    auto same = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == dependent.make; });
+    if (same == tables.end()) {
+      tables.emplace_back(dependent.make, dependent.make());
+      same = tables.end() - 1;
+    }
+    dependents.emplace_back(dependent, *same->second);
+  }
+  TableListHooks hooks;
+  if (!dependents.empty()) {
+    // Each dependent table right after the main table, under its name.
+    hooks.registerMore = [&] {
+      for (const auto& [make, table] : tables)
+        if (table->GetRubric())
+          AddRubricToReport(table->GetRubric()->GetName(), table->GetBuffer(), provider->GetEngineParams());
+    };
+    hooks.afterRecord = [&](TReportTralon& report, int) {
+      const auto* record = static_cast<const uint8_t*>(provider->Table().GetBuffer());
+      for (DependentPlayer& dependent : dependents)
+        if (!dependent.Play(report, record)) return 0;
+      return 1;
+    };
+  }
+  const int ended =
+      PlayTableList(handle, provider->Table(), provider->Criteria().data(), s.CriteriaSize(), hooks);
+  return ended ? 0 : 1;
+}
+
+void RunListReport(const ListReportSpec& spec, const std::vector<int32_t>* positions, QWidget* parent) {
+  if (!EWistral::HasRight(spec.command)) {
+    Chaine text;
+    text.LoadString(kStringRightRefused);
+    EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return;
+  }
+  auto* provider = new SPrintList(spec);
+  if (positions) provider->Selection() = *positions;
+  provider->SetDocumentTitle(spec.title);
+  int command = 0;
+  std::unique_ptr<EIxIndex> index;
+  {
+    CPrintListDlg dialog(provider, parent);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+    if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
+  }
+  if (!PrepareTempOutput(*provider, command, Chaine(spec.title), spec.exportEnabled, true)) {
+    delete provider;
+    return;
+  }
+  provider->RunReport(index.get(), &ListReportCallback, spec.ReportTitle());
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The list reports of the reference tables, described as data: one
+// ListReportSpec per list (its table, model family, title, criteria record,
+// how its bounds compare, its dependent sections, its right and export)
+// drives one builder (RunListReport), one dialog (CPrintListDlg), one
+// record filter and one call-back (ListReportCallback).
+//
+// The criteria record is code-from, code-to, name-from, name-to (texts,
+// zero-terminated, an empty text an open bound), then a 16-bit state when
+// the list has one; it is handed to the models as the structure named like
+// the model family.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "framework/ketrine/DLayout.h"
+#include "reports/framework/CPrintDlg.h"
+#include "reports/framework/SPrintOption.h"
+
+class CPrintDefaultPage;
+class COptionRanges;
+class EDataTable;
+class QWidget;
+class SPrintList;
+
+// The records of a dependent table played under each record of a list:
+// those `restrict` selects in the table `make` gives for the record.
+// Section `before` before the first (its result unused), `each` for each,
+// `eachOk` after each that played, `after` after the last (also with none
+// when `afterAlways`); -1 for none.
+struct ListDependent {
+  std::unique_ptr<EDataTable> (*make)();
+  void (*restrict)(EDataTable& table, const uint8_t* record);
+  int before;
+  int each;
+  int eachOk;
+  int after;
+  bool afterAlways;
+};
+
+struct ListReportSpec {
+  enum { kStateAll = 2 };
+  uint32_t tableId;
+  int command;  // the menu command, also the right asked before the dialog
+  const char* modelFamily;
+  const char* title;      // the list's name: the print document's title and the PDF's name
+  bool previewTitle;      // the run's title is "Aperçu " + the name
+  unsigned generalTemplate;
+  CPrintDefaultPage* (*makeCriteriaPage)();
+  DFieldLayout code;
+  DFieldLayout name;
+  int codeWidth;  // of each code bound in the criteria record
+  int nameWidth;
+  bool namesWithoutCase;
+  bool exportEnabled;
+  bool savedFilter;       // the criteria page's saved filter applies
+  const DFieldLayout* state = nullptr;  // the record's state, when the list has the criterion
+  std::unique_ptr<EDataTable> (*makeTable)() = nullptr;  // the filter table (the plain table if null)
+  std::vector<ListDependent> dependents = {};
+
+  int CriteriaSize() const { return 2 * codeWidth + 2 * nameWidth + (state ? 2 : 0); }
+  int CodeFrom() const { return 0; }
+  int CodeTo() const { return codeWidth; }
+  int NameFrom() const { return 2 * codeWidth; }
+  int NameTo() const { return 2 * codeWidth + nameWidth; }
+  int StateOffset() const { return 2 * codeWidth + 2 * nameWidth; }
+  // The run's title.
+  Chaine ReportTitle() const;
+};
+
+// The lists of the "Données" menu.
+const ListReportSpec& BanksList();
+const std::vector<const ListReportSpec*>& ListReports();
+// The list of table `tableId`; null when it has none.
+const ListReportSpec* FindListReport(uint32_t tableId);
+// The list of menu command `command`; null when it has none.
+const ListReportSpec* FindListCommand(int command);
+
+// The provider of one run: the criteria record and the filter table.
+class SPrintList : public SPrintOption {
+ public:
+  explicit SPrintList(const ListReportSpec& spec);
+  ~SPrintList() override;
+  const ListReportSpec& Spec() const { return m_spec; }
+  std::vector<uint8_t>& Criteria() { return m_criteria; }
+  const uint8_t* CriteriaData() const { return m_criteria.data(); }
+  EDataTable& Table() { return *m_table; }
+  // Sets a bound of the criteria record (cut to its width less one).
+  void SetBound(int offset, int width, const Chaine& text);
+  Chaine Bound(int offset, int width) const;
+  int16_t State() const;
+  void SetState(int16_t state);
+
+ private:
+  const ListReportSpec& m_spec;
+  std::vector<uint8_t> m_criteria;
+  std::unique_ptr<EDataTable> m_table;
+};
+
+// Whether `record` meets the criteria of `provider`: the four inclusive
+// bounds (codes byte by byte, names as the list says) and the state.
+bool ListRecordMeets(const SPrintList& provider, const uint8_t* record);
+
+// The key range of the chosen sort: on its first segment when that is the
+// list's code or name and the upper bound of that pair is set; else none.
+// Sets the provider's range and flag (the key number kept).
+void ListKeyRange(SPrintList& provider, const EIxIndex* sort);
+
+// The filter table of a list: `Table` whose walks keep the records that
+// meet the criteria of the provider given to SetFilter.
+template <class Table>
+class TListPrint : public Table {
+ public:
+  bool IsInFilter() override {
+    const auto* provider = static_cast<const SPrintList*>(this->GetFilter());
+    return !provider || ListRecordMeets(*provider, static_cast<const uint8_t*>(this->GetBuffer()));
+  }
+};
+template <class Table>
+std::unique_ptr<EDataTable> MakeListTable() {
+  return std::make_unique<TListPrint<Table>>();
+}
+
+// The report dialog of a list: its general page, then its criteria page.
+class CPrintListDlg : public CPrintDlg {
+ public:
+  enum { kStringPreview = 5551 };
+  CPrintListDlg(SPrintList* provider, QWidget* parent = nullptr);
+  ~CPrintListDlg() override;
+  bool OnInitDialog() override;
+  bool ApplyOptions() override;
+  CPrintDefaultPage* GetGeneralPage() const { return m_general; }
+  CPrintDefaultPage* GetCriteriaPage() const { return m_criteria; }
+
+ private:
+  SPrintList* m_provider;
+  CPrintDefaultPage* m_general;
+  CPrintDefaultPage* m_criteria;
+};
+
+// The call-back of every list: options, range, "Infos", the table and its
+// dependents, section 0 per record and the dependents' sections.
+int ListReportCallback(SReport* handle);
+
+// The list of `spec`, of the records at `positions` when given: the right,
+// the dialog, then the output chosen. A user without the right is told so
+// and gets no dialog.
+void RunListReport(const ListReportSpec& spec, const std::vector<int32_t>* positions, QWidget* parent);

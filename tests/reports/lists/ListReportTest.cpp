@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include <QFile>
+
+#include <QComboBox>
+
+#include "data/EFilters.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "business/company/CHistDev.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/tervil/CFilterTableStorage.h"
+#include "reports/framework/COptionRanges.h"
+#include "ui/controls/GEditCombo.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "tests/business/company/CompanyDossier.h"
+#include "reports/lists/ListReport.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/reports/ReportBench.h"
+
+namespace {
+
+using report_bench::Dossier;
+using Strings = std::vector<std::string>;
+
+class ListReportRuns : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureQt(); }
+  // A provider of `spec` with code and name bounds.
+  static SPrintList* Provider(const ListReportSpec& spec, const char* codeFrom = "", const char* codeTo = "",
+                              const char* nameFrom = "", const char* nameTo = "") {
+    auto* p = new SPrintList(spec);
+    p->SetBound(spec.CodeFrom(), spec.codeWidth, codeFrom);
+    p->SetBound(spec.CodeTo(), spec.codeWidth, codeTo);
+    p->SetBound(spec.NameFrom(), spec.nameWidth, nameFrom);
+    p->SetBound(spec.NameTo(), spec.nameWidth, nameTo);
+    return p;
+  }
+  // What the dialog's apply does after copying the criteria: the range of
+  // the sort, the record filter.
+  static void Apply(SPrintList& p, const EIxIndex* sort) {
+    if (sort) p.KeyRange().key = sort->KeyNumber();
+    ListKeyRange(p, sort);
+    p.Table().SetFilter(&p, 0);
+  }
+  // The codes the list of `p` played in section 0, by `sort`.
+  static Strings Codes(SPrintList* p, const EIxIndex* sort, const char* field = "Banque.Code") {
+    Apply(*p, sort);
+    report_bench::Run run(p->Spec().modelFamily, {{0, {field}}});
+    EXPECT_EQ(run.Play(p, &ListReportCallback, sort), 0);
+    Strings codes;
+    for (const auto& played : run.Of(0)) codes.push_back(played[field]);
+    return codes;
+  }
+  void Banks(std::initializer_list<std::pair<const char*, const char*>> banks) {
+    for (const auto& [code, name] : banks) m_positions.push_back(d.Add("Banque", {{"Code", code}, {"NomBanque", name}}));
+  }
+
+  Dossier d;
+  std::vector<long> m_positions;
+};
+
+TEST_F(ListReportRuns, BanksCodeBoundsSetTheRangeOnlyWithTheirUpperBound) {
+  Banks({{"D", "Dupont"}, {"Cb", "Martin"}, {"C", "Durand"}});
+  const ListReportSpec& banks = BanksList();
+  const EIxIndex byCode = d.Sort("Banque", {"Code"});
+  {
+    SPrintList* p = Provider(banks, "C", "Cz");
+    Apply(*p, &byCode);
+    EXPECT_EQ(p->m_bounded, 1);
+    EXPECT_EQ(Codes(p, &byCode), (Strings{"C", "Cb"}));
+  }
+  {
+    // "Au :" emptied: no range, the filter still applies "Du :".
+    SPrintList* p = Provider(banks, "Cb", "");
+    Apply(*p, &byCode);
+    EXPECT_EQ(p->m_bounded, 0);
+    EXPECT_EQ(Codes(p, &byCode), (Strings{"Cb", "D"}));
+  }
+  {
+    // A sort whose first field is neither code nor name: no range, every
+    // bound by the filter.
+    const EIxIndex byJournal = d.Sort("Banque", {"CodeJournal", "Code"});
+    SPrintList* p = Provider(banks, "C", "Cz", "", "Durand");
+    Apply(*p, &byJournal);
+    EXPECT_EQ(p->m_bounded, 0);
+    EXPECT_EQ(Codes(p, &byJournal), (Strings{"C"}));
+  }
+  {
+    // A lower-case code sorts after every capital: byte order.
+    SPrintList* p = Provider(banks, "", "CZ");
+    EXPECT_EQ(Codes(p, &byCode), (Strings{"C"}));
+  }
+}
+
+TEST_F(ListReportRuns, BankNamesCompareWithoutCaseAndAShorterNameIsLower) {
+  Banks({{"A", "MARTIN"}, {"B", "Martinez"}, {"C", "martinot"}, {"D", "Mart"}, {"E", "Moreau"}});
+  const EIxIndex byName = d.Sort("Banque", {"NomBanque"});
+  SPrintList* p = Provider(BanksList(), "", "", "martin", "MARTINZ");
+  Strings codes = Codes(p, &byName);
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (Strings{"A", "B", "C"}));
+}
+
+TEST_F(ListReportRuns, TheSelectionPlaysInItsOrderSkippingDeletedBanks) {
+  Banks({{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}, {"E", "e"}});
+  const std::vector<int32_t> selection{static_cast<int32_t>(m_positions[3]), static_cast<int32_t>(m_positions[0]),
+                                       static_cast<int32_t>(m_positions[4]), static_cast<int32_t>(m_positions[1])};
+  {
+    SPrintList* p = Provider(BanksList());
+    p->Selection() = selection;
+    p->m_printSelection = 1;
+    EXPECT_EQ(Codes(p, nullptr), (Strings{"D", "A", "E", "B"}));
+  }
+  {
+    // The box unticked: the whole table, the selection unused.
+    SPrintList* p = Provider(BanksList());
+    p->Selection() = selection;
+    EXPECT_EQ(Codes(p, nullptr), (Strings{"A", "B", "C", "D", "E"}));
+  }
+  {
+    EDataTable table(static_cast<int>(BanksList().tableId), nullptr);
+    ASSERT_TRUE(table.DeleteOne(m_positions[0]));
+    SPrintList* p = Provider(BanksList());
+    p->Selection() = selection;
+    p->m_printSelection = 1;
+    EXPECT_EQ(Codes(p, nullptr), (Strings{"D", "E", "B"}));
+  }
+}
+
+TEST_F(ListReportRuns, AnEmptyTableEndsTheReportWithNoSection) {
+  SPrintList* p = Provider(BanksList());
+  Apply(*p, nullptr);
+  report_bench::Run run(BanksList().modelFamily, {{0, {"Banque.Code"}}});
+  EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+  EXPECT_TRUE(run.Sections().empty());
+  EXPECT_TRUE(run.Produced());
+}
+
+TEST_F(ListReportRuns, DependentRecordsPlayTheirSectionsUnderEachRecord) {
+  const ListReportSpec& discounts = *FindListReport(2104);
+  d.Add("Remise", {{"CodeRemise", "R1"}, {"Texte5", "Remise un"}});
+  d.Add("Remise", {{"CodeRemise", "R2"}, {"Texte5", "Sans ligne"}});
+  d.Add("RemiseGrille", {{"CodeRemise", "R1"}, {"CodeGrille", "G1"}});
+  d.Add("RemiseGrille", {{"CodeRemise", "R1"}, {"CodeGrille", "G2"}});
+  d.Add("RemiseGrille", {{"CodeRemise", "R3"}, {"CodeGrille", "G3"}});
+  {
+    SPrintList* p = Provider(discounts);
+    Apply(*p, nullptr);
+    report_bench::Run run(discounts.modelFamily, {{0, {"Remise.CodeRemise"}}, {1, {"RemiseGrille.CodeGrille"}}, {2, {}}});
+    EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 1, 2, 0, 2})) << run.Text();
+  }
+  const ListReportSpec& representatives = *FindListReport(2118);
+  d.Add("Representant", {{"Code", "V1"}, {"Nom", "MARTIN"}, {"Etat", 0}});
+  d.Add("Representant", {{"Code", "V2"}, {"Nom", "martin"}, {"Etat", 1}});
+  d.Add("Formule", {{"CodeRepresentant", "V1"}, {"CodeArticle", "A"}});
+  d.Add("Formule", {{"CodeRepresentant", "V1"}, {"CodeArticle", "B"}});
+  {
+    SPrintList* p = Provider(representatives, "V1", "V2");
+    Apply(*p, nullptr);
+    report_bench::Run run(representatives.modelFamily, {{0, {"Representant.Code"}}, {1, {}}, {2, {}}, {3, {}}});
+    EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 2, 1, 2, 3, 0, 3})) << run.Text();
+  }
+}
+
+TEST_F(ListReportRuns, PromotionItemsPlayArticlesThenFamiliesAndNoGenericArticles) {
+  const ListReportSpec& promotions = *FindListReport(15023);
+  d.Add("Promo", {{"CodePromo", "P1"}, {"Libelle", "Soldes"}});
+  d.Add("Promo", {{"CodePromo", "P2"}, {"Libelle", "Ete"}});
+  d.Add("PromItem", {{"CodePromo", "P1"}, {"TypeItem", 1}, {"CodeItem", "FRUITS"}});
+  d.Add("PromItem", {{"CodePromo", "P1"}, {"TypeItem", 2}, {"CodeItem", "GEN1"}});
+  d.Add("PromItem", {{"CodePromo", "P2"}, {"TypeItem", 0}, {"CodeItem", "A1"}});
+  d.Add("PromItem", {{"CodePromo", "P2"}, {"TypeItem", 0}, {"CodeItem", "A2"}});
+  SPrintList* p = Provider(promotions);
+  Apply(*p, nullptr);
+  report_bench::Run run(promotions.modelFamily, {{0, {"Promo.CodePromo"}}, {1, {}}, {2, {"PromItem.CodeItem"}}, {3, {}},
+                                                 {4, {}}, {5, {"PromItem.CodeItem"}}, {6, {}}});
+  EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 P1 | 4 | 5 FRUITS | 6 | 0 P2 | 1 | 2 A1 | 2 A2 | 3");
+}
+
+TEST_F(ListReportRuns, ACurrencyPlaysItsRatesAndOneWithoutRateItsRecordAlone) {
+  const ListReportSpec& currencies = *FindListReport(7392);
+  d.Currency("USD", "Dollar", 1.1);
+  d.Add("Devises", {{"Code", "USE"}, {"Libelle", "Sans taux"}});
+  // Two rates of the dollar, the last of a year and the first of the next.
+  CHistDev rates;
+  ASSERT_GE(rates.SetTaux("USD", EDate(2026, 12, 31), 1.1), 0);
+  ASSERT_GE(rates.SetTaux("USD", EDate(2027, 1, 1), 1.2), 0);
+  SPrintList* p = Provider(currencies, "USD", "USE");
+  Apply(*p, nullptr);
+  report_bench::Run run(currencies.modelFamily, {{0, {"Devises.Code"}}, {1, {}}, {2, {"HistDev.Taux"}}, {3, {}}});
+  EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 USD | 1 | 2 1.1 | 2 1.2 | 3 | 0 USE");
+}
+
+TEST_F(ListReportRuns, RepresentativesCompareNamesByBytesAndFilterTheirState) {
+  const ListReportSpec& representatives = *FindListReport(2118);
+  d.Add("Representant", {{"Code", "V1"}, {"Nom", "MARTIN"}, {"Etat", 0}});
+  d.Add("Representant", {{"Code", "V2"}, {"Nom", "martin"}, {"Etat", 0}});
+  d.Add("Representant", {{"Code", "V3"}, {"Nom", "MOREAU"}, {"Etat", 1}});
+  EXPECT_EQ(Codes(Provider(representatives, "V1", "V3", "M", "N"), nullptr, "Representant.Code"),
+            (Strings{"V1", "V3"}));
+  // The page never shown: every state.
+  EXPECT_EQ(Codes(Provider(representatives, "V1", "V3"), nullptr, "Representant.Code"), (Strings{"V1", "V2", "V3"}));
+  SPrintList* active = Provider(representatives, "V1", "V3");
+  active->SetState(0);
+  EXPECT_EQ(Codes(active, nullptr, "Representant.Code"), (Strings{"V1", "V2"}));
+  SPrintList* inactive = Provider(representatives, "V1", "V3");
+  inactive->SetState(1);
+  EXPECT_EQ(Codes(inactive, nullptr, "Representant.Code"), (Strings{"V3"}));
+}
+
+TEST_F(ListReportRuns, PromotionLabelsCompareWithoutCase) {
+  const ListReportSpec& promotions = *FindListReport(15023);
+  d.Add("Promo", {{"CodePromo", "P1"}, {"Libelle", "soldes"}});
+  d.Add("Promo", {{"CodePromo", "P2"}, {"Libelle", "SOLDES ETE"}});
+  d.Add("Promo", {{"CodePromo", "P3"}, {"Libelle", "Noel"}});
+  EXPECT_EQ(Codes(Provider(promotions, "", "", "SOLDES", "soldes z"), nullptr, "Promo.CodePromo"),
+            (Strings{"P1", "P2"}));
+}
+
+TEST_F(ListReportRuns, ThePdfGoesToThePrivateFolderBesideAFilePlacedThere) {
+  Banks({{"C", "Crédit du Nord"}, {"D", "Dupont"}});
+  const QString first = ToQString(GetFreshTempPdfPath("Liste des banques"));
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_TRUE(first.endsWith(u"/Liste des banques.pdf"_qs)) << first.toStdString();
+  {
+    QFile placed(first);
+    ASSERT_TRUE(placed.open(QIODevice::WriteOnly));
+    placed.write("placed");
+  }
+  SPrintList* p = Provider(BanksList());
+  Apply(*p, nullptr);
+  ASSERT_TRUE(PrepareTempOutput(*p, ID_REPORT_PDF, "Liste des banques", false, true));
+  const QString pdf = ToQString(p->GetPrefOutputPathName());
+  EXPECT_TRUE(pdf.endsWith(u"/Liste des banques (2).pdf"_qs)) << pdf.toStdString();
+  const QString text = report_bench::PlayProgramModel(p, &ListReportCallback, pdf);
+  EXPECT_TRUE(text.contains(u"Liste des banques"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"C Crédit du Nord D Dupont"_qs)) << text.toStdString();
+  QFile placed(first);
+  ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(placed.readAll(), QByteArray("placed"));
+  placed.close();
+  QFile::remove(first);
+  QFile::remove(pdf);
+  // A cancelled dialog or an export the list does not offer: nothing set.
+  SPrintList* refused = Provider(BanksList());
+  EXPECT_FALSE(PrepareTempOutput(*refused, ID_REPORT_EXPORT, "Liste des banques", false, true));
+  EXPECT_FALSE(PrepareTempOutput(*refused, 0, "Liste des banques", false, true));
+  EXPECT_EQ(refused->m_outputCommand, 0);
+  delete refused;
+}
+
+TEST_F(ListReportRuns, ListsAreFoundByTableAndCommandAndTheirCriteriaHaveTheirSizes) {
+  struct Case {
+    uint32_t table;
+    int command;
+    int size;
+  };
+  const Case cases[] = {{1161, 20056, 80}, {2104, 20060, 76}, {2118, 20064, 120}, {1362, 20521, 76},
+                        {7392, 20112, 84}, {4761, 20057, 80}, {10059, 20105, 80}, {1379, 20021, 84},
+                        {1522, 20059, 80}, {15023, 20192, 88}};
+  for (const Case& c : cases) {
+    const ListReportSpec* spec = FindListReport(c.table);
+    ASSERT_TRUE(spec) << c.table;
+    EXPECT_EQ(FindListCommand(c.command), spec) << c.command;
+    EXPECT_EQ(spec->CriteriaSize(), c.size) << c.table;
+  }
+  EXPECT_EQ(FindListReport(1116), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ListDialogs : public report_bench::DialogTest {};
+
+TEST_F(ListDialogs, AUserWithoutTheListsRightGetsTheMessageAndNoDialog) {
+  EWistral::SetCurrentUser("vendeur", {});
+  const int before = static_cast<int>(m_dossier.Messages().Messages().size());
+  RunListReport(BanksList(), nullptr, nullptr);
+  EXPECT_EQ(static_cast<int>(m_dossier.Messages().Messages().size()), before + 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EWistral::ResetCurrentUser();
+}
+
+TEST_F(ListDialogs, ACustomerFamilyListKeepsTheFamiliesOfTheBoundsAndTheSavedFilter) {
+  std::vector<long> positions;
+  for (const auto& [code, label] : {std::pair{"F1", "Grossistes"}, std::pair{"F2", "Grossistes"},
+                                    std::pair{"F3", "Particuliers"}, std::pair{"F4", "Grossistes"}})
+    positions.push_back(m_dossier.Add("FamCli", {{"Code", code}, {"Libelle", label}}));
+  EFilters filters;
+  CFilterTableStorage storage(&filters);
+  const DRubricTable& table = report_bench::Table("FamCli");
+  Chaine condition;
+  condition.Format("%u=Grossistes", table.FindVariable("Libelle")->GetAccelerator());
+  int32_t id = 0;
+  ASSERT_TRUE(storage.SaveFilter(table.GetFileName(), "Grossistes", condition, id));
+  const ListReportSpec& families = *FindListReport(4761);
+  auto* provider = new SPrintList(families);
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    CPrintDefaultPage* page = dialog.GetCriteriaPage();
+    dialog.ActivatePage(page);
+    auto* ranges = dynamic_cast<COptionRanges*>(page);
+    ASSERT_TRUE(ranges);
+    ranges->GetTo(0)->SetData(positions[2]);
+    ASSERT_GE(page->GetFilterCombo()->findData(id), 0);
+    page->GetFilterCombo()->setCurrentIndex(page->GetFilterCombo()->findData(id));
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  ASSERT_NE(provider->GetCondition(), nullptr);
+  EXPECT_EQ(provider->Bound(families.CodeTo(), families.codeWidth), Chaine("F3"));
+  report_bench::Run run(families.modelFamily, {{0, {"FamCli.Code"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 F1 | 0 F2");
+}
+
+TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing) {
+  for (const ListReportSpec* spec : ListReports()) {
+    auto provider = std::make_unique<SPrintList>(*spec);
+    CPrintListDlg dialog(provider.get());
+    Show(dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Impression ") + ToQString(Chaine(spec->title)));
+    EXPECT_EQ(dialog.GetPageCount(), 2);
+    EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), spec->exportEnabled) << spec->title;
+    ASSERT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(provider->m_bounded, 0) << spec->title;
+    EXPECT_EQ(provider->State(), ListReportSpec::kStateAll) << spec->title;
+    EXPECT_EQ(provider->Table().GetFilter(), provider.get());
+    EXPECT_EQ(static_cast<int>(provider->Criteria().size()), spec->CriteriaSize());
+  }
+}
+
+}  // namespace
