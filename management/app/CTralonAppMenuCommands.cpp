@@ -126,6 +126,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6326, Kind::report, 0},         {20602, Kind::report, 0},
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20048, Kind::report, 0},
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
+    {20329, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {6300, Kind::disbursements, 0},
     {kHtmlDashboard, Kind::htmlDashboard, 0},

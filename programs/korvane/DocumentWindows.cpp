@@ -85,6 +85,7 @@
 #include "reports/payments/PrintReleves.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
+#include "reports/statistics/CPrintStatParTarif.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -504,6 +505,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandeLettresFournisseurs: RunLettresFournisseurs(a.GetMainWnd()); break;
       case 20041: RunReappro(a.GetMainWnd()); break;
       case 20084: RunDisponibiliteStock(a.GetMainWnd()); break;
+      case kCommandeStatParTarif: RunStatParTarif(a.GetMainWnd()); break;
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;

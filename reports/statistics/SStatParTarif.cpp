@@ -116,8 +116,8 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
   const int date = m_options.caisse != 0 ? 1 + static_cast<int>(sizeof code) : 1;
   std::memcpy(bas + 1, code, sizeof code);
   std::memcpy(haut + 1, code, sizeof code);
-  RecordPut<sDate>(bas, date, m_options.debut);
-  RecordPut<sDate>(haut, date, m_options.fin);
+  RecordPut<sDate>(bas, date, m_options.debut.GetSDate());
+  RecordPut<sDate>(haut, date, m_options.fin.GetSDate());
   tickets.SetKeyRange(m_options.caisse != 0 ? 12 : 1, bas, date + 4, haut, date + 4);
 
   const int decimales = Decimales();

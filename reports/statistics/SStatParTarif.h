@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "base/sDate.h"
+#include "framework/orvasse/EDate.h"
 #include "business/catalogue/CStatParTarif.h"
 #include "reports/framework/SPrintOption.h"
 
@@ -18,14 +18,14 @@ class QWidget;
 #pragma pack(push, 1)
 // The options the report receives as the structure "StatVenteParTarif".
 struct OptionsStatParTarif {
-  sDate debut;  // the period, both days included
-  sDate fin;
+  EDate debut;  // the period, both days included
+  EDate fin;
   char premierTarif[21];  // names of the range's first and last tariffs
   char dernierTarif[21];
   int32_t caisse;  // identifier of the register (CIDCaisse); 0: all of them
 };
 #pragma pack(pop)
-static_assert(sizeof(OptionsStatParTarif) == 54);
+static_assert(sizeof(EDate) == 4 && sizeof(OptionsStatParTarif) == 54);
 
 class SStatParTarif : public SPrintOption {
  public:

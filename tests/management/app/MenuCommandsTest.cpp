@@ -205,7 +205,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   EXPECT_EQ(prints->title(), QStringLiteral("&Impressions"));
   // The dashboard's report, the quotes portfolio and the two declarations
   // first, the bills of exchange, the invoice statements, the remittance slips and the cheque letters, then the journals, the order portfolios,
-  // the payment schedules, the payment lists, the letters, the document lists and the stock reports.
+  // the payment schedules, the payment lists, the letters, the document lists, the stock reports and the statistics.
   QStringList top;
   for (QAction* item : prints->actions())
     top << (item->isSeparator() ? QStringLiteral("-") : item->menu() ? item->menu()->title() : item->text());
@@ -219,7 +219,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
-                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k")}));
+                              QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"), QStringLiteral("Statisti&ques")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {

@@ -49,8 +49,8 @@ class StatParTarif : public ::testing::Test {
   }
   std::unique_ptr<SStatParTarif> Provider(const EDate& debut, const EDate& fin, int premier = 0, int dernier = 4) {
     auto p = std::make_unique<SStatParTarif>();
-    p->m_options.debut = debut.GetSDate();
-    p->m_options.fin = fin.GetSDate();
+    p->m_options.debut = debut;
+    p->m_options.fin = fin;
     p->SetTarifs(premier, dernier);
     return p;
   }
