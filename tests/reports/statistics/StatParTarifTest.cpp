@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cstring>
 #include <map>
 #include <string>
@@ -259,6 +260,27 @@ TEST_F(StatParTarif, ChartListsOfTheModel) {
   EXPECT_EQ(repartition.series[0].second, (std::vector<double>{5}));
   EXPECT_EQ(repartition.series[1].second, (std::vector<double>{0}));
   EXPECT_EQ(listes.at("Répartition Nombre de Ventes").series[1].second, (std::vector<double>{1}));
+}
+
+}  // namespace stat_par_tarif_test
+
+namespace stat_par_tarif_test {
+
+// The model that comes with the program, printed: the days with their
+// sales and turnover by tariff, the ranking of the period, in the
+// dossier's French formats.
+TEST_F(StatParTarif, TheProgramModelPrintsTheDaysAndTheRanking) {
+  Ticket(EDate(2024, 5, 10), 1, 200, 20);
+  Ticket(EDate(2024, 5, 11), 2, 1234.5, 100);
+  auto* p = Provider(EDate(2024, 5, 1), EDate(2024, 5, 31)).release();
+  ASSERT_EQ(p->Calculer(), SStatParTarif::Calcul::Rempli);
+  QTemporaryDir dir;
+  const QString text =
+      report_bench::PlayProgramModel(p, &SStatParTarif::Callback, dir.filePath(QStringLiteral("tarifs.pdf")));
+  for (const char* attendu : {"Statistiques de vente par tarif du 01/05/2024 au 31/05/2024", "10/05/2024 0 0,00 1 200,00",
+                              "11/05/2024", "1234,50", "Classement des tarifs sur la période", "1. Gros 1 1234,50 100,00",
+                              "2. Revendeur 1 200,00 20,00"})
+    EXPECT_TRUE(text.contains(ToQString(Chaine(attendu)))) << attendu << "\n" << text.toStdString();
 }
 
 }  // namespace stat_par_tarif_test
