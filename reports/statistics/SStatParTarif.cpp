@@ -121,6 +121,9 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
   tickets.SetKeyRange(m_options.caisse != 0 ? 12 : 1, bas, date + 4, haut, date + 4);
 
   const int decimales = Decimales();
+  // The day records written in one transaction of the work table's own
+  // file: a ticket updates its day, and that write need not reach the disk.
+  const bool transaction = jours->StartTransaction();
   bool annule = false;
   const bool ouvert = m_premierTarif <= m_dernierTarif;
   for (long pos = ouvert ? tickets.GetFirst() : -1; pos >= 0 && !annule; pos = tickets.GetNext()) {
@@ -151,8 +154,12 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
     RecordPut<uint32_t>(e, T::kNombre, RecordGet<uint32_t>(e, T::kNombre) + 1);
     RecordPut<double>(e, T::kCA, RecordGet<double>(e, T::kCA) + ca);
     RecordPut<double>(e, T::kMarge, RecordGet<double>(e, T::kMarge) + marge);
-    if ((existe ? jours->Update() : jours->Insert()) < 0) return Calcul::TableImpossible;
+    if ((existe ? jours->Update() : jours->Insert()) < 0) {
+      if (transaction) jours->AbortTransaction();
+      return Calcul::TableImpossible;
+    }
   }
+  if (transaction && !jours->CloseTransaction()) return Calcul::TableImpossible;
   if (annule) return Calcul::Annule;
   if (jours->GetNbTotalDatas(true) <= 0) return Calcul::Rien;
   m_jours = std::move(jours);
