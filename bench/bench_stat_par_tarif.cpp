@@ -5,7 +5,9 @@
 // key (type, date) and summed by day and tariff, the lines read to leave
 // out those that sold nothing. Alternated blocks; prints each side's time
 // and the ratio with its spread for each count. Arguments: the rounds (3),
-// then the ticket counts (500,000 and 1,000,000).
+// then the ticket counts (50,000 and 100,000 by default: a ticket's header
+// and line take some 12 KB, so a million tickets make a dossier of about
+// 13 GB, and its filling transaction a journal as large).
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   std::vector<int> counts;
   for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-  if (counts.empty()) counts = {500000, 1000000};
+  if (counts.empty()) counts = {50000, 100000};
   for (int count : counts)
     if (!Measure(count, rounds)) return 1;
   return 0;
