@@ -17,11 +17,18 @@ class CStatParTarif : public GDataTable {
   static constexpr int kTableId = dict::StatParTarif::kTableId;
   static constexpr int kTarifs = 5;
   // Entry k of tariff k, and its fields.
-  static constexpr int kEntrees = dict::StatParTarif::EntreeTarifEntreeTarif.offset;
-  static constexpr int kTailleEntree = dict::StatParTarif::EntreeTarifEntreeTarif.width;
+  static constexpr int kDate = dict::StatParTarif::Date.offset;  // key 0
+  static constexpr int kEntrees = dict::StatParTarif::NombreVentes1.offset;
+  static constexpr int kTailleEntree = dict::StatParTarif::NombreVentes2.offset - kEntrees;
   static constexpr int kNombre = 0, kCA = 4, kMarge = 12, kNom = 20, kTailleNom = 21;
+  // The stored part: the date and the five entries.
+  static constexpr int kTailleStockee = kEntrees + kTailleEntree * kTarifs;
   // The entries sorted.
-  static constexpr int kTriees = dict::StatParTarif::EntreesClasseCalc.offset;
+  static constexpr int kTriees = dict::StatParTarif::NombreVentesRang1.offset;
+  static_assert(kTailleEntree == 41 && kTailleStockee == 209 && kTriees == kTailleStockee &&
+                dict::StatParTarif::CA1.offset == kEntrees + kCA && dict::StatParTarif::Marge1.offset == kEntrees + kMarge &&
+                dict::StatParTarif::NomTarif1.offset == kEntrees + kNom &&
+                dict::StatParTarif::NomTarifRang5.offset + kTailleNom == dict::StatParTarif::kSize);
 
   CStatParTarif();
   // The company's five tariff names in the entries; nothing else written.

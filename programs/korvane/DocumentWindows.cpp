@@ -89,6 +89,7 @@
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
 #include "reports/statistics/ResultatVentes.h"
+#include "reports/statistics/CPrintStatParTarif.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintFournisseurs.h"
@@ -525,6 +526,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20792: RunHistoFraisPort(a.GetMainWnd(), true, true); break;
       case ID_RESULTAT_VENTES: CommandeResultatVentes(a.GetMainWnd()); break;
       case 20146: RunPalmaresCommandes(a.GetMainWnd()); break;
+      case kCommandeStatParTarif: RunStatParTarif(a.GetMainWnd()); break;
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;

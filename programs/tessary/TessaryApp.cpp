@@ -52,6 +52,7 @@
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/RegisterDashboard.h"
 #include "reports/dashboard/ui/CTableauDeBordView.h"
+#include "reports/statistics/CPrintStatParTarif.h"
 #include "management/app/CMainFrame.h"
 #include "ui/CSkinManager.h"
 
@@ -269,6 +270,9 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     ImportOldConfig::DriversUpdate();
     // A workstation still without devices gets the virtual ones.
     poste_virtuel::CreerConfiguration();
+  };
+  targets.report = [](CTralonApp& app, int command) {
+    if (command == kCommandeStatParTarif) RunStatParTarif(app.GetMainWnd());
   };
   targets.isProgramCommand = [](int id) {
     return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == kCommandeImportBO2FO ||

@@ -388,6 +388,9 @@ QByteArray ModelOf(const std::string& family, const std::vector<Section>& sectio
     }
     // A field of no rubric, which the provider is asked for at each play.
     if (s.stop) xml += QStringLiteral("    <text x=\"0\" y=\"0\" w=\"1\" h=\"1\">{Arret.Ici}</text>\n");
+    for (const auto& [source, type] : s.charts)
+      xml += QStringLiteral("    <chart x=\"0\" y=\"0\" w=\"40\" h=\"4\" type=\"%1\" source=\"%2\"/>\n")
+                 .arg(ToQString(Chaine(type.c_str())), ToQString(Chaine(source.c_str())).toHtmlEscaped());
     xml += QStringLiteral("  </section>\n");
   }
   xml += QStringLiteral("</model>\n");

@@ -173,6 +173,8 @@ struct Section {
   int number = 0;
   std::vector<std::string> fields;
   bool stop = false;
+  // Charts drawn in the section: {source, type ("bar", "line", "pie")}.
+  std::vector<std::pair<std::string, std::string>> charts = {};
 };
 
 // A provider of class P whose run is cancelled, as a user's cancel does,

@@ -140,6 +140,8 @@
 #include "management/payments/CRemiseVirementView.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/statistics/COptionsCaisse.h"
+#include "reports/statistics/CPrintStatParTarif.h"
 #include "business/parties/CBanque.h"
 #include "business/documents/ReglementsCommon.h"
 #include "dict/Banque.h"
@@ -2477,5 +2479,40 @@ TEST(WindowWalk, TheSupplierListAndLabelsArePrintedByClicksAndKeys) {
     const QString labelled = PdfText(labels);
     EXPECT_EQ(labelled.count(u"Forge Active"_qs), 2) << labelled.toStdString();
     EXPECT_EQ(labelled.count(u"Tannerie Fermee"_qs), 2) << labelled.toStdString();
+  });
+}
+
+// The sales by tariff as a person asks it: the dialog opened by its menu
+// command, the tariffs' page shown by a click on its tab, a first tariff
+// above the last chosen by keys, and the preview: nothing qualifies, the
+// report says so and nothing else opens.
+TEST(WindowWalk, TheSalesByTariffSayNothingToPrintForAnInvertedRangeByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-tarif-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    const QMdiSubWindow* avant = user.ActiveWindow();
+    QString message;
+    user.Modals([&] { user.Command(kCommandeStatParTarif); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintStatParTarif*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.ShowPage(impression->GetTarifs());
+                   QComboBox* du = impression->GetTarifs()->GetDu();
+                   QComboBox* au = impression->GetTarifs()->GetAu();
+                   ASSERT_EQ(du->count(), 5);
+                   user.Choose(du, du->itemText(4));
+                   user.Choose(au, au->itemText(1));
+                   EXPECT_EQ(impression->GetTarifs()->GetPremier(), 4);
+                   EXPECT_EQ(impression->GetTarifs()->GetDernier(), 1);
+                   user.Click(impression->GetPreviewButton());
+                 },
+                 [&](QWidget* box) {
+                   message = e2e::MessageText(box);
+                   user.Answer(box, QMessageBox::Ok);
+                 }});
+    EXPECT_TRUE(message.contains(u"Il n'y a rien à imprimer"_qs)) << message.toStdString();
+    EXPECT_EQ(user.ActiveWindow(), avant) << "no preview opened";
   });
 }

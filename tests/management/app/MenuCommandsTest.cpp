@@ -248,7 +248,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 3);
+  ASSERT_EQ(texts(statistics).size(), 5);
   EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);

@@ -1,0 +1,292 @@
+#include "reports/statistics/SStatParTarif.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CIDCaisse.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
+#include "data/Rounding.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/plandor/PlandorPage.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/RunStructure.h"
+#include "ui/controls/CProgressDlg.h"
+
+namespace {
+
+using T = CStatParTarif;
+namespace P = dict::Piece;
+
+constexpr int kNomsTarifs = dict::Societe::NomTarif1.offset;
+constexpr int kStocke = T::kTailleStockee;
+// Said when the user stopped the computation.
+constexpr unsigned kMsgAnnule = 62991;
+
+const char* NomTarif(const uint8_t* societe, int t) {
+  return societe ? reinterpret_cast<const char*>(societe + kNomsTarifs + T::kTailleNom * t) : "";
+}
+uint8_t* Entree(uint8_t* r, int t) { return r + T::kEntrees + T::kTailleEntree * t; }
+const uint8_t* Entree(const uint8_t* r, int t) { return r + T::kEntrees + T::kTailleEntree * t; }
+int Decimales() { return EAppServices::CurrentDecimals().amounts; }
+
+// The quantity a ticket sold: the positive quantities of its lines other
+// than gift vouchers.
+double QuantiteVendue(CPiece& ticket) {
+  ticket.SetKeyRangeLignes();
+  CLigne* lignes = ticket.GetLignes();
+  double vendue = 0;
+  if (!lignes) return 0;
+  for (long pos = lignes->GetFirst(0); pos >= 0; pos = lignes->GetNext()) {
+    const auto* l = static_cast<const uint8_t*>(lignes->GetBuffer());
+    const double q = RecordGet<double>(l, CLigne::kQuantite);
+    if (l[CLigne::kTypeLigne] != CLigne::kLigneBonAchat && q > 0) vendue += q;
+  }
+  return vendue;
+}
+
+// The chart lists, the figure each shows and its graph title.
+enum Figure { kNombre, kCA, kMarge };
+struct Liste {
+  const char* nom;
+  Figure figure;
+  unsigned titre;  // 0: the list's own name
+};
+constexpr Liste kRepartitions[] = {
+    {"Répartition CA", kCA, 0}, {"Répartition Marge", kMarge, 0}, {"Répartition Nombre de Ventes", kNombre, 0}};
+constexpr Liste kEvolutions[] = {{"Graphique CA", kCA, SStatParTarif::kTitreCA},
+                                 {"Graphique Marge", kMarge, SStatParTarif::kTitreMarge},
+                                 {"Graphique Nombre de ventes", kNombre, SStatParTarif::kTitreNombre}};
+
+double Valeur(const uint8_t* entree, Figure f) {
+  switch (f) {
+    case kNombre: return RecordGet<uint32_t>(entree, T::kNombre);
+    case kCA: return RecordGet<double>(entree, T::kCA);
+    case kMarge: return RecordGet<double>(entree, T::kMarge);
+  }
+  return 0;
+}
+// A turnover or margin not above 0 shows 0, else rounded to the amounts'
+// decimals; a number of sales as it is.
+double Montre(double v, Figure f) { return f == kNombre ? v : (v > 0 ? RoundedToDecimals(v, Decimales()) : 0); }
+
+void Entete(plandor::ChartData& chart, const uint8_t* r, const uint8_t* societe) {
+  chart.series.resize(T::kTarifs);
+  for (int t = 0; t < T::kTarifs; ++t)
+    chart.series[static_cast<size_t>(t)].first =
+        ToQString(Chaine(r ? reinterpret_cast<const char*>(Entree(r, t) + T::kNom) : NomTarif(societe, t)));
+}
+
+}  // namespace
+
+SStatParTarif::SStatParTarif() { SetModelFamily(kFamille); }
+
+void SStatParTarif::SetTarifs(int premier, int dernier) {
+  m_premierTarif = std::clamp(premier, 0, T::kTarifs - 1);
+  m_dernierTarif = std::clamp(dernier, 0, T::kTarifs - 1);
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  RecordPutText(reinterpret_cast<uint8_t*>(m_options.premierTarif), 0, T::kTailleNom, NomTarif(societe, m_premierTarif));
+  RecordPutText(reinterpret_cast<uint8_t*>(m_options.dernierTarif), 0, T::kTailleNom, NomTarif(societe, m_dernierTarif));
+}
+
+SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Chaine&)>& avance) {
+  m_jours.reset();
+  auto jours = std::make_unique<CStatParTarif>();
+  if (!jours->IsOpen()) return Calcul::TableImpossible;
+
+  // The register's code: the tickets' prefix.
+  char code[P::PrefixePiece.width] = {};
+  if (m_options.caisse != 0) {
+    CIDCaisse caisses;
+    const uint16_t id = static_cast<uint16_t>(m_options.caisse);
+    if (caisses.GetEqual(0, &id, sizeof id) >= 0)
+      RecordPutText(reinterpret_cast<uint8_t*>(code), 0, sizeof code,
+                    static_cast<const char*>(caisses.GetBuffer()) + CIDCaisse::kNumCaisse);
+  }
+  CPiece tickets;
+  tickets.SetReadLinks(false);
+  // Key 1: type, date; key 12: type, register code, date.
+  uint8_t bas[1 + sizeof code + 4] = {TypePiece::kTicketCaisse}, haut[sizeof bas] = {TypePiece::kTicketCaisse};
+  const int date = m_options.caisse != 0 ? 1 + static_cast<int>(sizeof code) : 1;
+  std::memcpy(bas + 1, code, sizeof code);
+  std::memcpy(haut + 1, code, sizeof code);
+  RecordPut<sDate>(bas, date, m_options.debut.GetSDate());
+  RecordPut<sDate>(haut, date, m_options.fin.GetSDate());
+  tickets.SetKeyRange(m_options.caisse != 0 ? 12 : 1, bas, date + 4, haut, date + 4);
+
+  const int decimales = Decimales();
+  // The day records written in one transaction of the work table's own
+  // file: a ticket updates its day, and that write need not reach the disk.
+  const bool transaction = jours->StartTransaction();
+  bool annule = false;
+  const bool ouvert = m_premierTarif <= m_dernierTarif;
+  for (long pos = ouvert ? tickets.GetFirst() : -1; pos >= 0 && !annule; pos = tickets.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(tickets.GetBuffer());
+    if (r[CPiece::kTypeTransfert] == TypePiece::kFacture) continue;
+    if (avance) {
+      char texte[64];
+      std::snprintf(texte, sizeof texte, "%.4s %d", reinterpret_cast<const char*>(r + CPiece::kPrefixePiece),
+                    RecordGet<int32_t>(r, CPiece::kNumeroPiece));
+      annule = avance(Chaine(texte));
+    }
+    const int tarif = r[CPiece::kNumTarif];
+    if (tarif < m_premierTarif || tarif > m_dernierTarif) continue;
+    const sDate jour = RecordGet<sDate>(r, CPiece::kDatePiece);
+    double ca = RecordGet<double>(r, CPiece::kTotalHTNet);
+    RoundToDecimals(ca, decimales);
+    const double marge = RecordGet<double>(r, CPiece::kTotalMarge);
+    if (QuantiteVendue(tickets) == 0) continue;
+
+    const bool existe = jours->GetEqual(0, &jour, sizeof jour) >= 0;
+    auto* j = static_cast<uint8_t*>(jours->GetBuffer());
+    if (!existe) {
+      std::memset(j, 0, kStocke);
+      jours->InitBuffer();
+      RecordPut<sDate>(j, 0, jour);
+    }
+    uint8_t* e = Entree(j, tarif);
+    RecordPut<uint32_t>(e, T::kNombre, RecordGet<uint32_t>(e, T::kNombre) + 1);
+    RecordPut<double>(e, T::kCA, RecordGet<double>(e, T::kCA) + ca);
+    RecordPut<double>(e, T::kMarge, RecordGet<double>(e, T::kMarge) + marge);
+    if ((existe ? jours->Update() : jours->Insert()) < 0) {
+      if (transaction) jours->AbortTransaction();
+      return Calcul::TableImpossible;
+    }
+  }
+  if (transaction && !jours->CloseTransaction()) return Calcul::TableImpossible;
+  if (annule) return Calcul::Annule;
+  if (jours->GetNbTotalDatas(true) <= 0) return Calcul::Rien;
+  m_jours = std::move(jours);
+  return Calcul::Rempli;
+}
+
+int SStatParTarif::Callback(SReport* handle) {
+  auto* p = static_cast<SStatParTarif*>(handle->pProvider);
+  if (!p->m_jours) return 0;
+  TReportTralon tralon(handle);
+  TReport& report = *handle->pReport;
+  CStatParTarif& jours = *p->m_jours;
+
+  // The rubrics: "Infos", the options, the company, the day record, the
+  // register.
+  p->AddOptionsRubric(nullptr, 0);
+  CRunStructure options;
+  if (options.Create(kFamille, sizeof(OptionsStatParTarif))) {
+    options.AddField("DateDebut", 4, offsetof(OptionsStatParTarif, debut), 4);
+    options.AddField("DateFin", 4, offsetof(OptionsStatParTarif, fin), 4);
+    options.AddField("PremierTarif", 7, offsetof(OptionsStatParTarif, premierTarif), 21);
+    options.AddField("DernierTarif", 7, offsetof(OptionsStatParTarif, dernierTarif), 21);
+    options.AddField("Caisse", 1, offsetof(OptionsStatParTarif, caisse), 4);
+  }
+  AddRubricToReport(kFamille, &p->m_options, p->GetEngineParams());
+  p->AddInfosRubrics();
+  AddRubricToReport(jours.GetRubric()->GetName(), jours.GetBuffer(), p->GetEngineParams());
+  CIDCaisse caisses;
+  caisses.InitBuffer();
+  const uint16_t id = static_cast<uint16_t>(p->m_options.caisse);
+  if (id == 0 || caisses.GetEqual(0, &id, sizeof id) < 0) caisses.InitBuffer();
+  AddRubricToReport(caisses.GetRubric()->GetName(), caisses.GetBuffer(), p->GetEngineParams());
+  if (!tralon.EnsureStarted()) return 0;
+
+  jours.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  std::vector<uint8_t> total(static_cast<size_t>(T::kTriees + T::kTailleEntree * T::kTarifs), 0);
+  for (int t = 0; t < T::kTarifs; ++t) RecordPutText(Entree(total.data(), t), T::kNom, T::kTailleNom, NomTarif(societe, t));
+
+  // The chart lists the model draws.
+  const auto dessine = [&](const char* nom) { return !report.GetChartType(nom).isEmpty(); };
+  const auto camembert = [&](const char* nom) { return report.GetChartType(nom) == QStringLiteral("pie"); };
+  for (const Liste& l : kEvolutions)
+    if (dessine(l.nom)) {
+      plandor::ChartData& c = report.Charts().Chart(l.nom);
+      c = {};
+      Chaine titre;
+      titre.LoadString(l.titre);
+      c.title = ToQString(titre);
+      Entete(c, nullptr, societe);
+    }
+  for (const Liste& l : kRepartitions)
+    if (dessine(l.nom)) {
+      plandor::ChartData& c = report.Charts().Chart(l.nom);
+      c = {};
+      c.title = ToQString(Chaine(l.nom));
+      c.categories = {c.title};
+    }
+
+  int joue = 1;
+  for (long pos = jours.GetFirst(0); pos >= 0 && joue; pos = jours.GetNext()) {
+    const auto* j = static_cast<const uint8_t*>(jours.GetBuffer());
+    for (const Liste& l : kRepartitions)
+      if (dessine(l.nom)) {
+        plandor::ChartData& c = report.Charts().Chart(l.nom);
+        Entete(c, j, societe);
+        for (int t = 0; t < T::kTarifs; ++t)
+          c.series[static_cast<size_t>(t)].second = {Montre(Valeur(Entree(j, t), l.figure), l.figure)};
+      }
+    bool vendu = false;
+    for (int t = 0; t < T::kTarifs; ++t) vendu = vendu || RecordGet<uint32_t>(Entree(j, t), T::kNombre) != 0;
+    if (vendu) joue = report.Play(kSectionJour);
+    for (int t = 0; t < T::kTarifs; ++t) {
+      uint8_t* s = Entree(total.data(), t);
+      const uint8_t* e = Entree(j, t);
+      RecordPut<uint32_t>(s, T::kNombre, RecordGet<uint32_t>(s, T::kNombre) + RecordGet<uint32_t>(e, T::kNombre));
+      RecordPut<double>(s, T::kCA, RecordGet<double>(s, T::kCA) + RecordGet<double>(e, T::kCA));
+      RecordPut<double>(s, T::kMarge, RecordGet<double>(s, T::kMarge) + RecordGet<double>(e, T::kMarge));
+    }
+    const QString jour = ToQString(EDate(RecordGet<sDate>(j, 0)).DateToString(EDate::formatFull));
+    for (const Liste& l : kEvolutions)
+      if (dessine(l.nom)) {
+        plandor::ChartData& c = report.Charts().Chart(l.nom);
+        c.categories.push_back(jour);
+        for (int t = 0; t < T::kTarifs; ++t) {
+          const double v = Valeur(Entree(j, t), l.figure);
+          // A pie shows no slice for a figure not above 0.
+          const double montre = camembert(l.nom) && v <= 0 ? 0 : (l.figure == kNombre ? v : RoundedToDecimals(v, Decimales()));
+          c.series[static_cast<size_t>(t)].second.push_back(montre);
+        }
+      }
+  }
+
+  // The period's total, played with the work table's buffer.
+  jours.SaveBuffer();
+  auto* buffer = static_cast<uint8_t*>(jours.GetBuffer());
+  std::memcpy(buffer, total.data(), kStocke);
+  jours.CalcExtensions();
+  const int fin = report.Play(kSectionTotal);
+  jours.RestoreBuffer();
+  if (fin) report.End();
+  return fin;
+}
+
+void LancerStatParTarif(SStatParTarif* provider, QWidget* parent) {
+  if (!provider) return;
+  Chaine titre;
+  titre.LoadString(SStatParTarif::kTitre);
+  CProgressPrintDlg progression(true);
+  progression.Create(parent);
+  progression.SetCaption(titre);
+  const SStatParTarif::Calcul calcul = provider->Calculer([&](const Chaine& detail) {
+    progression.SetActionText(Chaine());
+    progression.SetDetailText(detail);
+    return progression.IsCancelled();
+  });
+  progression.DestroyWindow();
+  switch (calcul) {
+    case SStatParTarif::Calcul::Rempli: provider->RunReport(nullptr, &SStatParTarif::Callback, titre); return;
+    case SStatParTarif::Calcul::TableImpossible: break;
+    case SStatParTarif::Calcul::Rien:
+    case SStatParTarif::Calcul::Annule: {
+      Chaine texte;
+      texte.LoadString(calcul == SStatParTarif::Calcul::Annule ? kMsgAnnule : unsigned{SStatParTarif::kMsgRien});
+      EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation, 0);
+      break;
+    }
+  }
+  delete provider;
+}
