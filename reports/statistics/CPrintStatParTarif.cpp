@@ -6,7 +6,7 @@
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/SPrintOption.h"
-#include "reports/statistics/COptionsCaisse.h"
+#include "reports/framework/COptionCaisses.h"
 #include "reports/statistics/SStatParTarif.h"
 
 CPrintStatParTarif::CPrintStatParTarif(SStatParTarif* provider, QWidget* parent)
@@ -34,7 +34,7 @@ bool CPrintStatParTarif::OnInitDialog() {
 bool CPrintStatParTarif::ApplyOptions() {
   if (!CPrintDlg::ApplyOptions()) return false;
   if (m_tarifs->IsShown())
-    m_provider->SetTarifs(m_tarifs->GetPremier(), m_tarifs->GetDernier());
+    m_provider->SetTarifs(m_tarifs->GetTarifDu(), m_tarifs->GetTarifAu());
   else
     m_provider->SetTarifs(0, CStatParTarif::kTarifs - 1);
   if (m_caisses->IsShown()) m_provider->m_options.caisse = m_caisses->GetCaisse();

@@ -21,19 +21,19 @@
 
 namespace {
 
-using T = CStatParTarif;
+using TSP = CStatParTarif;
 namespace P = dict::Piece;
 
 constexpr int kNomsTarifs = dict::Societe::NomTarif1.offset;
-constexpr int kStocke = T::kTailleStockee;
+constexpr int kStocke = TSP::kTailleStockee;
 // Said when the user stopped the computation.
 constexpr unsigned kMsgAnnule = 62991;
 
 const char* NomTarif(const uint8_t* societe, int t) {
-  return societe ? reinterpret_cast<const char*>(societe + kNomsTarifs + T::kTailleNom * t) : "";
+  return societe ? reinterpret_cast<const char*>(societe + kNomsTarifs + TSP::kTailleNom * t) : "";
 }
-uint8_t* Entree(uint8_t* r, int t) { return r + T::kEntrees + T::kTailleEntree * t; }
-const uint8_t* Entree(const uint8_t* r, int t) { return r + T::kEntrees + T::kTailleEntree * t; }
+uint8_t* Entree(uint8_t* r, int t) { return r + TSP::kEntrees + TSP::kTailleEntree * t; }
+const uint8_t* Entree(const uint8_t* r, int t) { return r + TSP::kEntrees + TSP::kTailleEntree * t; }
 int Decimales() { return EAppServices::CurrentDecimals().amounts; }
 
 // The quantity a ticket sold: the positive quantities of its lines other
@@ -66,9 +66,9 @@ constexpr Liste kEvolutions[] = {{"Graphique CA", kCA, SStatParTarif::kTitreCA},
 
 double Valeur(const uint8_t* entree, Figure f) {
   switch (f) {
-    case kNombre: return RecordGet<uint32_t>(entree, T::kNombre);
-    case kCA: return RecordGet<double>(entree, T::kCA);
-    case kMarge: return RecordGet<double>(entree, T::kMarge);
+    case kNombre: return RecordGet<uint32_t>(entree, TSP::kNombre);
+    case kCA: return RecordGet<double>(entree, TSP::kCA);
+    case kMarge: return RecordGet<double>(entree, TSP::kMarge);
   }
   return 0;
 }
@@ -77,10 +77,10 @@ double Valeur(const uint8_t* entree, Figure f) {
 double Montre(double v, Figure f) { return f == kNombre ? v : (v > 0 ? RoundedToDecimals(v, Decimales()) : 0); }
 
 void Entete(plandor::ChartData& chart, const uint8_t* r, const uint8_t* societe) {
-  chart.series.resize(T::kTarifs);
-  for (int t = 0; t < T::kTarifs; ++t)
+  chart.series.resize(TSP::kTarifs);
+  for (int t = 0; t < TSP::kTarifs; ++t)
     chart.series[static_cast<size_t>(t)].first =
-        ToQString(Chaine(r ? reinterpret_cast<const char*>(Entree(r, t) + T::kNom) : NomTarif(societe, t)));
+        ToQString(Chaine(r ? reinterpret_cast<const char*>(Entree(r, t) + TSP::kNom) : NomTarif(societe, t)));
 }
 
 }  // namespace
@@ -88,11 +88,11 @@ void Entete(plandor::ChartData& chart, const uint8_t* r, const uint8_t* societe)
 SStatParTarif::SStatParTarif() { SetModelFamily(kFamille); }
 
 void SStatParTarif::SetTarifs(int premier, int dernier) {
-  m_premierTarif = std::clamp(premier, 0, T::kTarifs - 1);
-  m_dernierTarif = std::clamp(dernier, 0, T::kTarifs - 1);
+  m_premierTarif = std::clamp(premier, 0, TSP::kTarifs - 1);
+  m_dernierTarif = std::clamp(dernier, 0, TSP::kTarifs - 1);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  RecordPutText(reinterpret_cast<uint8_t*>(m_options.premierTarif), 0, T::kTailleNom, NomTarif(societe, m_premierTarif));
-  RecordPutText(reinterpret_cast<uint8_t*>(m_options.dernierTarif), 0, T::kTailleNom, NomTarif(societe, m_dernierTarif));
+  RecordPutText(reinterpret_cast<uint8_t*>(m_options.premierTarif), 0, TSP::kTailleNom, NomTarif(societe, m_premierTarif));
+  RecordPutText(reinterpret_cast<uint8_t*>(m_options.dernierTarif), 0, TSP::kTailleNom, NomTarif(societe, m_dernierTarif));
 }
 
 SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Chaine&)>& avance) {
@@ -151,9 +151,9 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
       RecordPut<sDate>(j, 0, jour);
     }
     uint8_t* e = Entree(j, tarif);
-    RecordPut<uint32_t>(e, T::kNombre, RecordGet<uint32_t>(e, T::kNombre) + 1);
-    RecordPut<double>(e, T::kCA, RecordGet<double>(e, T::kCA) + ca);
-    RecordPut<double>(e, T::kMarge, RecordGet<double>(e, T::kMarge) + marge);
+    RecordPut<uint32_t>(e, TSP::kNombre, RecordGet<uint32_t>(e, TSP::kNombre) + 1);
+    RecordPut<double>(e, TSP::kCA, RecordGet<double>(e, TSP::kCA) + ca);
+    RecordPut<double>(e, TSP::kMarge, RecordGet<double>(e, TSP::kMarge) + marge);
     if ((existe ? jours->Update() : jours->Insert()) < 0) {
       if (transaction) jours->AbortTransaction();
       return Calcul::TableImpossible;
@@ -196,8 +196,8 @@ int SStatParTarif::Callback(SReport* handle) {
 
   jours.SetKeyRange(0, nullptr, 0, nullptr, 0);
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  std::vector<uint8_t> total(static_cast<size_t>(T::kTriees + T::kTailleEntree * T::kTarifs), 0);
-  for (int t = 0; t < T::kTarifs; ++t) RecordPutText(Entree(total.data(), t), T::kNom, T::kTailleNom, NomTarif(societe, t));
+  std::vector<uint8_t> total(static_cast<size_t>(TSP::kTriees + TSP::kTailleEntree * TSP::kTarifs), 0);
+  for (int t = 0; t < TSP::kTarifs; ++t) RecordPutText(Entree(total.data(), t), TSP::kNom, TSP::kTailleNom, NomTarif(societe, t));
 
   // The chart lists the model draws.
   const auto dessine = [&](const char* nom) { return !report.GetChartType(nom).isEmpty(); };
@@ -226,25 +226,25 @@ int SStatParTarif::Callback(SReport* handle) {
       if (dessine(l.nom)) {
         plandor::ChartData& c = report.Charts().Chart(l.nom);
         Entete(c, j, societe);
-        for (int t = 0; t < T::kTarifs; ++t)
+        for (int t = 0; t < TSP::kTarifs; ++t)
           c.series[static_cast<size_t>(t)].second = {Montre(Valeur(Entree(j, t), l.figure), l.figure)};
       }
     bool vendu = false;
-    for (int t = 0; t < T::kTarifs; ++t) vendu = vendu || RecordGet<uint32_t>(Entree(j, t), T::kNombre) != 0;
+    for (int t = 0; t < TSP::kTarifs; ++t) vendu = vendu || RecordGet<uint32_t>(Entree(j, t), TSP::kNombre) != 0;
     if (vendu) joue = report.Play(kSectionJour);
-    for (int t = 0; t < T::kTarifs; ++t) {
+    for (int t = 0; t < TSP::kTarifs; ++t) {
       uint8_t* s = Entree(total.data(), t);
       const uint8_t* e = Entree(j, t);
-      RecordPut<uint32_t>(s, T::kNombre, RecordGet<uint32_t>(s, T::kNombre) + RecordGet<uint32_t>(e, T::kNombre));
-      RecordPut<double>(s, T::kCA, RecordGet<double>(s, T::kCA) + RecordGet<double>(e, T::kCA));
-      RecordPut<double>(s, T::kMarge, RecordGet<double>(s, T::kMarge) + RecordGet<double>(e, T::kMarge));
+      RecordPut<uint32_t>(s, TSP::kNombre, RecordGet<uint32_t>(s, TSP::kNombre) + RecordGet<uint32_t>(e, TSP::kNombre));
+      RecordPut<double>(s, TSP::kCA, RecordGet<double>(s, TSP::kCA) + RecordGet<double>(e, TSP::kCA));
+      RecordPut<double>(s, TSP::kMarge, RecordGet<double>(s, TSP::kMarge) + RecordGet<double>(e, TSP::kMarge));
     }
     const QString jour = ToQString(EDate(RecordGet<sDate>(j, 0)).DateToString(EDate::formatFull));
     for (const Liste& l : kEvolutions)
       if (dessine(l.nom)) {
         plandor::ChartData& c = report.Charts().Chart(l.nom);
         c.categories.push_back(jour);
-        for (int t = 0; t < T::kTarifs; ++t) {
+        for (int t = 0; t < TSP::kTarifs; ++t) {
           const double v = Valeur(Entree(j, t), l.figure);
           // A pie shows no slice for a figure not above 0.
           const double montre = camembert(l.nom) && v <= 0 ? 0 : (l.figure == kNombre ? v : RoundedToDecimals(v, Decimales()));

@@ -140,7 +140,7 @@
 #include "management/payments/CRemiseVirementView.h"
 #include "reports/payments/PrintRemises.h"
 #include "reports/framework/ReportHelpers.h"
-#include "reports/statistics/COptionsCaisse.h"
+#include "reports/framework/COptionCaisses.h"
 #include "reports/statistics/CPrintStatParTarif.h"
 #include "business/parties/CBanque.h"
 #include "business/documents/ReglementsCommon.h"
@@ -2504,8 +2504,8 @@ TEST(WindowWalk, TheSalesByTariffSayNothingToPrintForAnInvertedRangeByClicksAndK
                    ASSERT_EQ(du->count(), 5);
                    user.Choose(du, du->itemText(4));
                    user.Choose(au, au->itemText(1));
-                   EXPECT_EQ(impression->GetTarifs()->GetPremier(), 4);
-                   EXPECT_EQ(impression->GetTarifs()->GetDernier(), 1);
+                   EXPECT_EQ(impression->GetTarifs()->GetTarifDu(), 4);
+                   EXPECT_EQ(impression->GetTarifs()->GetTarifAu(), 1);
                    user.Click(impression->GetPreviewButton());
                  },
                  [&](QWidget* box) {
