@@ -33,6 +33,10 @@
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/XScreen.h"
 
+// A new window is shown once the window manager has mapped it: seconds
+// more than a step's wait when the machine is loaded.
+constexpr int kExposed = 3 * e2e::kTimeout;
+
 namespace driver_test {
 
 // The application, on the X server of 1366x768 when one runs and the
@@ -151,7 +155,7 @@ TEST(DriverReads, TheTextsAViewDrawsNotOnlyItsModel) {
   grid.setItemDelegateForColumn(1, new OwnPainter);
   grid.resize(400, 200);
   grid.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid, e2e::kTimeout));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid, kExposed));
 
   // The number as the delegate writes it in the view's locale, not as the
   // model holds it.
@@ -252,7 +256,7 @@ TEST_F(DriverAtScreen, TypedTextArrivesWholeInAnyLayoutAndAtEachPace) {
   column->addWidget(other);
   window.resize(900, 120);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, e2e::kTimeout));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kExposed));
   QMainWindow frame;
   e2e::Driver user(frame);
   for (const auto& c : cases) {
@@ -303,7 +307,7 @@ TEST_F(DriverAtScreen, AClickLandsWhereTheWidgetShows) {
     SCOPED_TRACE(target->text().toStdString());
     window->show();
     if (window == &frameless) window->move(563, 304);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, e2e::kTimeout));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, kExposed));
     for (const QPoint at : {QPoint(7, 5), QPoint(100, 44)}) {
       ASSERT_TRUE(e2e::ClickAt(target, at));
       ASSERT_FALSE(target->presses.empty());
@@ -322,7 +326,7 @@ TEST_F(DriverAtScreen, AClickOnACoveredWidgetFails) {
   auto* beside = new Target(u"Garder"_qs, &window);
   beside->setGeometry(220, 40, 160, 60);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, e2e::kTimeout));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kExposed));
   // Covered within its window by a label laid over it, then by another
   // window over its window.
   {
@@ -338,7 +342,7 @@ TEST_F(DriverAtScreen, AClickOnACoveredWidgetFails) {
     QWidget over(nullptr, Qt::ToolTip);
     over.setGeometry(QRect(e2e::OnScreen(covered, QPoint(-10, -10)), QSize(180, 80)));
     over.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&over, e2e::kTimeout));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&over, kExposed));
     EXPECT_NONFATAL_FAILURE(e2e::ClickAt(covered), "is covered by");
   }
   EXPECT_EQ(covered->clicks, 0);
