@@ -36,7 +36,7 @@ struct Composant {
   const char* devise;
 };
 
-// A simple article S, a composed K (2 x A at 40 % of its price, 3 x B at
+// A simple article S, a package F, a composed K (2 x A at 40 % of its price, 3 x B at
 // 60 %), and invoice FA 7 in euros whose lines get component lines as
 // given, however wrong.
 struct Dossier : DocumentsDossier {
@@ -44,6 +44,7 @@ struct Dossier : DocumentsDossier {
   Dossier() {
     for (const char* code : {"S", "A", "B"}) Article(code, CArticle::typeSimple);
     Article("K", CArticle::typeCompose);
+    Article("F", CArticle::typeForfait);
     EXPECT_GE(AjouterComposant("K", "A", 2, 40, 1), 0);
     EXPECT_GE(AjouterComposant("K", "B", 3, 60, 2), 0);
     NouvellePiece(pieces, TypePiece::kFacture, "FA", 7);
@@ -85,6 +86,8 @@ struct Dossier : DocumentsDossier {
     Ligne(2, "K", 3, 50, {{"A", 0, 20, "USD"}, {"B", 9, 10, "EUR"}});
     // A returned kit: the signs follow; the amounts add up to -1 x 50.
     Ligne(3, "K", -1, 50, {{"A", 2, 10, "EUR"}, {"B", 3, 10, "EUR"}});
+    // A package's components are not repaired.
+    Ligne(4, "F", 1, 5, {{"A", 0, 1, "USD"}});
     // No line above it: left alone.
     Ligne(9, nullptr, 0, 0, {{"A", 0, 1, "USD"}});
   }
@@ -139,6 +142,7 @@ TEST(ReparationComposants, RepairsListsEachChangeAndASecondRunFindsNothing) {
                         "2/2 B 9.000000 30.000000 EUR",
                         "3/1 A -2.000000 10.000000 EUR",
                         "3/2 B -3.000000 10.000000 EUR",
+                        "4/1 A 0.000000 1.000000 USD",
                         "9/1 A 0.000000 1.000000 USD",
                     }));
   EXPECT_FALSE(CLigneComp().IsInTransaction());
