@@ -39,17 +39,6 @@ long AjouterArticle(const char* code, uint8_t genre, double pmp, double prixHT =
   return articles.Insert();
 }
 
-long AjouterComposant(const char* compose, const char* composant, double quantite, double part = 0) {
-  CComposant composants;
-  composants.InitBuffer();
-  RecordPutText(R(composants), CComposant::kCodeCompose, CComposant::kCodeSize, compose);
-  RecordPutText(R(composants), CComposant::kCodeComposant, CComposant::kCodeSize, composant);
-  RecordPut<double>(R(composants), CComposant::kQuantite, quantite);
-  RecordPut<double>(R(composants), CComposant::kPourcVentilation, part);
-  RecordPut<double>(R(composants), CComposant::kPosition, quantite);
-  return composants.Insert();
-}
-
 // A kit "KIT" of 2 x A and 3 x B, and a document with one line of it.
 struct Kit : DocumentsDossier {
   CPiece pieces;
@@ -58,8 +47,8 @@ struct Kit : DocumentsDossier {
     AjouterArticle("A", 1, 4.0);
     AjouterArticle("B", 1, 1.5);
     AjouterArticle("KIT", 2, 0, 50);
-    AjouterComposant("KIT", "A", 2);
-    AjouterComposant("KIT", "B", 3);
+    AjouterComposant("KIT", "A", 2, 0, 2);
+    AjouterComposant("KIT", "B", 3, 0, 3);
     NouvellePiece(pieces, TypePiece::kFacture, "FA", 7);
     std::strcpy(reinterpret_cast<char*>(R(pieces) + CPiece::kCodeDevise), "EUR");
     RecordPut<EDate>(R(pieces), CPiece::kDatePiece, EDate(2024, 6, 3));
@@ -142,9 +131,9 @@ TEST(CLigneComp, TariffSharesAndMissingArticles) {
   // A second kit whose components carry shares of the price; one of its
   // articles does not exist.
   AjouterArticle("KIT2", 2, 0, 100);
-  AjouterComposant("KIT2", "A", 2, 60);
-  AjouterComposant("KIT2", "ABSENT", 1, 10);
-  AjouterComposant("KIT2", "B", 4, 40);
+  DocumentsDossier::AjouterComposant("KIT2", "A", 2, 60, 2);
+  DocumentsDossier::AjouterComposant("KIT2", "ABSENT", 1, 10, 1);
+  DocumentsDossier::AjouterComposant("KIT2", "B", 4, 40, 4);
   CLigne& lignes = *kit.pieces.GetLignes();
   CLigneComp& composants = *kit.pieces.GetLignesComp();
   std::vector<uint8_t> ligne = kit.Ligne(lignes, 1, 100);

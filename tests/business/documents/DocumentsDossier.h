@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
@@ -33,6 +34,20 @@ class DocumentsDossier : public CatalogueDossier {
   static uint8_t* Record(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
   static std::string Text(EDataTable& table, int offset) {
     return reinterpret_cast<const char*>(Record(table) + offset);
+  }
+  // Writes the component `composant` of the composed article `compose`:
+  // its quantity, its share of the first tariff's price and its position.
+  static long AjouterComposant(const char* compose, const char* composant, double quantite, double part,
+                               double position) {
+    CComposant composants;
+    composants.InitBuffer();
+    uint8_t* r = Record(composants);
+    RecordPutText(r, CComposant::kCodeCompose, CComposant::kCodeSize, compose);
+    RecordPutText(r, CComposant::kCodeComposant, CComposant::kCodeSize, composant);
+    RecordPut<double>(r, CComposant::kQuantite, quantite);
+    RecordPut<double>(r, CComposant::kPourcVentilation, part);
+    RecordPut<double>(r, CComposant::kPosition, position);
+    return composants.Insert();
   }
   // Writes a line of the document in `pieces`' buffer at (groupe, position).
   static long AjouterLigne(CLigne& lignes, const CPiece& pieces, int32_t groupe, double position,
