@@ -338,7 +338,7 @@ TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing
     EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), spec->exportEnabled) << spec->title;
     ASSERT_TRUE(dialog.ApplyOptions());
     EXPECT_EQ(provider->m_bounded, 0) << spec->title;
-    EXPECT_EQ(provider->State(), ListReportSpec::kStateAll) << spec->title;
+    EXPECT_EQ(provider->State(), spec->stateAll) << spec->title;
     EXPECT_EQ(provider->Table().GetFilter(), provider.get());
     EXPECT_EQ(static_cast<int>(provider->Criteria().size()), spec->CriteriaSize());
   }
