@@ -466,4 +466,25 @@ TEST_F(ListDialogs, ThePaymentKindChosenOnThePageAndItsBoundsReachTheCriteria) {
   EXPECT_EQ(run.Text(), "0 XCH | 0 XCH2");
 }
 
+TEST_F(ListDialogs, TheLocationsPageHandsItsLabelBoundsToTheList) {
+  std::vector<long> positions;
+  for (const auto& [code, label] : {std::pair{"R1", "Allée A"}, std::pair{"R2", "Allée B"}, std::pair{"R3", "Réserve"}})
+    positions.push_back(m_dossier.Add("Localisation", {{"Code", code}, {"Libelle", label}}));
+  const ListReportSpec& locations = LocationsList();
+  auto* provider = new SPrintList(locations);
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    auto* ranges = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(ranges);
+    dialog.ActivatePage(ranges);
+    ranges->GetTo(1)->SetData(positions[1]);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  EXPECT_EQ(provider->Bound(locations.NameTo(), locations.nameWidth), Chaine("Allée B"));
+  report_bench::Run run(locations.modelFamily, {{0, {"Localisation.Code"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 R1 | 0 R2");
+}
+
 }  // namespace
