@@ -133,6 +133,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20521, Kind::report, 0},        {20112, Kind::report, 0},        {20057, Kind::report, 0},
     {20105, Kind::report, 0},        {20021, Kind::report, 0},        {20059, Kind::report, 0},
     {20192, Kind::report, 0},
+    {20062, Kind::report, 0},        {20058, Kind::report, 0},
     {20329, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {20773, Kind::report, 0},

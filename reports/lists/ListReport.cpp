@@ -11,6 +11,8 @@
 #include "business/catalogue/CRemise.h"
 #include "business/company/CDevises.h"
 #include "business/company/CHistDev.h"
+#include "business/catalogue/CCatalogueTables.h"
+#include "business/documents/CModeRegl.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFormule.h"
 #include "business/documents/CFraisPort.h"
@@ -23,6 +25,8 @@
 #include "dict/Devises.h"
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
+#include "dict/Localisation.h"
+#include "dict/ModeRegl.h"
 #include "dict/FamilleFourn.h"
 #include "dict/FraisPort.h"
 #include "dict/Promo.h"
@@ -32,6 +36,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
 #include "reports/framework/COptionReferenceRanges.h"
@@ -130,6 +135,34 @@ const ListReportSpec kPromotions{dict::Promo::kTableId, 20192, "Promotions", "Li
                                  11, 33, true, false, false, nullptr, &MakeListTable<CPromo>,
                                  {kPromoArticles, kPromoFamilies}};
 
+// The payment modes' page: codes, labels and the payment kind (100 every
+// kind).
+void ReadPaymentModeCriteria(SPrintList& p, CPrintDefaultPage& page) {
+  auto& modes = static_cast<COptionModeRegl&>(page);
+  const ListReportSpec& s = p.Spec();
+  p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(modes.GetCodeFrom()));
+  p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(modes.GetCodeTo()));
+  p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(modes.GetLabelFrom()));
+  p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(modes.GetLabelTo()));
+  p.SetState(modes.TypeModeRegl);
+}
+
+ListReportSpec PaymentModes() {
+  ListReportSpec s{dict::ModeRegl::kTableId, 20058, "Modes de Règlement", "Liste des modes de règlements", true, 4434,
+                   &MakePage<COptionModeRegl>, dict::ModeRegl::Code, dict::ModeRegl::Libelle, 7, 33, true, false,
+                   false, &dict::ModeRegl::Nature, &MakeListTable<CModeRegl>};
+  s.stateWidth = 1;
+  s.stateAll = COptionModeRegl::kAllTypes;
+  s.readCriteria = &ReadPaymentModeCriteria;
+  return s;
+}
+
+const ListReportSpec kLocations{dict::Localisation::kTableId, 20062, "Localisations", "Liste des localisations", true,
+                                4433, &MakePage<COptionLocalisations>, dict::Localisation::Code,
+                                dict::Localisation::Libelle, 7, 33, false, false, false, nullptr,
+                                &MakeListTable<CLocalisation>};
+const ListReportSpec kPaymentModes = PaymentModes();
+
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
   const int common = std::min(a.GetLength(), b.GetLength());
@@ -197,11 +230,14 @@ Chaine ListReportSpec::ReportTitle() const {
 }
 
 const ListReportSpec& BanksList() { return kBanks; }
+const ListReportSpec& LocationsList() { return kLocations; }
+const ListReportSpec& PaymentModesList() { return kPaymentModes; }
 
 const std::vector<const ListReportSpec*>& ListReports() {
   static const std::vector<const ListReportSpec*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
-      &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions};
+      &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
+      &kLocations, &kPaymentModes};
   return lists;
 }
 
@@ -225,7 +261,7 @@ SPrintList::SPrintList(const ListReportSpec& spec)
       m_table(spec.makeTable ? spec.makeTable() : std::make_unique<EDataTable>(static_cast<int>(spec.tableId), nullptr)) {
   m_tableId = static_cast<int>(spec.tableId);
   SetModelFamily(spec.modelFamily);
-  if (spec.state) SetState(ListReportSpec::kStateAll);
+  if (spec.state) SetState(spec.stateAll);
 }
 
 SPrintList::~SPrintList() { m_table.reset(); }
@@ -237,23 +273,36 @@ void SPrintList::SetBound(int offset, int width, const Chaine& text) {
 
 Chaine SPrintList::Bound(int offset, int width) const { return TextOf(m_criteria.data() + offset, width); }
 
-int16_t SPrintList::State() const {
-  int16_t state = ListReportSpec::kStateAll;
-  if (m_spec.state) std::memcpy(&state, m_criteria.data() + m_spec.StateOffset(), sizeof state);
+namespace {
+// A state of 1 byte (unsigned) or 2 (signed) at `at`.
+int StateAt(const uint8_t* at, int width) {
+  if (width == 1) return at[0];
+  int16_t state = 0;
+  std::memcpy(&state, at, sizeof state);
   return state;
 }
+}  // namespace
 
-void SPrintList::SetState(int16_t state) {
-  if (m_spec.state) std::memcpy(m_criteria.data() + m_spec.StateOffset(), &state, sizeof state);
+int SPrintList::State() const {
+  return m_spec.state ? StateAt(m_criteria.data() + m_spec.StateOffset(), m_spec.stateWidth) : m_spec.stateAll;
+}
+
+void SPrintList::SetState(int state) {
+  if (!m_spec.state) return;
+  uint8_t* at = m_criteria.data() + m_spec.StateOffset();
+  if (m_spec.stateWidth == 1) {
+    at[0] = static_cast<uint8_t>(state);
+  } else {
+    const auto value = static_cast<int16_t>(state);
+    std::memcpy(at, &value, sizeof value);
+  }
 }
 
 bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
   const ListReportSpec& s = provider.Spec();
   if (s.state) {
-    const int16_t chosen = provider.State();
-    int16_t state = 0;
-    std::memcpy(&state, record + s.state->offset, sizeof state);
-    if (chosen != ListReportSpec::kStateAll && state != chosen) return false;
+    const int chosen = provider.State();
+    if (chosen != s.stateAll && StateAt(record + s.state->offset, s.stateWidth) != chosen) return false;
   }
   const uint8_t* criteria = provider.CriteriaData();
   return Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(), s.codeWidth,
@@ -303,7 +352,7 @@ CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
       m_general(new COptionDefault(provider->Spec().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
       m_criteria(provider->Spec().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
-  if (provider->Spec().state) provider->SetState(ListReportSpec::kStateAll);
+  if (provider->Spec().state) provider->SetState(provider->Spec().stateAll);
   AddOptionPage(m_general);
   AddOptionPage(m_criteria);
   SetReportName(FromQString(LoadText(kStringReportName)) + Chaine(provider->Spec().title));
@@ -324,12 +373,13 @@ bool CPrintListDlg::ApplyOptions() {
   SPrintList& p = *m_provider;
   const ListReportSpec& s = p.Spec();
   auto* ranges = dynamic_cast<COptionRanges*>(m_criteria);
-  if (ranges && m_criteria->IsShown() && ranges->GetRangeCount() >= 2) {
+  if (s.readCriteria && m_criteria->IsShown()) s.readCriteria(p, *m_criteria);
+  if (!s.readCriteria && ranges && m_criteria->IsShown() && ranges->GetRangeCount() >= 2) {
     p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
     p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
     p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(1)));
     p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(1)));
-    if (s.state) p.SetState(static_cast<int16_t>(ranges->GetState()));
+    if (s.state) p.SetState(ranges->GetState());
   }
   // The saved filter's condition is evaluated on each record, never
   // turned into a query.

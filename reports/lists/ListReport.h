@@ -58,8 +58,15 @@ struct ListReportSpec {
   const DFieldLayout* state = nullptr;  // the record's state, when the list has the criterion
   std::unique_ptr<EDataTable> (*makeTable)() = nullptr;  // the filter table (the plain table if null)
   std::vector<ListDependent> dependents = {};
+  // The state criterion's width in the record and in the criteria (1 or 2
+  // bytes, a byte unsigned) and its value that keeps every record.
+  int stateWidth = 2;
+  int stateAll = kStateAll;
+  // Reads the bounds and the state from a criteria page that is not a
+  // COptionRanges; called once the page has been shown.
+  void (*readCriteria)(SPrintList& provider, CPrintDefaultPage& page) = nullptr;
 
-  int CriteriaSize() const { return 2 * codeWidth + 2 * nameWidth + (state ? 2 : 0); }
+  int CriteriaSize() const { return 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0); }
   int CodeFrom() const { return 0; }
   int CodeTo() const { return codeWidth; }
   int NameFrom() const { return 2 * codeWidth; }
@@ -71,6 +78,8 @@ struct ListReportSpec {
 
 // The lists of the "Données" menu.
 const ListReportSpec& BanksList();
+const ListReportSpec& LocationsList();
+const ListReportSpec& PaymentModesList();
 const std::vector<const ListReportSpec*>& ListReports();
 // The list of table `tableId`; null when it has none.
 const ListReportSpec* FindListReport(uint32_t tableId);
@@ -89,8 +98,8 @@ class SPrintList : public SPrintOption {
   // Sets a bound of the criteria record (cut to its width less one).
   void SetBound(int offset, int width, const Chaine& text);
   Chaine Bound(int offset, int width) const;
-  int16_t State() const;
-  void SetState(int16_t state);
+  int State() const;
+  void SetState(int state);
 
  private:
   const ListReportSpec& m_spec;

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <cstring>
+#include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
@@ -35,6 +36,8 @@
 #include "tests/e2e/KorvaneRun.h"
 #include "tests/fixtures/PdfText.h"
 #include "business/parties/CBanque.h"
+#include "business/documents/CModeRegl.h"
+#include "dict/ModeRegl.h"
 #include "dict/Banque.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/CPrintDefaultPage.h"
@@ -345,6 +348,43 @@ TEST_F(BackOfficeAtScreen, TheBanksListFromItsMenuWritesThePdfOfTheBanksChosen) 
     QFile::remove(selected);
     EXPECT_TRUE(printed.contains(u"C Crédit du Centre"_qs)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(u"Dupont"_qs)) << printed.toStdString();
+  });
+}
+
+// The payment modes list from "Impressions > Données > Modes de
+// règlement...": the criteria page shown by a click on its tab, "Chèque"
+// chosen in its kind by the keyboard, "Générer un PDF": the PDF lists the
+// cheque mode and not the card one.
+TEST_F(BackOfficeAtScreen, ThePaymentModesListOfOneKindWritesThePdfOfThatKindOnly) {
+  m_korvane.Session([&](Driver& user) {
+    CModeRegl modes;
+    for (const auto& [code, label, kind] : {std::tuple{"XCH", "Chèque à trente jours", int(CModeRegl::natCheque)},
+                                            std::tuple{"XCB", "Carte de fidélité", int(CModeRegl::natCarte)}}) {
+      modes.InitBuffer();
+      auto* r = static_cast<uint8_t*>(modes.GetBuffer());
+      RecordPutText(r, CModeRegl::kCode, dict::ModeRegl::Code.width, code);
+      RecordPutText(r, CModeRegl::kLibelle, dict::ModeRegl::Libelle.width, label);
+      r[CModeRegl::kNature] = static_cast<uint8_t>(kind);
+      ASSERT_GE(modes.Insert(), 0);
+    }
+    const QString pdf = ToQString(GetFreshTempPdfPath("Liste des modes de règlements"));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Modes de règlement..."_qs}); },
+               [&](QWidget* modal) {
+                 auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+                 ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+                 EXPECT_EQ(dialog->windowTitle(), u"Impression Liste des modes de règlements"_qs);
+                 user.ShowPage(dialog->GetCriteriaPage());
+                 user.Choose(user.Find(dialog->GetCriteriaPage(), 26135), u"Chèque"_qs);
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); },
+                                            u"Générer un PDF"_qs));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"Liste des modes de règlements"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XCH Chèque à trente jours"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Carte de fidélité"_qs)) << text.toStdString();
   });
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <tuple>
+#include "reports/framework/COptionFournisseur.h"
+#include "business/documents/CModeRegl.h"
 
 #include <algorithm>
 #include <string>
@@ -30,6 +33,11 @@ namespace {
 
 using report_bench::Dossier;
 using Strings = std::vector<std::string>;
+
+// A payment mode of `kind`.
+long Mode(Dossier& d, const char* code, const char* label, int kind) {
+  return d.Add("ModeRegl", {{"Code", code}, {"Libelle", label}, {"Nature", kind}});
+}
 
 class ListReportRuns : public ::testing::Test {
  protected:
@@ -270,7 +278,7 @@ TEST_F(ListReportRuns, ListsAreFoundByTableAndCommandAndTheirCriteriaHaveTheirSi
   };
   const Case cases[] = {{1161, 20056, 80}, {2104, 20060, 76}, {2118, 20064, 120}, {1362, 20521, 76},
                         {7392, 20112, 84}, {4761, 20057, 80}, {10059, 20105, 80}, {1379, 20021, 84},
-                        {1522, 20059, 80}, {15023, 20192, 88}};
+                        {1522, 20059, 80}, {15023, 20192, 88}, {1878, 20062, 80}, {1902, 20058, 81}};
   for (const Case& c : cases) {
     const ListReportSpec* spec = FindListReport(c.table);
     ASSERT_TRUE(spec) << c.table;
@@ -278,6 +286,86 @@ TEST_F(ListReportRuns, ListsAreFoundByTableAndCommandAndTheirCriteriaHaveTheirSi
     EXPECT_EQ(spec->CriteriaSize(), c.size) << c.table;
   }
   EXPECT_EQ(FindListReport(1116), nullptr);
+}
+
+TEST_F(ListReportRuns, PaymentModesOfAKindKeepThatKindOnlyAndOneHundredEveryKind) {
+  // The dossier's own modes lie before "X".
+  Mode(d, "XCH", "Chèque", CModeRegl::natCheque);
+  Mode(d, "XCH2", "Chèque 30 jours", CModeRegl::natCheque);
+  Mode(d, "XCB", "Carte bancaire", CModeRegl::natCarte);
+  Mode(d, "XES", "Espèces", CModeRegl::natEspeces);
+  const ListReportSpec& modes = PaymentModesList();
+  EXPECT_EQ(modes.CriteriaSize(), 81);
+  // Never shown, the page leaves every kind.
+  SPrintList* all = Provider(modes, "X");
+  EXPECT_EQ(all->State(), COptionModeRegl::kAllTypes);
+  EXPECT_EQ(Codes(all, nullptr, "ModeRegl.Code"), (Strings{"XCB", "XCH", "XCH2", "XES"}));
+  SPrintList* cheques = Provider(modes, "X");
+  cheques->SetState(CModeRegl::natCheque);
+  EXPECT_EQ(Codes(cheques, nullptr, "ModeRegl.Code"), (Strings{"XCH", "XCH2"}));
+  // The kind and the code bounds both apply.
+  SPrintList* oneCheque = Provider(modes, "XCH2", "");
+  oneCheque->SetState(CModeRegl::natCheque);
+  EXPECT_EQ(Codes(oneCheque, nullptr, "ModeRegl.Code"), (Strings{"XCH2"}));
+  // A kind no mode has: nothing.
+  SPrintList* none = Provider(modes, "X");
+  none->SetState(CModeRegl::natVirement);
+  EXPECT_TRUE(Codes(none, nullptr, "ModeRegl.Code").empty());
+}
+
+TEST_F(ListReportRuns, ModeLabelsCompareWithoutCaseAndLocationLabelsByBytes) {
+  Mode(d, "XA", "xcheque", CModeRegl::natCheque);
+  Mode(d, "XB", "XCHEQUE", CModeRegl::natCheque);
+  Mode(d, "XC", "xVirement", CModeRegl::natVirement);
+  EXPECT_EQ(Codes(Provider(PaymentModesList(), "", "", "xCheque", "xcheque"), nullptr, "ModeRegl.Code"),
+            (Strings{"XA", "XB"}));
+  d.Add("Localisation", {{"Code", "R1"}, {"Libelle", "rayon"}});
+  d.Add("Localisation", {{"Code", "R2"}, {"Libelle", "RAYON"}});
+  d.Add("Localisation", {{"Code", "R3"}, {"Libelle", "Stock"}});
+  const ListReportSpec& locations = LocationsList();
+  EXPECT_EQ(locations.CriteriaSize(), 80);
+  // "RAYON" < "Stock" < "rayon" byte by byte.
+  EXPECT_EQ(Codes(Provider(locations, "", "", "RAYON", "Stock"), nullptr, "Localisation.Code"),
+            (Strings{"R2", "R3"}));
+}
+
+TEST_F(ListReportRuns, LocationsByCodeTakeTheRangeAndTheDescendingOrderPrintsTheLastFirst) {
+  for (const char* code : {"A", "B", "C", "D"}) d.Add("Localisation", {{"Code", code}, {"Libelle", code}});
+  const ListReportSpec& locations = LocationsList();
+  const EIxIndex byCode = d.Sort("Localisation", {"Code"});
+  SPrintList* ranged = Provider(locations, "B", "C");
+  EXPECT_EQ(Codes(ranged, &byCode, "Localisation.Code"), (Strings{"B", "C"}));
+  EXPECT_EQ(ranged->m_bounded, 1);
+  // Only a lower bound: no range, the filter applies it.
+  SPrintList* from = Provider(locations, "C");
+  EXPECT_EQ(Codes(from, &byCode, "Localisation.Code"), (Strings{"C", "D"}));
+  EXPECT_EQ(from->m_bounded, 0);
+  SPrintList* descending = Provider(locations);
+  descending->m_ascending = 0;
+  EXPECT_EQ(Codes(descending, &byCode, "Localisation.Code"), (Strings{"D", "C", "B", "A"}));
+}
+
+TEST_F(ListReportRuns, PaymentModesPrintTheSelectionInItsOrderAndTheProgramModelTheirLines) {
+  const long cheque = Mode(d, "XCH", "Chèque X", CModeRegl::natCheque);
+  Mode(d, "XCB", "Carte X", CModeRegl::natCarte);
+  const long cash = Mode(d, "XES", "Espèces X", CModeRegl::natEspeces);
+  SPrintList* p = Provider(PaymentModesList());
+  p->Selection() = {static_cast<int32_t>(cash), static_cast<int32_t>(cheque)};
+  p->m_printSelection = 1;
+  EXPECT_EQ(Codes(p, nullptr, "ModeRegl.Code"), (Strings{"XES", "XCH"}));
+  SPrintList* printed = Provider(PaymentModesList(), "X");
+  printed->SetState(CModeRegl::natCheque);
+  printed->Table().SetFilter(printed, 0);
+  const QString pdf = ToQString(GetFreshTempPdfPath("Liste des modes de règlements"));
+  ASSERT_FALSE(pdf.isEmpty());
+  ASSERT_TRUE(PrepareTempOutput(*printed, ID_REPORT_PDF, "Liste des modes de règlements", false, true));
+  const QString out = ToQString(printed->GetPrefOutputPathName());
+  const QString text = report_bench::PlayProgramModel(printed, &ListReportCallback, out);
+  QFile::remove(out);
+  EXPECT_TRUE(text.contains(u"Liste des modes de règlements"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"XCH Chèque X"_qs)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Carte X"_qs)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Espèces X"_qs)) << text.toStdString();
 }
 
 }  // namespace
@@ -338,10 +426,65 @@ TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing
     EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), spec->exportEnabled) << spec->title;
     ASSERT_TRUE(dialog.ApplyOptions());
     EXPECT_EQ(provider->m_bounded, 0) << spec->title;
-    EXPECT_EQ(provider->State(), ListReportSpec::kStateAll) << spec->title;
+    EXPECT_EQ(provider->State(), spec->stateAll) << spec->title;
     EXPECT_EQ(provider->Table().GetFilter(), provider.get());
     EXPECT_EQ(static_cast<int>(provider->Criteria().size()), spec->CriteriaSize());
   }
+}
+
+TEST_F(ListDialogs, ThePaymentKindChosenOnThePageAndItsBoundsReachTheCriteria) {
+  std::vector<long> positions;
+  for (const auto& [code, label, kind] :
+       {std::tuple{"XCB", "Carte", int(CModeRegl::natCarte)}, std::tuple{"XCH", "Chèque", int(CModeRegl::natCheque)},
+        std::tuple{"XCH2", "Chèque à 30 jours", int(CModeRegl::natCheque)},
+        std::tuple{"XCH3", "Chèque à 60 jours", int(CModeRegl::natCheque)}})
+    positions.push_back(m_dossier.Add("ModeRegl", {{"Code", code}, {"Libelle", label}, {"Nature", kind}}));
+  const ListReportSpec& modes = PaymentModesList();
+  auto* provider = new SPrintList(modes);
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.windowTitle(), u"Impression Liste des modes de règlements"_qs);
+    auto* page = dynamic_cast<COptionModeRegl*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(page);
+    dialog.ActivatePage(page);
+    QComboBox* kinds = page->GetTypeCombo();
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(kinds->itemText(0), u"Tous"_qs);
+    const int cheque = kinds->findData(int(CModeRegl::natCheque));
+    ASSERT_GT(cheque, 0);
+    kinds->setCurrentIndex(cheque);
+    page->GetCodeFrom()->SetData(positions[0]);
+    page->GetCodeTo()->SetData(positions[2]);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  EXPECT_EQ(provider->State(), CModeRegl::natCheque);
+  EXPECT_EQ(provider->Bound(modes.CodeFrom(), modes.codeWidth), Chaine("XCB"));
+  EXPECT_EQ(provider->Bound(modes.CodeTo(), modes.codeWidth), Chaine("XCH2"));
+  report_bench::Run run(modes.modelFamily, {{0, {"ModeRegl.Code"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 XCH | 0 XCH2");
+}
+
+TEST_F(ListDialogs, TheLocationsPageHandsItsLabelBoundsToTheList) {
+  std::vector<long> positions;
+  for (const auto& [code, label] : {std::pair{"R1", "Allée A"}, std::pair{"R2", "Allée B"}, std::pair{"R3", "Réserve"}})
+    positions.push_back(m_dossier.Add("Localisation", {{"Code", code}, {"Libelle", label}}));
+  const ListReportSpec& locations = LocationsList();
+  auto* provider = new SPrintList(locations);
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    auto* ranges = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(ranges);
+    dialog.ActivatePage(ranges);
+    ranges->GetTo(1)->SetData(positions[1]);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  EXPECT_EQ(provider->Bound(locations.NameTo(), locations.nameWidth), Chaine("Allée B"));
+  report_bench::Run run(locations.modelFamily, {{0, {"Localisation.Code"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 R1 | 0 R2");
 }
 
 }  // namespace
