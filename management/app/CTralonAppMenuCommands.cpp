@@ -132,7 +132,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20056, Kind::report, 0},        {20060, Kind::report, 0},        {20064, Kind::report, 0},
     {20521, Kind::report, 0},        {20112, Kind::report, 0},        {20057, Kind::report, 0},
     {20105, Kind::report, 0},        {20021, Kind::report, 0},        {20059, Kind::report, 0},
-    {20192, Kind::report, 0},
+    {20192, Kind::report, 0},        {20378, Kind::report, 0},
     {20329, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {20773, Kind::report, 0},

@@ -236,7 +236,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("De&vises..."), QStringLiteral("Fami&lles de clients..."),
                                 QStringLiteral("Familles de fournisseurs..."), QStringLiteral("Fa&milles d'articles..."),
                                 QStringLiteral("Frais de &port..."), QStringLiteral("&Promotions ou Soldes..."),
-                                QStringLiteral(""), QStringLiteral("&Fournisseurs...")}));
+                                QStringLiteral("&Natures d'offres..."), QStringLiteral(""),
+                                QStringLiteral("&Fournisseurs...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
