@@ -59,5 +59,5 @@ void PrintNaturesOffres(const std::vector<int32_t>* selection, QWidget* parent) 
   if (selection) provider->Selection() = *selection;
   provider->SetDocumentTitle(kTitreNaturesOffres);
   RunTempReportDialog<CPrintNaturesOffres>(std::move(provider), parent, &PrintNaturesOffresCallback,
-                                           Chaine(kTitreNaturesOffres), Chaine(kFamilleNaturesOffres), false);
+                                           Chaine(kTitreNaturesOffres), Chaine(kFamilleNaturesOffres), false, true);
 }
