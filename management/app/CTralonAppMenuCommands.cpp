@@ -134,6 +134,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20105, Kind::report, 0},        {20021, Kind::report, 0},        {20059, Kind::report, 0},
     {20192, Kind::report, 0},
     {20062, Kind::report, 0},        {20058, Kind::report, 0},
+    {20378, Kind::report, 0},
     {20329, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {20773, Kind::report, 0},

@@ -21,6 +21,7 @@
 #include "management/letters/CDlgLettreTypeClient.h"
 #include "management/letters/CGenererHtmlDlg.h"
 #include "dict/Article.h"
+#include "dict/NaturesOffres.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CArticlesRecus.h"
 #include "management/editor/CFactureDoc.h"
@@ -93,6 +94,7 @@
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintFournisseurs.h"
+#include "reports/lists/PrintNaturesOffres.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -473,11 +475,14 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dashboardReport = [](CTralonApp& a) { RunTableauBordReport(a.GetMainWnd()); };
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
-  CBrowseViewTralon::SetListPrint([](uint32_t table) { return FindListReport(table) != nullptr; },
-                                   [](uint32_t table, const std::vector<int32_t>& positions) {
-                                     if (const ListReportSpec* list = FindListReport(table))
-                                       RunListReport(*list, &positions, QApplication::activeWindow());
-                                   });
+  CBrowseViewTralon::SetListPrint(
+      [](uint32_t table) { return FindListReport(table) != nullptr || table == dict::NaturesOffres::kTableId; },
+      [](uint32_t table, const std::vector<int32_t>& positions) {
+        if (table == dict::NaturesOffres::kTableId)
+          PrintNaturesOffres(&positions, QApplication::activeWindow());
+        else if (const ListReportSpec* list = FindListReport(table))
+          RunListReport(*list, &positions, QApplication::activeWindow());
+      });
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
     if (command == CBrowseViewTralon::cmdEtiquettes)
@@ -564,6 +569,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
+      case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;
       default:
         if (const ListReportSpec* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());
         break;

@@ -30,11 +30,12 @@ void RunReportDialog(Provider* provider, QWidget* parent, const ReportCallback& 
 // The report dialog `Dialog` (built on provider, parent) over `provider`,
 // then the output chosen, a PDF going to the private temporary folder
 // under `title` (PrepareTempOutput; the export only when
-// `exportOffered`); `index` receives the order chosen. False, the provider
-// deleted, when the dialog was cancelled or no such output can be had.
+// `exportOffered`; under a name no file there has yet with `freshName`);
+// `index` receives the order chosen. False, the provider deleted, when the
+// dialog was cancelled or no such output can be had.
 template <class Dialog, class Provider>
 bool RunDialogToTempOutput(Provider* provider, QWidget* parent, const Chaine& title, std::unique_ptr<EIxIndex>& index,
-                           bool exportOffered = true) {
+                           bool exportOffered = true, bool freshName = false) {
   int command = 0;
   {
     Dialog dialog(provider, parent);
@@ -42,7 +43,7 @@ bool RunDialogToTempOutput(Provider* provider, QWidget* parent, const Chaine& ti
     command = dialog.GetOutputCommand();
     if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
   }
-  if (PrepareTempOutput(*provider, command, title, exportOffered)) return true;
+  if (PrepareTempOutput(*provider, command, title, exportOffered, freshName)) return true;
   delete provider;
   return false;
 }
@@ -51,10 +52,11 @@ bool RunDialogToTempOutput(Provider* provider, QWidget* parent, const Chaine& ti
 // Whether the report was run.
 template <class Dialog, class Provider>
 bool RunTempReportDialog(std::unique_ptr<Provider> provider, QWidget* parent, const ReportCallback& callback,
-                         const Chaine& title, const Chaine& runTitle, bool exportOffered = true) {
+                         const Chaine& title, const Chaine& runTitle, bool exportOffered = true,
+                         bool freshName = false) {
   std::unique_ptr<EIxIndex> index;
   Provider* run = provider.release();
-  if (!RunDialogToTempOutput<Dialog>(run, parent, title, index, exportOffered)) return false;
+  if (!RunDialogToTempOutput<Dialog>(run, parent, title, index, exportOffered, freshName)) return false;
   run->RunReport(index.get(), callback, runTitle);
   return true;
 }

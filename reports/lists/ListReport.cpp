@@ -187,16 +187,6 @@ bool Within(const uint8_t* value, int width, const uint8_t* low, const uint8_t* 
   return true;
 }
 
-// A text bound of `width` bytes: low zero-filled, high 0xFF-filled after
-// the text up to the last byte but one.
-void PutBound(uint8_t* to, int width, const Chaine& text, bool high) {
-  std::memset(to, 0, width);
-  const int length = std::min(text.GetLength(), width - 1);
-  std::memcpy(to, text.GetString(), length);
-  if (high)
-    for (int i = length; i < width - 1; ++i) to[i] = 0xFF;
-}
-
 // Plays the records of `dependent` under the current record, in `table`
 // (made once per run, shared by the dependents of one table so that the
 // name registered reads the buffer being played).
@@ -224,6 +214,22 @@ class DependentPlayer {
 };
 
 }  // namespace
+
+void PutBound(uint8_t* to, int width, const Chaine& text, bool high) {
+  std::memset(to, 0, width);
+  const int length = std::min(text.GetLength(), width - 1);
+  std::memcpy(to, text.GetString(), length);
+  if (high)
+    for (int i = length; i < width - 1; ++i) to[i] = 0xFF;
+}
+
+bool ListRightGranted(int command, QWidget* parent) {
+  if (EWistral::HasRight(command)) return true;
+  Chaine text;
+  text.LoadString(kStringRightRefused);
+  EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
+  return false;
+}
 
 Chaine ListReportSpec::ReportTitle() const {
   return previewTitle ? FromQString(LoadText(CPrintListDlg::kStringPreview)) + Chaine(title) : Chaine(title);
@@ -427,13 +433,7 @@ int ListReportCallback(SReport* handle) {
 }
 
 void RunListReport(const ListReportSpec& spec, const std::vector<int32_t>* positions, QWidget* parent) {
-  if (!EWistral::HasRight(spec.command)) {
-    Chaine text;
-    text.LoadString(kStringRightRefused);
-    EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(),
-                                  EAppServices::kTaskIconError, 0);
-    return;
-  }
+  if (!ListRightGranted(spec.command, parent)) return;
   auto* provider = new SPrintList(spec);
   if (positions) provider->Selection() = *positions;
   provider->SetDocumentTitle(spec.title);

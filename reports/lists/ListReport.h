@@ -116,6 +116,14 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record);
 // Sets the provider's range and flag (the key number kept).
 void ListKeyRange(SPrintList& provider, const EIxIndex* sort);
 
+// A text bound of `width` bytes in a key range: low zero-filled, high
+// 0xFF-filled after the text up to the last byte but one (an empty high
+// bound is then an open end).
+void PutBound(uint8_t* to, int width, const Chaine& text, bool high);
+
+// Whether the user holds the right of `command`; else says so.
+bool ListRightGranted(int command, QWidget* parent);
+
 // The filter table of a list: `Table` whose walks keep the records that
 // meet the criteria of the provider given to SetFilter.
 template <class Table>

@@ -193,6 +193,9 @@
 #include "reports/framework/COptionEtiquettes.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/lists/PrintFournisseurs.h"
+#include "reports/lists/PrintNaturesOffres.h"
+#include "reports/framework/COptionReferenceRanges.h"
+#include "dict/NaturesOffres.h"
 #include "ui/views/EPropertySheet.h"
 #include "tests/fixtures/PdfText.h"
 
@@ -2514,5 +2517,46 @@ TEST(WindowWalk, TheSalesByTariffSayNothingToPrintForAnInvertedRangeByClicksAndK
                  }});
     EXPECT_TRUE(message.contains(u"Il n'y a rien à imprimer"_qs)) << message.toStdString();
     EXPECT_EQ(user.ActiveWindow(), avant) << "no preview opened";
+  });
+}
+
+// The offer natures list as a person prints it: the command of
+// "Do&nnées", a label typed into "Du :", "Au :" left on the last label,
+// the PDF chosen from the output button's menu and its file typed: the
+// natures from that label on.
+TEST(WindowWalk, TheOfferNaturesListIsPrintedFromALabelByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/natures-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDataTable natures(dict::NaturesOffres::kTableId, nullptr);
+      int ident = 0;
+      for (const char* label : {"Remise client", "Cadeau du mois", "Lot de bienvenue"}) {
+        natures.InitBuffer();
+        auto* r = static_cast<uint8_t*>(natures.GetBuffer());
+        RecordPut<int32_t>(r, dict::NaturesOffres::Ident.offset, ++ident);
+        RecordPutText(r, dict::NaturesOffres::Libelle.offset, dict::NaturesOffres::Libelle.width, label);
+        ASSERT_GE(natures.Insert(), 0);
+      }
+    }
+    // The PDF goes, unasked, to the private temporary folder.
+    const QString pdf = ToQString(GetFreshTempPdfPath(kTitreNaturesOffres));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { user.Command(kCommandPrintNaturesOffres); }, [&](QWidget* dialog) {
+      auto* impression = dynamic_cast<CPrintNaturesOffres*>(dialog);
+      ASSERT_TRUE(impression);
+      EXPECT_EQ(impression->windowTitle(), u"Impression Liste des natures d'offres"_qs);
+      user.Type(impression->GetPage()->GetFrom(0), u"Lot de bienvenue"_qs);
+      ASSERT_TRUE(
+          user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); }, LoadText(ID_REPORT_PDF)));
+    });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; }, 10000)) << pdf.toStdString();
+    const QString listed = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(listed.contains(u"Lot de bienvenue"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"Remise client"_qs)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(u"Cadeau du mois"_qs)) << listed.toStdString();
   });
 }
