@@ -14,7 +14,7 @@
 
 namespace {
 
-using CleLigne = std::array<uint8_t, CLigneComp::kTailleCleLigne>;
+using CleLigneRep = std::array<uint8_t, CLigneComp::kTailleCleLigne>;
 
 Chaine Texte(const uint8_t* r, int offset, int size) { return Chaine(reinterpret_cast<const char*>(r + offset), size, true); }
 
@@ -55,7 +55,7 @@ class Reparation {
   explicit Reparation(std::vector<CorrectionComposant>& liste) : m_liste(liste) {}
   CLigneComp& Composants() { return m_composants; }
 
-  bool Ligne(const CleLigne& cle) {
+  bool Ligne(const CleLigneRep& cle) {
     if (m_lignes.GetEqual(0, cle.data(), static_cast<int>(cle.size())) < 0) return true;
     const auto* l = static_cast<const uint8_t*>(m_lignes.GetBuffer());
     const Chaine code = Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle);
@@ -73,7 +73,7 @@ class Reparation {
   uint8_t* C() { return static_cast<uint8_t*>(m_composants.GetBuffer()); }
 
   // Component lines left under a simple article's line.
-  bool Supprimer(const CleLigne& cle) {
+  bool Supprimer(const CleLigneRep& cle) {
     std::vector<long> positions;
     for (long p = m_composants.GetFirstComposant(cle.data()); p >= 0; p = m_composants.GetNext()) {
       positions.push_back(p);
@@ -85,7 +85,7 @@ class Reparation {
     return true;
   }
 
-  bool Composes(const CleLigne& cle, const uint8_t* ligne, const Chaine& compose) {
+  bool Composes(const CleLigneRep& cle, const uint8_t* ligne, const Chaine& compose) {
     const double qteParent = RecordGet<double>(ligne, CLigne::kQuantite);
     const double pxParent = RecordGet<double>(ligne, CLigne::kPxUnitHT);
     const Chaine devise = Texte(ligne, CLigne::kCodeDevise, CLigne::kTailleCodeDevise);
@@ -159,15 +159,15 @@ bool ReparerLignesComposants(std::vector<CorrectionComposant>& corrections) {
   corrections.clear();
   Reparation reparation(corrections);
   CLigneComp& composants = reparation.Composants();
-  std::vector<CleLigne> parents;
+  std::vector<CleLigneRep> parents;
   for (long p = composants.GetFirst(CLigneComp::kCleComposant); p >= 0; p = composants.GetNext()) {
-    CleLigne cle;
+    CleLigneRep cle;
     std::memcpy(cle.data(), composants.GetBuffer(), cle.size());
     if (parents.empty() || parents.back() != cle) parents.push_back(cle);
   }
   if (!composants.StartTransaction()) return false;
   bool ok = true;
-  for (const CleLigne& cle : parents) ok = ok && reparation.Ligne(cle);
+  for (const CleLigneRep& cle : parents) ok = ok && reparation.Ligne(cle);
   composants.SetKeyRange(CLigneComp::kCleComposant, nullptr, 0, nullptr, 0);
   if (ok && composants.CloseTransaction()) return true;
   composants.AbortTransaction();
