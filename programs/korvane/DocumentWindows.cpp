@@ -480,7 +480,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       [](uint32_t table, const std::vector<int32_t>& positions) {
         if (table == dict::NaturesOffres::kTableId)
           PrintNaturesOffres(&positions, QApplication::activeWindow());
-        else if (const ListReportSpec* list = FindListReport(table))
+        else if (const ListReportDesc* list = FindListReport(table))
           RunListReport(*list, &positions, QApplication::activeWindow());
       });
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
@@ -571,7 +571,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;
       default:
-        if (const ListReportSpec* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());
+        if (const ListReportDesc* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());
         break;
     }
   };

@@ -98,39 +98,39 @@ const ListDependent kPromoFamilies{
     },
     4, 5, -1, 6, false};
 
-const ListReportSpec kBanks{dict::Banque::kTableId, 20056, "Impression Banques", "Liste des banques", false, 4419,
+const ListReportDesc kBanks{dict::Banque::kTableId, 20056, "Impression Banques", "Liste des banques", false, 4419,
                             &MakePage<COptionBanque>, dict::Banque::Code, dict::Banque::NomBanque, 7, 33, true, false,
                             false, nullptr, &MakeListTable<CBanque>};
-const ListReportSpec kDiscounts{dict::Remise::kTableId, 20060, "Codes Remises", "Liste des codes remises", false,
+const ListReportDesc kDiscounts{dict::Remise::kTableId, 20060, "Codes Remises", "Liste des codes remises", false,
                                 4426, &MakePage<COptionCodesRemises>, dict::Remise::CodeRemise, dict::Remise::Texte5,
                                 5, 33, false, false, false, nullptr, &MakeListTable<CRemise>, {kDiscountLines}};
-const ListReportSpec kRepresentatives{dict::Representant::kTableId, 20064, "ImpressionRepresent",
+const ListReportDesc kRepresentatives{dict::Representant::kTableId, 20064, "ImpressionRepresent",
                                       "Liste des commerciaux", true, 4427, &MakePage<COptionRepresentant>,
                                       dict::Representant::Code, dict::Representant::Nom, 7, 52, false, true, true,
                                       &dict::Representant::Etat, &MakeListTable<CRepresentant>, {kFormulas}};
-const ListReportSpec kDepots{dict::Depot::kTableId, 20521, "ImpressionDepots", "Liste des dépôts", true, 4761,
+const ListReportDesc kDepots{dict::Depot::kTableId, 20521, "ImpressionDepots", "Liste des dépôts", true, 4761,
                              &MakePage<COptionDepots>, dict::Depot::Code, dict::Depot::Libelle, 5, 33, false, false,
                              false, nullptr, &MakeListTable<CDepot>};
-const ListReportSpec kCurrencies{dict::Devises::kTableId, 20112, "Impression Devises", "Liste des devises", true, 4420,
+const ListReportDesc kCurrencies{dict::Devises::kTableId, 20112, "Impression Devises", "Liste des devises", true, 4420,
                                  &MakePage<COptionDevises>, dict::Devises::Code, dict::Devises::Libelle, 9, 33, false,
                                  false, false, nullptr, &MakeListTable<CDevises>, {kRates}};
-const ListReportSpec kCustomerFamilies{dict::FamCli::kTableId, 20057, "Familles de clients",
+const ListReportDesc kCustomerFamilies{dict::FamCli::kTableId, 20057, "Familles de clients",
                                        "Liste des familles clients", true, 4430, &MakePage<COptionFamCli>,
                                        dict::FamCli::Code, dict::FamCli::Libelle, 7, 33, false, true, true, nullptr,
                                        &MakeListTable<CFamCli>, {kPeriodic}};
-const ListReportSpec kSupplierFamilies{dict::FamilleFourn::kTableId, 20105, "FamillesFourn",
+const ListReportDesc kSupplierFamilies{dict::FamilleFourn::kTableId, 20105, "FamillesFourn",
                                        "Liste des familles fournisseurs", true, 4421, &MakePage<COptionFamFrn>,
                                        dict::FamilleFourn::Code, dict::FamilleFourn::Libelle, 7, 33, false, true, true,
                                        nullptr, &MakeListTable<CFamilleFourn>};
-const ListReportSpec kArticleFamilies{dict::Famille::kTableId, 20021, "Familles Articles",
+const ListReportDesc kArticleFamilies{dict::Famille::kTableId, 20021, "Familles Articles",
                                       "Liste des familles d'articles", true, 4431, &MakePage<COptionFamilleArticle>,
                                       dict::Famille::Code, dict::Famille::Libelle, 9, 33, false, true, true, nullptr,
                                       &MakeListTable<CFamille>};
-const ListReportSpec kShippingCosts{dict::FraisPort::kTableId, 20059, "Impression FraisPort",
+const ListReportDesc kShippingCosts{dict::FraisPort::kTableId, 20059, "Impression FraisPort",
                                     "Liste des frais de port", true, 4432, &MakePage<COptionFraisPort>,
                                     dict::FraisPort::Code, dict::FraisPort::Nom, 7, 33, false, false, false, nullptr,
                                     &MakeListTable<CFraisPort>};
-const ListReportSpec kPromotions{dict::Promo::kTableId, 20192, "Promotions", "Liste des Promotions ou Soldes", true,
+const ListReportDesc kPromotions{dict::Promo::kTableId, 20192, "Promotions", "Liste des Promotions ou Soldes", true,
                                  4473, &MakePage<COptionPrintPromotion>, dict::Promo::CodePromo, dict::Promo::Libelle,
                                  11, 33, true, false, false, nullptr, &MakeListTable<CPromo>,
                                  {kPromoArticles, kPromoFamilies}};
@@ -139,7 +139,7 @@ const ListReportSpec kPromotions{dict::Promo::kTableId, 20192, "Promotions", "Li
 // kind).
 void ReadPaymentModeCriteria(SPrintList& p, CPrintDefaultPage& page) {
   auto& modes = static_cast<COptionModeRegl&>(page);
-  const ListReportSpec& s = p.Spec();
+  const ListReportDesc& s = p.Desc();
   p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(modes.GetCodeFrom()));
   p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(modes.GetCodeTo()));
   p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(modes.GetLabelFrom()));
@@ -147,8 +147,8 @@ void ReadPaymentModeCriteria(SPrintList& p, CPrintDefaultPage& page) {
   p.SetState(modes.TypeModeRegl);
 }
 
-ListReportSpec PaymentModes() {
-  ListReportSpec s{dict::ModeRegl::kTableId, 20058, "Modes de Règlement", "Liste des modes de règlements", true, 4434,
+ListReportDesc PaymentModes() {
+  ListReportDesc s{dict::ModeRegl::kTableId, 20058, "Modes de Règlement", "Liste des modes de règlements", true, 4434,
                    &MakePage<COptionModeRegl>, dict::ModeRegl::Code, dict::ModeRegl::Libelle, 7, 33, true, false,
                    false, &dict::ModeRegl::Nature, &MakeListTable<CModeRegl>};
   s.stateWidth = 1;
@@ -157,11 +157,11 @@ ListReportSpec PaymentModes() {
   return s;
 }
 
-const ListReportSpec kLocations{dict::Localisation::kTableId, 20062, "Localisations", "Liste des localisations", true,
+const ListReportDesc kLocations{dict::Localisation::kTableId, 20062, "Localisations", "Liste des localisations", true,
                                 4433, &MakePage<COptionLocalisations>, dict::Localisation::Code,
                                 dict::Localisation::Libelle, 7, 33, false, false, false, nullptr,
                                 &MakeListTable<CLocalisation>};
-const ListReportSpec kPaymentModes = PaymentModes();
+const ListReportDesc kPaymentModes = PaymentModes();
 
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
@@ -231,43 +231,43 @@ bool ListRightGranted(int command, QWidget* parent) {
   return false;
 }
 
-Chaine ListReportSpec::ReportTitle() const {
+Chaine ListReportDesc::ReportTitle() const {
   return previewTitle ? FromQString(LoadText(CPrintListDlg::kStringPreview)) + Chaine(title) : Chaine(title);
 }
 
-const ListReportSpec& BanksList() { return kBanks; }
-const ListReportSpec& LocationsList() { return kLocations; }
-const ListReportSpec& PaymentModesList() { return kPaymentModes; }
+const ListReportDesc& BanksList() { return kBanks; }
+const ListReportDesc& LocationsList() { return kLocations; }
+const ListReportDesc& PaymentModesList() { return kPaymentModes; }
 
-const std::vector<const ListReportSpec*>& ListReports() {
-  static const std::vector<const ListReportSpec*> lists = {
+const std::vector<const ListReportDesc*>& ListReports() {
+  static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
       &kLocations, &kPaymentModes};
   return lists;
 }
 
-const ListReportSpec* FindListReport(uint32_t tableId) {
-  for (const ListReportSpec* spec : ListReports())
-    if (spec->tableId == tableId) return spec;
+const ListReportDesc* FindListReport(uint32_t tableId) {
+  for (const ListReportDesc* desc : ListReports())
+    if (desc->tableId == tableId) return desc;
   return nullptr;
 }
 
-const ListReportSpec* FindListCommand(int command) {
-  for (const ListReportSpec* spec : ListReports())
-    if (spec->command == command) return spec;
+const ListReportDesc* FindListCommand(int command) {
+  for (const ListReportDesc* desc : ListReports())
+    if (desc->command == command) return desc;
   return nullptr;
 }
 
 // --- SPrintList ---------------------------------------------------------------------
 
-SPrintList::SPrintList(const ListReportSpec& spec)
-    : m_spec(spec),
-      m_criteria(spec.CriteriaSize(), 0),
-      m_table(spec.makeTable ? spec.makeTable() : std::make_unique<EDataTable>(static_cast<int>(spec.tableId), nullptr)) {
-  m_tableId = static_cast<int>(spec.tableId);
-  SetModelFamily(spec.modelFamily);
-  if (spec.state) SetState(spec.stateAll);
+SPrintList::SPrintList(const ListReportDesc& desc)
+    : m_desc(desc),
+      m_criteria(desc.CriteriaSize(), 0),
+      m_table(desc.makeTable ? desc.makeTable() : std::make_unique<EDataTable>(static_cast<int>(desc.tableId), nullptr)) {
+  m_tableId = static_cast<int>(desc.tableId);
+  SetModelFamily(desc.modelFamily);
+  if (desc.state) SetState(desc.stateAll);
 }
 
 SPrintList::~SPrintList() { m_table.reset(); }
@@ -290,13 +290,13 @@ int StateAt(const uint8_t* at, int width) {
 }  // namespace
 
 int SPrintList::State() const {
-  return m_spec.state ? StateAt(m_criteria.data() + m_spec.StateOffset(), m_spec.stateWidth) : m_spec.stateAll;
+  return m_desc.state ? StateAt(m_criteria.data() + m_desc.StateOffset(), m_desc.stateWidth) : m_desc.stateAll;
 }
 
 void SPrintList::SetState(int state) {
-  if (!m_spec.state) return;
-  uint8_t* at = m_criteria.data() + m_spec.StateOffset();
-  if (m_spec.stateWidth == 1) {
+  if (!m_desc.state) return;
+  uint8_t* at = m_criteria.data() + m_desc.StateOffset();
+  if (m_desc.stateWidth == 1) {
     at[0] = static_cast<uint8_t>(state);
   } else {
     const auto value = static_cast<int16_t>(state);
@@ -305,7 +305,7 @@ void SPrintList::SetState(int state) {
 }
 
 bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
-  const ListReportSpec& s = provider.Spec();
+  const ListReportDesc& s = provider.Desc();
   if (s.state) {
     const int chosen = provider.State();
     if (chosen != s.stateAll && StateAt(record + s.state->offset, s.stateWidth) != chosen) return false;
@@ -318,7 +318,7 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
 }
 
 void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
-  const ListReportSpec& s = provider.Spec();
+  const ListReportDesc& s = provider.Desc();
   sKeyRange& range = provider.KeyRange();
   const int key = range.key;
   range = sKeyRange();
@@ -353,15 +353,15 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
 // --- CPrintListDlg ------------------------------------------------------------------
 
 CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
-    : CPrintDlg(static_cast<int>(provider->Spec().tableId), provider, 0, parent),
+    : CPrintDlg(static_cast<int>(provider->Desc().tableId), provider, 0, parent),
       m_provider(provider),
-      m_general(new COptionDefault(provider->Spec().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
-      m_criteria(provider->Spec().makeCriteriaPage()) {
+      m_general(new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
+      m_criteria(provider->Desc().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
-  if (provider->Spec().state) provider->SetState(provider->Spec().stateAll);
+  if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);
   AddOptionPage(m_general);
   AddOptionPage(m_criteria);
-  SetReportName(FromQString(LoadText(kStringReportName)) + Chaine(provider->Spec().title));
+  SetReportName(FromQString(LoadText(kStringReportName)) + Chaine(provider->Desc().title));
   setWindowTitle(ToQString(GetReportName()));
 }
 
@@ -370,14 +370,14 @@ CPrintListDlg::~CPrintListDlg() = default;
 bool CPrintListDlg::OnInitDialog() {
   CPrintDlg::OnInitDialog();
   setWindowTitle(ToQString(GetReportName()));
-  SetAdvancedExportEnabled(m_provider->Spec().exportEnabled);
+  SetAdvancedExportEnabled(m_provider->Desc().exportEnabled);
   return true;
 }
 
 bool CPrintListDlg::ApplyOptions() {
   CPrintDlg::ApplyOptions();
   SPrintList& p = *m_provider;
-  const ListReportSpec& s = p.Spec();
+  const ListReportDesc& s = p.Desc();
   auto* ranges = dynamic_cast<COptionRanges*>(m_criteria);
   if (s.readCriteria && m_criteria->IsShown()) s.readCriteria(p, *m_criteria);
   if (!s.readCriteria && ranges && m_criteria->IsShown() && ranges->GetRangeCount() >= 2) {
@@ -401,7 +401,7 @@ bool CPrintListDlg::ApplyOptions() {
 
 int ListReportCallback(SReport* handle) {
   auto* provider = static_cast<SPrintList*>(handle->pProvider);
-  const ListReportSpec& s = provider->Spec();
+  const ListReportDesc& s = provider->Desc();
   std::vector<std::pair<std::unique_ptr<EDataTable> (*)(), std::unique_ptr<EDataTable>>> tables;
   std::vector<DependentPlayer> dependents;
   for (const ListDependent& dependent : s.dependents) {
@@ -432,11 +432,11 @@ int ListReportCallback(SReport* handle) {
   return ended ? 0 : 1;
 }
 
-void RunListReport(const ListReportSpec& spec, const std::vector<int32_t>* positions, QWidget* parent) {
-  if (!ListRightGranted(spec.command, parent)) return;
-  auto* provider = new SPrintList(spec);
+void RunListReport(const ListReportDesc& desc, const std::vector<int32_t>* positions, QWidget* parent) {
+  if (!ListRightGranted(desc.command, parent)) return;
+  auto* provider = new SPrintList(desc);
   if (positions) provider->Selection() = *positions;
-  provider->SetDocumentTitle(spec.title);
+  provider->SetDocumentTitle(desc.title);
   int command = 0;
   std::unique_ptr<EIxIndex> index;
   {
@@ -445,9 +445,9 @@ void RunListReport(const ListReportSpec& spec, const std::vector<int32_t>* posit
     command = dialog.GetOutputCommand();
     if (const EIxIndex* chosen = dialog.GetSortIndex()) index = std::make_unique<EIxIndex>(*chosen);
   }
-  if (!PrepareTempOutput(*provider, command, Chaine(spec.title), spec.exportEnabled, true)) {
+  if (!PrepareTempOutput(*provider, command, Chaine(desc.title), desc.exportEnabled, true)) {
     delete provider;
     return;
   }
-  provider->RunReport(index.get(), &ListReportCallback, spec.ReportTitle());
+  provider->RunReport(index.get(), &ListReportCallback, desc.ReportTitle());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The list reports of the reference tables, described as data: one
-// ListReportSpec per list (its table, model family, title, criteria record,
+// ListReportDesc per list (its table, model family, title, criteria record,
 // how its bounds compare, its dependent sections, its right and export)
 // drives one builder (RunListReport), one dialog (CPrintListDlg), one
 // record filter and one call-back (ListReportCallback).
@@ -39,7 +39,7 @@ struct ListDependent {
   bool afterAlways;
 };
 
-struct ListReportSpec {
+struct ListReportDesc {
   enum { kStateAll = 2 };
   uint32_t tableId;
   int command;  // the menu command, also the right asked before the dialog
@@ -77,21 +77,21 @@ struct ListReportSpec {
 };
 
 // The lists of the "Données" menu.
-const ListReportSpec& BanksList();
-const ListReportSpec& LocationsList();
-const ListReportSpec& PaymentModesList();
-const std::vector<const ListReportSpec*>& ListReports();
+const ListReportDesc& BanksList();
+const ListReportDesc& LocationsList();
+const ListReportDesc& PaymentModesList();
+const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId`; null when it has none.
-const ListReportSpec* FindListReport(uint32_t tableId);
+const ListReportDesc* FindListReport(uint32_t tableId);
 // The list of menu command `command`; null when it has none.
-const ListReportSpec* FindListCommand(int command);
+const ListReportDesc* FindListCommand(int command);
 
 // The provider of one run: the criteria record and the filter table.
 class SPrintList : public SPrintOption {
  public:
-  explicit SPrintList(const ListReportSpec& spec);
+  explicit SPrintList(const ListReportDesc& desc);
   ~SPrintList() override;
-  const ListReportSpec& Spec() const { return m_spec; }
+  const ListReportDesc& Desc() const { return m_desc; }
   std::vector<uint8_t>& Criteria() { return m_criteria; }
   const uint8_t* CriteriaData() const { return m_criteria.data(); }
   EDataTable& Table() { return *m_table; }
@@ -102,7 +102,7 @@ class SPrintList : public SPrintOption {
   void SetState(int state);
 
  private:
-  const ListReportSpec& m_spec;
+  const ListReportDesc& m_desc;
   std::vector<uint8_t> m_criteria;
   std::unique_ptr<EDataTable> m_table;
 };
@@ -160,7 +160,7 @@ class CPrintListDlg : public CPrintDlg {
 // dependents, section 0 per record and the dependents' sections.
 int ListReportCallback(SReport* handle);
 
-// The list of `spec`, of the records at `positions` when given: the right,
+// The list of `desc`, of the records at `positions` when given: the right,
 // the dialog, then the output chosen. A user without the right is told so
 // and gets no dialog.
-void RunListReport(const ListReportSpec& spec, const std::vector<int32_t>* positions, QWidget* parent);
+void RunListReport(const ListReportDesc& desc, const std::vector<int32_t>* positions, QWidget* parent);

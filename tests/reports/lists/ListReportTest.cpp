@@ -42,14 +42,14 @@ long Mode(Dossier& d, const char* code, const char* label, int kind) {
 class ListReportRuns : public ::testing::Test {
  protected:
   void SetUp() override { EnsureQt(); }
-  // A provider of `spec` with code and name bounds.
-  static SPrintList* Provider(const ListReportSpec& spec, const char* codeFrom = "", const char* codeTo = "",
+  // A provider of `desc` with code and name bounds.
+  static SPrintList* Provider(const ListReportDesc& desc, const char* codeFrom = "", const char* codeTo = "",
                               const char* nameFrom = "", const char* nameTo = "") {
-    auto* p = new SPrintList(spec);
-    p->SetBound(spec.CodeFrom(), spec.codeWidth, codeFrom);
-    p->SetBound(spec.CodeTo(), spec.codeWidth, codeTo);
-    p->SetBound(spec.NameFrom(), spec.nameWidth, nameFrom);
-    p->SetBound(spec.NameTo(), spec.nameWidth, nameTo);
+    auto* p = new SPrintList(desc);
+    p->SetBound(desc.CodeFrom(), desc.codeWidth, codeFrom);
+    p->SetBound(desc.CodeTo(), desc.codeWidth, codeTo);
+    p->SetBound(desc.NameFrom(), desc.nameWidth, nameFrom);
+    p->SetBound(desc.NameTo(), desc.nameWidth, nameTo);
     return p;
   }
   // What the dialog's apply does after copying the criteria: the range of
@@ -62,7 +62,7 @@ class ListReportRuns : public ::testing::Test {
   // The codes the list of `p` played in section 0, by `sort`.
   static Strings Codes(SPrintList* p, const EIxIndex* sort, const char* field = "Banque.Code") {
     Apply(*p, sort);
-    report_bench::Run run(p->Spec().modelFamily, {{0, {field}}});
+    report_bench::Run run(p->Desc().modelFamily, {{0, {field}}});
     EXPECT_EQ(run.Play(p, &ListReportCallback, sort), 0);
     Strings codes;
     for (const auto& played : run.Of(0)) codes.push_back(played[field]);
@@ -78,7 +78,7 @@ class ListReportRuns : public ::testing::Test {
 
 TEST_F(ListReportRuns, BanksCodeBoundsSetTheRangeOnlyWithTheirUpperBound) {
   Banks({{"D", "Dupont"}, {"Cb", "Martin"}, {"C", "Durand"}});
-  const ListReportSpec& banks = BanksList();
+  const ListReportDesc& banks = BanksList();
   const EIxIndex byCode = d.Sort("Banque", {"Code"});
   {
     SPrintList* p = Provider(banks, "C", "Cz");
@@ -154,7 +154,7 @@ TEST_F(ListReportRuns, AnEmptyTableEndsTheReportWithNoSection) {
 }
 
 TEST_F(ListReportRuns, DependentRecordsPlayTheirSectionsUnderEachRecord) {
-  const ListReportSpec& discounts = *FindListReport(2104);
+  const ListReportDesc& discounts = *FindListReport(2104);
   d.Add("Remise", {{"CodeRemise", "R1"}, {"Texte5", "Remise un"}});
   d.Add("Remise", {{"CodeRemise", "R2"}, {"Texte5", "Sans ligne"}});
   d.Add("RemiseGrille", {{"CodeRemise", "R1"}, {"CodeGrille", "G1"}});
@@ -167,7 +167,7 @@ TEST_F(ListReportRuns, DependentRecordsPlayTheirSectionsUnderEachRecord) {
     EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
     EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 1, 2, 0, 2})) << run.Text();
   }
-  const ListReportSpec& representatives = *FindListReport(2118);
+  const ListReportDesc& representatives = *FindListReport(2118);
   d.Add("Representant", {{"Code", "V1"}, {"Nom", "MARTIN"}, {"Etat", 0}});
   d.Add("Representant", {{"Code", "V2"}, {"Nom", "martin"}, {"Etat", 1}});
   d.Add("Formule", {{"CodeRepresentant", "V1"}, {"CodeArticle", "A"}});
@@ -182,7 +182,7 @@ TEST_F(ListReportRuns, DependentRecordsPlayTheirSectionsUnderEachRecord) {
 }
 
 TEST_F(ListReportRuns, PromotionItemsPlayArticlesThenFamiliesAndNoGenericArticles) {
-  const ListReportSpec& promotions = *FindListReport(15023);
+  const ListReportDesc& promotions = *FindListReport(15023);
   d.Add("Promo", {{"CodePromo", "P1"}, {"Libelle", "Soldes"}});
   d.Add("Promo", {{"CodePromo", "P2"}, {"Libelle", "Ete"}});
   d.Add("PromItem", {{"CodePromo", "P1"}, {"TypeItem", 1}, {"CodeItem", "FRUITS"}});
@@ -198,7 +198,7 @@ TEST_F(ListReportRuns, PromotionItemsPlayArticlesThenFamiliesAndNoGenericArticle
 }
 
 TEST_F(ListReportRuns, ACurrencyPlaysItsRatesAndOneWithoutRateItsRecordAlone) {
-  const ListReportSpec& currencies = *FindListReport(7392);
+  const ListReportDesc& currencies = *FindListReport(7392);
   d.Currency("USD", "Dollar", 1.1);
   d.Add("Devises", {{"Code", "USE"}, {"Libelle", "Sans taux"}});
   // Two rates of the dollar, the last of a year and the first of the next.
@@ -213,7 +213,7 @@ TEST_F(ListReportRuns, ACurrencyPlaysItsRatesAndOneWithoutRateItsRecordAlone) {
 }
 
 TEST_F(ListReportRuns, RepresentativesCompareNamesByBytesAndFilterTheirState) {
-  const ListReportSpec& representatives = *FindListReport(2118);
+  const ListReportDesc& representatives = *FindListReport(2118);
   d.Add("Representant", {{"Code", "V1"}, {"Nom", "MARTIN"}, {"Etat", 0}});
   d.Add("Representant", {{"Code", "V2"}, {"Nom", "martin"}, {"Etat", 0}});
   d.Add("Representant", {{"Code", "V3"}, {"Nom", "MOREAU"}, {"Etat", 1}});
@@ -230,7 +230,7 @@ TEST_F(ListReportRuns, RepresentativesCompareNamesByBytesAndFilterTheirState) {
 }
 
 TEST_F(ListReportRuns, PromotionLabelsCompareWithoutCase) {
-  const ListReportSpec& promotions = *FindListReport(15023);
+  const ListReportDesc& promotions = *FindListReport(15023);
   d.Add("Promo", {{"CodePromo", "P1"}, {"Libelle", "soldes"}});
   d.Add("Promo", {{"CodePromo", "P2"}, {"Libelle", "SOLDES ETE"}});
   d.Add("Promo", {{"CodePromo", "P3"}, {"Libelle", "Noel"}});
@@ -280,10 +280,10 @@ TEST_F(ListReportRuns, ListsAreFoundByTableAndCommandAndTheirCriteriaHaveTheirSi
                         {7392, 20112, 84}, {4761, 20057, 80}, {10059, 20105, 80}, {1379, 20021, 84},
                         {1522, 20059, 80}, {15023, 20192, 88}, {1878, 20062, 80}, {1902, 20058, 81}};
   for (const Case& c : cases) {
-    const ListReportSpec* spec = FindListReport(c.table);
-    ASSERT_TRUE(spec) << c.table;
-    EXPECT_EQ(FindListCommand(c.command), spec) << c.command;
-    EXPECT_EQ(spec->CriteriaSize(), c.size) << c.table;
+    const ListReportDesc* desc = FindListReport(c.table);
+    ASSERT_TRUE(desc) << c.table;
+    EXPECT_EQ(FindListCommand(c.command), desc) << c.command;
+    EXPECT_EQ(desc->CriteriaSize(), c.size) << c.table;
   }
   EXPECT_EQ(FindListReport(1116), nullptr);
 }
@@ -294,7 +294,7 @@ TEST_F(ListReportRuns, PaymentModesOfAKindKeepThatKindOnlyAndOneHundredEveryKind
   Mode(d, "XCH2", "Chèque 30 jours", CModeRegl::natCheque);
   Mode(d, "XCB", "Carte bancaire", CModeRegl::natCarte);
   Mode(d, "XES", "Espèces", CModeRegl::natEspeces);
-  const ListReportSpec& modes = PaymentModesList();
+  const ListReportDesc& modes = PaymentModesList();
   EXPECT_EQ(modes.CriteriaSize(), 81);
   // Never shown, the page leaves every kind.
   SPrintList* all = Provider(modes, "X");
@@ -322,7 +322,7 @@ TEST_F(ListReportRuns, ModeLabelsCompareWithoutCaseAndLocationLabelsByBytes) {
   d.Add("Localisation", {{"Code", "R1"}, {"Libelle", "rayon"}});
   d.Add("Localisation", {{"Code", "R2"}, {"Libelle", "RAYON"}});
   d.Add("Localisation", {{"Code", "R3"}, {"Libelle", "Stock"}});
-  const ListReportSpec& locations = LocationsList();
+  const ListReportDesc& locations = LocationsList();
   EXPECT_EQ(locations.CriteriaSize(), 80);
   // "RAYON" < "Stock" < "rayon" byte by byte.
   EXPECT_EQ(Codes(Provider(locations, "", "", "RAYON", "Stock"), nullptr, "Localisation.Code"),
@@ -331,7 +331,7 @@ TEST_F(ListReportRuns, ModeLabelsCompareWithoutCaseAndLocationLabelsByBytes) {
 
 TEST_F(ListReportRuns, LocationsByCodeTakeTheRangeAndTheDescendingOrderPrintsTheLastFirst) {
   for (const char* code : {"A", "B", "C", "D"}) d.Add("Localisation", {{"Code", code}, {"Libelle", code}});
-  const ListReportSpec& locations = LocationsList();
+  const ListReportDesc& locations = LocationsList();
   const EIxIndex byCode = d.Sort("Localisation", {"Code"});
   SPrintList* ranged = Provider(locations, "B", "C");
   EXPECT_EQ(Codes(ranged, &byCode, "Localisation.Code"), (Strings{"B", "C"}));
@@ -395,7 +395,7 @@ TEST_F(ListDialogs, ACustomerFamilyListKeepsTheFamiliesOfTheBoundsAndTheSavedFil
   condition.Format("%u=Grossistes", table.FindVariable("Libelle")->GetAccelerator());
   int32_t id = 0;
   ASSERT_TRUE(storage.SaveFilter(table.GetFileName(), "Grossistes", condition, id));
-  const ListReportSpec& families = *FindListReport(4761);
+  const ListReportDesc& families = *FindListReport(4761);
   auto* provider = new SPrintList(families);
   {
     CPrintListDlg dialog(provider);
@@ -417,18 +417,18 @@ TEST_F(ListDialogs, ACustomerFamilyListKeepsTheFamiliesOfTheBoundsAndTheSavedFil
 }
 
 TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing) {
-  for (const ListReportSpec* spec : ListReports()) {
-    auto provider = std::make_unique<SPrintList>(*spec);
+  for (const ListReportDesc* desc : ListReports()) {
+    auto provider = std::make_unique<SPrintList>(*desc);
     CPrintListDlg dialog(provider.get());
     Show(dialog);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Impression ") + ToQString(Chaine(spec->title)));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Impression ") + ToQString(Chaine(desc->title)));
     EXPECT_EQ(dialog.GetPageCount(), 2);
-    EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), spec->exportEnabled) << spec->title;
+    EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), desc->exportEnabled) << desc->title;
     ASSERT_TRUE(dialog.ApplyOptions());
-    EXPECT_EQ(provider->m_bounded, 0) << spec->title;
-    EXPECT_EQ(provider->State(), spec->stateAll) << spec->title;
+    EXPECT_EQ(provider->m_bounded, 0) << desc->title;
+    EXPECT_EQ(provider->State(), desc->stateAll) << desc->title;
     EXPECT_EQ(provider->Table().GetFilter(), provider.get());
-    EXPECT_EQ(static_cast<int>(provider->Criteria().size()), spec->CriteriaSize());
+    EXPECT_EQ(static_cast<int>(provider->Criteria().size()), desc->CriteriaSize());
   }
 }
 
@@ -439,7 +439,7 @@ TEST_F(ListDialogs, ThePaymentKindChosenOnThePageAndItsBoundsReachTheCriteria) {
         std::tuple{"XCH2", "Chèque à 30 jours", int(CModeRegl::natCheque)},
         std::tuple{"XCH3", "Chèque à 60 jours", int(CModeRegl::natCheque)}})
     positions.push_back(m_dossier.Add("ModeRegl", {{"Code", code}, {"Libelle", label}, {"Nature", kind}}));
-  const ListReportSpec& modes = PaymentModesList();
+  const ListReportDesc& modes = PaymentModesList();
   auto* provider = new SPrintList(modes);
   {
     CPrintListDlg dialog(provider);
@@ -470,7 +470,7 @@ TEST_F(ListDialogs, TheLocationsPageHandsItsLabelBoundsToTheList) {
   std::vector<long> positions;
   for (const auto& [code, label] : {std::pair{"R1", "Allée A"}, std::pair{"R2", "Allée B"}, std::pair{"R3", "Réserve"}})
     positions.push_back(m_dossier.Add("Localisation", {{"Code", code}, {"Libelle", label}}));
-  const ListReportSpec& locations = LocationsList();
+  const ListReportDesc& locations = LocationsList();
   auto* provider = new SPrintList(locations);
   {
     CPrintListDlg dialog(provider);
