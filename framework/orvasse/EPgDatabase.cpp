@@ -1585,8 +1585,56 @@ bool EPgDatabase::CacheCurrent() {
   if (stamp != m_cacheStamp) {
     m_tablesKnown.clear();
     m_columnsKnown.clear();
+    m_catalogueMisses = 0;
+    m_catalogueLoaded = false;
+    m_catalogueTables.clear();
+    m_catalogueColumns.clear();
+    m_catalogueIndexes.clear();
     m_cacheStamp = stamp;
   }
+  return true;
+}
+
+namespace {
+// Look-ups of the structure missed since its last change before the whole
+// catalogue is read at once: while tables are made one after the other,
+// each change forgets it, and a look-up alone costs less than reading all.
+constexpr int kPgCatalogueAfterMisses = 8;
+}  // namespace
+
+bool EPgDatabase::LoadCatalogue() {
+  if (m_catalogueLoaded) return true;
+  if (++m_catalogueMisses < kPgCatalogueAfterMisses) return false;
+  Args args;
+  int status = dbOk;
+  // 0: a relation's column; 1: a table; 2: an index, its first column.
+  PGresult* result = Run(
+      "SELECT 0, c.relname, a.attname, NULL, 0, 0 FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+      "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.relnamespace = current_schema()::regnamespace "
+      "UNION ALL SELECT 1, tablename, NULL, NULL, 0, 0 FROM pg_tables WHERE schemaname = current_schema() "
+      "UNION ALL SELECT 2, t.relname, c.relname, a.attname, i.indisunique::int4, (i.indpred IS NOT NULL)::int4 "
+      "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_class t ON t.oid = i.indrelid "
+      "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = i.indkey[0] "
+      "WHERE t.relnamespace = current_schema()::regnamespace",
+      {}, args, status);
+  if (!result || status != dbOk) {
+    PQclear(result);
+    return false;
+  }
+  const auto text = [result](int row, int column) {
+    return std::string(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+  };
+  for (int i = 0; i < PQntuples(result); ++i) {
+    const int kind = static_cast<int>(Int(result, i, 0));
+    if (kind == 0)
+      m_catalogueColumns.insert(text(i, 1) + '\0' + text(i, 2));
+    else if (kind == 1)
+      m_catalogueTables.insert(text(i, 1));
+    else
+      m_catalogueIndexes[text(i, 1)][text(i, 2)] = {Int(result, i, 4) != 0, Int(result, i, 5) != 0, text(i, 3)};
+  }
+  PQclear(result);
+  m_catalogueLoaded = true;
   return true;
 }
 
@@ -1595,6 +1643,7 @@ bool EPgDatabase::TableExists(const Chaine& name) {
   const std::string table(name.GetString(), name.GetLength());
   const auto known = m_tablesKnown.find(table);
   if (known != m_tablesKnown.end()) return known->second;
+  if (LoadCatalogue()) return m_tablesKnown[table] = m_catalogueTables.count(table) != 0;
   Args args;
   args.Text(table);
   int status = dbOk;
@@ -1611,6 +1660,7 @@ bool EPgDatabase::HasColumn(const std::string& name, const std::string& column) 
   const std::string entry = name + '\0' + column;
   const auto known = m_columnsKnown.find(entry);
   if (known != m_columnsKnown.end()) return known->second;
+  if (LoadCatalogue()) return m_columnsKnown[entry] = m_catalogueColumns.count(entry) != 0;
   Args args;
   args.Text(name);
   args.Text(column);
@@ -1717,12 +1767,11 @@ bool EPgDatabase::RenameTable(const Chaine& from, const Chaine& to, const std::v
 int EPgDatabase::CheckTable(const Chaine& name, const std::vector<EDbKeyDef>& keys) {
   const std::string table(name.GetString(), name.GetLength());
   if (!TableExists(name) || !TableExists(name + "$values")) return dbKeyNotFound;
-  struct Index {
-    bool unique, partial;
-    std::string column;
-  };
-  std::map<std::string, Index> stored;
-  {
+  std::map<std::string, StoredIndex> stored;
+  if (CacheCurrent() && LoadCatalogue()) {
+    const auto found = m_catalogueIndexes.find(table);
+    if (found != m_catalogueIndexes.end()) stored = found->second;
+  } else {
     Args args;
     args.Text(table);
     int status = dbOk;

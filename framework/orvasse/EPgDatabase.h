@@ -504,6 +504,20 @@ class EPgDatabase : public EDbDatabase {
   uint64_t m_cacheStamp = ~uint64_t{0};
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
+  // The schema's whole catalogue, read in one statement once a few
+  // look-ups since the last change of structure missed the maps above
+  // (opening a dossier checks every table): what it does not list does
+  // not exist. Forgotten with them.
+  struct StoredIndex {
+    bool unique, partial;
+    std::string column;
+  };
+  bool LoadCatalogue();
+  int m_catalogueMisses = 0;
+  bool m_catalogueLoaded = false;
+  std::set<std::string> m_catalogueTables;
+  std::set<std::string> m_catalogueColumns;                             // table '\0' column
+  std::map<std::string, std::map<std::string, StoredIndex>> m_catalogueIndexes;  // by table, by index
   std::unordered_map<std::string, std::unique_ptr<EPgReadCache>> m_caches;  // by table name
   std::unordered_map<std::string, std::unique_ptr<EPgTableTexts>> m_texts;  // by table name
 };
