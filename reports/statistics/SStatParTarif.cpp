@@ -5,7 +5,6 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
-#include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -35,21 +34,6 @@ const char* NomTarif(const uint8_t* societe, int t) {
 uint8_t* Entree(uint8_t* r, int t) { return r + TSP::kEntrees + TSP::kTailleEntree * t; }
 const uint8_t* Entree(const uint8_t* r, int t) { return r + TSP::kEntrees + TSP::kTailleEntree * t; }
 int Decimales() { return EAppServices::CurrentDecimals().amounts; }
-
-// The quantity a ticket sold: the positive quantities of its lines other
-// than gift vouchers.
-double QuantiteVendue(CPiece& ticket) {
-  ticket.SetKeyRangeLignes();
-  CLigne* lignes = ticket.GetLignes();
-  double vendue = 0;
-  if (!lignes) return 0;
-  for (long pos = lignes->GetFirst(0); pos >= 0; pos = lignes->GetNext()) {
-    const auto* l = static_cast<const uint8_t*>(lignes->GetBuffer());
-    const double q = RecordGet<double>(l, CLigne::kQuantite);
-    if (l[CLigne::kTypeLigne] != CLigne::kLigneBonAchat && q > 0) vendue += q;
-  }
-  return vendue;
-}
 
 // The chart lists, the figure each shows and its graph title.
 enum Figure { kNombre, kCA, kMarge };
@@ -141,7 +125,8 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
     double ca = RecordGet<double>(r, CPiece::kTotalHTNet);
     RoundToDecimals(ca, decimales);
     const double marge = RecordGet<double>(r, CPiece::kTotalMarge);
-    if (QuantiteVendue(tickets) == 0) continue;
+    // A returns-only ticket sold nothing.
+    if (tickets.CumulerLignes(false).QteVendue == 0) continue;
 
     const bool existe = jours->GetEqual(0, &jour, sizeof jour) >= 0;
     auto* j = static_cast<uint8_t*>(jours->GetBuffer());
