@@ -191,7 +191,7 @@ bool Measure(int tickets, int rounds) {
   }
   bool ok = true;
   size_t rows = 0;
-  long slots = 0;
+  long lignesTravail = 0;
   const Alternated a = Alternate(
       rounds, 1,
       [&] {
@@ -207,7 +207,7 @@ bool Measure(int tickets, int rounds) {
           delete provider;
           return;
         }
-        slots = provider->m_travail->GetNbTotalDatas(true);
+        lignesTravail = provider->m_travail->GetNbTotalDatas(true);
         provider->SetModelPath(FromQString(model));
         provider->SetTraceOutput(FromQString(trace));
         provider->SetOutputKind(SPrintBase::kOutputExport);
@@ -223,10 +223,10 @@ bool Measure(int tickets, int rounds) {
       const QByteArray line = file.readLine();
       played += line.startsWith("3\t") || line.startsWith("8\t") ? 1 : 0;
     }
-  std::printf("%d tickets over 2024: %ld rows, %ld slots traced, plain rows %zu\n", tickets, slots, played, rows);
+  std::printf("%d tickets over 2024: %ld rows, %ld played, plain rows %zu\n", tickets, lignesTravail, played, rows);
   std::printf("activity by time slot %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
               a.plain, a.ratio, a.low, a.high, rounds);
-  return ok && slots == static_cast<long>(rows) && played == slots;
+  return ok && lignesTravail == static_cast<long>(rows) && played == lignesTravail;
 }
 
 }  // namespace

@@ -273,10 +273,10 @@ void LireVendeursPage(COptionRepresentant* page, SActiviteCaisse& provider, int 
   provider.m_options.drapeaux[drapeauFiltre] = 1;
 }
 
-bool LancerActivite(SActiviteCaisse* provider, const Chaine& titre, const ReportCallback& callback,
+SActiviteCaisse::Calcul LancerActivite(SActiviteCaisse* provider, const Chaine& titre, const ReportCallback& callback,
                     const std::function<SActiviteCaisse::Calcul(IProgressDlg*)>& calculer, QWidget* parent,
                     IProgressDlg* progression) {
-  if (!provider) return false;
+  if (!provider) return SActiviteCaisse::Calcul::TableImpossible;
   std::unique_ptr<CProgressPrintDlg> dialogue;
   if (!progression) {
     dialogue = std::make_unique<CProgressPrintDlg>(true);
@@ -288,12 +288,12 @@ bool LancerActivite(SActiviteCaisse* provider, const Chaine& titre, const Report
   if (dialogue) dialogue->DestroyWindow();
   if (calcul == SActiviteCaisse::Calcul::Rempli) {
     provider->RunReport(nullptr, callback, titre);
-    return true;
+    return calcul;
   }
   if (calcul != SActiviteCaisse::Calcul::TableImpossible) {
     const Chaine texte = Texte(calcul == SActiviteCaisse::Calcul::Annule ? SActiviteCaisse::kAnnule : SActiviteCaisse::kRienAImprimer);
     EAppServices::ShowTaskMessage(parent, texte, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation, 0);
   }
   delete provider;
-  return false;
+  return calcul;
 }

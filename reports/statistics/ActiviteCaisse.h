@@ -142,7 +142,8 @@ void LireVendeursPage(COptionRepresentant* page, SActiviteCaisse& provider, int 
 // `progression` in its place when given), then the report; the outcome
 // said: "Il n'y a rien à imprimer" when nothing qualified, the cancel as
 // such. Takes the provider (choices and output command set) and deletes
-// it when nothing is printed. True when the report was run.
-bool LancerActivite(SActiviteCaisse* provider, const Chaine& titre, const ReportCallback& callback,
+// it when nothing is printed. The computation's outcome (Rempli: the
+// report was run).
+SActiviteCaisse::Calcul LancerActivite(SActiviteCaisse* provider, const Chaine& titre, const ReportCallback& callback,
                     const std::function<SActiviteCaisse::Calcul(IProgressDlg*)>& calculer, QWidget* parent,
                     IProgressDlg* progression = nullptr);

@@ -60,81 +60,84 @@ IssueActivite ActiviteCommande(int droit, QWidget* parent, uint16_t caisse, cons
   }
   provider->m_outputCommand = commande;
   Provider* p = provider.release();
-  const bool imprime = LancerActivite(
+  const SActiviteCaisse::Calcul calcul = LancerActivite(
       p, titre, &Provider::Callback, [p](IProgressDlg* progression) { return p->Calculer(progression); }, parent,
       executeur.progression);
-  return imprime ? IssueActivite::Imprime : IssueActivite::Rien;
+  switch (calcul) {
+    case SActiviteCaisse::Calcul::Rempli: return IssueActivite::Imprime;
+    case SActiviteCaisse::Calcul::Annule: return IssueActivite::Annule;
+    case SActiviteCaisse::Calcul::Rien: return IssueActivite::Rien;
+    case SActiviteCaisse::Calcul::TableImpossible: break;
+  }
+  return IssueActivite::Echec;
 }
 
 }  // namespace
 
-CPrintActiviteTrancheHoraire::CPrintActiviteTrancheHoraire(SActiviteTrancheHoraire* provider, QWidget* parent)
+CPrintActiviteDlg::CPrintActiviteDlg(SActiviteCaisse* provider, COptionPeriode* periode, unsigned titre, int drapeauFiltre,
+                                     QWidget* parent)
     : CPrintDlg(kActiviteTableArticles, provider, 0, parent),
       m_provider(provider),
-      m_periode(new COptionPeriodeHoraire),
+      m_periodeBase(periode),
       m_vendeurs(new COptionRepresentant),
-      m_caisses(new COptionCaisses) {
+      m_caisses(new COptionCaisses),
+      m_titre(titre),
+      m_drapeauFiltre(drapeauFiltre) {
   SetReportName(provider->GetModelFamily());
-  AddOptionPage(m_periode);
+  AddOptionPage(periode);
   AddOptionPage(m_vendeurs);
   m_caisses->SetPreselection(static_cast<uint16_t>(provider->m_options.caisse));
   AddOptionPage(m_caisses);
 }
 
-bool CPrintActiviteTrancheHoraire::OnInitDialog() {
+bool CPrintActiviteDlg::OnInitDialog() {
   CPrintDlg::OnInitDialog();
-  setWindowTitle(ToQString(Texte(SActiviteTrancheHoraire::kTitreDialogue)));
-  m_periode->SetPeriode(&m_provider->m_options.debut, &m_provider->m_options.fin, SActiviteCaisse::kStructure);
+  setWindowTitle(ToQString(Texte(m_titre)));
+  m_periodeBase->SetPeriode(&m_provider->m_options.debut, &m_provider->m_options.fin, SActiviteCaisse::kStructure);
   SetAdvancedExportEnabled(false);
   return true;
 }
 
-bool CPrintActiviteTrancheHoraire::ApplyOptions() {
+bool CPrintActiviteDlg::ApplyOptions() {
   if (!CPrintDlg::ApplyOptions()) return false;
   OptionsStatCA& o = m_provider->m_options;
-  LireVendeursPage(m_vendeurs, *m_provider, SActiviteTrancheHoraire::kFiltreVendeurs);
-  // The hours and choices the page read from the registry hold when it
-  // was never shown.
-  if (m_periode->IsShown()) m_periode->Echanger();
-  o.ouverture = ActiviteHeure(m_periode->Ouverture);
-  o.fermeture = ActiviteHeure(m_periode->Fermeture);
-  o.drapeaux[SActiviteTrancheHoraire::kRecapJour] = m_periode->RecapJour ? 1 : 0;
-  o.drapeaux[SActiviteTrancheHoraire::kParVendeur] = m_periode->TabVendeur ? 1 : 0;
-  o.drapeaux[SActiviteTrancheHoraire::kTranchesVides] = m_periode->AfficherTout ? 1 : 0;
+  LireVendeursPage(m_vendeurs, *m_provider, m_drapeauFiltre);
+  LirePeriode(o);
   if (m_caisses->IsShown() || m_caisses->IsInitialised()) o.caisse = m_caisses->GetCaisse();
   return true;
+}
+
+CPrintActiviteTrancheHoraire::CPrintActiviteTrancheHoraire(SActiviteTrancheHoraire* provider, QWidget* parent)
+    : CPrintActiviteDlg(provider, new COptionPeriodeHoraire, SActiviteTrancheHoraire::kTitreDialogue,
+                        SActiviteTrancheHoraire::kFiltreVendeurs, parent) {}
+
+COptionPeriodeHoraire* CPrintActiviteTrancheHoraire::GetPeriode() const {
+  return static_cast<COptionPeriodeHoraire*>(PeriodeBase());
+}
+
+void CPrintActiviteTrancheHoraire::LirePeriode(OptionsStatCA& o) {
+  COptionPeriodeHoraire* page = GetPeriode();
+  if (page->IsShown()) page->Echanger();
+  o.ouverture = ActiviteHeure(page->Ouverture);
+  o.fermeture = ActiviteHeure(page->Fermeture);
+  o.drapeaux[SActiviteTrancheHoraire::kRecapJour] = page->RecapJour ? 1 : 0;
+  o.drapeaux[SActiviteTrancheHoraire::kParVendeur] = page->TabVendeur ? 1 : 0;
+  o.drapeaux[SActiviteTrancheHoraire::kTranchesVides] = page->AfficherTout ? 1 : 0;
 }
 
 CPrintActiviteVendeur::CPrintActiviteVendeur(SActiviteVendeur* provider, QWidget* parent)
-    : CPrintDlg(kActiviteTableArticles, provider, 0, parent),
-      m_provider(provider),
-      m_periode(new COptionPeriodeSousTotaux),
-      m_vendeurs(new COptionRepresentant),
-      m_caisses(new COptionCaisses) {
-  SetReportName(provider->GetModelFamily());
-  AddOptionPage(m_periode);
-  AddOptionPage(m_vendeurs);
-  m_caisses->SetPreselection(static_cast<uint16_t>(provider->m_options.caisse));
-  AddOptionPage(m_caisses);
+    : CPrintActiviteDlg(provider, new COptionPeriodeSousTotaux, SActiviteVendeur::kTitreDialogue,
+                        SActiviteVendeur::kFiltreVendeurs, parent) {}
+
+COptionPeriodeSousTotaux* CPrintActiviteVendeur::GetPeriode() const {
+  return static_cast<COptionPeriodeSousTotaux*>(PeriodeBase());
 }
 
-bool CPrintActiviteVendeur::OnInitDialog() {
-  CPrintDlg::OnInitDialog();
-  setWindowTitle(ToQString(Texte(SActiviteVendeur::kTitreDialogue)));
-  m_periode->SetPeriode(&m_provider->m_options.debut, &m_provider->m_options.fin, SActiviteCaisse::kStructure);
-  SetAdvancedExportEnabled(false);
-  return true;
-}
-
-bool CPrintActiviteVendeur::ApplyOptions() {
-  if (!CPrintDlg::ApplyOptions()) return false;
-  OptionsStatCA& o = m_provider->m_options;
-  LireVendeursPage(m_vendeurs, *m_provider, SActiviteVendeur::kFiltreVendeurs);
-  if (m_periode->IsShown()) m_periode->Echanger();
-  o.drapeaux[SActiviteVendeur::kSemaine] = m_periode->Semaine ? 1 : 0;
-  o.drapeaux[SActiviteVendeur::kMois] = m_periode->Mois ? 1 : 0;
-  if (m_caisses->IsShown() || m_caisses->IsInitialised()) o.caisse = m_caisses->GetCaisse();
-  return true;
+void CPrintActiviteVendeur::LirePeriode(OptionsStatCA& o) {
+  COptionPeriodeSousTotaux* page = GetPeriode();
+  if (page->IsShown()) page->Echanger();
+  o.drapeaux[SActiviteVendeur::kSemaine] = page->Semaine ? 1 : 0;
+  o.drapeaux[SActiviteVendeur::kMois] = page->Mois ? 1 : 0;
 }
 
 IssueActivite CommandeActiviteTrancheHoraire(QWidget* parent, uint16_t caisse, const ExecuteurActivite& executeur) {

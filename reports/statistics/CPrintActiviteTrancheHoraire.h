@@ -15,39 +15,54 @@ class IProgressDlg;
 class SActiviteTrancheHoraire;
 class SActiviteVendeur;
 
-class CPrintActiviteTrancheHoraire : public CPrintDlg {
+class COptionPeriode;
+class SActiviteCaisse;
+struct OptionsStatCA;
+
+// What both dialogs share: the period page given, then the salespersons
+// and the register pages; the caption, the period under "StatCA".
+class CPrintActiviteDlg : public CPrintDlg {
  public:
-  explicit CPrintActiviteTrancheHoraire(SActiviteTrancheHoraire* provider, QWidget* parent = nullptr);
   bool OnInitDialog() override;
-  // The pages shown into the provider: the hours and the three choices,
-  // the salespersons' criteria, the register.
+  // The salespersons' criteria, the period page's choices, the register.
   bool ApplyOptions() override;
-  COptionPeriodeHoraire* GetPeriode() const { return m_periode; }
   COptionRepresentant* GetVendeurs() const { return m_vendeurs; }
   COptionCaisses* GetCaisses() const { return m_caisses; }
 
+ protected:
+  CPrintActiviteDlg(SActiviteCaisse* provider, COptionPeriode* periode, unsigned titre, int drapeauFiltre, QWidget* parent);
+  // The period page's own choices into the block.
+  virtual void LirePeriode(OptionsStatCA& options) = 0;
+  COptionPeriode* PeriodeBase() const { return m_periodeBase; }
+
  private:
-  SActiviteTrancheHoraire* m_provider;
-  COptionPeriodeHoraire* m_periode;
+  SActiviteCaisse* m_provider;
+  COptionPeriode* m_periodeBase;
   COptionRepresentant* m_vendeurs;
   COptionCaisses* m_caisses;
+  unsigned m_titre;
+  int m_drapeauFiltre;
 };
 
-class CPrintActiviteVendeur : public CPrintDlg {
+class CPrintActiviteTrancheHoraire : public CPrintActiviteDlg {
+ public:
+  explicit CPrintActiviteTrancheHoraire(SActiviteTrancheHoraire* provider, QWidget* parent = nullptr);
+  COptionPeriodeHoraire* GetPeriode() const;
+
+ protected:
+  // The hours and the three choices (those the page read from the
+  // registry when it was never shown).
+  void LirePeriode(OptionsStatCA& options) override;
+};
+
+class CPrintActiviteVendeur : public CPrintActiviteDlg {
  public:
   explicit CPrintActiviteVendeur(SActiviteVendeur* provider, QWidget* parent = nullptr);
-  bool OnInitDialog() override;
-  // The subtotals, the salespersons' criteria, the register.
-  bool ApplyOptions() override;
-  COptionPeriodeSousTotaux* GetPeriode() const { return m_periode; }
-  COptionRepresentant* GetVendeurs() const { return m_vendeurs; }
-  COptionCaisses* GetCaisses() const { return m_caisses; }
+  COptionPeriodeSousTotaux* GetPeriode() const;
 
- private:
-  SActiviteVendeur* m_provider;
-  COptionPeriodeSousTotaux* m_periode;
-  COptionRepresentant* m_vendeurs;
-  COptionCaisses* m_caisses;
+ protected:
+  // The weekly and monthly subtotals.
+  void LirePeriode(OptionsStatCA& options) override;
 };
 
 // "Activité du magasin par tranche horaire..." (20325) and "Activité du
@@ -63,7 +78,8 @@ struct ExecuteurActivite {
   // The progress sink of the computation; null for the progress dialog.
   IProgressDlg* progression = nullptr;
 };
-enum class IssueActivite { Refuse, Abandon, Rien, Imprime };
+// Abandon: the dialog closed without an output; Echec: no work table.
+enum class IssueActivite { Refuse, Abandon, Annule, Rien, Imprime, Echec };
 // The command with `caisse` preselected (the register program's own; 0
 // for all): the right first (5805 without it), the dialog, the
 // computation, then the report for the output chosen.

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimeEdit>
 #include <QDir>
 #include <QMdiArea>
 #include <QPointer>
