@@ -53,13 +53,13 @@ SActiviteCaisse::~SActiviteCaisse() {
   m_vendeurs.SetCondition(nullptr);
 }
 
-FiguresActivite SActiviteCaisse::Figures(CPiece& tickets, const uint8_t* entete, bool sansBonsAchat) {
+namespace {
+
+// What a ticket's header gives: its totals, footer discounts and margin.
+FiguresActivite ActiviteEntete(const uint8_t* entete) {
   FiguresActivite f;
-  const CPiece::TotauxTicket t = tickets.CumulerLignes(false);
-  const double bons = sansBonsAchat ? t.MontantBonsAchat : 0;
-  f.caHT = RecordGet<double>(entete, ActP::TotalHTNetPort.offset) - bons;
-  f.caTTC = RecordGet<double>(entete, CPiece::kNetAPayer) - bons;
-  f.fidelite = t.MontantFidelite;
+  f.caHT = RecordGet<double>(entete, ActP::TotalHTNetPort.offset);
+  f.caTTC = RecordGet<double>(entete, CPiece::kNetAPayer);
   // The footer discount: the additional one plus the footer one, taken on
   // the amount incl. tax when the ticket gives its discount incl. tax.
   const double remiseTTC = RecordGet<double>(entete, CPiece::kMontantRemiseTTC);
@@ -67,6 +67,18 @@ FiguresActivite SActiviteCaisse::Figures(CPiece& tickets, const uint8_t* entete,
                   (entete[CPiece::kRemiseTTC] ? remiseTTC : RecordGet<double>(entete, CPiece::kMontantRemise));
   f.remisePiedTTC = remiseTTC;
   f.marge = RecordGet<double>(entete, CPiece::kTotalMarge);
+  return f;
+}
+
+}  // namespace
+
+FiguresActivite SActiviteCaisse::Figures(CPiece& tickets, const Ticket& ticket, bool sansBonsAchat) {
+  FiguresActivite f = ticket.entete;
+  const CPiece::TotauxTicket t = tickets.CumulerLignes(false);
+  const double bons = sansBonsAchat ? t.MontantBonsAchat : 0;
+  f.caHT -= bons;
+  f.caTTC -= bons;
+  f.fidelite = t.MontantFidelite;
   f.articles = t.QteVendue - t.QteRetournee;
   f.bonsAchat = t.NbBonsAchat;
   f.tickets = t.QteVendue != 0 || t.QteRetournee != 0 ? 1 : 0;
@@ -100,9 +112,8 @@ bool SActiviteCaisse::Parcourir(const EDate& debut, const EDate& fin, IProgressD
   for (long pos = tickets.GetFirst(cle); pos >= 0 && !annule; pos = tickets.GetNext()) {
     const auto* p = static_cast<const uint8_t*>(tickets.GetBuffer());
     if (p[CPiece::kTypeTransfert] == TypePiece::kFacture) continue;
-    // The header as read: summing the lines recomputes their extensions.
-    const std::vector<uint8_t> entete(p, p + tickets.GetSizeBuffer());
-    Ticket t{entete.data(), EDate(RecordGet<sDate>(p, CPiece::kDatePiece)), RecordGet<sTime>(p, CPiece::kHeureModif),
+    // The header's figures as read: summing the lines recomputes them.
+    Ticket t{ActiviteEntete(p), EDate(RecordGet<sDate>(p, CPiece::kDatePiece)), RecordGet<sTime>(p, CPiece::kHeureModif),
              ActiviteTexte(p, CPiece::kCodeRepresentant, ActP::CodeRepresentant.width),
              ActiviteTexte(p, CPiece::kTitrePiece, CPiece::kTailleTitrePiece)};
     if (progression && progression->IsCancelled()) annule = true;

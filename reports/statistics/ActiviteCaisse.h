@@ -87,15 +87,16 @@ class SActiviteCaisse : public SPrintOption {
 
   // What a ticket of the selection brings.
   struct Ticket {
-    const uint8_t* entete;  // the header as read
+    FiguresActivite entete;  // the header's figures, as read
     EDate date;
     sTime heure;
     std::string vendeur;
     std::string titre;  // shown in the progress dialog
   };
-  // The figures of the current ticket of `tickets`, its lines summed;
-  // `sansBonsAchat` takes the gift-voucher lines out of both turnovers.
-  static FiguresActivite Figures(CPiece& tickets, const uint8_t* entete, bool sansBonsAchat);
+  // The figures of the current ticket of `tickets`: its header's, its
+  // lines summed; `sansBonsAchat` takes the gift-voucher lines out of both
+  // turnovers.
+  static FiguresActivite Figures(CPiece& tickets, const Ticket& ticket, bool sansBonsAchat);
   // Walks the period's tickets (`debut` to `fin`) of the chosen register
   // in key order, invoiced tickets left out, polling `progression` before
   // each (the ticket in hand still goes through); `traiter` is handed the

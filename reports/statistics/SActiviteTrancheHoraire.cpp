@@ -85,7 +85,7 @@ SActiviteCaisse::Calcul SActiviteTrancheHoraire::Calculer(IProgressDlg* progress
     sTime tranche;
     tranche.hours = static_cast<uint8_t>(t.heure.minutes < o.ouverture.minutes ? t.heure.hours - 1 : t.heure.hours);
     tranche.minutes = o.ouverture.minutes;
-    FiguresActivite f = Figures(tickets, t.entete, false);
+    FiguresActivite f = Figures(tickets, t, false);
     f.tickets = 1;
     if (parVendeur) ajouter("SHV", t.date, t.vendeur, tranche, f);
     if (recap) ajouter("SH", t.date, std::string(), tranche, f);

@@ -60,7 +60,7 @@ SActiviteCaisse::Calcul SActiviteVendeur::Calculer(IProgressDlg* progression) {
   double periode = 0;
   bool complet = Parcourir(o.debut, o.fin, progression, [&](CPiece& tickets, const Ticket& t) {
     if (filtre && !VendeurRetenu(t.vendeur)) return;
-    const FiguresActivite f = Figures(tickets, t.entete, true);
+    const FiguresActivite f = Figures(tickets, t, true);
     ligne("SHV", t.date, t.vendeur).Ajouter(f);
     ligne("SV", EDate(), t.vendeur).Ajouter(f);
     periode += f.caHT;
@@ -74,7 +74,7 @@ SActiviteCaisse::Calcul SActiviteVendeur::Calculer(IProgressDlg* progression) {
   if (complet)
     complet = Parcourir(AnneePrecedente(o.debut), finPrecedente, progression, [&](CPiece& tickets, const Ticket& t) {
       if (filtre && !VendeurRetenu(t.vendeur)) return;
-      const FiguresActivite f = Figures(tickets, t.entete, true);
+      const FiguresActivite f = Figures(tickets, t, true);
       const EDate jour = AnneeSuivante(t.date);
       if (o.debut <= jour && jour <= o.fin) ligne("SHV", jour, t.vendeur).caPrecedent += f.caHT;
       const EDate vingtNeuf(jour.GetYear(), 2, 29);
