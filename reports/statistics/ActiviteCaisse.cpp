@@ -46,6 +46,27 @@ void FiguresActivite::Ajouter(const FiguresActivite& f) {
   couverts += f.couverts;
 }
 
+int SelectionnerTickets(CPiece& tickets, int32_t caisse, const EDate& debut, const EDate& fin) {
+  char code[kActiviteCodeCaisse] = {};
+  if (caisse != 0) {
+    CIDCaisse caisses;
+    const auto id = static_cast<uint16_t>(caisse);
+    if (caisses.GetEqual(0, &id, sizeof id) >= 0)
+      RecordPutText(reinterpret_cast<uint8_t*>(code), 0, sizeof code,
+                    static_cast<const char*>(caisses.GetBuffer()) + CIDCaisse::kNumCaisse);
+  }
+  const bool uneCaisse = caisse != 0;
+  uint8_t bas[1 + sizeof code + 4] = {TypePiece::kTicketCaisse}, haut[sizeof bas] = {TypePiece::kTicketCaisse};
+  const int date = uneCaisse ? 1 + static_cast<int>(sizeof code) : 1;
+  std::memcpy(bas + 1, code, sizeof code);
+  std::memcpy(haut + 1, code, sizeof code);
+  RecordPut<sDate>(bas, date, debut.GetSDate());
+  RecordPut<sDate>(haut, date, fin.GetSDate());
+  const int cle = uneCaisse ? ActP::Key12.number : ActP::Key1.number;
+  tickets.SetKeyRange(cle, bas, date + 4, haut, date + 4);
+  return cle;
+}
+
 SActiviteCaisse::SActiviteCaisse() { m_vendeurs.SetReadLinks(false); }
 
 SActiviteCaisse::~SActiviteCaisse() {
@@ -87,26 +108,9 @@ FiguresActivite SActiviteCaisse::Figures(CPiece& tickets, const Ticket& ticket, 
 
 bool SActiviteCaisse::Parcourir(const EDate& debut, const EDate& fin, IProgressDlg* progression,
                                 const std::function<void(CPiece&, const Ticket&)>& traiter) {
-  char code[kActiviteCodeCaisse] = {};
-  if (m_options.caisse != 0) {
-    CIDCaisse caisses;
-    const auto id = static_cast<uint16_t>(m_options.caisse);
-    if (caisses.GetEqual(0, &id, sizeof id) >= 0)
-      RecordPutText(reinterpret_cast<uint8_t*>(code), 0, sizeof code,
-                    static_cast<const char*>(caisses.GetBuffer()) + CIDCaisse::kNumCaisse);
-  }
   CPieceFiltreDate tickets;
   tickets.SetReadLinks(false);
-  // Key 12: type, register code, date; key 1: type, date.
-  const bool uneCaisse = m_options.caisse != 0;
-  uint8_t bas[1 + sizeof code + 4] = {TypePiece::kTicketCaisse}, haut[sizeof bas] = {TypePiece::kTicketCaisse};
-  const int date = uneCaisse ? 1 + static_cast<int>(sizeof code) : 1;
-  std::memcpy(bas + 1, code, sizeof code);
-  std::memcpy(haut + 1, code, sizeof code);
-  RecordPut<sDate>(bas, date, debut.GetSDate());
-  RecordPut<sDate>(haut, date, fin.GetSDate());
-  const int cle = uneCaisse ? ActP::Key12.number : ActP::Key1.number;
-  tickets.SetKeyRange(cle, bas, date + 4, haut, date + 4);
+  const int cle = SelectionnerTickets(tickets, m_options.caisse, debut, fin);
   auto* dialogue = dynamic_cast<CProgressPrintDlg*>(progression);
   bool annule = false;
   for (long pos = tickets.GetFirst(cle); pos >= 0 && !annule; pos = tickets.GetNext()) {

@@ -23,6 +23,13 @@ class CPiece;
 class CRunStructure;
 class IProgressDlg;
 
+// Binds `tickets` to the cash-register tickets of `debut` to `fin` (both
+// included) of register `caisse` (its id; 0 for all) in key order: key 12
+// (type, register code, date) for one register, key 1 (type, date) for
+// all; a register that is not found gives the tickets without a code.
+// The key number.
+int SelectionnerTickets(CPiece& tickets, int32_t caisse, const EDate& debut, const EDate& fin);
+
 #pragma pack(push, 1)
 // The options block handed to the report as the structure "StatCA".
 struct OptionsStatCA {

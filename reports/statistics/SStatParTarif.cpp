@@ -16,6 +16,7 @@
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/RunStructure.h"
+#include "reports/statistics/ActiviteCaisse.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -84,25 +85,9 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
   auto jours = std::make_unique<CStatParTarif>();
   if (!jours->IsOpen()) return Calcul::TableImpossible;
 
-  // The register's code: the tickets' prefix.
-  char code[P::PrefixePiece.width] = {};
-  if (m_options.caisse != 0) {
-    CIDCaisse caisses;
-    const uint16_t id = static_cast<uint16_t>(m_options.caisse);
-    if (caisses.GetEqual(0, &id, sizeof id) >= 0)
-      RecordPutText(reinterpret_cast<uint8_t*>(code), 0, sizeof code,
-                    static_cast<const char*>(caisses.GetBuffer()) + CIDCaisse::kNumCaisse);
-  }
   CPiece tickets;
   tickets.SetReadLinks(false);
-  // Key 1: type, date; key 12: type, register code, date.
-  uint8_t bas[1 + sizeof code + 4] = {TypePiece::kTicketCaisse}, haut[sizeof bas] = {TypePiece::kTicketCaisse};
-  const int date = m_options.caisse != 0 ? 1 + static_cast<int>(sizeof code) : 1;
-  std::memcpy(bas + 1, code, sizeof code);
-  std::memcpy(haut + 1, code, sizeof code);
-  RecordPut<sDate>(bas, date, m_options.debut.GetSDate());
-  RecordPut<sDate>(haut, date, m_options.fin.GetSDate());
-  tickets.SetKeyRange(m_options.caisse != 0 ? 12 : 1, bas, date + 4, haut, date + 4);
+  SelectionnerTickets(tickets, m_options.caisse, m_options.debut, m_options.fin);
 
   const int decimales = Decimales();
   // The day records written in one transaction of the work table's own
