@@ -135,7 +135,7 @@ const std::vector<MenuDef>& Menus() {
         {kMenuDataLists, {20056, 20060, 20064, 20521, 20112, 20057, 20105, 20021, 20059, 20192, 20062, 20058, 20378, 0, 20020}},
         {kMenuLabels, {6278}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true},
-        {kMenuTurnover, {20327}}}},
+        {kMenuTurnover, {20327, 20325, 20326}}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},

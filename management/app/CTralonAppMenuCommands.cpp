@@ -136,6 +136,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20062, Kind::report, 0},        {20058, Kind::report, 0},
     {20378, Kind::report, 0},
     {20329, Kind::report, 0},
+    {20325, Kind::report, 0},
+    {20326, Kind::report, 0},
     {6263, Kind::inventory, 0},
     {20773, Kind::report, 0},
     {20789, Kind::report, 0},        {20790, Kind::report, 0},        {20791, Kind::report, 0},

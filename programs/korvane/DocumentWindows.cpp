@@ -91,6 +91,7 @@
 #include "reports/statistics/SPrintHistoFraisPort.h"
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintStatParTarif.h"
+#include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintFournisseurs.h"
@@ -532,6 +533,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case ID_RESULTAT_VENTES: CommandeResultatVentes(a.GetMainWnd()); break;
       case 20146: RunPalmaresCommandes(a.GetMainWnd()); break;
       case kCommandeStatParTarif: RunStatParTarif(a.GetMainWnd()); break;
+      case kCommandeActiviteTrancheHoraire: CommandeActiviteTrancheHoraire(a.GetMainWnd()); break;
+      case kCommandeActiviteVendeur: CommandeActiviteVendeur(a.GetMainWnd()); break;
       case 20053: RunCommandesClients(a.GetMainWnd()); break;
       case 20054: RunCommandesFourn(a.GetMainWnd()); break;
       case 20136: RunPortefeuilleDevis(a.GetMainWnd()); break;

@@ -14,6 +14,7 @@
 #include "reports/register/CPrintRaccourcis.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/ResultatVentes.h"
+#include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 
 namespace commandes_caisse {
 
@@ -33,6 +34,8 @@ bool EstCommande(int id) {
     case kRechercheLignesTickets:
     case kStatsCodePostal:
     case kResultatVentes:
+    case kActiviteTrancheHoraire:
+    case kActiviteVendeur:
       return true;
     default:
       return false;
@@ -87,6 +90,12 @@ bool Executer(int id, const SContexte& contexte) {
     case kResultatVentes:
       // The register's own till comes preselected.
       CommandeResultatVentes(contexte.parent, CaisseDuPoste());
+      break;
+    case kActiviteTrancheHoraire:
+      CommandeActiviteTrancheHoraire(contexte.parent, CaisseDuPoste());
+      break;
+    case kActiviteVendeur:
+      CommandeActiviteVendeur(contexte.parent, CaisseDuPoste());
       break;
     case kListeTickets: {
       SListeTicketsServices services;

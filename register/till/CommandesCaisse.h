@@ -28,6 +28,8 @@ enum {
   kRechercheLignesTickets = 20392,
   kStatsCodePostal = 20773,
   kResultatVentes = 20327,
+  kActiviteTrancheHoraire = 20325,
+  kActiviteVendeur = 20326,
 };
 
 // What a command needs of the program. `configuration` shows the

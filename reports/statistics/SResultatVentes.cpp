@@ -11,40 +11,18 @@
 #include "business/catalogue/RecordBytes.h"
 #include "dict/Piece.h"
 #include "dict/ResultatVentes.h"
+#include "reports/statistics/ActiviteCaisse.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
-constexpr uint8_t kTicket = 24;
 constexpr uint8_t kFacture = 23;
 }  // namespace
 
 SResultatVentes::Issue SResultatVentes::Calculer(IProgressDlg* progression) {
   const Resultat vide{.Debut = m_resultat.Debut, .Fin = m_resultat.Fin, .Caisse = m_resultat.Caisse};
   m_resultat = vide;
-  char code[4] = {};
-  if (m_resultat.Caisse != 0) {
-    CIDCaisse caisses;
-    const auto id = static_cast<uint16_t>(m_resultat.Caisse);
-    if (caisses.GetEqual(0, &id, sizeof id) >= 0)
-      std::strncpy(code, static_cast<const char*>(caisses.GetBuffer()) + CIDCaisse::kNumCaisse, sizeof code - 1);
-  }
   CPieceFiltreDate pieces;
-  // Key 12: type, register number (4 bytes), date; key 1: type, date.
-  const bool uneCaisse = m_resultat.Caisse != 0;
-  const int cle = uneCaisse ? dict::Piece::Key12.number : dict::Piece::Key1.number;
-  uint8_t min[9] = {kTicket}, max[9] = {kTicket};
-  int taille = 1;
-  if (uneCaisse) {
-    std::memcpy(min + 1, code, 4);
-    std::memcpy(max + 1, code, 4);
-    taille = 5;
-  }
-  const sDate& debut = m_resultat.Debut;
-  const sDate& fin = m_resultat.Fin;
-  std::memcpy(min + taille, &debut, sizeof(sDate));
-  std::memcpy(max + taille, &fin, sizeof(sDate));
-  taille += static_cast<int>(sizeof(sDate));
-  pieces.SetKeyRange(cle, min, taille, max, taille);
+  const int cle = SelectionnerTickets(pieces, m_resultat.Caisse, m_resultat.Debut, m_resultat.Fin);
   auto* dialogue = dynamic_cast<CProgressPrintDlg*>(progression);
   bool annule = false, unTicket = false;
   Resultat& r = m_resultat;

@@ -5,7 +5,6 @@
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
-#include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -17,6 +16,7 @@
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/RunStructure.h"
+#include "reports/statistics/ActiviteCaisse.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -35,21 +35,6 @@ const char* NomTarif(const uint8_t* societe, int t) {
 uint8_t* Entree(uint8_t* r, int t) { return r + TSP::kEntrees + TSP::kTailleEntree * t; }
 const uint8_t* Entree(const uint8_t* r, int t) { return r + TSP::kEntrees + TSP::kTailleEntree * t; }
 int Decimales() { return EAppServices::CurrentDecimals().amounts; }
-
-// The quantity a ticket sold: the positive quantities of its lines other
-// than gift vouchers.
-double QuantiteVendue(CPiece& ticket) {
-  ticket.SetKeyRangeLignes();
-  CLigne* lignes = ticket.GetLignes();
-  double vendue = 0;
-  if (!lignes) return 0;
-  for (long pos = lignes->GetFirst(0); pos >= 0; pos = lignes->GetNext()) {
-    const auto* l = static_cast<const uint8_t*>(lignes->GetBuffer());
-    const double q = RecordGet<double>(l, CLigne::kQuantite);
-    if (l[CLigne::kTypeLigne] != CLigne::kLigneBonAchat && q > 0) vendue += q;
-  }
-  return vendue;
-}
 
 // The chart lists, the figure each shows and its graph title.
 enum Figure { kNombre, kCA, kMarge };
@@ -100,25 +85,9 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
   auto jours = std::make_unique<CStatParTarif>();
   if (!jours->IsOpen()) return Calcul::TableImpossible;
 
-  // The register's code: the tickets' prefix.
-  char code[P::PrefixePiece.width] = {};
-  if (m_options.caisse != 0) {
-    CIDCaisse caisses;
-    const uint16_t id = static_cast<uint16_t>(m_options.caisse);
-    if (caisses.GetEqual(0, &id, sizeof id) >= 0)
-      RecordPutText(reinterpret_cast<uint8_t*>(code), 0, sizeof code,
-                    static_cast<const char*>(caisses.GetBuffer()) + CIDCaisse::kNumCaisse);
-  }
   CPiece tickets;
   tickets.SetReadLinks(false);
-  // Key 1: type, date; key 12: type, register code, date.
-  uint8_t bas[1 + sizeof code + 4] = {TypePiece::kTicketCaisse}, haut[sizeof bas] = {TypePiece::kTicketCaisse};
-  const int date = m_options.caisse != 0 ? 1 + static_cast<int>(sizeof code) : 1;
-  std::memcpy(bas + 1, code, sizeof code);
-  std::memcpy(haut + 1, code, sizeof code);
-  RecordPut<sDate>(bas, date, m_options.debut.GetSDate());
-  RecordPut<sDate>(haut, date, m_options.fin.GetSDate());
-  tickets.SetKeyRange(m_options.caisse != 0 ? 12 : 1, bas, date + 4, haut, date + 4);
+  SelectionnerTickets(tickets, m_options.caisse, m_options.debut, m_options.fin);
 
   const int decimales = Decimales();
   // The day records written in one transaction of the work table's own
@@ -141,7 +110,8 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
     double ca = RecordGet<double>(r, CPiece::kTotalHTNet);
     RoundToDecimals(ca, decimales);
     const double marge = RecordGet<double>(r, CPiece::kTotalMarge);
-    if (QuantiteVendue(tickets) == 0) continue;
+    // A returns-only ticket sold nothing.
+    if (tickets.CumulerLignes(false).QteVendue == 0) continue;
 
     const bool existe = jours->GetEqual(0, &jour, sizeof jour) >= 0;
     auto* j = static_cast<uint8_t*>(jours->GetBuffer());

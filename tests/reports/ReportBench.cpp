@@ -14,6 +14,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "base/sTime.h"
 #include "business/catalogue/RecordBytes.h"
 #include "dict/ArtFourn.h"
 #include "dict/ArtReappro.h"
@@ -47,7 +48,7 @@ namespace {
 namespace A = dict::Article;
 
 // The dictionary types of the fields the bench writes as numbers.
-enum : int16_t { kInt32 = 1, kDouble = 2, kDate = 4, kByte = 14, kInt16 = 15, kUInt16 = 16, kBool = 19, kFloat = 23 };
+enum : int16_t { kInt32 = 1, kDouble = 2, kDate = 4, kTime = 5, kByte = 14, kInt16 = 15, kUInt16 = 16, kBool = 19, kFloat = 23 };
 
 // "Name[n]": the name and the occurrence.
 std::pair<std::string, int> Occurrence(const std::string& name) {
@@ -74,6 +75,12 @@ void Write(const DVariable& v, int occurrence, uint8_t* record, const Value& val
       case kUInt16: RecordPut<uint16_t>(at, 0, static_cast<uint16_t>(n)); break;
       case kByte:
       case kBool: *at = static_cast<uint8_t>(n); break;
+      case kTime: {
+        // A time as minutes since midnight.
+        const int minutes = static_cast<int>(n);
+        RecordPut<sTime>(at, 0, sTime(minutes / 60, minutes % 60, 0));
+        break;
+      }
       default:
         ASSERT_GE(width, 8) << "a number into " << v.GetName().GetString();
         RecordPut<double>(at, 0, n);

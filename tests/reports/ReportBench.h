@@ -54,7 +54,7 @@ class SPrintOption;
 namespace report_bench {
 
 // A field's value: a text, a number (written as the field's type holds
-// it) or a date.
+// it; a time as minutes since midnight) or a date.
 class Value {
  public:
   Value(const char* text) : m_value(std::string(text)) {}

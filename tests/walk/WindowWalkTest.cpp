@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimeEdit>
 #include <QDir>
 #include <QMdiArea>
 #include <QPointer>
@@ -142,6 +143,8 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/COptionCaisses.h"
 #include "reports/statistics/CPrintStatParTarif.h"
+#include "reports/statistics/CPrintActiviteTrancheHoraire.h"
+#include "reports/framework/COptionPeriodeHoraire.h"
 #include "business/parties/CBanque.h"
 #include "business/documents/ReglementsCommon.h"
 #include "dict/Banque.h"
@@ -2558,5 +2561,46 @@ TEST(WindowWalk, TheOfferNaturesListIsPrintedFromALabelByClicksAndKeys) {
     EXPECT_TRUE(listed.contains(u"Lot de bienvenue"_qs)) << listed.toStdString();
     EXPECT_TRUE(listed.contains(u"Remise client"_qs)) << listed.toStdString();
     EXPECT_FALSE(listed.contains(u"Cadeau du mois"_qs)) << listed.toStdString();
+  });
+}
+
+// The till activity reports as a person runs them in a dossier without
+// tickets: each command's dialog measured, by time slot the closing hour
+// typed, by salesperson the monthly subtotals ticked off by a click, the
+// preview button: nothing qualifies, the report says so and nothing opens.
+TEST(WindowWalk, TheTillActivityReportsSayNothingToPrintByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/activite-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    const QMdiSubWindow* avant = user.ActiveWindow();
+    for (const int commande : {kCommandeActiviteTrancheHoraire, kCommandeActiviteVendeur}) {
+      QString message;
+      user.Modals([&] { user.Command(commande); },
+                  {[&](QWidget* dialog) {
+                     if (auto* heures = dynamic_cast<CPrintActiviteTrancheHoraire*>(dialog)) {
+                       EXPECT_EQ(heures->windowTitle(), u"Activité du magasin par tranche horaire"_qs);
+                       QTimeEdit* fermeture = heures->GetPeriode()->GetFermeture();
+                       ASSERT_TRUE(e2e::ClickAt(fermeture, QPoint(6, fermeture->height() / 2)));
+                       e2e::PressKey(Qt::Key_Down);
+                       e2e::TypeKeys(u":30"_qs);
+                       EXPECT_TRUE(e2e::WaitFor([&] { return fermeture->time().minute() == 30; }, 3000));
+                       user.Click(heures->GetPreviewButton());
+                     } else {
+                       auto* vendeurs = dynamic_cast<CPrintActiviteVendeur*>(dialog);
+                       ASSERT_TRUE(vendeurs);
+                       EXPECT_EQ(vendeurs->windowTitle(), u"Activité du magasin par vendeur"_qs);
+                       user.Click(vendeurs->GetPeriode()->GetMois());
+                       user.Click(vendeurs->GetPreviewButton());
+                     }
+                   },
+                   [&](QWidget* box) {
+                     message = e2e::MessageText(box);
+                     user.Answer(box, QMessageBox::Ok);
+                   }});
+      EXPECT_TRUE(message.contains(u"Il n'y a rien à imprimer"_qs)) << commande << " " << message.toStdString();
+      EXPECT_EQ(user.ActiveWindow(), avant) << "no preview opened";
+    }
   });
 }

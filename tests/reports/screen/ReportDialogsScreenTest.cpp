@@ -67,6 +67,9 @@
 #include "reports/framework/COptionPeriodeHoraire.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/statistics/ResultatVentes.h"
+#include "reports/statistics/CPrintActiviteTrancheHoraire.h"
+#include "reports/statistics/SActiviteTrancheHoraire.h"
+#include "reports/statistics/SActiviteVendeur.h"
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
@@ -883,6 +886,50 @@ TEST_F(ReportDialogsAtScreen, TillStatisticsPagesAreSetByClicksAndKeys) {
   EXPECT_EQ(ReportKey("StatCA")["HeureFin"].Get(0u), 1095u);
   EXPECT_EQ(ReportKey("StatCA")["RecapJour"].Get(1u), 0u);
   EXPECT_EQ(ReportKey("StatCA")["TabVendeur"].Get(0u), 1u);
+}
+
+// The activity reports' dialogs as a person sets them: by time slot, the
+// opening hour typed and the empty slots unticked by a click, the second
+// till taken by keys, the preview button; by salesperson, the weekly
+// subtotals unticked by a click and the preview button.
+TEST_F(ReportDialogsAtScreen, TillActivityDialogsAreSetByClicksAndKeys) {
+  m_dossier->Add("IDCaisse", {{"IDCaisse", 1}, {"Nom", "Caisse 1"}, {"NumCaisse", "001"}});
+  m_dossier->Add("IDCaisse", {{"IDCaisse", 2}, {"Nom", "Caisse 2"}, {"NumCaisse", "002"}});
+  {
+    SActiviteTrancheHoraire provider;
+    CPrintActiviteTrancheHoraire dialog(&provider);
+    Open(dialog, QStringLiteral("Activité du magasin par tranche horaire"));
+    COptionPeriodeHoraire* page = dialog.GetPeriode();
+    ASSERT_TRUE(e2e::ClickAt(page->GetOuverture(), QPoint(6, page->GetOuverture()->height() / 2)));
+    e2e::PressKey(Qt::Key_Up);
+    e2e::TypeKeys(QStringLiteral(":30"));
+    EXPECT_TRUE(e2e::WaitFor([&] { return page->GetOuverture()->time() == QTime(9, 30); }, 3000));
+    if (page->GetAfficherTout()->isChecked()) Mark(page->GetAfficherTout());
+    COptionCaisses* caisses = dialog.GetCaisses();
+    ASSERT_NO_FATAL_FAILURE(Page(caisses));
+    ASSERT_TRUE(e2e::ClickAt(caisses->GetCombo()));
+    e2e::PressKey(Qt::Key_Down);
+    e2e::PressKey(Qt::Key_Down);
+    e2e::PressKey(Qt::Key_Return);
+    EXPECT_TRUE(e2e::WaitFor([&] { return caisses->GetCaisse() == 2; }, 3000));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_options.caisse, 2);
+    EXPECT_EQ(provider.m_options.ouverture.hours, 9);
+    EXPECT_EQ(provider.m_options.ouverture.minutes, 30);
+    EXPECT_EQ(provider.m_options.drapeaux[SActiviteTrancheHoraire::kTranchesVides], 0);
+  }
+  {
+    SActiviteVendeur provider;
+    CPrintActiviteVendeur dialog(&provider);
+    Open(dialog, QStringLiteral("Activité du magasin par vendeur"));
+    COptionPeriodeSousTotaux* page = dialog.GetPeriode();
+    if (!page->GetSemaine()->isChecked()) Mark(page->GetSemaine());
+    Mark(page->GetSemaine());
+    EXPECT_TRUE(e2e::WaitFor([&] { return !page->GetSemaine()->isChecked(); }, 3000));
+    PreviewByTheButton(dialog);
+    EXPECT_EQ(provider.m_options.drapeaux[SActiviteVendeur::kSemaine], 0);
+    EXPECT_EQ(provider.m_options.drapeaux[SActiviteVendeur::kMois], page->GetMois()->isChecked() ? 1 : 0);
+  }
 }
 
 }  // namespace report_dialogs_screen_test
