@@ -11,3 +11,5 @@ void RunStatCollection(QWidget* parent);
 
 inline constexpr int kCommandStatClient = 20035;
 inline constexpr int kCommandStatCollection = 20418;
+// "&Articles..." (20036): the monthly article statistics (RunStatArticle).
+inline constexpr int kCommandStatArticle = 20036;
