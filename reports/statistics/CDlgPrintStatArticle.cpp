@@ -17,9 +17,9 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "reports/statistics/SPrintStatArticle.h"
+#include "reports/statistics/StatisticsCommands.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/COptionsCumulListBox.h"
-#include "ui/controls/CProgressDlg.h"
 
 namespace A = dict::Article;
 
@@ -120,21 +120,11 @@ void RunStatArticle(QWidget* parent) {
   // The PDF goes to the private temporary folder, named after the title.
   std::unique_ptr<EIxIndex> index;
   if (!RunDialogToTempOutput<CDlgPrintStatArticle>(provider, parent, provider->GetDocumentTitle(), index)) return;
-  if (provider->IsRanking()) {
-    CProgressPrintDlg progress(true);
-    progress.SetCaption(FromQString(LoadText(SPrintStatArticle::kStringTitle)));
-    progress.Create(parent);
-    const bool built = provider->BuildRanking([&](const Chaine& code, const Chaine& designation) {
-      progress.SetActionText(code);
-      progress.SetDetailText(designation);
-      progress.PumpMessages();
-      return !progress.IsCancelled();
-    });
-    progress.DestroyWindow();
-    if (!built) {
-      delete provider;
-      return;
-    }
+  if (provider->IsRanking() && !BuildWithProgress(provider->GetDocumentTitle(), parent, [&](const RankingProgress& told) {
+        return provider->BuildRanking(told);
+      })) {
+    delete provider;
+    return;
   }
   provider->RunReport(index.get(), &SPrintStatArticle::Callback, title);
 }

@@ -44,33 +44,33 @@ Chaine Label(const uint8_t* r, int i) {
 
 Chaine String(unsigned id) { return FromQString(LoadText(id)); }
 
-namespace W = dict::TQstat;
+namespace StatArtQ = dict::TQstat;
 
 // A ranking row as the work table holds it, and back.
 void StatArtWorkPut(uint8_t* w, const palmares::Record& r) {
-  std::memset(w, 0, W::kSize);
-  RecordPutText(w, W::Code.offset, W::Code.width, r.article.GetString());
-  RecordPut<double>(w, W::Ranking.offset, r.value);
-  RecordPutText(w, W::CodeFourn.offset, W::CodeFourn.width, r.supplier.GetString());
-  RecordPutText(w, W::CodeArtMaster.offset, W::CodeArtMaster.width, r.generic.GetString());
-  RecordPutText(w, W::GammeVariante.offset, W::GammeVariante.width, r.axis[0].GetString());
-  RecordPutText(w, W::GammeVariante2.offset, W::GammeVariante2.width, r.axis[1].GetString());
-  RecordPutText(w, W::GammeVariante3.offset, W::GammeVariante3.width, r.axis[2].GetString());
-  RecordPut<double>(w, W::CumulGroupe.offset, r.group);
-  RecordPutText(w, W::CodeDepot.offset, W::CodeDepot.width, r.depot.GetString());
+  std::memset(w, 0, StatArtQ::kSize);
+  RecordPutText(w, StatArtQ::Code.offset, StatArtQ::Code.width, r.article.GetString());
+  RecordPut<double>(w, StatArtQ::Ranking.offset, r.value);
+  RecordPutText(w, StatArtQ::CodeFourn.offset, StatArtQ::CodeFourn.width, r.supplier.GetString());
+  RecordPutText(w, StatArtQ::CodeArtMaster.offset, StatArtQ::CodeArtMaster.width, r.generic.GetString());
+  RecordPutText(w, StatArtQ::GammeVariante.offset, StatArtQ::GammeVariante.width, r.axis[0].GetString());
+  RecordPutText(w, StatArtQ::GammeVariante2.offset, StatArtQ::GammeVariante2.width, r.axis[1].GetString());
+  RecordPutText(w, StatArtQ::GammeVariante3.offset, StatArtQ::GammeVariante3.width, r.axis[2].GetString());
+  RecordPut<double>(w, StatArtQ::CumulGroupe.offset, r.group);
+  RecordPutText(w, StatArtQ::CodeDepot.offset, StatArtQ::CodeDepot.width, r.depot.GetString());
 }
 
 palmares::Record StatArtWorkGet(const uint8_t* w) {
   palmares::Record r;
-  r.article = RecordText(w, W::Code);
-  r.value = D(w, W::Ranking.offset);
-  r.supplier = RecordText(w, W::CodeFourn);
-  r.generic = RecordText(w, W::CodeArtMaster);
-  r.axis[0] = RecordText(w, W::GammeVariante);
-  r.axis[1] = RecordText(w, W::GammeVariante2);
-  r.axis[2] = RecordText(w, W::GammeVariante3);
-  r.group = D(w, W::CumulGroupe.offset);
-  r.depot = RecordText(w, W::CodeDepot);
+  r.article = RecordText(w, StatArtQ::Code);
+  r.value = D(w, StatArtQ::Ranking.offset);
+  r.supplier = RecordText(w, StatArtQ::CodeFourn);
+  r.generic = RecordText(w, StatArtQ::CodeArtMaster);
+  r.axis[0] = RecordText(w, StatArtQ::GammeVariante);
+  r.axis[1] = RecordText(w, StatArtQ::GammeVariante2);
+  r.axis[2] = RecordText(w, StatArtQ::GammeVariante3);
+  r.group = D(w, StatArtQ::CumulGroupe.offset);
+  r.depot = RecordText(w, StatArtQ::CodeDepot);
   return r;
 }
 
@@ -82,7 +82,7 @@ struct StatArticleBuffers {
   std::vector<uint8_t> family = std::vector<uint8_t>(dict::Famille::kSize, 0);
   std::vector<uint8_t> shown = std::vector<uint8_t>(S::kSize, 0);
   std::vector<uint8_t> depot = std::vector<uint8_t>(dict::Depot::kSize, 0);
-  std::vector<uint8_t> work = std::vector<uint8_t>(W::kSize, 0);
+  std::vector<uint8_t> work = std::vector<uint8_t>(StatArtQ::kSize, 0);
   CRunStructure options;
 };
 
@@ -173,7 +173,7 @@ void SPrintStatArticle::AddStatRubrics(StatArticleBuffers& b) {
   AddRubricToReport("Article", b.article.data(), GetEngineParams());
   AddRubricToReport("Famille", b.family.data(), GetEngineParams());
   AddRubricToReport("StatArt", b.shown.data(), GetEngineParams());
-  AddRubricToReport(W::kFile, b.work.data(), GetEngineParams());
+  AddRubricToReport(StatArtQ::kFile, b.work.data(), GetEngineParams());
   AddRubricToReport("Depot", b.depot.data(), GetEngineParams());
   if (b.options.Create(kReportName, sizeof(StatArticleOptions))) {
     etatstock::AddPeriodFields(b.options);
@@ -225,23 +225,23 @@ bool SPrintStatArticle::BuildRanking(const std::function<bool(const Chaine&, con
   auto table = std::make_unique<CTQstat>();
   std::vector<uint32_t> fields, flags;
   if (perDepot) {
-    fields.push_back(W::CodeDepot.id);
+    fields.push_back(StatArtQ::CodeDepot.id);
     flags.push_back(0x03);
   }
   const size_t depotSegments = fields.size();
-  fields.push_back(W::Code.id);
+  fields.push_back(StatArtQ::Code.id);
   flags.push_back(0x02);
   if (table->CreerIndex(fields, flags) < 0) return false;
   fields.resize(depotSegments);
   flags.resize(depotSegments);
-  fields.push_back(grouping ? W::CumulGroupe.id : W::Ranking.id);
+  fields.push_back(grouping ? StatArtQ::CumulGroupe.id : StatArtQ::Ranking.id);
   flags.push_back(0x43);
   if (grouping)
     for (const palmares::Level& level : m_levels) {
       fields.push_back(level.field);
       flags.push_back(0x03);
     }
-  fields.push_back(W::Code.id);
+  fields.push_back(StatArtQ::Code.id);
   flags.push_back(0x02);
   const int key = table->CreerIndex(fields, flags);
   if (key < 0 || !table->StartTransaction()) return false;
@@ -301,8 +301,8 @@ int SPrintStatArticle::PlayRanking(SReport* handle) {
     for (size_t l = levels.size(); l-- > first;) {
       StatArtWorkPut(b.work.data(), groups[l]);
       const Chaine label = palmares::GroupLabel(groups[l], levels, l);
-      RecordPutText(b.work.data(), W::Designation.offset, W::Designation.width, label.GetString());
-      RecordPut<int32_t>(b.work.data(), W::NumeroPeriode.offset, static_cast<int32_t>(l));
+      RecordPutText(b.work.data(), StatArtQ::Designation.offset, StatArtQ::Designation.width, label.GetString());
+      RecordPut<int32_t>(b.work.data(), StatArtQ::NumeroPeriode.offset, static_cast<int32_t>(l));
       show(*groupTotals[l]);
       played = report.StartAndPlay(sectionGroup);
       groups[l] = palmares::Record();

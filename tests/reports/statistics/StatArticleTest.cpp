@@ -53,6 +53,19 @@ const QByteArray kPlain = Utf8(u8R"(
   <section number="6" height="6"><text x="0" y="0" w="80" h="5">Total {StatArt.QteVentes3}</text></section>
 )");
 
+// The stored records of the statistics and the articles.
+std::vector<std::vector<uint8_t>> StoredRecords() {
+  std::vector<std::vector<uint8_t>> all;
+  for (uint32_t table : {dict::StatArt::kTableId, dict::Article::kTableId}) {
+    EDataTable data(table, nullptr);
+    for (long pos = data.GetFirst(0); pos >= 0; pos = data.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(data.GetBuffer());
+      all.emplace_back(r, r + (table == dict::StatArt::kTableId ? CStatArt::kTailleStockee : A::kSize));
+    }
+  }
+  return all;
+}
+
 class StatArticle : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -273,20 +286,9 @@ TEST_F(StatArticle, NoActivityPrintsNothingAndLeavesNoFile) {
 TEST_F(StatArticle, ARunLeavesTheStatisticsAsTheyWere) {
   AddArticle("A1", "F1");
   Sales("A1", "1", 2024, 4, 3, 30, 3, 1);
-  auto records = [] {
-    std::vector<std::vector<uint8_t>> all;
-    for (uint32_t table : {dict::StatArt::kTableId, dict::Article::kTableId}) {
-      EDataTable data(table, nullptr);
-      for (long pos = data.GetFirst(0); pos >= 0; pos = data.GetNext()) {
-        const auto* r = static_cast<const uint8_t*>(data.GetBuffer());
-        all.emplace_back(r, r + (table == dict::StatArt::kTableId ? CStatArt::kTailleStockee : A::kSize));
-      }
-    }
-    return all;
-  };
-  const auto before = records();
+  const auto before = StoredRecords();
   EXPECT_EQ(Run(NewProvider()).trace.size(), 2);
-  EXPECT_EQ(records(), before);
+  EXPECT_EQ(StoredRecords(), before);
 }
 
 const QByteArray kRanking = Utf8(u8R"(
@@ -420,18 +422,7 @@ TEST_F(StatArticleRanking, PerDepotEachBlockRanksItsOwn) {
 TEST_F(StatArticleRanking, StoppedItLeavesNothingAndARunChangesNoRecord) {
   Margin("A1", 10);
   Margin("A2", 20);
-  auto records = [] {
-    std::vector<std::vector<uint8_t>> all;
-    for (uint32_t table : {dict::StatArt::kTableId, dict::Article::kTableId}) {
-      EDataTable data(table, nullptr);
-      for (long pos = data.GetFirst(0); pos >= 0; pos = data.GetNext()) {
-        const auto* r = static_cast<const uint8_t*>(data.GetBuffer());
-        all.emplace_back(r, r + (table == dict::StatArt::kTableId ? CStatArt::kTailleStockee : A::kSize));
-      }
-    }
-    return all;
-  };
-  const auto before = records();
+  const auto before = StoredRecords();
   SPrintStatArticle* provider = Ranking(0);
   int told = 0;
   EXPECT_FALSE(provider->BuildRanking([&](const Chaine&, const Chaine&) { return ++told < 2; }));
@@ -439,7 +430,7 @@ TEST_F(StatArticleRanking, StoppedItLeavesNothingAndARunChangesNoRecord) {
   EXPECT_TRUE(Run(provider).trace.isEmpty());
   EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("stat.pdf"))));
   EXPECT_EQ(RankingTrace(Ranking(0)).size(), 3);
-  EXPECT_EQ(records(), before);
+  EXPECT_EQ(StoredRecords(), before);
 }
 
 }  // namespace
