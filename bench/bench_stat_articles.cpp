@@ -3,6 +3,11 @@
 // into its export and trace output, beside plain SQLite reading the same
 // article rows in code order and each article's statistics row of that
 // depot and year by its key.
+// Then the ranking of the same articles by period turnover (first N 0):
+// the work table written and the report played in its order, beside plain
+// SQLite reading the same rows, writing each article's turnover into a
+// table, reading it back by ORDER BY turnover descending and code, and
+// reading each article and its statistics row again in that order.
 // Alternated blocks; prints each side's time and the ratio with its spread
 // for each N, so that the growth shows.
 #include <sqlite3.h>
@@ -73,7 +78,7 @@ void FillStat(uint8_t* r, int n, const char* depot) {
 
 struct Figures {
   int articles;
-  Alternated a;
+  Alternated a, ranking;
 };
 
 }  // namespace
@@ -200,8 +205,93 @@ int main(int argc, char** argv) {
     std::printf("article statistics exported %7.2f s | plain SQLite read %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 a.framework, a.plain, a.ratio, a.low, a.high, rounds);
     std::fflush(stdout);
-    figures.push_back({articlesCount, a});
-    const bool ok = rows == articlesCount;
+    bool ok = rows == articlesCount;
+
+    // The ranking by turnover.
+    bool built = true;
+    auto ranking = [&] {
+      auto* provider = new SPrintStatArticle;
+      provider->SetPeriod(EDate(2024, 1, 1), EDate(2024, 12, 31));
+      provider->m_depotFrom = provider->m_depotTo = kDepots[1];
+      provider->m_byTurnover = true;
+      provider->SetModelPath(FromQString(model));
+      provider->SetOutputKind(SPrintBase::kOutputExport);
+      provider->SetPrefOutputPathName(FromQString(pdf));
+      provider->SetTraceOutput(FromQString(trace));
+      provider->m_outputCommand = ID_REPORT_EXPORT;
+      if (!provider->BuildRanking()) {
+        built = false;
+        delete provider;
+        return;
+      }
+      provider->RunReport(nullptr, &SPrintStatArticle::Callback, "Statistiques");
+    };
+    PlainExec(db, "CREATE TEMP TABLE rang(code BLOB, valeur REAL)");
+    sqlite3_stmt* insertRang = PlainPrepare(db, "INSERT INTO rang(code, valeur) VALUES(?1, ?2)");
+    sqlite3_stmt* ordered = PlainPrepare(db, "SELECT code FROM rang ORDER BY valeur DESC, code");
+    sqlite3_stmt* articleOf = PlainPrepare(db, "SELECT rec FROM art WHERE k0 = ?1");
+    auto statKey = [&](uint8_t* key, const uint8_t* code) {
+      std::memset(key, 0, S::Annee.End());
+      std::memcpy(key, code, S::CodeArt.width);
+      std::strcpy(reinterpret_cast<char*>(key + S::CodeDepot.offset), kDepots[1]);
+      RecordPut<uint16_t>(key, S::Annee.offset, 2024);
+    };
+    long ranked = 0;
+    auto plainRanking = [&] {
+      ranked = 0;
+      sum = 0;
+      uint8_t key[S::Annee.End()] = {};
+      PlainExec(db, "DELETE FROM rang");
+      PlainExec(db, "BEGIN");
+      while (sqlite3_step(byCode) == SQLITE_ROW) {
+        std::memcpy(copy.data(), sqlite3_column_blob(byCode, 1),
+                    std::min<size_t>(copy.size(), static_cast<size_t>(sqlite3_column_bytes(byCode, 1))));
+        statKey(key, copy.data());
+        sqlite3_bind_blob(statOf, 1, key, sizeof key, SQLITE_STATIC);
+        if (sqlite3_step(statOf) == SQLITE_ROW) {
+          std::memcpy(stat.data(), sqlite3_column_blob(statOf, 0),
+                      std::min<size_t>(stat.size(), static_cast<size_t>(sqlite3_column_bytes(statOf, 0))));
+          double value = 0;
+          for (int m = 0; m < 12; ++m) value += RecordGet<double>(stat.data(), S::MontantVentesNet.At(m));
+          sqlite3_bind_blob(insertRang, 1, copy.data(), dict::Article::CodeArt.width, SQLITE_TRANSIENT);
+          sqlite3_bind_double(insertRang, 2, value);
+          sqlite3_step(insertRang);
+          sqlite3_reset(insertRang);
+        }
+        sqlite3_reset(statOf);
+      }
+      sqlite3_reset(byCode);
+      PlainExec(db, "COMMIT");
+      while (sqlite3_step(ordered) == SQLITE_ROW) {
+        const auto* code = static_cast<const uint8_t*>(sqlite3_column_blob(ordered, 0));
+        sqlite3_bind_blob(articleOf, 1, code, dict::Article::CodeArt.width, SQLITE_TRANSIENT);
+        if (sqlite3_step(articleOf) == SQLITE_ROW)
+          std::memcpy(copy.data(), sqlite3_column_blob(articleOf, 0),
+                      std::min<size_t>(copy.size(), static_cast<size_t>(sqlite3_column_bytes(articleOf, 0))));
+        sqlite3_reset(articleOf);
+        statKey(key, copy.data());
+        sqlite3_bind_blob(statOf, 1, key, sizeof key, SQLITE_STATIC);
+        if (sqlite3_step(statOf) == SQLITE_ROW) {
+          std::memcpy(stat.data(), sqlite3_column_blob(statOf, 0),
+                      std::min<size_t>(stat.size(), static_cast<size_t>(sqlite3_column_bytes(statOf, 0))));
+          for (int m = 0; m < 12; ++m) sum += RecordGet<double>(stat.data(), S::MontantVentesNet.At(m));
+          ++ranked;
+        }
+        sqlite3_reset(statOf);
+      }
+      sqlite3_reset(ordered);
+    };
+    const Alternated r = Alternate(rounds, 1, ranking, plainRanking);
+    std::printf("ranking by turnover: export %lld bytes, plain rows %ld %s\n", QFileInfo(pdf).size(), ranked,
+                LastReportError().GetString());
+    std::printf("article statistics ranked %7.2f s | plain SQLite ORDER BY %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
+                r.framework, r.plain, r.ratio, r.low, r.high, rounds);
+    std::fflush(stdout);
+    figures.push_back({articlesCount, a, r});
+    ok = ok && built && ranked == articlesCount;
+    sqlite3_finalize(insertRang);
+    sqlite3_finalize(ordered);
+    sqlite3_finalize(articleOf);
     sqlite3_finalize(byCode);
     sqlite3_finalize(statOf);
     sqlite3_close(db);
@@ -215,5 +305,8 @@ int main(int argc, char** argv) {
   }
   std::printf("growth x2 of the articles: report x%.2f, plain x%.2f\n", figures[1].a.framework / figures[0].a.framework,
               figures[1].a.plain / figures[0].a.plain);
+  std::printf("growth x2 of the articles, ranking: report x%.2f, plain x%.2f\n",
+              figures[1].ranking.framework / figures[0].ranking.framework,
+              figures[1].ranking.plain / figures[0].ranking.plain);
   return 0;
 }

@@ -93,6 +93,7 @@
 #include "reports/statistics/CPrintStatParTarif.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/stock/StockCommands.h"
+#include "reports/statistics/CDlgPrintStatArticle.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
@@ -569,6 +570,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20849: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kEcoMobilier); break;
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       case kCommandStatClient: RunStatClient(a.GetMainWnd()); break;
+      case kCommandStatArticle: RunStatArticle(a.GetMainWnd()); break;
       case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;

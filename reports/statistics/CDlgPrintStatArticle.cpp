@@ -17,7 +17,9 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "reports/statistics/SPrintStatArticle.h"
+#include "reports/statistics/StatisticsCommands.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/COptionsCumulListBox.h"
 
 namespace A = dict::Article;
 
@@ -58,14 +60,6 @@ bool CDlgPrintStatArticle::OnInitDialog() {
   SetReportName(FromQString(LoadText(kStringReportName) + LoadText(SPrintStatArticle::kStringTitle)));
   setWindowTitle(ToQString(GetReportName()));
   CPrintDlg::OnInitDialog();
-  // The rankings print through their own work table, which this dialog's
-  // report does not build: the listing is the only order offered.
-  for (int id : {COptionMensuellleArticle::IDC_QUANTITY, COptionMensuellleArticle::IDC_TURNOVER,
-                 COptionMensuellleArticle::IDC_MARGIN})
-    if (QRadioButton* choice = m_general->Choice(id)) choice->setEnabled(false);
-  if (QRadioButton* custom = m_general->Choice(COptionMensuellleArticle::IDC_CUSTOM)) custom->setChecked(true);
-  m_general->GetGroupBox()->setEnabled(false);
-  m_general->GetCountEdit()->setEnabled(false);
   if (!m_withSuppliers) SetAdvancedExportEnabled(false);
   m_general->SetPeriode(&m_start, &m_end, GetReportName());
   OnPeriodeModified(COptionPeriode::IDC_START);
@@ -105,6 +99,17 @@ bool CDlgPrintStatArticle::ApplyOptions() {
   p.m_depotFrom = p.m_depotTo = Chaine();
   if (m_depots) m_depots->GetBounds(p.m_depotFrom, p.m_depotTo);
   etatstock::SetArticleSortRange(p, GetSortKeyNumber(), GetSortIndex(), o.article);
+  // The ranking and its grouping levels, in the list's order.
+  p.m_byQuantity = m_general->TriQuantite;
+  p.m_byTurnover = m_general->TriChiffreAffaires;
+  p.m_byMargin = m_general->TriMarge;
+  p.m_firstN = p.IsRanking() ? m_general->GetCountEdit()->value() : 0;
+  p.m_levels.clear();
+  std::vector<SCumulChecked> checked;
+  if (p.IsRanking() && m_general->GetGroupBox()->isChecked() && m_general->GetLevels()->GetCheckedOptions(checked))
+    for (const SCumulChecked& level : checked)
+      p.m_levels.push_back({static_cast<uint32_t>(level.groupId), level.tableId, true});
+  p.m_grouping = !p.m_levels.empty();
   return true;
 }
 
@@ -112,5 +117,14 @@ void RunStatArticle(QWidget* parent) {
   auto* provider = new SPrintStatArticle;
   const Chaine title = FromQString(LoadText(SPrintStatArticle::kStringPreview) + LoadText(SPrintStatArticle::kStringTitle));
   provider->SetDocumentTitle(FromQString(LoadText(SPrintStatArticle::kStringTitle)));
-  RunReportDialog<CDlgPrintStatArticle>(provider, parent, &SPrintStatArticle::Callback, title);
+  // The PDF goes to the private temporary folder, named after the title.
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CDlgPrintStatArticle>(provider, parent, provider->GetDocumentTitle(), index)) return;
+  if (provider->IsRanking() && !BuildWithProgress(provider->GetDocumentTitle(), parent, [&](const RankingProgress& told) {
+        return provider->BuildRanking(told);
+      })) {
+    delete provider;
+    return;
+  }
+  provider->RunReport(index.get(), &SPrintStatArticle::Callback, title);
 }

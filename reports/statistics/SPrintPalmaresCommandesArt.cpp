@@ -56,6 +56,48 @@ bool InBounds(const Chaine& value, const Chaine& from, const Chaine& to) {
   return true;
 }
 
+void SetGroupValues(std::vector<Record>& records, uint32_t firstField) {
+  using Key = std::tuple<std::string, std::string, std::string>;  // depot, currency, value
+  std::map<Key, double> groups;
+  auto keyOf = [&](const Record& r, const Chaine& value) {
+    return Key{r.depot.GetString(), r.currency.GetString(), value.GetString()};
+  };
+  for (const Record& r : records) {
+    const Chaine value = r.Field(firstField);
+    if (!value.IsEmpty()) groups[keyOf(r, value)] += r.value;
+  }
+  for (Record& r : records) {
+    const Chaine value = r.Field(firstField);
+    r.group = value.IsEmpty() ? r.value : groups[keyOf(r, value)];
+  }
+}
+
+size_t FirstChangedLevel(const Record& previous, const Record* next, const std::vector<Level>& levels) {
+  if (levels.empty()) return 0;
+  if (!next || next->depot.CompareBytes(previous.depot) != 0 || next->currency.CompareBytes(previous.currency) != 0)
+    return 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const Chaine before = previous.Field(levels[i].field);
+    if (next->Field(levels[i].field).CompareBytes(before) != 0 || (i == 0 && before.IsEmpty())) return i;
+  }
+  return levels.size();
+}
+
+Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l) {
+  ESchema* schema = ESchema::GetCurrent();
+  DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
+  DDico* dico = handler ? handler->GetDico() : nullptr;
+  DRubricTable* rubric = dico ? dico->FindRubric(PQ::kFile) : nullptr;
+  DVariable* variable = rubric ? rubric->FindVariable(levels[l].field) : nullptr;
+  Chaine label;
+  if (acc.Field(levels[0].field).IsEmpty()) label = acc.article;
+  if (!label.IsEmpty()) label += " / ";
+  if (variable) label += variable->GetHeader();
+  label += " : ";
+  label += GetCumulLabel(levels[l].tableId, acc.Field(levels[l].field));
+  return label.Left(127);
+}
+
 }  // namespace palmares
 
 using palmares::Record;
@@ -71,20 +113,6 @@ Chaine TextPalmares(const uint8_t* record, const DFieldLayout& field) {
 
 void PutText(uint8_t* record, const DFieldLayout& field, const Chaine& text) {
   RecordPutText(record, field.offset, field.width, text.GetString());
-}
-
-DRubricTable* WorkRubric() {
-  ESchema* schema = ESchema::GetCurrent();
-  DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
-  DDico* dico = handler ? handler->GetDico() : nullptr;
-  return dico ? dico->FindRubric(PQ::kFile) : nullptr;
-}
-
-// The dictionary header of a work field.
-Chaine FieldHeader(uint32_t field) {
-  DRubricTable* rubric = WorkRubric();
-  DVariable* variable = rubric ? rubric->FindVariable(field) : nullptr;
-  return variable ? variable->GetHeader() : Chaine();
 }
 
 // Reads the record of code `code` of `table` into `buffer` (zeroed when
@@ -213,19 +241,7 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
   std::vector<uint32_t> fields;
   for (const auto& level : m_levels)
     if (level.checked) fields.push_back(level.field);
-  if (grouping) {
-    // A group is an article's depot and currency with the first level's
-    // value; an article without that value is a group of its own.
-    std::map<Key, double, decltype(less)> groups(less);
-    for (const Record& r : m_records) {
-      const Chaine value = r.Field(fields[0]);
-      if (!value.IsEmpty()) groups[Key{r.depot, r.currency, value}] += r.value;
-    }
-    for (Record& r : m_records) {
-      const Chaine value = r.Field(fields[0]);
-      r.group = value.IsEmpty() ? r.value : groups[Key{r.depot, r.currency, value}];
-    }
-  }
+  if (grouping) palmares::SetGroupValues(m_records, fields[0]);
   // The printing order: depot, value (the group's with grouping)
   // decreasing, currency decreasing, the grouping values, article code.
   std::stable_sort(m_records.begin(), m_records.end(), [&](const Record& a, const Record& b) {
@@ -296,24 +312,13 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
   // from the innermost one out; `outer` tells that the first level closed.
   auto closeGroups = [&](const Record& previous, const Record* next, bool& outer) {
     outer = false;
-    size_t first = levels.size();
-    for (size_t i = 0; i < levels.size() && first == levels.size(); ++i) {
-      const Chaine before = previous.Field(levels[i].field);
-      if (!next || next->Field(levels[i].field).CompareBytes(before) != 0 || (i == 0 && before.IsEmpty()))
-        first = i;
-    }
+    const size_t first = palmares::FirstChangedLevel(previous, next, levels);
     if (first == levels.size()) return 1;
     outer = first == 0;
     int result = 1;
     for (size_t l = levels.size(); l-- > first;) {
       Record& acc = groups[l];
-      Chaine label;
-      if (acc.Field(levels[0].field).IsEmpty()) label = acc.article;
-      if (!label.IsEmpty()) label += " / ";
-      label += FieldHeader(levels[l].field);
-      label += " : ";
-      label += GetCumulLabel(levels[l].tableId, acc.Field(levels[l].field));
-      m_groupLabel = label.Left(127);
+      m_groupLabel = palmares::GroupLabel(acc, levels, l);
       m_groupLevel = static_cast<int>(l);
       show(acc, m_groupLabel);
       result = report.StartAndPlay(sectionGroup);

@@ -65,6 +65,21 @@ struct Level {
 // variant axes 1 to 3 (the third only with three axes), supplier.
 std::vector<Level> GroupingChoices(int axisCount);
 
+// Sets each record's group value: the sum of the values of the records of
+// its depot and currency that share its value of `firstField`; its own
+// value when it has none (it is a group of its own).
+void SetGroupValues(std::vector<Record>& records, uint32_t firstField);
+// The first level (index in `levels`) that closes between `previous` and
+// `next` (null: the end of the walk, every level closes): the first whose
+// value differs; the first level when the depot or the currency changes,
+// or when `previous` has no value for it. levels.size() when none closes.
+size_t FirstChangedLevel(const Record& previous, const Record* next, const std::vector<Level>& levels);
+// The label of the total of level `l` of the group whose records `acc`
+// sums: the article's code first when the first level's value is empty,
+// then the work field's header, " : " and the value's label ("Aucun" when
+// empty), at most 127 characters.
+Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l);
+
 // Whether `value` lies between `from` and `to` (byte order, bounds
 // included); an empty bound leaves its end open.
 bool InBounds(const Chaine& value, const Chaine& from, const Chaine& to);

@@ -1,6 +1,7 @@
 #include "reports/statistics/SPrintStatArticle.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
@@ -11,6 +12,7 @@
 #include "dict/Famille.h"
 #include "dict/Fourn.h"
 #include "dict/StatArt.h"
+#include "dict/TQstat.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/plandor/Plandor.h"
 #include "framework/plandor/PlandorPage.h"
@@ -42,7 +44,47 @@ Chaine Label(const uint8_t* r, int i) {
 
 Chaine String(unsigned id) { return FromQString(LoadText(id)); }
 
+namespace StatArtQ = dict::TQstat;
+
+// A ranking row as the work table holds it, and back.
+void StatArtWorkPut(uint8_t* w, const palmares::Record& r) {
+  std::memset(w, 0, StatArtQ::kSize);
+  RecordPutText(w, StatArtQ::Code.offset, StatArtQ::Code.width, r.article.GetString());
+  RecordPut<double>(w, StatArtQ::Ranking.offset, r.value);
+  RecordPutText(w, StatArtQ::CodeFourn.offset, StatArtQ::CodeFourn.width, r.supplier.GetString());
+  RecordPutText(w, StatArtQ::CodeArtMaster.offset, StatArtQ::CodeArtMaster.width, r.generic.GetString());
+  RecordPutText(w, StatArtQ::GammeVariante.offset, StatArtQ::GammeVariante.width, r.axis[0].GetString());
+  RecordPutText(w, StatArtQ::GammeVariante2.offset, StatArtQ::GammeVariante2.width, r.axis[1].GetString());
+  RecordPutText(w, StatArtQ::GammeVariante3.offset, StatArtQ::GammeVariante3.width, r.axis[2].GetString());
+  RecordPut<double>(w, StatArtQ::CumulGroupe.offset, r.group);
+  RecordPutText(w, StatArtQ::CodeDepot.offset, StatArtQ::CodeDepot.width, r.depot.GetString());
+}
+
+palmares::Record StatArtWorkGet(const uint8_t* w) {
+  palmares::Record r;
+  r.article = RecordText(w, StatArtQ::Code);
+  r.value = D(w, StatArtQ::Ranking.offset);
+  r.supplier = RecordText(w, StatArtQ::CodeFourn);
+  r.generic = RecordText(w, StatArtQ::CodeArtMaster);
+  r.axis[0] = RecordText(w, StatArtQ::GammeVariante);
+  r.axis[1] = RecordText(w, StatArtQ::GammeVariante2);
+  r.axis[2] = RecordText(w, StatArtQ::GammeVariante3);
+  r.group = D(w, StatArtQ::CumulGroupe.offset);
+  r.depot = RecordText(w, StatArtQ::CodeDepot);
+  return r;
+}
+
 }  // namespace
+
+// The buffers the sections show, under their tables' names.
+struct StatArticleBuffers {
+  std::vector<uint8_t> article = std::vector<uint8_t>(A::kSize, 0);
+  std::vector<uint8_t> family = std::vector<uint8_t>(dict::Famille::kSize, 0);
+  std::vector<uint8_t> shown = std::vector<uint8_t>(S::kSize, 0);
+  std::vector<uint8_t> depot = std::vector<uint8_t>(dict::Depot::kSize, 0);
+  std::vector<uint8_t> work = std::vector<uint8_t>(StatArtQ::kSize, 0);
+  CRunStructure options;
+};
 
 namespace statarticle {
 
@@ -99,7 +141,249 @@ void SPrintStatArticle::SetPeriod(const EDate& start, const EDate& end) {
 }
 
 int SPrintStatArticle::Callback(SReport* handle) {
-  return static_cast<SPrintStatArticle*>(handle->pProvider)->Play(handle);
+  auto* provider = static_cast<SPrintStatArticle*>(handle->pProvider);
+  return provider->IsRanking() ? provider->PlayRanking(handle) : provider->Play(handle);
+}
+
+std::vector<Chaine> SPrintStatArticle::DepotCodes() const {
+  std::vector<Chaine> codes;
+  if (!PerDepot()) return {Chaine()};
+  EDataTable depots(dict::Depot::kTableId, nullptr);
+  for (long pos = depots.GetFirst(0); pos >= 0; pos = depots.GetNext()) {
+    const Chaine code = RecordText(static_cast<const uint8_t*>(depots.GetBuffer()), dict::Depot::Code);
+    if (palmares::InBounds(code, m_depotFrom, m_depotTo)) codes.push_back(code);
+  }
+  return codes;
+}
+
+bool SPrintStatArticle::PassesSupplier(CFourn& suppliers, const uint8_t* article, std::vector<uint8_t>& buffer) const {
+  return !m_supplierFilter ||
+         (ReadByCode(suppliers, RecordText(article, A::CodeFourn), dict::Fourn::Code.width, buffer) &&
+          suppliers.IsInFilter());
+}
+
+double SPrintStatArticle::RankingValue(const uint8_t* statistics) const {
+  if (m_byQuantity) return D(statistics, S::QteVentes3.offset);
+  if (m_byMargin) return D(statistics, S::Marge4.offset);
+  return D(statistics, S::MontantVentesNet4.offset);
+}
+
+void SPrintStatArticle::AddStatRubrics(StatArticleBuffers& b) {
+  AddInfosRubrics();
+  AddRubricToReport("Article", b.article.data(), GetEngineParams());
+  AddRubricToReport("Famille", b.family.data(), GetEngineParams());
+  AddRubricToReport("StatArt", b.shown.data(), GetEngineParams());
+  AddRubricToReport(StatArtQ::kFile, b.work.data(), GetEngineParams());
+  AddRubricToReport("Depot", b.depot.data(), GetEngineParams());
+  if (b.options.Create(kReportName, sizeof(StatArticleOptions))) {
+    etatstock::AddPeriodFields(b.options);
+    AddRubricToReport(kReportName, &m_options, GetEngineParams());
+  }
+}
+
+bool SPrintStatArticle::BuildRanking(const std::function<bool(const Chaine&, const Chaine&)>& progress) {
+  m_ranking.reset();
+  m_rankingKey = -1;
+  CArticle articles;
+  ApplyRangeTo(articles);
+  const CArticle::Selection selection = etatstock::SelectionOf(m_options.article);
+  articles.SetSelection(&selection);
+  CFourn suppliers;
+  suppliers.SetFiltre(&m_supplierCriteria);
+  std::vector<uint8_t> supplier(dict::Fourn::kSize, 0);
+  CStatArt statistics;
+  const EDate start = GetStart(), end = GetEnd();
+  const bool perDepot = PerDepot();
+  // Every figure is computed first; the table is written in one go.
+  std::vector<palmares::Record> rows;
+  for (const Chaine& depot : DepotCodes()) {
+    for (long pos = articles.GetFirst(); pos >= 0; pos = articles.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
+      if (progress && !progress(RecordText(r, A::CodeArt), RecordText(r, A::Designation))) return false;
+      if (!PassesSupplier(suppliers, r, supplier)) continue;
+      const bool computed = perDepot ? statistics.CalcStats(r, depot, start, end)
+                                     : statistics.CalcStatsAllDepots(r, start, end);
+      const auto* figures = static_cast<const uint8_t*>(statistics.GetBuffer());
+      if (!computed || !statarticle::HasActivity(figures)) continue;
+      palmares::Record& row = rows.emplace_back();
+      row.article = RecordText(r, A::CodeArt);
+      row.depot = depot;
+      row.supplier = RecordText(r, A::CodeFourn);
+      row.generic = RecordText(r, A::CodeArtMaster);
+      row.axis[0] = RecordText(r, A::CodeGamme1);
+      row.axis[1] = RecordText(r, A::CodeGamme2);
+      row.axis[2] = RecordText(r, A::CodeGamme3);
+      row.value = RankingValue(figures);
+    }
+  }
+  const bool grouping = IsGrouping();
+  if (grouping) palmares::SetGroupValues(rows, m_levels[0].field);
+
+  // The keys: the depot (per depot) and the code; then the printing order,
+  // by decreasing value (the group's, then the levels' values, with
+  // grouping), the code last so that equal values come in code order.
+  auto table = std::make_unique<CTQstat>();
+  std::vector<uint32_t> fields, flags;
+  if (perDepot) {
+    fields.push_back(StatArtQ::CodeDepot.id);
+    flags.push_back(0x03);
+  }
+  const size_t depotSegments = fields.size();
+  fields.push_back(StatArtQ::Code.id);
+  flags.push_back(0x02);
+  if (table->CreerIndex(fields, flags) < 0) return false;
+  fields.resize(depotSegments);
+  flags.resize(depotSegments);
+  fields.push_back(grouping ? StatArtQ::CumulGroupe.id : StatArtQ::Ranking.id);
+  flags.push_back(0x43);
+  if (grouping)
+    for (const palmares::Level& level : m_levels) {
+      fields.push_back(level.field);
+      flags.push_back(0x03);
+    }
+  fields.push_back(StatArtQ::Code.id);
+  flags.push_back(0x02);
+  const int key = table->CreerIndex(fields, flags);
+  if (key < 0 || !table->StartTransaction()) return false;
+  for (const palmares::Record& row : rows) {
+    StatArtWorkPut(static_cast<uint8_t*>(table->GetBuffer()), row);
+    if (table->Insert() < 0) {
+      table->AbortTransaction();
+      return false;
+    }
+  }
+  if (!table->CloseTransaction()) return false;
+  m_ranking = std::move(table);
+  m_rankingKey = key;
+  return true;
+}
+
+int SPrintStatArticle::PlayRanking(SReport* handle) {
+  if (!m_ranking) return 0;
+  TReportTralon report(handle);
+  CArticle articles;
+  EDataTable families(dict::Famille::kTableId, nullptr), depots(dict::Depot::kTableId, nullptr);
+  CStatArt statistics, depotTotal, total;
+  for (CStatArt* sum : {&depotTotal, &total}) {
+    sum->InitBuffer();
+    sum->RazFigures();
+  }
+  AddOptionsRubric(&m_options, sizeof m_options);
+  StatArticleBuffers b;
+  AddStatRubrics(b);
+
+  const bool grouping = IsGrouping(), perDepot = PerDepot();
+  const std::vector<palmares::Level> levels = grouping ? m_levels : std::vector<palmares::Level>();
+  // Each level's group: its last record (the value summed) and the sum of
+  // its figures.
+  std::vector<palmares::Record> groups(levels.size());
+  std::vector<std::unique_ptr<CStatArt>> groupTotals;
+  for (size_t l = 0; l < levels.size(); ++l) {
+    groupTotals.push_back(std::make_unique<CStatArt>());
+    groupTotals.back()->InitBuffer();
+    groupTotals.back()->RazFigures();
+  }
+  const bool charts = report.EnsureStarted() && report.HasCharts();
+  auto show = [&](const CStatArt& from) { std::memcpy(b.shown.data(), from.GetBuffer(), b.shown.size()); };
+  auto fillChart = [&](unsigned name, const Chaine& title, bool isTotal) {
+    if (charts) statarticle::FillChart(report.Charts(String(name)), title, b.shown.data(), isTotal);
+  };
+  palmares::Record previous;
+  // Closes the groups that `next` (null: the end) does not continue, the
+  // innermost first; `outer`: the first level closed.
+  auto closeGroups = [&](const palmares::Record* next, bool& outer) {
+    outer = false;
+    const size_t first = palmares::FirstChangedLevel(previous, next, levels);
+    if (first >= levels.size()) return 1;
+    outer = first == 0;
+    const std::vector<uint8_t> work = b.work, shown = b.shown;
+    int played = 1;
+    for (size_t l = levels.size(); l-- > first;) {
+      StatArtWorkPut(b.work.data(), groups[l]);
+      const Chaine label = palmares::GroupLabel(groups[l], levels, l);
+      RecordPutText(b.work.data(), StatArtQ::Designation.offset, StatArtQ::Designation.width, label.GetString());
+      RecordPut<int32_t>(b.work.data(), StatArtQ::NumeroPeriode.offset, static_cast<int32_t>(l));
+      show(*groupTotals[l]);
+      played = report.StartAndPlay(sectionGroup);
+      groups[l] = palmares::Record();
+      groupTotals[l]->RazFigures();
+      if (!played) break;
+    }
+    b.work = work;
+    b.shown = shown;
+    return played;
+  };
+  auto playDepotTotal = [&]() {
+    ReadByCode(depots, previous.depot, dict::Depot::Code.width, b.depot);
+    show(depotTotal);
+    fillChart(kStringChartTotal, String(kStringDepotTotal), true);
+    const int played = report.StartAndPlay(sectionDepotTotal);
+    depotTotal.RazFigures();
+    return played;
+  };
+
+  CTQstat& work = *m_ranking;
+  work.SetKeyRange(m_rankingKey, nullptr, 0, nullptr, 0);
+  work.SetOrder(true);
+  const EDate start = GetStart(), end = GetEnd();
+  bool anyPrinted = false, limitReached = false;
+  int counted = 0, result = 1;
+  for (long pos = work.GetFirst(); pos >= 0; pos = work.GetNext()) {
+    if (m_firstN > 0 && counted >= m_firstN) break;
+    const palmares::Record row = StatArtWorkGet(static_cast<const uint8_t*>(work.GetBuffer()));
+    // The article may have gone since the table was written.
+    if (!ReadByCode(articles, row.article, A::CodeArt.width, b.article)) continue;
+    const uint8_t* r = b.article.data();
+    const bool computed = perDepot ? statistics.CalcStats(r, row.depot, start, end)
+                                   : statistics.CalcStatsAllDepots(r, start, end);
+    if (!computed) continue;
+    if (grouping && anyPrinted) {
+      bool outer = false;
+      if (!(result = closeGroups(&row, outer))) break;
+      if (outer && m_firstN > 0 && ++counted >= m_firstN) {
+        limitReached = true;
+        break;
+      }
+    }
+    if (perDepot && (!anyPrinted || row.depot.CompareBytes(previous.depot) != 0)) {
+      if (anyPrinted) {
+        if (!(result = playDepotTotal())) break;
+        report.StartPage();
+      }
+      ReadByCode(depots, row.depot, dict::Depot::Code.width, b.depot);
+      if (!(result = report.StartAndPlay(sectionDepot))) break;
+    }
+    std::memcpy(b.work.data(), work.GetBuffer(), b.work.size());
+    ReadByCode(families, RecordText(r, A::CodeFam), dict::Famille::Code.width, b.family);
+    auto* figures = static_cast<uint8_t*>(statistics.GetBuffer());
+    show(statistics);
+    fillChart(kStringChartArticle, RecordText(r, A::Designation), false);
+    if (!(result = report.StartAndPlay(r[A::bOptionHorsStock.offset] ? sectionArticleHorsStock : sectionArticle)))
+      break;
+    anyPrinted = true;
+    total.AjouterStats(figures);
+    depotTotal.AjouterStats(figures);
+    for (size_t l = 0; l < levels.size(); ++l) {
+      const double value = groups[l].value;
+      groups[l] = row;
+      groups[l].value += value;
+      groupTotals[l]->AjouterStats(figures);
+    }
+    previous = row;
+    if (!grouping) ++counted;
+  }
+  if (result && grouping && anyPrinted && !limitReached) {
+    bool outer = false;
+    result = closeGroups(nullptr, outer);
+  }
+  if (result && perDepot && anyPrinted) result = playDepotTotal();
+  if (result && anyPrinted) {
+    show(total);
+    fillChart(kStringChartTotal, String(kStringTotal), true);
+    result = report.StartAndPlay(sectionTotal);
+  }
+  if (anyPrinted) return report.End() && result;
+  return result;
 }
 
 int SPrintStatArticle::Play(SReport* handle) {
@@ -117,31 +401,16 @@ int SPrintStatArticle::Play(SReport* handle) {
   ApplyRangeTo(articles);
   const CArticle::Selection selection = etatstock::SelectionOf(m_options.article);
   articles.SetSelection(&selection);
-  AddInfosRubrics();
-  std::vector<uint8_t> article(A::kSize, 0), family(dict::Famille::kSize, 0), depot(dict::Depot::kSize, 0);
-  std::vector<uint8_t> shown(S::kSize, 0);
-  AddRubricToReport("Article", article.data(), GetEngineParams());
-  AddRubricToReport("Famille", family.data(), GetEngineParams());
-  AddRubricToReport("StatArt", shown.data(), GetEngineParams());
-  AddRubricToReport("Depot", depot.data(), GetEngineParams());
-  CRunStructure options;
-  if (options.Create(kReportName, sizeof(StatArticleOptions))) {
-    etatstock::AddPeriodFields(options);
-    AddRubricToReport(kReportName, &m_options, GetEngineParams());
-  }
+  StatArticleBuffers b;
+  AddStatRubrics(b);
+  std::vector<uint8_t>& article = b.article;
+  std::vector<uint8_t>& family = b.family;
+  std::vector<uint8_t>& depot = b.depot;
+  std::vector<uint8_t>& shown = b.shown;
 
   // The depots walked: those of the range, or once for all together.
-  const bool perDepot = !m_depotFrom.IsEmpty() || !m_depotTo.IsEmpty();
-  std::vector<Chaine> depotCodes;
-  if (perDepot) {
-    for (long pos = depots.GetFirst(0); pos >= 0; pos = depots.GetNext()) {
-      const Chaine code = RecordText(static_cast<const uint8_t*>(depots.GetBuffer()), dict::Depot::Code);
-      if ((!m_depotFrom.IsEmpty() && code < m_depotFrom) || (!m_depotTo.IsEmpty() && code > m_depotTo)) continue;
-      depotCodes.push_back(code);
-    }
-  } else {
-    depotCodes.push_back(Chaine());
-  }
+  const bool perDepot = PerDepot();
+  const std::vector<Chaine> depotCodes = DepotCodes();
 
   const bool byFamily = m_sortFieldId == static_cast<int>(A::CodeFam.id);
   const bool charts = report.EnsureStarted() && report.HasCharts();
@@ -168,9 +437,7 @@ int SPrintStatArticle::Play(SReport* handle) {
     };
     for (long pos = articles.GetFirst(); result && pos >= 0; pos = articles.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
-      if (m_supplierFilter && !(ReadByCode(suppliers, RecordText(r, A::CodeFourn), dict::Fourn::Code.width, supplier) &&
-                                suppliers.IsInFilter()))
-        continue;
+      if (!PassesSupplier(suppliers, r, supplier)) continue;
       if (byFamily) {
         const Chaine code = RecordText(r, A::CodeFam);
         if (!first && code != previousFamily && familyPrinted) {

@@ -5,22 +5,35 @@
 // (with the sort by family), a block per depot with its total (a depot
 // range) or every depot together, and a grand total.
 //
-// This is the listing mode: the articles print in the chosen sort.
+// In the listing mode the articles print in the chosen sort. In the
+// ranking mode (by period quantity, turnover or margin) the articles that
+// pass the criteria are first computed into the statistics work table
+// (CTQstat), then printed in decreasing order of their figure (equal
+// figures in code order), optionally the first N only, optionally grouped
+// by generic article, variant axis values or supplier, the groups then
+// ordered by the sum of their articles' figures.
 //
 // Sections: 0 depot heading, 1 article, 2 article kept out of stock with
 // its out-of-stock option (whose quantities the statistics give as times), 3
-// family total, 5 depot total, 6 grand total. Charts: "Graphique
+// family total, 4 group total (its label and level in the work record's
+// "Designation" and "NumeroPeriode"), 5 depot total, 6 grand total. Charts: "Graphique
 // Article", "Graphique Famille", "Graphique Total".
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/parties/CFourn.h"
 #include "framework/orvasse/EDate.h"
+#include "business/documents/CTQstat.h"
 #include "reports/framework/SPrintOption.h"
+#include "reports/statistics/SPrintPalmaresCommandesArt.h"
 #include "reports/stock/SPrintInventaire.h"
 
 class CChartList;
+struct StatArticleBuffers;
 
 #pragma pack(push, 1)
 // The options of the report, as the structure "StatistiquesArticles" lays
@@ -54,8 +67,8 @@ void FillChart(CChartList& list, const Chaine& title, const uint8_t* record, boo
 
 class SPrintStatArticle : public SPrintOption {
  public:
-  enum { sectionDepot = 0, sectionArticle = 1, sectionArticleHorsStock = 2, sectionFamily = 3, sectionDepotTotal = 5,
-         sectionTotal = 6 };
+  enum { sectionDepot = 0, sectionArticle = 1, sectionArticleHorsStock = 2, sectionFamily = 3, sectionGroup = 4,
+         sectionDepotTotal = 5, sectionTotal = 6 };
   enum { kStringTotal = 4668, kStringTurnover = 4723, kStringChartArticle = 4730, kStringChartTotal = 4796,
          kStringChartFamily = 4840, kStringQuantity = 5959, kStringMargin = 5961, kStringCount = 5968,
          kStringTitle = 6162, kStringDepotTotal = 6861, kStringPreview = 5551 };
@@ -75,8 +88,40 @@ class SPrintStatArticle : public SPrintOption {
   // Sets the period, the twelve-month flag and the model family it selects.
   void SetPeriod(const EDate& start, const EDate& end);
 
+  // The ranking: by period quantity, turnover or margin (at most one), the
+  // first m_firstN only (0 all; with grouping, the first N groups of the
+  // first level).
+  bool m_byQuantity = false, m_byTurnover = false, m_byMargin = false;
+  int m_firstN = 0;
+  bool m_grouping = false;
+  std::vector<palmares::Level> m_levels;  // in the user's order
+  bool IsRanking() const { return m_byQuantity || m_byTurnover || m_byMargin; }
+  bool IsGrouping() const { return m_grouping && !m_levels.empty(); }
+
+  // Writes the ranking work table: one record per article (and depot of
+  // the range) that passes the criteria and has activity in the period,
+  // computed in memory and written in one go. `progress` is told each
+  // article (code, designation) and returns false to stop. False, no table
+  // kept, when the walk was stopped or the table or its keys cannot be made.
+  bool BuildRanking(const std::function<bool(const Chaine& code, const Chaine& designation)>& progress = {});
+  CTQstat* GetRanking() const { return m_ranking.get(); }
+
+  // The listing, or the ranking once built.
   static int Callback(SReport* handle);
 
  private:
   int Play(SReport* handle);
+  int PlayRanking(SReport* handle);
+  // The depots walked: those of the range, or one empty code for every
+  // depot together.
+  std::vector<Chaine> DepotCodes() const;
+  bool PerDepot() const { return !m_depotFrom.IsEmpty() || !m_depotTo.IsEmpty(); }
+  double RankingValue(const uint8_t* statistics) const;
+  // With the supplier filter, whether the article's main supplier exists
+  // and passes it (read into `buffer`).
+  bool PassesSupplier(CFourn& suppliers, const uint8_t* article, std::vector<uint8_t>& buffer) const;
+  void AddStatRubrics(StatArticleBuffers& buffers);
+
+  std::unique_ptr<CTQstat> m_ranking;
+  int m_rankingKey = -1;
 };

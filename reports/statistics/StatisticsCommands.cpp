@@ -29,6 +29,20 @@ bool Allowed(int command, QWidget* parent) {
 
 }  // namespace
 
+bool BuildWithProgress(const Chaine& caption, QWidget* parent, const std::function<bool(const RankingProgress&)>& build) {
+  CProgressPrintDlg progress(true);
+  progress.SetCaption(caption);
+  progress.Create(parent);
+  const bool built = build([&](const Chaine& code, const Chaine& name) {
+    progress.SetActionText(code);
+    progress.SetDetailText(name);
+    progress.PumpMessages();
+    return !progress.IsCancelled();
+  });
+  progress.DestroyWindow();
+  return built;
+}
+
 void RunStatClient(QWidget* parent) {
   if (!Allowed(kCommandStatClient, parent)) return;
   auto* provider = new SPrintStatClient;
@@ -39,21 +53,10 @@ void RunStatClient(QWidget* parent) {
   std::unique_ptr<EIxIndex> index;
   if (!RunDialogToTempOutput<CDlgPrintStatClient>(provider, parent, title, index)) return;
   if (provider->IsRanking()) index.reset();
-  if (provider->IsRanking()) {
-    CProgressPrintDlg progress(true);
-    progress.SetCaption(title);
-    progress.Create(parent);
-    const bool built = provider->BuildRanking([&](const Chaine& code, const Chaine& name) {
-      progress.SetActionText(code);
-      progress.SetDetailText(name);
-      progress.PumpMessages();
-      return !progress.IsCancelled();
-    });
-    progress.DestroyWindow();
-    if (!built) {
-      delete provider;
-      return;
-    }
+  if (provider->IsRanking() &&
+      !BuildWithProgress(title, parent, [&](const RankingProgress& told) { return provider->BuildRanking(told); })) {
+    delete provider;
+    return;
   }
   // The listing reads the customers in the order chosen, its index built
   // when missing; the ranking reads its work table.

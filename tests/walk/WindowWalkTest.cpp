@@ -105,6 +105,8 @@
 #include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/CDlgPrintHistoFraisPort.h"
+#include "reports/statistics/CDlgPrintStatArticle.h"
+#include "reports/statistics/SPrintStatArticle.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
 #include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
@@ -1021,6 +1023,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"palmarès des commandes"_qs, [] {
       SPrintPalmaresCommandesArt provider;
       CPrintPalmaresCommandes dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"statistiques > articles"_qs, [] {
+      SPrintStatArticle provider;
+      CDlgPrintStatArticle dialog(&provider, nullptr);
       dialog.exec();
     });
     windows = walker.Windows();

@@ -100,6 +100,7 @@
 #include "tests/walk/Checks.h"
 #include "framework/stelmo/EFileNameEdit.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/COptionsCumulListBox.h"
 #include "tests/fixtures/XScreen.h"
 
 namespace report_dialogs_screen_test {
@@ -366,6 +367,58 @@ TEST_F(ReportDialogsAtScreen, ArticleStatisticsAreSetByKeysAndClicksAndPrintADep
         QStringLiteral("A1 Pommes 2,00 30,00"), ToQString(Chaine("Dépôt 3 Réserve")),
         QStringLiteral("A1 Pommes 1,00 12,00"), QStringLiteral("Total 3,00 42,00")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+}
+
+// The ranking by margin, the first group only and the grouping by
+// supplier chosen by clicks and keys; the print shows the supplier of the
+// highest sum (50 over 46) with its articles, its total and the grand
+// total of those only.
+TEST_F(ReportDialogsAtScreen, ArticleStatisticsRankedByMarginAndGroupedBySupplier) {
+  m_dossier->Supplier("F1", "Vergers");
+  m_dossier->Supplier("F2", "Jardins");
+  for (const auto& [code, supplier, margin] : {std::tuple{"A1", "F1", 40.0}, std::tuple{"A2", "F1", 10.0},
+                                               std::tuple{"A3", "F2", 45.0}, std::tuple{"A4", "F2", 1.0}}) {
+    m_dossier->Article(code, {{"Designation", code}, {"CodeFourn", supplier}});
+    m_dossier->Statistic(code, "1", 2025, 3, {{"VentesMois", 1}, {"MontantVentesNet", 2 * margin}, {"Marge", margin}});
+  }
+  auto* provider = new SPrintStatArticle;
+  {
+    CDlgPrintStatArticle dialog(provider);
+    Open(dialog, QStringLiteral("Impression Statistiques mensuelles par article"));
+    COptionMensuellleArticle* page = dialog.GetGeneralPage();
+    MonthByKeys(page->GetStartEdit(), 1, 2025);
+    MonthByKeys(page->GetEndEdit(), 12, 2025);
+    Mark(page->Choice(COptionMensuellleArticle::IDC_MARGIN));
+    ASSERT_TRUE(e2e::WaitFor([&] { return page->GetCountEdit()->isEnabled(); }, 3000));
+    ASSERT_TRUE(e2e::ClickAt(page->GetCountEdit()));
+    e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+    e2e::TypeKeys(QStringLiteral("1"));
+    e2e::PressKey(Qt::Key_Tab);
+    Mark(page->GetGroupBox());
+    COptionsCumulListBox* levels = page->GetLevels();
+    ASSERT_TRUE(e2e::WaitFor([&] { return levels->isEnabled(); }, 3000));
+    // The last line (supplier): selected by a click, ticked by the space bar.
+    const int last = levels->count() - 1;
+    ASSERT_TRUE(e2e::ClickAt(levels->viewport(), levels->visualItemRect(levels->item(last)).center()));
+    ASSERT_TRUE(e2e::WaitFor([&] { return levels->currentRow() == last; }, 3000));
+    e2e::PressKey(Qt::Key_Space);
+    ASSERT_TRUE(e2e::WaitFor([&] { return levels->item(last)->checkState() == Qt::Checked; }, 3000));
+    Preview(dialog);
+  }
+  EXPECT_TRUE(provider->m_byMargin);
+  EXPECT_EQ(provider->m_firstN, 1);
+  ASSERT_TRUE(provider->IsGrouping());
+  ASSERT_EQ(provider->m_levels.size(), 1u);
+  ASSERT_TRUE(provider->BuildRanking());
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintStatArticle::Callback,
+                                                      m_dir.filePath(QStringLiteral("rang.pdf")));
+  for (const QString& expected :
+       {QStringLiteral("A1 A1 1,00 80,00 40,00"), QStringLiteral("A2 A2 1,00 20,00 10,00"),
+        QStringLiteral("Code fournisseur : Vergers 2,00 100,00 50,00"), QStringLiteral("Total 2,00 100,00 50,00")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("A3"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Jardins"))) << text.toStdString();
 }
 
 TEST_F(ReportDialogsAtScreen, TurnoverByPostalCodeIsSetByKeysAndPrintsItsCodes) {

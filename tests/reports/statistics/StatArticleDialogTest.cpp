@@ -21,6 +21,7 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/reports/ReportBench.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/COptionsCumulListBox.h"
 
 namespace stat_article_dialog_test {
 
@@ -77,14 +78,45 @@ TEST_F(StatArticleDialog, ThePeriodInWholeMonthsChoosesTheModelFamily) {
   EXPECT_FALSE(m_provider->m_supplierFilter);
 }
 
-TEST_F(StatArticleDialog, OnlyTheListingIsOfferedAndTheRegisterHasNoSuppliers) {
+// The ranking choices reach the run: the figure, the first N and the
+// levels ticked in the list's order; back to "Personnalisé", none is kept.
+TEST_F(StatArticleDialog, TheRankingAndItsGroupingReachTheRun) {
   Open();
   COptionMensuellleArticle* page = m_dialog->GetGeneralPage();
   EXPECT_TRUE(page->Choice(COptionMensuellleArticle::IDC_CUSTOM)->isChecked());
-  for (int id : {COptionMensuellleArticle::IDC_QUANTITY, COptionMensuellleArticle::IDC_TURNOVER,
-                 COptionMensuellleArticle::IDC_MARGIN})
-    EXPECT_FALSE(page->Choice(id)->isEnabled()) << id;
+  EXPECT_FALSE(page->GetCountEdit()->isEnabled());
   EXPECT_FALSE(page->GetGroupBox()->isEnabled());
+  page->Choice(COptionMensuellleArticle::IDC_MARGIN)->click();
+  EXPECT_TRUE(page->GetCountEdit()->isEnabled());
+  EXPECT_TRUE(page->GetGroupBox()->isEnabled());
+  page->GetCountEdit()->setValue(3);
+  page->GetGroupBox()->click();
+  COptionsCumulListBox* levels = page->GetLevels();
+  ASSERT_GE(levels->count(), 3);
+  // The supplier moved up a place and ticked with the generic article:
+  // they come in the list's order.
+  levels->setCurrentRow(levels->count() - 1);
+  levels->MoveSelected(true);
+  levels->item(levels->count() - 2)->setCheckState(Qt::Checked);
+  levels->item(0)->setCheckState(Qt::Checked);
+  Apply(EDate(2024, 1, 1), EDate(2024, 12, 31));
+  EXPECT_TRUE(m_provider->m_byMargin);
+  EXPECT_FALSE(m_provider->m_byTurnover || m_provider->m_byQuantity);
+  EXPECT_EQ(m_provider->m_firstN, 3);
+  ASSERT_EQ(m_provider->m_levels.size(), 2u);
+  EXPECT_EQ(m_provider->m_levels[0].field, 21597u);
+  EXPECT_EQ(m_provider->m_levels[1].field, 9126u);
+  EXPECT_TRUE(m_provider->IsGrouping());
+  page->Choice(COptionMensuellleArticle::IDC_CUSTOM)->click();
+  EXPECT_FALSE(page->GetCountEdit()->isEnabled());
+  Apply(EDate(2024, 1, 1), EDate(2024, 12, 31));
+  EXPECT_FALSE(m_provider->IsRanking());
+  EXPECT_EQ(m_provider->m_firstN, 0);
+  EXPECT_FALSE(m_provider->IsGrouping());
+}
+
+TEST_F(StatArticleDialog, TheRegisterHasNoSuppliers) {
+  Open();
   EXPECT_NE(m_dialog->GetSupplierPage(), nullptr);
   EXPECT_TRUE(m_dialog->IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
   Open(false);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,19 @@ const QByteArray kPlain = Utf8(u8R"(
   <section number="5" height="6"><text x="0" y="0" w="80" h="5">Total dépôt {StatArt.QteVentes3}</text></section>
   <section number="6" height="6"><text x="0" y="0" w="80" h="5">Total {StatArt.QteVentes3}</text></section>
 )");
+
+// The stored records of the statistics and the articles.
+std::vector<std::vector<uint8_t>> StoredRecords() {
+  std::vector<std::vector<uint8_t>> all;
+  for (uint32_t table : {dict::StatArt::kTableId, dict::Article::kTableId}) {
+    EDataTable data(table, nullptr);
+    for (long pos = data.GetFirst(0); pos >= 0; pos = data.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(data.GetBuffer());
+      all.emplace_back(r, r + (table == dict::StatArt::kTableId ? CStatArt::kTailleStockee : A::kSize));
+    }
+  }
+  return all;
+}
 
 class StatArticle : public ::testing::Test {
  protected:
@@ -272,20 +286,151 @@ TEST_F(StatArticle, NoActivityPrintsNothingAndLeavesNoFile) {
 TEST_F(StatArticle, ARunLeavesTheStatisticsAsTheyWere) {
   AddArticle("A1", "F1");
   Sales("A1", "1", 2024, 4, 3, 30, 3, 1);
-  auto records = [] {
-    std::vector<std::vector<uint8_t>> all;
-    for (uint32_t table : {dict::StatArt::kTableId, dict::Article::kTableId}) {
-      EDataTable data(table, nullptr);
-      for (long pos = data.GetFirst(0); pos >= 0; pos = data.GetNext()) {
-        const auto* r = static_cast<const uint8_t*>(data.GetBuffer());
-        all.emplace_back(r, r + (table == dict::StatArt::kTableId ? CStatArt::kTailleStockee : A::kSize));
-      }
-    }
-    return all;
-  };
-  const auto before = records();
+  const auto before = StoredRecords();
   EXPECT_EQ(Run(NewProvider()).trace.size(), 2);
-  EXPECT_EQ(records(), before);
+  EXPECT_EQ(StoredRecords(), before);
+}
+
+const QByteArray kRanking = Utf8(u8R"(
+  <section number="0" height="6"><text x="0" y="0" w="60" h="5">Dépôt {Depot.Code}</text></section>
+  <section number="1" height="6"><text x="0" y="0" w="30" h="5">{Article.CodeArt} {StatArt.Marge4}</text></section>
+  <section number="2" height="6"><text x="0" y="0" w="30" h="5">Hors stock {Article.CodeArt} {StatArt.Marge4}</text></section>
+  <section number="4" height="6"><text x="0" y="0" w="120" h="5">Groupe {TQstat.Designation} {TQstat.NumeroPeriode} {StatArt.Marge4}</text></section>
+  <section number="5" height="6"><text x="0" y="0" w="80" h="5">Total dépôt {StatArt.Marge4}</text></section>
+  <section number="6" height="6"><text x="0" y="0" w="80" h="5">Total {StatArt.Marge4}</text></section>
+)");
+
+class StatArticleRanking : public StatArticle {
+ protected:
+  // An article of `supplier` and `generic` with a margin of `margin` in
+  // March 2024 in depot `depot`.
+  void Margin(const char* code, double margin, const char* supplier = "", const char* generic = "",
+              const char* depot = "1") {
+    if (!m_made.count(code)) {
+      m_dossier.Article(code, {{"CodeFam", "F1"}, {"CodeFourn", supplier}, {"CodeArtMaster", generic}});
+      m_made.insert(code);
+    }
+    Sales(code, depot, 2024, 3, 1, margin * 2, margin, 1);
+  }
+  SPrintStatArticle* Ranking(int firstN, std::vector<uint32_t> levels = {}) {
+    SPrintStatArticle* provider = NewProvider(kRanking);
+    provider->m_byMargin = true;
+    provider->m_firstN = firstN;
+    for (uint32_t field : levels)
+      provider->m_levels.push_back({field, field == 9126 ? 1427 : 19744, true});
+    provider->m_grouping = !levels.empty();
+    return provider;
+  }
+  QStringList RankingTrace(SPrintStatArticle* provider) {
+    if (!provider->BuildRanking()) {
+      delete provider;
+      return {QStringLiteral("not built")};
+    }
+    return Run(provider).trace;
+  }
+  std::set<std::string> m_made;
+};
+
+// By margin: the first N by decreasing margin and the total of those only;
+// equal margins in code order; every article with activity when N is 0;
+// an article without activity nowhere.
+TEST_F(StatArticleRanking, TheFirstNByMarginEqualValuesInCodeOrder) {
+  Margin("A1", 10);
+  Margin("A2", 50);
+  Margin("B1", 35);
+  Margin("A0", 35);
+  Margin("A3", 30);
+  AddArticle("Z0", "F1");
+  Sales("Z0", "1", 2024, 3, 0);
+  struct Case {
+    int firstN;
+    QStringList trace;
+  };
+  const Case cases[] = {
+      {3, {QStringLiteral("1\tA2 50"), QStringLiteral("1\tA0 35"), QStringLiteral("1\tB1 35"), QStringLiteral("6\tTotal 120")}},
+      {0, {QStringLiteral("1\tA2 50"), QStringLiteral("1\tA0 35"), QStringLiteral("1\tB1 35"), QStringLiteral("1\tA3 30"), QStringLiteral("1\tA1 10"), QStringLiteral("6\tTotal 160")}},
+      {1000, {QStringLiteral("1\tA2 50"), QStringLiteral("1\tA0 35"), QStringLiteral("1\tB1 35"), QStringLiteral("1\tA3 30"), QStringLiteral("1\tA1 10"), QStringLiteral("6\tTotal 160")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RankingTrace(Ranking(c.firstN)), c.trace) << c.firstN;
+  // The article criteria of the dialog hold in the ranking too.
+  SPrintStatArticle* provider = Ranking(0);
+  std::strcpy(provider->m_options.article.codeDe, "B");
+  EXPECT_EQ(RankingTrace(provider), (QStringList{QStringLiteral("1\tB1 35"), QStringLiteral("6\tTotal 35")}));
+}
+
+// Grouped by supplier: a supplier of two articles 40 and 10 before one of
+// a single article at 45, its articles in code order; an article without
+// supplier is a group of its own, its label starting with its code and
+// showing "Aucun". With first N 1, only the first group and its total.
+TEST_F(StatArticleRanking, GroupsBySupplierLargestFirst) {
+  m_dossier.Supplier("S1", "Dupont");
+  m_dossier.Supplier("S2", "Martin");
+  Margin("P2", 40, "S1");
+  Margin("P1", 10, "S1");
+  Margin("Q1", 45, "S2");
+  Margin("N1", 20);
+  EXPECT_EQ(RankingTrace(Ranking(0, {9126})),
+            (QStringList{QStringLiteral("1\tP1 10"), QStringLiteral("1\tP2 40"), QStringLiteral("4\tGroupe Code fournisseur : Dupont 0 50"), QStringLiteral("1\tQ1 45"),
+                         QStringLiteral("4\tGroupe Code fournisseur : Martin 0 45"), QStringLiteral("1\tN1 20"),
+                         QStringLiteral("4\tGroupe N1 / Code fournisseur : Aucun 0 20"), QStringLiteral("6\tTotal 115")}));
+  EXPECT_EQ(RankingTrace(Ranking(1, {9126})),
+            (QStringList{QStringLiteral("1\tP1 10"), QStringLiteral("1\tP2 40"), QStringLiteral("4\tGroupe Code fournisseur : Dupont 0 50"), QStringLiteral("6\tTotal 50")}));
+}
+
+// Two levels: the inner groups close before the outer one, each at its
+// level; the outer order is the first level's sum.
+TEST_F(StatArticleRanking, TwoLevelsCloseInnermostFirst) {
+  m_dossier.Supplier("S1", "Dupont");
+  m_dossier.Supplier("S2", "Martin");
+  m_dossier.Add("ArtMaster", {{"CodeArtMaster", "G1"}, {"Designation", "Chemise"}});
+  Margin("C1", 5, "S1", "G1");
+  Margin("C2", 7, "S2", "G1");
+  Margin("D1", 30, "S1");
+  EXPECT_EQ(RankingTrace(Ranking(0, {9126, 21597})),
+            (QStringList{QStringLiteral("1\tD1 30"), QStringLiteral("4\tGroupe Code article maître : Aucun 1 30"), QStringLiteral("1\tC1 5"),
+                         QStringLiteral("4\tGroupe Code article maître : Chemise 1 5"), QStringLiteral("4\tGroupe Code fournisseur : Dupont 0 35"),
+                         QStringLiteral("1\tC2 7"), QStringLiteral("4\tGroupe Code article maître : Chemise 1 7"),
+                         QStringLiteral("4\tGroupe Code fournisseur : Martin 0 7"), QStringLiteral("6\tTotal 42")}));
+}
+
+// Per depot: each depot of the range a block with its own ranking, header
+// and total, on its own page; the groups close before the depot total.
+TEST_F(StatArticleRanking, PerDepotEachBlockRanksItsOwn) {
+  m_dossier.Supplier("S1", "Dupont");
+  Margin("A1", 10, "S1", "", "2");
+  Margin("A2", 20, "S1", "", "2");
+  Margin("A1", 30, "S1", "", "3");
+  Margin("A2", 5, "S1", "", "3");
+  Margin("A3", 99, "S1", "", "1");  // outside the range
+  SPrintStatArticle* provider = Ranking(0);
+  provider->m_depotFrom = "2";
+  provider->m_depotTo = "3";
+  EXPECT_EQ(RankingTrace(provider),
+            (QStringList{QStringLiteral("0\tDépôt 2"), QStringLiteral("1\tA2 20"), QStringLiteral("1\tA1 10"), QStringLiteral("5\tTotal dépôt 30"), QStringLiteral("0\tDépôt 3"), QStringLiteral("1\tA1 30"),
+                         QStringLiteral("1\tA2 5"), QStringLiteral("5\tTotal dépôt 35"), QStringLiteral("6\tTotal 65")}));
+  provider = Ranking(0, {9126});
+  provider->m_depotFrom = "2";
+  provider->m_depotTo = "3";
+  EXPECT_EQ(RankingTrace(provider),
+            (QStringList{QStringLiteral("0\tDépôt 2"), QStringLiteral("1\tA1 10"), QStringLiteral("1\tA2 20"), QStringLiteral("4\tGroupe Code fournisseur : Dupont 0 30"),
+                         QStringLiteral("5\tTotal dépôt 30"), QStringLiteral("0\tDépôt 3"), QStringLiteral("1\tA1 30"), QStringLiteral("1\tA2 5"),
+                         QStringLiteral("4\tGroupe Code fournisseur : Dupont 0 35"), QStringLiteral("5\tTotal dépôt 35"), QStringLiteral("6\tTotal 65")}));
+}
+
+// A ranking stopped from its progress keeps no work table and prints
+// nothing; a ranking played changes no record of the dossier.
+TEST_F(StatArticleRanking, StoppedItLeavesNothingAndARunChangesNoRecord) {
+  Margin("A1", 10);
+  Margin("A2", 20);
+  const auto before = StoredRecords();
+  SPrintStatArticle* provider = Ranking(0);
+  int told = 0;
+  EXPECT_FALSE(provider->BuildRanking([&](const Chaine&, const Chaine&) { return ++told < 2; }));
+  EXPECT_EQ(provider->GetRanking(), nullptr);
+  EXPECT_TRUE(Run(provider).trace.isEmpty());
+  EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("stat.pdf"))));
+  EXPECT_EQ(RankingTrace(Ranking(0)).size(), 3);
+  EXPECT_EQ(StoredRecords(), before);
 }
 
 }  // namespace
