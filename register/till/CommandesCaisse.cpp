@@ -14,6 +14,7 @@
 #include "reports/register/CPrintRaccourcis.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/ResultatVentes.h"
+#include "reports/statistics/StatisticsCommands.h"
 
 namespace commandes_caisse {
 
@@ -33,6 +34,7 @@ bool EstCommande(int id) {
     case kRechercheLignesTickets:
     case kStatsCodePostal:
     case kResultatVentes:
+    case kStatsClients:
       return true;
     default:
       return false;
@@ -105,6 +107,10 @@ bool Executer(int id, const SContexte& contexte) {
     }
     case kStatsCodePostal:
       RunStatsCodePostal(contexte.parent);
+      break;
+    case kStatsClients:
+      // The register's form: no post codes, no advanced export.
+      RunStatClient(contexte.parent, true);
       break;
   }
   return true;

@@ -28,6 +28,7 @@ enum {
   kRechercheLignesTickets = 20392,
   kStatsCodePostal = 20773,
   kResultatVentes = 20327,
+  kStatsClients = 20035,
 };
 
 // What a command needs of the program. `configuration` shows the

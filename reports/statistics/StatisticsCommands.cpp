@@ -12,6 +12,8 @@
 #include "reports/statistics/SPrintStatClient.h"
 #include "reports/statistics/CDlgPrintStatCollection.h"
 #include "reports/statistics/SPrintStatCollection.h"
+#include "reports/statistics/CDlgPrintStatFourn.h"
+#include "reports/statistics/SPrintStatFourn.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -27,9 +29,15 @@ bool Allowed(int command, QWidget* parent) {
   return false;
 }
 
+// The register program's form of the customer statistics.
+class StatCmdRegisterClientDlg : public CDlgPrintStatClient {
+ public:
+  StatCmdRegisterClientDlg(SPrintStatClient* provider, QWidget* parent) : CDlgPrintStatClient(provider, parent, true) {}
+};
+
 }  // namespace
 
-void RunStatClient(QWidget* parent) {
+void RunStatClient(QWidget* parent, bool registerProgram) {
   if (!Allowed(kCommandStatClient, parent)) return;
   auto* provider = new SPrintStatClient;
   const Chaine title = FromQString(LoadText(SPrintStatClient::kStringTitle));
@@ -37,7 +45,9 @@ void RunStatClient(QWidget* parent) {
   provider->SetModelFamily(statclient::ModelKey(EDate(), EDate()));
   // The PDF goes to the private temporary folder, named after the title.
   std::unique_ptr<EIxIndex> index;
-  if (!RunDialogToTempOutput<CDlgPrintStatClient>(provider, parent, title, index)) return;
+  if (!(registerProgram ? RunDialogToTempOutput<StatCmdRegisterClientDlg>(provider, parent, title, index)
+                        : RunDialogToTempOutput<CDlgPrintStatClient>(provider, parent, title, index)))
+    return;
   if (provider->IsRanking()) index.reset();
   if (provider->IsRanking()) {
     CProgressPrintDlg progress(true);
@@ -73,4 +83,15 @@ void RunStatCollection(QWidget* parent) {
     return;
   }
   provider->RunReport(index.get(), &SPrintStatCollection::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunStatFourn(QWidget* parent) {
+  if (!Allowed(kCommandStatFourn, parent)) return;
+  auto* provider = new SPrintStatFourn;
+  const Chaine title = FromQString(LoadText(SPrintStatFourn::kStringTitle));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(statfourn::ModelKey(EDate(), EDate()));
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CDlgPrintStatFourn>(provider, parent, title, index)) return;
+  provider->RunReport(index.get(), &SPrintStatFourn::Callback, FromQString(LoadText(kStringPreview)) + title);
 }

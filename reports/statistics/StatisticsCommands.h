@@ -3,11 +3,18 @@
 // report dialog, then the output chosen.
 class QWidget;
 
-// "C&lients..." (20035): the monthly customer statistics.
-void RunStatClient(QWidget* parent);
+// "C&lients..." (20035): the monthly customer statistics; the register
+// program's form (`registerProgram`) has no post-code range and no
+// advanced export.
+void RunStatClient(QWidget* parent, bool registerProgram = false);
+
+// "&Fournisseurs..." (20055): the monthly supplier statistics (not in the
+// register program).
+void RunStatFourn(QWidget* parent);
 
 // "Synthèse des achats/ventes par collection..." (20418).
 void RunStatCollection(QWidget* parent);
 
 inline constexpr int kCommandStatClient = 20035;
 inline constexpr int kCommandStatCollection = 20418;
+inline constexpr int kCommandStatFourn = 20055;
