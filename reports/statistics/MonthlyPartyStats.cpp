@@ -29,8 +29,8 @@ void FillChart(plandor::ChartData& chart, const Chaine& title, const uint8_t* st
   }
 }
 
-void AddOptionsStructure(SPrintOption& provider, const char* name, void* options, int size, const OptionsLayout& l) {
-  CRunStructure structure;
+void AddOptionsStructure(CRunStructure& structure, SPrintOption& provider, const char* name, void* options, int size,
+                         const OptionsLayout& l) {
   if (!structure.Create(name, size)) return;
   structure.AddField("DateDebut", 4, l.start, 4);
   structure.AddField("DateFin", 4, l.end, 4);

@@ -11,6 +11,7 @@
 
 #include "base/Chaine.h"
 
+class CRunStructure;
 class SPrintOption;
 class TReportTralon;
 namespace plandor {
@@ -45,8 +46,10 @@ struct OptionsLayout {
   int start, end, over12, codeFrom, codeTo, nameFrom, nameTo;
   int codeWidth, nameWidth;
 };
-// Registers the structure `name` of `size` bytes over `options`.
-void AddOptionsStructure(SPrintOption& provider, const char* name, void* options, int size, const OptionsLayout& layout);
+// Registers the structure `name` of `size` bytes over `options`, made in
+// `structure`, which must outlive the report's plays.
+void AddOptionsStructure(CRunStructure& structure, SPrintOption& provider, const char* name, void* options, int size,
+                         const OptionsLayout& layout);
 
 // The listing's play over the party and statistics buffers the report
 // registered.

@@ -141,8 +141,9 @@ int SPrintStatClient::Play(SReport* handle) {
   std::vector<uint8_t> client(C::kSize, 0), stat(dict::StatCli::kSize, 0);
   AddRubricToReport("Client", client.data(), GetEngineParams());
   AddRubricToReport("StatCli", stat.data(), GetEngineParams());
+  CRunStructure structure;
   monthlystats::AddOptionsStructure(
-      *this, statclient::kReportName, &m_options, sizeof m_options,
+      structure, *this, statclient::kReportName, &m_options, sizeof m_options,
       {offsetof(StatClientOptions, debut), offsetof(StatClientOptions, fin), offsetof(StatClientOptions, sur12Mois),
        static_cast<int>(offsetof(StatClientOptions, client) + offsetof(ClientFilter, codeDe)),
        static_cast<int>(offsetof(StatClientOptions, client) + offsetof(ClientFilter, codeA)),

@@ -8,6 +8,7 @@
 #include "dict/StatFrn.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportRecords.h"
+#include "reports/framework/RunStructure.h"
 #include "reports/statistics/MonthlyPartyStats.h"
 
 namespace statfourn {
@@ -44,8 +45,9 @@ int SPrintStatFourn::Play(SReport* handle) {
   AddRubricToReport("Fourn", fourn.data(), GetEngineParams());
   AddRubricToReport("StatFrn", stat.data(), GetEngineParams());
   constexpr int kFilter = offsetof(StatFournOptions, fournisseur);
+  CRunStructure structure;
   monthlystats::AddOptionsStructure(
-      *this, statfourn::kReportName, &m_options, sizeof m_options,
+      structure, *this, statfourn::kReportName, &m_options, sizeof m_options,
       {offsetof(StatFournOptions, debut), offsetof(StatFournOptions, fin), offsetof(StatFournOptions, sur12Mois),
        kFilter + static_cast<int>(offsetof(SupplierFilter, codeDe)),
        kFilter + static_cast<int>(offsetof(SupplierFilter, codeA)),

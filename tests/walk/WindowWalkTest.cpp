@@ -142,6 +142,11 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/COptionCaisses.h"
 #include "reports/statistics/CPrintStatParTarif.h"
+#include "reports/statistics/CDlgPrintStatFourn.h"
+#include "reports/statistics/SPrintStatFourn.h"
+#include "reports/statistics/StatisticsCommands.h"
+#include "dict/StatFrn.h"
+#include "ui/controls/EComboDefaultDate.h"
 #include "business/parties/CBanque.h"
 #include "business/documents/ReglementsCommon.h"
 #include "dict/Banque.h"
@@ -2482,6 +2487,64 @@ TEST(WindowWalk, TheSupplierListAndLabelsArePrintedByClicksAndKeys) {
     const QString labelled = PdfText(labels);
     EXPECT_EQ(labelled.count(u"Forge Active"_qs), 2) << labelled.toStdString();
     EXPECT_EQ(labelled.count(u"Tannerie Fermee"_qs), 2) << labelled.toStdString();
+  });
+}
+
+// The monthly supplier statistics as a person prints them: the command of
+// "Statisti&ques", the twelve last months chosen in the period combo by
+// keys, the PDF chosen from the output button's menu and its file typed:
+// the supplier with purchases in the months is printed, the one whose
+// purchases are older is not.
+TEST(WindowWalk, TheSupplierStatisticsArePrintedOverTwelveMonthsByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-fourn-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDate today;
+      today.Today();
+      EDataTable fourns(CFourn::kTableId, nullptr);
+      EDataTable achats(dict::StatFrn::kTableId, nullptr);
+      const struct {
+        const char* code;
+        const char* name;
+        int year;
+      } rows[] = {{"WSACH", "Scierie Achats", today.GetYear()}, {"WSVIE", "Verrerie Ancienne", today.GetYear() - 3}};
+      for (const auto& row : rows) {
+        fourns.InitBuffer();
+        auto* r = static_cast<uint8_t*>(fourns.GetBuffer());
+        RecordPutText(r, dict::Fourn::Code.offset, dict::Fourn::Code.width, row.code);
+        RecordPutText(r, dict::Fourn::Nom.offset, dict::Fourn::Nom.width, row.name);
+        ASSERT_GE(fourns.Insert(), 0);
+        achats.InitBuffer();
+        auto* a = static_cast<uint8_t*>(achats.GetBuffer());
+        RecordPutText(a, dict::StatFrn::CodeFourn.offset, dict::StatFrn::CodeFourn.width, row.code);
+        RecordPut<int16_t>(a, dict::StatFrn::Annee.offset, static_cast<int16_t>(row.year));
+        RecordPut<double>(a, dict::StatFrn::TaxeHTAchatsMois.At(today.GetMonth() - 1), 1234.5);
+        ASSERT_GE(achats.Insert(), 0);
+      }
+    }
+    // The PDF goes, unasked, to the private temporary folder under the
+    // report's title.
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(SPrintStatFourn::kStringTitle))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandStatFourn); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgPrintStatFourn*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Général"_qs);
+                   EComboDefaultMonth* months = impression->GetPeriodPage()->GetMonthCombo();
+                   user.Choose(months, months->itemText(EComboDefaultMonth::kDouzeMois));
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Statistiques fournisseurs du"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Scierie Achats"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Verrerie Ancienne"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
   });
 }
 

@@ -28,7 +28,7 @@ QString StatFrnU8(const char8_t* text) { return QString::fromUtf8(reinterpret_ca
 
 const std::vector<report_bench::Section> kStatFrnSections = {
     {0, {"Fourn.Code", "StatFrn.CAAchatsPeriode", "StatFrn.CAAchats"}},
-    {1, {"StatFrn.CAAchatsPeriode", "StatFrn.CAAchats"}},
+    {1, {"StatFrn.CAAchatsPeriode", "StatFrn.CAAchats", "StatistiquesFourn.DateFin"}},
 };
 
 class StatFourn : public report_bench::DialogTest {
@@ -97,6 +97,8 @@ TEST_F(StatFourn, ListingPrintsTheSuppliersWithPurchasesInThePeriodAndTheirTotal
   EXPECT_EQ(Codes(run), (std::vector<std::string>{"F1", "F3"}));
   ASSERT_EQ(run.Of(1).size(), 1u);
   EXPECT_EQ(run.Of(1)[0].Number("StatFrn.CAAchatsPeriode"), 450);
+  // The options' structure is still there when the total plays.
+  EXPECT_FALSE(run.Of(1)[0]["StatistiquesFourn.DateFin"].empty()) << run.Text();
   // One series, the twelve months ending in December, no figure below 0.
   const plandor::ChartData& total = m_charts["Graphique Total"];
   ASSERT_EQ(total.series.size(), 1u);
