@@ -81,7 +81,8 @@ bool IsFrontOfficeHidden(int id) {
                        {20463, 20463},
                        {20794, 20795},
                        {20802, 20802},
-                       {20055, 20055}});
+                       {20055, 20055},
+                       {20117, 20117}});
 }
 
 // The commands with a rule of their own, the same in both programs unless

@@ -143,7 +143,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {6300, Kind::disbursements, 0},
     {kHtmlDashboard, Kind::htmlDashboard, 0},
     {20035, Kind::report, 0},        {20418, Kind::report, 0},
-    {20055, Kind::report, 0},
+    {20055, Kind::report, 0},        {20115, Kind::report, 0},        {20116, Kind::report, 0},
+    {20117, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

@@ -35,6 +35,8 @@ bool EstCommande(int id) {
     case kStatsCodePostal:
     case kResultatVentes:
     case kStatsClients:
+    case kStatsFamillesArticles:
+    case kStatsFamillesClients:
       return true;
     default:
       return false;
@@ -111,6 +113,10 @@ bool Executer(int id, const SContexte& contexte) {
     case kStatsClients:
       // The register's form: no post codes, no advanced export.
       RunStatClient(contexte.parent, true);
+      break;
+    case kStatsFamillesArticles:
+    case kStatsFamillesClients:
+      RunStatFamille(contexte.parent, id, true);
       break;
   }
   return true;

@@ -29,6 +29,8 @@ enum {
   kStatsCodePostal = 20773,
   kResultatVentes = 20327,
   kStatsClients = 20035,
+  kStatsFamillesArticles = 20115,
+  kStatsFamillesClients = 20116,
 };
 
 // What a command needs of the program. `configuration` shows the

@@ -23,7 +23,10 @@ void FillChart(plandor::ChartData& chart, const Chaine& title, const uint8_t* st
         ToQString(Chaine(reinterpret_cast<const char*>(stat + labels.offset + labels.width * s), labels.width, true)));
   for (const Series& one : series) {
     std::vector<double> months(12);
-    for (int s = 0; s < 12; ++s) months[s] = std::max(0.0, RecordGet<double>(stat, one.offset + 8 * s));
+    for (int s = 0; s < 12; ++s) {
+      const double value = RecordGet<double>(stat, one.offset + one.stride * s);
+      months[s] = one.clamp ? std::max(0.0, value) : value;
+    }
     chart.series.emplace_back(LoadText(one.caption), months);
     if (firstOnly) break;
   }

@@ -29,6 +29,8 @@ inline constexpr char kTotalChart[] = "Graphique Total";
 struct Series {
   int offset;
   int caption;
+  int stride = 8;      // bytes from one month to the next
+  bool clamp = true;   // a figure below 0 shows 0
 };
 // Where a statistics record keeps its twelve month labels.
 struct Labels {
@@ -37,7 +39,7 @@ struct Labels {
 };
 
 // The chart `title` of the twelve months of `stat`: the first series and,
-// unless `firstOnly`, the others; a figure below 0 shows 0.
+// unless `firstOnly`, the others.
 void FillChart(plandor::ChartData& chart, const Chaine& title, const uint8_t* stat, Labels labels,
                std::initializer_list<Series> series, bool firstOnly);
 

@@ -13,6 +13,8 @@
 #include "reports/statistics/CDlgPrintStatCollection.h"
 #include "reports/statistics/SPrintStatCollection.h"
 #include "reports/statistics/CDlgPrintStatFourn.h"
+#include "reports/statistics/CPrintStatFam.h"
+#include "reports/statistics/SStatistiquesFam.h"
 #include "reports/statistics/SPrintStatFourn.h"
 #include "ui/controls/CProgressDlg.h"
 
@@ -33,6 +35,12 @@ bool Allowed(int command, QWidget* parent) {
 class StatCmdRegisterClientDlg : public CDlgPrintStatClient {
  public:
   StatCmdRegisterClientDlg(SPrintStatClient* provider, QWidget* parent) : CDlgPrintStatClient(provider, parent, true) {}
+};
+
+// The register program's form of the family statistics.
+class StatCmdRegisterFamDlg : public CPrintStatFam {
+ public:
+  StatCmdRegisterFamDlg(SStatistiquesFam* provider, QWidget* parent) : CPrintStatFam(provider, parent, true) {}
 };
 
 }  // namespace
@@ -94,4 +102,38 @@ void RunStatFourn(QWidget* parent) {
   std::unique_ptr<EIxIndex> index;
   if (!RunDialogToTempOutput<CDlgPrintStatFourn>(provider, parent, title, index)) return;
   provider->RunReport(index.get(), &SPrintStatFourn::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunStatFamille(QWidget* parent, int command, bool registerProgram) {
+  const statfam::Kind kind = command == kCommandStatFamArt   ? statfam::Kind::articles
+                             : command == kCommandStatFamCli ? statfam::Kind::clients
+                                                             : statfam::Kind::fournisseurs;
+  if (!Allowed(command, parent)) return;
+  auto* provider = new SStatistiquesFam(kind);
+  const statfam::Desc& d = provider->Desc();
+  const Chaine title = FromQString(LoadText(d.title));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(statfam::ModelKey(kind, EDate(), EDate()));
+  std::unique_ptr<EIxIndex> index;
+  if (!(registerProgram ? RunDialogToTempOutput<StatCmdRegisterFamDlg>(provider, parent, title, index)
+                        : RunDialogToTempOutput<CPrintStatFam>(provider, parent, title, index)))
+    return;
+  if (provider->IsRanking()) {
+    index.reset();
+    // The pass cannot be stopped: every family is computed once.
+    CProgressPrintDlg progress(true);
+    progress.SetCaption(Chaine(d.progress));
+    progress.Create(parent);
+    const bool built = provider->BuildRanking([&](const Chaine& code, const Chaine& name) {
+      progress.SetActionText(code);
+      progress.SetDetailText(name);
+      progress.PumpMessages();
+    });
+    progress.DestroyWindow();
+    if (!built) {
+      delete provider;
+      return;
+    }
+  }
+  provider->RunReport(index.get(), &SStatistiquesFam::Callback, FromQString(LoadText(kStringPreview)) + title);
 }

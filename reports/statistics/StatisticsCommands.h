@@ -15,6 +15,14 @@ void RunStatFourn(QWidget* parent);
 // "Synthèse des achats/ventes par collection..." (20418).
 void RunStatCollection(QWidget* parent);
 
+// The monthly statistics of the article (20115), customer (20116) and
+// supplier (20117) families; the register program's article-family form
+// (`registerProgram`) offers no advanced export.
+void RunStatFamille(QWidget* parent, int command, bool registerProgram = false);
+
 inline constexpr int kCommandStatClient = 20035;
 inline constexpr int kCommandStatCollection = 20418;
 inline constexpr int kCommandStatFourn = 20055;
+inline constexpr int kCommandStatFamArt = 20115;
+inline constexpr int kCommandStatFamCli = 20116;
+inline constexpr int kCommandStatFamFrn = 20117;
