@@ -14,6 +14,9 @@
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QSpinBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -144,6 +147,11 @@
 #include "reports/statistics/CPrintStatParTarif.h"
 #include "reports/statistics/CDlgPrintStatFourn.h"
 #include "reports/statistics/SPrintStatFourn.h"
+#include "reports/statistics/CPrintStatFam.h"
+#include "reports/statistics/SStatistiquesFam.h"
+#include "reports/framework/COptionStatClassement.h"
+#include "dict/FamCli.h"
+#include "dict/StatFamCli.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "dict/StatFrn.h"
 #include "ui/controls/EComboDefaultDate.h"
@@ -2544,6 +2552,72 @@ TEST(WindowWalk, TheSupplierStatisticsArePrintedOverTwelveMonthsByClicksAndKeys)
     EXPECT_TRUE(text.contains(u"Statistiques fournisseurs du"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Scierie Achats"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Verrerie Ancienne"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
+  });
+}
+
+// The customer families' statistics ranked as a person asks them: the
+// command of "Statisti&ques", the twelve last months chosen by keys, the
+// ranking by turnover clicked, "1" typed as the count, then the PDF from
+// the output button's menu: only the family of the larger turnover and the
+// total are printed.
+TEST(WindowWalk, TheCustomerFamiliesStatisticsAreRankedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-famcli-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDate today;
+      today.Today();
+      EDataTable familles(dict::FamCli::kTableId, nullptr);
+      EDataTable chiffres(dict::StatFamCli::kTableId, nullptr);
+      const struct {
+        const char* code;
+        const char* name;
+        double turnover;
+      } rows[] = {{"WFPET", "Famille Petite", 120}, {"WFGRA", "Famille Grande", 4500}};
+      for (const auto& row : rows) {
+        familles.InitBuffer();
+        auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+        RecordPutText(f, dict::FamCli::Code.offset, dict::FamCli::Code.width, row.code);
+        RecordPutText(f, dict::FamCli::Libelle.offset, dict::FamCli::Libelle.width, row.name);
+        ASSERT_GE(familles.Insert(), 0);
+        chiffres.InitBuffer();
+        auto* c = static_cast<uint8_t*>(chiffres.GetBuffer());
+        RecordPutText(c, dict::StatFamCli::CodeFamClient.offset, dict::StatFamCli::CodeFamClient.width, row.code);
+        RecordPut<int16_t>(c, dict::StatFamCli::Annee.offset, static_cast<int16_t>(today.GetYear()));
+        RecordPut<double>(c, dict::StatFamCli::TaxeHTCAMois.At(today.GetMonth() - 1), row.turnover);
+        ASSERT_GE(chiffres.Insert(), 0);
+      }
+    }
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(statfam::DescOf(statfam::Kind::clients).title))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandStatFamCli); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintStatFam*>(dialog);
+                   ASSERT_TRUE(impression);
+                   COptionStatClassement* page = impression->GetGeneralPage();
+                   user.Tab(impression->GetSheet(), u"Général"_qs);
+                   user.Choose(page->GetMonthCombo(), page->GetMonthCombo()->itemText(EComboDefaultMonth::kDouzeMois));
+                   // On the radio's mark, where a person clicks it.
+                   QRadioButton* byTurnover = page->Choice(COptionStatClassement::IDC_TURNOVER);
+                   QStyleOptionButton option;
+                   option.initFrom(byTurnover);
+                   ASSERT_TRUE(e2e::ClickAt(
+                       byTurnover,
+                       byTurnover->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, byTurnover).center()));
+                   ASSERT_TRUE(e2e::WaitFor([&] { return page->GetCountEdit()->isEnabled(); }, 3000));
+                   user.Key(page->GetCountEdit(), Qt::Key_A, Qt::ControlModifier);
+                   user.Type(page->GetCountEdit(), u"1"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Statistiques familles de clients du"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Famille Grande"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Famille Petite"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
   });
 }
