@@ -571,6 +571,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatFamArt:
       case kCommandStatFamCli:
       case kCommandStatFamFrn: RunStatFamille(a.GetMainWnd(), command); break;
+      case kCommandStatComparatives:
+      case kCommandStatComparativesFourn: RunStatComparative(a.GetMainWnd(), command); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;

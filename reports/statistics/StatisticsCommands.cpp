@@ -14,6 +14,8 @@
 #include "reports/statistics/SPrintStatCollection.h"
 #include "reports/statistics/CDlgPrintStatFourn.h"
 #include "reports/statistics/CPrintStatFam.h"
+#include "reports/statistics/CPrintStatComparatives.h"
+#include "reports/statistics/SPrintStatComparative.h"
 #include "reports/statistics/SStatistiquesFam.h"
 #include "reports/statistics/SPrintStatFourn.h"
 #include "ui/controls/CProgressDlg.h"
@@ -136,4 +138,21 @@ void RunStatFamille(QWidget* parent, int command, bool registerProgram) {
     }
   }
   provider->RunReport(index.get(), &SStatistiquesFam::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunStatComparative(QWidget* parent, int command) {
+  if (!Allowed(command, parent)) return;
+  auto* provider = new SPrintStatComparative(command == kCommandStatComparativesFourn ? statcomp::Party::fournisseurs
+                                                                                    : statcomp::Party::clients);
+  const Chaine title = FromQString(LoadText(provider->Desc().title));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(provider->Desc().modelFamily);
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CPrintStatComparatives>(provider, parent, title, index)) return;
+  // The parties are read by code: the work table gives the order.
+  if (!provider->CreateWorkTable()) {
+    delete provider;
+    return;
+  }
+  provider->RunReport(nullptr, &SPrintStatComparative::Callback, FromQString(LoadText(kStringPreview)) + title);
 }

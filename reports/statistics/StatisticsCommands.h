@@ -20,9 +20,15 @@ void RunStatCollection(QWidget* parent);
 // (`registerProgram`) offers no advanced export.
 void RunStatFamille(QWidget* parent, int command, bool registerProgram = false);
 
+// The comparative statistics of the customers (20038) and of the
+// suppliers (20787) over four periods.
+void RunStatComparative(QWidget* parent, int command);
+
 inline constexpr int kCommandStatClient = 20035;
 inline constexpr int kCommandStatCollection = 20418;
 inline constexpr int kCommandStatFourn = 20055;
 inline constexpr int kCommandStatFamArt = 20115;
 inline constexpr int kCommandStatFamCli = 20116;
 inline constexpr int kCommandStatFamFrn = 20117;
+inline constexpr int kCommandStatComparatives = 20038;
+inline constexpr int kCommandStatComparativesFourn = 20787;
