@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <cstring>
 #include <string>
@@ -217,6 +218,22 @@ TEST_F(StatComparative, SupplierPurchasesFromSupplierInvoicesOnly) {
   Play(run, NewProvider(Party::fournisseurs));
   EXPECT_EQ(Codes(run), (std::vector<std::string>{"S1", "S2"})) << run.Text();
   EXPECT_EQ(run.Of(3).at(0).Number("TQstat.Ranking"), 100);
+}
+
+TEST_F(StatComparative, ProgramModelsPrintTheRowsAndTotals) {
+  m_dossier.Customer("C1", "Quincaillerie Une");
+  m_dossier.Supplier("S1", "Scierie Une");
+  Sale(TypePiece::kFacture, "C1", EDate(2024, 2, 1), 40);
+  Sale(TypePiece::kFacture, "C1", EDate(2024, 5, 1), 10);
+  Sale(TypePiece::kFactureFournisseur, "S1", EDate(2024, 11, 2), 80);
+  const QString customers = report_bench::PlayProgramModel(NewProvider(), &SPrintStatComparative::Callback,
+                                                           QDir::temp().filePath(QStringLiteral("comp-cli.pdf")));
+  for (const QString& expected : {QStringLiteral("Statistiques comparatives"), QStringLiteral("Du 01/01/2024"), QStringLiteral("31/12/2024 Total"),
+                                  QStringLiteral("1 C1 Quincaillerie Une 40,00 10,00"), QStringLiteral("Total 40,00 10,00")})
+    EXPECT_TRUE(customers.contains(expected)) << expected.toStdString() << " not in " << customers.toStdString();
+  const QString suppliers = report_bench::PlayProgramModel(NewProvider(Party::fournisseurs), &SPrintStatComparative::Callback,
+                                                           QDir::temp().filePath(QStringLiteral("comp-frn.pdf")));
+  EXPECT_TRUE(suppliers.contains(QStringLiteral("S1 Scierie Une"))) << suppliers.toStdString();
 }
 
 TEST_F(StatComparative, WithoutTheCommandsRightNoDialogOpens) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <cstring>
 #include <map>
 #include <set>
@@ -271,6 +272,29 @@ TEST_F(StatFamille, ArticleFamiliesByDepotRankedOverAllDepotsWithoutSummedQuanti
     EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 1, 3, 4})) << run.Text();
     EXPECT_EQ(Codes(run, 1, "Famille.Code"), (std::vector<std::string>{"AA", "AC"}));
   }
+}
+
+TEST_F(StatFamille, ProgramModelsPrintFamiliesDepotsAndTotals) {
+  m_dossier.AddDepot("2", "Annexe");
+  ArticleFamily("AA", "1", 2024, {{3, {5, 100}}});
+  ArticleFamily("AA", "2", 2024, {{4, {7, 200}}});
+  CustomerFamily("FA", 2024, {{3, {100, 10}}});
+  SupplierFamily("SA", 2024, {{12, 40}});
+  SStatistiquesFam* articles = NewProvider(Kind::articles);
+  articles->m_depotFrom = "1";
+  articles->m_depotTo = "2";
+  const QString a = report_bench::PlayProgramModel(articles, &SStatistiquesFam::Callback,
+                                                   QDir::temp().filePath(QStringLiteral("fam-art.pdf")));
+  for (const QString& expected : {QStringLiteral("Statistiques familles d'articles du 01/01/2024 au 31/12/2024"),
+                                  QStringLiteral("Total dépôt 1 100,00"), QStringLiteral("Total dépôt 2 200,00"),
+                                  QStringLiteral("Total 300,00 30,00")})
+    EXPECT_TRUE(a.contains(expected)) << expected.toStdString() << " not in " << a.toStdString();
+  const QString c = report_bench::PlayProgramModel(NewProvider(Kind::clients), &SStatistiquesFam::Callback,
+                                                   QDir::temp().filePath(QStringLiteral("fam-cli.pdf")));
+  EXPECT_TRUE(c.contains(QStringLiteral("FA FA 100,00 10,00"))) << c.toStdString();
+  const QString f = report_bench::PlayProgramModel(NewProvider(Kind::fournisseurs), &SStatistiquesFam::Callback,
+                                                   QDir::temp().filePath(QStringLiteral("fam-frn.pdf")));
+  EXPECT_TRUE(f.contains(QStringLiteral("SA SA 0,00 40,00"))) << f.toStdString();
 }
 
 TEST_F(StatFamille, DialogAppliesPeriodRankingAndFamilyPage) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <cstring>
 #include <map>
 #include <string>
@@ -151,6 +152,16 @@ TEST_F(StatFourn, SupplierPageCriteriaAndRangeSelectTheSuppliers) {
   report_bench::Run second("StatistiquesFourn!sur 12 Mois", kStatFrnSections);
   Play(second, ranged, &byCode);
   EXPECT_EQ(Codes(second), (std::vector<std::string>{"F2", "F3"})) << second.Text();
+}
+
+TEST_F(StatFourn, ProgramModelPrintsTheSuppliersAndTheTotal) {
+  Supplier("F1", 2024, {{3, 100}});
+  Supplier("F2", 2024, {{5, 23.5}});
+  const QString text = report_bench::PlayProgramModel(NewProvider(), &SPrintStatFourn::Callback,
+                                                      QDir::temp().filePath(QStringLiteral("stat-frn.pdf")));
+  for (const QString& expected : {QStringLiteral("Statistiques fournisseurs du 01/01/2024 au 31/12/2024"),
+                                  QStringLiteral("F1 F1 0,00 100,00"), QStringLiteral("Total 0,00 123,50")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
 }
 
 TEST_F(StatFourn, DialogAppliesPeriodAndSupplierPage) {
