@@ -148,6 +148,11 @@
 #include "reports/statistics/CDlgPrintStatFourn.h"
 #include "reports/statistics/SPrintStatFourn.h"
 #include "reports/statistics/CPrintStatFam.h"
+#include "reports/statistics/CPrintStatComparatives.h"
+#include "reports/statistics/SPrintStatComparative.h"
+#include "reports/framework/COptionStatPeriodes.h"
+#include "dict/Ligne.h"
+#include <QDoubleSpinBox>
 #include "reports/statistics/SStatistiquesFam.h"
 #include "reports/framework/COptionStatClassement.h"
 #include "dict/FamCli.h"
@@ -2618,6 +2623,84 @@ TEST(WindowWalk, TheCustomerFamiliesStatisticsAreRankedByClicksAndKeys) {
     EXPECT_TRUE(text.contains(u"Statistiques familles de clients du"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Famille Grande"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Famille Petite"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
+  });
+}
+
+// The comparative statistics of the customers as a person asks them: the
+// command of "Statisti&ques", the lower bound of the total typed on the
+// periods' page, then the PDF from the output button's menu: of two
+// customers with invoices this month, only the one whose total reaches the
+// bound is printed, with the grand total.
+TEST(WindowWalk, TheComparativeStatisticsKeepTheTotalsWithinTheBoundsByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-comp-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDate today;
+      today.Today();
+      EDataTable clients(dict::Client::kTableId, nullptr), pieces(dict::Piece::kTableId, nullptr),
+          lignes(dict::Ligne::kTableId, nullptr);
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      const struct {
+        const char* code;
+        const char* name;
+        int32_t number;
+        double amount;
+      } rows[] = {{"WCGRA", "Grossiste Comparé", 90001, 5000}, {"WCPET", "Petit Comparé", 90002, 50}};
+      for (const auto& row : rows) {
+        clients.InitBuffer();
+        auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+        RecordPutText(c, dict::Client::Code.offset, dict::Client::Code.width, row.code);
+        RecordPutText(c, dict::Client::Nom.offset, dict::Client::Nom.width, row.name);
+        ASSERT_GE(clients.Insert(), 0);
+        pieces.InitBuffer();
+        auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+        p[dict::Piece::TypePiece.offset] = TypePiece::kFacture;
+        RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, row.number);
+        RecordPut<EDate>(p, dict::Piece::DatePiece.offset, today);
+        RecordPutText(p, dict::Piece::CodeTiers.offset, dict::Piece::CodeTiers.width, row.code);
+        if (societe) std::memcpy(p + dict::Piece::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Piece::CodeDevise.width);
+        ASSERT_GE(pieces.Insert(), 0);
+        lignes.InitBuffer();
+        auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+        l[dict::Ligne::TypePiece.offset] = TypePiece::kFacture;
+        RecordPut<int32_t>(l, dict::Ligne::NumPiece.offset, row.number);
+        RecordPut<double>(l, dict::Ligne::Position.offset, 1);
+        l[dict::Ligne::TypeLigne.offset] = 1;
+        RecordPutText(l, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, "WCART");
+        RecordPut<EDate>(l, dict::Ligne::DatePiece.offset, today);
+        RecordPutText(l, dict::Ligne::CodeTiers.offset, dict::Ligne::CodeTiers.width, row.code);
+        for (const DFieldLayout* f : {&dict::Ligne::Quantite, &dict::Ligne::QteCommandee}) RecordPut<double>(l, f->offset, 1);
+        for (const DFieldLayout* f : {&dict::Ligne::PxUnitHT, &dict::Ligne::PxNetHT, &dict::Ligne::MontantHTNet})
+          RecordPut<double>(l, f->offset, row.amount);
+        if (societe) std::memcpy(l + dict::Ligne::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Ligne::CodeDevise.width);
+        ASSERT_GE(lignes.Insert(), 0);
+      }
+    }
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(statcomp::DescOf(statcomp::Party::clients).title))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandStatComparatives); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintStatComparatives*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Périodes"_qs);
+                   QDoubleSpinBox* from = impression->GetPeriodsPage()->GetTurnoverFrom();
+                   user.Key(from, Qt::Key_A, Qt::ControlModifier);
+                   user.Type(from, u"1000"_qs);
+                   QDoubleSpinBox* to = impression->GetPeriodsPage()->GetTurnoverTo();
+                   user.Key(to, Qt::Key_A, Qt::ControlModifier);
+                   user.Type(to, u"999999"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Statistiques comparatives"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Grossiste Comparé"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Petit Comparé"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
   });
 }
