@@ -18,6 +18,8 @@
 #include "dict/Ligne.h"
 #include "dict/TQstat.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
@@ -111,8 +113,15 @@ bool SPrintStatComparative::Accumulate() {
   if (!m_work) return false;
   // A second run starts from an empty table.
   m_work->SetKeyRange(0, nullptr, 0, nullptr, 0);
-  for (long pos = m_work->GetFirst(); pos >= 0; pos = m_work->GetFirst())
-    if (!m_work->DeleteOne(pos)) return false;
+  if (m_work->GetFirst() >= 0) {
+    if (!m_work->StartTransaction()) return false;
+    for (long pos = m_work->GetFirst(); pos >= 0; pos = m_work->GetFirst())
+      if (!m_work->DeleteOne(pos)) {
+        m_work->AbortTransaction();
+        return false;
+      }
+    if (!m_work->CloseTransaction()) return false;
+  }
   const bool customers = m_party == statcomp::Party::clients, byDepot = ByDepot();
   const bool thousands = m_printThousands != 0;
   std::unique_ptr<GDataTable> parties;
@@ -140,65 +149,89 @@ bool SPrintStatComparative::Accumulate() {
   const std::vector<uint8_t> types = customers ? std::vector<uint8_t>{TypePiece::kFacture, TypePiece::kTicketCaisse}
                                                : std::vector<uint8_t>{TypePiece::kFactureFournisseur};
   std::map<std::string, StatCompRow> rows;
+  {
+  // The pass writes nothing of the dossier: its reads take one view of it.
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot view(schema ? schema->GetDatabase() : nullptr);
   // The document of the last line read, and whether it counts.
   uint8_t lastType = 0;
   char lastPrefix[ScL::Prefixe.width] = {};
   int32_t lastNumber = -1;
-  bool lastCounts = false;
+  bool lastCounts = false, lastForeign = false;
   for (long pos = parties->GetFirst(); pos >= 0; pos = parties->GetNext()) {
     if (m_partyCriteria && !parties->IsInFilter()) continue;
     const auto* p = static_cast<const uint8_t*>(parties->GetBuffer());
     uint8_t low[ScL::Key2.length] = {}, high[ScL::Key2.length] = {};
     std::memcpy(low, p + partyCode.offset, std::min<int>(partyCode.width, ScL::CodeTiers.width));
     std::memcpy(high, low, ScL::CodeTiers.width);
+    // One read of the party's lines of each type, from the first start to
+    // the last end; each line counts in every period that holds it.
+    EDate first, last;
     for (int k = 0; k < statcomp::kPeriods; ++k) {
       const EDate start = GetStart(k), end = GetEnd(k);
       if (!start.IsValid() || !end.IsValid()) continue;
-      for (uint8_t type : types) {
-        low[ScL::CodeTiers.width] = high[ScL::CodeTiers.width] = type;
-        RecordPut<EDate>(low, ScL::CodeTiers.width + 1, start);
-        RecordPut<EDate>(high, ScL::CodeTiers.width + 1, end);
-        lines.SetKeyRange(ScL::Key2.number, low, sizeof low, high, sizeof high);
-        for (long l = lines.GetFirst(); l >= 0; l = lines.GetNext()) {
-          const auto* r = static_cast<const uint8_t*>(lines.GetBuffer());
-          const EDate date = RecordGet<EDate>(r, ScL::DatePiece.offset);
-          if (date < start || end < date || r[ScL::TypeLigne.offset] != CLigne::kLigneArticle) continue;
-          if (byDepot) {
-            const Chaine depot = RecordText(r, ScL::CodeDepot);
-            if ((!m_depotFrom.IsEmpty() && depot < m_depotFrom) || (!m_depotTo.IsEmpty() && depot > m_depotTo)) continue;
-          }
-          // A line whose article is gone counts whatever the criteria.
-          if (m_articleFilter) {
-            char key[dict::Article::CodeArt.width] = {};
-            std::memcpy(key, r + ScL::CodeArticle.offset, std::min<int>(ScL::CodeArticle.width, sizeof key) - 1);
-            if (articles.GetEqual(0, key, sizeof key) >= 0 && !articles.IsInFilter()) continue;
-          }
-          const int32_t number = RecordGet<int32_t>(r, ScL::NumPiece.offset);
-          if (type != lastType || number != lastNumber || std::memcmp(lastPrefix, r + ScL::Prefixe.offset, sizeof lastPrefix)) {
-            lastType = type;
-            lastNumber = number;
-            std::memcpy(lastPrefix, r + ScL::Prefixe.offset, sizeof lastPrefix);
-            char prefix[ScL::Prefixe.width + 1] = {};
-            std::memcpy(prefix, lastPrefix, sizeof lastPrefix);
-            // A ticket carried into an invoice counts through the invoice.
-            lastCounts = pieces.GetPiece(type, prefix, number) >= 0 &&
-                         !(type == TypePiece::kTicketCaisse && pieces.IsTicketTransfereFacture());
-          }
-          if (!lastCounts) continue;
-          CalcLigneDocument(lines, static_cast<const uint8_t*>(pieces.GetBuffer()), true);
-          double amount = RecordGet<double>(static_cast<const uint8_t*>(lines.GetBuffer()), ScL::MontantHTNet.offset);
-          if (thousands) amount /= 1000;
-          std::string key(reinterpret_cast<const char*>(low), strnlen(reinterpret_cast<const char*>(low), ScL::CodeTiers.width));
-          if (byDepot) key = RecordText(r, ScL::CodeDepot).GetString() + std::string(1, '\0') + key;
-          StatCompRow& row = rows[key];
-          row.periods[k] += amount;
-          row.total += amount;
+      if (!first.IsValid() || start < first) first = start;
+      if (!last.IsValid() || last < end) last = end;
+    }
+    if (!first.IsValid() || last < first) continue;
+    for (uint8_t type : types) {
+      low[ScL::CodeTiers.width] = high[ScL::CodeTiers.width] = type;
+      RecordPut<EDate>(low, ScL::CodeTiers.width + 1, first);
+      RecordPut<EDate>(high, ScL::CodeTiers.width + 1, last);
+      lines.SetKeyRange(ScL::Key2.number, low, sizeof low, high, sizeof high);
+      for (long l = lines.GetFirst(); l >= 0; l = lines.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(lines.GetBuffer());
+        if (r[ScL::TypeLigne.offset] != CLigne::kLigneArticle) continue;
+        const EDate date = RecordGet<EDate>(r, ScL::DatePiece.offset);
+        unsigned periods = 0;
+        for (int k = 0; k < statcomp::kPeriods; ++k) {
+          const EDate start = GetStart(k), end = GetEnd(k);
+          if (start.IsValid() && end.IsValid() && !(date < start) && !(end < date)) periods |= 1u << k;
         }
+        if (!periods) continue;
+        if (byDepot) {
+          const Chaine depot = RecordText(r, ScL::CodeDepot);
+          if ((!m_depotFrom.IsEmpty() && depot < m_depotFrom) || (!m_depotTo.IsEmpty() && depot > m_depotTo)) continue;
+        }
+        // A line whose article is gone counts whatever the criteria.
+        if (m_articleFilter) {
+          char key[dict::Article::CodeArt.width] = {};
+          std::memcpy(key, r + ScL::CodeArticle.offset, std::min<int>(ScL::CodeArticle.width, sizeof key) - 1);
+          if (articles.GetEqual(0, key, sizeof key) >= 0 && !articles.IsInFilter()) continue;
+        }
+        const int32_t number = RecordGet<int32_t>(r, ScL::NumPiece.offset);
+        if (type != lastType || number != lastNumber || std::memcmp(lastPrefix, r + ScL::Prefixe.offset, sizeof lastPrefix)) {
+          lastType = type;
+          lastNumber = number;
+          std::memcpy(lastPrefix, r + ScL::Prefixe.offset, sizeof lastPrefix);
+          char prefix[ScL::Prefixe.width + 1] = {};
+          std::memcpy(prefix, lastPrefix, sizeof lastPrefix);
+          // A ticket carried into an invoice counts through the invoice.
+          lastCounts = pieces.GetPiece(type, prefix, number) >= 0 &&
+                       !(type == TypePiece::kTicketCaisse && pieces.IsTicketTransfereFacture());
+          lastForeign = lastCounts && pieces.IsEnDevise();
+        }
+        if (!lastCounts) continue;
+        // A line of a document in another currency is recomputed into the
+        // company's; the others hold its amounts already.
+        if (lastForeign) CalcLigneDocument(lines, static_cast<const uint8_t*>(pieces.GetBuffer()), true);
+        double amount = RecordGet<double>(static_cast<const uint8_t*>(lines.GetBuffer()), ScL::MontantHTNet.offset);
+        if (thousands) amount /= 1000;
+        std::string key(reinterpret_cast<const char*>(low), strnlen(reinterpret_cast<const char*>(low), ScL::CodeTiers.width));
+        if (byDepot) key = RecordText(r, ScL::CodeDepot).GetString() + std::string(1, '\0') + key;
+        StatCompRow& row = rows[key];
+        for (int k = 0; k < statcomp::kPeriods; ++k)
+          if (periods & (1u << k)) {
+            row.periods[k] += amount;
+            row.total += amount;
+          }
       }
     }
   }
   lines.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  // Every row at once.
+  }
+  // Every row at once, in one transaction of the work table.
+  if (!m_work->StartTransaction()) return false;
   for (const auto& [key, row] : rows) {
     m_work->InitBuffer();
     auto* w = static_cast<uint8_t*>(m_work->GetBuffer());
@@ -212,9 +245,12 @@ bool SPrintStatComparative::Accumulate() {
     RecordPutText(w, ScT::Code.offset, ScT::Code.width, code.c_str());
     for (int k = 0; k < statcomp::kPeriods; ++k) RecordPut(w, CTQstat::kPeriodes + 8 * k, row.periods[k]);
     RecordPut(w, CTQstat::kTotal, row.total);
-    if (m_work->Insert() < 0) return false;
+    if (m_work->Insert() < 0) {
+      m_work->AbortTransaction();
+      return false;
+    }
   }
-  return true;
+  return m_work->CloseTransaction();
 }
 
 int SPrintStatComparative::Callback(SReport* handle) {
@@ -265,6 +301,9 @@ int SPrintStatComparative::Play(SReport* handle) {
     AddRubricToReport(name, &m_options, GetEngineParams());
   }
   EDataTable depots(dict::Depot::kTableId, nullptr);
+  // The play reads the parties and depots on one view of the dossier.
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot view(schema ? schema->GetDatabase() : nullptr);
   CTQstat& work = *m_work;
   const bool bounded = m_options.caDe != 0 || m_options.caA != 0;
   statcomp::Totals depotTotal, total;
