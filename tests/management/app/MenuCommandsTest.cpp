@@ -251,8 +251,13 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 5);
-  EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
+  ASSERT_EQ(texts(statistics).size(), 13);
+  EXPECT_EQ(texts(statistics).mid(0, 10),
+            (QStringList{QStringLiteral("C&lients..."), QStringLiteral("&Fournisseurs..."), QStringLiteral("-"),
+                         QString::fromUtf8("Familles d'articles..."), QStringLiteral("&Familles de Clients..."),
+                         QStringLiteral("Familles de Fournisseurs..."), QStringLiteral("-"),
+                         QStringLiteral("C&omparatives clients..."), QStringLiteral("Comparatives fournisseurs..."),
+                         QStringLiteral("-")}));
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
