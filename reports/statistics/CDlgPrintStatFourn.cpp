@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/ReportHelpers.h"
@@ -12,7 +11,7 @@ COptionPeriodeStatFrn::COptionPeriodeStatFrn(QWidget* parent)
     : COptionPeriodeMensuelle(IDD, ToQString(Chaine("Général")), parent, hasDynamicSort | hasAscending | hasModel) {}
 
 CDlgPrintStatFourn::CDlgPrintStatFourn(SPrintStatFourn* provider, QWidget* parent)
-    : CPrintDlg(CFourn::kTableId, provider, 0, parent), m_provider(provider) {
+    : CMonthlyStatDlg(CFourn::kTableId, provider, 0, parent), m_provider(provider) {
   provider->m_options = StatFournOptions{};
   m_period = new COptionPeriodeStatFrn;
   AddOptionPage(m_period);
@@ -29,20 +28,7 @@ bool CDlgPrintStatFourn::OnInitDialog() {
   return true;
 }
 
-bool CDlgPrintStatFourn::event(QEvent* e) {
-  if (EWindowMessage* message = EWindowMessage::From(e)) {
-    if (message->message == CPrintDefaultPage::WM_VALUE_CHANGED) {
-      OnPeriodeModified(message->wParam);
-      return true;
-    }
-  }
-  return CPrintDlg::event(e);
-}
-
-void CDlgPrintStatFourn::OnPeriodeModified(intptr_t control) {
-  if (control != COptionPeriode::IDC_START && control != COptionPeriode::IDC_END &&
-      control != COptionPeriode::IDC_PERIOD)
-    return;
+void CDlgPrintStatFourn::OnPeriodeModified(intptr_t) {
   StatFournOptions& o = m_provider->m_options;
   o.debut = m_start.GetSDate();
   o.fin = m_end.GetSDate();

@@ -4,7 +4,7 @@
 // The model family follows the period ("!sur 12 Mois" or "!Périodique").
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/COptionPeriode.h"
-#include "reports/framework/CPrintDlg.h"
+#include "reports/statistics/MonthlyStatDlg.h"
 
 class COptionFournisseur;
 class SPrintStatFourn;
@@ -15,20 +15,16 @@ class COptionPeriodeStatFrn : public COptionPeriodeMensuelle {
   explicit COptionPeriodeStatFrn(QWidget* parent = nullptr);
 };
 
-class CDlgPrintStatFourn : public CPrintDlg {
+class CDlgPrintStatFourn : public CMonthlyStatDlg {
  public:
   explicit CDlgPrintStatFourn(SPrintStatFourn* provider, QWidget* parent = nullptr);
 
   bool OnInitDialog() override;
   bool ApplyOptions() override;
-  // A period control changed: the model family follows.
-  void OnPeriodeModified(intptr_t control);
+  void OnPeriodeModified(intptr_t control) override;
 
   COptionPeriodeStatFrn* GetPeriodPage() const { return m_period; }
   COptionFournisseur* GetSupplierPage() const { return m_suppliers; }
-
- protected:
-  bool event(QEvent* event) override;
 
  private:
   SPrintStatFourn* m_provider;

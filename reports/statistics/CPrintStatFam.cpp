@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionPrintDepots.h"
@@ -12,7 +11,7 @@
 #include "reports/statistics/SStatistiquesFam.h"
 
 CPrintStatFam::CPrintStatFam(SStatistiquesFam* provider, QWidget* parent, bool registerProgram)
-    : CPrintDlg(static_cast<int>(provider->Desc().familyTable), provider, 0, parent),
+    : CMonthlyStatDlg(static_cast<int>(provider->Desc().familyTable), provider, 0, parent),
       m_provider(provider),
       m_register(registerProgram) {
   provider->m_options = StatFamOptions{};
@@ -46,25 +45,12 @@ bool CPrintStatFam::OnInitDialog() {
   CPrintDlg::OnInitDialog();
   m_general->SetPeriode(&m_start, &m_end, GetReportName());
   if (m_depots) m_depots->SetDepotKey(GetReportName());
-  OnPeriodChanged(COptionPeriode::IDC_START);
+  OnPeriodeModified(COptionPeriode::IDC_START);
   if (m_register && m_provider->GetKind() == statfam::Kind::articles) SetAdvancedExportEnabled(false);
   return true;
 }
 
-bool CPrintStatFam::event(QEvent* e) {
-  if (EWindowMessage* message = EWindowMessage::From(e)) {
-    if (message->message == CPrintDefaultPage::WM_VALUE_CHANGED) {
-      OnPeriodChanged(message->wParam);
-      return true;
-    }
-  }
-  return CPrintDlg::event(e);
-}
-
-void CPrintStatFam::OnPeriodChanged(intptr_t control) {
-  if (control != COptionPeriode::IDC_START && control != COptionPeriode::IDC_END &&
-      control != COptionPeriode::IDC_PERIOD)
-    return;
+void CPrintStatFam::OnPeriodeModified(intptr_t) {
   m_provider->SetPeriod(m_start, m_end);
   if (m_general->IsInitialised()) m_general->FillModelCombo();
 }

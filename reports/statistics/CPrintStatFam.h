@@ -6,28 +6,24 @@
 // 12 Mois" or "!Périodique"). The register program's article-family form
 // offers no advanced export.
 #include "framework/orvasse/EDate.h"
-#include "reports/framework/CPrintDlg.h"
+#include "reports/statistics/MonthlyStatDlg.h"
 
 class COptionPrintDepots;
 class COptionRanges;
 class COptionStatClassement;
 class SStatistiquesFam;
 
-class CPrintStatFam : public CPrintDlg {
+class CPrintStatFam : public CMonthlyStatDlg {
  public:
   explicit CPrintStatFam(SStatistiquesFam* provider, QWidget* parent = nullptr, bool registerProgram = false);
 
   bool OnInitDialog() override;
   bool ApplyOptions() override;
-  // A period control changed: the model family follows.
-  void OnPeriodChanged(intptr_t control);
+  void OnPeriodeModified(intptr_t control) override;
 
   COptionStatClassement* GetGeneralPage() const { return m_general; }
   COptionRanges* GetFamilyPage() const { return m_families; }
   COptionPrintDepots* GetDepotsPage() const { return m_depots; }
-
- protected:
-  bool event(QEvent* event) override;
 
  private:
   SStatistiquesFam* m_provider;

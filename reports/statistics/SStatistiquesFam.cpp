@@ -346,8 +346,8 @@ int SStatistiquesFam::Play(SReport* handle) {
     structure.AddField("Sur12Mois", 14, offsetof(StatFamOptions, sur12Mois), 1);
     AddRubricToReport(d.structure, &m_options, GetEngineParams());
   }
-  const int rowSection = articles ? sectionArticleFamily : sectionFamily;
-  const int totalSection = articles ? sectionArticleTotal : sectionTotal;
+  const int rowSection = articles ? int{sectionArticleFamily} : int{sectionFamily};
+  const int totalSection = articles ? int{sectionArticleTotal} : int{sectionTotal};
   const EDate start = GetStart(), end = GetEnd();
   const DFieldLayout &codeField = StatFamCodeField(m_kind), &nameField = StatFamNameField(m_kind);
   int printed = 0, result = 1;
