@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionPrintDepots.h"
@@ -46,7 +47,11 @@ bool CPrintStatFam::OnInitDialog() {
   m_general->SetPeriode(&m_start, &m_end, GetReportName());
   if (m_depots) m_depots->SetDepotKey(GetReportName());
   OnPeriodeModified(COptionPeriode::IDC_START);
-  if (m_register && m_provider->GetKind() == statfam::Kind::articles) SetAdvancedExportEnabled(false);
+  // The register program's article families offer no advanced export,
+  // as the application says it is the register.
+  const EAppServices* app = EAppServices::Get();
+  const bool registerProgram = m_register || (app && app->IsFrontOffice());
+  if (registerProgram && m_provider->GetKind() == statfam::Kind::articles) SetAdvancedExportEnabled(false);
   return true;
 }
 
