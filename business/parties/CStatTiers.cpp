@@ -225,6 +225,16 @@ bool CStatTiers::HasFigures() const {
   return false;
 }
 
+bool CStatTiers::HasActivity() const {
+  const uint8_t* r = Record();
+  if (!r) return false;
+  for (int k = 0; k < m_disposition.nombre; ++k) {
+    const Chiffre& c = m_disposition.chiffres[k];
+    if (LireChiffre(r, c, c.periode) != 0) return true;
+  }
+  return false;
+}
+
 // --- the suppliers' bookings -----------------------------------------------------
 
 bool CStatFrn::SeekStat(const uint8_t* fournisseur, int annee, bool create) {

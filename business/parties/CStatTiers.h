@@ -50,6 +50,8 @@ class CStatTiers : public GDataTable {
   void AjouterStats(const uint8_t* autre);
   // Whether the period or the time before it has figures.
   bool HasFigures() const;
+  // Whether the period itself has figures.
+  bool HasActivity() const;
 
   const Disposition& GetDisposition() const { return m_disposition; }
 

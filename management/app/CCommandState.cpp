@@ -80,7 +80,11 @@ bool IsFrontOfficeHidden(int id) {
                        {20341, 20341},
                        {20463, 20463},
                        {20794, 20795},
-                       {20802, 20802}});
+                       {20802, 20802},
+                       {20055, 20055},
+                       {20117, 20117},
+                       {20038, 20038},
+                       {20787, 20787}});
 }
 
 // The commands with a rule of their own, the same in both programs unless

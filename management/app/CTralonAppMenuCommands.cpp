@@ -146,6 +146,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {kHtmlDashboard, Kind::htmlDashboard, 0},
     {20035, Kind::report, 0},        {20418, Kind::report, 0},
     {20036, Kind::report, 0},
+    {20055, Kind::report, 0},        {20115, Kind::report, 0},        {20116, Kind::report, 0},
+    {20117, Kind::report, 0},        {20038, Kind::report, 0},        {20787, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

@@ -572,6 +572,12 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatClient: RunStatClient(a.GetMainWnd()); break;
       case kCommandStatArticle: RunStatArticle(a.GetMainWnd()); break;
       case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
+      case kCommandStatFourn: RunStatFourn(a.GetMainWnd()); break;
+      case kCommandStatFamArt:
+      case kCommandStatFamCli:
+      case kCommandStatFamFrn: RunStatFamille(a.GetMainWnd(), command); break;
+      case kCommandStatComparatives:
+      case kCommandStatComparativesFourn: RunStatComparative(a.GetMainWnd(), command); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;

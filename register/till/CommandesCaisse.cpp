@@ -15,6 +15,7 @@
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
+#include "reports/statistics/StatisticsCommands.h"
 
 namespace commandes_caisse {
 
@@ -36,6 +37,9 @@ bool EstCommande(int id) {
     case kResultatVentes:
     case kActiviteTrancheHoraire:
     case kActiviteVendeur:
+    case kStatsClients:
+    case kStatsFamillesArticles:
+    case kStatsFamillesClients:
       return true;
     default:
       return false;
@@ -114,6 +118,14 @@ bool Executer(int id, const SContexte& contexte) {
     }
     case kStatsCodePostal:
       RunStatsCodePostal(contexte.parent);
+      break;
+    case kStatsClients:
+      // The register's form: no post codes, no advanced export.
+      RunStatClient(contexte.parent, true);
+      break;
+    case kStatsFamillesArticles:
+    case kStatsFamillesClients:
+      RunStatFamille(contexte.parent, id, true);
       break;
   }
   return true;

@@ -30,6 +30,9 @@ enum {
   kResultatVentes = 20327,
   kActiviteTrancheHoraire = 20325,
   kActiviteVendeur = 20326,
+  kStatsClients = 20035,
+  kStatsFamillesArticles = 20115,
+  kStatsFamillesClients = 20116,
 };
 
 // What a command needs of the program. `configuration` shows the

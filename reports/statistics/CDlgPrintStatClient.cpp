@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionClient.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/statistics/SPrintStatClient.h"
 
 CDlgPrintStatClient::CDlgPrintStatClient(SPrintStatClient* provider, QWidget* parent, bool registerProgram)
-    : CPrintDlg(CClient::kTableId, provider, 0, parent), m_provider(provider), m_register(registerProgram) {
+    : CMonthlyStatDlg(CClient::kTableId, provider, 0, parent), m_provider(provider), m_register(registerProgram) {
   provider->m_options = StatClientOptions{};
   m_period = new COperiodeMensuelleClient;
   AddOptionPage(m_period);
@@ -30,20 +29,7 @@ bool CDlgPrintStatClient::OnInitDialog() {
   return true;
 }
 
-bool CDlgPrintStatClient::event(QEvent* e) {
-  if (EWindowMessage* message = EWindowMessage::From(e)) {
-    if (message->message == CPrintDefaultPage::WM_VALUE_CHANGED) {
-      OnPeriodeModified(message->wParam);
-      return true;
-    }
-  }
-  return CPrintDlg::event(e);
-}
-
-void CDlgPrintStatClient::OnPeriodeModified(intptr_t control) {
-  if (control != COptionPeriode::IDC_START && control != COptionPeriode::IDC_END &&
-      control != COptionPeriode::IDC_PERIOD)
-    return;
+void CDlgPrintStatClient::OnPeriodeModified(intptr_t) {
   StatClientOptions& o = m_provider->m_options;
   o.debut = m_start.GetSDate();
   o.fin = m_end.GetSDate();

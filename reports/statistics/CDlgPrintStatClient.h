@@ -4,26 +4,22 @@
 // family follows the period ("!sur 12 Mois" or "!Périodique"). The
 // register program's form has no post-code range and no advanced export.
 #include "framework/orvasse/EDate.h"
-#include "reports/framework/CPrintDlg.h"
+#include "reports/statistics/MonthlyStatDlg.h"
 
 class COperiodeMensuelleClient;
 class COptionClient;
 class SPrintStatClient;
 
-class CDlgPrintStatClient : public CPrintDlg {
+class CDlgPrintStatClient : public CMonthlyStatDlg {
  public:
   explicit CDlgPrintStatClient(SPrintStatClient* provider, QWidget* parent = nullptr, bool registerProgram = false);
 
   bool OnInitDialog() override;
   bool ApplyOptions() override;
-  // A period control changed: the model family follows.
-  void OnPeriodeModified(intptr_t control);
+  void OnPeriodeModified(intptr_t control) override;
 
   COperiodeMensuelleClient* GetPeriodPage() const { return m_period; }
   COptionClient* GetCustomerPage() const { return m_customers; }
-
- protected:
-  bool event(QEvent* event) override;
 
  private:
   SPrintStatClient* m_provider;

@@ -14,6 +14,7 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportRecords.h"
 #include "reports/framework/RunStructure.h"
+#include "reports/statistics/MonthlyPartyStats.h"
 
 namespace {
 
@@ -68,18 +69,10 @@ void SortRange(const EIxIndex* index, const ClientFilter& c, int16_t classificat
 }
 
 void FillChart(plandor::ChartData& chart, const Chaine& title, const uint8_t* stat, bool pie) {
-  chart.title = ToQString(title);
-  chart.categories.clear();
-  chart.series.clear();
-  std::vector<double> turnover(12), margin(12);
-  for (int s = 0; s < 12; ++s) {
-    chart.categories.push_back(
-        ToQString(Text(stat, CStatCli::kLibelles + CStatCli::kLibelleSize * s, CStatCli::kLibelleSize)));
-    turnover[s] = std::max(0.0, RecordGet<double>(stat, CStatCli::kSerieCA + 8 * s));
-    margin[s] = std::max(0.0, RecordGet<double>(stat, CStatCli::kSerieMarge + 8 * s));
-  }
-  chart.series.emplace_back(LoadText(SPrintStatClient::kStringTurnover), turnover);
-  if (!pie) chart.series.emplace_back(LoadText(SPrintStatClient::kStringMargin), margin);
+  monthlystats::FillChart(chart, title, stat, {CStatCli::kLibelles, CStatCli::kLibelleSize},
+                          {{CStatCli::kSerieCA, SPrintStatClient::kStringTurnover},
+                           {CStatCli::kSerieMarge, SPrintStatClient::kStringMargin}},
+                          pie);
 }
 
 }  // namespace statclient
@@ -148,47 +141,32 @@ int SPrintStatClient::Play(SReport* handle) {
   std::vector<uint8_t> client(C::kSize, 0), stat(dict::StatCli::kSize, 0);
   AddRubricToReport("Client", client.data(), GetEngineParams());
   AddRubricToReport("StatCli", stat.data(), GetEngineParams());
-  CRunStructure options;
-  if (options.Create(statclient::kReportName, sizeof(StatClientOptions))) {
-    options.AddField("DateDebut", 4, offsetof(StatClientOptions, debut), 4);
-    options.AddField("DateFin", 4, offsetof(StatClientOptions, fin), 4);
-    options.AddField("Sur12Mois", 14, offsetof(StatClientOptions, sur12Mois), 1);
-    const int c = offsetof(StatClientOptions, client);
-    options.AddField("CodeDe", 7, c + offsetof(ClientFilter, codeDe), 11);
-    options.AddField("CodeA", 7, c + offsetof(ClientFilter, codeA), 11);
-    options.AddField("NomDe", 7, c + offsetof(ClientFilter, nomDe), 37);
-    options.AddField("NomA", 7, c + offsetof(ClientFilter, nomA), 37);
-    AddRubricToReport(statclient::kReportName, &m_options, GetEngineParams());
-  }
+  CRunStructure structure;
+  monthlystats::AddOptionsStructure(
+      structure, *this, statclient::kReportName, &m_options, sizeof m_options,
+      {offsetof(StatClientOptions, debut), offsetof(StatClientOptions, fin), offsetof(StatClientOptions, sur12Mois),
+       static_cast<int>(offsetof(StatClientOptions, client) + offsetof(ClientFilter, codeDe)),
+       static_cast<int>(offsetof(StatClientOptions, client) + offsetof(ClientFilter, codeA)),
+       static_cast<int>(offsetof(StatClientOptions, client) + offsetof(ClientFilter, nomDe)),
+       static_cast<int>(offsetof(StatClientOptions, client) + offsetof(ClientFilter, nomA)),
+       static_cast<int>(sizeof(ClientFilter::codeDe)), static_cast<int>(sizeof(ClientFilter::nomDe))});
   total.InitBuffer();
   total.RazFigures();
   const EDate start = GetStart(), end = GetEnd();
-  auto isPie = [&](const char* name) { return report.GetChartType(name) == QStringLiteral("pie"); };
-  auto fill = [&](const char* name, const Chaine& title) {
-    if (!report.EnsureStarted()) return false;
-    statclient::FillChart(report.Charts().Chart(name), title, stat.data(), isPie(name));
-    return true;
-  };
-  int printed = 0, result = 1;
+  monthlystats::PartyPlay play(report, client, stat, "Graphique Client", &statclient::FillChart);
   // One customer whose figures compute and show activity: counted,
   // charted and played.
   auto print = [&](const uint8_t* r) {
     if (!stats.CalcStats(r, start, end) || !stats.HasActivity()) return true;
-    std::memcpy(client.data(), r, client.size());
-    std::memcpy(stat.data(), stats.GetBuffer(), stat.size());
-    total.AjouterStats(stat.data());
-    if (!fill("Graphique Client", Text(r, CClient::kNom, CClient::kNomSize)) ||
-        !(result = report.StartAndPlay(sectionClient)))
-      return false;
-    ++printed;
-    return true;
+    total.AjouterStats(static_cast<const uint8_t*>(stats.GetBuffer()));
+    return play.Print(r, static_cast<const uint8_t*>(stats.GetBuffer()), Text(r, CClient::kNom, CClient::kNomSize));
   };
   if (ranking) {
     CTQstat& work = *m_ranking;
     work.SetKeyRange(m_rankingKey >= 0 ? m_rankingKey : CTQstat::kCleCode, nullptr, 0, nullptr, 0);
     work.SetOrder(true);
     for (long pos = m_rankingKey >= 0 ? work.GetFirst() : -1; pos >= 0; pos = work.GetNext()) {
-      if (m_firstN > 0 && printed >= m_firstN) break;
+      if (m_firstN > 0 && play.Printed() >= m_firstN) break;
       const Chaine code = Text(static_cast<const uint8_t*>(work.GetBuffer()), T::Code.offset, CClient::kCodeSize);
       char key[CClient::kCodeSize] = {};
       std::memcpy(key, code.GetString(), std::min<int>(code.GetLength(), CClient::kCodeSize - 1));
@@ -201,11 +179,5 @@ int SPrintStatClient::Play(SReport* handle) {
       if (!print(static_cast<const uint8_t*>(clients.GetBuffer()))) break;
     }
   }
-  if (!printed) return 0;
-  if (result) {
-    std::memcpy(stat.data(), total.GetBuffer(), stat.size());
-    std::memset(client.data(), 0, client.size());
-    result = fill("Graphique Total", FromQString(LoadText(kStringTotal))) && report.StartAndPlay(sectionTotal);
-  }
-  return report.End() && result;
+  return play.Finish(static_cast<const uint8_t*>(total.GetBuffer()));
 }

@@ -12,6 +12,12 @@
 #include "reports/statistics/SPrintStatClient.h"
 #include "reports/statistics/CDlgPrintStatCollection.h"
 #include "reports/statistics/SPrintStatCollection.h"
+#include "reports/statistics/CDlgPrintStatFourn.h"
+#include "reports/statistics/CPrintStatFam.h"
+#include "reports/statistics/CPrintStatComparatives.h"
+#include "reports/statistics/SPrintStatComparative.h"
+#include "reports/statistics/SStatistiquesFam.h"
+#include "reports/statistics/SPrintStatFourn.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -26,6 +32,18 @@ bool Allowed(int command, QWidget* parent) {
                                 EAppServices::kTaskIconError, 0);
   return false;
 }
+
+// The register program's form of the customer statistics.
+class StatCmdRegisterClientDlg : public CDlgPrintStatClient {
+ public:
+  StatCmdRegisterClientDlg(SPrintStatClient* provider, QWidget* parent) : CDlgPrintStatClient(provider, parent, true) {}
+};
+
+// The register program's form of the family statistics.
+class StatCmdRegisterFamDlg : public CPrintStatFam {
+ public:
+  StatCmdRegisterFamDlg(SStatistiquesFam* provider, QWidget* parent) : CPrintStatFam(provider, parent, true) {}
+};
 
 }  // namespace
 
@@ -43,7 +61,7 @@ bool BuildWithProgress(const Chaine& caption, QWidget* parent, const std::functi
   return built;
 }
 
-void RunStatClient(QWidget* parent) {
+void RunStatClient(QWidget* parent, bool registerProgram) {
   if (!Allowed(kCommandStatClient, parent)) return;
   auto* provider = new SPrintStatClient;
   const Chaine title = FromQString(LoadText(SPrintStatClient::kStringTitle));
@@ -51,7 +69,9 @@ void RunStatClient(QWidget* parent) {
   provider->SetModelFamily(statclient::ModelKey(EDate(), EDate()));
   // The PDF goes to the private temporary folder, named after the title.
   std::unique_ptr<EIxIndex> index;
-  if (!RunDialogToTempOutput<CDlgPrintStatClient>(provider, parent, title, index)) return;
+  if (!(registerProgram ? RunDialogToTempOutput<StatCmdRegisterClientDlg>(provider, parent, title, index)
+                        : RunDialogToTempOutput<CDlgPrintStatClient>(provider, parent, title, index)))
+    return;
   if (provider->IsRanking()) index.reset();
   if (provider->IsRanking() &&
       !BuildWithProgress(title, parent, [&](const RankingProgress& told) { return provider->BuildRanking(told); })) {
@@ -76,4 +96,66 @@ void RunStatCollection(QWidget* parent) {
     return;
   }
   provider->RunReport(index.get(), &SPrintStatCollection::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunStatFourn(QWidget* parent) {
+  if (!Allowed(kCommandStatFourn, parent)) return;
+  auto* provider = new SPrintStatFourn;
+  const Chaine title = FromQString(LoadText(SPrintStatFourn::kStringTitle));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(statfourn::ModelKey(EDate(), EDate()));
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CDlgPrintStatFourn>(provider, parent, title, index)) return;
+  provider->RunReport(index.get(), &SPrintStatFourn::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunStatFamille(QWidget* parent, int command, bool registerProgram) {
+  const statfam::Kind kind = command == kCommandStatFamArt   ? statfam::Kind::articles
+                             : command == kCommandStatFamCli ? statfam::Kind::clients
+                                                             : statfam::Kind::fournisseurs;
+  if (!Allowed(command, parent)) return;
+  auto* provider = new SStatistiquesFam(kind);
+  const statfam::Desc& d = provider->Desc();
+  const Chaine title = FromQString(LoadText(d.title));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(statfam::ModelKey(kind, EDate(), EDate()));
+  std::unique_ptr<EIxIndex> index;
+  if (!(registerProgram ? RunDialogToTempOutput<StatCmdRegisterFamDlg>(provider, parent, title, index)
+                        : RunDialogToTempOutput<CPrintStatFam>(provider, parent, title, index)))
+    return;
+  if (provider->IsRanking()) {
+    index.reset();
+    // The pass cannot be stopped: every family is computed once.
+    CProgressPrintDlg progress(true);
+    progress.SetCaption(Chaine(d.progress));
+    progress.Create(parent);
+    const bool built = provider->BuildRanking([&](const Chaine& code, const Chaine& name) {
+      progress.SetActionText(code);
+      progress.SetDetailText(name);
+      progress.PumpMessages();
+    });
+    progress.DestroyWindow();
+    if (!built) {
+      delete provider;
+      return;
+    }
+  }
+  provider->RunReport(index.get(), &SStatistiquesFam::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunStatComparative(QWidget* parent, int command) {
+  if (!Allowed(command, parent)) return;
+  auto* provider = new SPrintStatComparative(command == kCommandStatComparativesFourn ? statcomp::Party::fournisseurs
+                                                                                    : statcomp::Party::clients);
+  const Chaine title = FromQString(LoadText(provider->Desc().title));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(provider->Desc().modelFamily);
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CPrintStatComparatives>(provider, parent, title, index)) return;
+  // The parties are read by code: the work table gives the order.
+  if (!provider->CreateWorkTable()) {
+    delete provider;
+    return;
+  }
+  provider->RunReport(nullptr, &SPrintStatComparative::Callback, FromQString(LoadText(kStringPreview)) + title);
 }

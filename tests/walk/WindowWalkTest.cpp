@@ -14,6 +14,9 @@
 #include <QAbstractItemView>
 #include <QMdiSubWindow>
 #include <QSpinBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTimeEdit>
@@ -147,6 +150,21 @@
 #include "reports/statistics/CPrintStatParTarif.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/framework/COptionPeriodeHoraire.h"
+#include "reports/statistics/CDlgPrintStatFourn.h"
+#include "reports/statistics/SPrintStatFourn.h"
+#include "reports/statistics/CPrintStatFam.h"
+#include "reports/statistics/CPrintStatComparatives.h"
+#include "reports/statistics/SPrintStatComparative.h"
+#include "reports/framework/COptionStatPeriodes.h"
+#include "dict/Ligne.h"
+#include <QDoubleSpinBox>
+#include "reports/statistics/SStatistiquesFam.h"
+#include "reports/framework/COptionStatClassement.h"
+#include "dict/FamCli.h"
+#include "dict/StatFamCli.h"
+#include "reports/statistics/StatisticsCommands.h"
+#include "dict/StatFrn.h"
+#include "ui/controls/EComboDefaultDate.h"
 #include "business/parties/CBanque.h"
 #include "business/documents/ReglementsCommon.h"
 #include "dict/Banque.h"
@@ -2492,6 +2510,208 @@ TEST(WindowWalk, TheSupplierListAndLabelsArePrintedByClicksAndKeys) {
     const QString labelled = PdfText(labels);
     EXPECT_EQ(labelled.count(u"Forge Active"_qs), 2) << labelled.toStdString();
     EXPECT_EQ(labelled.count(u"Tannerie Fermee"_qs), 2) << labelled.toStdString();
+  });
+}
+
+// The monthly supplier statistics as a person prints them: the command of
+// "Statisti&ques", the twelve last months chosen in the period combo by
+// keys, the PDF chosen from the output button's menu and its file typed:
+// the supplier with purchases in the months is printed, the one whose
+// purchases are older is not.
+TEST(WindowWalk, TheSupplierStatisticsArePrintedOverTwelveMonthsByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-fourn-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDate today;
+      today.Today();
+      EDataTable fourns(CFourn::kTableId, nullptr);
+      EDataTable achats(dict::StatFrn::kTableId, nullptr);
+      const struct {
+        const char* code;
+        const char* name;
+        int year;
+      } rows[] = {{"WSACH", "Scierie Achats", today.GetYear()}, {"WSVIE", "Verrerie Ancienne", today.GetYear() - 3}};
+      for (const auto& row : rows) {
+        fourns.InitBuffer();
+        auto* r = static_cast<uint8_t*>(fourns.GetBuffer());
+        RecordPutText(r, dict::Fourn::Code.offset, dict::Fourn::Code.width, row.code);
+        RecordPutText(r, dict::Fourn::Nom.offset, dict::Fourn::Nom.width, row.name);
+        ASSERT_GE(fourns.Insert(), 0);
+        achats.InitBuffer();
+        auto* a = static_cast<uint8_t*>(achats.GetBuffer());
+        RecordPutText(a, dict::StatFrn::CodeFourn.offset, dict::StatFrn::CodeFourn.width, row.code);
+        RecordPut<int16_t>(a, dict::StatFrn::Annee.offset, static_cast<int16_t>(row.year));
+        RecordPut<double>(a, dict::StatFrn::TaxeHTAchatsMois.At(today.GetMonth() - 1), 1234.5);
+        ASSERT_GE(achats.Insert(), 0);
+      }
+    }
+    // The PDF goes, unasked, to the private temporary folder under the
+    // report's title.
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(SPrintStatFourn::kStringTitle))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandStatFourn); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgPrintStatFourn*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Général"_qs);
+                   EComboDefaultMonth* months = impression->GetPeriodPage()->GetMonthCombo();
+                   user.Choose(months, months->itemText(EComboDefaultMonth::kDouzeMois));
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Statistiques fournisseurs du"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Scierie Achats"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Verrerie Ancienne"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
+  });
+}
+
+// The customer families' statistics ranked as a person asks them: the
+// command of "Statisti&ques", the twelve last months chosen by keys, the
+// ranking by turnover clicked, "1" typed as the count, then the PDF from
+// the output button's menu: only the family of the larger turnover and the
+// total are printed.
+TEST(WindowWalk, TheCustomerFamiliesStatisticsAreRankedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-famcli-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDate today;
+      today.Today();
+      EDataTable familles(dict::FamCli::kTableId, nullptr);
+      EDataTable chiffres(dict::StatFamCli::kTableId, nullptr);
+      const struct {
+        const char* code;
+        const char* name;
+        double turnover;
+      } rows[] = {{"WFPET", "Famille Petite", 120}, {"WFGRA", "Famille Grande", 4500}};
+      for (const auto& row : rows) {
+        familles.InitBuffer();
+        auto* f = static_cast<uint8_t*>(familles.GetBuffer());
+        RecordPutText(f, dict::FamCli::Code.offset, dict::FamCli::Code.width, row.code);
+        RecordPutText(f, dict::FamCli::Libelle.offset, dict::FamCli::Libelle.width, row.name);
+        ASSERT_GE(familles.Insert(), 0);
+        chiffres.InitBuffer();
+        auto* c = static_cast<uint8_t*>(chiffres.GetBuffer());
+        RecordPutText(c, dict::StatFamCli::CodeFamClient.offset, dict::StatFamCli::CodeFamClient.width, row.code);
+        RecordPut<int16_t>(c, dict::StatFamCli::Annee.offset, static_cast<int16_t>(today.GetYear()));
+        RecordPut<double>(c, dict::StatFamCli::TaxeHTCAMois.At(today.GetMonth() - 1), row.turnover);
+        ASSERT_GE(chiffres.Insert(), 0);
+      }
+    }
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(statfam::DescOf(statfam::Kind::clients).title))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandStatFamCli); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintStatFam*>(dialog);
+                   ASSERT_TRUE(impression);
+                   COptionStatClassement* page = impression->GetGeneralPage();
+                   user.Tab(impression->GetSheet(), u"Général"_qs);
+                   user.Choose(page->GetMonthCombo(), page->GetMonthCombo()->itemText(EComboDefaultMonth::kDouzeMois));
+                   // On the radio's mark, where a person clicks it.
+                   QRadioButton* byTurnover = page->Choice(COptionStatClassement::IDC_TURNOVER);
+                   QStyleOptionButton option;
+                   option.initFrom(byTurnover);
+                   ASSERT_TRUE(e2e::ClickAt(
+                       byTurnover,
+                       byTurnover->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, byTurnover).center()));
+                   ASSERT_TRUE(e2e::WaitFor([&] { return page->GetCountEdit()->isEnabled(); }, 3000));
+                   user.Key(page->GetCountEdit(), Qt::Key_A, Qt::ControlModifier);
+                   user.Type(page->GetCountEdit(), u"1"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Statistiques familles de clients du"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Famille Grande"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Famille Petite"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
+  });
+}
+
+// The comparative statistics of the customers as a person asks them: the
+// command of "Statisti&ques", the lower bound of the total typed on the
+// periods' page, then the PDF from the output button's menu: of two
+// customers with invoices this month, only the one whose total reaches the
+// bound is printed, with the grand total.
+TEST(WindowWalk, TheComparativeStatisticsKeepTheTotalsWithinTheBoundsByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-comp-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDate today;
+      today.Today();
+      EDataTable clients(dict::Client::kTableId, nullptr), pieces(dict::Piece::kTableId, nullptr),
+          lignes(dict::Ligne::kTableId, nullptr);
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      const struct {
+        const char* code;
+        const char* name;
+        int32_t number;
+        double amount;
+      } rows[] = {{"WCGRA", "Grossiste Comparé", 90001, 5000}, {"WCPET", "Petit Comparé", 90002, 50}};
+      for (const auto& row : rows) {
+        clients.InitBuffer();
+        auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+        RecordPutText(c, dict::Client::Code.offset, dict::Client::Code.width, row.code);
+        RecordPutText(c, dict::Client::Nom.offset, dict::Client::Nom.width, row.name);
+        ASSERT_GE(clients.Insert(), 0);
+        pieces.InitBuffer();
+        auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+        p[dict::Piece::TypePiece.offset] = TypePiece::kFacture;
+        RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, row.number);
+        RecordPut<EDate>(p, dict::Piece::DatePiece.offset, today);
+        RecordPutText(p, dict::Piece::CodeTiers.offset, dict::Piece::CodeTiers.width, row.code);
+        if (societe) std::memcpy(p + dict::Piece::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Piece::CodeDevise.width);
+        ASSERT_GE(pieces.Insert(), 0);
+        lignes.InitBuffer();
+        auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+        l[dict::Ligne::TypePiece.offset] = TypePiece::kFacture;
+        RecordPut<int32_t>(l, dict::Ligne::NumPiece.offset, row.number);
+        RecordPut<double>(l, dict::Ligne::Position.offset, 1);
+        l[dict::Ligne::TypeLigne.offset] = 1;
+        RecordPutText(l, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, "WCART");
+        RecordPut<EDate>(l, dict::Ligne::DatePiece.offset, today);
+        RecordPutText(l, dict::Ligne::CodeTiers.offset, dict::Ligne::CodeTiers.width, row.code);
+        for (const DFieldLayout* f : {&dict::Ligne::Quantite, &dict::Ligne::QteCommandee}) RecordPut<double>(l, f->offset, 1);
+        for (const DFieldLayout* f : {&dict::Ligne::PxUnitHT, &dict::Ligne::PxNetHT, &dict::Ligne::MontantHTNet})
+          RecordPut<double>(l, f->offset, row.amount);
+        if (societe) std::memcpy(l + dict::Ligne::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Ligne::CodeDevise.width);
+        ASSERT_GE(lignes.Insert(), 0);
+      }
+    }
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(statcomp::DescOf(statcomp::Party::clients).title))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandStatComparatives); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintStatComparatives*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Périodes"_qs);
+                   QDoubleSpinBox* from = impression->GetPeriodsPage()->GetTurnoverFrom();
+                   user.Key(from, Qt::Key_A, Qt::ControlModifier);
+                   user.Type(from, u"1000"_qs);
+                   QDoubleSpinBox* to = impression->GetPeriodsPage()->GetTurnoverTo();
+                   user.Key(to, Qt::Key_A, Qt::ControlModifier);
+                   user.Type(to, u"999999"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Statistiques comparatives"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Grossiste Comparé"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Petit Comparé"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
   });
 }
 

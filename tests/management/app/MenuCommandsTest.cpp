@@ -251,9 +251,13 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 6);
-  EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
-  EXPECT_EQ(texts(statistics)[1], QStringLiteral("&Articles..."));
+  ASSERT_EQ(texts(statistics).size(), 14);
+  EXPECT_EQ(texts(statistics).mid(0, 11),
+            (QStringList{QStringLiteral("C&lients..."), QStringLiteral("&Articles..."), QStringLiteral("&Fournisseurs..."),
+                         QStringLiteral("-"), QString::fromUtf8("Familles d'articles..."),
+                         QStringLiteral("&Familles de Clients..."), QStringLiteral("Familles de Fournisseurs..."),
+                         QStringLiteral("-"), QStringLiteral("C&omparatives clients..."),
+                         QStringLiteral("Comparatives fournisseurs..."), QStringLiteral("-")}));
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));

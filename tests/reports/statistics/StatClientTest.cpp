@@ -32,7 +32,7 @@ QString U8(const char8_t* text) { return QString::fromUtf8(reinterpret_cast<cons
 
 const std::vector<report_bench::Section> kSections = {
     {0, {"Client.Code", "StatCli.TaxeHTCAPeriode", "StatCli.MargePeriode"}},
-    {1, {"StatCli.TaxeHTCAPeriode", "StatCli.MargePeriode"}},
+    {1, {"StatCli.TaxeHTCAPeriode", "StatCli.MargePeriode", "StatistiquesClient.DateFin"}},
 };
 
 class StatClient : public report_bench::DialogTest {
@@ -109,6 +109,7 @@ TEST_F(StatClient, ListingPrintsTheActiveCustomersAndTheirTotal) {
   ASSERT_EQ(run.Of(1).size(), 1u);
   EXPECT_EQ(run.Of(1)[0].Number("StatCli.TaxeHTCAPeriode"), 400);
   EXPECT_EQ(run.Of(1)[0].Number("StatCli.MargePeriode"), 25);
+  EXPECT_FALSE(run.Of(1)[0]["StatistiquesClient.DateFin"].empty()) << run.Text();
   // Turnover and margin on the customer's chart, on the total's too.
   EXPECT_EQ(m_series["Graphique Client"], 2u);
   EXPECT_EQ(m_series["Graphique Total"], 2u);
