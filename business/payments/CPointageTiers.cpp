@@ -152,7 +152,16 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
     CPaiement paiements;
     paiements.SetReadLinks(false);
     int32_t numero = 0;
-    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers)) {
+    const std::vector<long> parDate = PositionsPointage(paiements, 8, m_origine, m_tiers);
+    // Out of the way first: a new number never meets an old one on the
+    // unique key (same document and position).
+    for (long pos : parDate) {
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      RecordPut<int32_t>(p, P::kNumPaiement, -1 - NumeroPointage(p, P::kNumPaiement));
+      if (paiements.Update(pos) < 0) return echec();
+    }
+    for (long pos : parDate) {
       if (paiements.RePos(pos) < 0) continue;
       auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
       RecordPut<double>(p, P::kMontantAffecte, 0.0);

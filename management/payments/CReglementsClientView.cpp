@@ -25,6 +25,7 @@
 #include "business/parties/CFourn.h"
 #include "business/payments/CPointageTiers.h"
 #include "data/EAppServices.h"
+#include "data/GDataTable.h"
 #include "data/Rounding.h"
 #include "dict/Client.h"
 #include "dict/Fourn.h"
@@ -129,6 +130,12 @@ int CGridReglementsClientMsg::IsEditCol(uint32_t column) {
 
 void CGridReglementsClientMsg::BeforeInsertLine(const void* previous, const void* next) {
   m_vue.GetLignes().NouvelleLigne(Ligne(), static_cast<const uint8_t*>(previous), static_cast<const uint8_t*>(next));
+  // A supplier's payment takes the supplier's 16-bit value of position 943.
+  constexpr int kValeurFournisseur = 943, kValeurPaiement = 480;
+  const uint8_t* tiers = m_vue.GetBuffer();
+  if (m_vue.GetOrigine() == CAffectationPaiement::kFournisseur && tiers &&
+      m_vue.GetBufferSize() >= kValeurFournisseur + 2)
+    std::memcpy(Ligne() + kValeurPaiement, tiers + kValeurFournisseur, 2);
 }
 
 void CGridReglementsClientMsg::OnSetFocusLine(long, uint32_t) {
@@ -423,6 +430,8 @@ void CReglementsClientView::Construire() {
     m_actions.push_back(action);
   }
 }
+
+int CReglementsClientView::GetBufferSize() const { return GetTable() ? GetTable()->GetSizeBuffer() : 0; }
 
 QAction* CReglementsClientView::GetAction(int id) const {
   for (QAction* a : m_actions)

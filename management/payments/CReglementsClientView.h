@@ -144,6 +144,8 @@ class CReglementsClientView : public CFichiersView {
   bool IsFermeture() const { return m_fermeture; }
   uint8_t GetOrigine() const { return m_filtre.origine; }
   const Chaine& GetCle() const { return m_cle; }
+  // The size of the party's record the window holds.
+  int GetBufferSize() const;
   // The last message the window showed (empty: none since the last
   // command).
   const Chaine& GetDernierMessage() const { return m_dernierMessage; }

@@ -188,6 +188,20 @@ TEST_F(PointageTiers, AGlobalReleaseRenumbersAndRelinksOrChangesNothing) {
   EXPECT_EQ(Liens(), 2);  // the other party's and the new one
 }
 
+// Numbers against the date order: each takes the number of the other in
+// the release, which goes through all the same.
+TEST_F(PointageTiers, AGlobalReleaseSwapsNumbersThatGoAgainstTheDates) {
+  const long tard = Paiement(30, EDate(2026, 12, 31), 1);
+  const long tot = Paiement(20, EDate(2026, 1, 1), 2);
+  EWistral::SetCurrentUser(Chaine("U1"), {5740, CPointageTiers::kDroitDepointageGlobal});
+  const auto r = pointage.DepointageGlobal();
+  ASSERT_TRUE(r.ok) << r.message.GetString();
+  std::map<long, std::vector<double>> parPosition;
+  for (const auto& p : Paiements()) parPosition[static_cast<long>(p[0])] = p;
+  EXPECT_EQ(parPosition[tot][1], 1);
+  EXPECT_EQ(parPosition[tard][1], 2);
+}
+
 // The balance from the payments and due dates that are not ignored.
 TEST_F(PointageTiers, TheBalanceIsRecomputedWithoutIgnoredLines) {
   Echeance(1, 1, 100);
