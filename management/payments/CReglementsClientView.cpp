@@ -40,6 +40,8 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
+#include "reports/payments/PrintEcheancier.h"
+#include "reports/payments/PrintPaiements.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -76,7 +78,11 @@ const CommandeReglementsVue kCommandesReglementsVue[] = {
     {CReglementsClientView::ID_IGNORER_PERIODE, "Ignorer pour une période", 1, false},
     {CReglementsClientView::ID_RETABLIR_PERIODE, "&Rétablir pour une période...", 1, false},
     {CReglementsClientView::ID_RECALCUL_SOC, "&Recalcul du SOC", 3, false},
+    {CReglementsClientView::ID_IMPRIMER_PAIEMENTS, "&Paiements...", 4, true},
+    {CReglementsClientView::ID_IMPRIMER_ECHEANCIER, "&Echéancier...", 4, true},
     {CReglementsClientView::ID_PROPRIETES, "&Propriétés", 0, true},
+    {CReglementsClientView::ID_PAIEMENTS_SEULS, "", -1, true},
+    {CReglementsClientView::ID_ECHEANCIER_SEUL, "", -1, true},
     {CReglementsClientView::ID_TRANSFERT_COMPTA, "", -1, true},
     {CReglementsClientView::ID_COPIER_AFFECTES, "", -1, true},
 };
@@ -758,6 +764,10 @@ bool CReglementsClientView::IsCommandeActive(int id) const {
     case ID_IGNORER_PERIODE:
     case ID_RETABLIR_PERIODE:
     case ID_RECALCUL_SOC: return tiers && !fournisseur;
+    case ID_IMPRIMER_PAIEMENTS:
+    case ID_IMPRIMER_ECHEANCIER:
+    case ID_PAIEMENTS_SEULS:
+    case ID_ECHEANCIER_SEUL:
     case ID_DEBLOQUER_REMISE:
     case ID_DEPOINTAGE:
     case ID_TRANSFERT_COMPTA:
@@ -772,8 +782,14 @@ QMenu* CReglementsClientView::CreerMenu() {
   // The internal commands' menu for the users with that right.
   const bool interne = !fournisseur && EWistral::HasRight(CAffectPaiementDlg::kDroitInterne);
   QMenu* maintenance = nullptr;
+  QMenu* imprimer = nullptr;
   for (const CommandeReglementsVue& c : kCommandesReglementsVue) {
     if (c.menu < 0) continue;
+    if (c.menu == 4) {
+      if (!imprimer) imprimer = menu->addMenu(ToQString(Chaine("&Imprimer")));
+      if (QAction* action = GetAction(c.id)) imprimer->addAction(action);
+      continue;
+    }
     const bool dansMaintenance = c.menu == 3 || c.menu == (interne ? 1 : 2);
     if (c.menu != 0 && !dansMaintenance) continue;
     QAction* action = GetAction(c.id);
@@ -940,6 +956,25 @@ void CReglementsClientView::OnCommande(int id) {
       const int ligne = m_grid.GetFocusRow();
       Rafraichir(false);
       if (ligne >= 0 && ligne < m_grid.GetNbRows()) m_grid.SetFocus(ligne, m_grid.GetFocusCol());
+      return;
+    }
+    case ID_IMPRIMER_PAIEMENTS:
+    case ID_IMPRIMER_ECHEANCIER:
+    case ID_PAIEMENTS_SEULS:
+    case ID_ECHEANCIER_SEUL: {
+      // The reports of this party alone; the first two write the line first.
+      if (id == ID_IMPRIMER_PAIEMENTS || id == ID_IMPRIMER_ECHEANCIER) SauverLigne();
+      const std::vector<int32_t> tiers{static_cast<int32_t>(m_tiersVerrouille)};
+      if (id == ID_IMPRIMER_PAIEMENTS || id == ID_PAIEMENTS_SEULS) {
+        if (k)
+          PrintPaiementsFourn(tiers, false, this);
+        else
+          PrintPaiementsClients(tiers, this);
+      } else if (k) {
+        ImprimerEcheancierFournisseurs(tiers, this);
+      } else {
+        ImprimerEcheancierClients(tiers, this);
+      }
       return;
     }
     case ID_PROPRIETES: {

@@ -126,8 +126,16 @@ TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
   QTimer garde;
   payments_windows::Garder(garde);
   vue->GetGrid().GetMsg()->OnDblClick(0, 0);
-  // A payment difference's "Ecart" colour: red above 0.
+  // The difference below 0 drawn blue.
   EXPECT_TRUE(vue->GetTotal(CReglementsClientView::IDC_ECART)->styleSheet().contains(u"blue"_qs));
+  // The payments report of this customer: its dialog, cancelled.
+  QString titre;
+  payments_windows::Ensuite([&](QDialog* d) {
+    titre = d->windowTitle();
+    d->reject();
+  });
+  vue->OnCommande(CReglementsClientView::ID_IMPRIMER_PAIEMENTS);
+  EXPECT_FALSE(titre.isEmpty());
   vue->CloseFrame();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(ERegKey(Chaine("Règlements Clients"))["Filtre"].Get(0u), 5u);
