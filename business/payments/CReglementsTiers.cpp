@@ -58,37 +58,42 @@ uint8_t CPaiementRegl::TypeMode(const Chaine& code) {
 }
 
 bool CPaiementRegl::IsInFilter() {
-  const auto* p = static_cast<const uint8_t*>(GetBuffer());
+  return Passe(static_cast<const uint8_t*>(GetBuffer()), m_filtre, [this](const Chaine& code) { return TypeMode(code); });
+}
+
+bool CPaiementRegl::Passe(const uint8_t* p, const FiltreReglements* filtre,
+                          const std::function<uint8_t(const Chaine&)>& types) {
   int onglet = FiltreReglements::ongletTous;
-  if (m_filtre) {
+  if (filtre) {
     if (Reglements::Texte(p, dict::Paiement::CodeDevisePiece.offset, dict::Paiement::CodeDevisePiece.width) !=
-        m_filtre->devise)
+        filtre->devise)
       return false;
-    if (p[kOrigine] == 0 && m_filtre->periode) {
+    if (p[kOrigine] == 0 && filtre->periode) {
       const EDate date = RecordGet<EDate>(p, kDatePaiement);
-      if (date > m_filtre->au || date < m_filtre->du) return false;
+      if (date > filtre->au || date < filtre->du) return false;
     }
-    onglet = m_filtre->onglet;
+    onglet = filtre->onglet;
   }
   switch (onglet) {
     case FiltreReglements::ongletPointes: return RecordGet<int32_t>(p, kNumLettrage) != 0;
     case FiltreReglements::ongletNonPointes: return RecordGet<int32_t>(p, kNumLettrage) == 0;
     case FiltreReglements::ongletRemis: return p[kRemisEnBanque] != 0;
     case FiltreReglements::ongletADeposer:
-      if (m_filtre && TypeMode(Reglements::Texte(p, kCodeModeRegl, kTailleCodeModeRegl)) == kTypeEcart) return false;
+      if (filtre && types(Reglements::Texte(p, kCodeModeRegl, kTailleCodeModeRegl)) == kTypeEcart) return false;
       return p[kRemisEnBanque] == 0;
     default: return true;
   }
 }
 
-bool CEcheanceRegl::IsInFilter() {
-  if (!m_filtreRegl) return true;
-  const auto* e = static_cast<const uint8_t*>(GetBuffer());
+bool CEcheanceRegl::IsInFilter() { return Passe(static_cast<const uint8_t*>(GetBuffer()), m_filtreRegl); }
+
+bool CEcheanceRegl::Passe(const uint8_t* e, const FiltreReglements* filtre) {
+  if (!filtre) return true;
   const uint8_t origine = e[0];
   if (origine != 0 && origine != 2) return true;
   const bool vente = e[kTypePiece] >= 20;
   if (vente != (origine == 0)) return false;
-  return Reglements::Texte(e, kCodeDevisePiece, dict::GEcheance::CodeDevisePiece.width) == m_filtreRegl->devise;
+  return Reglements::Texte(e, kCodeDevisePiece, dict::GEcheance::CodeDevisePiece.width) == filtre->devise;
 }
 
 long CEcheanceRegl::Positionner() {
@@ -109,26 +114,43 @@ TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
   ECurrency echeances, echeancesPointees, paiements, paiementsPointes;
   FiltreReglements tous = filtre;
   tous.onglet = FiltreReglements::ongletTous;
-  CEcheanceRegl ech;
-  ech.SetReadLinks(false);
-  ech.SetFiltre(&tous);
-  for (long pos = ech.Positionner(); pos >= 0; pos = ech.GetNext()) {
-    t.aEcheances = true;
+  if (filtre.tiers.IsEmpty()) return t;
+  uint8_t prefixe[12];
+  PrefixeReglementsTiers(prefixe, filtre.origine, filtre.tiers);
+  // The stored records alone: the totals read none of the computed fields.
+  EDataTable ech(dict::GEcheance::kTableId, nullptr);
+  ech.SetKeyRange(kCleEcheanceTiers, prefixe, sizeof prefixe, nullptr, 0);
+  for (long pos = ech.GetFirst(kCleEcheanceTiers); pos >= 0; pos = ech.GetNext()) {
     const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
+    if (!CEcheanceRegl::Passe(e, &tous)) continue;
+    t.aEcheances = true;
     if (!ignores && e[dict::GEcheance::Ignore.offset] != 0) continue;
     const ECurrency montant(ArrondiReglementsTiers(RecordGet<double>(e, EcheanceRT::kMontant)));
     echeances += montant;
     if (RecordGet<int32_t>(e, EcheanceRT::kNumLettrage) != 0) echeancesPointees += montant;
   }
-  CPaiementRegl paiementsTable;
-  paiementsTable.SetReadLinks(false);
-  paiementsTable.SetFiltre(&tous);
-  paiementsTable.Appliquer();
+  EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
+  const int cle = tous.triDate && tous.periode ? kClePaiementDate : CPaiement::kCleNumero;
+  paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
+  std::map<std::string, uint8_t> types;
+  const auto type = [&types](const Chaine& code) -> uint8_t {
+    const std::string k(code.GetString());
+    if (const auto trouve = types.find(k); trouve != types.end()) return trouve->second;
+    CModeRegl modes;
+    modes.SetReadLinks(false);
+    char code0[CModeRegl::kTailleCode] = {};
+    std::strncpy(code0, k.c_str(), sizeof code0 - 1);
+    const uint8_t n = modes.GetEqual(0, code0, sizeof code0) >= 0
+                          ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature]
+                          : 0xFF;
+    return types[k] = n;
+  };
   CEchLink liens;
   liens.SetReadLinks(false);
   bool sansLien = false;
-  for (long pos = paiementsTable.GetFirst(); pos >= 0; pos = paiementsTable.GetNext()) {
+  for (long pos = paiementsTable.GetFirst(cle); pos >= 0; pos = paiementsTable.GetNext()) {
     const auto* p = static_cast<const uint8_t*>(paiementsTable.GetBuffer());
+    if (!CPaiementRegl::Passe(p, &tous, type)) continue;
     if (!ignores && p[PaiementRT::kRemboursement2] != 0) continue;
     const ECurrency montant(RecordGet<double>(p, PaiementRT::kMontant));
     paiements += montant;

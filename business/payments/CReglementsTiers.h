@@ -43,6 +43,9 @@ class CPaiementRegl : public CPaiement {
   // the party's allocation key for tabs 2 and 3.
   void Appliquer();
   bool IsInFilter() override;
+  // The filter's test of the payment record `p` (`types` gives a payment
+  // mode's type, 0xFF when unknown).
+  static bool Passe(const uint8_t* p, const FiltreReglements* filtre, const std::function<uint8_t(const Chaine&)>& types);
   // The writes of the window's grid.
   std::function<long(long position)> ecrire;
   std::function<bool(long position)> supprimer;
@@ -64,6 +67,7 @@ class CEcheanceRegl : public CGEcheance {
  public:
   void SetFiltre(const FiltreReglements* filtre) { m_filtreRegl = filtre; }
   bool IsInFilter() override;
+  static bool Passe(const uint8_t* e, const FiltreReglements* filtre);
   // The party's due dates (key 1 on its kind and code); the position of
   // the first, -1 when it has none.
   long Positionner();
