@@ -3,6 +3,8 @@
 // of a new payment that one due date matches, the refusals of a deletion,
 // and the customer or the remittance held on another station.
 #include "management/payments/CReglementsClientView.h"
+#include "management/payments/CRemiseBqView.h"
+#include "framework/wistral/EWistral.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,14 @@ TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
   vue->GetGrid().GetMsg()->OnDblClick(0, 0);
   // The difference below 0 drawn blue.
   EXPECT_TRUE(vue->GetTotal(CReglementsClientView::IDC_ECART)->styleSheet().contains(u"blue"_qs));
+  // While the window is open no bank remittance starts.
+  EWistral::SetCurrentUser(Chaine("U1"), {CRemiseBqView::ID_COMMANDE});
+  dossier.Messages().Clear();
+  EXPECT_FALSE(CRemiseBqView::Ouvrir(nullptr));
+  ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+  EXPECT_EQ(ToQString(dossier.Messages().Messages()[0].content),
+            u"Vous devez quitter la saisie ou la modification des règlements clients..."_qs);
+  EWistral::ResetCurrentUser();
   // The payments report of this customer: its dialog, cancelled.
   QString titre;
   payments_windows::Ensuite([&](QDialog* d) {
