@@ -76,7 +76,10 @@ const CommandeReglementsVue kCommandesReglementsVue[] = {
     {CReglementsClientView::ID_DEPOINTAGE, "&Dépointage global...", 3, true},
     {CReglementsClientView::ID_DEPOINTAGE_SELECTION, "Dépointage de la sélection...", 2, false},
     {CReglementsClientView::ID_IGNORER_PERIODE, "Ignorer pour une période", 1, false},
+    {CReglementsClientView::ID_IGNORER_LIGNE, "Ignorer la &ligne sélectionnée", 1, false},
     {CReglementsClientView::ID_RETABLIR_PERIODE, "&Rétablir pour une période...", 1, false},
+    {CReglementsClientView::ID_RETABLIR_LIGNE, "Rétablir la ligne &sélectionnée", 1, false},
+    {CReglementsClientView::ID_RETABLIR_TOUT, "&Rétablir tout", 1, false},
     {CReglementsClientView::ID_RECALCUL_SOC, "&Recalcul du SOC", 3, false},
     {CReglementsClientView::ID_IMPRIMER_PAIEMENTS, "&Paiements...", 4, true},
     {CReglementsClientView::ID_IMPRIMER_ECHEANCIER, "&Echéancier...", 4, true},
@@ -763,7 +766,10 @@ bool CReglementsClientView::IsCommandeActive(int id) const {
       return tiers && !fournisseur && const_cast<EGrid&>(m_grid).GetFocusLine() >= 0;
     case ID_IGNORER_PERIODE:
     case ID_RETABLIR_PERIODE:
+    case ID_RETABLIR_TOUT:
     case ID_RECALCUL_SOC: return tiers && !fournisseur;
+    case ID_IGNORER_LIGNE:
+    case ID_RETABLIR_LIGNE: return tiers && !fournisseur && const_cast<EGrid&>(m_grid).GetFocusLine() >= 0;
     case ID_IMPRIMER_PAIEMENTS:
     case ID_IMPRIMER_ECHEANCIER:
     case ID_PAIEMENTS_SEULS:
@@ -923,6 +929,18 @@ void CReglementsClientView::OnCommande(int id) {
       Rafraichir(true);
       return;
     }
+    case ID_IGNORER_LIGNE:
+    case ID_RETABLIR_LIGNE: {
+      SauverLigne();
+      const long position = PaiementCourant();
+      if (position < 0) return;
+      Appliquer(CPointageTiers(m_genre.origine, m_filtre.tiers).IgnorerLigne(position, id == ID_IGNORER_LIGNE), true);
+      return;
+    }
+    case ID_RETABLIR_TOUT:
+      SauverLigne();
+      Appliquer(CPointageTiers(m_genre.origine, m_filtre.tiers).RetablirTout(), true);
+      return;
     case ID_RECALCUL_SOC:
       SauverLigne();
       Appliquer(CPointageTiers(m_genre.origine, m_filtre.tiers).RecalculSOC(), true);

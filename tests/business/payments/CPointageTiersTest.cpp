@@ -217,6 +217,43 @@ TEST_F(PointageTiers, TheBalanceIsRecomputedWithoutIgnoredLines) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(c, CClient::kEncours), 70);
 }
 
+// A payment ignored with the due dates it settles leaves the balance; then
+// "&Rétablir tout" gives every record back as it was.
+TEST_F(PointageTiers, IgnoringALineThenRestoringAllGivesEverythingBack) {
+  const long e1 = Echeance(1, 1, 100);
+  const long p1 = Paiement(100, EDate(2026, 12, 31), 1);
+  ASSERT_TRUE(pointage.ToutPointer().ok);
+  const long e2 = Echeance(2, 1, 50);
+  Paiement(30, EDate(2027, 1, 1), 2);
+  const auto avantPaiements = Paiements();
+  const auto avantEcheances = Echeances();
+  const auto ignore = [](long pos, bool paiement) {
+    if (paiement) {
+      P paiements;
+      return paiements.RePos(pos) >= 0 ? static_cast<const uint8_t*>(paiements.GetBuffer())[P::kRemboursement2] : 9;
+    }
+    E ech;
+    return ech.RePos(pos) >= 0 ? static_cast<const uint8_t*>(ech.GetBuffer())[dict::GEcheance::Ignore.offset] : 9;
+  };
+  const auto r = pointage.IgnorerLigne(p1, true);
+  ASSERT_TRUE(r.ok) << r.message.GetString();
+  EXPECT_EQ(r.nombre, 2);
+  EXPECT_EQ(ignore(p1, true), 1);
+  EXPECT_EQ(ignore(e1, false), 1);
+  EXPECT_EQ(ignore(e2, false), 0);
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", CClient::kCodeSize), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 30);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kCAVentes), 50);
+  ASSERT_TRUE(pointage.RetablirTout().ok);
+  EXPECT_EQ(Paiements(), avantPaiements);
+  EXPECT_EQ(Echeances(), avantEcheances);
+  EXPECT_EQ(ignore(p1, true), 0);
+  EXPECT_EQ(ignore(e1, false), 0);
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", CClient::kCodeSize), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 130);
+}
+
 // "Tout dépointer" keeps a remitted payment, a transferred one and one tied
 // to an existing invoice allocated; once all was allocated at once, it
 // releases them too and opens every due date.
