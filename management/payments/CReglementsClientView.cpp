@@ -158,9 +158,9 @@ void CGridReglementsClientMsg::OnSetFocusLine(long, uint32_t) {
 
 const EStyle* CGridReglementsClientMsg::GetStyleInLineCol(long line, uint32_t column) {
   if (line < 0 || column == static_cast<uint32_t>(-1) || !m_grid) return nullptr;
-  // An ignored payment drawn grey.
+  // An ignored payment drawn grey (the buffer holds the line asked about).
   const auto* l = static_cast<const uint8_t*>(m_grid->GetBuffer());
-  if (m_grid->GetFocusLine() != line || l[PaiementRV::kRemboursement2] == 0) return nullptr;
+  if (l[PaiementRV::kRemboursement2] == 0) return nullptr;
   m_gris.SetBackColor(0xB4B4B4);
   return &m_gris;
 }

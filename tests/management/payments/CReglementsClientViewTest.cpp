@@ -306,6 +306,7 @@ TEST_F(ReglementsVue, TheSupplierWindowHasNoPeriodAndLacksTheCustomersCommands) 
   RecordPut<double>(p, CPaiement::kMontant, 30);
   RecordPut<double>(p, CPaiement::kMontantDevise, 30);
   RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2015, 3, 1));
+  p[CPaiement::kRemboursement2] = 1;  // ignored: drawn grey, counted for a supplier
   std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeDevise), "EUR");
   std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::CodeDevisePiece.offset), "EUR");
   paiements.InitNumeroPaiement(false);
@@ -327,8 +328,10 @@ TEST_F(ReglementsVue, TheSupplierWindowHasNoPeriodAndLacksTheCustomersCommands) 
     }
   EXPECT_TRUE(recalcul);
 
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiements, 30);
   EGrid& grille = vue->GetGrid();
   ASSERT_TRUE(grille.SetFocus(0, CLignesReglements::colMontant));
+  EXPECT_TRUE(grille.GetMsg()->GetStyleInLineCol(grille.GetFocusLine(), CLignesReglements::colMontant));
   auto* l = static_cast<uint8_t*>(grille.GetBuffer());
   RecordPut<double>(l, CPaiement::kMontantDevise, 35);
   grille.GetMsg()->OnModifyControl(CLignesReglements::colMontantDevise, 0);
