@@ -37,26 +37,6 @@ Chaine FormatAffPai(unsigned id, A... args) {
   return texte;
 }
 
-// Switches off the due dates' effect on their document's open total while
-// the object lives (ignoring a due date does not pay it).
-class SansMajPiecesAffPai {
- public:
-  SansMajPiecesAffPai() {
-    if (auto* app = EAppServices::Get()) {
-      m_avant = app->IsRecalculEnCours();
-      app->SetRecalculEnCours(true);
-    }
-  }
-  ~SansMajPiecesAffPai() {
-    if (auto* app = EAppServices::Get()) app->SetRecalculEnCours(m_avant);
-  }
-  SansMajPiecesAffPai(const SansMajPiecesAffPai&) = delete;
-  SansMajPiecesAffPai& operator=(const SansMajPiecesAffPai&) = delete;
-
- private:
-  bool m_avant = false;
-};
-
 }  // namespace
 
 // --- The list rules -------------------------------------------------------
@@ -716,7 +696,7 @@ CAffectationPaiement::Resultat CAffectationPaiement::Ignorer(const std::vector<l
   std::vector<long> cibles = positions;
   if (cibles.empty() && toutes) cibles = ListeGauche();
   if (cibles.empty()) return {};
-  SansMajPiecesAffPai sansPieces;
+  SansMajPieces sansPieces;
   CGEcheance ech;
   ech.SetReadLinks(false);
   return Commande([&]() -> Resultat {

@@ -152,7 +152,16 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
     CPaiement paiements;
     paiements.SetReadLinks(false);
     int32_t numero = 0;
-    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers)) {
+    const std::vector<long> parDate = PositionsPointage(paiements, 8, m_origine, m_tiers);
+    // Out of the way first: a new number never meets an old one on the
+    // unique key (same document and position).
+    for (long pos : parDate) {
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      RecordPut<int32_t>(p, P::kNumPaiement, -1 - NumeroPointage(p, P::kNumPaiement));
+      if (paiements.Update(pos) < 0) return echec();
+    }
+    for (long pos : parDate) {
       if (paiements.RePos(pos) < 0) continue;
       auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
       RecordPut<double>(p, P::kMontantAffecte, 0.0);
@@ -452,4 +461,85 @@ CPointageTiers::Resultat CPointageTiers::Recalculer() {
   du.Round(d);
   if (!MajTiers(solde.ToDouble(), du.ToDouble())) r.ok = false;
   return r;
+}
+
+CPointageTiers::Resultat CPointageTiers::IgnorerLigne(long position, bool ignorer) {
+  return Commande({}, [&]() -> Resultat {
+    Resultat r;
+    r.ok = false;
+    const uint8_t valeur = ignorer ? 1 : 0;
+    SansMajPieces sansPieces;
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    if (paiements.RePos(position) < 0) return r;
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    if (p[P::kRemboursement2] != valeur) {
+      p[P::kRemboursement2] = valeur;
+      if (paiements.Update(position) < 0) return r;
+      ++r.nombre;
+    }
+    const std::vector<uint8_t> paiement(p, p + P::kTailleRecord);
+    const int32_t n = NumeroPointage(paiement.data(), P::kNumLettrage);
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    std::vector<long> echeances;
+    CEchLink liens;
+    liens.SetReadLinks(false);
+    for (long l = liens.GetFirstLienPaiement(paiement.data()); l >= 0; l = liens.GetNext()) {
+      const auto* lien = static_cast<const uint8_t*>(liens.GetBuffer());
+      uint8_t cle[E::kTailleCle0] = {TypeFacture()};
+      std::memcpy(cle + E::kPrefixePiece, lien + L::kPrefixePiece, 4);
+      std::memcpy(cle + E::kNumeroPiece, lien + L::kNumeroPiece, 4);
+      std::memcpy(cle + E::kNumEcheance, lien + L::kNumEcheance, 4);
+      std::memcpy(cle + E::kPosEcheance, lien + L::kPosEcheance, 8);
+      const long pos = ech.GetEqual(E::kCleDocument, cle, sizeof cle);
+      if (pos >= 0) echeances.push_back(pos);
+    }
+    if (echeances.empty() && n > 0)
+      for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers))
+        if (ech.RePos(pos) >= 0 && NumeroPointage(static_cast<const uint8_t*>(ech.GetBuffer()), E::kNumLettrage) == n)
+          echeances.push_back(pos);
+    for (long pos : echeances) {
+      if (ech.RePos(pos) < 0) return r;
+      auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+      if (e[dict::GEcheance::Ignore.offset] == valeur) continue;
+      e[dict::GEcheance::Ignore.offset] = valeur;
+      if (ech.Update(pos) < 0) return r;
+      ++r.nombre;
+    }
+    const Resultat solde = Recalculer();
+    r.ok = solde.ok;
+    return r;
+  });
+}
+
+CPointageTiers::Resultat CPointageTiers::RetablirTout() {
+  return Commande({}, [&]() -> Resultat {
+    Resultat r;
+    r.ok = false;
+    SansMajPieces sansPieces;
+    CPaiement paiements;
+    paiements.SetReadLinks(false);
+    for (long pos : PositionsPointage(paiements, P::kCleNumero, m_origine, m_tiers)) {
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      if (p[P::kRemboursement2] == 0) continue;
+      p[P::kRemboursement2] = 0;
+      if (paiements.Update(pos) < 0) return r;
+      ++r.nombre;
+    }
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    for (long pos : PositionsPointage(ech, 1, m_origine, m_tiers)) {
+      if (ech.RePos(pos) < 0) continue;
+      auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+      if (e[dict::GEcheance::Ignore.offset] == 0) continue;
+      e[dict::GEcheance::Ignore.offset] = 0;
+      if (ech.Update(pos) < 0) return r;
+      ++r.nombre;
+    }
+    const Resultat solde = Recalculer();
+    r.ok = solde.ok;
+    return r;
+  });
 }

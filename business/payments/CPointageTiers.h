@@ -49,6 +49,13 @@ class CPointageTiers {
   // are not 0: every allocated payment's allocated amounts become its
   // amounts.
   Resultat CopierMontantsAffectes();
+  // "Ignorer la &ligne sélectionnée" (`ignorer`) and "Rétablir la ligne
+  // &sélectionnée": the payment at `position` and the due dates it settles
+  // (by its links, else by its allocation number) take the flag; then the
+  // balance rebuilt. "&Rétablir tout": every payment and due date of the
+  // party restored, then the balance rebuilt.
+  Resultat IgnorerLigne(long position, bool ignorer);
+  Resultat RetablirTout();
 
  private:
   // One payment released (read at `position` of `paiements`): its

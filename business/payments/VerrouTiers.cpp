@@ -6,6 +6,7 @@
 
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
+#include "data/EAppServices.h"
 
 VerrouTiers::VerrouTiers(bool fournisseur, const Chaine& code) : m_code(code) {
   if (fournisseur)
@@ -33,4 +34,15 @@ bool VerrouTiers::Prendre(int attenteMs) {
     if (std::chrono::steady_clock::now() >= fin) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+SansMajPieces::SansMajPieces() {
+  if (auto* app = EAppServices::Get()) {
+    m_avant = app->IsRecalculEnCours();
+    app->SetRecalculEnCours(true);
+  }
+}
+
+SansMajPieces::~SansMajPieces() {
+  if (auto* app = EAppServices::Get()) app->SetRecalculEnCours(m_avant);
 }

@@ -24,3 +24,16 @@ class VerrouTiers {
   Chaine m_code;
   long m_position = -1;
 };
+
+// Switches off the due dates' effect on their document's open total while
+// the object lives (ignoring a due date does not pay it).
+class SansMajPieces {
+ public:
+  SansMajPieces();
+  ~SansMajPieces();
+  SansMajPieces(const SansMajPieces&) = delete;
+  SansMajPieces& operator=(const SansMajPieces&) = delete;
+
+ private:
+  bool m_avant = false;
+};

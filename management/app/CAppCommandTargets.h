@@ -84,6 +84,9 @@ struct CAppCommandTargets {
   // have no such page: the customers' and suppliers' payments and the
   // customer relation then stay disabled.
   std::function<void(CTralonApp& app, uint32_t table, int page)> partiesPage;
+  // Whether the lists have page `page` (unset: every page that partiesPage
+  // serves); a page they lack keeps its menu entry disabled.
+  std::function<bool(int page)> hasPartiesPage;
   // The document printing: the document at `position` of the document
   // table with its kind's print model, as a PDF file at `path`; false when
   // nothing was written.

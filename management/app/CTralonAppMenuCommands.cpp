@@ -257,7 +257,9 @@ bool CTralonApp::HasMenuCommand(int id) const {
     case Kind::htmlDashboard: return static_cast<bool>(targets.htmlDashboard);
     case Kind::journal:
     case Kind::discountsJournal: return static_cast<bool>(targets.journal);
-    case Kind::payments: return !m_frontOffice && targets.partiesPage;
+    case Kind::payments:
+      return !m_frontOffice && targets.partiesPage &&
+             (!targets.hasPartiesPage || targets.hasPartiesPage(command->type == 2 ? kRelationsPage : kPaymentsPage));
     case Kind::setupPrinters:
     case Kind::about:
     case Kind::launchRegister: return true;

@@ -21,6 +21,8 @@
 #include "management/letters/CDlgLettreTypeClient.h"
 #include "management/letters/CGenererHtmlDlg.h"
 #include "dict/Article.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "dict/NaturesOffres.h"
 #include "management/editor/COuvrirPiecesView.h"
 #include "management/editor/CArticlesRecus.h"
@@ -36,6 +38,7 @@
 #include "management/declarations/CDEBView.h"
 #include "management/payments/CRemiseBqView.h"
 #include "management/payments/CRemiseVirementView.h"
+#include "management/payments/CReglementsClientView.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
@@ -420,6 +423,23 @@ void InstallDocumentWindows(CTralonApp& app) {
     HandOver(a);
     CMainFrame* frame = a.GetMainFrame();
     CRemiseBqView::Ouvrir(frame ? frame->GetMdiArea() : nullptr, a.GetMainWnd());
+  };
+  // The payments of the customer or supplier chosen in its list: the
+  // lists' command 6268 opens their window; the menu entries hand the
+  // command to the list they open.
+  CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdSaisieReglements, dict::Client::kTableId,
+                                          [] { return new CReglementsClientView; });
+  CBrowseViewTralon::RegisterConsultation(CBrowseViewTralon::cmdSaisieReglements, dict::Fourn::kTableId,
+                                          [] { return new CReglementsFournView; });
+  targets.hasPartiesPage = [](int page) { return page == CBrowseViewTralon::cmdSaisieReglements; };
+  targets.partiesPage = [](CTralonApp& a, uint32_t table, int page) {
+    CMainFrame* frame = a.GetMainFrame();
+    if (!frame || page != CBrowseViewTralon::cmdSaisieReglements) return;
+    for (QMdiSubWindow* fenetre : frame->GetMdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder))
+      if (auto* liste = dynamic_cast<CBrowseViewTralon*>(fenetre->widget()); liste && liste->GetTableId() == table) {
+        liste->OnGridCommand(page);
+        return;
+      }
   };
   targets.disbursements = [](CTralonApp& a) {
     HandOver(a);

@@ -148,6 +148,27 @@ inline constexpr KnownFinding kKnownFindingsToMend[] = {
      u"CGridCtrl#ctl27207: column 155 \"Depots\""},
     {u"register", kCutShort, u"touche Recherche article [CBrowseDlgCaisse \"Articles\"]",
      u"CGridCtrl#ctl27207: column 287 \"Stocks depots\""},
+    // The customers' list again, as the payments entry of "Ventes" opens it.
+    {u"window", kBrokenText, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207 cell"},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 1 \"Nom\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 36 \"BIC 0\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 37 \"IBAN 0\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 42 \"BIC 1\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 43 \"IBAN 1\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 46 \"BIC 2\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 47 \"IBAN 2\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 50 \"BIC 3\""},
+    {u"window", kCutShort, u"Ventes > Règlements Clients [CBrowseViewTralon \"Clients\"]",
+     u"CGridCtrl#ctl27207: column 51 \"IBAN 3\""},
 };
 
 }  // namespace walk

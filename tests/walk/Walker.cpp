@@ -199,6 +199,12 @@ void Walker::InsertFrom(QMdiSubWindow* list, const QString& path) {
     return;
   }
   QMdiArea* area = m_frame.GetMdiArea();
+  // A window the same command opened over the list (the payments of its
+  // customer) leaves it behind: brought forward first, as a person does.
+  if (area->activeSubWindow() != list) {
+    area->setActiveSubWindow(list);
+    e2e::Settle();
+  }
   const QList<QMdiSubWindow*> before = area->subWindowList();
   m_way = path + u" > Insertion"_qs;
   // The grid takes the focus from a click on its first row (or on its

@@ -54,6 +54,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CModeRegl.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -119,6 +121,7 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
+#include "management/payments/CReglementsClientView.h"
 #include "dict/FamCli.h"
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CChangerDateFactPerDlg.h"
@@ -462,6 +465,50 @@ void HistoriqueFournisseur(CMainFrame& frame) {
   ASSERT_TRUE(document && document->FindView<CHistoriqueFourn>());
 }
 
+// The payments window of a customer (or a supplier) with one payment, as
+// the list's command "&Règlements" opens it.
+void ReglementsDeLaPromenade(CMainFrame& frame, bool fournisseur) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::unique_ptr<GDataTable> tiers;
+  if (fournisseur)
+    tiers = std::make_unique<CFourn>();
+  else
+    tiers = std::make_unique<CClient>();
+  const uint32_t table = fournisseur ? dict::Fourn::kTableId : dict::Client::kTableId;
+  char code[11] = "WALKR";
+  long position = tiers->GetEqual(0, code, sizeof code);
+  if (position < 0) {
+    tiers->InitBuffer();
+    auto* t = static_cast<uint8_t*>(tiers->GetBuffer());
+    RecordPutText(t, fournisseur ? dict::Fourn::Code.offset : dict::Client::Code.offset, 11, code);
+    RecordPutText(t, fournisseur ? dict::Fourn::Nom.offset : dict::Client::Nom.offset, 30, "Règlements de la visite");
+    position = tiers->Insert();
+    ASSERT_GE(position, 0);
+    CPaiement paiements;
+    paiements.InitBuffer();
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeTiers), code);
+    p[CPaiement::kOrigine] = fournisseur ? CPaiement::origineAchat : CPaiement::origineVente;
+    RecordPut<double>(p, CPaiement::kMontant, 125.5);
+    RecordPut<double>(p, CPaiement::kMontantDevise, 125.5);
+    const Chaine devise = Reglements::DeviseSociete();
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeDevise), devise.GetString());
+    std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::CodeDevisePiece.offset), devise.GetString());
+    paiements.InitNumeroPaiement(false);
+    ASSERT_GE(paiements.Insert(), 0);
+  }
+  static CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, frame.GetMdiArea(),
+                                     [](uint32_t t) -> std::unique_ptr<GDataTable> {
+                                       if (t == dict::Fourn::kTableId) return std::make_unique<CFourn>();
+                                       return std::make_unique<CClient>();
+                                     },
+                                     CViewFactory());
+  CFichiersDoc* document =
+      fournisseur ? fiches.OpenFiche(table, [] { return new CReglementsFournView; }, position)
+                  : fiches.OpenFiche(table, [] { return new CReglementsClientView; }, position);
+  ASSERT_TRUE(document && document->FindView<CReglementsClientView>());
+}
+
 // A new sales representative's window from his list, on its departments
 // page, which the list's Insert does not show.
 void FicheRepresentant(CMainFrame& frame) {
@@ -505,6 +552,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"fournisseurs > fiche > divers"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageDivers); });
     walker.Step(u"fournisseurs > historique"_qs, [&frame] { HistoriqueFournisseur(frame); });
     walker.Step(u"commerciaux > fiche > région"_qs, [&frame] { FicheRepresentant(frame); });
+    walker.Step(u"clients > règlements"_qs, [&frame] { ReglementsDeLaPromenade(frame, false); });
+    walker.Step(u"fournisseurs > règlements"_qs, [&frame] { ReglementsDeLaPromenade(frame, true); });
     walker.Step(u"commerciaux > appliquer aux fiches clients"_qs, [] {
       auto* dialogue = new CModifFicheClient("", {}, {}, nullptr);
       dialogue->setAttribute(Qt::WA_DeleteOnClose);
@@ -2829,5 +2878,104 @@ TEST(WindowWalk, TheTillActivityReportsSayNothingToPrintByClicksAndKeys) {
       EXPECT_TRUE(message.contains(u"Il n'y a rien à imprimer"_qs)) << commande << " " << message.toStdString();
       EXPECT_EQ(user.ActiveWindow(), avant) << "no preview opened";
     }
+  });
+}
+
+// A customer's payment typed in its payments window by clicks and keys:
+// the question of the one due date of its amount answered Yes allocates
+// it; an amount typed into the next line and the window closed keeps it.
+TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/reglements-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PAY1");
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Payeur");
+    const long client = clients.Insert();
+    ASSERT_GE(client, 0);
+    CModeRegl modes;
+    modes.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ZCH");
+    RecordPutText(m, CModeRegl::kLibelle, dict::ModeRegl::Libelle.width, "Chèque de la visite");
+    m[CModeRegl::kNature] = 1;
+    ASSERT_GE(modes.Insert(), 0);
+    const Chaine devise = Reglements::DeviseSociete();
+    CGEcheance ech;
+    ech.InitBuffer();
+    auto* e = static_cast<uint8_t*>(ech.GetBuffer());
+    e[CGEcheance::kTypePiece] = TypePiece::kFacture;
+    e[CGEcheance::kPrefixePiece] = 'F';
+    RecordPut<int32_t>(e, CGEcheance::kNumeroPiece, 1);
+    RecordPut<int32_t>(e, CGEcheance::kNumEcheance, 1);
+    RecordPut<double>(e, CGEcheance::kPosEcheance, 1.0);
+    RecordPutText(e, CGEcheance::kCodeTiers, CGEcheance::kTailleCodeTiers, "PAY1");
+    EDate aujourdhui;
+    aujourdhui.Today();
+    RecordPut<EDate>(e, CGEcheance::kDatePiece, aujourdhui);
+    RecordPut<EDate>(e, CGEcheance::kDateEcheance, aujourdhui);
+    RecordPut<double>(e, CGEcheance::kMontant, 80);
+    RecordPut<double>(e, CGEcheance::kMontantDevise, 80);
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDeviseEcheance), devise.GetString());
+    std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), devise.GetString());
+    const long echeance = ech.Insert();
+    ASSERT_GE(echeance, 0);
+    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
+                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
+                                CViewFactory());
+    CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client);
+    ASSERT_TRUE(document);
+    auto* vue = document->FindView<CReglementsClientView>();
+    ASSERT_TRUE(vue);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().aEcheances; }, 3000));
+    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    ASSERT_TRUE(grille);
+    const auto colonne = [&](uint32_t id) {
+      for (int place = 0; place < vue->GetGrid().GetNbCols(); ++place)
+        if (vue->GetGrid().GetColId(place) == id) return place;
+      return -1;
+    };
+    const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
+    ASSERT_GE(mode, 0);
+    ASSERT_GE(montant, 0);
+    const auto ligne = [&](const QString& somme) {
+      const int row = grille->model()->rowCount() - 1;
+      user.TypeInCell(grille, row, mode, u"ZCH"_qs);
+      user.TypeInCell(grille, row, montant, somme);
+    };
+    ligne(u"80"_qs);
+    // Down writes the line: the due date of that amount is offered.
+    QString question;
+    user.Modals([&] { user.Key(grille, Qt::Key_Down); },
+                {[&](QWidget* box) {
+                  question = e2e::MessageText(box);
+                  user.Answer(box, QMessageBox::Yes);
+                }});
+    EXPECT_TRUE(question.contains(u"pièce N° F"_qs)) << question.toStdString();
+    CGEcheance relue;
+    ASSERT_GE(relue.RePos(echeance), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(relue.GetBuffer()), CGEcheance::kMontantRegle), 80);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().paiementsPointes == 80; }, 3000));
+    ligne(u"15"_qs);
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(vue->parentWidget());
+    ASSERT_TRUE(fenetre);
+    user.Close(fenetre);
+    CPaiement paiements;
+    double total = 0;
+    int nombre = 0;
+    for (long pos = paiements.GetFirst(CPaiement::kCleNumero); pos >= 0; pos = paiements.GetNext()) {
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (std::string(reinterpret_cast<const char*>(p + CPaiement::kCodeTiers)) != "PAY1") continue;
+      total += RecordGet<double>(p, CPaiement::kMontant);
+      ++nombre;
+    }
+    EXPECT_EQ(nombre, 2);
+    EXPECT_DOUBLE_EQ(total, 95);
+    ASSERT_GE(clients.RePos(client), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 95);
+    fiches.CloseAllDocuments(true);
   });
 }

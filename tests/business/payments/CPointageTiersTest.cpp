@@ -188,6 +188,20 @@ TEST_F(PointageTiers, AGlobalReleaseRenumbersAndRelinksOrChangesNothing) {
   EXPECT_EQ(Liens(), 2);  // the other party's and the new one
 }
 
+// Numbers against the date order: each takes the number of the other in
+// the release, which goes through all the same.
+TEST_F(PointageTiers, AGlobalReleaseSwapsNumbersThatGoAgainstTheDates) {
+  const long tard = Paiement(30, EDate(2026, 12, 31), 1);
+  const long tot = Paiement(20, EDate(2026, 1, 1), 2);
+  EWistral::SetCurrentUser(Chaine("U1"), {5740, CPointageTiers::kDroitDepointageGlobal});
+  const auto r = pointage.DepointageGlobal();
+  ASSERT_TRUE(r.ok) << r.message.GetString();
+  std::map<long, std::vector<double>> parPosition;
+  for (const auto& p : Paiements()) parPosition[static_cast<long>(p[0])] = p;
+  EXPECT_EQ(parPosition[tot][1], 1);
+  EXPECT_EQ(parPosition[tard][1], 2);
+}
+
 // The balance from the payments and due dates that are not ignored.
 TEST_F(PointageTiers, TheBalanceIsRecomputedWithoutIgnoredLines) {
   Echeance(1, 1, 100);
@@ -201,6 +215,43 @@ TEST_F(PointageTiers, TheBalanceIsRecomputedWithoutIgnoredLines) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(c, CClient::kSolde), 30);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c, CClient::kCAVentes), 100);
   EXPECT_DOUBLE_EQ(RecordGet<double>(c, CClient::kEncours), 70);
+}
+
+// A payment ignored with the due dates it settles leaves the balance; then
+// "&Rétablir tout" gives every record back as it was.
+TEST_F(PointageTiers, IgnoringALineThenRestoringAllGivesEverythingBack) {
+  const long e1 = Echeance(1, 1, 100);
+  const long p1 = Paiement(100, EDate(2026, 12, 31), 1);
+  ASSERT_TRUE(pointage.ToutPointer().ok);
+  const long e2 = Echeance(2, 1, 50);
+  Paiement(30, EDate(2027, 1, 1), 2);
+  const auto avantPaiements = Paiements();
+  const auto avantEcheances = Echeances();
+  const auto ignore = [](long pos, bool paiement) {
+    if (paiement) {
+      P paiements;
+      return paiements.RePos(pos) >= 0 ? static_cast<const uint8_t*>(paiements.GetBuffer())[P::kRemboursement2] : 9;
+    }
+    E ech;
+    return ech.RePos(pos) >= 0 ? static_cast<const uint8_t*>(ech.GetBuffer())[dict::GEcheance::Ignore.offset] : 9;
+  };
+  const auto r = pointage.IgnorerLigne(p1, true);
+  ASSERT_TRUE(r.ok) << r.message.GetString();
+  EXPECT_EQ(r.nombre, 2);
+  EXPECT_EQ(ignore(p1, true), 1);
+  EXPECT_EQ(ignore(e1, false), 1);
+  EXPECT_EQ(ignore(e2, false), 0);
+  CClient clients;
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", CClient::kCodeSize), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 30);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kCAVentes), 50);
+  ASSERT_TRUE(pointage.RetablirTout().ok);
+  EXPECT_EQ(Paiements(), avantPaiements);
+  EXPECT_EQ(Echeances(), avantEcheances);
+  EXPECT_EQ(ignore(p1, true), 0);
+  EXPECT_EQ(ignore(e1, false), 0);
+  ASSERT_GE(clients.GetEqual(0, "C1\0\0\0\0\0\0\0\0", CClient::kCodeSize), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 130);
 }
 
 // "Tout dépointer" keeps a remitted payment, a transferred one and one tied

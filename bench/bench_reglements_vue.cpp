@@ -1,0 +1,383 @@
+// The payments window of a customer, beside plain SQLite on the dossier's
+// own database, in alternated blocks of one process:
+// - its opening on a customer with N payments and N due dates (10,000 then
+//   20,000, to see the growth): the window made on the customer's record,
+//   its totals computed and its grid read, beside the same payments (key 3)
+//   and due dates (key 1) read and added up with plain SQL;
+// - one payment written through the window's line rules (the payment and
+//   the customer's balance in one transaction), beside the same record
+//   inserted and the balance updated with plain SQL in one transaction;
+// - "&Dépointage global..." on a customer with M payments allocated to M
+//   due dates by links (2,500 then 5,000), beside the same records
+//   rewritten with plain SQL in one transaction (the links deleted, the
+//   payments renumbered in date order and released, the due dates open
+//   again).
+// Each write block is rolled back after it. Prints each side's time and the
+// ratio with its spread. Argument: the rounds (5).
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/Alternate.h"
+#include "bench/BenchDossier.h"
+#include "bench/PlainSqlite.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CHistDev.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/CPaiement.h"
+#include "business/parties/CClient.h"
+#include "business/payments/CLignesReglements.h"
+#include "business/payments/CPointageTiers.h"
+#include "dict/Client.h"
+#include "dict/GEcheance.h"
+#include "dict/Paiement.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/wistral/EWistral.h"
+#include "management/payments/CReglementsClientView.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+namespace {
+
+namespace E = dict::GEcheance;
+namespace P = dict::Paiement;
+constexpr char kCodeBenchRegl[] = "C0000001";
+
+struct RempliBenchRegl {
+  long client = -1;
+  std::string devise;
+};
+
+// N payments and N due dates of the customer; with `lies` each payment is
+// allocated to its due date by a link and an allocation number.
+bool RemplirBenchRegl(int n, bool lies, RempliBenchRegl& r) {
+  char devise[CHistDev::kTailleCode] = {};
+  CHistDev::GetDeviseDossier(devise);
+  r.devise = devise;
+  CModeRegl modes;
+  modes.InitBuffer();
+  std::strcpy(static_cast<char*>(modes.GetBuffer()) + CModeRegl::kCode, "CHQ");
+  static_cast<uint8_t*>(modes.GetBuffer())[CModeRegl::kNature] = 1;
+  modes.Insert();
+  CClient clients;
+  clients.StartTransaction();
+  clients.InitBuffer();
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, kCodeBenchRegl);
+  r.client = clients.Insert();
+  if (r.client < 0) return false;
+  CGEcheance dues;
+  dues.SetReadLinks(false);
+  CPaiement paiements;
+  paiements.SetReadLinks(false);
+  CEchLink liens;
+  for (int d = 0; d < n; ++d) {
+    dues.InitBuffer();
+    auto* e = static_cast<uint8_t*>(dues.GetBuffer());
+    e[E::TypePiece.offset] = 23;
+    std::strcpy(reinterpret_cast<char*>(e + E::PrefixePiece.offset), "FA");
+    RecordPut<int32_t>(e, E::NumeroPiece.offset, d + 1);
+    RecordPut<int32_t>(e, E::NumEcheance.offset, 1);
+    RecordPut<double>(e, E::PosEcheance.offset, 1.0);
+    std::strcpy(reinterpret_cast<char*>(e + E::CodeTiers.offset), kCodeBenchRegl);
+    RecordPut<EDate>(e, E::DatePiece.offset, EDate(2024, 1, 1) + d % 700);
+    RecordPut<EDate>(e, E::DateEcheance.offset, EDate(2024, 1, 1) + d % 700);
+    RecordPut<double>(e, E::Montant.offset, 100);
+    RecordPut<double>(e, E::MontantDevise.offset, 100);
+    std::strcpy(reinterpret_cast<char*>(e + E::CodeDevise.offset), devise);
+    std::strcpy(reinterpret_cast<char*>(e + E::CodeDevisePiece.offset), devise);
+    if (lies) {
+      RecordPut<int32_t>(e, E::NumLettrage.offset, 10 + d);
+      RecordPut<double>(e, CGEcheance::kMontantRegle, 100);
+    }
+    if (dues.Insert() < 0) return false;
+    paiements.InitBuffer();
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeTiers), kCodeBenchRegl);
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeModeRegl), "CHQ");
+    RecordPut<int32_t>(p, CPaiement::kNumPaiement, d + 2);
+    RecordPut<double>(p, CPaiement::kPosPaiement, 1.0);
+    RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2024, 1, 1) + (n - d) % 700);
+    RecordPut<double>(p, CPaiement::kMontant, 100);
+    RecordPut<double>(p, CPaiement::kMontantDevise, 100);
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeDevise), devise);
+    std::strcpy(reinterpret_cast<char*>(p + P::CodeDevisePiece.offset), devise);
+    if (lies) {
+      RecordPut<int32_t>(p, CPaiement::kNumLettrage, 10 + d);
+      RecordPut<double>(p, CPaiement::kMontantAffecte, 100);
+    }
+    if (paiements.Insert() < 0) return false;
+    if (lies && liens.CreerLien(0, p, e, true) < 0) return false;
+  }
+  return clients.CloseTransaction();
+}
+
+// The prefix range of the customer on a key: kind 0 and its code.
+void BornesBenchRegl(uint8_t (&bas)[12], uint8_t (&haut)[12]) {
+  std::memset(bas, 0, sizeof bas);
+  std::strcpy(reinterpret_cast<char*>(bas + 1), kCodeBenchRegl);
+  std::memcpy(haut, bas, sizeof haut);
+  haut[11] = 1;
+}
+
+class PlainReglements {
+ public:
+  explicit PlainReglements(const std::string& path) {
+    sqlite3_open(path.c_str(), &m_db);
+    const std::string dues = CGEcheance().GetRubric()->GetName().GetString();
+    const std::string paiements = CPaiement().GetRubric()->GetName().GetString();
+    const std::string liens = CEchLink().GetRubric()->GetName().GetString();
+    const std::string clients = CClient().GetRubric()->GetName().GetString();
+    m_paiements = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3, pos").c_str());
+    m_parDate = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k8 >= ?1 AND k8 < ?2 ORDER BY k8, pos").c_str());
+    m_dues = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k1, pos").c_str());
+    m_paiementEcrit = PlainPrepare(m_db, ("UPDATE \"" + paiements + "\" SET rec = ?1 WHERE pos = ?2").c_str());
+    m_dueEcrite = PlainPrepare(m_db, ("UPDATE \"" + dues + "\" SET rec = ?1 WHERE pos = ?2").c_str());
+    m_liens = PlainPrepare(m_db, ("DELETE FROM \"" + liens + "\" WHERE k0 >= ?1 AND k0 < ?2").c_str());
+    m_nouveau = PlainPrepare(m_db, ("INSERT INTO \"" + paiements + "\"(rec, k3, k8) VALUES(?1, ?2, ?3)").c_str());
+    m_client = PlainPrepare(m_db, ("SELECT rec FROM \"" + clients + "\" WHERE pos = ?1").c_str());
+    m_clientEcrit = PlainPrepare(m_db, ("UPDATE \"" + clients + "\" SET rec = ?1 WHERE pos = ?2").c_str());
+  }
+  ~PlainReglements() {
+    for (sqlite3_stmt* s : {m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens, m_nouveau, m_client,
+                            m_clientEcrit})
+      sqlite3_finalize(s);
+    sqlite3_close(m_db);
+  }
+  bool IsReady() const {
+    return m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau && m_client &&
+           m_clientEcrit;
+  }
+  // The window's rows and totals: every payment and due date read.
+  double Lire() {
+    uint8_t bas[12], haut[12];
+    BornesBenchRegl(bas, haut);
+    double total = 0;
+    for (sqlite3_stmt* s : {m_paiements, m_dues}) {
+      sqlite3_bind_blob(s, 1, bas, sizeof bas, SQLITE_STATIC);
+      sqlite3_bind_blob(s, 2, haut, sizeof haut, SQLITE_STATIC);
+      std::vector<uint8_t> rec;
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        rec.assign(static_cast<const uint8_t*>(sqlite3_column_blob(s, 1)),
+                   static_cast<const uint8_t*>(sqlite3_column_blob(s, 1)) + sqlite3_column_bytes(s, 1));
+        total += RecordGet<double>(rec.data(), s == m_dues ? E::Montant.offset : CPaiement::kMontant);
+      }
+      sqlite3_reset(s);
+    }
+    return total;
+  }
+  // One payment inserted and the customer's balance, in one transaction
+  // rolled back by the caller.
+  void Ecrire(long client, const std::vector<uint8_t>& paiement) {
+    PlainExec(m_db, "BEGIN");
+    sqlite3_bind_blob(m_nouveau, 1, paiement.data(), CPaiement::kTailleRecord, SQLITE_STATIC);
+    sqlite3_bind_blob(m_nouveau, 2, paiement.data(), 24, SQLITE_STATIC);
+    sqlite3_bind_blob(m_nouveau, 3, paiement.data(), 16, SQLITE_STATIC);
+    sqlite3_step(m_nouveau);
+    sqlite3_reset(m_nouveau);
+    std::vector<uint8_t> c;
+    sqlite3_bind_int64(m_client, 1, client);
+    if (sqlite3_step(m_client) == SQLITE_ROW)
+      c.assign(static_cast<const uint8_t*>(sqlite3_column_blob(m_client, 0)),
+               static_cast<const uint8_t*>(sqlite3_column_blob(m_client, 0)) + sqlite3_column_bytes(m_client, 0));
+    sqlite3_reset(m_client);
+    if (c.size() >= static_cast<size_t>(CClient::kSolde + 8))
+      RecordPut<double>(c.data(), CClient::kSolde, RecordGet<double>(c.data(), CClient::kSolde) + 80);
+    sqlite3_bind_blob(m_clientEcrit, 1, c.data(), static_cast<int>(c.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(m_clientEcrit, 2, client);
+    sqlite3_step(m_clientEcrit);
+    sqlite3_reset(m_clientEcrit);
+  }
+  // The global release: links gone, payments renumbered in date order and
+  // released, due dates open again; rolled back by the caller.
+  long Depointer() {
+    uint8_t bas[12], haut[12];
+    BornesBenchRegl(bas, haut);
+    long ecrits = 0;
+    PlainExec(m_db, "BEGIN");
+    sqlite3_bind_blob(m_liens, 1, bas, sizeof bas, SQLITE_STATIC);
+    sqlite3_bind_blob(m_liens, 2, haut, sizeof haut, SQLITE_STATIC);
+    sqlite3_step(m_liens);
+    sqlite3_reset(m_liens);
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>> lignes;
+    const auto lire = [&](sqlite3_stmt* s) {
+      lignes.clear();
+      sqlite3_bind_blob(s, 1, bas, sizeof bas, SQLITE_STATIC);
+      sqlite3_bind_blob(s, 2, haut, sizeof haut, SQLITE_STATIC);
+      while (sqlite3_step(s) == SQLITE_ROW)
+        lignes.emplace_back(sqlite3_column_int64(s, 0),
+                            std::vector<uint8_t>(static_cast<const uint8_t*>(sqlite3_column_blob(s, 1)),
+                                                 static_cast<const uint8_t*>(sqlite3_column_blob(s, 1)) +
+                                                     sqlite3_column_bytes(s, 1)));
+      sqlite3_reset(s);
+    };
+    lire(m_parDate);
+    int32_t numero = 1;
+    for (auto& [pos, rec] : lignes) {
+      RecordPut<int32_t>(rec.data(), CPaiement::kNumPaiement, numero++);
+      RecordPut<int32_t>(rec.data(), CPaiement::kNumLettrage, 0);
+      RecordPut<double>(rec.data(), CPaiement::kMontantAffecte, 0);
+      RecordPut<double>(rec.data(), CPaiement::kMontantAffecteDevise, 0);
+      sqlite3_bind_blob(m_paiementEcrit, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(m_paiementEcrit, 2, pos);
+      sqlite3_step(m_paiementEcrit);
+      sqlite3_reset(m_paiementEcrit);
+      ++ecrits;
+    }
+    lire(m_dues);
+    for (auto& [pos, rec] : lignes) {
+      RecordPut<int32_t>(rec.data(), E::NumLettrage.offset, 0);
+      RecordPut<double>(rec.data(), CGEcheance::kMontantRegle, 0);
+      RecordPut<double>(rec.data(), CGEcheance::kMontantRegleDevise, 0);
+      sqlite3_bind_blob(m_dueEcrite, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(m_dueEcrite, 2, pos);
+      sqlite3_step(m_dueEcrite);
+      sqlite3_reset(m_dueEcrite);
+      ++ecrits;
+    }
+    return ecrits;
+  }
+  void Annuler() { PlainExec(m_db, "ROLLBACK"); }
+
+ private:
+  sqlite3* m_db = nullptr;
+  sqlite3_stmt *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr, *m_paiementEcrit = nullptr,
+               *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr, *m_client = nullptr,
+               *m_clientEcrit = nullptr;
+};
+
+bool MesurerVue(int n, int rounds) {
+  bench::CompanyDossier dossier("/tmp/bench-reglements-vue-XXXXXX");
+  RempliBenchRegl r;
+  if (!RemplirBenchRegl(n, false, r)) return false;
+  PlainReglements plain(dossier.folder + "/" + ESchema::kDatabaseFile);
+  if (!plain.IsReady()) {
+    std::fprintf(stderr, "the plain statements do not prepare\n");
+    return false;
+  }
+  {
+    // The window's period: every payment of the customer.
+    ERegKey cle(Chaine("Règlements Clients"));
+    cle["Date Début"].Set(Chaine("01/01/2020"));
+    cle["Date Fin"].Set(Chaine("31/12/2030"));
+  }
+  QMdiArea zone;
+  CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, &zone,
+                              [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
+                              CViewFactory());
+  int lignes = 0;
+  double paiements = 0;
+  const auto ouvrir = [&] {
+    CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
+    auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
+    if (vue) {
+      lignes = vue->GetGrid().GetNbRows();
+      paiements = vue->GetTotaux().paiements + vue->GetTotaux().echeances;
+    }
+    fiches.CloseAllDocuments(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  double total = 0;
+  const Alternated a = Alternate(rounds, 1, ouvrir, [&] { total = plain.Lire(); });
+  std::printf("%d payments and %d due dates: window totals %.2f (plain %.2f), %d grid rows\n", n, n, paiements, total,
+              lignes);
+  std::printf("open the window   %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
+              a.plain, a.ratio, a.low, a.high, rounds);
+
+  // One payment written: the line rules' transaction, then the plain one.
+  CLignesReglements regles(0, Chaine(kCodeBenchRegl), Chaine(r.devise.c_str()));
+  CPaiement modele;
+  modele.InitBuffer();
+  std::vector<uint8_t> ligne(static_cast<const uint8_t*>(modele.GetBuffer()),
+                             static_cast<const uint8_t*>(modele.GetBuffer()) + modele.GetSizeBuffer());
+  regles.NouvelleLigne(ligne.data(), nullptr, nullptr);
+  std::strcpy(reinterpret_cast<char*>(ligne.data() + CPaiement::kCodeModeRegl), "CHQ");
+  RecordPut<double>(ligne.data(), CPaiement::kMontant, 80);
+  RecordPut<double>(ligne.data(), CPaiement::kMontantDevise, 80);
+  CEchLink transaction;
+  bool ecrit = true;
+  bool cotePlain = false;
+  const Alternated w = Alternate(
+      rounds, 1,
+      [&] {
+        transaction.StartTransaction();
+        std::vector<uint8_t> l = ligne;
+        ecrit = regles.Ecrire(l.data(), -1, -1, false).ok && ecrit;
+      },
+      [&] {
+        cotePlain = true;
+        plain.Ecrire(r.client, ligne);
+      },
+      [&] {
+        if (cotePlain)
+          plain.Annuler();
+        else
+          transaction.AbortTransaction();
+        cotePlain = false;
+      });
+  std::printf("write one payment %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f), written %s\n", w.framework,
+              w.plain, w.ratio, w.low, w.high, ecrit ? "yes" : "NO");
+  return ecrit && lignes == n + 1 && paiements == total;
+}
+
+bool MesurerDepointage(int n, int rounds) {
+  bench::CompanyDossier dossier("/tmp/bench-depointage-XXXXXX");
+  RempliBenchRegl r;
+  if (!RemplirBenchRegl(n, true, r)) return false;
+  PlainReglements plain(dossier.folder + "/" + ESchema::kDatabaseFile);
+  if (!plain.IsReady()) return false;
+  EWistral::SetCurrentUser(Chaine("U1"), {5740, CPointageTiers::kDroitDepointageGlobal});
+  CEchLink transaction;
+  bool ok = true;
+  int nombre = 0;
+  long ecrits = 0;
+  bool cotePlain = false;
+  const Alternated a = Alternate(
+      rounds, 1,
+      [&] {
+        transaction.StartTransaction();
+        const auto res = CPointageTiers(0, Chaine(kCodeBenchRegl)).DepointageGlobal();
+        if (!res.ok) std::fprintf(stderr, "release refused: %s\n", res.message.GetString());
+        ok = res.ok && ok;
+        nombre = res.nombre;
+      },
+      [&] {
+        cotePlain = true;
+        ecrits = plain.Depointer();
+      },
+      [&] {
+        if (cotePlain)
+          plain.Annuler();
+        else
+          transaction.AbortTransaction();
+        cotePlain = false;
+      });
+  EWistral::ResetCurrentUser();
+  std::printf("%d payments allocated to %d due dates: released %s (%d records; plain %ld)\n", n, n, ok ? "yes" : "NO",
+              nombre, ecrits);
+  std::printf("global release    %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
+              a.plain, a.ratio, a.low, a.high, rounds);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+  bool ok = true;
+  for (int n : {10000, 20000}) ok = MesurerVue(n, rounds) && ok;
+  for (int n : {2500, 5000}) ok = MesurerDepointage(n, rounds) && ok;
+  return ok ? 0 : 1;
+}

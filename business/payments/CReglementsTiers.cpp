@@ -1,0 +1,171 @@
+#include "business/payments/CReglementsTiers.h"
+
+#include <cstring>
+
+#include "base/ECurrency.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CModeRegl.h"
+#include "business/documents/ReglementsCommon.h"
+#include "dict/GEcheance.h"
+#include "dict/Paiement.h"
+
+namespace {
+
+using PaiementRT = CPaiement;
+using EcheanceRT = CGEcheance;
+
+double ArrondiReglementsTiers(double montant) {
+  ECurrency c(montant);
+  c.Round(Reglements::Decimales());
+  return c.ToDouble();
+}
+
+void PrefixeReglementsTiers(uint8_t (&cle)[12], uint8_t origine, const Chaine& tiers) {
+  std::memset(cle, 0, sizeof cle);
+  cle[0] = origine;
+  std::strncpy(reinterpret_cast<char*>(cle + 1), tiers.GetString(), 10);
+}
+
+constexpr int kClePaiementDate = 8, kClePaiementLettrage = 2, kCleEcheanceTiers = 1;
+
+}  // namespace
+
+void CPaiementRegl::Appliquer() {
+  if (!m_filtre || m_filtre->onglet < 1 || m_filtre->onglet > 5) return;
+  uint8_t prefixe[12];
+  PrefixeReglementsTiers(prefixe, m_filtre->origine, m_filtre->tiers);
+  int cle = kCleNumero;
+  if (m_filtre->onglet == FiltreReglements::ongletPointes || m_filtre->onglet == FiltreReglements::ongletNonPointes)
+    cle = kClePaiementLettrage;
+  else if (m_filtre->triDate && m_filtre->periode)
+    cle = kClePaiementDate;
+  // The period itself is the filter's: it holds whatever the order.
+  SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
+}
+
+uint8_t CPaiementRegl::TypeMode(const Chaine& code) {
+  const std::string cle(code.GetString());
+  if (const auto trouve = m_types.find(cle); trouve != m_types.end()) return trouve->second;
+  CModeRegl modes;
+  modes.SetReadLinks(false);
+  char code0[CModeRegl::kTailleCode] = {};
+  std::strncpy(code0, cle.c_str(), sizeof code0 - 1);
+  const uint8_t type =
+      modes.GetEqual(0, code0, sizeof code0) >= 0 ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature] : 0xFF;
+  m_types[cle] = type;
+  return type;
+}
+
+bool CPaiementRegl::IsInFilter() {
+  return Passe(static_cast<const uint8_t*>(GetBuffer()), m_filtre, [this](const Chaine& code) { return TypeMode(code); });
+}
+
+bool CPaiementRegl::Passe(const uint8_t* p, const FiltreReglements* filtre,
+                          const std::function<uint8_t(const Chaine&)>& types) {
+  int onglet = FiltreReglements::ongletTous;
+  if (filtre) {
+    if (Reglements::Texte(p, dict::Paiement::CodeDevisePiece.offset, dict::Paiement::CodeDevisePiece.width) !=
+        filtre->devise)
+      return false;
+    if (p[kOrigine] == 0 && filtre->periode) {
+      const EDate date = RecordGet<EDate>(p, kDatePaiement);
+      if (date > filtre->au || date < filtre->du) return false;
+    }
+    onglet = filtre->onglet;
+  }
+  switch (onglet) {
+    case FiltreReglements::ongletPointes: return RecordGet<int32_t>(p, kNumLettrage) != 0;
+    case FiltreReglements::ongletNonPointes: return RecordGet<int32_t>(p, kNumLettrage) == 0;
+    case FiltreReglements::ongletRemis: return p[kRemisEnBanque] != 0;
+    case FiltreReglements::ongletADeposer:
+      if (filtre && types(Reglements::Texte(p, kCodeModeRegl, kTailleCodeModeRegl)) == kTypeEcart) return false;
+      return p[kRemisEnBanque] == 0;
+    default: return true;
+  }
+}
+
+bool CEcheanceRegl::IsInFilter() { return Passe(static_cast<const uint8_t*>(GetBuffer()), m_filtreRegl); }
+
+bool CEcheanceRegl::Passe(const uint8_t* e, const FiltreReglements* filtre) {
+  if (!filtre) return true;
+  const uint8_t origine = e[0];
+  if (origine != 0 && origine != 2) return true;
+  const bool vente = e[kTypePiece] >= 20;
+  if (vente != (origine == 0)) return false;
+  return Reglements::Texte(e, kCodeDevisePiece, dict::GEcheance::CodeDevisePiece.width) == filtre->devise;
+}
+
+long CEcheanceRegl::Positionner() {
+  if (!m_filtreRegl || m_filtreRegl->tiers.IsEmpty()) return -1;
+  uint8_t prefixe[12];
+  PrefixeReglementsTiers(prefixe, m_filtreRegl->origine, m_filtreRegl->tiers);
+  SetKeyRange(kCleEcheanceTiers, prefixe, sizeof prefixe, nullptr, 0);
+  return GetFirst(kCleEcheanceTiers);
+}
+
+bool TotauxReglements::PointerToutPossible() const {
+  return ArrondiReglementsTiers(echeances - echeancesPointees) != 0 && ArrondiReglementsTiers(paiements - echeances) == 0;
+}
+
+TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
+  TotauxReglements t;
+  const bool ignores = filtre.origine != 0;  // a supplier's ignored records count
+  ECurrency echeances, echeancesPointees, paiements, paiementsPointes;
+  FiltreReglements tous = filtre;
+  tous.onglet = FiltreReglements::ongletTous;
+  if (filtre.tiers.IsEmpty()) return t;
+  uint8_t prefixe[12];
+  PrefixeReglementsTiers(prefixe, filtre.origine, filtre.tiers);
+  // The stored records alone: the totals read none of the computed fields.
+  EDataTable ech(dict::GEcheance::kTableId, nullptr);
+  ech.SetKeyRange(kCleEcheanceTiers, prefixe, sizeof prefixe, nullptr, 0);
+  for (long pos = ech.GetFirst(kCleEcheanceTiers); pos >= 0; pos = ech.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
+    if (!CEcheanceRegl::Passe(e, &tous)) continue;
+    t.aEcheances = true;
+    if (!ignores && e[dict::GEcheance::Ignore.offset] != 0) continue;
+    const ECurrency montant(ArrondiReglementsTiers(RecordGet<double>(e, EcheanceRT::kMontant)));
+    echeances += montant;
+    if (RecordGet<int32_t>(e, EcheanceRT::kNumLettrage) != 0) echeancesPointees += montant;
+  }
+  EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
+  const int cle = tous.triDate && tous.periode ? kClePaiementDate : CPaiement::kCleNumero;
+  paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
+  std::map<std::string, uint8_t> types;
+  const auto type = [&types](const Chaine& code) -> uint8_t {
+    const std::string k(code.GetString());
+    if (const auto trouve = types.find(k); trouve != types.end()) return trouve->second;
+    CModeRegl modes;
+    modes.SetReadLinks(false);
+    char code0[CModeRegl::kTailleCode] = {};
+    std::strncpy(code0, k.c_str(), sizeof code0 - 1);
+    const uint8_t n = modes.GetEqual(0, code0, sizeof code0) >= 0
+                          ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature]
+                          : 0xFF;
+    return types[k] = n;
+  };
+  CEchLink liens;
+  liens.SetReadLinks(false);
+  bool sansLien = false;
+  for (long pos = paiementsTable.GetFirst(cle); pos >= 0; pos = paiementsTable.GetNext()) {
+    const auto* p = static_cast<const uint8_t*>(paiementsTable.GetBuffer());
+    if (!CPaiementRegl::Passe(p, &tous, type)) continue;
+    if (!ignores && p[PaiementRT::kRemboursement2] != 0) continue;
+    const ECurrency montant(RecordGet<double>(p, PaiementRT::kMontant));
+    paiements += montant;
+    if (RecordGet<int32_t>(p, PaiementRT::kNumLettrage) == 0) continue;
+    paiementsPointes += montant;
+    if (!sansLien && liens.GetFirstLienPaiement(p) < 0) sansLien = true;
+  }
+  const int d = Reglements::Decimales();
+  for (ECurrency* c : {&echeances, &echeancesPointees, &paiements, &paiementsPointes}) c->Round(d);
+  t.echeances = echeances.ToDouble();
+  t.echeancesPointees = echeancesPointees.ToDouble();
+  t.paiements = paiements.ToDouble();
+  t.paiementsPointes = paiementsPointes.ToDouble();
+  t.ecart = ArrondiReglementsTiers(t.echeances - t.paiements);
+  t.ecartPointe = ArrondiReglementsTiers(t.echeancesPointees - t.paiementsPointes);
+  t.globalementPointe = sansLien && t.ecart == 0 && t.ecartPointe == 0;
+  return t;
+}

@@ -1,0 +1,346 @@
+// The payments windows of a customer and of a supplier without a screen:
+// their tabs and period, their totals and what these allow, the question
+// of a new payment that one due date matches, the refusals of a deletion,
+// and the customer or the remittance held on another station.
+#include "management/payments/CReglementsClientView.h"
+#include "management/payments/CRemiseBqView.h"
+#include "framework/wistral/EWistral.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTabBar>
+#include <memory>
+
+#include "base/ELockFile.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CFourn.h"
+#include "business/payments/CReglementsTiers.h"
+#include "data/EAppServices.h"
+#include "dict/Paiement.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
+#include "framework/qt/QtText.h"
+#include "tests/business/company/OffscreenApp.h"
+#include "tests/management/payments/PaymentsWindowsFixture.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
+
+namespace {
+
+class ReglementsVue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OffscreenApp();
+    m_zone = std::make_unique<QMdiArea>();
+    ASSERT_TRUE(dossier.IsReady());
+    ModeRegl("CHQ", 1);
+    ModeRegl("ECA", CPaiementRegl::kTypeEcart);
+    ERegKey(Chaine("Règlements Clients")).Delete();
+    ERegKey(Chaine("Règlements Fourn.")).Delete();
+  }
+  static void ModeRegl(const char* code, uint8_t type) {
+    CModeRegl modes;
+    modes.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(m + CModeRegl::kCode), code);
+    m[CModeRegl::kNature] = type;
+    modes.Insert();
+  }
+  static long Client() {
+    CClient clients;
+    char code[CClient::kCodeSize] = "C1";
+    return clients.GetEqual(0, code, sizeof code);
+  }
+  // The window opened on customer C1 (or supplier F1), as its list opens it.
+  template <class Vue>
+  Vue* Ouvrir(uint32_t table, long position) {
+    m_fiches = std::make_unique<CFichiersDocTemplate>(
+        CFichiersDocTemplate::IDR_FICHES, m_zone.get(),
+        [](uint32_t t) -> std::unique_ptr<GDataTable> {
+          if (t == CFourn::kTableId) return std::make_unique<CFourn>();
+          return std::make_unique<CClient>();
+        },
+        CViewFactory());
+    CFichiersDoc* document = m_fiches->OpenFiche(table, [] { return new Vue; }, position);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    return document ? document->FindView<Vue>() : nullptr;
+  }
+  static void Modifier(long pos, const std::function<void(uint8_t*)>& changer) {
+    CPaiement paiements;
+    ASSERT_GE(paiements.RePos(pos), 0);
+    changer(static_cast<uint8_t*>(paiements.GetBuffer()));
+    ASSERT_GE(paiements.Update(pos), 0);
+  }
+  static int Lignes(CReglementsClientView& vue) {
+    // The grid's rows but its new line.
+    return vue.GetGrid().GetNbRows() - (vue.GetGrid().IsModeInsert() ? 1 : 0);
+  }
+
+  void TearDown() override {
+    m_fiches.reset();
+    m_zone.reset();
+  }
+
+  PaymentsWindowsDossier dossier;
+  std::unique_ptr<QMdiArea> m_zone;
+  std::unique_ptr<CFichiersDocTemplate> m_fiches;
+};
+
+// The period bounds the customer's payments whatever the tab and the
+// order; "A déposer en banque" hides a difference's payment; the settings'
+// tab out of range is the first; without due dates "&Echéances..." is off.
+TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
+  const long dedans = dossier.Paiement(50), dehors = dossier.Paiement(70), ecart = dossier.Paiement(0.5);
+  Modifier(dedans, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 31)); });
+  Modifier(dehors, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2027, 1, 1)); });
+  Modifier(ecart, [](uint8_t* p) {
+    RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 1));
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeModeRegl), "ECA");
+  });
+  {
+    ERegKey cle(Chaine("Règlements Clients"));
+    cle["Date Début"].Set(Chaine("01/12/2026"));
+    cle["Date Fin"].Set(Chaine("31/12/2026"));
+    cle["Filtre"].Set(7u);
+  }
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  EXPECT_EQ(vue->GetFiltre().onglet, 1);
+  EXPECT_EQ(vue->GetOnglets()->currentIndex(), 0);
+  EXPECT_EQ(vue->windowTitle(), u"Règlements : C1 - "_qs) << vue->windowTitle().toStdString();
+  EXPECT_EQ(Lignes(*vue), 2);  // the one of the new year is out
+  vue->OnCommande(CReglementsClientView::ID_TRI_DATE);
+  EXPECT_TRUE(vue->GetFiltre().triDate);
+  EXPECT_EQ(Lignes(*vue), 2);
+  vue->GetOnglets()->setCurrentIndex(FiltreReglements::ongletADeposer - 1);
+  EXPECT_EQ(Lignes(*vue), 1);
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiements, 50.5);
+  EXPECT_FALSE(vue->GetTotaux().aEcheances);
+  EXPECT_FALSE(vue->IsCommandeActive(CReglementsClientView::ID_ECHEANCES));
+  EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_ECHEANCES)->isEnabled());
+  // A double click does nothing: no window opens.
+  QTimer garde;
+  payments_windows::Garder(garde);
+  vue->GetGrid().GetMsg()->OnDblClick(0, 0);
+  // The difference below 0 drawn blue.
+  EXPECT_TRUE(vue->GetTotal(CReglementsClientView::IDC_ECART)->styleSheet().contains(u"blue"_qs));
+  // While the window is open no bank remittance starts.
+  EWistral::SetCurrentUser(Chaine("U1"), {CRemiseBqView::ID_COMMANDE});
+  dossier.Messages().Clear();
+  EXPECT_FALSE(CRemiseBqView::Ouvrir(nullptr));
+  ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+  EXPECT_EQ(ToQString(dossier.Messages().Messages()[0].content),
+            u"Vous devez quitter la saisie ou la modification des règlements clients..."_qs);
+  EWistral::ResetCurrentUser();
+  // The payments report of this customer: its dialog, cancelled.
+  QString titre;
+  payments_windows::Ensuite([&](QDialog* d) {
+    titre = d->windowTitle();
+    d->reject();
+  });
+  vue->OnCommande(CReglementsClientView::ID_IMPRIMER_PAIEMENTS);
+  EXPECT_FALSE(titre.isEmpty());
+  vue->CloseFrame();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(ERegKey(Chaine("Règlements Clients"))["Filtre"].Get(0u), 5u);
+}
+
+// "Tout p&ointer" needs the payments to settle exactly what is due and
+// something left to allocate.
+TEST_F(ReglementsVue, AllocatingAllNeedsTotalsThatMatchToTheCent) {
+  FiltreReglements filtre;
+  filtre.tiers = "C1";
+  filtre.devise = "EUR";
+  filtre.periode = false;
+  dossier.Facture(1, 100, EDate(2026, 12, 31));
+  const long p = dossier.Paiement(99.99);
+  TotauxReglements t = TotauxReglements::Calculer(filtre);
+  EXPECT_DOUBLE_EQ(t.ecart, 0.01);
+  EXPECT_FALSE(t.PointerToutPossible());
+  Modifier(p, [](uint8_t* r) {
+    RecordPut<double>(r, CPaiement::kMontant, 100);
+    RecordPut<double>(r, CPaiement::kMontantDevise, 100);
+  });
+  t = TotauxReglements::Calculer(filtre);
+  EXPECT_TRUE(t.PointerToutPossible());
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  ASSERT_TRUE(vue->IsCommandeActive(CReglementsClientView::ID_TOUT_POINTER));
+  vue->OnCommande(CReglementsClientView::ID_TOUT_POINTER);
+  EXPECT_TRUE(vue->GetDernierMessage().IsEmpty()) << vue->GetDernierMessage().GetString();
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiementsPointes, 100);
+  EXPECT_TRUE(vue->GetTotaux().globalementPointe);
+  // Everything allocated: nothing left for it.
+  EXPECT_FALSE(vue->IsCommandeActive(CReglementsClientView::ID_TOUT_POINTER));
+  EXPECT_TRUE(vue->IsCommandeActive(CReglementsClientView::ID_TOUT_DEPOINTER));
+  EXPECT_FALSE(vue->IsCommandeActive(CReglementsClientView::ID_ECHEANCES));
+}
+
+// A payment of 80.00 with due dates of 80.00 and 80.01 is asked about the
+// first alone; Yes writes it allocated with the customer's balance; then a
+// payment tied to an existing invoice is kept with 5045, one whose
+// document is gone is deleted.
+TEST_F(ReglementsVue, ANewPaymentIsOfferedItsDueDateAndDeletionsAreRefusedByTheRules) {
+  const long e1 = dossier.Facture(1, 80, EDate(2026, 12, 31));
+  dossier.Facture(2, 80.01, EDate(2026, 12, 30));
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  EGrid& grille = vue->GetGrid();
+  ASSERT_EQ(Lignes(*vue), 0);
+  ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CLignesReglements::colMontantDevise));
+  auto* l = static_cast<uint8_t*>(grille.GetBuffer());
+  vue->GetGrid().GetMsg()->BeforeInsertLine(nullptr, nullptr);
+  std::strcpy(reinterpret_cast<char*>(l + CPaiement::kCodeModeRegl), "CHQ");
+  RecordPut<double>(l, CPaiement::kMontantDevise, 80);
+  vue->GetGrid().GetMsg()->OnModifyControl(CLignesReglements::colMontantDevise, 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(l, CPaiement::kMontant), 80);
+  grille.SetModifyLineState(true);
+  vue->GetGrid().GetMsg()->SetModifyLine(true);
+  Chaine question;
+  payments_windows::Ensuite([&](QDialog* d) {
+    auto* boite = qobject_cast<QMessageBox*>(d);
+    ASSERT_TRUE(boite);
+    question = FromQString(boite->informativeText());
+    EXPECT_EQ(boite->text(), u"Pointage du règlement"_qs);
+    boite->button(QMessageBox::Yes)->click();
+  });
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_TRUE(ToQString(question).contains(u"pièce N° F"_qs)) << ToQString(question).toStdString();
+  EXPECT_DOUBLE_EQ(PaymentsWindowsDossier::Regle(e1), 80);
+  EXPECT_EQ(Lignes(*vue), 1);
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiements, 80);
+  CClient clients;
+  ASSERT_GE(clients.RePos(Client()), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 80);
+
+  // Tied to invoice F 2: kept with its message; its document gone and
+  // not allocated: deleted.
+  const long lie = dossier.Paiement(10);
+  Modifier(lie, [](uint8_t* p) { p[CPaiement::kTypePiece] = TypePiece::kFacture; });
+  ASSERT_TRUE(PaymentsWindowsDossier::Piece(lie, "F", 2));
+  const long orphelin = dossier.Paiement(12);
+  Modifier(orphelin, [](uint8_t* p) { p[CPaiement::kTypePiece] = TypePiece::kFacture; });
+  ASSERT_TRUE(PaymentsWindowsDossier::Piece(orphelin, "F", 99));
+  vue->Rafraichir(true);
+  ASSERT_EQ(Lignes(*vue), 3);
+  for (int row = 0; row < 3; ++row) {
+    ASSERT_TRUE(grille.SetFocus(row, CLignesReglements::colMontant));
+    const long ligne = grille.GetFocusLine();
+    if (ligne == lie) {
+      vue->OnCommande(CReglementsClientView::ID_SUPPRIMER);
+      EXPECT_TRUE(ToQString(vue->GetDernierMessage()).startsWith(u"Règlement lié à la pièce : "_qs))
+          << ToQString(vue->GetDernierMessage()).toStdString();
+      break;
+    }
+  }
+  CPaiement paiements;
+  EXPECT_GE(paiements.RePos(lie), 0);
+  for (int row = 0; row < grille.GetNbRows(); ++row) {
+    ASSERT_TRUE(grille.SetFocus(row, CLignesReglements::colMontant));
+    if (grille.GetFocusLine() == orphelin) {
+      vue->OnCommande(CReglementsClientView::ID_SUPPRIMER);
+      break;
+    }
+  }
+  EXPECT_LT(paiements.RePos(orphelin), 0);
+  EXPECT_EQ(Lignes(*vue), 2);
+  // The Delete key on the new line does nothing.
+  ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CLignesReglements::colMontant));
+  EXPECT_EQ(grille.GetMsg()->OnKeyDown(Qt::Key_Delete, 1, 0), 1);
+}
+
+// The customer held on another station: one message, the window closes
+// and reads no payment; a remittance running elsewhere keeps it closed
+// with "Opération impossible !".
+TEST_F(ReglementsVue, ACustomerOrARemittanceHeldElsewhereClosesTheWindow) {
+  dossier.Paiement(40);
+  {
+    OtherLocks autre(dossier.Folder());
+    ASSERT_TRUE(autre.IsReady());
+    ASSERT_TRUE(autre->Lock(CClient().GetRubric()->GetFileName(), Client(), false));
+    dossier.Messages().Clear();
+    CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+    if (vue) {
+      EXPECT_TRUE(vue->IsFermeture());
+      EXPECT_EQ(vue->GetGrid().GetNbRows(), 0);
+    }
+    ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+    EXPECT_EQ(std::string(dossier.Messages().Messages()[0].content.GetString()),
+              "Fiche 'C1' en cours d'utilisation\nsur un autre poste\n");
+    autre->Unlock(CClient().GetRubric()->GetFileName(), Client());
+  }
+  EAppServices* app = EAppServices::Get();
+  ASSERT_TRUE(app);
+  std::unique_ptr<ELockFile> remise = app->OpenTypeLockFile(0, CReglementsClientView::kVerrouRemise);
+  ASSERT_TRUE(remise);
+  dossier.Messages().Clear();
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  if (vue) EXPECT_TRUE(vue->IsFermeture());
+  ASSERT_GE(dossier.Messages().Messages().size(), 1u);
+  EXPECT_EQ(ToQString(dossier.Messages().Messages()[0].instruction), u"Opération impossible !"_qs);
+  EXPECT_EQ(ToQString(dossier.Messages().Messages()[0].content),
+            u"La remise en banque est en cours d'exécution sur un autre poste distant !"_qs);
+}
+
+// The supplier's window: no period (a payment of long ago shows), no
+// selection release nor balance recalculation, and a written payment moves
+// the grid on.
+TEST_F(ReglementsVue, TheSupplierWindowHasNoPeriodAndLacksTheCustomersCommands) {
+  CFourn fournisseurs;
+  fournisseurs.InitBuffer();
+  std::strcpy(static_cast<char*>(fournisseurs.GetBuffer()) + CFourn::kCode, "F1");
+  const long f1 = fournisseurs.Insert();
+  ASSERT_GE(f1, 0);
+  CPaiement paiements;
+  paiements.InitBuffer();
+  auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeTiers), "F1");
+  p[CPaiement::kOrigine] = CPaiement::origineAchat;
+  std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeModeRegl), "CHQ");
+  RecordPut<double>(p, CPaiement::kMontant, 30);
+  RecordPut<double>(p, CPaiement::kMontantDevise, 30);
+  RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2015, 3, 1));
+  p[CPaiement::kRemboursement2] = 1;  // ignored: drawn grey, counted for a supplier
+  std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeDevise), "EUR");
+  std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::CodeDevisePiece.offset), "EUR");
+  paiements.InitNumeroPaiement(false);
+  ASSERT_GE(paiements.Insert(), 0);
+  CReglementsFournView* vue = Ouvrir<CReglementsFournView>(CFourn::kTableId, f1);
+  ASSERT_TRUE(vue);
+  EXPECT_FALSE(vue->GetDu());
+  EXPECT_EQ(Lignes(*vue), 1);
+  EXPECT_EQ(vue->GetOnglets()->tabText(3), u"Décaissés"_qs);
+  EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_DEPOINTAGE_SELECTION));
+  EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_RECALCUL_SOC));
+  EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_TRI_DATE));
+  std::unique_ptr<QMenu> menu(vue->CreerMenu());
+  bool recalcul = false;
+  for (QAction* a : menu->findChildren<QAction*>())
+    if (a->data().toInt() == CReglementsClientView::ID_RECALCUL_SOC) {
+      recalcul = true;
+      a->trigger();  // no handler: nothing happens
+    }
+  EXPECT_TRUE(recalcul);
+
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiements, 30);
+  EGrid& grille = vue->GetGrid();
+  ASSERT_TRUE(grille.SetFocus(0, CLignesReglements::colMontant));
+  EXPECT_TRUE(grille.GetMsg()->GetStyleInLineCol(grille.GetFocusLine(), CLignesReglements::colMontant));
+  auto* l = static_cast<uint8_t*>(grille.GetBuffer());
+  RecordPut<double>(l, CPaiement::kMontantDevise, 35);
+  grille.GetMsg()->OnModifyControl(CLignesReglements::colMontantDevise, 0);
+  grille.GetMsg()->SetModifyLine(true);
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_EQ(grille.GetFocusRow(), 1);
+  CFourn relu;
+  ASSERT_GE(relu.RePos(f1), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(relu.GetBuffer()), CFourn::kSolde), 5);
+}
+
+}  // namespace
