@@ -428,7 +428,7 @@ bool CPaiement::AffecterEcheance(CGEcheance& echeances, bool reprendrePiece) {
   }
   if (!echeances.CloseTransaction()) return false;
   RecordPut<int32_t>(r, kNumLettrage, 1);
-  NoterEcheanceAffectee(static_cast<const uint8_t*>(echeances.GetBuffer()), posLien);
+  NoterEcheanceAffectee(liens, static_cast<const uint8_t*>(echeances.GetBuffer()), posLien);
   return true;
 }
 
@@ -443,7 +443,7 @@ void CPaiement::IdentiteAffectation(const uint8_t* p, uint8_t* identite) {
   std::memcpy(identite + 22 + kTailleCodeTiers, p + kNumLettrage, 4);
 }
 
-void CPaiement::NoterEcheanceAffectee(const uint8_t* e, long posLien) {
+void CPaiement::NoterEcheanceAffectee(CEchLink& liens, const uint8_t* e, long posLien) {
   m_affectee.valide = false;
   const uint8_t* r = Record();
   const uint8_t origine = r[kOrigine];
@@ -461,8 +461,6 @@ void CPaiement::NoterEcheanceAffectee(const uint8_t* e, long posLien) {
     return;
   }
   // The payment's only link is this one: no other due date can match.
-  CEchLink liens;
-  liens.SetReadLinks(false);
   if (liens.GetFirstLienPaiement(r) != posLien || liens.GetNext() >= 0) return;
   m_affectee.valide = true;
   IdentiteAffectation(r, m_affectee.identite);

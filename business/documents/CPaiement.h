@@ -19,6 +19,7 @@
 #include "framework/orvasse/EDate.h"
 
 class CDevises;
+class CEchLink;
 class CGEcheance;
 class CMvtCaisse;
 class CPiece;
@@ -199,7 +200,7 @@ class CPaiement : public GDataTable {
   // it can only be that due date; the next search of the same payment at
   // the same matching number takes it instead of walking the party's due
   // dates (which made a run of allocations cost the square of their count).
-  void NoterEcheanceAffectee(const uint8_t* echeance, long posLien);
+  void NoterEcheanceAffectee(CEchLink& liens, const uint8_t* echeance, long posLien);
   bool ReprendreEcheanceAffectee();
   static void IdentiteAffectation(const uint8_t* paiement, uint8_t* identite);
 
