@@ -113,6 +113,7 @@ void CPaiement::InitBuffer() {
   RecordPut<EDate>(r, kDatePaiement, aujourdhui);
   RecordPut<double>(r, kTaux, 1.0);
   EffacerCacheEcheance();
+  m_affectee.valide = false;
 }
 
 void CPaiement::InitNumeroPaiement(bool temporaire) {
@@ -245,6 +246,7 @@ bool CPaiement::SupprimerFactureAcompte() {
 
 void CPaiement::CalcExtensions() {
   GDataTable::CalcExtensions();
+  m_affectee.valide = false;
   uint8_t* r = Record();
   m_dernierLettrage = RecordGet<int32_t>(r, kNumLettrage);
   const int decimales = Decimales();
@@ -346,6 +348,8 @@ void CPaiement::RechercherEcheance(bool forcer) {
   uint8_t* r = Record();
   const int32_t lettrage = RecordGet<int32_t>(r, kNumLettrage);
   if (!forcer && lettrage == m_dernierLettrage) return;
+  if (!forcer && ReprendreEcheanceAffectee()) return;
+  m_affectee.valide = false;
   RecordPut<EDate>(r, kDateEcheance, EDate());
   EffacerCacheEcheance();
   if (lettrage == 0) return;
@@ -415,13 +419,67 @@ bool CPaiement::AffecterEcheance(CGEcheance& echeances, bool reprendrePiece) {
   // The due date and its link go together.
   if (!echeances.StartTransaction()) return false;
   CEchLink liens;
-  if (echeances.Update(echeances.GetCurrent()) < 0 ||
-      (!liens.IsLien(r[kOrigine], r, e) && liens.CreerLien(r[kOrigine], r, e, false) < 0)) {
+  long posLien = -1;
+  if (echeances.Update(echeances.GetCurrent()) >= 0)
+    posLien = liens.IsLien(r[kOrigine], r, e) ? liens.GetCurrent() : liens.CreerLien(r[kOrigine], r, e, false);
+  if (posLien < 0) {
     echeances.AbortTransaction();
     return false;
   }
   if (!echeances.CloseTransaction()) return false;
   RecordPut<int32_t>(r, kNumLettrage, 1);
+  NoterEcheanceAffectee(liens, static_cast<const uint8_t*>(echeances.GetBuffer()), posLien);
+  return true;
+}
+
+void CPaiement::IdentiteAffectation(const uint8_t* p, uint8_t* identite) {
+  identite[0] = p[kOrigine];
+  std::memcpy(identite + 1, p + kCodeTiers, kTailleCodeTiers);
+  std::memcpy(identite + 1 + kTailleCodeTiers, p + kNumPaiement, 4);
+  std::memcpy(identite + 5 + kTailleCodeTiers, p + kPosPaiement, 8);
+  identite[13 + kTailleCodeTiers] = p[kTypePiece];
+  std::memcpy(identite + 14 + kTailleCodeTiers, p + kPrefixePiece, 4);
+  std::memcpy(identite + 18 + kTailleCodeTiers, p + kNumeroPiece, 4);
+  std::memcpy(identite + 22 + kTailleCodeTiers, p + kNumLettrage, 4);
+}
+
+void CPaiement::NoterEcheanceAffectee(CEchLink& liens, const uint8_t* e, long posLien) {
+  m_affectee.valide = false;
+  const uint8_t* r = Record();
+  const uint8_t origine = r[kOrigine];
+  // What RechercherEcheance accepts at once: settled under this matching
+  // number, in the range it walks, of the payment's own party.
+  if (RecordGet<double>(e, CGEcheance::kMontantRegle) == 0 ||
+      RecordGet<int32_t>(e, CGEcheance::kNumLettrage) != RecordGet<int32_t>(r, kNumLettrage) ||
+      std::memcmp(e + CGEcheance::kCodeTiers, r + kCodeTiers, kTailleCodeTiers) != 0)
+    return;
+  if (r[kPrefixePiece] != 0 || RecordGet<int32_t>(r, kNumeroPiece) != 0) {
+    const uint8_t type = origine == origineVente ? TypePiece::kFacture : TypePiece::kFactureFournisseur;
+    if (e[CGEcheance::kTypePiece] != type || std::memcmp(e + CGEcheance::kPrefixePiece, r + kPrefixePiece, 8) != 0)
+      return;
+  } else if (e[CGEcheance::kOrigine] != origine) {
+    return;
+  }
+  // The payment's only link is this one: no other due date can match.
+  if (liens.GetFirstLienPaiement(r) != posLien || liens.GetNext() >= 0) return;
+  m_affectee.valide = true;
+  IdentiteAffectation(r, m_affectee.identite);
+  m_affectee.date = RecordGet<EDate>(e, CGEcheance::kDateEcheance);
+  std::memcpy(m_affectee.devise, e + CGEcheance::kCodeDevisePiece, CGEcheance::kTailleCodeDevise);
+  m_affectee.posLien = posLien;
+}
+
+bool CPaiement::ReprendreEcheanceAffectee() {
+  if (!m_affectee.valide) return false;
+  m_affectee.valide = false;
+  uint8_t identite[kTailleIdentiteAffectation];
+  IdentiteAffectation(Record(), identite);
+  if (std::memcmp(identite, m_affectee.identite, sizeof identite) != 0) return false;
+  uint8_t* r = Record();
+  RecordPut<EDate>(r, kDateEcheance, m_affectee.date);
+  EffacerCacheEcheance();
+  std::memcpy(m_cacheDeviseEcheance, m_affectee.devise, CGEcheance::kTailleCodeDevise);
+  m_posLien = m_affectee.posLien;
   return true;
 }
 

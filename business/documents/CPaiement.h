@@ -16,8 +16,10 @@
 #include "data/GDataTable.h"
 #include "dict/Paiement.h"
 #include "dict/PaiementID.h"
+#include "framework/orvasse/EDate.h"
 
 class CDevises;
+class CEchLink;
 class CGEcheance;
 class CMvtCaisse;
 class CPiece;
@@ -194,12 +196,27 @@ class CPaiement : public GDataTable {
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   bool AvecFactureAcompte() const;
   void EffacerCacheEcheance();
+  // After an allocation, what the search of the due date would find when
+  // it can only be that due date; the next search of the same payment at
+  // the same matching number takes it instead of walking the party's due
+  // dates (which made a run of allocations cost the square of their count).
+  void NoterEcheanceAffectee(CEchLink& liens, const uint8_t* echeance, long posLien);
+  bool ReprendreEcheanceAffectee();
+  static void IdentiteAffectation(const uint8_t* paiement, uint8_t* identite);
 
   bool m_majEcheanceAuCalcul = false;
   char m_cacheDeviseEcheance[10] = {};
   long m_posLien = -1;
   bool m_sansCascade = false;
   int32_t m_dernierLettrage = 0;
+  static constexpr int kTailleIdentiteAffectation = 1 + kTailleCodeTiers + 4 + 8 + 9 + 4;
+  struct EcheanceAffectee {
+    bool valide = false;
+    uint8_t identite[kTailleIdentiteAffectation] = {};
+    EDate date;
+    char devise[10] = {};
+    long posLien = -1;
+  } m_affectee;
   std::unique_ptr<CDevises> m_devises;
   // Opened by the first cash-movement payment computed.
   std::unique_ptr<CMvtCaisse> m_mvtCaisse;

@@ -257,6 +257,14 @@ QString Run::FieldText(const TextPart& part) {
 }
 
 QString Run::ItemText(const ModelItem& item) {
+  if (item.parts.size() == 1) {
+    // Most items hold one part: no lists to build.
+    const TextPart& part = item.parts.front();
+    if (part.group <= 0) return part.isField ? FieldText(part) : part.text;
+    if (!part.isField) return QString();
+    QString text = FieldText(part);
+    return text.trimmed().isEmpty() ? QString() : text;
+  }
   // Each field written once; a "[[...]]" part goes with its fields.
   std::vector<QString> written(item.parts.size());
   std::vector<bool> groupShown;
@@ -414,10 +422,17 @@ int Run::Play(int number) {
   std::vector<QString> values;
   if (m_target == Target::Csv) {
     LaySection(*section, 0, 0, &values);
-    QStringList cells;
-    if (m_provider->GetOutputKind() == SPrintBase::kOutputAdvancedExport) cells << QString::number(number);
-    for (const QString& value : values) cells << value;
-    m_csv += CsvLine(cells);
+    // The line written straight into the file's text, as CsvLine writes it.
+    bool first = true;
+    if (m_provider->GetOutputKind() == SPrintBase::kOutputAdvancedExport) {
+      AppendCsvCell(m_csv, QString::number(number), true);
+      first = false;
+    }
+    for (const QString& value : values) {
+      AppendCsvCell(m_csv, value, first);
+      first = false;
+    }
+    m_csv += u'\n';
   } else if (m_model.label) {
     if (!m_page) StartPage();
     const LabelLayout& labels = m_model.labels;

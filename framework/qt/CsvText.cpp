@@ -2,11 +2,22 @@
 
 #include <QRegularExpression>
 
-QString CsvCell(const QString& text) {
-  QString cell = text;
+namespace {
+
+// The cell needs a quote before it or quotes around it.
+bool CsvCellEscaped(const QString& text, bool& formula) {
   static const QRegularExpression number(QStringLiteral(R"(^-\d+([.,]\d+)?$)"));
-  if (!cell.isEmpty() && QStringLiteral("=+-@\t\r").contains(cell[0]) && !number.match(cell).hasMatch())
-    cell.prepend(u'\'');
+  formula = !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.at(0)) && !number.match(text).hasMatch();
+  return formula || text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+}
+
+}  // namespace
+
+QString CsvCell(const QString& text) {
+  bool formula = false;
+  if (!CsvCellEscaped(text, formula)) return text;
+  QString cell = text;
+  if (formula) cell.prepend(u'\'');
   if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')) {
     cell.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     cell = u'"' + cell + u'"';
@@ -14,9 +25,18 @@ QString CsvCell(const QString& text) {
   return cell;
 }
 
+void AppendCsvCell(QString& line, const QString& text, bool first) {
+  if (!first) line += u';';
+  bool formula = false;
+  if (CsvCellEscaped(text, formula))
+    line += CsvCell(text);
+  else
+    line += text;
+}
+
 QString CsvLine(const QStringList& values) {
-  QStringList cells;
-  cells.reserve(values.size());
-  for (const QString& value : values) cells << CsvCell(value);
-  return cells.join(u';') + u'\n';
+  QString line;
+  for (qsizetype i = 0; i < values.size(); ++i) AppendCsvCell(line, values[i], i == 0);
+  line += u'\n';
+  return line;
 }

@@ -12,3 +12,6 @@
 QString CsvCell(const QString& text);
 // The cells of one line joined, with the line's end.
 QString CsvLine(const QStringList& values);
+// Appends the cell of `text` to a line being built, after a ';' unless it
+// is the line's `first`; the line's end is the caller's.
+void AppendCsvCell(QString& line, const QString& text, bool first);

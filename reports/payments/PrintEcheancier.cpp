@@ -82,6 +82,22 @@ struct Total {
   }
 };
 
+// The key of a group, read from the due date without building a text: a
+// text field's bytes up to its first NUL, a date's bytes.
+struct CleGroupeEcheancier {
+  char octets[16] = {};
+  size_t taille = 0;
+  void Lire(const uint8_t* e, const DFieldLayout& champ, bool texte) {
+    const auto* debut = reinterpret_cast<const char*>(e + champ.offset);
+    taille = texte ? strnlen(debut, champ.width) : static_cast<size_t>(champ.width);
+    std::memcpy(octets, debut, taille);
+  }
+  bool operator!=(const CleGroupeEcheancier& autre) const {
+    return taille != autre.taille || std::memcmp(octets, autre.octets, taille) != 0;
+  }
+};
+static_assert(E::DateEcheance.width <= 16 && E::CodeTiers.width <= 16 && E::CodeModeRegl.width <= 16);
+
 class Echeancier {
  public:
   explicit Echeancier(SReport* handle)
@@ -224,9 +240,10 @@ class Echeancier {
       const Chaine devise = local ? m_company : DeviseEcheance(e);
       if (!m_printed && m_current.IsEmpty()) Devise(devise);
       // The groups the due date closes.
-      const std::string dateKey(reinterpret_cast<const char*>(e + E::DateEcheance.offset), E::DateEcheance.width);
-      const std::string tiersKey = ChampTexte(e, E::CodeTiers).GetString();
-      const std::string modeKey = ChampTexte(e, E::CodeModeRegl).GetString();
+      CleGroupeEcheancier dateKey, tiersKey, modeKey;
+      dateKey.Lire(e, E::DateEcheance, false);
+      tiersKey.Lire(e, E::CodeTiers, true);
+      modeKey.Lire(e, E::CodeModeRegl, true);
       if (m_printed) {
         const bool changeDevise = !local && devise != m_current;
         if (m_groupe[kDate] != dateKey || changeDevise) if (!Groupe(kDate)) return false;
@@ -265,7 +282,7 @@ class Echeancier {
   Total m_totals[kTotals];
   char m_codeTiers[E::CodeTiers.width] = {};
   bool m_tiersLu = false, m_tiersTrouve = false;
-  std::string m_groupe[3];
+  CleGroupeEcheancier m_groupe[3];
 };
 
 }  // namespace

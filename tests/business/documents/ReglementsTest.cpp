@@ -1,4 +1,5 @@
 // Payment modes, payments and due dates.
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -526,6 +527,54 @@ TEST_F(ReglementsTest, AllocatingAPaymentLinksItToTheDueDate) {
   EXPECT_TRUE(RecordGet<EDate>(R(paiements), CPaiement::kDateEcheance).IsEmpty());
   EXPECT_TRUE(liens.SupprimerLiensTiers(0, "C1"));
   EXPECT_FALSE(liens.IsLien(0, R(paiements), R(echeances)));
+}
+
+// Allocations in a row: the due date each payment keeps after its write is
+// the one the full search of its matching number finds, whether the
+// payment takes the due date's document or not, and when a payment settles
+// a second due date.
+TEST_F(ReglementsTest, AllocatedPaymentsKeepTheDueDateTheSearchFinds) {
+  CGEcheance echeances;
+  const auto echeance = [&](const char* prefixe, int32_t numero, const EDate& date) {
+    EXPECT_GE(NouvelleEcheance(echeances, TypePiece::kFacture, prefixe, numero, "C2", 0), 0);
+    const long pos = echeances.GetCurrent();
+    RecordPut<EDate>(R(echeances), CGEcheance::kDateEcheance, date);
+    EXPECT_GE(echeances.Update(pos), 0);
+    return pos;
+  };
+  const std::vector<long> dues = {echeance("FC", 1, EDate(2026, 12, 31)), echeance("FC", 2, EDate(2027, 1, 1)),
+                                  echeance("FD", 3, EDate(2026, 2, 28)), echeance("FD", 4, EDate(2026, 3, 31))};
+  const struct {
+    std::vector<size_t> echeances;
+    bool reprendrePiece;
+    size_t trouvee;  // the first of the party's due dates under that number
+  } cas[] = {{{0}, false, 0}, {{1}, false, 1}, {{2}, true, 2}, {{3, 1}, false, 1}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << "due date " << c.echeances[0] << ", document " << c.reprendrePiece);
+    // A table of its own for each payment, as the payment lines write them.
+    CPaiement paiements;
+    NouveauPaiement(paiements, 0, "C2", 40);
+    const long pos = paiements.Insert();
+    ASSERT_GE(pos, 0);
+    for (size_t i : c.echeances) {
+      ASSERT_GE(echeances.RePos(dues[i]), 0);
+      if (i == 1 && c.echeances.size() > 1) {
+        // Settled already by the previous case: free it again for this one.
+        RecordPut<double>(R(echeances), CGEcheance::kMontantRegle, 0);
+        RecordPut<int32_t>(R(echeances), CGEcheance::kNumLettrage, 0);
+        ASSERT_GE(echeances.Update(dues[i]), 0);
+      }
+      ASSERT_TRUE(paiements.AffecterEcheance(echeances, c.reprendrePiece));
+    }
+    ASSERT_GE(paiements.Update(pos), 0);
+    ASSERT_GE(paiements.RePos(pos), 0);
+    const EDate gardee = RecordGet<EDate>(R(paiements), CPaiement::kDateEcheance);
+    ASSERT_GE(echeances.RePos(dues[c.trouvee]), 0);
+    EXPECT_EQ(gardee, RecordGet<EDate>(R(echeances), CGEcheance::kDateEcheance));
+    paiements.RechercherEcheance(true);
+    EXPECT_EQ(RecordGet<EDate>(R(paiements), CPaiement::kDateEcheance), gardee);
+    EXPECT_GE(paiements.GetPosLien(), 0);
+  }
 }
 
 }  // namespace

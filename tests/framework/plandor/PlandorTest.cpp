@@ -518,7 +518,7 @@ TEST_F(Plandor, APictureIsDecodedOncePerModelAndThePicturesHaveABoundOfPixels) {
 
 TEST_F(Plandor, CsvExportNeutralisesFormulaCells) {
   const QString model = Write(QStringLiteral("export.xml"), R"(<model family="Tests" name="Export">
-    <section number="1"><text>{Family.Code}</text><text>{Family.Label}</text></section></model>)");
+    <section number="1"><text>{Family.Code}</text><text>{Family.Label}</text><text>[[{Family.Label}]]</text></section></model>)");
   const QString csv = Path(QStringLiteral("export.csv"));
   auto* provider = new Provider(&m_deleted);
   provider->SetModelPath(FromQString(model));
@@ -531,7 +531,7 @@ TEST_F(Plandor, CsvExportNeutralisesFormulaCells) {
                   AddRubricToReport("Family", family.bytes, handle->pProvider->GetEngineParams());
                   handle->pReport->Start();
                   const std::pair<const char*, const char*> rows[] = {
-                      {"A1", "=HYPERLINK(\"x\")"}, {"+1", "@SUM(A1)"}, {"-2+3", "-12,50"}, {"B;2", "plain"},
+                      {"A1", "=HYPERLINK(\"x\")"}, {"+1", "@SUM(A1)"}, {"-2+3", "-12,50"}, {"B;2", "plain"}, {"C3", ""},
                   };
                   for (const auto& [code, label] : rows) {
                     family = Family(code, label);
@@ -541,7 +541,10 @@ TEST_F(Plandor, CsvExportNeutralisesFormulaCells) {
                 },
                 nullptr, 0),
             1);
-  EXPECT_EQ(ReadText(csv), QStringLiteral("A1;\"'=HYPERLINK(\"\"x\"\")\"\n'+1;'@SUM(A1)\n'-2+3;-12,50\n\"B;2\";plain\n"));
+  // The third cell, a part printed with its field only, is the label or
+  // empty.
+  EXPECT_EQ(ReadText(csv), QStringLiteral("A1;\"'=HYPERLINK(\"\"x\"\")\";\"'=HYPERLINK(\"\"x\"\")\"\n'+1;'@SUM(A1);'@SUM(A1)\n"
+                                          "'-2+3;-12,50;-12,50\n\"B;2\";plain;plain\nC3;;\n"));
 }
 
 TEST_F(Plandor, LabelSheetOfThreeByEight) {
