@@ -192,6 +192,7 @@
 #include "ui/controls/CRichEditCtrlMajTextePiece.h"
 #include "reports/framework/COptionEtiquettes.h"
 #include "reports/framework/COptionFournisseur.h"
+#include "reports/lists/PrintClients.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
 #include "reports/framework/COptionReferenceRanges.h"
@@ -1402,24 +1403,48 @@ TEST(WindowWalk, PeriodicAlertsAndTheBulkUpdateByClicksAndKeys) {
       if (!genre) client = pos;
     }
 
-    user.Modal([&] { user.Command(20494); },
-               [&](QWidget* dialog) {
-                 auto* liste = user.Find<QListWidget>(dialog, CAlerteFacturationPeriodiqueDlg::IDC_LISTE);
-                 ASSERT_TRUE(liste);
-                 ASSERT_EQ(liste->count(), 1);
-                 EXPECT_TRUE(liste->item(0)->text().contains(u"Alerté"_qs));
-                 user.Modal([&] { user.Click(user.Find(dialog, 1)); },
-                            [&](QWidget* choix) {
-                              auto* ok = user.Find<QPushButton>(choix, 1);
-                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
-                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_COURRIER));
-                              EXPECT_FALSE(ok->isEnabled());
-                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
-                              EXPECT_TRUE(ok->isEnabled());
-                              user.Click(ok);
-                            });
-               });
+    {
+      // A customer without alert, never in the list of the alerted ones.
+      CClient autres;
+      autres.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(autres.GetBuffer()), CClient::kCode, CClient::kCodeSize, "SANS1");
+      RecordPutText(static_cast<uint8_t*>(autres.GetBuffer()), CClient::kNom, CClient::kNomSize, "Tranquille");
+      ASSERT_GE(autres.Insert(), 0);
+    }
+    // "Imprimer la liste des clients" left checked: the customer list of
+    // the alerted customers follows, printed to a PDF.
+    const QString alertes = QString::fromStdString(g_tmp.Path()) + u"/alertes-clients-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(20494); },
+                {[&](QWidget* dialog) {
+                   auto* liste = user.Find<QListWidget>(dialog, CAlerteFacturationPeriodiqueDlg::IDC_LISTE);
+                   ASSERT_TRUE(liste);
+                   ASSERT_EQ(liste->count(), 1);
+                   EXPECT_TRUE(liste->item(0)->text().contains(u"Alerté"_qs));
+                   user.Modal([&] { user.Click(user.Find(dialog, 1)); },
+                              [&](QWidget* choix) {
+                                auto* ok = user.Find<QPushButton>(choix, 1);
+                                user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
+                                user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_COURRIER));
+                                EXPECT_FALSE(ok->isEnabled());
+                                user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
+                                EXPECT_TRUE(ok->isEnabled());
+                                user.Click(ok);
+                              });
+                 },
+                 [&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
+                   ASSERT_TRUE(impression);
+                   ASSERT_TRUE(impression->GetOptionPage(0)->GetSelectionBox());
+                   EXPECT_TRUE(impression->GetOptionPage(0)->GetSelectionBox()->isChecked());
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, alertes); }});
     EXPECT_FALSE(CVerificationAlertes::AlertesEnAttente());
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(alertes); }, 10000));
+    const QString alerted = PdfText(alertes);
+    EXPECT_TRUE(alerted.contains(u"Alerté"_qs)) << alerted.toStdString();
+    EXPECT_FALSE(alerted.contains(u"Tranquille"_qs)) << alerted.toStdString();
 
     user.Modal([&] { user.Command(20577); },
                [&](QWidget* dialog) {
@@ -2482,6 +2507,70 @@ TEST(WindowWalk, TheSupplierListAndLabelsArePrintedByClicksAndKeys) {
     const QString labelled = PdfText(labels);
     EXPECT_EQ(labelled.count(u"Forge Active"_qs), 2) << labelled.toStdString();
     EXPECT_EQ(labelled.count(u"Tannerie Fermee"_qs), 2) << labelled.toStdString();
+  });
+}
+
+// The customers over their maximum outstanding as a person prints them:
+// "Encours dépassés..." of "&Impressions", the PDF chosen from the output
+// button's menu and its file typed: only the customer over its maximum.
+// Then the loyalty cards: the label page's count typed, two per customer.
+TEST(WindowWalk, TheExceededOutstandingAndTheLoyaltyCardsArePrintedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/encours-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      CClient clients;
+      const struct {
+        const char* code;
+        const char* name;
+        double maximum, outstanding;
+      } rows[] = {{"WDESSUS", "Encours Dessus", 500, 500.01}, {"WEGAL", "Encours Egal", 500, 500}};
+      for (const auto& row : rows) {
+        clients.InitBuffer();
+        auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+        RecordPutText(r, CClient::kCode, CClient::kCodeSize, row.code);
+        RecordPutText(r, CClient::kNom, CClient::kNomSize, row.name);
+        RecordPut(r, CClient::kEncoursMax, row.maximum);
+        RecordPut(r, CClient::kEncours, row.outstanding);
+        ASSERT_GE(clients.GDataTable::Insert(), 0);
+      }
+    }
+    const QString folder = QString::fromStdString(g_tmp.Path());
+    const QString list = folder + u"/encours-depasses-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(kCommandEncoursDepasses); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Clients"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, list); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(list); }, 10000));
+    const QString listed = PdfText(list);
+    EXPECT_TRUE(listed.contains(u"Encours Dessus"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"0,01"_qs)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(u"Encours Egal"_qs)) << listed.toStdString();
+
+    const QString labels = folder + u"/cartes-fidelite-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(kCommandCartesFidelite); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetLabelPage());
+                   QSpinBox* copies = impression->GetLabelPage()->CopiesEdit().Edit();
+                   ASSERT_TRUE(copies->isVisible());
+                   user.Key(copies, Qt::Key_A, Qt::ControlModifier);
+                   user.Type(copies, u"2"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, labels); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(labels); }, 10000));
+    const QString labelled = PdfText(labels);
+    EXPECT_EQ(labelled.count(u"Encours Dessus"_qs), 2) << labelled.toStdString();
+    EXPECT_EQ(labelled.count(u"Encours Egal"_qs), 2) << labelled.toStdString();
   });
 }
 
