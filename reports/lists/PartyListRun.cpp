@@ -1,9 +1,11 @@
 #include "reports/lists/PartyListRun.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/COptionEtiquettes.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/SPrintOption.h"
 
@@ -47,4 +49,18 @@ bool PlayListDependents(TReportTralon& report, EDataTable& table, int before, in
     if (!report.StartAndPlay(each)) return false;
   }
   return !any || report.StartAndPlay(after) != 0;
+}
+
+void SetListOrder(SPrintOption& p, EDataTable& table, const EIxIndex* order) {
+  p.KeyRange() = sKeyRange{};
+  p.m_bounded = 0;
+  p.KeyRange().key = std::max(KeyOfOrder(table, order), 0);
+  if (order && order->Count() > 0) p.m_sortFieldId = static_cast<int>(order->GetField(0));
+}
+
+int32_t ApplyListCopies(SPrintOption& p, const COptionEtiquettes* labelPage) {
+  p.SetCopies(1);
+  if (!labelPage) return 1;
+  p.SetPrinterId(SPrintOption::kPrinterLabels);
+  return std::clamp<int32_t>(labelPage->NbExemplaires, kListMinCopies, kListMaxCopies);
 }

@@ -9,9 +9,17 @@
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
 
+#include <cstdint>
+
+class COptionEtiquettes;
 class EDataTable;
+class EIxIndex;
 class SPrintOption;
 class TReportTralon;
+
+// The copies of a label run.
+inline constexpr int kListMinCopies = 1;
+inline constexpr int kListMaxCopies = 99;
 
 struct PartyListAnnexes {
   CMemos memos;
@@ -36,3 +44,11 @@ bool PlayListDependents(TReportTralon& report, EDataTable& table, int before, in
 
 // The buffer of `table` handed to the report under its table's name.
 void RegisterListTable(EDataTable& table, SPrintOption& provider);
+
+// The order chosen for `provider` over `table`: the key that holds it (the
+// first otherwise), the whole key, and the order's first field.
+void SetListOrder(SPrintOption& provider, EDataTable& table, const EIxIndex* order);
+
+// The copies per record: a label run's count from its page, 1 to 99, on
+// the labels printer; 1 for a list. The run itself is printed once.
+int32_t ApplyListCopies(SPrintOption& provider, const COptionEtiquettes* labelPage);

@@ -157,19 +157,10 @@ bool CDlgOptionClients::ApplyOptions() {
     }
     p.AttachCriteria(m_customers->GetCondition());
   }
-  p.KeyRange() = sKeyRange{};
-  p.m_bounded = 0;
   const EIxIndex* order = GetSortIndex();
-  p.KeyRange().key = std::max(KeyOfOrder(p.Clients(), order), 0);
-  if (order && order->Count() > 0) p.m_sortFieldId = static_cast<int>(order->GetField(0));
+  SetListOrder(p, p.Clients(), order);
   if (p.HasCriteria()) ClientsKeyRange(order, p);
-  if (p.m_labels) {
-    p.m_copies = std::clamp<int32_t>(m_labelPage->NbExemplaires, SPrintClients::kMinCopies, SPrintClients::kMaxCopies);
-    p.SetPrinterId(SPrintOption::kPrinterLabels);
-  } else {
-    p.m_copies = 1;
-  }
-  p.SetCopies(1);
+  p.m_copies = ApplyListCopies(p, p.m_labels ? m_labelPage : nullptr);
   return true;
 }
 
@@ -213,7 +204,7 @@ struct CustomerListRun : PartyListAnnexes {
   }
 };
 
-bool InPeriod(const uint8_t* piece, const ClientsListCriteria& c) {
+bool PrintClientsInPeriod(const uint8_t* piece, const ClientsListCriteria& c) {
   const EDate date = RecordGet<EDate>(piece, CPiece::kDatePiece);
   if (c.factureDu.year != 0 && date < EDate(c.factureDu)) return false;
   if (c.factureAu.year != 0 && EDate(c.factureAu) < date) return false;
@@ -333,7 +324,8 @@ int PrintClientsCallback(SReport* handle) {
         printed = false;
         run.RangeInvoices(code);
         for (long p = run.pieces.GetFirst(2); p >= 0 && played; p = run.pieces.GetNext()) {
-          if (!InPeriod(static_cast<const uint8_t*>(run.pieces.GetBuffer()), provider->m_criteria)) continue;
+          const auto* piece = static_cast<const uint8_t*>(run.pieces.GetBuffer());
+          if (!PrintClientsInPeriod(piece, provider->m_criteria)) continue;
           if (!printed) {
             printed = true;
             playCustomer();
@@ -362,7 +354,9 @@ SPrintClients* NewClientsProvider(const std::vector<int32_t>* selection, bool la
   provider->m_copies = 1;
   provider->m_labels = labels ? 1 : 0;
   provider->m_exceeded = !labels && exceeded ? 1 : 0;
-  provider->SetModelFamily(labels ? kFamilleClientsEtiquettes : exceeded ? kFamilleClientsEncours : kFamilleClientsListe);
+  provider->SetModelFamily(labels     ? kFamilleClientsEtiquettes
+                           : exceeded ? kFamilleClientsEncours
+                                      : kFamilleClientsListe);
   provider->SetDocumentTitle(FromQString(LoadText(CDlgOptionClients::kStringPreview)) +
                              CDlgOptionClients::ModeTextOf(labels, exceeded));
   if (selection) provider->Selection() = *selection;

@@ -85,20 +85,10 @@ bool CDlgOptionFournisseurs::ApplyOptions() {
     p.AttachCriteria(m_suppliers->GetCondition());
   }
   // The key of the order chosen, bounded by the range of its first field.
-  p.KeyRange() = sKeyRange{};
-  p.m_bounded = 0;
   const EIxIndex* order = GetSortIndex();
-  p.KeyRange().key = std::max(KeyOfOrder(p.Fournisseurs(), order), 0);
-  if (order && order->Count() > 0) p.m_sortFieldId = static_cast<int>(order->GetField(0));
+  SetListOrder(p, p.Fournisseurs(), order);
   if (p.HasCriteria()) SupplierKeyRange(order, p, p.m_criteria);
-  if (p.m_labels) {
-    p.m_copies = std::clamp<int32_t>(m_labelPage->NbExemplaires, SPrintFournisseurs::kMinCopies,
-                                     SPrintFournisseurs::kMaxCopies);
-    p.SetPrinterId(SPrintOption::kPrinterLabels);
-  } else {
-    p.m_copies = 1;
-  }
-  p.SetCopies(1);
+  p.m_copies = ApplyListCopies(p, p.m_labels ? m_labelPage : nullptr);
   return true;
 }
 

@@ -68,7 +68,9 @@ class CustomerList : public ::testing::Test {
   }
   S* Provider(bool labels, bool exceeded = false, int copies = 1) {
     auto* provider = new S;
-    provider->SetModelFamily(labels ? kFamilleClientsEtiquettes : exceeded ? kFamilleClientsEncours : kFamilleClientsListe);
+    provider->SetModelFamily(labels     ? kFamilleClientsEtiquettes
+                             : exceeded ? kFamilleClientsEncours
+                                        : kFamilleClientsListe);
     provider->m_labels = labels ? 1 : 0;
     provider->m_exceeded = exceeded ? 1 : 0;
     provider->m_copies = copies;
@@ -133,8 +135,12 @@ TEST_F(CustomerList, TheInvoicePeriodKeepsTheCustomersWithAnInvoiceInItAndListsT
   Invoice("C2", 5, EDate(2027, 1, 20), "CHF");
   Invoice("C3", 6, EDate(2027, 2, 1));  // the day after: out
   m_dossier.AddDocument(TypePiece::kCommandeClient, "CC", 7, EDate(2027, 1, 10), "C4");  // not an invoice
-  EXPECT_EQ(Play(WithPeriod(Provider(false), EDate(2027, 1, 1), EDate(2027, 1, 31))), 0);
+  std::vector<Section> withCriteria = kSections;
+  withCriteria[S::sectionClient].fields.push_back("Clients!Liste.DateFactureA");
+  EXPECT_EQ(Play(WithPeriod(Provider(false), EDate(2027, 1, 1), EDate(2027, 1, 31)), withCriteria), 0);
   EXPECT_EQ(Codes(), (std::vector<std::string>{"C1", "C2"})) << m_run->Text();
+  // The criteria reach the model under the list's family.
+  EXPECT_EQ(m_run->Stream().at(0)["Clients!Liste.DateFactureA"], "31/01/2027") << m_run->Text();
   EXPECT_EQ(Invoices(), (std::vector<std::string>{"2/EUR", "3/EUR", "4/CHF", "5/CHF"})) << m_run->Text();
   EXPECT_EQ(Sections(), (std::vector<int>{0, 1, 1, 0, 1, 1})) << m_run->Text();
 
