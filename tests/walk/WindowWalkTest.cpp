@@ -2533,7 +2533,7 @@ TEST(WindowWalk, TheExceededOutstandingAndTheLoyaltyCardsArePrintedByClicksAndKe
         RecordPutText(r, CClient::kCode, CClient::kCodeSize, row.code);
         RecordPutText(r, CClient::kNom, CClient::kNomSize, row.name);
         RecordPut(r, CClient::kEncoursMax, row.maximum);
-        RecordPut(r, CClient::kEncours, row.outstanding);
+        RecordPut(r, CClient::kCAVentes, row.outstanding);  // read as the outstanding
         ASSERT_GE(clients.GDataTable::Insert(), 0);
       }
     }
