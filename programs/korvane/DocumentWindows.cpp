@@ -31,8 +31,6 @@
 #include "management/vouchers/CWizBonAchatsSheet.h"
 #include "business/parties/CBonAchats.h"
 #include "framework/ketrine/DRubricTable.h"
-#include "framework/palvik/ERegKey.h"
-#include "framework/palvik/ERegValue.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 #include "management/declarations/CDEBView.h"
@@ -582,18 +580,9 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
-      case kCommandPrintClients:
-      case kCommandCartesFidelite:
-      case kCommandEncoursDepasses: {
-        const bool labels = command == kCommandCartesFidelite, exceeded = command == kCommandEncoursDepasses;
-        // The register leaves its default customer out.
-        if (a.IsFrontOffice())
-          PrintClientsCaisse(nullptr, labels, exceeded, ERegValue(ERegKey("Ventes"), "Client par défaut").Get(Chaine()),
-                             a.GetMainWnd());
-        else
-          PrintClients(nullptr, labels, exceeded, a.GetMainWnd());
-        break;
-      }
+      case kCommandPrintClients: PrintClients(nullptr, false, false, a.GetMainWnd()); break;
+      case kCommandCartesFidelite: PrintClients(nullptr, true, false, a.GetMainWnd()); break;
+      case kCommandEncoursDepasses: PrintClients(nullptr, false, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;
       default:
         if (const ListReportDesc* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());
