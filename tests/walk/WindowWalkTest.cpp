@@ -2574,6 +2574,83 @@ TEST(WindowWalk, TheExceededOutstandingAndTheLoyaltyCardsArePrintedByClicksAndKe
   });
 }
 
+// The browse lists' own prints: a supplier right-clicked in the supplier
+// list and "&Imprimer..." of its row menu chosen, the dialog opened on the selection, the
+// PDF of that supplier alone; a customer clicked in the customer list and
+// its row menu's "&Etiquettes...", the labels of that customer alone.
+TEST(WindowWalk, TheSupplierAndCustomerListsPrintTheirSelectionByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/listes-tiers-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDataTable fourns(CFourn::kTableId, nullptr);
+      for (const auto& [code, name] : {std::pair{"WSEL1", "Scierie Choisie"}, std::pair{"WSEL2", "Forge Laissee"}}) {
+        fourns.InitBuffer();
+        auto* r = static_cast<uint8_t*>(fourns.GetBuffer());
+        RecordPutText(r, dict::Fourn::Code.offset, dict::Fourn::Code.width, code);
+        RecordPutText(r, dict::Fourn::Nom.offset, dict::Fourn::Nom.width, name);
+        ASSERT_GE(fourns.Insert(), 0);
+      }
+      CClient clients;
+      for (const auto& [code, name] : {std::pair{"WCLI1", "Client Choisi"}, std::pair{"WCLI2", "Client Laisse"}}) {
+        clients.InitBuffer();
+        auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+        RecordPutText(r, CClient::kCode, CClient::kCodeSize, code);
+        RecordPutText(r, CClient::kNom, CClient::kNomSize, name);
+        ASSERT_GE(clients.GDataTable::Insert(), 0);
+      }
+    }
+    const QString folder = QString::fromStdString(g_tmp.Path());
+    QMdiSubWindow* suppliers = user.Command(5595);
+    ASSERT_TRUE(suppliers) << "no supplier list";
+    CGridCtrl* grid = user.First<CGridCtrl>(suppliers);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, -1);
+    int row = user.FindRow(grid, u"WSEL1"_qs);
+    ASSERT_GE(row, 0);
+    const QString list = folder + u"/selection-fournisseurs-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionFournisseurs*>(dialog);
+                   ASSERT_TRUE(impression);
+                   ASSERT_TRUE(impression->GetOptionPage(0)->GetSelectionBox());
+                   EXPECT_TRUE(impression->GetOptionPage(0)->GetSelectionBox()->isChecked());
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, list); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(list); }, 10000));
+    const QString listed = PdfText(list);
+    EXPECT_TRUE(listed.contains(u"Scierie Choisie"_qs)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(u"Forge Laissee"_qs)) << listed.toStdString();
+
+    QMdiSubWindow* customers = user.Command(5579);
+    ASSERT_TRUE(customers) << "no customer list";
+    grid = user.First<CGridCtrl>(customers);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, -1);
+    row = user.FindRow(grid, u"WCLI1"_qs);
+    ASSERT_GE(row, 0);
+    const QString labels = folder + u"/selection-clients-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"&Etiquettes..."_qs)); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetLabelPage());
+                   ASSERT_TRUE(impression->GetOptionPage(0)->GetSelectionBox());
+                   EXPECT_TRUE(impression->GetOptionPage(0)->GetSelectionBox()->isChecked());
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, labels); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(labels); }, 10000));
+    const QString labelled = PdfText(labels);
+    EXPECT_EQ(labelled.count(u"Client Choisi"_qs), 1) << labelled.toStdString();
+    EXPECT_FALSE(labelled.contains(u"Client Laisse"_qs)) << labelled.toStdString();
+  });
+}
+
 // The sales by tariff as a person asks it: the dialog opened by its menu
 // command, the tariffs' page shown by a click on its tab, a first tariff
 // above the last chosen by keys, and the preview: nothing qualifies, the
