@@ -375,6 +375,31 @@ TEST_F(CustomerListDialog, TheCustomerPageWhenShownAttachesItsRangesAndItsInvoic
   EXPECT_EQ(EDate(provider.m_criteria.factureAu), dialog.GetCustomerPage()->GetEnd());
 }
 
+TEST_F(CustomerListDialog, AChosenClassificationBeginsEveryOrderAndIsKeptWithoutAKeyRange) {
+  auto* company = const_cast<uint8_t*>(EAppServices::CurrentSocieteRecord());
+  ASSERT_NE(company, nullptr);
+  company[CSociete::kModeStatuts] = 1;
+  S provider;
+  provider.SetModelFamily(kFamilleClientsListe);
+  CDlgOptionClients dialog(&provider);
+  Show(dialog);
+  dialog.ActivatePage(dialog.GetCustomerPage());
+  QComboBox* status = dialog.GetCustomerPage()->GetStatusCombo();
+  ASSERT_NE(status, nullptr);
+  ASSERT_TRUE(status->isEnabled());
+  ASSERT_GT(status->count(), 1);
+  const int16_t chosen = static_cast<int16_t>(status->itemData(1).toInt());
+  status->setCurrentIndex(1);
+  dialog.GetCustomerPage()->OnSelchangeStatut();
+  EXPECT_EQ(dialog.GetGeneralPage()->GetSortCombo()->GetPrefix().Fields(),
+            (std::vector<uint32_t>{CTriVariableComboPrintStatClient::kFieldStatus}));
+  ASSERT_TRUE(dialog.ApplyOptions());
+  EXPECT_EQ(provider.m_criteria.filter.statut, chosen);
+  EXPECT_EQ(provider.m_sortFieldId, static_cast<int>(CTriVariableComboPrintStatClient::kFieldStatus));
+  EXPECT_EQ(provider.m_bounded, 0);
+  company[CSociete::kModeStatuts] = 0;
+}
+
 TEST_F(CustomerListDialog, TheLabelsAndTheExceededModesHaveTheirOwnFirstPage) {
   S labels;
   labels.m_labels = 1;
