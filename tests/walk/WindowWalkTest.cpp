@@ -2510,6 +2510,38 @@ TEST(WindowWalk, TheSupplierListAndLabelsArePrintedByClicksAndKeys) {
   });
 }
 
+namespace {
+
+// A party list printed as a person does it: `open` shows its dialog (a
+// menu command, a row menu), `fill` sets it up by clicks and keys, the PDF
+// is chosen from the output button's menu and saved as `pdf`; the PDF's
+// text (empty when none was written).
+template <class Dialog>
+QString PartyListPdfByClicks(e2e::Driver& user, const std::function<void()>& open,
+                             const std::function<void(Dialog&)>& fill, const QString& pdf) {
+  user.Modals(open, {[&](QWidget* dialog) {
+                       auto* impression = dynamic_cast<Dialog*>(dialog);
+                       ASSERT_TRUE(impression);
+                       fill(*impression);
+                       ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                                  LoadText(ID_REPORT_PDF)));
+                     },
+                     [&](QWidget* file) { user.SaveAs(file, pdf); }});
+  if (!e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000)) return QString();
+  return PdfText(pdf);
+}
+
+// Types `count` into the copies of a label page, as a person replaces it.
+void TypeLabelCopies(e2e::Driver& user, COptionEtiquettes* page, const QString& count) {
+  ASSERT_TRUE(page);
+  QSpinBox* copies = page->CopiesEdit().Edit();
+  ASSERT_TRUE(copies->isVisible());
+  user.Key(copies, Qt::Key_A, Qt::ControlModifier);
+  user.Type(copies, count);
+}
+
+}  // namespace
+
 // The customers over their maximum outstanding as a person prints them:
 // "Encours dépassés..." of "&Impressions", the PDF chosen from the output
 // button's menu and its file typed: only the customer over its maximum.
@@ -2538,37 +2570,18 @@ TEST(WindowWalk, TheExceededOutstandingAndTheLoyaltyCardsArePrintedByClicksAndKe
       }
     }
     const QString folder = QString::fromStdString(g_tmp.Path());
-    const QString list = folder + u"/encours-depasses-"_qs + screenSize + u".pdf"_qs;
-    user.Modals([&] { user.Command(kCommandEncoursDepasses); },
-                {[&](QWidget* dialog) {
-                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
-                   ASSERT_TRUE(impression);
-                   user.Tab(impression->GetSheet(), u"Clients"_qs);
-                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
-                                              LoadText(ID_REPORT_PDF)));
-                 },
-                 [&](QWidget* file) { user.SaveAs(file, list); }});
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(list); }, 10000));
-    const QString listed = PdfText(list);
+    const QString listed = PartyListPdfByClicks<CDlgOptionClients>(
+        user, [&] { user.Command(kCommandEncoursDepasses); },
+        [&](CDlgOptionClients& impression) { user.Tab(impression.GetSheet(), u"Clients"_qs); },
+        folder + u"/encours-depasses-"_qs + screenSize + u".pdf"_qs);
     EXPECT_TRUE(listed.contains(u"Encours Dessus"_qs)) << listed.toStdString();
     EXPECT_TRUE(listed.contains(u"0,01"_qs)) << listed.toStdString();
     EXPECT_FALSE(listed.contains(u"Encours Egal"_qs)) << listed.toStdString();
 
-    const QString labels = folder + u"/cartes-fidelite-"_qs + screenSize + u".pdf"_qs;
-    user.Modals([&] { user.Command(kCommandCartesFidelite); },
-                {[&](QWidget* dialog) {
-                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
-                   ASSERT_TRUE(impression && impression->GetLabelPage());
-                   QSpinBox* copies = impression->GetLabelPage()->CopiesEdit().Edit();
-                   ASSERT_TRUE(copies->isVisible());
-                   user.Key(copies, Qt::Key_A, Qt::ControlModifier);
-                   user.Type(copies, u"2"_qs);
-                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
-                                              LoadText(ID_REPORT_PDF)));
-                 },
-                 [&](QWidget* file) { user.SaveAs(file, labels); }});
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(labels); }, 10000));
-    const QString labelled = PdfText(labels);
+    const QString labelled = PartyListPdfByClicks<CDlgOptionClients>(
+        user, [&] { user.Command(kCommandCartesFidelite); },
+        [&](CDlgOptionClients& impression) { TypeLabelCopies(user, impression.GetLabelPage(), u"2"_qs); },
+        folder + u"/cartes-fidelite-"_qs + screenSize + u".pdf"_qs);
     EXPECT_EQ(labelled.count(u"Encours Dessus"_qs), 2) << labelled.toStdString();
     EXPECT_EQ(labelled.count(u"Encours Egal"_qs), 2) << labelled.toStdString();
   });
@@ -2610,19 +2623,13 @@ TEST(WindowWalk, TheSupplierAndCustomerListsPrintTheirSelectionByClicksAndKeys) 
     user.WaitForRows(grid, -1);
     int row = user.FindRow(grid, u"WSEL1"_qs);
     ASSERT_GE(row, 0);
-    const QString list = folder + u"/selection-fournisseurs-"_qs + screenSize + u".pdf"_qs;
-    user.Modals([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); },
-                {[&](QWidget* dialog) {
-                   auto* impression = dynamic_cast<CDlgOptionFournisseurs*>(dialog);
-                   ASSERT_TRUE(impression);
-                   ASSERT_TRUE(impression->GetOptionPage(0)->GetSelectionBox());
-                   EXPECT_TRUE(impression->GetOptionPage(0)->GetSelectionBox()->isChecked());
-                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
-                                              LoadText(ID_REPORT_PDF)));
-                 },
-                 [&](QWidget* file) { user.SaveAs(file, list); }});
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(list); }, 10000));
-    const QString listed = PdfText(list);
+    const auto selectionShown = [](CPrintDlg& impression) {
+      ASSERT_TRUE(impression.GetOptionPage(0)->GetSelectionBox());
+      EXPECT_TRUE(impression.GetOptionPage(0)->GetSelectionBox()->isChecked());
+    };
+    const QString listed = PartyListPdfByClicks<CDlgOptionFournisseurs>(
+        user, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); }, selectionShown,
+        folder + u"/selection-fournisseurs-"_qs + screenSize + u".pdf"_qs);
     EXPECT_TRUE(listed.contains(u"Scierie Choisie"_qs)) << listed.toStdString();
     EXPECT_FALSE(listed.contains(u"Forge Laissee"_qs)) << listed.toStdString();
 
@@ -2633,19 +2640,13 @@ TEST(WindowWalk, TheSupplierAndCustomerListsPrintTheirSelectionByClicksAndKeys) 
     user.WaitForRows(grid, -1);
     row = user.FindRow(grid, u"WCLI1"_qs);
     ASSERT_GE(row, 0);
-    const QString labels = folder + u"/selection-clients-"_qs + screenSize + u".pdf"_qs;
-    user.Modals([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"&Etiquettes..."_qs)); },
-                {[&](QWidget* dialog) {
-                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
-                   ASSERT_TRUE(impression && impression->GetLabelPage());
-                   ASSERT_TRUE(impression->GetOptionPage(0)->GetSelectionBox());
-                   EXPECT_TRUE(impression->GetOptionPage(0)->GetSelectionBox()->isChecked());
-                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
-                                              LoadText(ID_REPORT_PDF)));
-                 },
-                 [&](QWidget* file) { user.SaveAs(file, labels); }});
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(labels); }, 10000));
-    const QString labelled = PdfText(labels);
+    const QString labelled = PartyListPdfByClicks<CDlgOptionClients>(
+        user, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"&Etiquettes..."_qs)); },
+        [&](CDlgOptionClients& impression) {
+          EXPECT_TRUE(impression.GetLabelPage());
+          selectionShown(impression);
+        },
+        folder + u"/selection-clients-"_qs + screenSize + u".pdf"_qs);
     EXPECT_EQ(labelled.count(u"Client Choisi"_qs), 1) << labelled.toStdString();
     EXPECT_FALSE(labelled.contains(u"Client Laisse"_qs)) << labelled.toStdString();
   });
