@@ -94,14 +94,16 @@ bool ParseField(const QString& reference, TextPart& part) {
   }
   const qsizetype dot = name.indexOf(u'.');
   if (dot <= 0 || dot == name.size() - 1 || name.indexOf(u'.', dot + 1) >= 0) return false;
-  // A rubric is named as the dictionary names it, which may hold blanks and
-  // slashes ("X/Z de Caisse"); a field name is one word.
+  // A rubric is named as the dictionary names it, which may hold blanks,
+  // slashes and the '!' of a model family ("X/Z de Caisse",
+  // "Clients!Liste"); a field name is one word.
   for (qsizetype i = 0; i < name.size(); ++i) {
     const QChar c = name[i];
-    const bool rubric = i < dot && (c == u' ' || c == u'/') && i > 0 && name[i - 1] != u' ' && name[i - 1] != u'/';
+    const auto joins = [](QChar j) { return j == u' ' || j == u'/' || j == u'!'; };
+    const bool rubric = i < dot && joins(c) && i > 0 && !joins(name[i - 1]);
     if (!(c.isLetterOrNumber() || c == u'_' || c == u'.' || rubric)) return false;
   }
-  if (name[dot - 1] == u' ' || name[dot - 1] == u'/') return false;
+  if (name[dot - 1] == u' ' || name[dot - 1] == u'/' || name[dot - 1] == u'!') return false;
   part.isField = true;
   part.text = name;
   part.occurrence = occurrence;

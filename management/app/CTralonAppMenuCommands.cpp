@@ -127,6 +127,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20078, Kind::report, 0},        {20795, Kind::report, 0},        {20048, Kind::report, 0},
     {20049, Kind::report, 0},        {20849, Kind::report, 0},        {20855, Kind::report, 0},
     {20020, Kind::report, 0},        {6278, Kind::report, 0},
+    {20018, Kind::report, 0},        {6205, Kind::report, 0},        {20052, Kind::report, 0},
     {20327, Kind::report, 0},
     {20146, Kind::report, 0},
     {20056, Kind::report, 0},        {20060, Kind::report, 0},        {20064, Kind::report, 0},

@@ -98,6 +98,7 @@
 #include "reports/stock/StockCommands.h"
 #include "reports/statistics/CDlgPrintStatArticle.h"
 #include "reports/statistics/StatisticsCommands.h"
+#include "reports/lists/PrintClients.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
@@ -402,6 +403,9 @@ void InstallDocumentWindows(CTralonApp& app) {
     };
     CWizBonAchatsSheet::Commande(a.GetMainWnd(), generation, nullptr, nullptr, rafraichir);
   };
+  alertes_periodiques::GetSuites().listeClients = [](const std::vector<int32_t>& clients, QWidget* parent) {
+    PrintClients(&clients, false, false, parent);
+  };
   alertes_periodiques::GetSuites().courrier = [](const std::vector<int32_t>& clients, QWidget* parent) {
     CDlgLettreTypeClient lettres(parent);
     lettres.SetClients(nullptr, &clients, false);
@@ -498,17 +502,24 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.stockMovements = [](CTralonApp& a) { RunMouvementsStock(a.GetMainWnd()); };
   targets.stockState = [](CTralonApp& a) { RunEtatStock(a.GetMainWnd(), std::make_unique<CStatistiquesArticle>(true)); };
   CBrowseViewTralon::SetListPrint(
-      [](uint32_t table) { return FindListReport(table) != nullptr || table == dict::NaturesOffres::kTableId; },
+      [](uint32_t table) {
+        return FindListReport(table) != nullptr || table == dict::NaturesOffres::kTableId ||
+               table == CFourn::kTableId || table == CClient::kTableId;
+      },
       [](uint32_t table, const std::vector<int32_t>& positions) {
         if (table == dict::NaturesOffres::kTableId)
           PrintNaturesOffres(&positions, QApplication::activeWindow());
+        else if (table == CFourn::kTableId)
+          PrintFournisseurs(&positions, false, QApplication::activeWindow());
+        else if (table == CClient::kTableId)
+          PrintClients(&positions, false, false, QApplication::activeWindow());
         else if (const ListReportDesc* list = FindListReport(table))
           RunListReport(*list, &positions, QApplication::activeWindow());
       });
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
     if (command == CBrowseViewTralon::cmdEtiquettes)
-      PrintFournisseurs(&positions, true, parent);
+      suppliers ? PrintFournisseurs(&positions, true, parent) : PrintClients(&positions, true, false, parent);
     else if (command == CBrowseViewTralon::cmdLettres)
       suppliers ? RunLettresFournisseurs(parent, nullptr, &positions) : RunLettresClients(parent, nullptr, &positions);
     else if (command == CBrowseViewTralon::cmdImprimerEcheancier)
@@ -600,6 +611,9 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatComparativesFourn: RunStatComparative(a.GetMainWnd(), command); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
+      case kCommandPrintClients: PrintClients(nullptr, false, false, a.GetMainWnd()); break;
+      case kCommandCartesFidelite: PrintClients(nullptr, true, false, a.GetMainWnd()); break;
+      case kCommandEncoursDepasses: PrintClients(nullptr, false, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;
       default:
         if (const ListReportDesc* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());

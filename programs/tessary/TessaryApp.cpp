@@ -52,6 +52,7 @@
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/RegisterDashboard.h"
 #include "reports/dashboard/ui/CTableauDeBordView.h"
+#include "reports/lists/PrintClients.h"
 #include "reports/statistics/CPrintStatParTarif.h"
 #include "management/app/CMainFrame.h"
 #include "ui/CSkinManager.h"
@@ -272,7 +273,14 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
     poste_virtuel::CreerConfiguration();
   };
   targets.report = [](CTralonApp& app, int command) {
-    if (command == kCommandeStatParTarif) RunStatParTarif(app.GetMainWnd());
+    if (command == kCommandeStatParTarif) {
+      RunStatParTarif(app.GetMainWnd());
+    } else if (command == kCommandPrintClients || command == kCommandCartesFidelite ||
+               command == kCommandEncoursDepasses) {
+      // The register's customer lists leave its default customer out.
+      PrintClientsCaisse(nullptr, command == kCommandCartesFidelite, command == kCommandEncoursDepasses,
+                         g_session ? g_session->settings.GetClientParDefaut() : Chaine(), app.GetMainWnd());
+    }
   };
   targets.isProgramCommand = [](int id) {
     return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == kCommandeImportBO2FO ||

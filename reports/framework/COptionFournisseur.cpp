@@ -206,24 +206,10 @@ void COptionModeRegl::OnInitDialog() {
 }
 
 void SupplierKeyRange(const EIxIndex* index, SPrintOption& p, const SupplierFilter& c, bool postCodeByFrom) {
-  sKeyRange& range = p.KeyRange();
-  p.m_bounded = 0;
-  if (!index || index->Count() == 0) return;
   CFourn table;
-  const struct {
-    uint32_t field;
-    const char* variable;
-    const char *from, *to;
-    bool byFrom;
-  } bounds[] = {{dict::Fourn::Code.id, "Code", c.codeDe, c.codeA, false},
-                {dict::Fourn::Nom.id, "Nom", c.nomDe, c.nomA, false},
-                {dict::Fourn::CodeFamille.id, "CodeFamille", c.familleDe, c.familleA, false},
-                {dict::Fourn::CPAdresseCde.id, "CPAdresseCde", c.cpDe, c.cpA, postCodeByFrom}};
-  for (const auto& b : bounds) {
-    if (index->GetField(0) != b.field || (b.byFrom ? b.from[0] : b.to[0]) == 0) continue;
-    const std::vector<uint8_t> from = CPrintDlg::MakeKeyBound(Chaine(b.from), b.variable, table.GetRubric(), false);
-    const std::vector<uint8_t> to = CPrintDlg::MakeKeyBound(Chaine(b.to), b.variable, table.GetRubric(), true);
-    if (from.empty() || to.empty()) return;
-    if (table.InitSegment(0, &range, from.data(), 0) && table.InitSegment(0, &range, to.data(), 1)) p.m_bounded = 1;
-  }
+  FirstFieldKeyRange(index, p, table,
+                     {{dict::Fourn::Code.id, "Code", c.codeDe, c.codeA, false},
+                      {dict::Fourn::Nom.id, "Nom", c.nomDe, c.nomA, false},
+                      {dict::Fourn::CodeFamille.id, "CodeFamille", c.familleDe, c.familleA, false},
+                      {dict::Fourn::CPAdresseCde.id, "CPAdresseCde", c.cpDe, c.cpA, postCodeByFrom}});
 }

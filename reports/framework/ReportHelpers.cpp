@@ -179,6 +179,20 @@ int KeyOfOrder(EDataTable& table, const EIxIndex* order) {
   return -1;
 }
 
+void FirstFieldKeyRange(const EIxIndex* index, SPrintOption& p, EDataTable& table,
+                        const std::vector<FieldKeyBounds>& bounds) {
+  sKeyRange& range = p.KeyRange();
+  p.m_bounded = 0;
+  if (!index || index->Count() == 0) return;
+  for (const FieldKeyBounds& b : bounds) {
+    if (index->GetField(0) != b.field || (b.byFrom ? b.from[0] : b.to[0]) == 0) continue;
+    const std::vector<uint8_t> from = CPrintDlg::MakeKeyBound(Chaine(b.from), b.variable, table.GetRubric(), false);
+    const std::vector<uint8_t> to = CPrintDlg::MakeKeyBound(Chaine(b.to), b.variable, table.GetRubric(), true);
+    if (from.empty() || to.empty()) return;
+    if (table.InitSegment(0, &range, from.data(), 0) && table.InitSegment(0, &range, to.data(), 1)) p.m_bounded = 1;
+  }
+}
+
 // "... porte sur un champ que le dossier n'a pas ..."
 constexpr unsigned kStringUnknownCriteria = 64797;
 

@@ -82,3 +82,20 @@ std::vector<EIxIndex> FileIndexes(EDataTable& table);
 // The number of the first index of the table's file at least as strong as
 // `order`; -1 without order or such index.
 int KeyOfOrder(EDataTable& table, const EIxIndex* order);
+// A text range of a list's criteria on one field: the field's dictionary
+// id and variable name, the two bounds (empty: open) and which bound being
+// set asks for the key range (the upper one, else the lower one).
+struct FieldKeyBounds {
+  uint32_t field;
+  const char* variable;
+  const char* from;
+  const char* to;
+  bool byFrom;
+};
+class SPrintOption;
+// The key range of `provider` when `index`'s first field is one of
+// `bounds` whose asking bound is set: from the lower bound to the upper
+// one on `table`'s key (an empty bound open); otherwise the whole key
+// (m_bounded 0).
+void FirstFieldKeyRange(const EIxIndex* index, SPrintOption& provider, EDataTable& table,
+                        const std::vector<FieldKeyBounds>& bounds);

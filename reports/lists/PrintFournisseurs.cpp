@@ -1,13 +1,8 @@
 #include "reports/lists/PrintFournisseurs.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
-#include "business/catalogue/pictures/CImages.h"
-#include "business/company/CMemos.h"
-#include "business/parties/CAdresses.h"
-#include "business/parties/CContacts.h"
 #include "dict/Fourn.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
@@ -15,6 +10,7 @@
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/ReportCommand.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/lists/PartyListRun.h"
 
 // --- the provider --------------------------------------------------------------------------
 
@@ -89,20 +85,10 @@ bool CDlgOptionFournisseurs::ApplyOptions() {
     p.AttachCriteria(m_suppliers->GetCondition());
   }
   // The key of the order chosen, bounded by the range of its first field.
-  p.KeyRange() = sKeyRange{};
-  p.m_bounded = 0;
   const EIxIndex* order = GetSortIndex();
-  p.KeyRange().key = std::max(KeyOfOrder(p.Fournisseurs(), order), 0);
-  if (order && order->Count() > 0) p.m_sortFieldId = static_cast<int>(order->GetField(0));
+  SetListOrder(p, p.Fournisseurs(), order);
   if (p.HasCriteria()) SupplierKeyRange(order, p, p.m_criteria);
-  if (p.m_labels) {
-    p.m_copies = std::clamp<int32_t>(m_labelPage->NbExemplaires, SPrintFournisseurs::kMinCopies,
-                                     SPrintFournisseurs::kMaxCopies);
-    p.SetPrinterId(SPrintOption::kPrinterLabels);
-  } else {
-    p.m_copies = 1;
-  }
-  p.SetCopies(1);
+  p.m_copies = ApplyListCopies(p, p.m_labels ? m_labelPage : nullptr);
   return true;
 }
 
@@ -110,40 +96,9 @@ bool CDlgOptionFournisseurs::ApplyOptions() {
 
 namespace {
 
-void Register(EDataTable& table, SPrintBase& provider) {
-  if (table.GetRubric()) AddRubricToReport(table.GetRubric()->GetName(), table.GetBuffer(), provider.GetEngineParams());
-}
-
 // The tables a run reads beside the suppliers.
-struct SupplierRun {
-  CMemos memos;
-  CImages images{true};
-  CContacts contacts;
-  CAdresses addresses;
-  // The picture file the last supplier's read wrote; only such a file is
-  // ever deleted.
-  Chaine pictureFile;
-
-  SupplierRun() {
-    memos.SetReadLinks(false);
-    images.SetReadLinks(false);
-    contacts.SetReadLinks(false);
-    addresses.SetReadLinks(false);
-  }
-
-  void FindAnnexes(const char* code) {
-    if (memos.Find(CMemos::memoFournisseur, code) < 0) memos.InitBuffer();
-    pictureFile = Chaine();
-    if (images.Find(CImages::imageFournisseur, Chaine(code)) >= 0)
-      pictureFile = images.GetFichier();
-    else
-      images.InitBuffer();
-  }
-
-  void DeletePicture() {
-    if (!pictureFile.IsEmpty()) QFile::remove(ToQString(pictureFile));
-    pictureFile = Chaine();
-  }
+struct SupplierRun : PartyListAnnexes {
+  void FindAnnexes(const char* code) { PartyListAnnexes::FindAnnexes(CMemos::memoFournisseur, CImages::imageFournisseur, code); }
 
   // The main contact, else the first; the billing address, else the
   // pickup one, else the first.
@@ -159,19 +114,6 @@ struct SupplierRun {
   }
 };
 
-// Plays `before`, `each` per record of `table` (its range set) and
-// `after`: the header only before a first record, the footer only after
-// records. False when a play failed.
-bool PlayDependents(TReportTralon& report, EDataTable& table, int before, int each, int after) {
-  bool any = false;
-  for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
-    if (!any && !report.StartAndPlay(before)) return false;
-    any = true;
-    if (!report.StartAndPlay(each)) return false;
-  }
-  return !any || report.StartAndPlay(after) != 0;
-}
-
 }  // namespace
 
 int PrintFournisseursCallback(SReport* handle) {
@@ -186,11 +128,8 @@ int PrintFournisseursCallback(SReport* handle) {
   provider->ApplyRangeTo(fourns);
   provider->AddInfosRubrics();
   SupplierRun run;
-  Register(fourns, *provider);
-  Register(run.memos, *provider);
-  Register(run.images, *provider);
-  Register(run.contacts, *provider);
-  Register(run.addresses, *provider);
+  RegisterListTable(fourns, *provider);
+  run.Register(*provider);
   // The supplier's record carries its main contact.
   fourns.SetChargerContacts(true);
   const int copies = std::clamp<int>(provider->m_copies, SPrintFournisseurs::kMinCopies, SPrintFournisseurs::kMaxCopies);
@@ -206,11 +145,11 @@ int PrintFournisseursCallback(SReport* handle) {
     for (int i = 0; i < copies; ++i) played = report.StartAndPlay(SPrintFournisseurs::sectionFournisseur) != 0;
     if (played && !labels) {
       run.contacts.SetRangeFourn(code);
-      played = PlayDependents(report, run.contacts, SPrintFournisseurs::sectionAvantContacts,
+      played = PlayListDependents(report, run.contacts, SPrintFournisseurs::sectionAvantContacts,
                               SPrintFournisseurs::sectionContact, SPrintFournisseurs::sectionApresContacts);
       if (played) {
         run.addresses.SetRangeFourn(code);
-        played = PlayDependents(report, run.addresses, SPrintFournisseurs::sectionAvantAdresses,
+        played = PlayListDependents(report, run.addresses, SPrintFournisseurs::sectionAvantAdresses,
                                 SPrintFournisseurs::sectionAdresse, SPrintFournisseurs::sectionApresAdresses);
       }
     }

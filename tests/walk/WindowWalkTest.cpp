@@ -218,6 +218,7 @@
 #include "ui/controls/CRichEditCtrlMajTextePiece.h"
 #include "reports/framework/COptionEtiquettes.h"
 #include "reports/framework/COptionFournisseur.h"
+#include "reports/lists/PrintClients.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
 #include "reports/framework/COptionReferenceRanges.h"
@@ -1479,24 +1480,48 @@ TEST(WindowWalk, PeriodicAlertsAndTheBulkUpdateByClicksAndKeys) {
       if (!genre) client = pos;
     }
 
-    user.Modal([&] { user.Command(20494); },
-               [&](QWidget* dialog) {
-                 auto* liste = user.Find<QListWidget>(dialog, CAlerteFacturationPeriodiqueDlg::IDC_LISTE);
-                 ASSERT_TRUE(liste);
-                 ASSERT_EQ(liste->count(), 1);
-                 EXPECT_TRUE(liste->item(0)->text().contains(u"Alerté"_qs));
-                 user.Modal([&] { user.Click(user.Find(dialog, 1)); },
-                            [&](QWidget* choix) {
-                              auto* ok = user.Find<QPushButton>(choix, 1);
-                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
-                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_COURRIER));
-                              EXPECT_FALSE(ok->isEnabled());
-                              user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
-                              EXPECT_TRUE(ok->isEnabled());
-                              user.Click(ok);
-                            });
-               });
+    {
+      // A customer without alert, never in the list of the alerted ones.
+      CClient autres;
+      autres.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(autres.GetBuffer()), CClient::kCode, CClient::kCodeSize, "SANS1");
+      RecordPutText(static_cast<uint8_t*>(autres.GetBuffer()), CClient::kNom, CClient::kNomSize, "Tranquille");
+      ASSERT_GE(autres.Insert(), 0);
+    }
+    // "Imprimer la liste des clients" left checked: the customer list of
+    // the alerted customers follows, printed to a PDF.
+    const QString alertes = QString::fromStdString(g_tmp.Path()) + u"/alertes-clients-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(20494); },
+                {[&](QWidget* dialog) {
+                   auto* liste = user.Find<QListWidget>(dialog, CAlerteFacturationPeriodiqueDlg::IDC_LISTE);
+                   ASSERT_TRUE(liste);
+                   ASSERT_EQ(liste->count(), 1);
+                   EXPECT_TRUE(liste->item(0)->text().contains(u"Alerté"_qs));
+                   user.Modal([&] { user.Click(user.Find(dialog, 1)); },
+                              [&](QWidget* choix) {
+                                auto* ok = user.Find<QPushButton>(choix, 1);
+                                user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
+                                user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_COURRIER));
+                                EXPECT_FALSE(ok->isEnabled());
+                                user.Click(user.Find(choix, CChoixPrintAlerteDlg::IDC_CLIENTS));
+                                EXPECT_TRUE(ok->isEnabled());
+                                user.Click(ok);
+                              });
+                 },
+                 [&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionClients*>(dialog);
+                   ASSERT_TRUE(impression);
+                   ASSERT_TRUE(impression->GetOptionPage(0)->GetSelectionBox());
+                   EXPECT_TRUE(impression->GetOptionPage(0)->GetSelectionBox()->isChecked());
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, alertes); }});
     EXPECT_FALSE(CVerificationAlertes::AlertesEnAttente());
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(alertes); }, 10000));
+    const QString alerted = PdfText(alertes);
+    EXPECT_TRUE(alerted.contains(u"Alerté"_qs)) << alerted.toStdString();
+    EXPECT_FALSE(alerted.contains(u"Tranquille"_qs)) << alerted.toStdString();
 
     user.Modal([&] { user.Command(20577); },
                [&](QWidget* dialog) {
@@ -2761,6 +2786,148 @@ TEST(WindowWalk, TheComparativeStatisticsKeepTheTotalsWithinTheBoundsByClicksAnd
     EXPECT_TRUE(text.contains(u"Grossiste Comparé"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Petit Comparé"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Total"_qs)) << text.toStdString();
+  });
+}
+
+namespace {
+
+// A party list printed as a person does it: `open` shows its dialog (a
+// menu command, a row menu), `fill` sets it up by clicks and keys, the PDF
+// is chosen from the output button's menu and saved as `pdf`; the PDF's
+// text (empty when none was written).
+template <class Dialog>
+QString PartyListPdfByClicks(e2e::Driver& user, const std::function<void()>& open,
+                             const std::function<void(Dialog&)>& fill, const QString& pdf) {
+  user.Modals(open, {[&](QWidget* dialog) {
+                       auto* impression = dynamic_cast<Dialog*>(dialog);
+                       ASSERT_TRUE(impression);
+                       fill(*impression);
+                       ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                                  LoadText(ID_REPORT_PDF)));
+                     },
+                     [&](QWidget* file) { user.SaveAs(file, pdf); }});
+  if (!e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000)) return QString();
+  return PdfText(pdf);
+}
+
+// Types `count` into the copies of a label page, as a person replaces it.
+void TypeLabelCopies(e2e::Driver& user, COptionEtiquettes* page, const QString& count) {
+  ASSERT_TRUE(page);
+  QSpinBox* copies = page->CopiesEdit().Edit();
+  ASSERT_TRUE(copies->isVisible());
+  user.Key(copies, Qt::Key_A, Qt::ControlModifier);
+  user.Type(copies, count);
+}
+
+}  // namespace
+
+// The customers over their maximum outstanding as a person prints them:
+// "Encours dépassés..." of "&Impressions", the PDF chosen from the output
+// button's menu and its file typed: only the customer over its maximum.
+// Then the loyalty cards: the label page's count typed, two per customer.
+TEST(WindowWalk, TheExceededOutstandingAndTheLoyaltyCardsArePrintedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/encours-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      CClient clients;
+      const struct {
+        const char* code;
+        const char* name;
+        double maximum, outstanding;
+      } rows[] = {{"WDESSUS", "Encours Dessus", 500, 500.01}, {"WEGAL", "Encours Egal", 500, 500}};
+      for (const auto& row : rows) {
+        clients.InitBuffer();
+        auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+        RecordPutText(r, CClient::kCode, CClient::kCodeSize, row.code);
+        RecordPutText(r, CClient::kNom, CClient::kNomSize, row.name);
+        RecordPut(r, CClient::kEncoursMax, row.maximum);
+        RecordPut(r, CClient::kCAVentes, row.outstanding);  // read as the outstanding
+        ASSERT_GE(clients.GDataTable::Insert(), 0);
+      }
+    }
+    const QString folder = QString::fromStdString(g_tmp.Path());
+    const QString listed = PartyListPdfByClicks<CDlgOptionClients>(
+        user, [&] { user.Command(kCommandEncoursDepasses); },
+        [&](CDlgOptionClients& impression) { user.Tab(impression.GetSheet(), u"Clients"_qs); },
+        folder + u"/encours-depasses-"_qs + screenSize + u".pdf"_qs);
+    EXPECT_TRUE(listed.contains(u"Encours Dessus"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"0,01"_qs)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(u"Encours Egal"_qs)) << listed.toStdString();
+
+    const QString labelled = PartyListPdfByClicks<CDlgOptionClients>(
+        user, [&] { user.Command(kCommandCartesFidelite); },
+        [&](CDlgOptionClients& impression) { TypeLabelCopies(user, impression.GetLabelPage(), u"2"_qs); },
+        folder + u"/cartes-fidelite-"_qs + screenSize + u".pdf"_qs);
+    EXPECT_EQ(labelled.count(u"Encours Dessus"_qs), 2) << labelled.toStdString();
+    EXPECT_EQ(labelled.count(u"Encours Egal"_qs), 2) << labelled.toStdString();
+  });
+}
+
+// The browse lists' own prints: a supplier right-clicked in the supplier
+// list and "&Imprimer..." of its row menu chosen, the dialog opened on the selection, the
+// PDF of that supplier alone; a customer clicked in the customer list and
+// its row menu's "&Etiquettes...", the labels of that customer alone.
+TEST(WindowWalk, TheSupplierAndCustomerListsPrintTheirSelectionByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/listes-tiers-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDataTable fourns(CFourn::kTableId, nullptr);
+      for (const auto& [code, name] : {std::pair{"WSEL1", "Scierie Choisie"}, std::pair{"WSEL2", "Forge Laissee"}}) {
+        fourns.InitBuffer();
+        auto* r = static_cast<uint8_t*>(fourns.GetBuffer());
+        RecordPutText(r, dict::Fourn::Code.offset, dict::Fourn::Code.width, code);
+        RecordPutText(r, dict::Fourn::Nom.offset, dict::Fourn::Nom.width, name);
+        ASSERT_GE(fourns.Insert(), 0);
+      }
+      CClient clients;
+      for (const auto& [code, name] : {std::pair{"WCLI1", "Client Choisi"}, std::pair{"WCLI2", "Client Laisse"}}) {
+        clients.InitBuffer();
+        auto* r = static_cast<uint8_t*>(clients.GetBuffer());
+        RecordPutText(r, CClient::kCode, CClient::kCodeSize, code);
+        RecordPutText(r, CClient::kNom, CClient::kNomSize, name);
+        ASSERT_GE(clients.GDataTable::Insert(), 0);
+      }
+    }
+    const QString folder = QString::fromStdString(g_tmp.Path());
+    QMdiSubWindow* suppliers = user.Command(5595);
+    ASSERT_TRUE(suppliers) << "no supplier list";
+    CGridCtrl* grid = user.First<CGridCtrl>(suppliers);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, -1);
+    int row = user.FindRow(grid, u"WSEL1"_qs);
+    ASSERT_GE(row, 0);
+    const auto selectionShown = [](CPrintDlg& impression) {
+      ASSERT_TRUE(impression.GetOptionPage(0)->GetSelectionBox());
+      EXPECT_TRUE(impression.GetOptionPage(0)->GetSelectionBox()->isChecked());
+    };
+    const QString listed = PartyListPdfByClicks<CDlgOptionFournisseurs>(
+        user, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); }, selectionShown,
+        folder + u"/selection-fournisseurs-"_qs + screenSize + u".pdf"_qs);
+    EXPECT_TRUE(listed.contains(u"Scierie Choisie"_qs)) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(u"Forge Laissee"_qs)) << listed.toStdString();
+
+    QMdiSubWindow* customers = user.Command(5579);
+    ASSERT_TRUE(customers) << "no customer list";
+    grid = user.First<CGridCtrl>(customers);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid, -1);
+    row = user.FindRow(grid, u"WCLI1"_qs);
+    ASSERT_GE(row, 0);
+    const QString labelled = PartyListPdfByClicks<CDlgOptionClients>(
+        user, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"&Etiquettes..."_qs)); },
+        [&](CDlgOptionClients& impression) {
+          EXPECT_TRUE(impression.GetLabelPage());
+          selectionShown(impression);
+        },
+        folder + u"/selection-clients-"_qs + screenSize + u".pdf"_qs);
+    EXPECT_EQ(labelled.count(u"Client Choisi"_qs), 1) << labelled.toStdString();
+    EXPECT_FALSE(labelled.contains(u"Client Laisse"_qs)) << labelled.toStdString();
   });
 }
 

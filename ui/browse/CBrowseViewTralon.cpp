@@ -501,7 +501,7 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdImprimerReglements:
     case cmdImprimerEcheancier:
     case cmdLettres: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
-    case cmdEtiquettes: return rows > 0 && t == kFourn && static_cast<bool>(PartyReport());
+    case cmdEtiquettes: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
     case cmdPageHtml: return rows > 0 && (t == kClients || t == kArticles) && static_cast<bool>(BrowseHtmlPage());
     case cmdAssemblage: {
       if (rows == 0 || t != kArticles || !BrowseAssemblage()) return false;

@@ -218,13 +218,15 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Traites..."), QStringLiteral("&Relevés de factures..."),
                               QStringLiteral("&Bordereaux de remise en banque..."),
                               QStringLiteral("Bordereau&x de décaissements..."),
-                              QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("&Journaux"),
+                              QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("-"),
+                              QStringLiteral("Encours dépassés..."), QStringLiteral("&Journaux"),
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
                               QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes"),
                               QStringLiteral("Chiffre d'affaires")}));
-  // The lists of the reference tables, then the suppliers'.
+  // The lists of the reference tables, then the suppliers' and the
+  // customers'.
   QMenu* data = nullptr;
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QStringLiteral("Do&nnées")) data = item->menu();
@@ -239,7 +241,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Localisatio&ns / Rayons..."),
                                 QStringLiteral("M&odes de règlement..."),
                                 QStringLiteral("&Natures d'offres..."),
-                                QStringLiteral(""), QStringLiteral("&Fournisseurs...")}));
+                                QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
+                                QStringLiteral("&Clients...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
@@ -258,28 +261,28 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                          QStringLiteral("&Familles de Clients..."), QStringLiteral("Familles de Fournisseurs..."),
                          QStringLiteral("-"), QStringLiteral("C&omparatives clients..."),
                          QStringLiteral("Comparatives fournisseurs..."), QStringLiteral("-")}));
-  QMenu* portfolios = prints->actions()[12]->menu();
+  QMenu* portfolios = prints->actions()[14]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* schedules = prints->actions()[13]->menu();
+  QMenu* schedules = prints->actions()[15]->menu();
   ASSERT_TRUE(schedules);
   EXPECT_EQ(texts(schedules), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* payments = prints->actions()[14]->menu();
+  QMenu* payments = prints->actions()[16]->menu();
   ASSERT_TRUE(payments);
   EXPECT_EQ(texts(payments), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs..."),
                                           QStringLiteral("-"), QStringLiteral("Billets à ordre...")}));
-  QMenu* letters = prints->actions()[15]->menu();
+  QMenu* letters = prints->actions()[17]->menu();
   ASSERT_TRUE(letters);
   EXPECT_EQ(texts(letters), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* lists = prints->actions()[16]->menu();
+  QMenu* lists = prints->actions()[18]->menu();
   ASSERT_TRUE(lists);
   EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
-  QMenu* stock = prints->actions()[17]->menu();
+  QMenu* stock = prints->actions()[19]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
                                        QStringLiteral("&Disponibilité...")}));
-  QMenu* journals = prints->actions()[11]->menu();
+  QMenu* journals = prints->actions()[13]->menu();
   ASSERT_TRUE(journals);
   EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));
   EXPECT_EQ(texts(journals), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("Remises de Ventes..."),

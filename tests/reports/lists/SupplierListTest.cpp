@@ -101,13 +101,18 @@ TEST_F(SupplierList, TheStateAndTheRangesChooseTheSuppliersOnceTheCriteriaAreAtt
       {2, "", {"A1", "I1", "I2"}},  // "Tous"
       {2, "FAM", {"I2"}},           // family from "FAM", upper end open
   };
+  std::vector<Section> withCriteria = kSections;
+  withCriteria[S::sectionFournisseur].fields = {"Fourn.Code", "Fournisseur!Liste.Etat", "Fournisseur!Liste.FamilleDe"};
   for (const auto& c : cases) {
     S* provider = Provider(false);
     provider->m_criteria.etat = c.state;
     std::strcpy(provider->m_criteria.familleDe, c.familyFrom);
     provider->AttachCriteria(nullptr);
-    EXPECT_EQ(Play(provider), 0);
+    EXPECT_EQ(Play(provider, withCriteria), 0);
     EXPECT_EQ(Codes(), c.codes) << c.state << " " << c.familyFrom << ": " << m_run->Text();
+    // The criteria reach the model under the list's family.
+    EXPECT_EQ(m_run->Stream().at(0)["Fournisseur!Liste.Etat"], std::to_string(c.state)) << m_run->Text();
+    EXPECT_EQ(m_run->Stream().at(0)["Fournisseur!Liste.FamilleDe"], c.familyFrom) << m_run->Text();
   }
   // Criteria never attached (the page never shown): every supplier.
   S* untouched = Provider(false);
