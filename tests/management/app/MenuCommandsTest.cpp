@@ -223,7 +223,27 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
                               QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes"),
-                              QStringLiteral("Chiffre d'affaires")}));
+                              QStringLiteral("Chiffre d'affaires"), QStringLiteral("Historique des &ventes"),
+                              QStringLiteral("Historique des &bons de livraisons"),
+                              QStringLiteral("Histori&que des achats"),
+                              QStringLiteral("Historique des bons de ré&ceptions")}));
+  // The four histories each hold their shipping-cost history, and reach
+  // the report with their command.
+  for (int i = 0; i < 4; ++i) {
+    QMenu* history = prints->actions()[prints->actions().size() - 4 + i]->menu();
+    ASSERT_TRUE(history);
+    const int command = std::vector<int>{20789, 20791, 20790, 20792}[i];
+    const QList<QAction*> entries = history->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.back()->text(), QStringLiteral("&Frais de port..."));
+    EXPECT_EQ(entries.back()->data().toInt(), command);
+    // The purchase sides begin with their article history.
+    if (i >= 2) {
+      ASSERT_EQ(entries.size(), 3);
+      EXPECT_EQ(entries[0]->text(), QStringLiteral("&Articles..."));
+      EXPECT_EQ(entries[0]->data().toInt(), i == 2 ? 20087 : 20786);
+    }
+  }
   // The lists of the reference tables, then the suppliers'.
   QMenu* data = nullptr;
   for (QAction* item : prints->actions())
@@ -251,8 +271,9 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 5);
+  ASSERT_EQ(texts(statistics).size(), 7);
   EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
+  EXPECT_EQ(texts(statistics)[6], QStringLiteral("Statistiques par codes postaux..."));
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
@@ -306,6 +327,9 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   QMenu* history = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63004"));
   ASSERT_TRUE(history);
   EXPECT_EQ(history->title(), QStringLiteral("&Historique des ventes"));
+  // The shipping-cost histories are the back office's only.
+  for (const char* name : {"menu63262", "menu63263", "menu63264", "menu63265"})
+    EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QString::fromLatin1(name))) << name;
   ASSERT_TRUE(frame.FindCommand(20313));
   // No handler yet: the entries say so.
   emit till->aboutToShow();
