@@ -77,6 +77,8 @@
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/CDlgPrintHistoFraisPort.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoAchatArticle.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "ui/views/EPropertySheet.h"
@@ -417,6 +419,35 @@ TEST_F(ReportDialogsAtScreen, ShippingCostHistoryExcludesUnattachedDocumentsByAC
       report_bench::PlayProgramModel(provider, &SPrintHistoFraisPort::Callback, m_dir.filePath(QStringLiteral("fp.pdf")));
   EXPECT_TRUE(text.contains(QStringLiteral("Frais de port FP1 Colis"))) << text.toStdString();
   EXPECT_TRUE(text.contains(ToQString(Chaine("Total général : 1 pièces 5,00")))) << text.toStdString();
+}
+
+// The article purchase history with its detail left out by a click: the
+// preview prints the article's and the grand totals, no line.
+TEST_F(ReportDialogsAtScreen, ThePurchaseHistoryWithoutItsDetailByClicksAndKeys) {
+  m_dossier->Article("VIS", {{"Designation", "Vis inox"}});
+  const report_bench::Document facture =
+      m_dossier->AddDocument(TypePiece::kFactureFournisseur, "FF", 1, Today(), "F1");
+  m_dossier->Line(facture, "VIS", 12, {{"PxUnitHT", 0.5}});
+  auto* provider = new SPrintHistoAchatArticle;
+  {
+    CPrintHistoAchatArticle dialog(provider);
+    Open(dialog, QStringLiteral("Historique des achats par article"));
+    Page(dialog.GetGeneralPage());
+    QCheckBox* detail = dialog.GetGeneralPage()->GetNoDetailBox();
+    ASSERT_TRUE(detail->isVisible());
+    Mark(detail);
+    EXPECT_TRUE(e2e::WaitFor([&] { return detail->isChecked(); }, 3000));
+    Preview(dialog);
+  }
+  EXPECT_FALSE(provider->m_detail);
+  provider->m_debut = provider->m_fin = Today();
+  provider->m_printEuro = 1;
+  ASSERT_TRUE(provider->Fill());
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintHistoAchatArticle::Callback,
+                                                      m_dir.filePath(QStringLiteral("ha.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Total VIS Vis inox 12,00"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("FF1"))) << text.toStdString();
 }
 
 TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {
