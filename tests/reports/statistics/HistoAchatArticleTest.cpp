@@ -11,7 +11,10 @@
 #include "dict/Article.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
+#include "framework/ketrine/DDico.h"
+#include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
 #include "tests/fixtures/QtWindows.h"
@@ -208,13 +211,22 @@ TEST_F(HistoAchatArticle, PreparingAndPrintingChangesNothingAndACancelLeavesNoWo
   EXPECT_EQ(Play(stopping, sections), 0);
   EXPECT_EQ(m_run->Sections(), (std::vector<int>{2})) << m_run->Text();
 
-  // The fill cancelled: no rows kept.
-  H provider;
-  provider.m_debut = EDate(2026, 1, 1);
-  provider.m_fin = EDate(2026, 12, 31);
-  EXPECT_FALSE(provider.Fill([](const Chaine&, const Chaine&) { return true; }));
-  EXPECT_EQ(provider.GetWorkTable(), nullptr);
-  EXPECT_EQ(provider.RowCount(), 0);
+  // The fill cancelled: no rows kept, and no work table left in the
+  // dossier's dictionary, as after each run.
+  DDico* dico = ESchema::GetCurrent()->GetDico()->GetDico();
+  const int rubriques = dico->GetNbRubrics();
+  {
+    H provider;
+    provider.m_debut = EDate(2026, 1, 1);
+    provider.m_fin = EDate(2026, 12, 31);
+    EXPECT_FALSE(provider.Fill([](const Chaine&, const Chaine&) { return true; }));
+    EXPECT_EQ(provider.GetWorkTable(), nullptr);
+    EXPECT_EQ(provider.RowCount(), 0);
+    EXPECT_EQ(dico->GetNbRubrics(), rubriques);
+    ASSERT_TRUE(provider.Fill());
+    EXPECT_EQ(dico->GetNbRubrics(), rubriques + 1);
+  }
+  EXPECT_EQ(dico->GetNbRubrics(), rubriques);
 }
 
 // The model that comes with the program prints the period, the lines with
