@@ -179,6 +179,22 @@ TEST_F(HistoAchatArticle, CurrencyBlocksAndAnOpenEndedCurrencyRange) {
   EXPECT_EQ(Stream(), "2 3 4 | 4 A1 4 | 9 CHF 4 | 2 1 2 | 4 A1 2 | 9 EUR 2") << m_run->Text();
 }
 
+// With the depot filter each depot opens a new page with its header and
+// closes with its total; a depot outside the range gives no row.
+TEST_F(HistoAchatArticle, TheDepotFilterBreaksPerDepotWithinItsRange) {
+  m_dossier.AddDepot("2", "Annexe");
+  m_dossier.AddDepot("3", "Hors plage");
+  m_dossier.Article("A1");
+  m_dossier.Line(Piece(TypePiece::kFactureFournisseur, 1, EDate(2026, 4, 30)), "A1", 2);
+  m_dossier.Line(Piece(TypePiece::kFactureFournisseur, 2, EDate(2026, 4, 30)), "A1", 3, {{"CodeDepot", "2"}});
+  m_dossier.Line(Piece(TypePiece::kFactureFournisseur, 3, EDate(2026, 4, 30)), "A1", 9, {{"CodeDepot", "3"}});
+  H* p = Provider();
+  p->m_filtreDepot = true;
+  p->m_depotA = "2";
+  EXPECT_EQ(Play(p), 1);
+  EXPECT_EQ(Stream(), "0 1 | 2 1 2 | 4 A1 2 | 11 1 2 | 0 2 | 2 2 3 | 4 A1 3 | 11 2 3 | 9 EUR 5") << m_run->Text();
+}
+
 // Preparing and printing the history changes nothing in the dossier: the
 // component lines left under a simple article stay; a cancelled run
 // leaves no work table behind.
