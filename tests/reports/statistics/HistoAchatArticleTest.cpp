@@ -16,7 +16,10 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
+#include "tests/reports/statistics/CommandClosing.h"
+#include <QCheckBox>
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
 
@@ -260,6 +263,36 @@ TEST_F(HistoAchatArticle, TheProgramsModelPrintsTheLinesAndTheirTotals) {
                                   QStringLiteral("Du 01/01/2026 au 31/12/2026"), QStringLiteral("D41 30/06/2026 F1"),
                                   QStringLiteral("Total VIS Vis inox 12,00"), QString::fromUtf16(u"Total général")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+class HistoAchatArticleDialog : public report_bench::DialogTest {};
+
+// The command: the dialog closed by each output runs the report once (the
+// PDF into the temporary file of its title), a cancel runs nothing; the
+// detail box reaches the provider.
+TEST_F(HistoAchatArticleDialog, EachClosingRunsOrCancelsAndTheDetailBoxApplies) {
+  m_dossier.Article("A1");
+  m_dossier.Line(m_dossier.AddDocument(TypePiece::kBonReception, "BR", 1, EDate(2026, 3, 1), "F1"), "A1", 2);
+  struct Case {
+    int closing;
+    int runs;
+  } cases[] = {{ID_REPORT_PREVIEW, 1}, {ID_REPORT_PDF, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    const statistics_test::Closed closed =
+        statistics_test::CloseWith([] { return RunHistoAchatArticle(nullptr, true); }, c.closing);
+    EXPECT_TRUE(closed.shown) << c.closing;
+    EXPECT_EQ(closed.ran, c.runs == 1) << c.closing;
+    EXPECT_EQ(closed.runs, c.runs) << c.closing;
+    if (c.closing == ID_REPORT_PDF) EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true))));
+  }
+  H provider;
+  CPrintHistoAchatArticle dialog(&provider);
+  Show(dialog);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Historique des achats par article"));
+  dialog.GetGeneralPage()->GetNoDetailBox()->setChecked(true);
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_FALSE(provider.m_detail);
+  EXPECT_EQ(provider.m_champTri, dict::Article::CodeArt.id);
 }
 
 }  // namespace histo_achat_article_test
