@@ -38,7 +38,7 @@ const std::vector<Section> kSections = {
     {H::sectionFamille, {"Famille.Code", "Ligne.Quantite"}},
     {H::sectionFamilleMarquee, {"Famille.Code", "Ligne.Quantite"}},
     {H::sectionTotal, {"Devises.Code", "Ligne.Quantite"}},
-    {H::sectionGroupe, {"HistoAchats.EnTete", "Ligne.Quantite"}},
+    {H::sectionGroupe, {"HistoArticles.EnTete", "Ligne.Quantite"}},
     {H::sectionTotalDepot, {"Depot.Code", "Ligne.Quantite"}},
 };
 
@@ -86,7 +86,7 @@ class HistoAchatArticle : public ::testing::Test {
         case H::sectionFamille:
         case H::sectionFamilleMarquee: text += " " + s["Famille.Code"] + " " + n("Ligne.Quantite"); break;
         case H::sectionTotal: text += " " + s["Devises.Code"] + " " + n("Ligne.Quantite"); break;
-        case H::sectionGroupe: text += " " + s["HistoAchats.EnTete"] + " " + n("Ligne.Quantite"); break;
+        case H::sectionGroupe: text += " " + s["HistoArticles.EnTete"] + " " + n("Ligne.Quantite"); break;
         default: text += " " + s["Depot.Code"] + " " + n("Ligne.Quantite");
       }
     }
