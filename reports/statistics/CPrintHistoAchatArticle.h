@@ -1,23 +1,28 @@
 #pragma once
-// The dialog of the article purchase history: the "Général" page (period,
-// sort of the articles, model, "Ne pas imprimer le détail...", ascending
+// The dialogs of the article histories: the "Général" page (period, sort
+// of the articles, model, "Ne pas imprimer le détail...", ascending
 // order), then the article, generic article (with variant axes),
-// currency and depot (more than two depots) pages. Its apply step copies
-// the criteria into the provider.
+// currency, registers (sales only) and depot (more than two depots)
+// pages. Their apply step copies the criteria into the provider.
+// CPrintHistoAchatArticle is the purchase history's, CDlgPrintHistoArticle
+// the sales history's.
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/CPrintDlg.h"
 
 class COptionArticle;
+class COptionCaisses;
 class COptionArticleGenerique;
 class COptionPrintDepots;
 class COptionPrintDevises;
 class QCheckBox;
 class SPrintHistoAchatArticle;
+class SPrintHistoArticle;
+class SPrintHistoLignes;
 
 class COptionPeriodeHistAchArt : public COptionPeriode {
  public:
-  enum { IDD = 4740, IDC_NO_DETAIL = 27588 };
-  explicit COptionPeriodeHistAchArt(QWidget* parent = nullptr);
+  enum { IDD = 4740, IDD_VENTES = 4752, IDC_NO_DETAIL = 27588 };
+  explicit COptionPeriodeHistAchArt(unsigned templateId = IDD, QWidget* parent = nullptr);
   QCheckBox* GetNoDetailBox() const { return m_noDetail; }
 
  private:
@@ -37,11 +42,25 @@ class CPrintHistoAchatArticle : public CPrintDlg {
   COptionPrintDevises* GetCurrencyPage() const { return m_currencies; }
   COptionPrintDepots* GetDepotPage() const { return m_depots; }
 
+ protected:
+  // The pages of a history of `provider` under the title `titre`, the
+  // registers page with `caisses`.
+  CPrintHistoAchatArticle(SPrintHistoLignes* provider, const Chaine& titre, unsigned general, bool caisses,
+                          QWidget* parent);
+  SPrintHistoLignes* m_provider;
+  COptionCaisses* m_caisses = nullptr;
+
  private:
-  SPrintHistoAchatArticle* m_provider;
   COptionPeriodeHistAchArt* m_general = nullptr;
   COptionArticle* m_articles = nullptr;
   COptionArticleGenerique* m_generic = nullptr;
   COptionPrintDevises* m_currencies = nullptr;
   COptionPrintDepots* m_depots = nullptr;
+};
+
+class CDlgPrintHistoArticle : public CPrintHistoAchatArticle {
+ public:
+  explicit CDlgPrintHistoArticle(SPrintHistoArticle* provider, QWidget* parent = nullptr);
+  bool ApplyOptions() override;
+  COptionCaisses* GetRegisterPage() const { return m_caisses; }
 };

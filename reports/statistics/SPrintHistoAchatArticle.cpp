@@ -6,7 +6,6 @@
 #include "business/documents/TypePiece.h"
 #include "reports/framework/ReportCommand.h"
 #include "reports/statistics/CPrintHistoAchatArticle.h"
-#include "ui/controls/CProgressDlg.h"
 
 SPrintHistoAchatArticle::SPrintHistoAchatArticle() : SPrintHistoLignes(kFamilleHistoAchats) {}
 
@@ -26,23 +25,5 @@ bool RunHistoAchatArticle(QWidget* parent, bool bonsReception) {
   provider->SetDocumentTitle(titre);
   std::unique_ptr<EIxIndex> index;
   if (!RunDialogToTempOutput<CPrintHistoAchatArticle>(provider, parent, titre, index)) return false;
-  // The rows show the article read; a cancel or a work table that could
-  // not be made prints nothing.
-  bool rempli = false;
-  {
-    CProgressPrintDlg progression(true);
-    progression.Create(parent);
-    progression.SetCaption(Texte(SPrintHistoAchatArticle::kStringPreparation));
-    rempli = provider->Fill([&progression](const Chaine& article, const Chaine& designation) {
-      progression.SetActionText(Chaine());
-      progression.SetDetailText(article + "\n" + designation);
-      return progression.CheckCancel();
-    });
-  }
-  if (!rempli) {
-    delete provider;
-    return false;
-  }
-  provider->RunReport(nullptr, &SPrintHistoAchatArticle::Callback, titre);
-  return true;
+  return RunHistoLignes(provider, parent, titre);
 }

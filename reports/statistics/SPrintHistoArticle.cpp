@@ -1,12 +1,15 @@
 #include "reports/statistics/SPrintHistoArticle.h"
 
 #include <cstring>
+#include <memory>
 
 #include "base/StringText.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "reports/framework/ReportCommand.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
 
 SPrintHistoArticle::SPrintHistoArticle() : SPrintHistoLignes(kFamilleHistoVentes) {}
 
@@ -37,4 +40,15 @@ bool SPrintHistoArticle::PieceComptee(const uint8_t* line) {
   m_ticketCompte = tickets.GetPiece(TypePiece::kTicketCaisse, prefixe, numero) >= 0 &&
                    TicketCompte(static_cast<const uint8_t*>(tickets.GetBuffer()));
   return m_ticketCompte;
+}
+
+bool RunHistoArticle(QWidget* parent, bool bonsLivraison) {
+  auto* provider = new SPrintHistoArticle;
+  provider->m_bonsLivraison = bonsLivraison;
+  const Chaine titre = SPrintHistoArticle::TitreOf(bonsLivraison);
+  provider->SetTitle(titre);
+  provider->SetDocumentTitle(titre);
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CDlgPrintHistoArticle>(provider, parent, titre, index)) return false;
+  return RunHistoLignes(provider, parent, titre);
 }

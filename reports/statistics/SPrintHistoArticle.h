@@ -9,7 +9,7 @@
 //
 // What the walk does not do yet: the component lines of composed articles
 // ("Simples et Composants"), the register program's offered-articles mode
-// and its seller break; no command opens this history yet.
+// and its seller break.
 #include "reports/statistics/SPrintHistoLignes.h"
 
 class SPrintHistoArticle : public SPrintHistoLignes {
@@ -41,3 +41,12 @@ class SPrintHistoArticle : public SPrintHistoLignes {
 };
 
 inline constexpr char kFamilleHistoVentes[] = "Articles!Historique";
+
+class QWidget;
+
+// "&Articles..." of "Historique des &ventes" (6160) and of "Historique des
+// &bons de livraisons" (20784): the dialog, the rows, then the output
+// chosen. Whether a report was run.
+bool RunHistoArticle(QWidget* parent, bool bonsLivraison);
+inline constexpr int kCommandHistoArticle = 6160;
+inline constexpr int kCommandHistoBonsLivraisonArticle = 20784;

@@ -29,6 +29,7 @@
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
+#include "ui/controls/CProgressDlg.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
 
 namespace {
@@ -380,3 +381,23 @@ int SPrintHistoLignes::Play(SReport* handle) {
   return report.End() ? 1 : 0;
 }
 
+bool RunHistoLignes(SPrintHistoLignes* provider, QWidget* parent, const Chaine& titre) {
+  // The rows show the article read.
+  bool rempli = false;
+  {
+    CProgressPrintDlg progression(true);
+    progression.Create(parent);
+    progression.SetCaption(Texte(SPrintHistoLignes::kStringPreparation));
+    rempli = provider->Fill([&progression](const Chaine& article, const Chaine& designation) {
+      progression.SetActionText(Chaine());
+      progression.SetDetailText(article + "\n" + designation);
+      return progression.CheckCancel();
+    });
+  }
+  if (!rempli) {
+    delete provider;
+    return false;
+  }
+  provider->RunReport(nullptr, &SPrintHistoLignes::Callback, titre);
+  return true;
+}

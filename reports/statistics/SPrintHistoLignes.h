@@ -103,3 +103,11 @@ class SPrintHistoLignes : public SPrintOption {
   // The names of the currencies met by the line filter (none: unknown).
   mutable std::map<std::string, std::optional<Chaine>> m_nomsDevises;
 };
+
+class QWidget;
+
+// The end of a history's command, once its dialog chose an output: the
+// rows prepared under a progress window that can cancel, then the run
+// named `titre`, which takes the provider. False, the provider deleted,
+// when the preparation was cancelled or its work table could not be made.
+bool RunHistoLignes(SPrintHistoLignes* provider, QWidget* parent, const Chaine& titre);

@@ -110,6 +110,7 @@
 #include "reports/statistics/SPrintHistoFraisPort.h"
 #include "reports/statistics/CPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoArticle.h"
 #include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
@@ -1036,6 +1037,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     provider.m_achat = achat;
                     provider.m_bons = bons;
                     CDlgPrintHistoFraisPort dialog(&provider, nullptr);
+                    dialog.exec();
+                  });
+    for (bool bons : {false, true})
+      walker.Step(bons ? u"historique des bons de livraisons par article"_qs : u"historique des ventes par article"_qs,
+                  [bons] {
+                    SPrintHistoArticle provider;
+                    provider.m_bonsLivraison = bons;
+                    CDlgPrintHistoArticle dialog(&provider, nullptr);
                     dialog.exec();
                   });
     for (bool bons : {false, true})

@@ -233,16 +233,15 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     QMenu* history = prints->actions()[prints->actions().size() - 4 + i]->menu();
     ASSERT_TRUE(history);
     const int command = std::vector<int>{20789, 20791, 20790, 20792}[i];
+    const int articles = std::vector<int>{6160, 20784, 20087, 20786}[i];
     const QList<QAction*> entries = history->actions();
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.back()->text(), QStringLiteral("&Frais de port..."));
     EXPECT_EQ(entries.back()->data().toInt(), command);
-    // The purchase sides begin with their article history.
-    if (i >= 2) {
-      ASSERT_EQ(entries.size(), 3);
-      EXPECT_EQ(entries[0]->text(), QStringLiteral("&Articles..."));
-      EXPECT_EQ(entries[0]->data().toInt(), i == 2 ? 20087 : 20786);
-    }
+    // Each begins with its article history.
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&Articles..."));
+    EXPECT_EQ(entries[0]->data().toInt(), articles);
   }
   // The lists of the reference tables, then the suppliers'.
   QMenu* data = nullptr;

@@ -12,7 +12,11 @@
 #include "dict/LigneComp.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoArticle.h"
+#include "tests/reports/statistics/CommandClosing.h"
+#include <QCheckBox>
+#include <QTemporaryDir>
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
 
@@ -162,6 +166,52 @@ TEST_F(HistoArticle, ASimpleArticlesLeftoverComponentLinesStay) {
   EXPECT_EQ(Stream(), "1 Code : S | 2 9 3 | 4 S 3 | 9 EUR 3") << m_run->Text();
   EDataTable composants(dict::LigneComp::kTableId, nullptr);
   EXPECT_GE(composants.GetFirst(0), 0) << "the component line is still there";
+}
+
+// The model that comes with the program prints the group's header, the
+// line, the article's total and the grand total.
+TEST_F(HistoArticle, TheProgramsModelPrintsTheHeaderLinesAndTotals) {
+  m_dossier.Article("VIS", {{"Designation", "Vis inox"}});
+  m_dossier.Line(Piece(TypePiece::kFacture, "FA", 41), "VIS", 12, {{"PxUnitHT", 0.5}});
+  H* provider = Provider();
+  provider->m_printEuro = 1;
+  ASSERT_TRUE(provider->Fill());
+  QTemporaryDir dir;
+  const QString text =
+      report_bench::PlayProgramModel(provider, &H::Callback, dir.filePath(QStringLiteral("hv.pdf")));
+  for (const QString& expected : {QStringLiteral("Historique des ventes par article"), QStringLiteral("Code : VIS"),
+                                  QStringLiteral("FA41 31/12/2026 C1"), QStringLiteral("Total VIS Vis inox 12,00"),
+                                  QString::fromUtf16(u"Total général")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+class HistoArticleDialog : public report_bench::DialogTest {};
+
+// The command: each output runs the report once, a cancel nothing; the
+// dialog has its registers page and applies the detail box.
+TEST_F(HistoArticleDialog, EachClosingRunsOrCancelsAndTheDialogHasItsRegistersPage) {
+  m_dossier.Article("A1");
+  m_dossier.Line(m_dossier.AddDocument(TypePiece::kBonLivraison, "BL", 1, EDate(2026, 3, 1), "C1"), "A1", 2);
+  struct Case {
+    int closing;
+    int runs;
+  } cases[] = {{ID_REPORT_PREVIEW, 1}, {ID_REPORT_PDF, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    const statistics_test::Closed closed =
+        statistics_test::CloseWith([] { return RunHistoArticle(nullptr, true); }, c.closing);
+    EXPECT_TRUE(closed.shown) << c.closing;
+    EXPECT_EQ(closed.runs, c.runs) << c.closing;
+    if (c.closing == ID_REPORT_PDF) EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true))));
+  }
+  H provider;
+  CDlgPrintHistoArticle dialog(&provider);
+  Show(dialog);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Historique des ventes par article"));
+  ASSERT_TRUE(dialog.GetRegisterPage());
+  dialog.GetGeneralPage()->GetNoDetailBox()->setChecked(true);
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_FALSE(provider.m_detail);
+  EXPECT_TRUE(provider.m_prefixeCaisse.IsEmpty()) << "every register";
 }
 
 }  // namespace histo_article_test
