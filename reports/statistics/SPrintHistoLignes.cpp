@@ -248,7 +248,8 @@ int SPrintHistoLignes::Play(SReport* handle) {
 
   const bool parCode = m_champTri == HAA::CodeArt.id, parFamille = m_champTri == HAA::CodeFam.id;
   const bool local = m_printEuro != 0;
-  bool imprime = false, pieceLue = false, premier = true, enTeteRequis = false;
+  bool imprime = false, pieceLue = false, premier = true, enTeteRequis = false, articleLu = false;
+  Chaine articleCourant, tiersCourant;
   Chaine valeurTri, article, famille, devise, depot;
   rows->SetOrder(m_ascending != 0);
   for (long pos = rows->GetFirst(0); pos >= 0; pos = rows->GetNext()) {
@@ -326,9 +327,19 @@ int SPrintHistoLignes::Play(SReport* handle) {
     }
 
     // The row's article, family, supplier, line and document.
-    if (!HistoAchatLire(articles, rArticle, HAA::CodeArt.width)) continue;
-    HistoAchatLire(familles, rFamille, dict::Famille::Code.width);
-    HistoAchatLire(fournisseurs, HistoAchatChamp(work, dict::Fourn::Code.id), dict::Fourn::Code.width);
+    // Rows of one article follow one another: it and its family are read
+    // when they change.
+    if (!articleLu || rArticle.CompareBytes(articleCourant) != 0) {
+      articleCourant = rArticle;
+      articleLu = HistoAchatLire(articles, rArticle, HAA::CodeArt.width);
+      HistoAchatLire(familles, rFamille, dict::Famille::Code.width);
+    }
+    if (!articleLu) continue;
+    const Chaine rTiers = HistoAchatChamp(work, dict::Fourn::Code.id);
+    if (rTiers.CompareBytes(tiersCourant) != 0) {
+      tiersCourant = rTiers;
+      HistoAchatLire(fournisseurs, rTiers, dict::Fourn::Code.width);
+    }
     uint8_t type = 0;
     std::memcpy(&type, work.GetSourceField(rows->Fields(), HAL::TypePiece.id).GetData(), sizeof type);
     const Chaine prefixe = HistoAchatChamp(work, HAL::Prefixe.id);
