@@ -78,6 +78,10 @@ enum {
   kMenuDataLists = 63012,
   kMenuLabels = 63013,
   kMenuTurnover = 63261,
+  kMenuHistoVentes = 63262,
+  kMenuHistoLivraisons = 63263,
+  kMenuHistoAchats = 63264,
+  kMenuHistoReceptions = 63265,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -89,6 +93,7 @@ struct SubMenuDef {
   unsigned title;
   std::vector<int> commands;  // 0: a separator
   bool frontOfficeOnly = false;
+  bool backOfficeOnly = false;
 };
 
 struct MenuDef {
@@ -105,7 +110,7 @@ const std::vector<MenuDef>& Menus() {
   static const std::vector<MenuDef> kMenus = {
       {kMenuFile,
        {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, CTralonApp::ID_RECALCUL_DONNEES,
-        CTralonApp::ID_RECALCUL_AVANCE, CTralonApp::ID_CHAMPS_PERSO, 0,
+        CTralonApp::ID_RECALCUL_AVANCE, CTralonApp::ID_REPARER_COMPOSANTS, CTralonApp::ID_CHAMPS_PERSO, 0,
         6199, 57606, 0, CMainFrame::ID_APP_EXIT},
        true},
       {kMenuLists,
@@ -131,11 +136,15 @@ const std::vector<MenuDef>& Menus() {
         {kMenuLetters, {20048, 20049}},
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
-        {kMenuStatistics, {20035, 20036, 20055, 0, 20115, 20116, 20117, 0, 20038, 20787, 0, 20418, 0, 20329}},
+        {kMenuStatistics, {20035, 20036, 20055, 0, 20115, 20116, 20117, 0, 20038, 20787, 0, 20418, 0, 20329, 0, 20773}},
         {kMenuDataLists, {20056, 20060, 20064, 20521, 20112, 20057, 20105, 20021, 20059, 20192, 20062, 20058, 20378, 0, 20020, 20018}},
         {kMenuLabels, {6278, 6205}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true},
-        {kMenuTurnover, {20327, 20325, 20326}}}},
+        {kMenuTurnover, {20327, 20325, 20326}},
+        {kMenuHistoVentes, {6160, 0, 20789}, false, true},
+        {kMenuHistoLivraisons, {20784, 0, 20791}, false, true},
+        {kMenuHistoAchats, {20087, 0, 20790}, false, true},
+        {kMenuHistoReceptions, {20786, 0, 20792}, false, true}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
@@ -370,6 +379,7 @@ bool CMainFrame::CreateMenuBar() {
     addCommands(menu, def.commands);
     for (const SubMenuDef& sub : def.submenus) {
       if (sub.frontOfficeOnly && !m_app.IsFrontOffice()) continue;
+      if (sub.backOfficeOnly && m_app.IsFrontOffice()) continue;
       QMenu* submenu = menu->addMenu(TextMainFrame(sub.title));
       submenu->setObjectName(QString(u"menu%1"_qs).arg(sub.title));
       connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);

@@ -322,7 +322,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
     ID_DEPOT_DEFAUT = 20725,     // "Changer le dépôt par défaut..."
     ID_RECALCUL_DONNEES = 6191,  // "Recalcul des données..."
     ID_RECALCUL_AVANCE = 20870,  // "Recalcul avancé...": the due-date repair first
+    ID_REPARER_COMPOSANTS = 20871,  // "Réparer les lignes de composants..."
   };
+  // The repair of the documents' component lines, with kRightMaintenance,
+  // in one transaction, its changes listed.
+  void OnReparerComposants();
   // The data recalculation (CTralonAppRecalcul.cpp): with `avance`, the
   // due-date repair before it. The right of command 6191, the dossier in
   // exclusive use, a backup of it, then the run in its window; in the

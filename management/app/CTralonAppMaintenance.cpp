@@ -7,6 +7,7 @@
 #include "data/SystemHelpers.h"
 #include "data/reorg/TralonLoader.h"
 #include "management/app/CReorgDlg.h"
+#include "management/repair/CReparationComposantsDlg.h"
 #include "data/ui/DataUiText.h"
 #include "framework/barquel/ESaveData.h"
 #include "framework/barquel/ESavedFiles.h"
@@ -88,6 +89,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_RECALCUL_DONNEES:
     case ID_RECALCUL_AVANCE:
       OnRecalculDonnees(id == ID_RECALCUL_AVANCE);
+      return true;
+    case ID_REPARER_COMPOSANTS:
+      OnReparerComposants();
       return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
@@ -200,6 +204,7 @@ bool CTralonApp::HasCommand(int id) const {
   switch (id) {
     case ID_RECALCUL_DONNEES:
     case ID_RECALCUL_AVANCE:
+    case ID_REPARER_COMPOSANTS:
       return !m_frontOffice;
     case ID_FILE_CLOSE_ALL:
     case ID_REORGANISATION:
@@ -304,6 +309,11 @@ bool CTralonApp::CheckMaintenanceRight() {
   if (EWistral::HasRight(kRightMaintenance)) return true;
   ShowTaskMessage(nullptr, DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
   return false;
+}
+
+void CTralonApp::OnReparerComposants() {
+  if (m_frontOffice || !IsDossierOpen() || !CheckMaintenanceRight()) return;
+  ReparerComposantsFenetre(GetMainWnd());
 }
 
 void CTralonApp::OnReorganisation() {

@@ -143,6 +143,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20773, Kind::report, 0},
     {20789, Kind::report, 0},        {20790, Kind::report, 0},        {20791, Kind::report, 0},
     {20792, Kind::report, 0},
+    {20087, Kind::report, 0},        {20786, Kind::report, 0},
+    {6160, Kind::report, 0},         {20784, Kind::report, 0},
     {6300, Kind::disbursements, 0},
     {kHtmlDashboard, Kind::htmlDashboard, 0},
     {20035, Kind::report, 0},        {20418, Kind::report, 0},

@@ -91,6 +91,8 @@
 #include "reports/payments/PrintRemises.h"
 #include "reports/payments/PrintTraites.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoArticle.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintStatParTarif.h"
@@ -562,6 +564,10 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20790: RunHistoFraisPort(a.GetMainWnd(), true, false); break;
       case 20791: RunHistoFraisPort(a.GetMainWnd(), false, true); break;
       case 20792: RunHistoFraisPort(a.GetMainWnd(), true, true); break;
+      case kCommandHistoAchatArticle: RunHistoAchatArticle(a.GetMainWnd(), false); break;
+      case kCommandHistoBonsReceptionArticle: RunHistoAchatArticle(a.GetMainWnd(), true); break;
+      case kCommandHistoArticle: RunHistoArticle(a.GetMainWnd(), false); break;
+      case kCommandHistoBonsLivraisonArticle: RunHistoArticle(a.GetMainWnd(), true); break;
       case ID_RESULTAT_VENTES: CommandeResultatVentes(a.GetMainWnd()); break;
       case 20146: RunPalmaresCommandes(a.GetMainWnd()); break;
       case kCommandeStatParTarif: RunStatParTarif(a.GetMainWnd()); break;

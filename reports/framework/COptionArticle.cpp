@@ -1,6 +1,7 @@
 #include "reports/framework/COptionArticle.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -215,4 +216,29 @@ void COptionCollection::OnInitDialog() {
             dict::Collection::Libelle.id);
   InitRange(m_ranges[rangeCode], dict::Collection::kTableId, dict::Collection::Key0.number, dict::Collection::Code.id);
   m_ranges[rangeLabel].Show(!m_hideLabels);
+}
+
+void ReadArticleSelection(const COptionArticle* articles, const COptionArticleGenerique* generic,
+                          CArticle::Selection& a) {
+  a = CArticle::Selection();
+  if (articles && articles->IsShown()) {
+    a.codeDe = articles->GetBound(COptionArticle::rangeCode, false);
+    a.codeA = articles->GetBound(COptionArticle::rangeCode, true);
+    a.designationDe = articles->GetBound(COptionArticle::rangeDesignation, false);
+    a.designationA = articles->GetBound(COptionArticle::rangeDesignation, true);
+    a.familleDe = articles->GetBound(COptionArticle::rangeFamily, false);
+    a.familleA = articles->GetBound(COptionArticle::rangeFamily, true);
+    a.statut = articles->GetEtat();
+  }
+  if (generic && generic->IsShown()) {
+    a.genericDe = generic->GetBound(COptionArticleGenerique::rangeCode, false);
+    a.genericA = generic->GetBound(COptionArticleGenerique::rangeCode, true);
+    const COptionArticleGenerique::Range axes[] = {COptionArticleGenerique::rangeAxis1,
+                                                   COptionArticleGenerique::rangeAxis2,
+                                                   COptionArticleGenerique::rangeAxis3};
+    for (int n = 0; n < std::min(AxesInUse(0), 3); ++n) {
+      a.gammeDe[n] = generic->GetBound(axes[n], false);
+      a.gammeA[n] = generic->GetBound(axes[n], true);
+    }
+  }
 }

@@ -12,6 +12,7 @@
 // The ranges stay in the combos: an untouched range runs from the first to
 // the last record; the report dialog reads the combos' records after the
 // apply message.
+#include "business/catalogue/CArticle.h"
 #include "reports/framework/CPrintDefaultPage.h"
 #include "ui/controls/EEditCombos.h"
 
@@ -187,3 +188,10 @@ class COptionCollection : public CPrintDefaultPage {
  private:
   ArticleRange m_ranges[rangeCount];
 };
+
+// The article criteria of the pages that were shown: code, designation,
+// family and state of `articles`, generic code and variant axes (those
+// the company uses) of `generic` (null: no such page). A page that was not
+// shown leaves its criteria open.
+void ReadArticleSelection(const COptionArticle* articles, const COptionArticleGenerique* generic,
+                          CArticle::Selection& selection);

@@ -165,28 +165,7 @@ bool CPrintPalmaresCommandes::ApplyOptions() {
   if (!CPrintDlg::ApplyOptions()) return false;
   if (!CheckSavedCriteria(*this)) return false;
   SPrintPalmaresCommandesArt& p = *m_provider;
-  CArticle::Selection& a = p.m_selection;
-  a = CArticle::Selection();
-  if (m_articles->IsShown()) {
-    a.codeDe = m_articles->GetBound(COptionArticle::rangeCode, false);
-    a.codeA = m_articles->GetBound(COptionArticle::rangeCode, true);
-    a.designationDe = m_articles->GetBound(COptionArticle::rangeDesignation, false);
-    a.designationA = m_articles->GetBound(COptionArticle::rangeDesignation, true);
-    a.familleDe = m_articles->GetBound(COptionArticle::rangeFamily, false);
-    a.familleA = m_articles->GetBound(COptionArticle::rangeFamily, true);
-    a.statut = m_articles->GetEtat();
-  }
-  if (m_generic && m_generic->IsShown()) {
-    a.genericDe = m_generic->GetBound(COptionArticleGenerique::rangeCode, false);
-    a.genericA = m_generic->GetBound(COptionArticleGenerique::rangeCode, true);
-    const COptionArticleGenerique::Range ranges[] = {COptionArticleGenerique::rangeAxis1,
-                                                     COptionArticleGenerique::rangeAxis2,
-                                                     COptionArticleGenerique::rangeAxis3};
-    for (int n = 0; n < std::min(AxesInUse(0), 3); ++n) {
-      a.gammeDe[n] = m_generic->GetBound(ranges[n], false);
-      a.gammeA[n] = m_generic->GetBound(ranges[n], true);
-    }
-  }
+  ReadArticleSelection(m_articles, m_generic, p.m_selection);
   p.m_fournDe = p.m_fournA = Chaine();
   if (m_suppliers->IsShown()) {
     const SupplierFilter filter = m_suppliers->GetFilter();

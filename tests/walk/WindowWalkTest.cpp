@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QTableWidget>
 #include <QTimer>
 #include <QPushButton>
 #include <QWizard>
@@ -79,6 +80,8 @@
 #include <QTextBlock>
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/repair/CRecalculDonneesDlg.h"
+#include "management/repair/CReparationComposantsDlg.h"
+#include "business/documents/CLigneComp.h"
 #include "business/catalogue/CArtInventaire.h"
 #include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/CListArtInventaire.h"
@@ -113,6 +116,9 @@
 #include "reports/statistics/CDlgPrintStatArticle.h"
 #include "reports/statistics/SPrintStatArticle.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoArticle.h"
 #include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
@@ -650,6 +656,24 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       progression->SetActionText("Facture N\xB0 F 12345");
       progression->SetDetailText("31/12/2026 (3 vs 1250)");
     });
+    walker.Step(u"réparer les lignes de composants > modifications"_qs, [&frame] {
+      std::vector<CorrectionComposant> corrections(12);
+      for (size_t i = 0; i < corrections.size(); ++i) {
+        CorrectionComposant& c = corrections[i];
+        c.typePiece = 23;
+        c.prefixe = "FA";
+        c.numero = 100000 + static_cast<int32_t>(i);
+        c.groupe = 1;
+        c.position = 1;
+        c.composant = static_cast<int16_t>(i + 1);
+        c.article = "ARTICLE-COMPOSANT";
+        c.champ = Chaine("Prix unitaire HT");
+        c.ancienne = "12345.678";
+        c.nouvelle = "23456.789";
+      }
+      CReparationComposantsDlg liste(corrections, &frame);
+      liste.exec();
+    });
     // The validation of a full inventory, which its window's save asks.
     walker.Step(u"inventaire > validation"_qs, [&frame] {
       CStockDoc inventaire(nullptr, TypePiece::kInventaire);
@@ -1086,6 +1110,22 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     provider.m_achat = achat;
                     provider.m_bons = bons;
                     CDlgPrintHistoFraisPort dialog(&provider, nullptr);
+                    dialog.exec();
+                  });
+    for (bool bons : {false, true})
+      walker.Step(bons ? u"historique des bons de livraisons par article"_qs : u"historique des ventes par article"_qs,
+                  [bons] {
+                    SPrintHistoArticle provider;
+                    provider.m_bonsLivraison = bons;
+                    CDlgPrintHistoArticle dialog(&provider, nullptr);
+                    dialog.exec();
+                  });
+    for (bool bons : {false, true})
+      walker.Step(bons ? u"historique des bons de réceptions par article"_qs : u"historique des achats par article"_qs,
+                  [bons] {
+                    SPrintHistoAchatArticle provider;
+                    provider.m_bonsReception = bons;
+                    CPrintHistoAchatArticle dialog(&provider, nullptr);
                     dialog.exec();
                   });
     walker.Step(u"palmarès des commandes"_qs, [] {
@@ -2935,6 +2975,68 @@ TEST(WindowWalk, TheSupplierAndCustomerListsPrintTheirSelectionByClicksAndKeys) 
 // command, the tariffs' page shown by a click on its tab, a first tariff
 // above the last chosen by keys, and the preview: nothing qualifies, the
 // report says so and nothing else opens.
+// The repair of the component lines as a person runs it: the entry of the
+// file menu, OK to the question, the list of what changed read and the
+// window closed by its button; the leftover component lines are gone.
+TEST(WindowWalk, TheComponentLinesAreRepairedFromTheFileMenuByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/composants-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CArticle articles;
+    for (const char* code : {"SIMPLE", "VIS"}) {
+      articles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+      static_cast<uint8_t*>(articles.GetBuffer())[CArticle::kTypeArt] = CArticle::typeSimple;
+      ASSERT_GE(articles.Insert(), 0);
+    }
+    CPiece pieces;
+    pieces.SetReadLinks(false);
+    pieces.InitBuffer();
+    auto* e = static_cast<uint8_t*>(pieces.GetBuffer());
+    e[CPiece::kTypePiece] = TypePiece::kFacture;
+    std::memcpy(e + CPiece::kPrefixePiece, "FA", 2);
+    RecordPut<int32_t>(e, CPiece::kNumeroPiece, 8);
+    ASSERT_GE(pieces.Insert(), 0);
+    GDataTable lignes(CLigne::kTableId);
+    lignes.SetReadLinks(false);
+    lignes.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    std::memcpy(l, e, CPiece::kTailleIdentite);
+    RecordPut<int32_t>(l, CLigne::kGroupe, 1);
+    RecordPut<double>(l, CLigne::kPosition, 1);
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    RecordPutText(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "SIMPLE");
+    RecordPut<double>(l, CLigne::kQuantite, 1);
+    ASSERT_GE(lignes.Insert(), 0);
+    CLigneComp composants;
+    composants.InitBuffer();
+    auto* c = static_cast<uint8_t*>(composants.GetBuffer());
+    std::memcpy(c, e, CPiece::kTailleIdentite);
+    RecordPut<int32_t>(c, CLigneComp::kGroupe, 1);
+    RecordPut<double>(c, CLigneComp::kPosition, 1);
+    RecordPut<int16_t>(c, CLigneComp::kNumComposant, 1);
+    RecordPutText(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle, "VIS");
+    RecordPut<double>(c, CLigneComp::kQuantite, 4);
+    ASSERT_GE(composants.Insert(), 0);
+    std::vector<QStringList> rows;
+    user.Modals([&] { user.Menu({u"&Fichier"_qs, u"Réparer les lignes de composants..."_qs}); },
+                {[&](QWidget* box) { user.Answer(box, QMessageBox::Ok); },
+                 [&](QWidget* dialog) {
+                   auto* liste = dynamic_cast<CReparationComposantsDlg*>(dialog);
+                   ASSERT_TRUE(liste);
+                   rows = user.WaitForRows(liste->GetListe(), 1);
+                   user.Click(liste->GetFermer());
+                 }});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (QStringList{u"23 FA 8"_qs, u"1 / 1"_qs, u"1"_qs, u"VIS"_qs, u"Ligne"_qs, u"VIS"_qs,
+                                    u"supprimée"_qs}));
+    CLigneComp restes;
+    EXPECT_LT(restes.GetFirst(CLigneComp::kCleComposant), 0) << "the leftover component line is gone";
+  });
+}
+
 TEST(WindowWalk, TheSalesByTariffSayNothingToPrintForAnInvertedRangeByClicksAndKeys) {
   QString screenSize;
   if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";

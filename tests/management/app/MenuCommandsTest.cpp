@@ -224,7 +224,26 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
                               QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes"),
-                              QStringLiteral("Chiffre d'affaires")}));
+                              QStringLiteral("Chiffre d'affaires"), QStringLiteral("Historique des &ventes"),
+                              QStringLiteral("Historique des &bons de livraisons"),
+                              QStringLiteral("Histori&que des achats"),
+                              QStringLiteral("Historique des bons de ré&ceptions")}));
+  // The four histories each hold their shipping-cost history, and reach
+  // the report with their command.
+  for (int i = 0; i < 4; ++i) {
+    QMenu* history = prints->actions()[prints->actions().size() - 4 + i]->menu();
+    ASSERT_TRUE(history);
+    const int command = std::vector<int>{20789, 20791, 20790, 20792}[i];
+    const int articles = std::vector<int>{6160, 20784, 20087, 20786}[i];
+    const QList<QAction*> entries = history->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.back()->text(), QStringLiteral("&Frais de port..."));
+    EXPECT_EQ(entries.back()->data().toInt(), command);
+    // Each begins with its article history.
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&Articles..."));
+    EXPECT_EQ(entries[0]->data().toInt(), articles);
+  }
   // The lists of the reference tables, then the suppliers' and the
   // customers'.
   QMenu* data = nullptr;
@@ -254,7 +273,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 14);
+  ASSERT_EQ(texts(statistics).size(), 16);
+  EXPECT_EQ(texts(statistics)[15], QStringLiteral("Statistiques par codes postaux..."));
   EXPECT_EQ(texts(statistics).mid(0, 11),
             (QStringList{QStringLiteral("C&lients..."), QStringLiteral("&Articles..."), QStringLiteral("&Fournisseurs..."),
                          QStringLiteral("-"), QString::fromUtf8("Familles d'articles..."),
@@ -314,6 +334,9 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   QMenu* history = frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63004"));
   ASSERT_TRUE(history);
   EXPECT_EQ(history->title(), QStringLiteral("&Historique des ventes"));
+  // The shipping-cost histories are the back office's only.
+  for (const char* name : {"menu63262", "menu63263", "menu63264", "menu63265"})
+    EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QString::fromLatin1(name))) << name;
   ASSERT_TRUE(frame.FindCommand(20313));
   // No handler yet: the entries say so.
   emit till->aboutToShow();

@@ -80,6 +80,10 @@
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/CDlgPrintHistoFraisPort.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoArticle.h"
+#include "reports/framework/COptionCaisses.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "reports/stock/CDlgPrintInventaire.h"
 #include "ui/views/EPropertySheet.h"
@@ -473,6 +477,65 @@ TEST_F(ReportDialogsAtScreen, ShippingCostHistoryExcludesUnattachedDocumentsByAC
       report_bench::PlayProgramModel(provider, &SPrintHistoFraisPort::Callback, m_dir.filePath(QStringLiteral("fp.pdf")));
   EXPECT_TRUE(text.contains(QStringLiteral("Frais de port FP1 Colis"))) << text.toStdString();
   EXPECT_TRUE(text.contains(ToQString(Chaine("Total général : 1 pièces 5,00")))) << text.toStdString();
+}
+
+// The article purchase history with its detail left out by a click: the
+// preview prints the article's and the grand totals, no line.
+TEST_F(ReportDialogsAtScreen, ThePurchaseHistoryWithoutItsDetailByClicksAndKeys) {
+  m_dossier->Article("VIS", {{"Designation", "Vis inox"}});
+  const report_bench::Document facture =
+      m_dossier->AddDocument(TypePiece::kFactureFournisseur, "FF", 1, Today(), "F1");
+  m_dossier->Line(facture, "VIS", 12, {{"PxUnitHT", 0.5}});
+  auto* provider = new SPrintHistoAchatArticle;
+  {
+    CPrintHistoAchatArticle dialog(provider);
+    Open(dialog, QStringLiteral("Historique des achats par article"));
+    Page(dialog.GetGeneralPage());
+    QCheckBox* detail = dialog.GetGeneralPage()->GetNoDetailBox();
+    ASSERT_TRUE(detail->isVisible());
+    Mark(detail);
+    EXPECT_TRUE(e2e::WaitFor([&] { return detail->isChecked(); }, 3000));
+    Preview(dialog);
+  }
+  EXPECT_FALSE(provider->m_detail);
+  provider->m_debut = provider->m_fin = Today();
+  provider->m_printEuro = 1;
+  ASSERT_TRUE(provider->Fill());
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintHistoAchatArticle::Callback,
+                                                      m_dir.filePath(QStringLiteral("ha.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Total VIS Vis inox 12,00"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("FF1"))) << text.toStdString();
+}
+
+// The article sales history: a register chosen from its page's list by
+// clicks and keys keeps only that register's tickets.
+TEST_F(ReportDialogsAtScreen, TheSalesHistoryOfOneRegisterByClicksAndKeys) {
+  m_dossier->Add("IDCaisse", {{"IDCaisse", 1}, {"Nom", "Comptoir"}, {"NumCaisse", "T1"}, {"Active", 1}});
+  m_dossier->Add("IDCaisse", {{"IDCaisse", 2}, {"Nom", "Terrasse"}, {"NumCaisse", "T2"}, {"Active", 1}});
+  m_dossier->Article("VIS", {{"Designation", "Vis inox"}});
+  m_dossier->Line(m_dossier->AddDocument(TypePiece::kTicketCaisse, "T1", 1, Today(), "C1"), "VIS", 3);
+  m_dossier->Line(m_dossier->AddDocument(TypePiece::kTicketCaisse, "T2", 2, Today(), "C1"), "VIS", 40);
+  auto* provider = new SPrintHistoArticle;
+  {
+    CDlgPrintHistoArticle dialog(provider);
+    Open(dialog, QStringLiteral("Historique des ventes par article"));
+    Page(dialog.GetRegisterPage());
+    QComboBox* caisses = dialog.GetRegisterPage()->GetCombo();
+    ASSERT_TRUE(caisses->isVisible());
+    m_user->Choose(caisses, QStringLiteral("Comptoir"));
+    Preview(dialog);
+  }
+  EXPECT_EQ(ToQString(provider->m_prefixeCaisse), QStringLiteral("T1"));
+  EXPECT_EQ(ToQString(provider->m_nomCaisse), QStringLiteral("Comptoir"));
+  provider->m_debut = provider->m_fin = Today();
+  provider->m_printEuro = 1;
+  ASSERT_TRUE(provider->Fill());
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintHistoArticle::Callback,
+                                                      m_dir.filePath(QStringLiteral("hv.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Total VIS Vis inox 3,00"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("T22"))) << text.toStdString();
 }
 
 TEST_F(ReportDialogsAtScreen, PortfoliosAreSetByClicksAndKeys) {

@@ -1,0 +1,115 @@
+#include "reports/statistics/CPrintHistoAchatArticle.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "dict/Article.h"
+#include "framework/ketrine/DDicoBase.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionPrintDepots.h"
+#include "reports/framework/COptionPrintDevises.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/framework/COptionCaisses.h"
+#include "reports/statistics/SPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoArticle.h"
+#include "dict/IDCaisse.h"
+#include "framework/orvasse/EDataTable.h"
+
+COptionPeriodeHistAchArt::COptionPeriodeHistAchArt(unsigned templateId, QWidget* parent)
+    : COptionPeriode(templateId, ToQString(Chaine("Général")), hasDynamicSort | hasModel | hasAscending, parent) {
+  m_noDetail = new QCheckBox(ToQString(Chaine("Ne pas imprimer le détail...")), this);
+  m_noDetail->setObjectName(QStringLiteral("ctl%1").arg(IDC_NO_DETAIL));
+  GetLayout()->addWidget(m_noDetail);
+}
+
+CPrintHistoAchatArticle::CPrintHistoAchatArticle(SPrintHistoAchatArticle* provider, QWidget* parent)
+    : CPrintHistoAchatArticle(provider, SPrintHistoAchatArticle::TitreOf(provider->m_bonsReception),
+                              COptionPeriodeHistAchArt::IDD, false, parent) {}
+
+CPrintHistoAchatArticle::CPrintHistoAchatArticle(SPrintHistoLignes* provider, const Chaine& titre, unsigned general,
+                                                 bool caisses, QWidget* parent)
+    : CPrintDlg(dict::Article::kTableId, provider, 0, parent), m_provider(provider) {
+  m_general = new COptionPeriodeHistAchArt(general);
+  m_articles = new COptionArticle;
+  AddOptionPage(m_general);
+  AddOptionPage(m_articles);
+  if (AxesInUse(0) > 0) {
+    m_generic = new COptionArticleGenerique;
+    AddOptionPage(m_generic);
+  }
+  m_currencies = new COptionPrintDevises(true);
+  AddOptionPage(m_currencies);
+  if (caisses) {
+    m_caisses = new COptionCaisses;
+    AddOptionPage(m_caisses);
+  }
+  if (COptionPrintDepots::HasSeveralDepots()) {
+    m_depots = new COptionPrintDepots;
+    AddOptionPage(m_depots);
+  }
+  // The print title is the report's name alone.
+  SetReportName(titre);
+  setWindowTitle(ToQString(GetReportName()));
+}
+
+bool CPrintHistoAchatArticle::OnInitDialog() {
+  CPrintDlg::OnInitDialog();
+  const Chaine key = GetWindowKey();
+  m_general->SetPeriode(&m_provider->m_debut, &m_provider->m_fin, key);
+  if (m_depots) m_depots->SetDepotKey(key);
+  return true;
+}
+
+bool CPrintHistoAchatArticle::ApplyOptions() {
+  if (!CPrintDlg::ApplyOptions()) return false;
+  if (!CheckSavedCriteria(*this)) return false;
+  SPrintHistoLignes& p = *m_provider;
+  p.m_detail = !m_general->GetNoDetailBox()->isChecked();
+  ReadArticleSelection(m_articles, m_generic, p.m_selection);
+  // The sort field: the first segment of the index chosen (the second
+  // after the article state); its description heads the sort groups.
+  p.m_champTri = GetSortFieldId() > 0 ? static_cast<uint32_t>(GetSortFieldId()) : dict::Article::CodeArt.id;
+  p.m_descriptionTri = Chaine();
+  if (ESchema* schema = ESchema::GetCurrent())
+    if (DDicoHandler* handler = schema->GetDico())
+      if (DDicoBase* item = handler->GetItem(p.m_champTri)) p.m_descriptionTri = item->GetHeader();
+  p.m_deviseDe = p.m_deviseA = Chaine();
+  if (m_currencies->IsShown()) {
+    p.m_printEuro = m_currencies->IsLocalCurrency();
+    p.m_deviseDe = m_currencies->GetFirstLabel();
+    p.m_deviseA = m_currencies->GetLastLabel();
+  }
+  p.m_filtreDepot = false;
+  p.m_depotDe = p.m_depotA = Chaine();
+  if (m_depots && m_depots->GetChoice() != COptionPrintDepots::kChoiceAll) {
+    p.m_filtreDepot = true;
+    m_depots->GetBounds(p.m_depotDe, p.m_depotA);
+  }
+  return true;
+}
+
+CDlgPrintHistoArticle::CDlgPrintHistoArticle(SPrintHistoArticle* provider, QWidget* parent)
+    : CPrintHistoAchatArticle(provider, SPrintHistoArticle::TitreOf(provider->m_bonsLivraison),
+                              COptionPeriodeHistAchArt::IDD_VENTES, true, parent) {}
+
+bool CDlgPrintHistoArticle::ApplyOptions() {
+  if (!CPrintHistoAchatArticle::ApplyOptions()) return false;
+  // The register chosen: its number is the prefix of its documents.
+  SPrintHistoLignes& p = *m_provider;
+  p.m_prefixeCaisse = p.m_nomCaisse = Chaine();
+  if (m_caisses && m_caisses->IsShown() && m_caisses->GetCaisse() != 0) {
+    EDataTable caisses(dict::IDCaisse::kTableId, nullptr);
+    const uint16_t id = m_caisses->GetCaisse();
+    if (caisses.GetEqual(dict::IDCaisse::Key0.number, &id, sizeof id) >= 0) {
+      const auto* r = static_cast<const uint8_t*>(caisses.GetBuffer());
+      p.m_prefixeCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::NumCaisse.offset),
+                                 dict::IDCaisse::NumCaisse.width, true);
+      p.m_nomCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::Nom.offset), dict::IDCaisse::Nom.width, true);
+    }
+  }
+  return true;
+}

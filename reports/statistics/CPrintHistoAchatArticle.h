@@ -1,0 +1,66 @@
+#pragma once
+// The dialogs of the article histories: the "Général" page (period, sort
+// of the articles, model, "Ne pas imprimer le détail...", ascending
+// order), then the article, generic article (with variant axes),
+// currency, registers (sales only) and depot (more than two depots)
+// pages. Their apply step copies the criteria into the provider.
+// CPrintHistoAchatArticle is the purchase history's, CDlgPrintHistoArticle
+// the sales history's.
+#include "reports/framework/COptionPeriode.h"
+#include "reports/framework/CPrintDlg.h"
+
+class COptionArticle;
+class COptionCaisses;
+class COptionArticleGenerique;
+class COptionPrintDepots;
+class COptionPrintDevises;
+class QCheckBox;
+class SPrintHistoAchatArticle;
+class SPrintHistoArticle;
+class SPrintHistoLignes;
+
+class COptionPeriodeHistAchArt : public COptionPeriode {
+ public:
+  enum { IDD = 4740, IDD_VENTES = 4752, IDC_NO_DETAIL = 27588 };
+  explicit COptionPeriodeHistAchArt(unsigned templateId = IDD, QWidget* parent = nullptr);
+  QCheckBox* GetNoDetailBox() const { return m_noDetail; }
+
+ private:
+  QCheckBox* m_noDetail = nullptr;
+};
+
+class CPrintHistoAchatArticle : public CPrintDlg {
+ public:
+  enum { kStringImpression = 5545 };
+  explicit CPrintHistoAchatArticle(SPrintHistoAchatArticle* provider, QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  bool ApplyOptions() override;
+
+  COptionPeriodeHistAchArt* GetGeneralPage() const { return m_general; }
+  COptionArticle* GetArticlePage() const { return m_articles; }
+  COptionPrintDevises* GetCurrencyPage() const { return m_currencies; }
+  COptionPrintDepots* GetDepotPage() const { return m_depots; }
+
+ protected:
+  // The pages of a history of `provider` under the title `titre`, the
+  // registers page with `caisses`.
+  CPrintHistoAchatArticle(SPrintHistoLignes* provider, const Chaine& titre, unsigned general, bool caisses,
+                          QWidget* parent);
+  SPrintHistoLignes* m_provider;
+  COptionCaisses* m_caisses = nullptr;
+
+ private:
+  COptionPeriodeHistAchArt* m_general = nullptr;
+  COptionArticle* m_articles = nullptr;
+  COptionArticleGenerique* m_generic = nullptr;
+  COptionPrintDevises* m_currencies = nullptr;
+  COptionPrintDepots* m_depots = nullptr;
+};
+
+class CDlgPrintHistoArticle : public CPrintHistoAchatArticle {
+ public:
+  explicit CDlgPrintHistoArticle(SPrintHistoArticle* provider, QWidget* parent = nullptr);
+  bool ApplyOptions() override;
+  COptionCaisses* GetRegisterPage() const { return m_caisses; }
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The article sales history: the lines of the invoices (type 23), or of
+// the delivery notes (type 22), then those of the tickets (type 24) of a
+// period, on the walk of SPrintHistoLignes, for the model family
+// "Articles!Historique". A ticket counts only when it was not transferred
+// into an invoice: its sale is counted once, through the invoice. Each
+// group's header (section 1) comes before its first line; 16 is the sort
+// group total, 17 the depot total.
+//
+// What the walk does not do yet: the component lines of composed articles
+// ("Simples et Composants"), the register program's offered-articles mode
+// and its seller break.
+#include "reports/statistics/SPrintHistoLignes.h"
+
+class SPrintHistoArticle : public SPrintHistoLignes {
+ public:
+  enum { sectionGroupe = 16, sectionTotalDepot = 17 };
+  enum { kStringTitre = 6164, kStringTitreBons = 7412 };
+
+  SPrintHistoArticle();
+
+  static Chaine TitreOf(bool bonsLivraison);
+
+  bool m_bonsLivraison = false;
+
+  // Whether the ticket record `ticket` counts: not transferred into an
+  // invoice.
+  static bool TicketCompte(const uint8_t* ticket);
+
+ protected:
+  std::vector<uint8_t> TypesLues() const override;
+  bool PieceComptee(const uint8_t* line) override;
+  Sections SectionsHisto() const override { return {sectionGroupe, sectionTotalDepot, true}; }
+  bool OptionBons() const override { return m_bonsLivraison; }
+
+ private:
+  // The last ticket read by PieceComptee: its identity and whether it
+  // counts.
+  std::vector<uint8_t> m_ticket;
+  bool m_ticketCompte = false;
+};
+
+inline constexpr char kFamilleHistoVentes[] = "Articles!Historique";
+
+class QWidget;
+
+// "&Articles..." of "Historique des &ventes" (6160) and of "Historique des
+// &bons de livraisons" (20784): the dialog, the rows, then the output
+// chosen. Whether a report was run.
+bool RunHistoArticle(QWidget* parent, bool bonsLivraison);
+inline constexpr int kCommandHistoArticle = 6160;
+inline constexpr int kCommandHistoBonsLivraisonArticle = 20784;

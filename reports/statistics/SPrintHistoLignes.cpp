@@ -1,0 +1,414 @@
+#include "reports/statistics/SPrintHistoLignes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "base/StringText.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "data/CCreateTemporaryRubric.h"
+#include "data/EAppServices.h"
+#include "dict/Article.h"
+#include "dict/Depot.h"
+#include "dict/Devises.h"
+#include "dict/Famille.h"
+#include "dict/Fourn.h"
+#include "dict/HistoArticles.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "dict/Societe.h"
+#include "framework/ketrine/DDicoBase.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/lunaro/EFieldSet.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/ReportHelpers.h"
+#include "ui/controls/CProgressDlg.h"
+#include "reports/statistics/SPrintPalmaresCommandesArt.h"
+
+namespace {
+
+namespace HA = dict::HistoArticles;
+namespace HAL = dict::Ligne;
+namespace HAA = dict::Article;
+
+// A text field of a record, up to its terminator.
+Chaine HistoAchatTexte(const uint8_t* record, const DFieldLayout& field) {
+  return Chaine(reinterpret_cast<const char*>(record + field.offset), field.width, true);
+}
+
+void HistoAchatPoserTexte(uint8_t* record, const DFieldLayout& field, const Chaine& text) {
+  std::memset(record + field.offset, 0, field.width);
+  std::memcpy(record + field.offset, text.GetString(), std::min<size_t>(text.GetLength(), field.width - 1));
+}
+
+// The work table of the rows: [currency] [depot] sort field [depot]
+// article, date, type, prefix, number, group, position.
+class HistoAchatRubrique : public CCreateTemporaryRubric {
+ public:
+  HistoAchatRubrique(bool local, bool depot, uint32_t tri) : m_local(local), m_depot(depot), m_tri(tri) {
+    SetKeyField(tri);
+    const std::pair<uint32_t, bool> champs[] = {
+        {HAL::CodeDevise.id, false}, {HAL::CodeDepot.id, true}, {HAA::CodeArt.id, true},
+        {HAA::CodeFam.id, false},    {dict::Fourn::Code.id, false}, {HAL::DatePiece.id, true},
+        {HAL::TypePiece.id, true},   {HAL::Prefixe.id, true},    {HAL::NumPiece.id, true},
+        {HAL::Groupe.id, true},      {HAL::Position.id, true}};
+    for (const auto& [id, cle] : champs) FieldsToAdd().SetAt(id, cle);
+  }
+  bool AcceptItem(DDicoBase* rubric) override {
+    DDicoHandler* handler = rubric->GetDicoHandler();
+    if (!m_local && !AddItemCopy(rubric, handler->GetItem(HAL::CodeDevise.id), true)) return false;
+    return !m_depot || AddItemCopy(rubric, handler->GetItem(HAL::CodeDepot.id), true);
+  }
+  bool AddField(uint32_t id, bool key) override {
+    if ((id == HAL::CodeDevise.id && !m_local) || (id == HAL::CodeDepot.id && m_depot) || id == m_tri) return true;
+    return CCreateTemporaryRubric::AddField(id, key);
+  }
+
+ private:
+  bool m_local, m_depot;
+  uint32_t m_tri;
+};
+
+// The bytes of a field of the work table's buffer, as a text.
+Chaine HistoAchatChamp(CCreateTemporaryRubric& work, uint32_t id) {
+  EField field = work.GetSourceField(work.GetTable()->Fields(), id);
+  if (!field.IsBound()) return Chaine();
+  return Chaine(static_cast<const char*>(field.GetData()), field.GetSize(), true);
+}
+
+// Reads `table` by key 0 on `code` (the key's width); false when absent.
+bool HistoAchatLire(EDataTable& table, const Chaine& code, int width) {
+  std::string key(static_cast<size_t>(width), '\0');
+  std::memcpy(key.data(), code.GetString(), std::min<size_t>(code.GetLength(), key.size()));
+  return table.GetEqual(0, key.data(), width) >= 0;
+}
+
+}  // namespace
+
+SPrintHistoLignes::SPrintHistoLignes(const char* famille) {
+  m_tableId = HAA::kTableId;
+  SetModelFamily(famille);
+  if (const uint8_t* company = EAppServices::CurrentSocieteRecord())
+    m_deviseSociete = HistoAchatTexte(company, dict::Societe::CodeDevise);
+}
+
+SPrintHistoLignes::~SPrintHistoLignes() = default;
+
+EDataTable* SPrintHistoLignes::GetWorkTable() const { return m_work ? m_work->GetTable() : nullptr; }
+
+bool SPrintHistoLignes::IsLineInFilter(const uint8_t* line) const {
+  if (!m_deviseDe.IsEmpty() || !m_deviseA.IsEmpty()) {
+    const Chaine code = HistoAchatTexte(line, HAL::CodeDevise);
+    auto known = m_nomsDevises.find(code.GetString());
+    if (known == m_nomsDevises.end()) {
+      EDataTable devises(dict::Devises::kTableId, nullptr);
+      std::optional<Chaine> nom;
+      if (HistoAchatLire(devises, code, dict::Devises::Code.width))
+        nom = HistoAchatTexte(static_cast<const uint8_t*>(devises.GetBuffer()), dict::Devises::Libelle);
+      known = m_nomsDevises.emplace(code.GetString(), nom).first;
+    }
+    if (!known->second || !palmares::InBounds(*known->second, m_deviseDe, m_deviseA)) return false;
+  }
+  if (m_filtreDepot && !palmares::InBounds(HistoAchatTexte(line, HAL::CodeDepot), m_depotDe, m_depotA)) return false;
+  return m_prefixeCaisse.IsEmpty() || HistoAchatTexte(line, HAL::Prefixe).CompareBytes(m_prefixeCaisse) == 0;
+}
+
+bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
+  m_work.reset();
+  m_rows = 0;
+  m_nomsDevises.clear();
+  if (!m_champTri) m_champTri = HAA::CodeArt.id;
+  auto work = std::make_unique<HistoAchatRubrique>(m_printEuro != 0, m_filtreDepot, m_champTri);
+  if (!work->Create()) return false;
+  EDataTable& rows = *work->GetTable();
+  EFieldSet& champs = rows.Fields();
+  auto poser = [&](uint32_t id, const void* bytes, int width) {
+    EField field = work->GetSourceField(champs, id);
+    if (field.IsBound()) field.SetValue(bytes, std::min(width, field.GetSize()));
+  };
+  CArticle articles;
+  articles.SetSelection(&m_selection);
+  EDataTable lignes(HAL::kTableId, nullptr);
+  const std::vector<uint8_t> types = TypesLues();
+  for (long at = articles.GetFirst(0); at >= 0; at = articles.GetNext()) {
+    const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
+   for (const uint8_t type : types) {
+    // Index 5: type, line kind, article, date; an invalid date leaves its
+    // end open.
+    uint8_t de[HAL::Key5.length] = {type, CLigne::kLigneArticle}, a[HAL::Key5.length] = {type, CLigne::kLigneArticle};
+    std::memcpy(de + 2, article + HAA::CodeArt.offset, HAL::CodeArticle.width);
+    de[2 + HAL::CodeArticle.width - 1] = 0;
+    std::memcpy(a + 2, de + 2, HAL::CodeArticle.width);
+    const int prefixe = 2 + HAL::CodeArticle.width;
+    RecordPut<EDate>(de, prefixe, m_debut);
+    RecordPut<EDate>(a, prefixe, m_fin);
+    lignes.SetKeyRange(HAL::Key5.number, de, m_debut.IsValid() ? HAL::Key5.length : prefixe, a,
+                       m_fin.IsValid() ? HAL::Key5.length : prefixe);
+    for (long p = lignes.GetFirst(HAL::Key5.number); p >= 0; p = lignes.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || !IsLineInFilter(l) || !PieceComptee(l)) continue;
+      rows.InitBuffer();
+      EField tri = articles.Fields()[m_champTri];
+      if (tri.IsBound()) poser(m_champTri, tri.GetData(), tri.GetSize());
+      poser(HAL::CodeDevise.id, l + HAL::CodeDevise.offset, HAL::CodeDevise.width);
+      poser(HAL::CodeDepot.id, l + HAL::CodeDepot.offset, HAL::CodeDepot.width);
+      poser(HAA::CodeArt.id, article + HAA::CodeArt.offset, HAA::CodeArt.width);
+      poser(HAA::CodeFam.id, article + HAA::CodeFam.offset, HAA::CodeFam.width);
+      poser(dict::Fourn::Code.id, l + HAL::CodeTiers.offset, HAL::CodeTiers.width);
+      for (const DFieldLayout& f : {HAL::DatePiece, HAL::TypePiece, HAL::Prefixe, HAL::NumPiece, HAL::Groupe,
+                                    HAL::Position})
+        poser(f.id, l + f.offset, f.width);
+      if (rows.Insert() < 0) {
+        lignes.SetKeyRange(HAL::Key5.number, nullptr, 0, nullptr, 0);
+        return false;
+      }
+      ++m_rows;
+    }
+    lignes.SetKeyRange(HAL::Key5.number, nullptr, 0, nullptr, 0);
+   }
+    if (cancel && cancel(HistoAchatTexte(article, HAA::CodeArt), HistoAchatTexte(article, HAA::Designation))) {
+      m_rows = 0;
+      return false;
+    }
+  }
+  m_work = std::move(work);
+  return true;
+}
+
+int SPrintHistoLignes::Callback(SReport* handle) {
+  auto* provider = handle ? dynamic_cast<SPrintHistoLignes*>(handle->pProvider) : nullptr;
+  return provider ? provider->Play(handle) : 0;
+}
+
+int SPrintHistoLignes::Play(SReport* handle) {
+  TReportTralon report(handle);
+  // The options under their structure's own name: the models cannot name
+  // a rubric of the family's name, which holds a "!".
+  const Sections sections = SectionsHisto();
+  m_options.assign(HA::kSize, 0);
+  uint8_t* bloc = m_options.data();
+  RecordPut<EDate>(bloc, HA::DateDebut.offset, m_debut);
+  RecordPut<EDate>(bloc, HA::DateFin.offset, m_fin);
+  bloc[HA::Bons.offset] = OptionBons();
+  HistoAchatPoserTexte(bloc, HA::NomCaisse, m_nomCaisse);
+  bloc[HA::Detail.offset] = m_detail;
+  bloc[HA::DeviseLocale.offset] = m_printEuro != 0;
+  HistoAchatPoserTexte(bloc, HA::Tri, m_descriptionTri);
+  AddRubricToReport("HistoArticles", bloc, GetEngineParams());
+  AddInfosRubrics();
+  EDataTable articles(HAA::kTableId, nullptr), familles(dict::Famille::kTableId, nullptr),
+      devises(dict::Devises::kTableId, nullptr), depots(dict::Depot::kTableId, nullptr),
+      fournisseurs(dict::Fourn::kTableId, nullptr);
+  CLigne lignes;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  for (EDataTable* table : {&articles, static_cast<EDataTable*>(&lignes), static_cast<EDataTable*>(&pieces),
+                            &familles, &devises, &depots})
+    AddTableRubric(*table);
+  EDataTable* rows = GetWorkTable();
+  if (!rows || m_rows == 0) return 1;
+  CCreateTemporaryRubric& work = *m_work;
+
+  // The five totals: article, family, sort group, depot, grand total.
+  enum { niveauArticle, niveauFamille, niveauGroupe, niveauDepot, niveauTotal, kNiveaux };
+  std::vector<uint8_t> totaux[kNiveaux];
+  for (auto& t : totaux) {
+    t.assign(HAL::kSize, 0);
+    CLigne::RAZMontants(t.data());
+  }
+  auto vide = [](const std::vector<uint8_t>& t) {
+    return RecordGet<double>(t.data(), HAL::Quantite.offset) == 0 &&
+           RecordGet<double>(t.data(), HAL::MontantHTNet.offset) == 0;
+  };
+  // Plays `section` with the total in the line buffer, then clears it.
+  auto total = [&](int niveau, int section) {
+    auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
+    const std::vector<uint8_t> lu(buffer, buffer + lignes.GetSizeBuffer());
+    std::memcpy(buffer, totaux[niveau].data(), totaux[niveau].size());
+    const int ok = report.StartAndPlay(section);
+    std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
+    CLigne::RAZMontants(totaux[niveau].data());
+    return ok;
+  };
+  auto enTete = [&](const Chaine& valeur) {
+    Chaine texte = m_descriptionTri + " : " + (valeur.IsEmpty() ? Texte(kStringAucun) : valeur);
+    HistoAchatPoserTexte(bloc, HA::EnTete, texte.Left(HA::EnTete.width - 1));
+  };
+  auto lireDepot = [&](const Chaine& code) { return HistoAchatLire(depots, code, dict::Depot::Code.width); };
+  auto flag = [](EDataTable& t, const DFieldLayout& f) {
+    return static_cast<const uint8_t*>(t.GetBuffer())[f.offset] != 0;
+  };
+
+  const bool parCode = m_champTri == HAA::CodeArt.id, parFamille = m_champTri == HAA::CodeFam.id;
+  const bool local = m_printEuro != 0;
+  bool imprime = false, pieceLue = false, premier = true, enTeteRequis = false, articleLu = false;
+  Chaine articleCourant, tiersCourant;
+  Chaine valeurTri, article, famille, devise, depot;
+  rows->SetOrder(m_ascending != 0);
+  for (long pos = rows->GetFirst(0); pos >= 0; pos = rows->GetNext()) {
+    const Chaine rTri = HistoAchatChamp(work, m_champTri), rArticle = HistoAchatChamp(work, HAA::CodeArt.id),
+                 rFamille = HistoAchatChamp(work, HAA::CodeFam.id),
+                 rDevise = local ? m_deviseSociete : HistoAchatChamp(work, HAL::CodeDevise.id),
+                 rDepot = HistoAchatChamp(work, HAL::CodeDepot.id);
+    if (premier) {
+      valeurTri = rTri;
+      article = rArticle;
+      famille = rFamille;
+      devise = rDevise;
+      depot = rDepot;
+      HistoAchatLire(devises, devise, dict::Devises::Code.width);
+      enTete(valeurTri);
+      enTeteRequis = true;
+    }
+    premier = false;
+    const bool autreDevise = !local && rDevise.CompareBytes(devise) != 0;
+    const bool autreDepot = m_filtreDepot && rDepot.CompareBytes(depot) != 0;
+    // a. article, b. family, c. sort group.
+    if ((parCode || parFamille) && (autreDevise || autreDepot || rArticle.CompareBytes(article) != 0)) {
+      if (!vide(totaux[niveauArticle]) && !total(niveauArticle, flag(articles, HAA::bOptionHorsStock)
+                                                                    ? sectionArticleMarque
+                                                                    : sectionArticle))
+        return 0;
+      CLigne::RAZMontants(totaux[niveauArticle].data());
+      article = rArticle;
+      if (parCode) valeurTri = rTri;
+      enTeteRequis = true;
+    }
+    if (parFamille && (autreDevise || autreDepot || rFamille.CompareBytes(famille) != 0)) {
+      famille = rFamille;
+      valeurTri = rTri;
+      enTeteRequis = true;
+      if (pieceLue) {
+        if (!flag(familles, dict::Famille::QteTotalFam)) RecordPut<double>(totaux[niveauFamille].data(), HAL::Quantite.offset, 0);
+        if (!total(niveauFamille, flag(familles, dict::Famille::bOptionHorsStock) ? sectionFamilleMarquee
+                                                                                   : sectionFamille))
+          return 0;
+        pieceLue = false;
+      }
+    }
+    if (!parCode && !parFamille && rTri.CompareBytes(valeurTri) != 0) {
+      enTete(valeurTri);
+      if (!total(niveauGroupe, sections.groupe)) return 0;
+      valeurTri = rTri;
+      enTete(valeurTri);
+      enTeteRequis = true;
+    }
+    // d. depot.
+    if (imprime && m_filtreDepot && (autreDepot || autreDevise)) {
+      lireDepot(depot);
+      if (!total(niveauDepot, sections.totalDepot)) return 0;
+      enTeteRequis = true;
+      if (!autreDevise) {
+        depot = rDepot;
+        if (!depot.IsEmpty()) {
+          report.StartPage();
+          if (lireDepot(depot) && !report.StartAndPlay(sectionDepot)) return 0;
+        }
+      }
+    }
+    depot = rDepot;
+    // e. currency.
+    if (autreDevise) {
+      if (!total(niveauTotal, sectionTotal)) return 0;
+      devise = rDevise;
+      HistoAchatLire(devises, devise, dict::Devises::Code.width);
+      if (imprime) {
+        report.StartPage();
+        if (m_filtreDepot && lireDepot(depot) && !report.StartAndPlay(sectionDepot)) return 0;
+      }
+      if (!pieceLue && !report.StartAndPlay(sectionEnTete)) return 0;
+    }
+
+    // The row's article, family, supplier, line and document.
+    // Rows of one article follow one another: it and its family are read
+    // when they change.
+    if (!articleLu || rArticle.CompareBytes(articleCourant) != 0) {
+      articleCourant = rArticle;
+      articleLu = HistoAchatLire(articles, rArticle, HAA::CodeArt.width);
+      HistoAchatLire(familles, rFamille, dict::Famille::Code.width);
+    }
+    if (!articleLu) continue;
+    const Chaine rTiers = HistoAchatChamp(work, dict::Fourn::Code.id);
+    if (rTiers.CompareBytes(tiersCourant) != 0) {
+      tiersCourant = rTiers;
+      HistoAchatLire(fournisseurs, rTiers, dict::Fourn::Code.width);
+    }
+    uint8_t type = 0;
+    std::memcpy(&type, work.GetSourceField(rows->Fields(), HAL::TypePiece.id).GetData(), sizeof type);
+    const Chaine prefixe = HistoAchatChamp(work, HAL::Prefixe.id);
+    int32_t numero = 0, groupe = 0;
+    double position = 0;
+    std::memcpy(&numero, work.GetSourceField(rows->Fields(), HAL::NumPiece.id).GetData(), sizeof numero);
+    std::memcpy(&groupe, work.GetSourceField(rows->Fields(), HAL::Groupe.id).GetData(), sizeof groupe);
+    std::memcpy(&position, work.GetSourceField(rows->Fields(), HAL::Position.id).GetData(), sizeof position);
+    if (lignes.ChercherLigne(type, prefixe.GetString(), numero, groupe, position) < 0) continue;
+    if (pieces.GetPiece(type, prefixe.GetString(), numero) < 0) continue;
+    if (!imprime && m_filtreDepot) {
+      if (lireDepot(rDepot) && !report.StartAndPlay(sectionDepot)) return 0;
+    }
+    const auto* piece = static_cast<const uint8_t*>(pieces.GetBuffer());
+    if (static_cast<const uint8_t*>(lignes.GetBuffer())[HAL::TypeLigne.offset] == CLigne::kLigneArticle) {
+      pieceLue = true;
+      CalcLigneDocument(lignes, piece, local);
+      const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+      for (auto& t : totaux) CLigne::CumulerLigne(t.data(), l, true);
+      // The group's header before its first line, where the model has one.
+      if (sections.enTeteLignes && enTeteRequis) {
+        enTete(valeurTri);
+        if (!report.StartAndPlay(sectionEnTete)) return 0;
+      }
+      enTeteRequis = false;
+    }
+    if (m_detail &&
+        !report.StartAndPlay(flag(articles, HAA::bOptionHorsStock) ? sectionLigneMarquee : sectionLigne))
+      return 0;
+    imprime = true;
+  }
+  if (!imprime) return 1;
+  if ((parCode || parFamille) && !vide(totaux[niveauArticle]) &&
+      !total(niveauArticle, flag(articles, HAA::bOptionHorsStock) ? sectionArticleMarque : sectionArticle))
+    return 0;
+  if (parFamille && pieceLue) {
+    if (!flag(familles, dict::Famille::QteTotalFam)) RecordPut<double>(totaux[niveauFamille].data(), HAL::Quantite.offset, 0);
+    if (!total(niveauFamille, flag(familles, dict::Famille::bOptionHorsStock) ? sectionFamilleMarquee : sectionFamille))
+      return 0;
+  }
+  if (!parCode && !parFamille && !vide(totaux[niveauGroupe])) {
+    enTete(valeurTri);
+    if (!total(niveauGroupe, sections.groupe)) return 0;
+  }
+  if (m_filtreDepot) {
+    lireDepot(depot);
+    if (!total(niveauDepot, sections.totalDepot)) return 0;
+  }
+  if (!total(niveauTotal, sectionTotal)) return 0;
+  return report.End() ? 1 : 0;
+}
+
+bool RunHistoLignes(SPrintHistoLignes* provider, QWidget* parent, const Chaine& titre) {
+  // The rows show the article read.
+  bool rempli = false;
+  {
+    CProgressPrintDlg progression(true);
+    progression.Create(parent);
+    progression.SetCaption(Texte(SPrintHistoLignes::kStringPreparation));
+    rempli = provider->Fill([&progression](const Chaine& article, const Chaine& designation) {
+      progression.SetActionText(Chaine());
+      progression.SetDetailText(article + "\n" + designation);
+      return progression.CheckCancel();
+    });
+  }
+  if (!rempli) {
+    delete provider;
+    return false;
+  }
+  provider->RunReport(nullptr, &SPrintHistoLignes::Callback, titre);
+  return true;
+}

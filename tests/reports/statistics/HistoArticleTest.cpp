@@ -1,0 +1,217 @@
+// The article sales history's walk, run on the report bench: which
+// documents count (a ticket once, through its invoice), the group headers
+// and totals of the sorts, the detail left out, the register's prefix, and
+// that preparing it changes nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "business/documents/TypePiece.h"
+#include "dict/Article.h"
+#include "dict/LigneComp.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/qt/QtText.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoArticle.h"
+#include "tests/reports/statistics/CommandClosing.h"
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include "tests/fixtures/QtWindows.h"
+#include "tests/reports/ReportBench.h"
+
+namespace histo_article_test {
+
+using report_bench::Section;
+using H = SPrintHistoArticle;
+
+const std::vector<Section> kSections = {
+    {H::sectionDepot, {"Depot.Code"}},
+    {H::sectionEnTete, {"HistoArticles.EnTete"}},
+    {H::sectionLigne, {"Ligne.NumPiece", "Ligne.Quantite"}},
+    {H::sectionLigneMarquee, {"Ligne.NumPiece", "Ligne.Quantite"}},
+    {H::sectionArticle, {"Article.CodeArt", "Ligne.Quantite"}},
+    {H::sectionArticleMarque, {"Article.CodeArt", "Ligne.Quantite"}},
+    {H::sectionFamille, {"Famille.Code", "Ligne.Quantite"}},
+    {H::sectionFamilleMarquee, {"Famille.Code", "Ligne.Quantite"}},
+    {H::sectionTotal, {"Devises.Code", "Ligne.Quantite"}},
+    {H::sectionGroupe, {"HistoArticles.EnTete", "Ligne.Quantite"}},
+    {H::sectionTotalDepot, {"Depot.Code", "Ligne.Quantite"}},
+};
+
+class HistoArticle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dossier.IsReady());
+    m_dossier.Currency("EUR", "Euro", 1);
+  }
+  report_bench::Document Piece(uint8_t type, const char* prefix, int32_t number, const report_bench::Fields& f = {}) {
+    return m_dossier.AddDocument(type, prefix, number, EDate(2026, 12, 31), "C1", f);
+  }
+  H* Provider(bool bons = false) {
+    auto* p = new H;
+    p->m_bonsLivraison = bons;
+    p->m_debut = EDate(2026, 12, 1);
+    p->m_fin = EDate(2026, 12, 31);
+    p->m_descriptionTri = "Code";
+    return p;
+  }
+  int Play(H* provider) {
+    if (!provider->Fill()) {
+      delete provider;
+      return -1;
+    }
+    m_run = std::make_unique<report_bench::Run>(kFamilleHistoVentes, kSections);
+    return m_run->Play(provider, &H::Callback);
+  }
+  // The stream as "1 Code : A1 | 2 7 3 | 4 A1 3 | 9 EUR 3", in the
+  // program's code page.
+  std::string Stream() const {
+    std::string text;
+    for (const report_bench::Played& s : m_run->Stream()) {
+      if (!text.empty()) text += " | ";
+      text += std::to_string(s.section);
+      const auto n = [&](const char* f) { return std::to_string(static_cast<int>(s.Number(f))); };
+      switch (s.section) {
+        case H::sectionEnTete: text += " " + s["HistoArticles.EnTete"]; break;
+        case H::sectionLigne:
+        case H::sectionLigneMarquee: text += " " + s["Ligne.NumPiece"] + " " + n("Ligne.Quantite"); break;
+        case H::sectionArticle:
+        case H::sectionArticleMarque: text += " " + s["Article.CodeArt"] + " " + n("Ligne.Quantite"); break;
+        case H::sectionTotal: text += " " + s["Devises.Code"] + " " + n("Ligne.Quantite"); break;
+        case H::sectionGroupe: text += " " + s["HistoArticles.EnTete"] + " " + n("Ligne.Quantite"); break;
+        default: text += " " + s["Depot.Code"] + " " + n("Ligne.Quantite");
+      }
+    }
+    return FromQString(QString::fromStdString(text)).GetString();
+  }
+
+  report_bench::Dossier m_dossier;
+  std::unique_ptr<report_bench::Run> m_run;
+};
+
+// A ticket transferred into an invoice counts once, through the invoice,
+// in both modes; a ticket never transferred counts; the delivery-note mode
+// reads the notes and the tickets, not the invoices.
+TEST_F(HistoArticle, ATicketCountsOnceAndEachModeReadsItsDocuments) {
+  m_dossier.Article("A1");
+  m_dossier.Line(Piece(TypePiece::kFacture, "D", 1), "A1", 2);
+  m_dossier.Line(Piece(TypePiece::kTicketCaisse, "D", 2, {{"TypeTransfert", TypePiece::kFacture}}), "A1", 2);
+  m_dossier.Line(Piece(TypePiece::kTicketCaisse, "D", 3), "A1", 5);
+  m_dossier.Line(Piece(TypePiece::kBonLivraison, "D", 4), "A1", 7);
+  EXPECT_EQ(Play(Provider(false)), 1);
+  EXPECT_EQ(Stream(), "1 Code : A1 | 2 1 2 | 2 3 5 | 4 A1 7 | 9 EUR 7") << m_run->Text();
+  EXPECT_EQ(Play(Provider(true)), 1);
+  EXPECT_EQ(Stream(), "1 Code : A1 | 2 4 7 | 2 3 5 | 4 A1 12 | 9 EUR 12") << m_run->Text();
+  EXPECT_EQ(ToQString(H::TitreOf(false)), QStringLiteral("Historique des ventes par article"));
+  EXPECT_EQ(ToQString(H::TitreOf(true)), QStringLiteral("Historique des bons de livraisons par article"));
+}
+
+// Sorted by designation each group opens with its header (the
+// description, " : " and the value, "Aucun" when empty) and closes with its
+// total (section 16); without the detail, headers and totals only.
+TEST_F(HistoArticle, EachGroupOpensWithItsHeaderAndTheDetailCanBeLeftOut) {
+  m_dossier.Article("A1", {{"Designation", "Vis"}});
+  m_dossier.Article("A2", {{"Designation", "Vis"}});
+  m_dossier.Article("A3", {{"Designation", ""}});
+  m_dossier.Article("A4", {{"Designation", "Boulon"}});
+  int32_t n = 0;
+  for (const char* a : {"A1", "A2", "A3", "A4"}) {
+    ++n;
+    m_dossier.Line(Piece(TypePiece::kFacture, "D", n), a, n);
+  }
+  auto sorted = [&](bool detail) {
+    H* p = Provider();
+    p->m_champTri = dict::Article::Designation.id;
+    p->m_descriptionTri = "Désignation";
+    p->m_detail = detail;
+    return p;
+  };
+  EXPECT_EQ(Play(sorted(true)), 1);
+  EXPECT_EQ(Stream(), "1 Désignation : Aucun | 2 3 3 | 16 Désignation : Aucun 3 | 1 Désignation : Boulon | 2 4 4 | "
+                      "16 Désignation : Boulon 4 | 1 Désignation : Vis | 2 1 1 | 2 2 2 | 16 Désignation : Vis 3 | "
+                      "9 EUR 10")
+      << m_run->Text();
+  EXPECT_EQ(Play(sorted(false)), 1);
+  EXPECT_EQ(Stream(), "1 Désignation : Aucun | 16 Désignation : Aucun 3 | 1 Désignation : Boulon | "
+                      "16 Désignation : Boulon 4 | 1 Désignation : Vis | 16 Désignation : Vis 3 | 9 EUR 10")
+      << m_run->Text();
+}
+
+// At a register only the documents of its prefix count; an empty article
+// table plays no section and does not end the report.
+TEST_F(HistoArticle, ARegisterReadsItsOwnPrefixAndNoLinePlaysNothing) {
+  EXPECT_EQ(Play(Provider()), 1);
+  EXPECT_TRUE(m_run->Stream().empty()) << m_run->Text();
+  EXPECT_FALSE(m_run->Produced());
+  m_dossier.Article("A1");
+  m_dossier.Line(Piece(TypePiece::kTicketCaisse, "T1", 1), "A1", 1);
+  m_dossier.Line(Piece(TypePiece::kTicketCaisse, "T2", 2), "A1", 4);
+  H* caisse = Provider();
+  caisse->m_prefixeCaisse = "T1";
+  EXPECT_EQ(Play(caisse), 1);
+  EXPECT_EQ(Stream(), "1 Code : A1 | 2 1 1 | 4 A1 1 | 9 EUR 1") << m_run->Text();
+}
+
+// A simple article whose line still has component lines prints its line;
+// the dossier keeps those component lines.
+TEST_F(HistoArticle, ASimpleArticlesLeftoverComponentLinesStay) {
+  m_dossier.Article("S");
+  m_dossier.Article("V");
+  const report_bench::Document d = Piece(TypePiece::kFacture, "D", 9);
+  m_dossier.Line(d, "S", 3);
+  m_dossier.ComponentLine(d, 1, "V", 6);
+  EXPECT_EQ(Play(Provider()), 1);
+  EXPECT_EQ(Stream(), "1 Code : S | 2 9 3 | 4 S 3 | 9 EUR 3") << m_run->Text();
+  EDataTable composants(dict::LigneComp::kTableId, nullptr);
+  EXPECT_GE(composants.GetFirst(0), 0) << "the component line is still there";
+}
+
+// The model that comes with the program prints the group's header, the
+// line, the article's total and the grand total.
+TEST_F(HistoArticle, TheProgramsModelPrintsTheHeaderLinesAndTotals) {
+  m_dossier.Article("VIS", {{"Designation", "Vis inox"}});
+  m_dossier.Line(Piece(TypePiece::kFacture, "FA", 41), "VIS", 12, {{"PxUnitHT", 0.5}});
+  H* provider = Provider();
+  provider->m_printEuro = 1;
+  ASSERT_TRUE(provider->Fill());
+  QTemporaryDir dir;
+  const QString text =
+      report_bench::PlayProgramModel(provider, &H::Callback, dir.filePath(QStringLiteral("hv.pdf")));
+  for (const QString& expected : {QStringLiteral("Historique des ventes par article"), QStringLiteral("Code : VIS"),
+                                  QStringLiteral("FA41 31/12/2026 C1"), QStringLiteral("Total VIS Vis inox 12,00"),
+                                  QString::fromUtf16(u"Total général")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+class HistoArticleDialog : public report_bench::DialogTest {};
+
+// The command: each output runs the report once, a cancel nothing; the
+// dialog has its registers page and applies the detail box.
+TEST_F(HistoArticleDialog, EachClosingRunsOrCancelsAndTheDialogHasItsRegistersPage) {
+  m_dossier.Article("A1");
+  m_dossier.Line(m_dossier.AddDocument(TypePiece::kBonLivraison, "BL", 1, EDate(2026, 3, 1), "C1"), "A1", 2);
+  struct Case {
+    int closing;
+    int runs;
+  } cases[] = {{ID_REPORT_PREVIEW, 1}, {ID_REPORT_PDF, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    const statistics_test::Closed closed =
+        statistics_test::CloseWith([] { return RunHistoArticle(nullptr, true); }, c.closing);
+    EXPECT_TRUE(closed.shown) << c.closing;
+    EXPECT_EQ(closed.runs, c.runs) << c.closing;
+    if (c.closing == ID_REPORT_PDF) EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true))));
+  }
+  H provider;
+  CDlgPrintHistoArticle dialog(&provider);
+  Show(dialog);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Historique des ventes par article"));
+  ASSERT_TRUE(dialog.GetRegisterPage());
+  dialog.GetGeneralPage()->GetNoDetailBox()->setChecked(true);
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_FALSE(provider.m_detail);
+  EXPECT_TRUE(provider.m_prefixeCaisse.IsEmpty()) << "every register";
+}
+
+}  // namespace histo_article_test
