@@ -10,6 +10,9 @@
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/CRemise.h"
 #include "business/company/CDevises.h"
+#include "business/company/CTextes.h"
+#include "business/company/CUnite.h"
+#include "business/parties/CAbonnement.h"
 #include "business/company/CHistDev.h"
 #include "business/catalogue/CCatalogueTables.h"
 #include "business/documents/CModeRegl.h"
@@ -20,6 +23,7 @@
 #include "business/parties/CFamCli.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
+#include "dict/AbtDesc.h"
 #include "dict/Banque.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
@@ -32,6 +36,8 @@
 #include "dict/Promo.h"
 #include "dict/Remise.h"
 #include "dict/Representant.h"
+#include "dict/Textes.h"
+#include "dict/Unite.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
@@ -163,6 +169,47 @@ const ListReportDesc kLocations{dict::Localisation::kTableId, 20062, "Localisati
                                 &MakeListTable<CLocalisation>};
 const ListReportDesc kPaymentModes = PaymentModes();
 
+const ListReportDesc kUnits{dict::Unite::kTableId, 20061, "Unités", "Liste des unités", true, 4435,
+                            &MakePage<COptionUnites>, dict::Unite::CodeUnite, dict::Unite::NomUnite, 5, 33, false,
+                            false, false, nullptr, &MakeListTable<CUnite>};
+
+// The standard texts: labels only, always in label order (key 1).
+ListReportDesc Texts() {
+  ListReportDesc s{dict::Textes::kTableId, 20063, "Textes Standards", "Liste des textes standards", false, 4286,
+                   &MakePage<COptionTextes>, dict::Textes::ID, dict::Textes::Libelle, 0, 33, false, false,
+                   false, nullptr, &MakeListTable<CTextes>};
+  s.fixedKey = dict::Textes::Key1.number;
+  return s;
+}
+const ListReportDesc kTexts = Texts();
+
+// The lines of a subscription type (1 each), then the subscriptions sold
+// of that type (2 each), whatever their state.
+const ListDependent kSubscriptionTypeLines{
+    &Make<CAbtDescLigne>,
+    [](EDataTable& t, const uint8_t* r) { static_cast<CAbtDescLigne&>(t).SetRangeAbtDesc(Code(r)); }, -1, 1, -1, -1,
+    false};
+const ListDependent kSubscriptionTypeSales{
+    &Make<CAbtUsage>, [](EDataTable& t, const uint8_t* r) { static_cast<CAbtUsage&>(t).SetRangeAbtDesc(Code(r)); },
+    -1, 2, -1, -1, false};
+
+// Subscription types: codes and labels without case; the state 0 every
+// type, 1 the active ones, 2 the inactive ones.
+ListReportDesc SubscriptionTypes() {
+  ListReportDesc s{dict::AbtDesc::kTableId, 20747, "Abonnements!Types", "des Types d'Abonnements", true, 4249,
+                   &MakePage<COptionTypesAbonnements>, dict::AbtDesc::CodeAbtDesc, dict::AbtDesc::Libelle, 17, 33,
+                   true, true, true, &dict::AbtDesc::Inactif, &MakeListTable<CAbtDesc>,
+                   {kSubscriptionTypeLines, kSubscriptionTypeSales}};
+  s.stateWidth = 1;
+  s.stateAll = CAbtDesc::filtreTous;
+  s.codesWithoutCase = true;
+  s.stateOf = [](const uint8_t* r) {
+    return r[dict::AbtDesc::Inactif.offset] ? int(CAbtDesc::filtreInactifs) : int(CAbtDesc::filtreActifs);
+  };
+  return s;
+}
+const ListReportDesc kSubscriptionTypes = SubscriptionTypes();
+
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
   const int common = std::min(a.GetLength(), b.GetLength());
@@ -238,12 +285,15 @@ Chaine ListReportDesc::ReportTitle() const {
 const ListReportDesc& BanksList() { return kBanks; }
 const ListReportDesc& LocationsList() { return kLocations; }
 const ListReportDesc& PaymentModesList() { return kPaymentModes; }
+const ListReportDesc& UnitsList() { return kUnits; }
+const ListReportDesc& TextsList() { return kTexts; }
+const ListReportDesc& SubscriptionTypesList() { return kSubscriptionTypes; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
-      &kLocations, &kPaymentModes};
+      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes};
   return lists;
 }
 
@@ -308,11 +358,12 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
   const ListReportDesc& s = provider.Desc();
   if (s.state) {
     const int chosen = provider.State();
-    if (chosen != s.stateAll && StateAt(record + s.state->offset, s.stateWidth) != chosen) return false;
+    const int state = s.stateOf ? s.stateOf(record) : StateAt(record + s.state->offset, s.stateWidth);
+    if (chosen != s.stateAll && state != chosen) return false;
   }
   const uint8_t* criteria = provider.CriteriaData();
-  return Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(), s.codeWidth,
-                false) &&
+  return (!s.codeWidth || Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(),
+                                 s.codeWidth, s.codesWithoutCase)) &&
          Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(), criteria + s.NameTo(), s.nameWidth,
                 s.namesWithoutCase);
 }
@@ -324,10 +375,16 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
   range = sKeyRange();
   range.key = key;
   provider.m_bounded = 0;
-  if (!sort || sort->Count() == 0) return;
-  const uint32_t field = sort->GetField(0);
+  uint32_t field = 0;
+  if (s.fixedKey >= 0) {
+    range.key = s.fixedKey;
+    field = s.name.id;
+  } else {
+    if (!sort || sort->Count() == 0) return;
+    field = sort->GetField(0);
+  }
   int from = 0, width = 0, fieldWidth = 0;
-  if (field == s.code.id) {
+  if (field == s.code.id && s.codeWidth && !s.codesWithoutCase) {
     from = s.CodeFrom();
     width = s.codeWidth;
     fieldWidth = s.code.width;
@@ -355,11 +412,13 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
 CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
     : CPrintDlg(static_cast<int>(provider->Desc().tableId), provider, 0, parent),
       m_provider(provider),
-      m_general(new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
+      m_general(provider->Desc().fixedKey >= 0
+                    ? nullptr
+                    : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
       m_criteria(provider->Desc().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
   if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);
-  AddOptionPage(m_general);
+  if (m_general) AddOptionPage(m_general);
   AddOptionPage(m_criteria);
   SetReportName(FromQString(LoadText(kStringReportName)) + Chaine(provider->Desc().title));
   setWindowTitle(ToQString(GetReportName()));
@@ -380,11 +439,15 @@ bool CPrintListDlg::ApplyOptions() {
   const ListReportDesc& s = p.Desc();
   auto* ranges = dynamic_cast<COptionRanges*>(m_criteria);
   if (s.readCriteria && m_criteria->IsShown()) s.readCriteria(p, *m_criteria);
-  if (!s.readCriteria && ranges && m_criteria->IsShown() && ranges->GetRangeCount() >= 2) {
-    p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
-    p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
-    p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(1)));
-    p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(1)));
+  // A list without codes has its names in the page's first range.
+  const int names = s.codeWidth ? 1 : 0;
+  if (!s.readCriteria && ranges && m_criteria->IsShown() && ranges->GetRangeCount() > names) {
+    if (s.codeWidth) {
+      p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
+      p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
+    }
+    p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(names)));
+    p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(names)));
     if (s.state) p.SetState(ranges->GetState());
   }
   // The saved filter's condition is evaluated on each record, never

@@ -6,8 +6,8 @@
 // record filter and one call-back (ListReportCallback).
 //
 // The criteria record is code-from, code-to, name-from, name-to (texts,
-// zero-terminated, an empty text an open bound), then a 16-bit state when
-// the list has one; it is handed to the models as the structure named like
+// zero-terminated, an empty text an open bound; a list of zero-wide codes
+// has names only), then a 16-bit state when the list has one; it is handed to the models as the structure named like
 // the model family.
 #include <cstdint>
 #include <memory>
@@ -65,6 +65,16 @@ struct ListReportDesc {
   // Reads the bounds and the state from a criteria page that is not a
   // COptionRanges; called once the page has been shown.
   void (*readCriteria)(SPrintList& provider, CPrintDefaultPage& page) = nullptr;
+  // Codes compared without case (then, as names without case, they set
+  // no key range).
+  bool codesWithoutCase = false;
+  // The record's state as the criterion counts it, when it is not the
+  // state field's value itself.
+  int (*stateOf)(const uint8_t* record) = nullptr;
+  // The fixed-key form: the criteria page alone (it holds the general
+  // controls), always this key, its range on the name; -1 for the sorted
+  // form.
+  int fixedKey = -1;
 
   int CriteriaSize() const { return 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0); }
   int CodeFrom() const { return 0; }
@@ -80,6 +90,9 @@ struct ListReportDesc {
 const ListReportDesc& BanksList();
 const ListReportDesc& LocationsList();
 const ListReportDesc& PaymentModesList();
+const ListReportDesc& UnitsList();
+const ListReportDesc& TextsList();
+const ListReportDesc& SubscriptionTypesList();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId`; null when it has none.
 const ListReportDesc* FindListReport(uint32_t tableId);

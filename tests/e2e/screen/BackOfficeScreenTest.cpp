@@ -42,6 +42,9 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/CPrintDefaultPage.h"
 #include "reports/lists/ListReport.h"
+#include "business/company/CTextes.h"
+#include "business/parties/CAbonnement.h"
+#include "reports/framework/COptionRanges.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -385,6 +388,83 @@ TEST_F(BackOfficeAtScreen, ThePaymentModesListOfOneKindWritesThePdfOfThatKindOnl
     EXPECT_TRUE(text.contains(u"Liste des modes de règlements"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"XCH Chèque à trente jours"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Carte de fidélité"_qs)) << text.toStdString();
+  });
+}
+
+// The standard texts list from "Impressions > Données > Textes
+// standards...": its one page, a label typed into "Du :", "Au :" left on
+// the last text, "Générer un PDF": the texts from that label on.
+TEST_F(BackOfficeAtScreen, TheStandardTextsListFromALabelWritesThePdfOfTheTextsFromThere) {
+  m_korvane.Session([&](Driver& user) {
+    CTextes texts;
+    for (const char* label : {"Avoir sur retour", "Conditions générales", "Relance amiable"}) {
+      texts.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(texts.GetBuffer()), CTextes::kTitre, CTextes::kTailleTitre, label);
+      ASSERT_GE(texts.Insert(), 0);
+    }
+    const QString pdf = ToQString(GetFreshTempPdfPath("Liste des textes standards"));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Textes standards..."_qs}); },
+               [&](QWidget* modal) {
+                 auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+                 ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+                 auto* page = dynamic_cast<COptionRanges*>(dialog->GetCriteriaPage());
+                 ASSERT_TRUE(page);
+                 user.Type(page->GetFrom(0), u"Conditions générales"_qs);
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); },
+                                            u"Générer un PDF"_qs));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"Liste des textes standards"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Conditions générales"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Relance amiable"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Avoir sur retour"_qs)) << text.toStdString();
+  });
+}
+
+// The subscription types list from "Impressions > Données >
+// Abonnements...": the criteria page shown by a click on its tab,
+// "Inactif" chosen in its state, "Générer un PDF": the inactive type with
+// its line, not the active one.
+TEST_F(BackOfficeAtScreen, TheSubscriptionTypesListOfInactiveTypesWritesThePdfOfThoseTypes) {
+  m_korvane.Session([&](Driver& user) {
+    CAbtDesc types;
+    for (const auto& [code, label, inactive] :
+         {std::tuple{"XACTIF", "Forfait du matin", 0}, std::tuple{"XDORMANT", "Forfait d'hiver", 1}}) {
+      types.InitBuffer();
+      auto* r = static_cast<uint8_t*>(types.GetBuffer());
+      RecordPutText(r, CAbtDesc::kCodeAbtDesc, CAbtDesc::kTailleCode, code);
+      RecordPutText(r, CAbtDesc::kLibelle, CAbtDesc::kTailleLibelle, label);
+      r[CAbtDesc::kInactif] = static_cast<uint8_t>(inactive);
+      ASSERT_GE(types.Insert(), 0);
+    }
+    CAbtDescLigne lines;
+    lines.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lines.GetBuffer());
+    RecordPutText(l, CAbtDescLigne::kCodeAbtDesc, CAbtDesc::kTailleCode, "XDORMANT");
+    RecordPutText(l, CAbtDescLigne::kCodeArticle, 17, "XSKI");
+    RecordPutText(l, CAbtDescLigne::kDesignation, 33, "Journée de ski");
+    ASSERT_GE(lines.Insert(), 0);
+    const QString pdf = ToQString(GetFreshTempPdfPath(SubscriptionTypesList().title));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Abonnements..."_qs}); },
+               [&](QWidget* modal) {
+                 auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+                 ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+                 EXPECT_EQ(dialog->windowTitle(), u"Impression des Types d'Abonnements"_qs);
+                 user.ShowPage(dialog->GetCriteriaPage());
+                 user.Choose(user.Find(dialog->GetCriteriaPage(), COptionRanges::IDC_STATE), u"Inactif"_qs);
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); },
+                                            u"Générer un PDF"_qs));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"XDORMANT Forfait d'hiver"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XSKI Journée de ski"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Forfait du matin"_qs)) << text.toStdString();
   });
 }
 

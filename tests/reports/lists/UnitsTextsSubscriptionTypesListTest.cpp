@@ -1,0 +1,263 @@
+// The units, standard texts and subscription types lists: their bounds,
+// the texts' label order, the types' state, their codes and labels
+// without case and their lines and sales, the dialogs' pages, and what
+// the program's models print.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDate.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/COptionRanges.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/lists/ListReport.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/reports/ReportBench.h"
+#include "ui/controls/GEditCombo.h"
+
+namespace units_texts_subscription_types_test {
+
+using Strings = std::vector<std::string>;
+
+// A provider of `desc` with its bounds (the texts have no codes).
+SPrintList* UtsProvider(const ListReportDesc& desc, const char* codeFrom, const char* codeTo, const char* nameFrom = "",
+                        const char* nameTo = "") {
+  auto* p = new SPrintList(desc);
+  if (desc.codeWidth) {
+    p->SetBound(desc.CodeFrom(), desc.codeWidth, codeFrom);
+    p->SetBound(desc.CodeTo(), desc.codeWidth, codeTo);
+  }
+  p->SetBound(desc.NameFrom(), desc.nameWidth, nameFrom);
+  p->SetBound(desc.NameTo(), desc.nameWidth, nameTo);
+  return p;
+}
+
+// What the dialog's apply does after reading the page: the key and range
+// of the sort, the record filter.
+void UtsApply(SPrintList& p, const EIxIndex* sort) {
+  if (sort) p.KeyRange().key = sort->KeyNumber();
+  ListKeyRange(p, sort);
+  p.Table().SetFilter(&p, 0);
+}
+
+// The values of `field` that `p`'s run played in section 0, by `sort`.
+Strings UtsPlayed(SPrintList* p, const EIxIndex* sort, const char* field) {
+  UtsApply(*p, sort);
+  report_bench::Run run(p->Desc().modelFamily, {{0, {field}}});
+  EXPECT_EQ(run.Play(p, &ListReportCallback, sort), 0);
+  Strings values;
+  for (const auto& played : run.Of(0)) values.push_back(played[field]);
+  return values;
+}
+
+// The text of the PDF that the program's model of `p`'s list prints.
+QString UtsPrinted(SPrintList* p) {
+  UtsApply(*p, nullptr);
+  const ListReportDesc& desc = p->Desc();
+  if (!PrepareTempOutput(*p, ID_REPORT_PDF, desc.title, desc.exportEnabled, true)) return QString();
+  const QString pdf = ToQString(p->GetPrefOutputPathName());
+  const QString text = report_bench::PlayProgramModel(p, &ListReportCallback, pdf);
+  QFile::remove(pdf);
+  return text;
+}
+
+class UnitsTextsTypesLists : public report_bench::DialogTest {
+ protected:
+  long Unit(const char* code, const char* name) {
+    return m_dossier.Add("Unite", {{"CodeUnite", code}, {"NomUnite", name}});
+  }
+  long Text(int id, const char* label) { return m_dossier.Add("Textes", {{"ID", id}, {"Libelle", label}}); }
+  long Type(const char* code, const char* label, int inactive = 0) {
+    return m_dossier.Add("AbtDesc", {{"CodeAbtDesc", code}, {"Libelle", label}, {"Inactif", inactive}});
+  }
+};
+
+TEST_F(UnitsTextsTypesLists, UnitsCompareCodesAndNamesByBytesAndTakeTheCodeRangeWithItsUpperBound) {
+  for (const auto& [code, name] : {std::pair{"XKG", "kilo"}, std::pair{"XL", "Litre"}, std::pair{"XM", "mètre"},
+                                   std::pair{"Xm", "MILLI"}})
+    Unit(code, name);
+  const ListReportDesc& units = UnitsList();
+  EXPECT_EQ(FindListCommand(20061), &units);
+  const EIxIndex byCode = m_dossier.Sort("Unite", {"CodeUnite"});
+  SPrintList* ranged = UtsProvider(units, "XL", "XM");
+  UtsApply(*ranged, &byCode);
+  EXPECT_EQ(ranged->m_bounded, 1);
+  EXPECT_EQ(UtsPlayed(ranged, &byCode, "Unite.CodeUnite"), (Strings{"XL", "XM"}));
+  // "Au :" emptied: no range; the filter applies "Du :" ("Xm" after "XM").
+  SPrintList* from = UtsProvider(units, "XM", "");
+  UtsApply(*from, &byCode);
+  EXPECT_EQ(from->m_bounded, 0);
+  EXPECT_EQ(UtsPlayed(from, &byCode, "Unite.CodeUnite"), (Strings{"XM", "Xm"}));
+  // Names byte by byte: "Litre" < "MILLI" < "kilo" < "mètre".
+  EXPECT_EQ(UtsPlayed(UtsProvider(units, "X", "", "Litre", "kilo"), &byCode, "Unite.CodeUnite"),
+            (Strings{"XKG", "XL", "Xm"}));
+  SPrintList* descending = UtsProvider(units, "X", "");
+  descending->m_ascending = 0;
+  EXPECT_EQ(UtsPlayed(descending, &byCode, "Unite.CodeUnite"), (Strings{"Xm", "XM", "XL", "XKG"}));
+}
+
+TEST_F(UnitsTextsTypesLists, TextsPrintInLabelOrderWithinTheirLabels) {
+  const long conditions = Text(901, "XConditions");
+  Text(902, "XAvoir");
+  const long relance = Text(903, "XRelance");
+  Text(904, "Xavant");
+  const ListReportDesc& texts = TextsList();
+  EXPECT_EQ(texts.CriteriaSize(), 66);
+  // Both bounds: a range on key 1, the labels byte by byte.
+  SPrintList* ranged = UtsProvider(texts, "", "", "XAvoir", "XRelance");
+  UtsApply(*ranged, nullptr);
+  EXPECT_EQ(ranged->m_bounded, 1);
+  EXPECT_EQ(ranged->KeyRange().key, 1);
+  EXPECT_EQ(UtsPlayed(ranged, nullptr, "Textes.Libelle"), (Strings{"XAvoir", "XConditions", "XRelance"}));
+  // "Au :" emptied: every label from "Du :" on, in label order.
+  SPrintList* from = UtsProvider(texts, "", "", "XC", "");
+  UtsApply(*from, nullptr);
+  EXPECT_EQ(from->m_bounded, 0);
+  EXPECT_EQ(UtsPlayed(from, nullptr, "Textes.Libelle"), (Strings{"XConditions", "XRelance", "Xavant"}));
+  // "Du :" emptied: the upper bound still applies.
+  const Strings upTo = UtsPlayed(UtsProvider(texts, "", "", "", "XB"), nullptr, "Textes.Libelle");
+  ASSERT_FALSE(upTo.empty());
+  EXPECT_EQ(upTo.back(), "XAvoir");
+  // The selection, in its order.
+  SPrintList* selected = UtsProvider(texts, "", "");
+  selected->Selection() = {static_cast<int32_t>(relance), static_cast<int32_t>(conditions)};
+  selected->m_printSelection = 1;
+  EXPECT_EQ(UtsPlayed(selected, nullptr, "Textes.Libelle"), (Strings{"XRelance", "XConditions"}));
+}
+
+TEST_F(UnitsTextsTypesLists, ATypeWithoutLinesOrSalesPlaysItsRecordAloneAndTheOthersTheirLinesThenSales) {
+  Type("T1", "Dix séances");
+  Type("T2", "Sans rien");
+  m_dossier.Add("AbtDescLigne", {{"CodeAbtDesc", "T1"}, {"NumGroupe", 1}, {"Position", 1.0}, {"CodeArticle", "A1"}});
+  m_dossier.Add("AbtDescLigne", {{"CodeAbtDesc", "T1"}, {"NumGroupe", 1}, {"Position", 2.0}, {"CodeArticle", "A2"}});
+  // Sales of every state are printed.
+  m_dossier.Add("AbtUsage", {{"NumAbonnement", 7}, {"CodeClient", "C1"}, {"CodeAbtDesc", "T1"},
+                             {"DateDebut", EDate(2026, 12, 31)}, {"DateFin", EDate(2027, 12, 31)}});
+  m_dossier.Add("AbtUsage", {{"NumAbonnement", 8}, {"CodeClient", "C2"}, {"CodeAbtDesc", "T1"},
+                             {"DateDebut", EDate(2025, 1, 1)}, {"DateFin", EDate(2025, 12, 31)}});
+  m_dossier.Add("AbtUsage", {{"NumAbonnement", 9}, {"CodeClient", "C3"}, {"CodeAbtDesc", "T3"}});
+  const ListReportDesc& types = SubscriptionTypesList();
+  SPrintList* p = UtsProvider(types, "", "");
+  UtsApply(*p, nullptr);
+  report_bench::Run run(types.modelFamily, {{0, {"AbtDesc.CodeAbtDesc"}},
+                                            {1, {"AbtDescLigne.CodeArticle"}},
+                                            {2, {"AbtUsage.NumAbonnement"}}});
+  EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 T1 | 1 A1 | 1 A2 | 2 7 | 2 8 | 0 T2");
+}
+
+TEST_F(UnitsTextsTypesLists, TypesKeepTheirStateAndCompareCodesAndLabelsWithoutCase) {
+  Type("ab", "Cure", 0);
+  Type("AB2", "cure longue", 1);
+  Type("AC", "Annuel", 0);
+  Type("B1", "CURE", 1);
+  const ListReportDesc& types = SubscriptionTypesList();
+  const EIxIndex byCode = m_dossier.Sort("AbtDesc", {"CodeAbtDesc"});
+  const struct {
+    const char* codeFrom;
+    const char* codeTo;
+    const char* labelFrom;
+    const char* labelTo;
+    int state;
+    Strings codes;
+  } cases[] = {
+      {"", "", "", "", 0, {"AB2", "AC", "B1", "ab"}},
+      {"", "", "", "", 1, {"AC", "ab"}},           // active types
+      {"", "", "", "", 2, {"AB2", "B1"}},          // inactive types
+      {"AA", "ab9", "", "", 0, {"AB2", "ab"}},    // "ab" and "AB2" between "AA" and "ab9", case ignored
+      {"", "", "CURE", "cure", 0, {"B1", "ab"}},  // "Cure", "CURE"; not "cure longue"
+      {"", "", "cure", "CURE LONGUE", 2, {"AB2", "B1"}},
+  };
+  for (const auto& c : cases) {
+    SPrintList* p = UtsProvider(types, c.codeFrom, c.codeTo, c.labelFrom, c.labelTo);
+    p->SetState(c.state);
+    // Codes without case take no byte range.
+    UtsApply(*p, &byCode);
+    EXPECT_EQ(p->m_bounded, 0);
+    EXPECT_EQ(UtsPlayed(p, &byCode, "AbtDesc.CodeAbtDesc"), c.codes) << c.codeFrom << " " << c.labelFrom << " " << c.state;
+  }
+}
+
+TEST_F(UnitsTextsTypesLists, TheTextsDialogHasItsLabelsPageAloneAndHandsItsBoundsToTheList) {
+  const long avoir = Text(911, "YAvoir");
+  const long conditions = Text(912, "YConditions");
+  Text(913, "YRelance");
+  auto* provider = new SPrintList(TextsList());
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.GetPageCount(), 1);
+    EXPECT_EQ(dialog.GetGeneralPage(), nullptr);
+    auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetRangeCount(), 1);
+    page->GetFrom(0)->SetData(avoir);
+    page->GetTo(0)->SetData(conditions);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  const ListReportDesc& texts = TextsList();
+  EXPECT_EQ(provider->Bound(texts.NameFrom(), texts.nameWidth), Chaine("YAvoir"));
+  EXPECT_EQ(provider->Bound(texts.NameTo(), texts.nameWidth), Chaine("YConditions"));
+  EXPECT_EQ(provider->m_bounded, 1);
+  report_bench::Run run(texts.modelFamily, {{0, {"Textes.Libelle"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 YAvoir | 0 YConditions");
+}
+
+TEST_F(UnitsTextsTypesLists, TheTypesDialogHandsItsStateAndBoundsToTheList) {
+  const long first = Type("T1", "Actif un");
+  Type("T2", "Inactif", 1);
+  const long third = Type("T3", "Actif deux");
+  Type("T4", "Actif trois");
+  const ListReportDesc& types = SubscriptionTypesList();
+  auto* provider = new SPrintList(types);
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.windowTitle(), u"Impression des Types d'Abonnements"_qs);
+    EXPECT_TRUE(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
+    auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(page);
+    dialog.ActivatePage(page);
+    QComboBox* states = page->GetStateCombo();
+    ASSERT_TRUE(states);
+    ASSERT_EQ(states->count(), 3);
+    EXPECT_EQ(states->itemText(0), u"Tous"_qs);
+    states->setCurrentIndex(states->findData(1));
+    page->GetFrom(0)->SetData(first);
+    page->GetTo(0)->SetData(third);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  EXPECT_EQ(provider->State(), 1);
+  EXPECT_EQ(provider->Bound(types.CodeTo(), types.codeWidth), Chaine("T3"));
+  report_bench::Run run(types.modelFamily, {{0, {"AbtDesc.CodeAbtDesc"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 T1 | 0 T3");
+}
+
+TEST_F(UnitsTextsTypesLists, TheProgramModelsPrintTheUnitsAndTheTypesWithTheirLinesAndSales) {
+  Unit("ZKG", "Kilogramme");
+  Unit("ZL", "Litre");
+  const QString unitsText = UtsPrinted(UtsProvider(UnitsList(), "ZL", "ZL"));
+  EXPECT_TRUE(unitsText.contains(u"Liste des unités"_qs)) << unitsText.toStdString();
+  EXPECT_TRUE(unitsText.contains(u"ZL Litre"_qs)) << unitsText.toStdString();
+  EXPECT_FALSE(unitsText.contains(u"Kilogramme"_qs)) << unitsText.toStdString();
+
+  Type("ZT", "Dix séances");
+  m_dossier.Add("AbtDescLigne",
+                {{"CodeAbtDesc", "ZT"}, {"NumGroupe", 1}, {"Position", 1.0}, {"CodeArticle", "ZSEANCE"},
+                 {"Designation", "Séance de sport"}});
+  m_dossier.Add("AbtUsage", {{"NumAbonnement", 41}, {"CodeClient", "ZCLIENT"}, {"CodeAbtDesc", "ZT"}});
+  const QString typesText = UtsPrinted(UtsProvider(SubscriptionTypesList(), "ZT", "ZT"));
+  EXPECT_TRUE(typesText.contains(u"Liste des types d'abonnements"_qs)) << typesText.toStdString();
+  EXPECT_TRUE(typesText.contains(u"ZT Dix séances"_qs)) << typesText.toStdString();
+  EXPECT_TRUE(typesText.contains(u"ZSEANCE Séance de sport"_qs)) << typesText.toStdString();
+  EXPECT_TRUE(typesText.contains(u"N° 41 ZCLIENT"_qs)) << typesText.toStdString();
+}
+
+}  // namespace units_texts_subscription_types_test
