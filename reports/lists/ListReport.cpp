@@ -174,14 +174,14 @@ const ListReportDesc kUnits{dict::Unite::kTableId, 20061, "Unités", "Liste des 
                             false, false, nullptr, &MakeListTable<CUnite>};
 
 // The standard texts: labels only, always in label order (key 1).
-ListReportDesc Texts() {
+ListReportDesc MakeTextsList() {
   ListReportDesc s{dict::Textes::kTableId, 20063, "Textes Standards", "Liste des textes standards", false, 4286,
                    &MakePage<COptionTextes>, dict::Textes::ID, dict::Textes::Libelle, 0, 33, false, false,
                    false, nullptr, &MakeListTable<CTextes>};
   s.fixedKey = dict::Textes::Key1.number;
   return s;
 }
-const ListReportDesc kTexts = Texts();
+const ListReportDesc kTexts = MakeTextsList();
 
 // The lines of a subscription type (1 each), then the subscriptions sold
 // of that type (2 each), whatever their state.
@@ -195,7 +195,7 @@ const ListDependent kSubscriptionTypeSales{
 
 // Subscription types: codes and labels without case; the state 0 every
 // type, 1 the active ones, 2 the inactive ones.
-ListReportDesc SubscriptionTypes() {
+ListReportDesc MakeSubscriptionTypesList() {
   ListReportDesc s{dict::AbtDesc::kTableId, 20747, "Abonnements!Types", "des Types d'Abonnements", true, 4249,
                    &MakePage<COptionTypesAbonnements>, dict::AbtDesc::CodeAbtDesc, dict::AbtDesc::Libelle, 17, 33,
                    true, true, true, &dict::AbtDesc::Inactif, &MakeListTable<CAbtDesc>,
@@ -208,7 +208,7 @@ ListReportDesc SubscriptionTypes() {
   };
   return s;
 }
-const ListReportDesc kSubscriptionTypes = SubscriptionTypes();
+const ListReportDesc kSubscriptionTypes = MakeSubscriptionTypesList();
 
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {

@@ -45,6 +45,7 @@
 #include "business/company/CTextes.h"
 #include "business/parties/CAbonnement.h"
 #include "reports/framework/COptionRanges.h"
+#include "ui/controls/GEditCombo.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>

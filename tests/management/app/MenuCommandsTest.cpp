@@ -238,7 +238,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Frais de &port..."), QStringLiteral("&Promotions ou Soldes..."),
                                 QStringLiteral("Localisatio&ns / Rayons..."),
                                 QStringLiteral("M&odes de règlement..."),
-                                QStringLiteral("&Natures d'offres..."),
+                                QStringLiteral("&Natures d'offres..."), QStringLiteral("&Unités..."),
+                                QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
