@@ -134,7 +134,7 @@ const std::vector<MenuDef>& Menus() {
         {kMenuStatistics, {20035, 0, 20418, 0, 20329}},
         {kMenuDataLists, {20056, 20060, 20064, 20521, 20112, 20057, 20105, 20021, 20059, 20192, 20062, 20058, 20378, 20061, 20063, 20747, 0, 20020}},
         {kMenuLabels, {6278}},
-        {kMenuSalesHistory, {20347, 0, 20253, 20350}, true},
+        {kMenuSalesHistory, {20347, 0, 20253, 20350, 20748}, true},
         {kMenuTurnover, {20327}}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,

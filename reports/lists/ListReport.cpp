@@ -24,6 +24,7 @@
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
 #include "dict/AbtDesc.h"
+#include "dict/AbtUsage.h"
 #include "dict/Banque.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
@@ -47,6 +48,7 @@
 #include "reports/framework/COptionRanges.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "reports/framework/ReportHelpers.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
@@ -210,6 +212,90 @@ ListReportDesc MakeSubscriptionTypesList() {
 }
 const ListReportDesc kSubscriptionTypes = MakeSubscriptionTypesList();
 
+// The subscriptions sold, read with their state as of today.
+class CAbtUsageListPrint : public TListPrint<CAbtUsage> {
+ public:
+  bool IsInFilter() override {
+    CalcEtat();
+    return TListPrint<CAbtUsage>::IsInFilter();
+  }
+};
+
+using SoldCriteria = SubscriptionsSoldCriteria;
+
+uint32_t SoldNumberAt(const uint8_t* at) {
+  uint32_t number = 0;
+  std::memcpy(&number, at, sizeof number);
+  return number;
+}
+
+EDate SoldDateAt(const uint8_t* at) {
+  EDate date;
+  std::memcpy(&date, at, sizeof date);
+  return date;
+}
+
+// The number of the subscription a numbers combo shows; 0 when none.
+uint32_t SoldNumberBound(const GEditCombo* combo) {
+  EDataTable* data = combo ? combo->GetData() : nullptr;
+  if (!data || data->GetCurrent() < 0) return 0;
+  return SoldNumberAt(static_cast<const uint8_t*>(data->GetBuffer()) + dict::AbtUsage::NumAbonnement.offset);
+}
+
+// The subscriptions page: numbers, customers, types and the state.
+void ReadSoldCriteria(SPrintList& p, CPrintDefaultPage& page) {
+  auto& ranges = static_cast<COptionRanges&>(page);
+  uint8_t* c = p.Criteria().data();
+  const uint32_t numbers[2] = {SoldNumberBound(ranges.GetFrom(0)), SoldNumberBound(ranges.GetTo(0))};
+  std::memcpy(c + SoldCriteria::numberFrom, &numbers[0], sizeof numbers[0]);
+  std::memcpy(c + SoldCriteria::numberTo, &numbers[1], sizeof numbers[1]);
+  p.SetBound(SoldCriteria::customerFrom, SoldCriteria::customerWidth, COptionRanges::GetBound(ranges.GetFrom(1)));
+  p.SetBound(SoldCriteria::customerTo, SoldCriteria::customerWidth, COptionRanges::GetBound(ranges.GetTo(1)));
+  p.SetBound(SoldCriteria::typeFrom, SoldCriteria::typeWidth, COptionRanges::GetBound(ranges.GetFrom(2)));
+  p.SetBound(SoldCriteria::typeTo, SoldCriteria::typeWidth, COptionRanges::GetBound(ranges.GetTo(2)));
+  c[SoldCriteria::state] = static_cast<uint8_t>(ranges.GetState());
+}
+
+bool Within(const uint8_t* value, int width, const uint8_t* low, const uint8_t* high, int bound, bool withoutCase);
+
+// A subscription of the state, numbers, types and customers (codes
+// without case) whose validity meets the period: it starts no later than
+// the period's end and ends no sooner than its start.
+bool SoldMeets(const SPrintList& p, const uint8_t* r) {
+  const uint8_t* c = p.CriteriaData();
+  if (c[SoldCriteria::state] && r[dict::AbtUsage::EtatAbonnement.offset] != c[SoldCriteria::state]) return false;
+  const uint32_t number = SoldNumberAt(r + dict::AbtUsage::NumAbonnement.offset);
+  const uint32_t from = SoldNumberAt(c + SoldCriteria::numberFrom), to = SoldNumberAt(c + SoldCriteria::numberTo);
+  if ((from && number < from) || (to && number > to)) return false;
+  if (!Within(r + dict::AbtUsage::CodeAbtDesc.offset, dict::AbtUsage::CodeAbtDesc.width, c + SoldCriteria::typeFrom,
+              c + SoldCriteria::typeTo, SoldCriteria::typeWidth, true) ||
+      !Within(r + dict::AbtUsage::CodeClient.offset, dict::AbtUsage::CodeClient.width, c + SoldCriteria::customerFrom,
+              c + SoldCriteria::customerTo, SoldCriteria::customerWidth, true))
+    return false;
+  const EDate start = SoldDateAt(c + SoldCriteria::periodStart), end = SoldDateAt(c + SoldCriteria::periodEnd);
+  if (!start.IsValid() || !end.IsValid()) return true;
+  return !(SoldDateAt(r + dict::AbtUsage::DateDebut.offset) > end) &&
+         !(SoldDateAt(r + dict::AbtUsage::DateFin.offset) < start);
+}
+
+// The subscriptions sold within a period; no browse list prints them.
+// Their type and customer codes compare without case, so no sort takes a
+// byte range: the filter applies every bound.
+ListReportDesc MakeSubscriptionsSoldList() {
+  ListReportDesc s{dict::AbtUsage::kTableId, 20748, "Abonnements!Usage", "des Abonnements Vendus", true,
+                   COptionPeriode::IDD, &MakePage<COptionUsageAbonnements>, dict::AbtUsage::CodeAbtDesc,
+                   dict::AbtUsage::CodeClient, SoldCriteria::typeWidth, SoldCriteria::customerWidth, true, true, true,
+                   nullptr, &Make<CAbtUsageListPrint>};
+  s.codesWithoutCase = true;
+  s.readCriteria = &ReadSoldCriteria;
+  s.criteriaSize = SoldCriteria::size;
+  s.meets = &SoldMeets;
+  s.periodOffset = SoldCriteria::periodStart;
+  s.browsePrint = false;
+  return s;
+}
+const ListReportDesc kSubscriptionsSold = MakeSubscriptionsSoldList();
+
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
   const int common = std::min(a.GetLength(), b.GetLength());
@@ -288,18 +374,19 @@ const ListReportDesc& PaymentModesList() { return kPaymentModes; }
 const ListReportDesc& UnitsList() { return kUnits; }
 const ListReportDesc& TextsList() { return kTexts; }
 const ListReportDesc& SubscriptionTypesList() { return kSubscriptionTypes; }
+const ListReportDesc& SubscriptionsSoldList() { return kSubscriptionsSold; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
-      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes};
+      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold};
   return lists;
 }
 
 const ListReportDesc* FindListReport(uint32_t tableId) {
   for (const ListReportDesc* desc : ListReports())
-    if (desc->tableId == tableId) return desc;
+    if (desc->tableId == tableId && desc->browsePrint) return desc;
   return nullptr;
 }
 
@@ -356,6 +443,7 @@ void SPrintList::SetState(int state) {
 
 bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
   const ListReportDesc& s = provider.Desc();
+  if (s.meets) return s.meets(provider, record);
   if (s.state) {
     const int chosen = provider.State();
     const int state = s.stateOf ? s.stateOf(record) : StateAt(record + s.state->offset, s.stateWidth);
@@ -412,8 +500,9 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
 CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
     : CPrintDlg(static_cast<int>(provider->Desc().tableId), provider, 0, parent),
       m_provider(provider),
-      m_general(provider->Desc().fixedKey >= 0
-                    ? nullptr
+      m_general(provider->Desc().fixedKey >= 0 ? nullptr
+                : provider->Desc().periodOffset >= 0
+                    ? static_cast<CPrintDefaultPage*>(new COptionPeriode)
                     : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
       m_criteria(provider->Desc().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
@@ -430,6 +519,10 @@ bool CPrintListDlg::OnInitDialog() {
   CPrintDlg::OnInitDialog();
   setWindowTitle(ToQString(GetReportName()));
   SetAdvancedExportEnabled(m_provider->Desc().exportEnabled);
+  // The period comes back as last chosen for this list, today when none.
+  if (m_provider->Desc().periodOffset >= 0)
+    static_cast<COptionPeriode*>(m_general)->SetPeriode(&m_provider->PeriodStart(), &m_provider->PeriodEnd(),
+                                                         Chaine(m_provider->Desc().modelFamily));
   return true;
 }
 
@@ -439,6 +532,10 @@ bool CPrintListDlg::ApplyOptions() {
   const ListReportDesc& s = p.Desc();
   auto* ranges = dynamic_cast<COptionRanges*>(m_criteria);
   if (s.readCriteria && m_criteria->IsShown()) s.readCriteria(p, *m_criteria);
+  if (s.periodOffset >= 0) {
+    std::memcpy(p.Criteria().data() + s.periodOffset, &p.PeriodStart(), sizeof(EDate));
+    std::memcpy(p.Criteria().data() + s.periodOffset + sizeof(EDate), &p.PeriodEnd(), sizeof(EDate));
+  }
   // A list without codes has its names in the page's first range.
   const int names = s.codeWidth ? 1 : 0;
   if (!s.readCriteria && ranges && m_criteria->IsShown() && ranges->GetRangeCount() > names) {

@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <cstring>
 #include <QFile>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "business/parties/CAbonnement.h"
+#include "dict/AbtUsage.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
+#include "ui/controls/CDateEdit.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportKeys.h"
 #include "reports/lists/ListReport.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
@@ -258,6 +264,150 @@ TEST_F(UnitsTextsTypesLists, TheProgramModelsPrintTheUnitsAndTheTypesWithTheirLi
   EXPECT_TRUE(typesText.contains(u"ZT Dix séances"_qs)) << typesText.toStdString();
   EXPECT_TRUE(typesText.contains(u"ZSEANCE Séance de sport"_qs)) << typesText.toStdString();
   EXPECT_TRUE(typesText.contains(u"N° 41 ZCLIENT"_qs)) << typesText.toStdString();
+}
+
+using Sold = SubscriptionsSoldCriteria;
+
+// The subscriptions sold of `p`'s criteria: numbers, types, customers,
+// state and period.
+struct SoldBounds {
+  uint32_t numberFrom = 0, numberTo = 0;
+  const char* typeFrom = "";
+  const char* typeTo = "";
+  const char* customerFrom = "";
+  const char* customerTo = "";
+  int state = 0;
+  EDate start, end;
+};
+SPrintList* SoldProvider(const SoldBounds& b) {
+  auto* p = new SPrintList(SubscriptionsSoldList());
+  uint8_t* c = p->Criteria().data();
+  std::memcpy(c + Sold::numberFrom, &b.numberFrom, 4);
+  std::memcpy(c + Sold::numberTo, &b.numberTo, 4);
+  p->SetBound(Sold::typeFrom, Sold::typeWidth, b.typeFrom);
+  p->SetBound(Sold::typeTo, Sold::typeWidth, b.typeTo);
+  p->SetBound(Sold::customerFrom, Sold::customerWidth, b.customerFrom);
+  p->SetBound(Sold::customerTo, Sold::customerWidth, b.customerTo);
+  c[Sold::state] = static_cast<uint8_t>(b.state);
+  std::memcpy(c + Sold::periodStart, &b.start, 4);
+  std::memcpy(c + Sold::periodEnd, &b.end, 4);
+  return p;
+}
+
+class SubscriptionsSoldRuns : public report_bench::DialogTest {
+ protected:
+  // A subscription of `type` to `customer` valid from `start` to `end`,
+  // `left` of its 10 uses left.
+  long Sale(int number, const char* customer, const char* type, const EDate& start, const EDate& end, int left = 5) {
+    return m_dossier.Add("AbtUsage", {{"NumAbonnement", number}, {"CodeClient", customer}, {"CodeAbtDesc", type},
+                                      {"DateDebut", start}, {"DateFin", end}, {"NbPassages", 10},
+                                      {"NbPassagesRestants", left}});
+  }
+  static Strings Numbers(SPrintList* p) { return UtsPlayed(p, nullptr, "AbtUsage.NumAbonnement"); }
+};
+
+TEST_F(SubscriptionsSoldRuns, TheSubscriptionsOfThePeriodAreThoseRunningInIt) {
+  Sale(1, "C1", "T1", EDate(2026, 12, 15), EDate(2027, 1, 10));  // from before the period to inside it
+  Sale(2, "C1", "T1", EDate(2026, 1, 1), EDate(2026, 12, 31));   // ended the day before the period
+  Sale(3, "C1", "T1", EDate(2027, 1, 31), EDate(2027, 12, 31));  // starts on its last day
+  Sale(4, "C1", "T1", EDate(2027, 2, 1), EDate(2027, 12, 31));   // starts the day after
+  Sale(5, "C1", "T1", EDate(2026, 6, 1), EDate(2027, 6, 1));     // runs across it
+  SoldBounds january;
+  january.start = EDate(2027, 1, 1);
+  january.end = EDate(2027, 1, 31);
+  EXPECT_EQ(Numbers(SoldProvider(january)), (Strings{"1", "3", "5"}));
+  // No valid period: every subscription.
+  EXPECT_EQ(Numbers(SoldProvider(SoldBounds{})), (Strings{"1", "2", "3", "4", "5"}));
+  const ListReportDesc& sold = SubscriptionsSoldList();
+  EXPECT_EQ(sold.CriteriaSize(), 73);
+  EXPECT_EQ(FindListCommand(20748), &sold);
+  // No browse list prints the subscriptions sold.
+  EXPECT_EQ(FindListReport(dict::AbtUsage::kTableId), nullptr);
+}
+
+TEST_F(SubscriptionsSoldRuns, NumbersZeroAreNoBoundAndCodesCompareWithoutCase) {
+  const EDate start(2027, 1, 1), end(2099, 12, 31);
+  Sale(8, "dupont", "cure", start, end);
+  Sale(9, "DURAND", "CURE", start, end);
+  Sale(10, "Martin", "Annuel", start, end, 0);   // ended: no use left
+  Sale(11, "moreau", "annuel", start, end, 10);  // new: every use left
+  const struct {
+    uint32_t numberFrom, numberTo;
+    const char* type;      // both type bounds
+    const char* customer;  // "from-to" of the customers, or empty
+    int state;
+    Strings numbers;
+  } cases[] = {
+      {0, 0, "", "", 0, {"8", "9", "10", "11"}},
+      {9, 0, "", "", 0, {"9", "10", "11"}},
+      {0, 9, "", "", 0, {"8", "9"}},
+      {9, 10, "", "", 0, {"9", "10"}},
+      {0, 0, "CURE", "", 0, {"8", "9"}},
+      {0, 0, "", "DUPONT-durand", 0, {"8", "9"}},
+      {0, 0, "", "", CAbtUsage::etatNouveau, {"11"}},
+      {0, 0, "", "", CAbtUsage::etatEnCours, {"8", "9"}},
+      {0, 0, "", "", CAbtUsage::etatTermine, {"10"}},
+      {0, 0, "", "", CAbtUsage::etatPerime, {}},
+  };
+  for (const auto& c : cases) {
+    SoldBounds b;
+    b.numberFrom = c.numberFrom;
+    b.numberTo = c.numberTo;
+    b.typeFrom = b.typeTo = c.type;
+    const std::string customers = c.customer;
+    const std::string customerFrom = customers.substr(0, customers.find('-'));
+    const std::string customerTo = customers.empty() ? "" : customers.substr(customers.find('-') + 1);
+    b.customerFrom = customerFrom.c_str();
+    b.customerTo = customerTo.c_str();
+    b.state = c.state;
+    EXPECT_EQ(Numbers(SoldProvider(b)), c.numbers) << c.numberFrom << " " << c.numberTo << " " << c.type << " "
+                                                   << c.customer << " " << c.state;
+  }
+}
+
+TEST_F(SubscriptionsSoldRuns, TheDialogHandsThePeriodAndItsBoundsToTheListAndKeepsThePeriod) {
+  Sale(21, "C1", "T1", EDate(2026, 11, 1), EDate(2026, 11, 30));
+  const long second = Sale(22, "C1", "T1", EDate(2026, 12, 1), EDate(2027, 11, 30));
+  Sale(23, "C1", "T1", EDate(2026, 12, 31), EDate(2027, 12, 31));
+  const ListReportDesc& sold = SubscriptionsSoldList();
+  auto* provider = new SPrintList(sold);
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.windowTitle(), u"Impression des Abonnements Vendus"_qs);
+    auto* period = dynamic_cast<COptionPeriode*>(dialog.GetGeneralPage());
+    ASSERT_TRUE(period);
+    period->GetStartEdit()->SetDate(EDate(2026, 12, 1));
+    period->GetEndEdit()->SetDate(EDate(2026, 12, 31));
+    auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(page);
+    dialog.ActivatePage(page);
+    ASSERT_EQ(page->GetStateCombo()->count(), 5);
+    page->GetTo(0)->SetData(second);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  uint32_t to = 0;
+  std::memcpy(&to, provider->CriteriaData() + Sold::numberTo, 4);
+  EXPECT_EQ(to, 22u);
+  EDate start;
+  std::memcpy(&start, provider->CriteriaData() + Sold::periodStart, 4);
+  EXPECT_EQ(start, EDate(2026, 12, 1));
+  EXPECT_EQ(Numbers(provider), (Strings{"22"}));
+  // The period is kept under the list's own key.
+  EXPECT_EQ(ToQString(ReportKey(Chaine(sold.modelFamily))["Date Début"].Get(Chaine())), u"01/12/2026"_qs);
+  EXPECT_EQ(ToQString(ReportKey(Chaine(sold.modelFamily))["Date Fin"].Get(Chaine())), u"31/12/2026"_qs);
+}
+
+TEST_F(SubscriptionsSoldRuns, TheProgramModelPrintsTheSubscriptionsOfThePeriod) {
+  Sale(31, "ZDUPONT", "ZCURE", EDate(2027, 1, 1), EDate(2027, 12, 31));
+  Sale(32, "ZDURAND", "ZCURE", EDate(2025, 1, 1), EDate(2025, 12, 31));
+  SoldBounds year;
+  year.start = EDate(2027, 1, 1);
+  year.end = EDate(2027, 12, 31);
+  const QString text = UtsPrinted(SoldProvider(year));
+  EXPECT_TRUE(text.contains(u"Liste des abonnements vendus"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"31 ZDUPONT ZCURE"_qs)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"ZDURAND"_qs)) << text.toStdString();
 }
 
 }  // namespace units_texts_subscription_types_test
