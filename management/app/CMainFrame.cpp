@@ -78,6 +78,7 @@ enum {
   kMenuDataLists = 63012,
   kMenuLabels = 63013,
   kMenuTurnover = 63261,
+  kMenuHistoVentes = 63262,
 };
 
 // "&Coordonnées...\tAlt+Entrée", the company's information.
@@ -89,6 +90,7 @@ struct SubMenuDef {
   unsigned title;
   std::vector<int> commands;  // 0: a separator
   bool frontOfficeOnly = false;
+  bool backOfficeOnly = false;
 };
 
 struct MenuDef {
@@ -135,7 +137,8 @@ const std::vector<MenuDef>& Menus() {
         {kMenuDataLists, {20056, 20060, 20064, 20521, 20112, 20057, 20105, 20021, 20059, 20192, 20062, 20058, 20378, 20061, 20063, 20747, 0, 20020}},
         {kMenuLabels, {6278}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350, 20748}, true},
-        {kMenuTurnover, {20327}}}},
+        {kMenuTurnover, {20327}},
+        {kMenuHistoVentes, {20748}, false, true}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
@@ -370,6 +373,7 @@ bool CMainFrame::CreateMenuBar() {
     addCommands(menu, def.commands);
     for (const SubMenuDef& sub : def.submenus) {
       if (sub.frontOfficeOnly && !m_app.IsFrontOffice()) continue;
+      if (sub.backOfficeOnly && m_app.IsFrontOffice()) continue;
       QMenu* submenu = menu->addMenu(TextMainFrame(sub.title));
       submenu->setObjectName(QString(u"menu%1"_qs).arg(sub.title));
       connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);

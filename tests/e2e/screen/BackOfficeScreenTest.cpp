@@ -44,7 +44,9 @@
 #include "reports/lists/ListReport.h"
 #include "business/company/CTextes.h"
 #include "business/parties/CAbonnement.h"
+#include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
+#include "ui/controls/CDateEdit.h"
 #include "ui/controls/GEditCombo.h"
 #include <QCheckBox>
 #include <QFile>
@@ -466,6 +468,47 @@ TEST_F(BackOfficeAtScreen, TheSubscriptionTypesListOfInactiveTypesWritesThePdfOf
     EXPECT_TRUE(text.contains(u"XDORMANT Forfait d'hiver"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"XSKI Journée de ski"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Forfait du matin"_qs)) << text.toStdString();
+  });
+}
+
+// The subscriptions sold from "Impressions > Historique des ventes >
+// Abonnements..." (the back office's sales histories): December 2026 typed into the period's dates,
+// "Générer un PDF": the subscription running into December is listed,
+// the one that ended on 30 November is not.
+TEST_F(BackOfficeAtScreen, TheSubscriptionsSoldOfATypedPeriodWriteThePdfOfThoseRunningInIt) {
+  m_korvane.Session([&](Driver& user) {
+    CAbtUsage sales;
+    for (const auto& [number, customer, start, end] :
+         {std::tuple{51, "XRUNNING", EDate(2026, 12, 1), EDate(2027, 11, 30)},
+          std::tuple{52, "XENDED", EDate(2025, 12, 1), EDate(2026, 11, 30)}}) {
+      sales.InitBuffer();
+      auto* r = static_cast<uint8_t*>(sales.GetBuffer());
+      RecordPut<int32_t>(r, CAbtUsage::kNumAbonnement, number);
+      RecordPutText(r, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient, customer);
+      RecordPutText(r, CAbtUsage::kCodeAbtDesc, CAbtDesc::kTailleCode, "XCURE");
+      RecordPut<EDate>(r, CAbtUsage::kDateDebut, start);
+      RecordPut<EDate>(r, CAbtUsage::kDateFin, end);
+      ASSERT_GE(sales.Insert(), 0);
+    }
+    const QString pdf = ToQString(GetFreshTempPdfPath(SubscriptionsSoldList().title));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Historique des ventes"_qs, u"Abonnements..."_qs}); },
+               [&](QWidget* modal) {
+                 auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+                 ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+                 EXPECT_EQ(dialog->windowTitle(), u"Impression des Abonnements Vendus"_qs);
+                 auto* period = dynamic_cast<COptionPeriode*>(dialog->GetGeneralPage());
+                 ASSERT_TRUE(period);
+                 user.Type(period->GetStartEdit(), u"01/12/2026"_qs);
+                 user.Type(period->GetEndEdit(), u"31/12/2026"_qs);
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); },
+                                            u"Générer un PDF"_qs));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"51 XRUNNING XCURE"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XENDED"_qs)) << text.toStdString();
   });
 }
 

@@ -223,7 +223,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
                               QString::fromUtf8("Statisti&ques"), QStringLiteral("Do&nnées"), QStringLiteral("&Etiquettes"),
-                              QStringLiteral("Chiffre d'affaires")}));
+                              QStringLiteral("Chiffre d'affaires"), QStringLiteral("Historique des &ventes")}));
   // The lists of the reference tables, then the suppliers'.
   QMenu* data = nullptr;
   for (QAction* item : prints->actions())
