@@ -7,8 +7,9 @@
 //
 // The criteria record is code-from, code-to, name-from, name-to (texts,
 // zero-terminated, an empty text an open bound; a list of zero-wide codes
-// has names only), then a 16-bit state when the list has one; it is handed to the models as the structure named like
-// the model family.
+// has names only), then a 16-bit state when the list has one, unless the
+// list lays out a record of its own; it is handed to the models as the
+// structure named like the model family.
 #include <cstdint>
 #include <memory>
 #include <vector>
