@@ -13,6 +13,8 @@
 #include "business/company/CTextes.h"
 #include "business/company/CUnite.h"
 #include "business/parties/CAbonnement.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CAffaire.h"
 #include "business/company/CHistDev.h"
 #include "business/catalogue/CCatalogueTables.h"
 #include "business/documents/CModeRegl.h"
@@ -25,6 +27,8 @@
 #include "data/EAppServices.h"
 #include "dict/AbtDesc.h"
 #include "dict/AbtUsage.h"
+#include "dict/Adresses.h"
+#include "dict/Affaire.h"
 #include "dict/Banque.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
@@ -43,6 +47,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "reports/framework/COptionAdresses.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
@@ -181,6 +186,7 @@ ListReportDesc MakeTextsList() {
                    &MakePage<COptionTextes>, dict::Textes::ID, dict::Textes::Libelle, 0, 33, false, false,
                    false, nullptr, &MakeListTable<CTextes>};
   s.fixedKey = dict::Textes::Key1.number;
+  s.singlePage = true;
   return s;
 }
 const ListReportDesc kTexts = MakeTextsList();
@@ -296,6 +302,21 @@ ListReportDesc MakeSubscriptionsSoldList() {
 }
 const ListReportDesc kSubscriptionsSold = MakeSubscriptionsSoldList();
 
+const ListReportDesc kDeals{dict::Affaire::kTableId, 20216, "ImprAffaires", "Liste des affaires", true, 4588,
+                            &MakePage<COptionAffaire>, dict::Affaire::CodeAffaire, dict::Affaire::Libelle, 7, 33,
+                            false, false, false, nullptr, &MakeListTable<CAffaire>};
+
+// The addresses: their selection or the whole table, in the order and
+// direction chosen; no criteria.
+ListReportDesc MakeAddressesList() {
+  ListReportDesc s{dict::Adresses::kTableId, 0, "Impression des adresses", "Liste des adresses", true,
+                   COptionAdresses::IDD, &MakePage<COptionAdresses>, dict::Adresses::CodeTiers,
+                   dict::Adresses::Adresse, 0, 0, false, false, false, nullptr, &MakeListTable<CAdresses>};
+  s.singlePage = true;
+  return s;
+}
+const ListReportDesc kAddresses = MakeAddressesList();
+
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
   const int common = std::min(a.GetLength(), b.GetLength());
@@ -357,7 +378,7 @@ void PutBound(uint8_t* to, int width, const Chaine& text, bool high) {
 }
 
 bool ListRightGranted(int command, QWidget* parent) {
-  if (EWistral::HasRight(command)) return true;
+  if (!command || EWistral::HasRight(command)) return true;
   Chaine text;
   text.LoadString(kStringRightRefused);
   EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
@@ -375,12 +396,14 @@ const ListReportDesc& UnitsList() { return kUnits; }
 const ListReportDesc& TextsList() { return kTexts; }
 const ListReportDesc& SubscriptionTypesList() { return kSubscriptionTypes; }
 const ListReportDesc& SubscriptionsSoldList() { return kSubscriptionsSold; }
+const ListReportDesc& DealsList() { return kDeals; }
+const ListReportDesc& AddressesList() { return kAddresses; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
-      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold};
+      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses};
   return lists;
 }
 
@@ -391,6 +414,7 @@ const ListReportDesc* FindListReport(uint32_t tableId) {
 }
 
 const ListReportDesc* FindListCommand(int command) {
+  if (!command) return nullptr;
   for (const ListReportDesc* desc : ListReports())
     if (desc->command == command) return desc;
   return nullptr;
@@ -410,6 +434,7 @@ SPrintList::SPrintList(const ListReportDesc& desc)
 SPrintList::~SPrintList() { m_table.reset(); }
 
 void SPrintList::SetBound(int offset, int width, const Chaine& text) {
+  if (width <= 0) return;
   std::memset(m_criteria.data() + offset, 0, width);
   std::memcpy(m_criteria.data() + offset, text.GetString(), std::min(text.GetLength(), width - 1));
 }
@@ -452,8 +477,8 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
   const uint8_t* criteria = provider.CriteriaData();
   return (!s.codeWidth || Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(),
                                  s.codeWidth, s.codesWithoutCase)) &&
-         Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(), criteria + s.NameTo(), s.nameWidth,
-                s.namesWithoutCase);
+         (!s.nameWidth || Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(),
+                                 criteria + s.NameTo(), s.nameWidth, s.namesWithoutCase));
 }
 
 void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
@@ -500,7 +525,7 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
 CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
     : CPrintDlg(static_cast<int>(provider->Desc().tableId), provider, 0, parent),
       m_provider(provider),
-      m_general(provider->Desc().fixedKey >= 0 ? nullptr
+      m_general(provider->Desc().singlePage ? nullptr
                 : provider->Desc().periodOffset >= 0
                     ? static_cast<CPrintDefaultPage*>(new COptionPeriode)
                     : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
@@ -538,7 +563,7 @@ bool CPrintListDlg::ApplyOptions() {
   }
   // A list without codes has its names in the page's first range.
   const int names = s.codeWidth ? 1 : 0;
-  if (!s.readCriteria && ranges && m_criteria->IsShown() && ranges->GetRangeCount() > names) {
+  if (!s.readCriteria && s.nameWidth && ranges && m_criteria->IsShown() && ranges->GetRangeCount() > names) {
     if (s.codeWidth) {
       p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
       p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));

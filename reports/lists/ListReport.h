@@ -73,10 +73,11 @@ struct ListReportDesc {
   // The record's state as the criterion counts it, when it is not the
   // state field's value itself.
   int (*stateOf)(const uint8_t* record) = nullptr;
-  // The fixed-key form: the criteria page alone (it holds the general
-  // controls), always this key, its range on the name; -1 for the sorted
-  // form.
+  // The fixed-key form: always this key, its range on the name; -1 for
+  // the sorted form.
   int fixedKey = -1;
+  // The criteria page alone, holding the general controls.
+  bool singlePage = false;
   // A list whose criteria are not the code and name pairs: the size of
   // its criteria record and its own test of a record (0 and null for the
   // pairs).
@@ -117,11 +118,15 @@ const ListReportDesc& UnitsList();
 const ListReportDesc& TextsList();
 const ListReportDesc& SubscriptionTypesList();
 const ListReportDesc& SubscriptionsSoldList();
+const ListReportDesc& DealsList();
+// Printed from the addresses' browse list only (no command, no right of
+// its own).
+const ListReportDesc& AddressesList();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId` that its browse list prints; null when it
 // has none.
 const ListReportDesc* FindListReport(uint32_t tableId);
-// The list of menu command `command`; null when it has none.
+// The list of menu command `command`; null when it has none (and for 0).
 const ListReportDesc* FindListCommand(int command);
 
 // The provider of one run: the criteria record and the filter table.
@@ -164,7 +169,8 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort);
 // bound is then an open end).
 void PutBound(uint8_t* to, int width, const Chaine& text, bool high);
 
-// Whether the user holds the right of `command`; else says so.
+// Whether the user holds the right of `command` (0: a list without a
+// command, open to all); else says so.
 bool ListRightGranted(int command, QWidget* parent);
 
 // The filter table of a list: `Table` whose walks keep the records that

@@ -240,6 +240,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("M&odes de règlement..."),
                                 QStringLiteral("&Natures d'offres..."), QStringLiteral("&Unités..."),
                                 QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
+                                QStringLiteral("Affaires..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));

@@ -410,4 +410,94 @@ TEST_F(SubscriptionsSoldRuns, TheProgramModelPrintsTheSubscriptionsOfThePeriod) 
   EXPECT_FALSE(text.contains(u"ZDURAND"_qs)) << text.toStdString();
 }
 
+class DealsAndAddressesLists : public report_bench::DialogTest {
+ protected:
+  long Deal(const char* code, const char* label, const EDate& created) {
+    return m_dossier.Add("Affaire", {{"CodeAffaire", code}, {"Libelle", label}, {"DateCreation", created}});
+  }
+  long Address(const char* party, const char* street) {
+    return m_dossier.Add("Adresses", {{"TypeTiers", 1}, {"CodeTiers", party}, {"Adresse", street}});
+  }
+};
+
+TEST_F(DealsAndAddressesLists, DealsTakeTheirRangeOnCodeOrNameAndTheFilterEveryBound) {
+  Deal("A1", "Cuisine", EDate(2026, 12, 31));
+  Deal("A2", "Salle de bains", EDate(2027, 1, 1));
+  Deal("A3", "Bureau", EDate(2026, 11, 30));
+  Deal("A4", "Terrasse", EDate(2027, 1, 31));
+  const ListReportDesc& deals = DealsList();
+  const EIxIndex byCode = m_dossier.Sort("Affaire", {"CodeAffaire"});
+  // "Au :" on the last deal: the range from "Du :" covers every deal from
+  // there; the filter applies the names too.
+  SPrintList* ranged = UtsProvider(deals, "A2", "A4", "C", "Z");
+  UtsApply(*ranged, &byCode);
+  EXPECT_EQ(ranged->m_bounded, 1);
+  EXPECT_EQ(UtsPlayed(ranged, &byCode, "Affaire.CodeAffaire"), (Strings{"A2", "A4"}));
+  // A sort on the creation date: no range, the four bounds by the filter.
+  const EIxIndex byDate = m_dossier.Sort("Affaire", {"DateCreation"});
+  SPrintList* dated = UtsProvider(deals, "A1", "A3", "Bureau", "Cuisine");
+  UtsApply(*dated, &byDate);
+  EXPECT_EQ(dated->m_bounded, 0);
+  EXPECT_EQ(UtsPlayed(dated, &byDate, "Affaire.CodeAffaire"), (Strings{"A3", "A1"}));
+  // "&Ordre croissant" cleared: the last code first.
+  SPrintList* descending = UtsProvider(deals, "", "");
+  descending->m_ascending = 0;
+  EXPECT_EQ(UtsPlayed(descending, &byCode, "Affaire.CodeAffaire"), (Strings{"A4", "A3", "A2", "A1"}));
+  // The program's model prints the deal's code and name.
+  const QString text = UtsPrinted(UtsProvider(deals, "A4", "A4"));
+  // (The PDF's text joins "ff" into one ligature.)
+  EXPECT_TRUE(text.contains(u"Liste des a"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"A4 Terrasse"_qs)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Cuisine"_qs)) << text.toStdString();
+}
+
+TEST_F(DealsAndAddressesLists, TheDealsPageHandsItsBoundsToTheList) {
+  const long first = Deal("B1", "Cuisine", EDate(2027, 1, 1));
+  const long second = Deal("B2", "Salon", EDate(2027, 1, 1));
+  Deal("B3", "Terrasse", EDate(2027, 1, 1));
+  auto* provider = new SPrintList(DealsList());
+  {
+    CPrintListDlg dialog(provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.windowTitle(), u"Impression Liste des affaires"_qs);
+    auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(page);
+    dialog.ActivatePage(page);
+    page->GetFrom(0)->SetData(first);
+    page->GetTo(1)->SetData(second);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  const ListReportDesc& deals = DealsList();
+  EXPECT_EQ(provider->Bound(deals.CodeFrom(), deals.codeWidth), Chaine("B1"));
+  EXPECT_EQ(provider->Bound(deals.NameTo(), deals.nameWidth), Chaine("Salon"));
+  report_bench::Run run(deals.modelFamily, {{0, {"Affaire.CodeAffaire"}}});
+  EXPECT_EQ(run.Play(provider, &ListReportCallback), 0);
+  EXPECT_EQ(run.Text(), "0 B1 | 0 B2");
+}
+
+TEST_F(DealsAndAddressesLists, AddressesPrintTheSelectionInItsOrderOrTheWholeTable) {
+  const long first = Address("C1", "1 rue des Lilas");
+  const long second = Address("C2", "2 avenue des Roses");
+  const long third = Address("C3", "3 place des Tulipes");
+  Address("C4", "4 chemin des Iris");
+  const ListReportDesc& addresses = AddressesList();
+  EXPECT_EQ(FindListReport(dict::Adresses::kTableId), &addresses);
+  EXPECT_EQ(FindListCommand(0), nullptr);
+  EXPECT_EQ(addresses.CriteriaSize(), 0);
+  SPrintList* selected = UtsProvider(addresses, "", "");
+  selected->Selection() = {static_cast<int32_t>(third), static_cast<int32_t>(first), static_cast<int32_t>(second)};
+  selected->m_printSelection = 1;
+  EXPECT_EQ(UtsPlayed(selected, nullptr, "Adresses.CodeTiers"), (Strings{"C3", "C1", "C2"}));
+  const EIxIndex byStreet = m_dossier.Sort("Adresses", {"Adresse"});
+  SPrintList* descending = UtsProvider(addresses, "", "");
+  descending->m_ascending = 0;
+  EXPECT_EQ(UtsPlayed(descending, &byStreet, "Adresses.CodeTiers"), (Strings{"C4", "C3", "C2", "C1"}));
+  // No command: no right asked, the dialog its general page alone.
+  auto provider = std::make_unique<SPrintList>(addresses);
+  CPrintListDlg dialog(provider.get());
+  Show(dialog);
+  EXPECT_EQ(dialog.GetPageCount(), 1);
+  EXPECT_TRUE(ListRightGranted(0, nullptr));
+}
+
 }  // namespace units_texts_subscription_types_test
