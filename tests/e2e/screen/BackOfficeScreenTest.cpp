@@ -44,6 +44,8 @@
 #include "reports/lists/ListReport.h"
 #include "business/company/CTextes.h"
 #include "business/parties/CAbonnement.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CAffaire.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
 #include "ui/controls/CDateEdit.h"
@@ -509,6 +511,78 @@ TEST_F(BackOfficeAtScreen, TheSubscriptionsSoldOfATypedPeriodWriteThePdfOfThoseR
     QFile::remove(pdf);
     EXPECT_TRUE(text.contains(u"51 XRUNNING XCURE"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"XENDED"_qs)) << text.toStdString();
+  });
+}
+
+// The deals list from "Impressions > Données > Affaires...": the criteria
+// page shown by a click on its tab, a code typed into "Du :", "Générer un
+// PDF": the deals from that code on.
+TEST_F(BackOfficeAtScreen, TheDealsListFromACodeWritesThePdfOfTheDealsFromThere) {
+  m_korvane.Session([&](Driver& user) {
+    CAffaire deals;
+    for (const auto& [code, label] : {std::pair{"XAF1", "Cuisine Martin"}, std::pair{"XAF2", "Terrasse Durand"}}) {
+      deals.InitBuffer();
+      auto* r = static_cast<uint8_t*>(deals.GetBuffer());
+      RecordPutText(r, CAffaire::kCodeAffaire, CAffaire::kCodeAffaireSize, code);
+      RecordPutText(r, CAffaire::kLibelle, CAffaire::kLibelleSize, label);
+      ASSERT_GE(deals.Insert(), 0);
+    }
+    const QString pdf = ToQString(GetFreshTempPdfPath(DealsList().title));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Affaires..."_qs}); }, [&](QWidget* modal) {
+      auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+      ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+      user.ShowPage(dialog->GetCriteriaPage());
+      user.Type(user.Find(dialog->GetCriteriaPage(), 25678), u"XAF2"_qs);
+      ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
+    });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"XAF2 Terrasse Durand"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Cuisine Martin"_qs)) << text.toStdString();
+  });
+}
+
+// The addresses list from the addresses' browse list: the row of one
+// address clicked, "Imprimer..." from its menu: the dialog prints the
+// selection, the PDF holds that address only.
+TEST_F(BackOfficeAtScreen, TheAddressesListPrintsTheAddressChosenInItsBrowseList) {
+  m_korvane.Session([&](Driver& user) {
+    CAdresses addresses;
+    for (const auto& [party, street] :
+         {std::pair{"XADR1", "12 rue des Lilas"}, std::pair{"XADR2", "7 avenue des Roses"}}) {
+      addresses.InitBuffer();
+      auto* r = static_cast<uint8_t*>(addresses.GetBuffer());
+      r[CAdresses::kTypeTiers] = 1;
+      RecordPutText(r, CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, party);
+      RecordPutText(r, CAdresses::kAdresse, CAdresses::kTexteSize, street);
+      ASSERT_GE(addresses.Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(20468);
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, u"XADR2"_qs);
+    ASSERT_GE(row, 0);
+    e2e::ClickCell(grid, row, 0);
+    const QString pdf = ToQString(GetFreshTempPdfPath(AddressesList().title));
+    ASSERT_FALSE(pdf.isEmpty());
+    user.Modal([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); }, [&](QWidget* modal) {
+      auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+      ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+      EXPECT_EQ(dialog->windowTitle(), u"Impression Liste des adresses"_qs);
+      QCheckBox* box = dialog->GetCriteriaPage()->GetSelectionBox();
+      ASSERT_TRUE(box);
+      EXPECT_TRUE(box->isVisible() && box->isChecked());
+      ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
+    });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"XADR2 7 avenue des Roses"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Lilas"_qs)) << text.toStdString();
   });
 }
 
