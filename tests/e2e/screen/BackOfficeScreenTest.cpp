@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
@@ -396,9 +397,31 @@ TEST_F(BackOfficeAtScreen, ThePaymentModesListOfOneKindWritesThePdfOfThatKindOnl
   });
 }
 
+// The text of the PDF a list writes when `open` opens its dialog,
+// `choose` sets it by clicks and keys and "Générer un PDF" is chosen from
+// the output button's menu; empty when none was written.
+QString ListPdfAtScreen(Driver& user, const char* title, const std::function<void()>& open,
+                        const std::function<void(CPrintListDlg&)>& choose) {
+  const QString pdf = ToQString(GetFreshTempPdfPath(title));
+  EXPECT_FALSE(pdf.isEmpty());
+  user.Modal(open, [&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+    ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+    choose(*dialog);
+    ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
+  });
+  if (!e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) {
+    ADD_FAILURE() << pdf.toStdString() << " was not written";
+    return QString();
+  }
+  const QString text = PdfText(pdf);
+  QFile::remove(pdf);
+  return text;
+}
+
 // The standard texts list from "Impressions > Données > Textes
 // standards...": its one page, a label typed into "Du :", "Au :" left on
-// the last text, "Générer un PDF": the texts from that label on.
+// the last text: the texts from that label on.
 TEST_F(BackOfficeAtScreen, TheStandardTextsListFromALabelWritesThePdfOfTheTextsFromThere) {
   m_korvane.Session([&](Driver& user) {
     CTextes texts;
@@ -407,21 +430,13 @@ TEST_F(BackOfficeAtScreen, TheStandardTextsListFromALabelWritesThePdfOfTheTextsF
       RecordPutText(static_cast<uint8_t*>(texts.GetBuffer()), CTextes::kTitre, CTextes::kTailleTitre, label);
       ASSERT_GE(texts.Insert(), 0);
     }
-    const QString pdf = ToQString(GetFreshTempPdfPath("Liste des textes standards"));
-    ASSERT_FALSE(pdf.isEmpty());
-    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Textes standards..."_qs}); },
-               [&](QWidget* modal) {
-                 auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
-                 ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
-                 auto* page = dynamic_cast<COptionRanges*>(dialog->GetCriteriaPage());
-                 ASSERT_TRUE(page);
-                 user.Type(page->GetFrom(0), u"Conditions générales"_qs);
-                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); },
-                                            u"Générer un PDF"_qs));
-               });
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
-    const QString text = PdfText(pdf);
-    QFile::remove(pdf);
+    const QString text = ListPdfAtScreen(
+        user, TextsList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Textes standards..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          user.Type(page->GetFrom(0), u"Conditions générales"_qs);
+        });
     EXPECT_TRUE(text.contains(u"Liste des textes standards"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Conditions générales"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Relance amiable"_qs)) << text.toStdString();
@@ -431,8 +446,8 @@ TEST_F(BackOfficeAtScreen, TheStandardTextsListFromALabelWritesThePdfOfTheTextsF
 
 // The subscription types list from "Impressions > Données >
 // Abonnements...": the criteria page shown by a click on its tab,
-// "Inactif" chosen in its state, "Générer un PDF": the inactive type with
-// its line, not the active one.
+// "Inactif" chosen in its state: the inactive type with its line, not the
+// active one.
 TEST_F(BackOfficeAtScreen, TheSubscriptionTypesListOfInactiveTypesWritesThePdfOfThoseTypes) {
   m_korvane.Session([&](Driver& user) {
     CAbtDesc types;
@@ -452,21 +467,14 @@ TEST_F(BackOfficeAtScreen, TheSubscriptionTypesListOfInactiveTypesWritesThePdfOf
     RecordPutText(l, CAbtDescLigne::kCodeArticle, 17, "XSKI");
     RecordPutText(l, CAbtDescLigne::kDesignation, 33, "Journée de ski");
     ASSERT_GE(lines.Insert(), 0);
-    const QString pdf = ToQString(GetFreshTempPdfPath(SubscriptionTypesList().title));
-    ASSERT_FALSE(pdf.isEmpty());
-    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Abonnements..."_qs}); },
-               [&](QWidget* modal) {
-                 auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
-                 ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
-                 EXPECT_EQ(dialog->windowTitle(), u"Impression des Types d'Abonnements"_qs);
-                 user.ShowPage(dialog->GetCriteriaPage());
-                 user.Choose(user.Find(dialog->GetCriteriaPage(), COptionRanges::IDC_STATE), u"Inactif"_qs);
-                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); },
-                                            u"Générer un PDF"_qs));
-               });
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
-    const QString text = PdfText(pdf);
-    QFile::remove(pdf);
+    const QString text = ListPdfAtScreen(
+        user, SubscriptionTypesList().title,
+        [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Abonnements..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression des Types d'Abonnements"_qs);
+          user.ShowPage(dialog.GetCriteriaPage());
+          user.Choose(user.Find(dialog.GetCriteriaPage(), COptionRanges::IDC_STATE), u"Inactif"_qs);
+        });
     EXPECT_TRUE(text.contains(u"XDORMANT Forfait d'hiver"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"XSKI Journée de ski"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Forfait du matin"_qs)) << text.toStdString();
@@ -474,9 +482,9 @@ TEST_F(BackOfficeAtScreen, TheSubscriptionTypesListOfInactiveTypesWritesThePdfOf
 }
 
 // The subscriptions sold from "Impressions > Historique des ventes >
-// Abonnements..." (the back office's sales histories): December 2026 typed into the period's dates,
-// "Générer un PDF": the subscription running into December is listed,
-// the one that ended on 30 November is not.
+// Abonnements..." (the back office's sales histories): December 2026
+// typed into the period's dates: the subscription running into December
+// is listed, the one that ended on 30 November is not.
 TEST_F(BackOfficeAtScreen, TheSubscriptionsSoldOfATypedPeriodWriteThePdfOfThoseRunningInIt) {
   m_korvane.Session([&](Driver& user) {
     CAbtUsage sales;
@@ -492,31 +500,24 @@ TEST_F(BackOfficeAtScreen, TheSubscriptionsSoldOfATypedPeriodWriteThePdfOfThoseR
       RecordPut<EDate>(r, CAbtUsage::kDateFin, end);
       ASSERT_GE(sales.Insert(), 0);
     }
-    const QString pdf = ToQString(GetFreshTempPdfPath(SubscriptionsSoldList().title));
-    ASSERT_FALSE(pdf.isEmpty());
-    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Historique des ventes"_qs, u"Abonnements..."_qs}); },
-               [&](QWidget* modal) {
-                 auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
-                 ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
-                 EXPECT_EQ(dialog->windowTitle(), u"Impression des Abonnements Vendus"_qs);
-                 auto* period = dynamic_cast<COptionPeriode*>(dialog->GetGeneralPage());
-                 ASSERT_TRUE(period);
-                 user.Type(period->GetStartEdit(), u"01/12/2026"_qs);
-                 user.Type(period->GetEndEdit(), u"31/12/2026"_qs);
-                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); },
-                                            u"Générer un PDF"_qs));
-               });
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
-    const QString text = PdfText(pdf);
-    QFile::remove(pdf);
+    const QString text = ListPdfAtScreen(
+        user, SubscriptionsSoldList().title,
+        [&] { user.Menu({u"Impressions"_qs, u"Historique des ventes"_qs, u"Abonnements..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression des Abonnements Vendus"_qs);
+          auto* period = dynamic_cast<COptionPeriode*>(dialog.GetGeneralPage());
+          ASSERT_TRUE(period);
+          user.Type(period->GetStartEdit(), u"01/12/2026"_qs);
+          user.Type(period->GetEndEdit(), u"31/12/2026"_qs);
+        });
     EXPECT_TRUE(text.contains(u"51 XRUNNING XCURE"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"XENDED"_qs)) << text.toStdString();
   });
 }
 
 // The deals list from "Impressions > Données > Affaires...": the criteria
-// page shown by a click on its tab, a code typed into "Du :", "Générer un
-// PDF": the deals from that code on.
+// page shown by a click on its tab, a code typed into "Du :": the deals
+// from that code on.
 TEST_F(BackOfficeAtScreen, TheDealsListFromACodeWritesThePdfOfTheDealsFromThere) {
   m_korvane.Session([&](Driver& user) {
     CAffaire deals;
@@ -527,18 +528,12 @@ TEST_F(BackOfficeAtScreen, TheDealsListFromACodeWritesThePdfOfTheDealsFromThere)
       RecordPutText(r, CAffaire::kLibelle, CAffaire::kLibelleSize, label);
       ASSERT_GE(deals.Insert(), 0);
     }
-    const QString pdf = ToQString(GetFreshTempPdfPath(DealsList().title));
-    ASSERT_FALSE(pdf.isEmpty());
-    user.Modal([&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Affaires..."_qs}); }, [&](QWidget* modal) {
-      auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
-      ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
-      user.ShowPage(dialog->GetCriteriaPage());
-      user.Type(user.Find(dialog->GetCriteriaPage(), 25678), u"XAF2"_qs);
-      ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
-    });
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
-    const QString text = PdfText(pdf);
-    QFile::remove(pdf);
+    const QString text = ListPdfAtScreen(
+        user, DealsList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Affaires..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          user.ShowPage(dialog.GetCriteriaPage());
+          user.Type(user.Find(dialog.GetCriteriaPage(), 25678), u"XAF2"_qs);
+        });
     EXPECT_TRUE(text.contains(u"XAF2 Terrasse Durand"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Cuisine Martin"_qs)) << text.toStdString();
   });
@@ -567,20 +562,14 @@ TEST_F(BackOfficeAtScreen, TheAddressesListPrintsTheAddressChosenInItsBrowseList
     const int row = user.FindRow(grid, u"XADR2"_qs);
     ASSERT_GE(row, 0);
     e2e::ClickCell(grid, row, 0);
-    const QString pdf = ToQString(GetFreshTempPdfPath(AddressesList().title));
-    ASSERT_FALSE(pdf.isEmpty());
-    user.Modal([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); }, [&](QWidget* modal) {
-      auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
-      ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
-      EXPECT_EQ(dialog->windowTitle(), u"Impression Liste des adresses"_qs);
-      QCheckBox* box = dialog->GetCriteriaPage()->GetSelectionBox();
-      ASSERT_TRUE(box);
-      EXPECT_TRUE(box->isVisible() && box->isChecked());
-      ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
-    });
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString() << " was not written";
-    const QString text = PdfText(pdf);
-    QFile::remove(pdf);
+    const QString text = ListPdfAtScreen(
+        user, AddressesList().title, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression Liste des adresses"_qs);
+          QCheckBox* box = dialog.GetCriteriaPage()->GetSelectionBox();
+          ASSERT_TRUE(box);
+          EXPECT_TRUE(box->isVisible() && box->isChecked());
+        });
     EXPECT_TRUE(text.contains(u"XADR2 7 avenue des Roses"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Lilas"_qs)) << text.toStdString();
   });
