@@ -16,7 +16,7 @@
 #include "data/EAppServices.h"
 #include "management/app/AccountingFolders.h"
 #include "management/app/CTralonApp.h"
-#include "management/app/CUnite.h"
+#include "business/company/CUnite.h"
 #include "dict/AbtDesc.h"
 #include "dict/AbtDescLigne.h"
 #include "dict/AbtHisto.h"

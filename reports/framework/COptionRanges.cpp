@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "dict/Textes.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
@@ -102,7 +103,7 @@ COptionRepresentant::COptionRepresentant(QWidget* parent)
 
 COptionTextes::COptionTextes(QWidget* parent)
     : COptionRanges(IDD, ToQString(Chaine("Général")), hasSelection | hasModel, 0,
-                    {{25680, 25681, 7933, 1, 7940, "&Libellés "}}, nullptr, {}, 0, parent) {
+                    {{25680, 25681, dict::Textes::kTableId, dict::Textes::Key1.number, dict::Textes::Libelle.id, "&Libellés "}}, nullptr, {}, 0, parent) {
   SetSelectionDisablesRanges(true);
 }
 

@@ -10,6 +10,11 @@
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/CRemise.h"
 #include "business/company/CDevises.h"
+#include "business/company/CTextes.h"
+#include "business/company/CUnite.h"
+#include "business/parties/CAbonnement.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CAffaire.h"
 #include "business/company/CHistDev.h"
 #include "business/catalogue/CCatalogueTables.h"
 #include "business/documents/CModeRegl.h"
@@ -20,6 +25,10 @@
 #include "business/parties/CFamCli.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
+#include "dict/AbtDesc.h"
+#include "dict/AbtUsage.h"
+#include "dict/Adresses.h"
+#include "dict/Affaire.h"
 #include "dict/Banque.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
@@ -32,15 +41,19 @@
 #include "dict/Promo.h"
 #include "dict/Remise.h"
 #include "dict/Representant.h"
+#include "dict/Textes.h"
+#include "dict/Unite.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "reports/framework/COptionAdresses.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "reports/framework/ReportHelpers.h"
+#include "ui/controls/GEditCombo.h"
 
 namespace {
 
@@ -163,6 +176,147 @@ const ListReportDesc kLocations{dict::Localisation::kTableId, 20062, "Localisati
                                 &MakeListTable<CLocalisation>};
 const ListReportDesc kPaymentModes = PaymentModes();
 
+const ListReportDesc kUnits{dict::Unite::kTableId, 20061, "Unités", "Liste des unités", true, 4435,
+                            &MakePage<COptionUnites>, dict::Unite::CodeUnite, dict::Unite::NomUnite, 5, 33, false,
+                            false, false, nullptr, &MakeListTable<CUnite>};
+
+// The standard texts: labels only, always in label order (key 1).
+ListReportDesc MakeTextsList() {
+  ListReportDesc s{dict::Textes::kTableId, 20063, "Textes Standards", "Liste des textes standards", false, 4286,
+                   &MakePage<COptionTextes>, dict::Textes::ID, dict::Textes::Libelle, 0, 33, false, false,
+                   false, nullptr, &MakeListTable<CTextes>};
+  s.fixedKey = dict::Textes::Key1.number;
+  s.singlePage = true;
+  return s;
+}
+const ListReportDesc kTexts = MakeTextsList();
+
+// The lines of a subscription type (1 each), then the subscriptions sold
+// of that type (2 each), whatever their state.
+const ListDependent kSubscriptionTypeLines{
+    &Make<CAbtDescLigne>,
+    [](EDataTable& t, const uint8_t* r) { static_cast<CAbtDescLigne&>(t).SetRangeAbtDesc(Code(r)); }, -1, 1, -1, -1,
+    false};
+const ListDependent kSubscriptionTypeSales{
+    &Make<CAbtUsage>, [](EDataTable& t, const uint8_t* r) { static_cast<CAbtUsage&>(t).SetRangeAbtDesc(Code(r)); },
+    -1, 2, -1, -1, false};
+
+// Subscription types: codes and labels without case; the state 0 every
+// type, 1 the active ones, 2 the inactive ones.
+ListReportDesc MakeSubscriptionTypesList() {
+  ListReportDesc s{dict::AbtDesc::kTableId, 20747, "Abonnements!Types", "des Types d'Abonnements", true, 4249,
+                   &MakePage<COptionTypesAbonnements>, dict::AbtDesc::CodeAbtDesc, dict::AbtDesc::Libelle, 17, 33,
+                   true, true, true, &dict::AbtDesc::Inactif, &MakeListTable<CAbtDesc>,
+                   {kSubscriptionTypeLines, kSubscriptionTypeSales}};
+  s.stateWidth = 1;
+  s.stateAll = CAbtDesc::filtreTous;
+  s.codesWithoutCase = true;
+  s.stateOf = [](const uint8_t* r) {
+    return r[dict::AbtDesc::Inactif.offset] ? int(CAbtDesc::filtreInactifs) : int(CAbtDesc::filtreActifs);
+  };
+  return s;
+}
+const ListReportDesc kSubscriptionTypes = MakeSubscriptionTypesList();
+
+// The subscriptions sold, read with their state as of today.
+class CAbtUsageListPrint : public TListPrint<CAbtUsage> {
+ public:
+  bool IsInFilter() override {
+    CalcEtat();
+    return TListPrint<CAbtUsage>::IsInFilter();
+  }
+};
+
+using SoldCriteria = SubscriptionsSoldCriteria;
+
+uint32_t SoldNumberAt(const uint8_t* at) {
+  uint32_t number = 0;
+  std::memcpy(&number, at, sizeof number);
+  return number;
+}
+
+EDate SoldDateAt(const uint8_t* at) {
+  EDate date;
+  std::memcpy(&date, at, sizeof date);
+  return date;
+}
+
+// The number of the subscription a numbers combo shows; 0 when none.
+uint32_t SoldNumberBound(const GEditCombo* combo) {
+  EDataTable* data = combo ? combo->GetData() : nullptr;
+  if (!data || data->GetCurrent() < 0) return 0;
+  return SoldNumberAt(static_cast<const uint8_t*>(data->GetBuffer()) + dict::AbtUsage::NumAbonnement.offset);
+}
+
+// The subscriptions page: numbers, customers, types and the state.
+void ReadSoldCriteria(SPrintList& p, CPrintDefaultPage& page) {
+  auto& ranges = static_cast<COptionRanges&>(page);
+  uint8_t* c = p.Criteria().data();
+  const uint32_t numbers[2] = {SoldNumberBound(ranges.GetFrom(0)), SoldNumberBound(ranges.GetTo(0))};
+  std::memcpy(c + SoldCriteria::numberFrom, &numbers[0], sizeof numbers[0]);
+  std::memcpy(c + SoldCriteria::numberTo, &numbers[1], sizeof numbers[1]);
+  p.SetBound(SoldCriteria::customerFrom, SoldCriteria::customerWidth, COptionRanges::GetBound(ranges.GetFrom(1)));
+  p.SetBound(SoldCriteria::customerTo, SoldCriteria::customerWidth, COptionRanges::GetBound(ranges.GetTo(1)));
+  p.SetBound(SoldCriteria::typeFrom, SoldCriteria::typeWidth, COptionRanges::GetBound(ranges.GetFrom(2)));
+  p.SetBound(SoldCriteria::typeTo, SoldCriteria::typeWidth, COptionRanges::GetBound(ranges.GetTo(2)));
+  c[SoldCriteria::state] = static_cast<uint8_t>(ranges.GetState());
+}
+
+bool Within(const uint8_t* value, int width, const uint8_t* low, const uint8_t* high, int bound, bool withoutCase);
+
+// A subscription of the state, numbers, types and customers (codes
+// without case) whose validity meets the period: it starts no later than
+// the period's end and ends no sooner than its start.
+bool SoldMeets(const SPrintList& p, const uint8_t* r) {
+  const uint8_t* c = p.CriteriaData();
+  if (c[SoldCriteria::state] && r[dict::AbtUsage::EtatAbonnement.offset] != c[SoldCriteria::state]) return false;
+  const uint32_t number = SoldNumberAt(r + dict::AbtUsage::NumAbonnement.offset);
+  const uint32_t from = SoldNumberAt(c + SoldCriteria::numberFrom), to = SoldNumberAt(c + SoldCriteria::numberTo);
+  if ((from && number < from) || (to && number > to)) return false;
+  if (!Within(r + dict::AbtUsage::CodeAbtDesc.offset, dict::AbtUsage::CodeAbtDesc.width, c + SoldCriteria::typeFrom,
+              c + SoldCriteria::typeTo, SoldCriteria::typeWidth, true) ||
+      !Within(r + dict::AbtUsage::CodeClient.offset, dict::AbtUsage::CodeClient.width, c + SoldCriteria::customerFrom,
+              c + SoldCriteria::customerTo, SoldCriteria::customerWidth, true))
+    return false;
+  const EDate start = SoldDateAt(c + SoldCriteria::periodStart), end = SoldDateAt(c + SoldCriteria::periodEnd);
+  if (!start.IsValid() || !end.IsValid()) return true;
+  return !(SoldDateAt(r + dict::AbtUsage::DateDebut.offset) > end) &&
+         !(SoldDateAt(r + dict::AbtUsage::DateFin.offset) < start);
+}
+
+// The subscriptions sold within a period; no browse list prints them.
+// Their type and customer codes compare without case, so no sort takes a
+// byte range: the filter applies every bound.
+ListReportDesc MakeSubscriptionsSoldList() {
+  ListReportDesc s{dict::AbtUsage::kTableId, 20748, "Abonnements!Usage", "des Abonnements Vendus", true,
+                   COptionPeriode::IDD, &MakePage<COptionUsageAbonnements>, dict::AbtUsage::CodeAbtDesc,
+                   dict::AbtUsage::CodeClient, SoldCriteria::typeWidth, SoldCriteria::customerWidth, true, true, true,
+                   nullptr, &Make<CAbtUsageListPrint>};
+  s.codesWithoutCase = true;
+  s.readCriteria = &ReadSoldCriteria;
+  s.criteriaSize = SoldCriteria::size;
+  s.meets = &SoldMeets;
+  s.periodOffset = SoldCriteria::periodStart;
+  s.browsePrint = false;
+  return s;
+}
+const ListReportDesc kSubscriptionsSold = MakeSubscriptionsSoldList();
+
+const ListReportDesc kDeals{dict::Affaire::kTableId, 20216, "ImprAffaires", "Liste des affaires", true, 4588,
+                            &MakePage<COptionAffaire>, dict::Affaire::CodeAffaire, dict::Affaire::Libelle, 7, 33,
+                            false, false, false, nullptr, &MakeListTable<CAffaire>};
+
+// The addresses: their selection or the whole table, in the order and
+// direction chosen; no criteria.
+ListReportDesc MakeAddressesList() {
+  ListReportDesc s{dict::Adresses::kTableId, 0, "Impression des adresses", "Liste des adresses", true,
+                   COptionAdresses::IDD, &MakePage<COptionAdresses>, dict::Adresses::CodeTiers,
+                   dict::Adresses::Adresse, 0, 0, false, false, false, nullptr, &MakeListTable<CAdresses>};
+  s.singlePage = true;
+  return s;
+}
+const ListReportDesc kAddresses = MakeAddressesList();
+
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
   const int common = std::min(a.GetLength(), b.GetLength());
@@ -224,7 +378,7 @@ void PutBound(uint8_t* to, int width, const Chaine& text, bool high) {
 }
 
 bool ListRightGranted(int command, QWidget* parent) {
-  if (EWistral::HasRight(command)) return true;
+  if (!command || EWistral::HasRight(command)) return true;
   Chaine text;
   text.LoadString(kStringRightRefused);
   EAppServices::ShowTaskMessage(parent, text, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError, 0);
@@ -238,22 +392,29 @@ Chaine ListReportDesc::ReportTitle() const {
 const ListReportDesc& BanksList() { return kBanks; }
 const ListReportDesc& LocationsList() { return kLocations; }
 const ListReportDesc& PaymentModesList() { return kPaymentModes; }
+const ListReportDesc& UnitsList() { return kUnits; }
+const ListReportDesc& TextsList() { return kTexts; }
+const ListReportDesc& SubscriptionTypesList() { return kSubscriptionTypes; }
+const ListReportDesc& SubscriptionsSoldList() { return kSubscriptionsSold; }
+const ListReportDesc& DealsList() { return kDeals; }
+const ListReportDesc& AddressesList() { return kAddresses; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
-      &kLocations, &kPaymentModes};
+      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses};
   return lists;
 }
 
 const ListReportDesc* FindListReport(uint32_t tableId) {
   for (const ListReportDesc* desc : ListReports())
-    if (desc->tableId == tableId) return desc;
+    if (desc->tableId == tableId && desc->browsePrint) return desc;
   return nullptr;
 }
 
 const ListReportDesc* FindListCommand(int command) {
+  if (!command) return nullptr;
   for (const ListReportDesc* desc : ListReports())
     if (desc->command == command) return desc;
   return nullptr;
@@ -273,6 +434,7 @@ SPrintList::SPrintList(const ListReportDesc& desc)
 SPrintList::~SPrintList() { m_table.reset(); }
 
 void SPrintList::SetBound(int offset, int width, const Chaine& text) {
+  if (width <= 0) return;
   std::memset(m_criteria.data() + offset, 0, width);
   std::memcpy(m_criteria.data() + offset, text.GetString(), std::min(text.GetLength(), width - 1));
 }
@@ -306,15 +468,17 @@ void SPrintList::SetState(int state) {
 
 bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
   const ListReportDesc& s = provider.Desc();
+  if (s.meets) return s.meets(provider, record);
   if (s.state) {
     const int chosen = provider.State();
-    if (chosen != s.stateAll && StateAt(record + s.state->offset, s.stateWidth) != chosen) return false;
+    const int state = s.stateOf ? s.stateOf(record) : StateAt(record + s.state->offset, s.stateWidth);
+    if (chosen != s.stateAll && state != chosen) return false;
   }
   const uint8_t* criteria = provider.CriteriaData();
-  return Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(), s.codeWidth,
-                false) &&
-         Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(), criteria + s.NameTo(), s.nameWidth,
-                s.namesWithoutCase);
+  return (!s.codeWidth || Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(),
+                                 s.codeWidth, s.codesWithoutCase)) &&
+         (!s.nameWidth || Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(),
+                                 criteria + s.NameTo(), s.nameWidth, s.namesWithoutCase));
 }
 
 void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
@@ -324,10 +488,16 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
   range = sKeyRange();
   range.key = key;
   provider.m_bounded = 0;
-  if (!sort || sort->Count() == 0) return;
-  const uint32_t field = sort->GetField(0);
+  uint32_t field = 0;
+  if (s.fixedKey >= 0) {
+    range.key = s.fixedKey;
+    field = s.name.id;
+  } else {
+    if (!sort || sort->Count() == 0) return;
+    field = sort->GetField(0);
+  }
   int from = 0, width = 0, fieldWidth = 0;
-  if (field == s.code.id) {
+  if (field == s.code.id && s.codeWidth && !s.codesWithoutCase) {
     from = s.CodeFrom();
     width = s.codeWidth;
     fieldWidth = s.code.width;
@@ -355,11 +525,14 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
 CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
     : CPrintDlg(static_cast<int>(provider->Desc().tableId), provider, 0, parent),
       m_provider(provider),
-      m_general(new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
+      m_general(provider->Desc().singlePage ? nullptr
+                : provider->Desc().periodOffset >= 0
+                    ? static_cast<CPrintDefaultPage*>(new COptionPeriode)
+                    : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
       m_criteria(provider->Desc().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
   if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);
-  AddOptionPage(m_general);
+  if (m_general) AddOptionPage(m_general);
   AddOptionPage(m_criteria);
   SetReportName(FromQString(LoadText(kStringReportName)) + Chaine(provider->Desc().title));
   setWindowTitle(ToQString(GetReportName()));
@@ -371,6 +544,10 @@ bool CPrintListDlg::OnInitDialog() {
   CPrintDlg::OnInitDialog();
   setWindowTitle(ToQString(GetReportName()));
   SetAdvancedExportEnabled(m_provider->Desc().exportEnabled);
+  // The period comes back as last chosen for this list, today when none.
+  if (m_provider->Desc().periodOffset >= 0)
+    static_cast<COptionPeriode*>(m_general)->SetPeriode(&m_provider->PeriodStart(), &m_provider->PeriodEnd(),
+                                                         Chaine(m_provider->Desc().modelFamily));
   return true;
 }
 
@@ -380,11 +557,19 @@ bool CPrintListDlg::ApplyOptions() {
   const ListReportDesc& s = p.Desc();
   auto* ranges = dynamic_cast<COptionRanges*>(m_criteria);
   if (s.readCriteria && m_criteria->IsShown()) s.readCriteria(p, *m_criteria);
-  if (!s.readCriteria && ranges && m_criteria->IsShown() && ranges->GetRangeCount() >= 2) {
-    p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
-    p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
-    p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(1)));
-    p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(1)));
+  if (s.periodOffset >= 0) {
+    std::memcpy(p.Criteria().data() + s.periodOffset, &p.PeriodStart(), sizeof(EDate));
+    std::memcpy(p.Criteria().data() + s.periodOffset + sizeof(EDate), &p.PeriodEnd(), sizeof(EDate));
+  }
+  // A list without codes has its names in the page's first range.
+  const int names = s.codeWidth ? 1 : 0;
+  if (!s.readCriteria && s.nameWidth && ranges && m_criteria->IsShown() && ranges->GetRangeCount() > names) {
+    if (s.codeWidth) {
+      p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
+      p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
+    }
+    p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(names)));
+    p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(names)));
     if (s.state) p.SetState(ranges->GetState());
   }
   // The saved filter's condition is evaluated on each record, never

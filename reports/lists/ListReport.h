@@ -6,14 +6,16 @@
 // record filter and one call-back (ListReportCallback).
 //
 // The criteria record is code-from, code-to, name-from, name-to (texts,
-// zero-terminated, an empty text an open bound), then a 16-bit state when
-// the list has one; it is handed to the models as the structure named like
-// the model family.
+// zero-terminated, an empty text an open bound; a list of zero-wide codes
+// has names only), then a 16-bit state when the list has one, unless the
+// list lays out a record of its own; it is handed to the models as the
+// structure named like the model family.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/EDate.h"
 #include "framework/ketrine/DLayout.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/SPrintOption.h"
@@ -65,8 +67,32 @@ struct ListReportDesc {
   // Reads the bounds and the state from a criteria page that is not a
   // COptionRanges; called once the page has been shown.
   void (*readCriteria)(SPrintList& provider, CPrintDefaultPage& page) = nullptr;
+  // Codes compared without case (then, as names without case, they set
+  // no key range).
+  bool codesWithoutCase = false;
+  // The record's state as the criterion counts it, when it is not the
+  // state field's value itself.
+  int (*stateOf)(const uint8_t* record) = nullptr;
+  // The fixed-key form: always this key, its range on the name; -1 for
+  // the sorted form.
+  int fixedKey = -1;
+  // The criteria page alone, holding the general controls.
+  bool singlePage = false;
+  // A list whose criteria are not the code and name pairs: the size of
+  // its criteria record and its own test of a record (0 and null for the
+  // pairs).
+  int criteriaSize = 0;
+  bool (*meets)(const SPrintList& provider, const uint8_t* record) = nullptr;
+  // The general page a period page bound to the provider's period, kept
+  // under the model family's key; the two dates go into the criteria
+  // record at this offset on apply. -1: no period.
+  int periodOffset = -1;
+  // Whether the browse list of the table prints through this list.
+  bool browsePrint = true;
 
-  int CriteriaSize() const { return 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0); }
+  int CriteriaSize() const {
+    return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
+  }
   int CodeFrom() const { return 0; }
   int CodeTo() const { return codeWidth; }
   int NameFrom() const { return 2 * codeWidth; }
@@ -76,14 +102,31 @@ struct ListReportDesc {
   Chaine ReportTitle() const;
 };
 
+// The criteria record of the subscriptions sold: numbers (unsigned 32-bit,
+// 0 no bound), type codes, customer codes, the state (0 every state) and
+// the period (two dates; an invalid one no period).
+struct SubscriptionsSoldCriteria {
+  enum { numberFrom = 0, numberTo = 4, typeFrom = 8, typeTo = 25, customerFrom = 42, customerTo = 53, state = 64 };
+  enum { periodStart = 65, periodEnd = 69, size = 73, typeWidth = 17, customerWidth = 11 };
+};
+
 // The lists of the "Données" menu.
 const ListReportDesc& BanksList();
 const ListReportDesc& LocationsList();
 const ListReportDesc& PaymentModesList();
+const ListReportDesc& UnitsList();
+const ListReportDesc& TextsList();
+const ListReportDesc& SubscriptionTypesList();
+const ListReportDesc& SubscriptionsSoldList();
+const ListReportDesc& DealsList();
+// Printed from the addresses' browse list only (no command, no right of
+// its own).
+const ListReportDesc& AddressesList();
 const std::vector<const ListReportDesc*>& ListReports();
-// The list of table `tableId`; null when it has none.
+// The list of table `tableId` that its browse list prints; null when it
+// has none.
 const ListReportDesc* FindListReport(uint32_t tableId);
-// The list of menu command `command`; null when it has none.
+// The list of menu command `command`; null when it has none (and for 0).
 const ListReportDesc* FindListCommand(int command);
 
 // The provider of one run: the criteria record and the filter table.
@@ -100,11 +143,16 @@ class SPrintList : public SPrintOption {
   Chaine Bound(int offset, int width) const;
   int State() const;
   void SetState(int state);
+  // The period of the lists that have one.
+  EDate& PeriodStart() { return m_periodStart; }
+  EDate& PeriodEnd() { return m_periodEnd; }
 
  private:
   const ListReportDesc& m_desc;
   std::vector<uint8_t> m_criteria;
   std::unique_ptr<EDataTable> m_table;
+  EDate m_periodStart;
+  EDate m_periodEnd;
 };
 
 // Whether `record` meets the criteria of `provider`: the four inclusive
@@ -121,7 +169,8 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort);
 // bound is then an open end).
 void PutBound(uint8_t* to, int width, const Chaine& text, bool high);
 
-// Whether the user holds the right of `command`; else says so.
+// Whether the user holds the right of `command` (0: a list without a
+// command, open to all); else says so.
 bool ListRightGranted(int command, QWidget* parent);
 
 // The filter table of a list: `Table` whose walks keep the records that

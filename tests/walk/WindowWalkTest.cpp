@@ -227,6 +227,7 @@
 #include "reports/lists/PrintClients.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
+#include "reports/lists/ListReport.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "dict/NaturesOffres.h"
 #include "ui/views/EPropertySheet.h"
@@ -578,6 +579,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                                      std::pair{dict::NaturesOffres::kTableId, u"natures des offres"_qs},
                                      std::pair{dict::Gamme1::kTableId, u"valeurs de la première gamme"_qs}})
       walker.Step(u"listes (sans menu) > "_qs + way, [table] { CTralonApp::GetApp()->OpenTableWindow(table); });
+    // The addresses list, which only the addresses' browse list prints.
+    walker.Step(u"adresses > imprimer"_qs, [&frame] { RunListReport(AddressesList(), nullptr, &frame); });
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });

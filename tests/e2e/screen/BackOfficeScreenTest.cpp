@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
@@ -42,6 +43,14 @@
 #include "framework/qt/QtText.h"
 #include "reports/framework/CPrintDefaultPage.h"
 #include "reports/lists/ListReport.h"
+#include "business/company/CTextes.h"
+#include "business/parties/CAbonnement.h"
+#include "business/parties/CAdresses.h"
+#include "business/parties/CAffaire.h"
+#include "reports/framework/COptionPeriode.h"
+#include "reports/framework/COptionRanges.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/GEditCombo.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -385,6 +394,184 @@ TEST_F(BackOfficeAtScreen, ThePaymentModesListOfOneKindWritesThePdfOfThatKindOnl
     EXPECT_TRUE(text.contains(u"Liste des modes de règlements"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"XCH Chèque à trente jours"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Carte de fidélité"_qs)) << text.toStdString();
+  });
+}
+
+// The text of the PDF a list writes when `open` opens its dialog,
+// `choose` sets it by clicks and keys and "Générer un PDF" is chosen from
+// the output button's menu; empty when none was written.
+QString ListPdfAtScreen(Driver& user, const char* title, const std::function<void()>& open,
+                        const std::function<void(CPrintListDlg&)>& choose) {
+  const QString pdf = ToQString(GetFreshTempPdfPath(title));
+  EXPECT_FALSE(pdf.isEmpty());
+  user.Modal(open, [&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CPrintListDlg*>(modal);
+    ASSERT_TRUE(dialog) << e2e::Describe(modal).toStdString();
+    choose(*dialog);
+    ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(dialog->GetPreviewButton()); }, u"Générer un PDF"_qs));
+  });
+  if (!e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; })) {
+    ADD_FAILURE() << pdf.toStdString() << " was not written";
+    return QString();
+  }
+  const QString text = PdfText(pdf);
+  QFile::remove(pdf);
+  return text;
+}
+
+// The standard texts list from "Impressions > Données > Textes
+// standards...": its one page, a label typed into "Du :", "Au :" left on
+// the last text: the texts from that label on.
+TEST_F(BackOfficeAtScreen, TheStandardTextsListFromALabelWritesThePdfOfTheTextsFromThere) {
+  m_korvane.Session([&](Driver& user) {
+    CTextes texts;
+    for (const char* label : {"Avoir sur retour", "Conditions générales", "Relance amiable"}) {
+      texts.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(texts.GetBuffer()), CTextes::kTitre, CTextes::kTailleTitre, label);
+      ASSERT_GE(texts.Insert(), 0);
+    }
+    const QString text = ListPdfAtScreen(
+        user, TextsList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Textes standards..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          user.Type(page->GetFrom(0), u"Conditions générales"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des textes standards"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Conditions générales"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Relance amiable"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Avoir sur retour"_qs)) << text.toStdString();
+  });
+}
+
+// The subscription types list from "Impressions > Données >
+// Abonnements...": the criteria page shown by a click on its tab,
+// "Inactif" chosen in its state: the inactive type with its line, not the
+// active one.
+TEST_F(BackOfficeAtScreen, TheSubscriptionTypesListOfInactiveTypesWritesThePdfOfThoseTypes) {
+  m_korvane.Session([&](Driver& user) {
+    CAbtDesc types;
+    for (const auto& [code, label, inactive] :
+         {std::tuple{"XACTIF", "Forfait du matin", 0}, std::tuple{"XDORMANT", "Forfait d'hiver", 1}}) {
+      types.InitBuffer();
+      auto* r = static_cast<uint8_t*>(types.GetBuffer());
+      RecordPutText(r, CAbtDesc::kCodeAbtDesc, CAbtDesc::kTailleCode, code);
+      RecordPutText(r, CAbtDesc::kLibelle, CAbtDesc::kTailleLibelle, label);
+      r[CAbtDesc::kInactif] = static_cast<uint8_t>(inactive);
+      ASSERT_GE(types.Insert(), 0);
+    }
+    CAbtDescLigne lines;
+    lines.InitBuffer();
+    auto* l = static_cast<uint8_t*>(lines.GetBuffer());
+    RecordPutText(l, CAbtDescLigne::kCodeAbtDesc, CAbtDesc::kTailleCode, "XDORMANT");
+    RecordPutText(l, CAbtDescLigne::kCodeArticle, 17, "XSKI");
+    RecordPutText(l, CAbtDescLigne::kDesignation, 33, "Journée de ski");
+    ASSERT_GE(lines.Insert(), 0);
+    const QString text = ListPdfAtScreen(
+        user, SubscriptionTypesList().title,
+        [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Abonnements..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression des Types d'Abonnements"_qs);
+          user.ShowPage(dialog.GetCriteriaPage());
+          user.Choose(user.Find(dialog.GetCriteriaPage(), COptionRanges::IDC_STATE), u"Inactif"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"XDORMANT Forfait d'hiver"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XSKI Journée de ski"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Forfait du matin"_qs)) << text.toStdString();
+  });
+}
+
+// The subscriptions sold from "Impressions > Historique des ventes >
+// Abonnements..." (the back office's sales histories): December 2026
+// typed into the period's dates: the subscription running into December
+// is listed, the one that ended on 30 November is not.
+TEST_F(BackOfficeAtScreen, TheSubscriptionsSoldOfATypedPeriodWriteThePdfOfThoseRunningInIt) {
+  m_korvane.Session([&](Driver& user) {
+    CAbtUsage sales;
+    for (const auto& [number, customer, start, end] :
+         {std::tuple{51, "XRUNNING", EDate(2026, 12, 1), EDate(2027, 11, 30)},
+          std::tuple{52, "XENDED", EDate(2025, 12, 1), EDate(2026, 11, 30)}}) {
+      sales.InitBuffer();
+      auto* r = static_cast<uint8_t*>(sales.GetBuffer());
+      RecordPut<int32_t>(r, CAbtUsage::kNumAbonnement, number);
+      RecordPutText(r, CAbtUsage::kCodeClient, CAbtUsage::kTailleCodeClient, customer);
+      RecordPutText(r, CAbtUsage::kCodeAbtDesc, CAbtDesc::kTailleCode, "XCURE");
+      RecordPut<EDate>(r, CAbtUsage::kDateDebut, start);
+      RecordPut<EDate>(r, CAbtUsage::kDateFin, end);
+      ASSERT_GE(sales.Insert(), 0);
+    }
+    const QString text = ListPdfAtScreen(
+        user, SubscriptionsSoldList().title,
+        [&] { user.Menu({u"Impressions"_qs, u"Historique des ventes"_qs, u"Abonnements..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression des Abonnements Vendus"_qs);
+          auto* period = dynamic_cast<COptionPeriode*>(dialog.GetGeneralPage());
+          ASSERT_TRUE(period);
+          user.Type(period->GetStartEdit(), u"01/12/2026"_qs);
+          user.Type(period->GetEndEdit(), u"31/12/2026"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"51 XRUNNING XCURE"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XENDED"_qs)) << text.toStdString();
+  });
+}
+
+// The deals list from "Impressions > Données > Affaires...": the criteria
+// page shown by a click on its tab, a code typed into "Du :": the deals
+// from that code on.
+TEST_F(BackOfficeAtScreen, TheDealsListFromACodeWritesThePdfOfTheDealsFromThere) {
+  m_korvane.Session([&](Driver& user) {
+    CAffaire deals;
+    for (const auto& [code, label] : {std::pair{"XAF1", "Cuisine Martin"}, std::pair{"XAF2", "Terrasse Durand"}}) {
+      deals.InitBuffer();
+      auto* r = static_cast<uint8_t*>(deals.GetBuffer());
+      RecordPutText(r, CAffaire::kCodeAffaire, CAffaire::kCodeAffaireSize, code);
+      RecordPutText(r, CAffaire::kLibelle, CAffaire::kLibelleSize, label);
+      ASSERT_GE(deals.Insert(), 0);
+    }
+    const QString text = ListPdfAtScreen(
+        user, DealsList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Affaires..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          user.ShowPage(dialog.GetCriteriaPage());
+          user.Type(user.Find(dialog.GetCriteriaPage(), 25678), u"XAF2"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"XAF2 Terrasse Durand"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Cuisine Martin"_qs)) << text.toStdString();
+  });
+}
+
+// The addresses list from the addresses' browse list: the row of one
+// address clicked, "Imprimer..." from its menu: the dialog prints the
+// selection, the PDF holds that address only.
+TEST_F(BackOfficeAtScreen, TheAddressesListPrintsTheAddressChosenInItsBrowseList) {
+  m_korvane.Session([&](Driver& user) {
+    CAdresses addresses;
+    for (const auto& [party, street] :
+         {std::pair{"XADR1", "12 rue des Lilas"}, std::pair{"XADR2", "7 avenue des Roses"}}) {
+      addresses.InitBuffer();
+      auto* r = static_cast<uint8_t*>(addresses.GetBuffer());
+      r[CAdresses::kTypeTiers] = 1;
+      RecordPutText(r, CAdresses::kCodeTiers, CAdresses::kCodeTiersSize, party);
+      RecordPutText(r, CAdresses::kAdresse, CAdresses::kTexteSize, street);
+      ASSERT_GE(addresses.Insert(), 0);
+    }
+    QMdiSubWindow* list = user.Command(20468);
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, u"XADR2"_qs);
+    ASSERT_GE(row, 0);
+    e2e::ClickCell(grid, row, 0);
+    const QString text = ListPdfAtScreen(
+        user, AddressesList().title, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression Liste des adresses"_qs);
+          QCheckBox* box = dialog.GetCriteriaPage()->GetSelectionBox();
+          ASSERT_TRUE(box);
+          EXPECT_TRUE(box->isVisible() && box->isChecked());
+        });
+    EXPECT_TRUE(text.contains(u"XADR2 7 avenue des Roses"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Lilas"_qs)) << text.toStdString();
   });
 }
 

@@ -240,7 +240,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     EXPECT_EQ(entries.back()->text(), QStringLiteral("&Frais de port..."));
     EXPECT_EQ(entries.back()->data().toInt(), command);
     // Each begins with its article history.
-    ASSERT_EQ(entries.size(), 3);
+    ASSERT_EQ(entries.size(), i == 0 ? 4 : 3);
     EXPECT_EQ(entries[0]->text(), QStringLiteral("&Articles..."));
     EXPECT_EQ(entries[0]->data().toInt(), articles);
   }
@@ -259,7 +259,9 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Frais de &port..."), QStringLiteral("&Promotions ou Soldes..."),
                                 QStringLiteral("Localisatio&ns / Rayons..."),
                                 QStringLiteral("M&odes de règlement..."),
-                                QStringLiteral("&Natures d'offres..."),
+                                QStringLiteral("&Natures d'offres..."), QStringLiteral("&Unités..."),
+                                QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
+                                QStringLiteral("Affaires..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
                                 QStringLiteral("&Clients...")}));
   // The register's till menu is not the back office's.

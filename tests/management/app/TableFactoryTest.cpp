@@ -16,7 +16,7 @@
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/mosgarn/EFolder.h"
-#include "management/app/CUnite.h"
+#include "business/company/CUnite.h"
 #include "tests/management/app/DossierFixture.h"
 
 using dossier_fixture::Dossier;

@@ -278,11 +278,16 @@ TEST_F(ListReportRuns, ListsAreFoundByTableAndCommandAndTheirCriteriaHaveTheirSi
   };
   const Case cases[] = {{1161, 20056, 80}, {2104, 20060, 76}, {2118, 20064, 120}, {1362, 20521, 76},
                         {7392, 20112, 84}, {4761, 20057, 80}, {10059, 20105, 80}, {1379, 20021, 84},
-                        {1522, 20059, 80}, {15023, 20192, 88}, {1878, 20062, 80}, {1902, 20058, 81}};
+                        {1522, 20059, 80}, {15023, 20192, 88}, {1878, 20062, 80}, {1902, 20058, 81},
+                        {2132, 20061, 76}, {7933, 20063, 66}, {27017, 20747, 101}, {27029, 20748, 73},
+                        {16020, 20216, 80}};
   for (const Case& c : cases) {
-    const ListReportDesc* desc = FindListReport(c.table);
+    const ListReportDesc* desc = FindListCommand(c.command);
     ASSERT_TRUE(desc) << c.table;
-    EXPECT_EQ(FindListCommand(c.command), desc) << c.command;
+    if (desc->browsePrint) {
+      EXPECT_EQ(FindListReport(c.table), desc) << c.command;
+    }
+    EXPECT_EQ(desc->tableId, c.table);
     EXPECT_EQ(desc->CriteriaSize(), c.size) << c.table;
   }
   EXPECT_EQ(FindListReport(1116), nullptr);
@@ -422,10 +427,13 @@ TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing
     CPrintListDlg dialog(provider.get());
     Show(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Impression ") + ToQString(Chaine(desc->title)));
-    EXPECT_EQ(dialog.GetPageCount(), 2);
+    // The fixed-key lists have their criteria page alone, shown at once.
+    EXPECT_EQ(dialog.GetPageCount(), desc->singlePage ? 1 : 2);
     EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), desc->exportEnabled) << desc->title;
     ASSERT_TRUE(dialog.ApplyOptions());
-    EXPECT_EQ(provider->m_bounded, 0) << desc->title;
+    if (desc->fixedKey < 0) {
+      EXPECT_EQ(provider->m_bounded, 0) << desc->title;
+    }
     EXPECT_EQ(provider->State(), desc->stateAll) << desc->title;
     EXPECT_EQ(provider->Table().GetFilter(), provider.get());
     EXPECT_EQ(static_cast<int>(provider->Criteria().size()), desc->CriteriaSize());
