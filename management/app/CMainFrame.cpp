@@ -131,7 +131,7 @@ const std::vector<MenuDef>& Menus() {
         {kMenuLetters, {20048, 20049}},
         {kMenuDocumentLists, {6276, 6277}},
         {kMenuStockReports, {20034, 20037, 0, 20041, 20084}},
-        {kMenuStatistics, {20035, 0, 20418, 0, 20329}},
+        {kMenuStatistics, {20035, 0, 20418, 20069, 0, 20329}},
         {kMenuDataLists, {20056, 20060, 20064, 20521, 20112, 20057, 20105, 20021, 20059, 20192, 20062, 20058, 20378, 0, 20020}},
         {kMenuLabels, {6278}},
         {kMenuSalesHistory, {20347, 0, 20253, 20350}, true},

@@ -143,6 +143,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {6300, Kind::disbursements, 0},
     {kHtmlDashboard, Kind::htmlDashboard, 0},
     {20035, Kind::report, 0},        {20418, Kind::report, 0},
+    {20069, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

@@ -567,6 +567,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case 20855: RunExportEcoParticipation(a.GetMainWnd(), eco_export::kValdelia); break;
       case kCommandStatClient: RunStatClient(a.GetMainWnd()); break;
       case kCommandStatCollection: RunStatCollection(a.GetMainWnd()); break;
+      case kCommandComRep: RunComRep(a.GetMainWnd()); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;

@@ -12,6 +12,8 @@
 #include "reports/statistics/SPrintStatClient.h"
 #include "reports/statistics/CDlgPrintStatCollection.h"
 #include "reports/statistics/SPrintStatCollection.h"
+#include "reports/statistics/CDlgPrintRepresentant.h"
+#include "reports/statistics/SPrintComRep.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -73,4 +75,15 @@ void RunStatCollection(QWidget* parent) {
     return;
   }
   provider->RunReport(index.get(), &SPrintStatCollection::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunComRep(QWidget* parent) {
+  if (!Allowed(kCommandComRep, parent)) return;
+  auto* provider = new SPrintComRep;
+  const Chaine title = FromQString(LoadText(SPrintComRep::kStringTitle));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(comrep::kReportName);
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CDlgPrintRepresentant>(provider, parent, title, index)) return;
+  provider->RunReport(index.get(), &SPrintComRep::Callback, title);
 }

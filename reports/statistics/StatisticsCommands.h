@@ -11,3 +11,7 @@ void RunStatCollection(QWidget* parent);
 
 inline constexpr int kCommandStatClient = 20035;
 inline constexpr int kCommandStatCollection = 20418;
+
+// "&Commissions Commerciaux..." (20069): the representatives' commissions.
+void RunComRep(QWidget* parent);
+inline constexpr int kCommandComRep = 20069;
