@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
@@ -52,6 +53,27 @@ void ComRepToCompanyCurrency(uint8_t* piece) {
     RecordPut<double>(piece, offset, valeur);
   }
 }
+
+// Records read by code once per run, a missing one remembered empty; at
+// most kComRepCacheSize kept, the cache emptied beyond.
+constexpr size_t kComRepCacheSize = 4096;
+struct ComRepRecords {
+  std::unordered_map<std::string, std::vector<uint8_t>> records;
+  const uint8_t* Get(EDataTable& table, const char* key, int length) {
+    std::string code(key, static_cast<size_t>(length));
+    auto found = records.find(code);
+    if (found == records.end()) {
+      if (records.size() >= kComRepCacheSize) records.clear();
+      std::vector<uint8_t> record;
+      if (table.GetEqual(0, key, length) >= 0) {
+        const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+        record.assign(r, r + table.GetSizeBuffer());
+      }
+      found = records.emplace(std::move(code), std::move(record)).first;
+    }
+    return found->second.empty() ? nullptr : found->second.data();
+  }
+};
 
 }  // namespace
 
@@ -143,7 +165,9 @@ int SPrintComRep::Play(SReport* handle) {
   // number), formula, currency.
   std::set<std::tuple<std::string, int, std::string>> appliquees;
   std::vector<uint8_t> piece(static_cast<size_t>(pieces.GetSizeBuffer()), 0);
-  std::vector<uint8_t> famille(static_cast<size_t>(familles.GetSizeBuffer()), 0);
+  ComRepRecords articlesLus, famillesLues;
+  uint8_t identitePiece[CPiece::kTailleIdentite] = {};
+  bool pieceLue = false, pieceRetenue = false;
   // The currency printed: the company's, or that of the lines since the
   // last break.
   char deviseCourante[CLigne::kTailleCodeDevise] = {};
@@ -214,38 +238,39 @@ int SPrintComRep::Play(SReport* handle) {
         auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
         char article[dict::Article::CodeArt.width] = {};
         std::memcpy(article, l + CLigne::kCodeArticle, sizeof article - 1);
-        if (articles.GetEqual(0, article, sizeof article) < 0) continue;
-        if (pieces.GetEqual(0, l, CPiece::kTailleIdentite) < 0) continue;
-        const auto* stored = static_cast<const uint8_t*>(pieces.GetBuffer());
-        // A ticket carried into an invoice counts through the invoice.
-        if (stored[CPiece::kTypeTransfert] == TypePiece::kFacture) continue;
-        std::memcpy(piece.data(), stored, piece.size());
+        const uint8_t* a = articlesLus.Get(articles, article, sizeof article);
+        if (!a) continue;
+        // The lines of a document follow one another: it is read once.
+        if (!pieceLue || std::memcmp(identitePiece, l, sizeof identitePiece) != 0) {
+          std::memcpy(identitePiece, l, sizeof identitePiece);
+          pieceLue = true;
+          pieceRetenue = false;
+          if (pieces.GetEqual(0, l, CPiece::kTailleIdentite) < 0) continue;
+          const auto* stored = static_cast<const uint8_t*>(pieces.GetBuffer());
+          // A ticket carried into an invoice counts through the invoice.
+          if (stored[CPiece::kTypeTransfert] == TypePiece::kFacture) continue;
+          pieceRetenue = true;
+          std::memcpy(piece.data(), stored, piece.size());
+          uint8_t* e = piece.data();
+          const bool enDevise = societe && !ComRepSameCode(e + CPiece::kCodeDevise, societe + CSociete::kCodeDevise, 9);
+          if (enDevise && RecordGet<double>(e, CPiece::kTauxDevise) == 0 &&
+              devises.GetEqual(0, e + CPiece::kCodeDevise, CDevises::kTailleCode) >= 0)
+            RecordPut<double>(e, CPiece::kTauxDevise, devises.GetTauxADate(RecordGet<EDate>(e, CPiece::kDatePiece)));
+          if (enDevise && m_deviseLocale) ComRepToCompanyCurrency(e);
+          std::memcpy(pieces.GetBuffer(), e, piece.size());
+        }
+        if (!pieceRetenue) continue;
         uint8_t* e = piece.data();
-        const bool enDevise = societe && !ComRepSameCode(e + CPiece::kCodeDevise, societe + CSociete::kCodeDevise, 9);
-        if (enDevise && RecordGet<double>(e, CPiece::kTauxDevise) == 0 &&
-            devises.GetEqual(0, e + CPiece::kCodeDevise, CDevises::kTailleCode) >= 0)
-          RecordPut<double>(e, CPiece::kTauxDevise, devises.GetTauxADate(RecordGet<EDate>(e, CPiece::kDatePiece)));
-        if (enDevise && m_deviseLocale) ComRepToCompanyCurrency(e);
-        std::memcpy(pieces.GetBuffer(), e, piece.size());
         // The line in the currency asked, recomputed in memory.
         lignes.SetEntete(e);
-        lignes.ReconstruireCalcul();
         lignes.GetCalcul().CalcLigneDevise(reinterpret_cast<const double*>(e + CPiece::kTauxTVA),
                                            reinterpret_cast<const double*>(e + CPiece::kTauxTPF),
                                            RecordGet<double>(e, CPiece::kTauxDevise), m_deviseLocale);
-        const uint8_t* a = static_cast<const uint8_t*>(articles.GetBuffer());
         const uint8_t* fam = nullptr;
         if (a[CArticle::kCodeFam] != 0) {
           char cle[CArticle::kCodeFamSize] = {};
           std::memcpy(cle, a + CArticle::kCodeFam, sizeof cle - 1);
-          if (familles.GetEqual(0, cle, sizeof cle) >= 0) {
-            std::memcpy(famille.data(), familles.GetBuffer(), famille.size());
-            fam = famille.data();
-          } else {
-            familles.InitBuffer();
-          }
-        } else {
-          familles.InitBuffer();
+          fam = famillesLues.Get(familles, cle, sizeof cle);
         }
         std::string identite(reinterpret_cast<const char*>(l), CLigne::kTailleIdentite);
         const std::string devise(reinterpret_cast<const char*>(l + CLigne::kCodeDevise),
@@ -264,10 +289,6 @@ int SPrintComRep::Play(SReport* handle) {
           } else {
             representants.CalcCommissionLigne(fr, l, a, e, m_deviseLocale, encaissement, detail, fam);
             calculee = true;
-          }
-          if (m_deviseLocale) {
-            formules.SetConversion(true, RecordGet<double>(e, CPiece::kTauxDevise));
-            formules.CalcExtensions();
           }
           if (!calculee) continue;
           const double commission = RecordGet<double>(representants.Record(), CRepresentant::kCommission);
@@ -305,6 +326,14 @@ int SPrintComRep::Play(SReport* handle) {
             }
             setCommission(gardee);
           }
+          // The records the section prints.
+          std::memcpy(articles.GetBuffer(), a, static_cast<size_t>(articles.GetSizeBuffer()));
+          if (fam)
+            std::memcpy(familles.GetBuffer(), fam, static_cast<size_t>(familles.GetSizeBuffer()));
+          else
+            familles.InitBuffer();
+          if (m_deviseLocale) formules.SetConversion(true, RecordGet<double>(e, CPiece::kTauxDevise));
+          formules.CalcExtensions();
           const bool parFamille = fr[CFormule::kPortee] == CFormule::porteeFamille;
           if (!report.StartAndPlay(parFamille ? sectionLigneFamille : sectionLigne)) arret = true;
           imprime = true;
