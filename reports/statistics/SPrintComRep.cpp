@@ -133,6 +133,8 @@ int SPrintComRep::Play(SReport* handle) {
   representants.SetFiltre(m_representantPage ? &m_options.representant : nullptr);
   if (m_representantPage) representants.SetCondition(GetCondition());
   CLignePrintCommissions lignes(this);
+  // The commissions print no line description.
+  lignes.SetLireDescriptions(false);
   CPiece pieces;
   EDataTable articles(CArticle::kTableId, nullptr), familles(dict::Famille::kTableId, nullptr);
   CFormule formules;
