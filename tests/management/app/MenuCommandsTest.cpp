@@ -251,8 +251,9 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 5);
+  ASSERT_EQ(texts(statistics).size(), 6);
   EXPECT_EQ(texts(statistics)[0], QStringLiteral("C&lients..."));
+  EXPECT_EQ(texts(statistics)[3], QStringLiteral("&Commissions Commerciaux..."));
   QMenu* portfolios = prints->actions()[12]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
