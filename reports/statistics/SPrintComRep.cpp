@@ -163,9 +163,6 @@ int SPrintComRep::Play(SReport* handle) {
   const int decimales = EAppServices::CurrentDecimals().amounts;
   const PeriodeCommission encaissement{EDate(m_options.encaissementDebut), EDate(m_options.encaissementFin)};
   const PeriodeCommission ventes{GetVentesDebut(), GetVentesFin()};
-  // The document-level formulas already applied: document (type, prefix,
-  // number), formula, currency.
-  std::set<std::tuple<std::string, int, std::string>> appliquees;
   std::vector<uint8_t> piece(static_cast<size_t>(pieces.GetSizeBuffer()), 0);
   ComRepRecords articlesLus, famillesLues;
   uint8_t identitePiece[CPiece::kTailleIdentite] = {};
@@ -206,6 +203,10 @@ int SPrintComRep::Play(SReport* handle) {
 
   for (long r = representants.GetFirst(); !arret && r >= 0; r = representants.GetNext()) {
     bool enteteAttendue = true, entete = false;
+    // The representative's document-level formulas already applied:
+    // document (type, prefix, number), formula, currency. Each
+    // representative has his own, a document shared by two paying each.
+    std::set<std::tuple<std::string, int, std::string>> appliquees;
     double totalRepresentant = 0;
     const uint8_t* rep = representants.Record();
     char code[CRepresentant::kCodeSize] = {};

@@ -114,18 +114,21 @@ class ComRep : public report_bench::DialogTest {
 // A ticket carried into an invoice counts through the invoice only; the
 // per-document formula applies once to a document of four lines; the
 // period's first and last days count, the day before does not; a
+// document shared by two representatives pays each his own; a
 // representative whose commissions are all zero, or who sold nothing,
 // prints nothing; a formula on the family plays its own section; and the
 // dossier is the same, record for record, after the print.
 TEST_F(ComRep, CommissionsOncePerDocumentAndTicketThroughItsInvoiceNothingWritten) {
-  for (const char* r : {"R1", "R2", "R3", "R4"}) Representative(r);
+  for (const char* r : {"R1", "R2", "R3", "R4", "R5"}) Representative(r);
   Formula("R1", CFormule::modePourcentageCA, 10);
   Formula("R1", CFormule::modeMontant, 5, true);
   Formula("R2", CFormule::modePourcentageCA, 0);
   Formula("R3", CFormule::modePourcentageCA, 10);
   Formula("R4", CFormule::modePourcentageCA, 1, false, CFormule::porteeFamille, "FAM");
+  Formula("R5", CFormule::modeMontant, 5, true);
   const auto invoice = Doc(TypePiece::kFacture, 1, EDate(2024, 1, 31), 400);
   for (int i = 0; i < 4; ++i) Line(invoice, "R1", "A2", 100);
+  Line(invoice, "R5", "A2", 100);  // the same document pays him too
   const auto before = Doc(TypePiece::kFacture, 2, EDate(2023, 12, 31), 70);
   Line(before, "R1", "A2", 70);
   const auto carried = Doc(TypePiece::kTicketCaisse, 3, EDate(2024, 1, 10), 30, {{"TypeTransfert", 23}});
@@ -136,12 +139,12 @@ TEST_F(ComRep, CommissionsOncePerDocumentAndTicketThroughItsInvoiceNothingWritte
   Line(ticket, "R4", "A1", 200);
   Line(ticket, "R4", "A2", 200);  // not of the family
   const auto stored = ComRepStoredTables();
-  ASSERT_EQ(stored.at(static_cast<int>(dict::Ligne::kTableId)).size(), 10u);
+  ASSERT_EQ(stored.at(static_cast<int>(dict::Ligne::kTableId)).size(), 11u);
   ASSERT_EQ(stored.at(static_cast<int>(dict::Piece::kTableId)).size(), 4u);
 
   report_bench::Run run(comrep::kReportName, kSections);
   EXPECT_NE(run.Play(NewProvider(), &SPrintComRep::Callback), 0);
-  ASSERT_EQ(run.Sections(), (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 1, 3, 0, 2, 3, 4})) << run.Text();
+  ASSERT_EQ(run.Sections(), (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 1, 3, 0, 2, 3, 0, 1, 3, 4})) << run.Text();
   EXPECT_EQ(run.Stream()[0]["Representant.Code"], "R1");
   EXPECT_EQ(run.Stream()[0]["Devises.Code"], m_company);
   const std::vector<double> r1 = {10, 5, 10, 10, 10, 5, 5};
@@ -151,14 +154,16 @@ TEST_F(ComRep, CommissionsOncePerDocumentAndTicketThroughItsInvoiceNothingWritte
   EXPECT_EQ(run.Stream()[9]["Representant.Code"], "R4");
   EXPECT_EQ(run.Stream()[10]["Famille.Code"], "FAM");
   EXPECT_EQ(run.Stream()[10].Number("Representant.Commission"), 2);
-  EXPECT_EQ(run.Stream()[12].Number("Representant.Commission"), 57);
+  EXPECT_EQ(run.Stream()[12]["Representant.Code"], "R5");
+  EXPECT_EQ(run.Stream()[13].Number("Representant.Commission"), 5);
+  EXPECT_EQ(run.Stream()[15].Number("Representant.Commission"), 62);
   EXPECT_TRUE(ComRepStoredTables() == stored);
 
   // The model that comes with the program prints the same.
   const QString text = report_bench::PlayProgramModel(NewProvider(), &SPrintComRep::Callback,
                                                       m_dir.filePath(QStringLiteral("commissions.pdf")));
   for (const QString& expected : {QStringLiteral("Commercial R1 R1"), QStringLiteral("Total R1 55,00"),
-                                  QStringLiteral("Total général"), QStringLiteral("57,00")})
+                                  QStringLiteral("Total général"), QStringLiteral("62,00")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("R2"))) << text.toStdString();
   EXPECT_TRUE(ComRepStoredTables() == stored);
@@ -218,6 +223,25 @@ TEST_F(ComRep, NoPeriodStartReadsEveryDateAndNothingToPayPrintsNothing) {
   report_bench::Run none(comrep::kReportName, kSections);
   EXPECT_EQ(none.Play(NewProvider(), &SPrintComRep::Callback), 0);
   EXPECT_TRUE(none.Sections().empty()) << none.Text();
+}
+
+// A section refused (the run cancelled) stops the walk: no total, no end,
+// no output.
+TEST_F(ComRep, ARefusedSectionStopsWithoutTotalOrOutput) {
+  Representative("R1");
+  Formula("R1", CFormule::modePourcentageCA, 10);
+  const auto invoice = Doc(TypePiece::kFacture, 1, EDate(2024, 1, 15), 300);
+  for (int i = 0; i < 3; ++i) Line(invoice, "R1", "A2", 100);
+  std::vector<report_bench::Section> sections = kSections;
+  sections[SPrintComRep::sectionLigne].stop = true;
+  auto* stopping = new report_bench::Stopping<SPrintComRep>(1);
+  stopping->SetModelFamily(comrep::kReportName);
+  stopping->m_options.ventesDebut = EDate(2024, 1, 1).GetSDate();
+  stopping->m_options.ventesFin = EDate(2024, 1, 31).GetSDate();
+  report_bench::Run run(comrep::kReportName, sections);
+  EXPECT_EQ(run.Play(stopping, &SPrintComRep::Callback), 0);
+  EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1})) << run.Text();
+  EXPECT_FALSE(run.Produced());
 }
 
 TEST_F(ComRep, DialogAppliesPeriodsOrderAndCurrencies) {
