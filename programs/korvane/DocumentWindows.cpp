@@ -615,6 +615,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatFamFrn: RunStatFamille(a.GetMainWnd(), command); break;
       case kCommandStatComparatives:
       case kCommandStatComparativesFourn: RunStatComparative(a.GetMainWnd(), command); break;
+      case kCommandComRep: RunComRep(a.GetMainWnd()); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintClients: PrintClients(nullptr, false, false, a.GetMainWnd()); break;

@@ -18,6 +18,8 @@
 #include "reports/statistics/SPrintStatComparative.h"
 #include "reports/statistics/SStatistiquesFam.h"
 #include "reports/statistics/SPrintStatFourn.h"
+#include "reports/statistics/CDlgPrintRepresentant.h"
+#include "reports/statistics/SPrintComRep.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
@@ -158,4 +160,15 @@ void RunStatComparative(QWidget* parent, int command) {
     return;
   }
   provider->RunReport(nullptr, &SPrintStatComparative::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+void RunComRep(QWidget* parent) {
+  if (!Allowed(kCommandComRep, parent)) return;
+  auto* provider = new SPrintComRep;
+  const Chaine title = FromQString(LoadText(SPrintComRep::kStringTitle));
+  provider->SetDocumentTitle(title);
+  provider->SetModelFamily(comrep::kReportName);
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CDlgPrintRepresentant>(provider, parent, title, index)) return;
+  provider->RunReport(index.get(), &SPrintComRep::Callback, title);
 }

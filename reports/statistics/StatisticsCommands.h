@@ -44,3 +44,7 @@ inline constexpr int kCommandStatFamCli = 20116;
 inline constexpr int kCommandStatFamFrn = 20117;
 inline constexpr int kCommandStatComparatives = 20038;
 inline constexpr int kCommandStatComparativesFourn = 20787;
+
+// "&Commissions Commerciaux..." (20069): the representatives' commissions.
+void RunComRep(QWidget* parent);
+inline constexpr int kCommandComRep = 20069;

@@ -96,6 +96,10 @@
 #include "reports/statistics/CDlgPrintStatClient.h"
 #include "reports/statistics/CDlgPrintStatCollection.h"
 #include "reports/statistics/SPrintStatCollection.h"
+#include "reports/statistics/CDlgPrintRepresentant.h"
+#include "reports/statistics/SPrintComRep.h"
+#include "reports/framework/COptionCommission.h"
+#include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/COptionStatPeriodes.h"
 #include "reports/statistics/SPrintStatClient.h"
 #include "tests/e2e/Driver.h"
@@ -1046,6 +1050,47 @@ TEST_F(ReportDialogsAtScreen, TillActivityDialogsAreSetByClicksAndKeys) {
     EXPECT_EQ(provider.m_options.drapeaux[SActiviteVendeur::kSemaine], 0);
     EXPECT_EQ(provider.m_options.drapeaux[SActiviteVendeur::kMois], page->GetMois()->isChecked() ? 1 : 0);
   }
+}
+
+}  // namespace report_dialogs_screen_test
+
+namespace report_dialogs_screen_test {
+
+// The commissions' dialog set by a person: the sales period typed, the
+// pages stepped through, the company currency unticked by a click.
+TEST_F(ReportDialogsAtScreen, CommissionsPeriodAndCurrencyAreSetByKeysAndClicks) {
+  ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Modeles"))));
+  ASSERT_TRUE(QFile::copy(report_bench::ProgramModel(QString::fromLatin1(comrep::kReportName)),
+                          m_dir.filePath(QStringLiteral("Modeles/commissions.xml"))));
+  m_library->Refresh();
+  SPrintComRep provider;
+  provider.SetModelFamily(comrep::kReportName);
+  CDlgPrintRepresentant dialog(&provider);
+  Open(dialog, QStringLiteral("Impression des Commissions par commercial"));
+  COptionCommission* page = dialog.GetGeneralPage();
+  const std::pair<CDateEdit*, const char*> typed[] = {{page->GetStartEdit(), "01022024"}, {page->GetEndEdit(), "15022024"}};
+  for (const auto& [edit, keys] : typed) {
+    ASSERT_TRUE(m_user->Focus(edit));
+    for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::DaySection; ++i)
+      e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(edit->currentSection(), QDateTimeEdit::DaySection);
+    e2e::TypeKeys(QString::fromLatin1(keys));
+  }
+  EXPECT_TRUE(e2e::WaitFor([&] { return page->GetEndEdit()->GetDate() == EDate(2024, 2, 15); }, 3000))
+      << page->GetEndEdit()->GetDate().DateToString().GetString();
+  auto* ascending = page->findChild<QCheckBox*>(QStringLiteral("ctl25168"));
+  ASSERT_TRUE(ascending);
+  ASSERT_TRUE(m_user->Focus(ascending));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetRepresentativePage()));
+  ASSERT_NO_FATAL_FAILURE(Page(dialog.GetCurrencyPage()));
+  QCheckBox* local = dialog.GetCurrencyPage()->GetLocalBox();
+  ASSERT_TRUE(local && local->isChecked());
+  Mark(local);
+  EXPECT_TRUE(e2e::WaitFor([&] { return !local->isChecked(); }, 3000));
+  PreviewByTheButton(dialog);
+  EXPECT_EQ(EDate(provider.m_options.ventesDebut), EDate(2024, 2, 1));
+  EXPECT_EQ(EDate(provider.m_options.ventesFin), EDate(2024, 2, 15));
+  EXPECT_FALSE(provider.m_deviseLocale);
 }
 
 }  // namespace report_dialogs_screen_test
