@@ -338,13 +338,16 @@ TEST_F(ListReportRuns, LocationsByCodeTakeTheRangeAndTheDescendingOrderPrintsThe
   for (const char* code : {"A", "B", "C", "D"}) d.Add("Localisation", {{"Code", code}, {"Libelle", code}});
   const ListReportDesc& locations = LocationsList();
   const EIxIndex byCode = d.Sort("Localisation", {"Code"});
+  // The run takes the provider: its range is read before.
   SPrintList* ranged = Provider(locations, "B", "C");
-  EXPECT_EQ(Codes(ranged, &byCode, "Localisation.Code"), (Strings{"B", "C"}));
+  Apply(*ranged, &byCode);
   EXPECT_EQ(ranged->m_bounded, 1);
+  EXPECT_EQ(Codes(ranged, &byCode, "Localisation.Code"), (Strings{"B", "C"}));
   // Only a lower bound: no range, the filter applies it.
   SPrintList* from = Provider(locations, "C");
-  EXPECT_EQ(Codes(from, &byCode, "Localisation.Code"), (Strings{"C", "D"}));
+  Apply(*from, &byCode);
   EXPECT_EQ(from->m_bounded, 0);
+  EXPECT_EQ(Codes(from, &byCode, "Localisation.Code"), (Strings{"C", "D"}));
   SPrintList* descending = Provider(locations);
   descending->m_ascending = 0;
   EXPECT_EQ(Codes(descending, &byCode, "Localisation.Code"), (Strings{"D", "C", "B", "A"}));
