@@ -32,6 +32,8 @@
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
+#include "tests/reports/ReportBench.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/management/editor/EditorFixture.h"
@@ -412,6 +414,114 @@ TEST_F(FacturationPeriodiqueTest, TheNewDateDialogStartsFromTheLastInvoice) {
   EXPECT_TRUE(dialogue.GetTexte()->text().contains(date)) << dialogue.GetTexte()->text().toStdString();
   EXPECT_EQ(dialogue.GetDateEdit()->GetDate(), EDate(2026, 2, 28));
   dialogue.hide();
+}
+
+
+// Every schedule record, the queue and the company record (its
+// counters), as bytes.
+std::vector<std::vector<uint8_t>> EtatFactures() {
+  std::vector<std::vector<uint8_t>> etat;
+  CFactPeriode echeancier;
+  CFPeriode file;
+  CSociete societe;
+  const std::pair<EDataTable*, int> tables[] = {
+      {&echeancier, F::kStoredSize}, {&file, Q::kSize}, {&societe, CSociete::kRecordSize}};
+  for (const auto& [t, taille] : tables)
+    for (long p = t->GetFirst(0); p >= 0; p = t->GetNext()) etat.emplace_back(R(*t), R(*t) + taille);
+  return etat;
+}
+
+// The forecast over a month: a weekly entry of C1 and a monthly one of C2,
+// both started 40 days ago. Each date of the period is printed under its
+// template's header, those before the period are not; each customer ends
+// with its footer and total; nothing stored changes; the printed text
+// shows the groups.
+TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAndTemplate) {
+  Client("C2");
+  ASSERT_GE(Modele("A1", 23, 1), 0);
+  ASSERT_GE(Modele("A", 123, 5), 0);
+  const EDate debut = Jour28(Aujourdhui() - 40);
+  ASSERT_GE(Entree("C2", debut, EDate(), debut.GetDay(), "A", 123), 0);
+  {
+    CFactPeriode table;
+    table.InitBuffer();
+    uint8_t* r = R(table);
+    r[F::kGenreTiers] = F::genreClient;
+    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, "C1");
+    r[F::kPeriodicite] = F::hebdomadaire;
+    RecordPut(r, F::kDateDebut, debut);
+    RecordPut(r, F::kDateFin, debut + 800);
+    for (int j = 0; j < 7; ++j) r[F::kJoursSemaine + j] = j == 1;  // Mondays
+    r[F::kTypePiece] = TypePiece::kDevis;
+    RecordPutText(r, F::kPrefixePiece, 4, "A1");
+    RecordPut<int32_t>(r, F::kNumeroPiece, 23);
+    table.CalculerProchaineDate(false);
+    ASSERT_GE(table.Insert(), 0);
+  }
+  const EDate premier = Aujourdhui(), dernier = Aujourdhui() + 30;
+  int lundis = 0;
+  for (EDate d = premier; !(dernier < d); d += 1) lundis += d.GetDayOfWeek() == 1;
+  const auto avant = EtatFactures();
+
+  auto prevision = [&] {
+    auto* p = new SPrintFactPeriodique;
+    p->m_debut = premier;
+    p->m_fin = dernier;
+    EXPECT_TRUE(p->CalculerPrevision());
+    return p;
+  };
+  report_bench::Run run(SPrintFactPeriodique::kFamille,
+                        {{0, {"FPeriode.CodeClient"}}, {2, {"FPeriode.PrefixePieceModele"}},
+                         {3, {"FPeriode.CodeClient", "FPeriode.DateFacture", "FPeriode.FoundTotalFactureMontant"}},
+                         {4, {"FPeriode.FoundTotalFactureMontant"}}, {5, {"FPeriode.CodeClient", "FPeriode.FoundTotalFactureMontant"}},
+                         {7, {"FPeriode.FoundTotalFactureMontant"}}});
+  ASSERT_EQ(run.Play(prevision(), FactPeriodiqueReportCallback), 0) << run.Text();
+  std::vector<int> attendu{0, 2};
+  attendu.insert(attendu.end(), lundis, 3);
+  attendu.insert(attendu.end(), {4, 5, 0, 2, 3, 4, 5});
+  EXPECT_EQ(run.Sections(), attendu) << run.Text();
+  const std::vector<report_bench::Played> lignes = run.Of(3);
+  ASSERT_EQ(lignes.size(), static_cast<size_t>(lundis + 1));
+  const double semaine = lignes[0].Number("FPeriode.FoundTotalFactureMontant");
+  EXPECT_GT(semaine, 0);
+  for (int i = 0; i < lundis; ++i)
+    EXPECT_EQ(lignes[i].Number("FPeriode.FoundTotalFactureMontant"), semaine) << "every week the first's amount";
+  EXPECT_GT(lignes[lundis].Number("FPeriode.FoundTotalFactureMontant"), semaine) << "the other template its own";
+  EXPECT_EQ(run.Of(5)[0].Number("FPeriode.FoundTotalFactureMontant"), semaine * lundis);
+  EXPECT_EQ(run.Of(4)[0].Number("FPeriode.FoundTotalFactureMontant"), semaine * lundis);
+
+  // By date: each date ends with its footer, the last one too.
+  {
+    SPrintFactPeriodique* p = prevision();
+    p->m_tri = SPrintFactPeriodique::triDate;
+    ASSERT_EQ(run.Play(p, FactPeriodiqueReportCallback), 0) << run.Text();
+    const std::vector<int> s = run.Sections();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.back(), 7) << run.Text();
+    EXPECT_EQ(run.Of(7).size(), static_cast<size_t>(lundis + 1 - (run.Of(3).size() - run.Of(7).size()))) << run.Text();
+    EXPECT_EQ(std::count(s.begin(), s.end(), 0), 0);
+  }
+  // One customer only.
+  {
+    SPrintFactPeriodique* p = prevision();
+    std::strcpy(p->m_criteres.codeDe, "C2");
+    std::strcpy(p->m_criteres.codeA, "C2");
+    p->m_filtreActif = true;
+    ASSERT_EQ(run.Play(p, FactPeriodiqueReportCallback), 0) << run.Text();
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 2, 3, 4, 5})) << run.Text();
+    EXPECT_EQ(run.Of(0)[0]["FPeriode.CodeClient"], "C2");
+  }
+  // The program's own model.
+  const QString pdf = run.Folder() + QStringLiteral("/prevision.pdf");
+  const QString texte = report_bench::PlayProgramModel(prevision(), FactPeriodiqueReportCallback, pdf);
+  EXPECT_TRUE(texte.contains(QStringLiteral("Aperçu des factures à générer"))) << texte.toStdString();
+  EXPECT_EQ(texte.count(QStringLiteral("Total modèle")), 2) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Total client C1"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Total client C2"))) << texte.toStdString();
+  EXPECT_EQ(texte.count(QStringLiteral("Modèle A1 23")), 1) << texte.toStdString();
+
+  EXPECT_EQ(EtatFactures(), avant) << "the forecast changes nothing stored";
+  EXPECT_TRUE(Factures().empty());
 }
 
 }  // namespace
