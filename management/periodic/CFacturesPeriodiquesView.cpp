@@ -26,6 +26,7 @@
 #include "dict/FactPeriode.h"
 #include "framework/qt/QtText.h"
 #include "management/periodic/CFrequenceDlg.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/grid/CClientListe.h"
 
@@ -183,7 +184,7 @@ void CFacturesPeriodiquesView::Construire() {
   const std::pair<int, const char*> boutons[] = {
       {ID_NOUVELLE_LIGNE, "Nouvelle ligne"},   {ID_ENREGISTRER_LIGNE, "Enregistrer la ligne"},
       {ID_SUPPRIMER_LIGNE, "Supprimer une ligne"}, {ID_RESTAURER_TOUT, "Restaurer tout"},
-      {ID_ENREGISTRER_TOUT, "Enregistrer tout"}};
+      {ID_ENREGISTRER_TOUT, "Enregistrer tout"}, {kCommandeFacturesAGenererFiche, "Liste des factures à générer"}};
   for (const auto& [id, texte] : boutons) {
     auto* b = new QPushButton(QFacturesPeriodiques(texte), this);
     NommerFacturesPeriodiques(b, id);
@@ -490,6 +491,11 @@ bool CFacturesPeriodiquesView::OnFrameCommand(int id) {
     case ID_SUPPRIMER_LIGNE: SupprimerLigne(); return true;
     case ID_RESTAURER_TOUT: RestaurerTout(); return true;
     case ID_ENREGISTRER_TOUT: Save(); return true;
+    // The forecast of the stored entries of this customer or family.
+    case kCommandeFacturesAGenererFiche:
+      PrintFacturesAGenerer(IsFamille() ? Chaine() : m_programmations->GetCode(),
+                            IsFamille() ? m_programmations->GetCode() : Chaine(), this);
+      return true;
     default: return false;
   }
 }

@@ -117,6 +117,7 @@
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CChangerDateFactPerDlg.h"
 #include "management/periodic/CMajFactPeriodique.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
 #include "ui/controls/GEditCombo.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
@@ -843,6 +844,17 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
     walker.Step(u"facturation périodique > alertes"_qs, [&frame] { CAlerteFacturationPeriodiqueDlg(&frame).exec(); });
     walker.Step(u"facturation périodique > imprimer les alertes"_qs, [&frame] { CChoixPrintAlerteDlg(&frame).exec(); });
+    // The forecast of the invoices to generate: its period page, and its
+    // customer page as it opens for one customer.
+    for (const bool unClient : {false, true})
+      walker.Step(unClient ? u"facturation périodique > factures à générer > client"_qs
+                           : u"facturation périodique > factures à générer"_qs,
+                  [&frame, unClient] {
+                    SPrintFactPeriodique provider;
+                    if (unClient) std::strcpy(provider.m_criteres.codeDe, "WALKFP");
+                    CPrintListeFactPeriodique dialog(&provider, unClient, &frame);
+                    dialog.exec();
+                  });
     // Each page of the bulk update, reached by its Next buttons.
     const struct {
       const char* page;

@@ -21,6 +21,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFactPeriode.h"
+#include "business/parties/CFamCli.h"
 #include "business/parties/CStatut.h"
 #include "business/company/CSociete.h"
 #include "dict/FPeriode.h"
@@ -33,6 +34,7 @@
 #include "management/periodic/CFrequenceDlg.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
 #include "management/periodic/CPrintListeFactPeriodique.h"
+#include "reports/framework/COptionPeriode.h"
 #include "tests/reports/ReportBench.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/Engine.h"
@@ -522,6 +524,63 @@ TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAnd
 
   EXPECT_EQ(EtatFactures(), avant) << "the forecast changes nothing stored";
   EXPECT_TRUE(Factures().empty());
+}
+
+
+// Opened for one customer, the customer page shows it in both combos and
+// the forecast holds its invoices only; for a family, the family combos
+// show it. A dialog closed without an output prints nothing and changes
+// nothing stored.
+TEST_F(FacturationPeriodiqueTest, ForecastDialogForOnePartyShowsItAndListsItsInvoicesOnly) {
+  Client("C2");
+  {
+    CFamCli familles;
+    familles.InitBuffer();
+    RecordPutText(R(familles), CFamCli::kCode, dict::FamCli::Code.width, "F1");
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  ASSERT_GE(Modele("A", 123, 5), 0);
+  const EDate debut = Jour28(Aujourdhui() - 40);
+  ASSERT_GE(Entree("C1", debut, EDate(), debut.GetDay(), "A", 123), 0);
+  ASSERT_GE(Entree("C2", debut, EDate(), debut.GetDay(), "A", 123), 0);
+  const auto avant = EtatFactures();
+  std::vector<std::string> clients;
+  bool vu = false;
+  const bool imprime = PrintFacturesAGenerer(Chaine("C2"), Chaine(), nullptr, [&](CPrintListeFactPeriodique& dialog) {
+    auto& p = *static_cast<SPrintFactPeriodique*>(dialog.GetProvider());
+    dialog.show();
+    QCoreApplication::processEvents();
+    // A period end past 2038 is kept as given.
+    dialog.GetPeriodPage()->GetStartEdit()->SetDate(Aujourdhui() - 60);
+    dialog.GetPeriodPage()->GetEndEdit()->SetDate(EDate(2040, 3, 15));
+    COptionClientFactPeriodique* page = dialog.GetCustomerPage();
+    EXPECT_EQ(page->GetBound(COptionClient::rangeCode, false), Chaine("C2"));
+    EXPECT_EQ(page->GetBound(COptionClient::rangeCode, true), Chaine("C2"));
+    EXPECT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(p.m_fin, EDate(2040, 3, 15));
+    for (long pos = p.m_liste.GetFirst(0); pos >= 0; pos = p.m_liste.GetNext())
+      clients.emplace_back(reinterpret_cast<const char*>(R(p.m_liste)));
+    vu = true;
+    return 0;
+  });
+  EXPECT_TRUE(vu);
+  EXPECT_FALSE(imprime);
+  EXPECT_FALSE(clients.empty());
+  EXPECT_EQ(std::count(clients.begin(), clients.end(), "C2"), static_cast<long>(clients.size()));
+  EXPECT_EQ(EtatFactures(), avant);
+
+  vu = false;
+  PrintFacturesAGenerer(Chaine(), Chaine("F1"), nullptr, [&](CPrintListeFactPeriodique& dialog) {
+    dialog.show();
+    QCoreApplication::processEvents();
+    COptionClientFactPeriodique* page = dialog.GetCustomerPage();
+    EXPECT_EQ(page->GetBound(COptionClient::rangeFamily, false), Chaine("F1"));
+    EXPECT_EQ(page->GetBound(COptionClient::rangeFamily, true), Chaine("F1"));
+    EXPECT_TRUE(page->GetBound(COptionClient::rangeCode, false).IsEmpty());
+    vu = true;
+    return 0;
+  });
+  EXPECT_TRUE(vu);
 }
 
 }  // namespace
