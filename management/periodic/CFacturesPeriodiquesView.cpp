@@ -178,13 +178,25 @@ void CFacturesPeriodiquesView::Construire() {
   la->addWidget(m_avantProchaine, 2, 0, 1, 3);
   la->addWidget(m_avantFin, 3, 0, 1, 3);
   droite->addWidget(alerte);
+  // The forecast of the party's stored entries.
+  {
+    auto* b = new QPushButton(QFacturesPeriodiques("Liste des factures à générer"), this);
+    NommerFacturesPeriodiques(b, kCommandeFacturesAGenererFiche);
+    b->setAutoDefault(false);
+    m_boutons.push_back(b);
+    connect(b, &QPushButton::clicked, this, [this] { OnFrameCommand(kCommandeFacturesAGenererFiche); });
+    auto* ligne = new QHBoxLayout;
+    ligne->addStretch(1);
+    ligne->addWidget(b);
+    droite->addLayout(ligne);
+  }
   form->addLayout(droite, 1, 1);
 
   auto* commandes = new QHBoxLayout;
   const std::pair<int, const char*> boutons[] = {
       {ID_NOUVELLE_LIGNE, "Nouvelle ligne"},   {ID_ENREGISTRER_LIGNE, "Enregistrer la ligne"},
       {ID_SUPPRIMER_LIGNE, "Supprimer une ligne"}, {ID_RESTAURER_TOUT, "Restaurer tout"},
-      {ID_ENREGISTRER_TOUT, "Enregistrer tout"}, {kCommandeFacturesAGenererFiche, "Liste des factures à générer"}};
+      {ID_ENREGISTRER_TOUT, "Enregistrer tout"}};
   for (const auto& [id, texte] : boutons) {
     auto* b = new QPushButton(QFacturesPeriodiques(texte), this);
     NommerFacturesPeriodiques(b, id);
