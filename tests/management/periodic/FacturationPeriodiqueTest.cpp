@@ -436,8 +436,9 @@ std::vector<std::vector<uint8_t>> EtatFactures() {
 // The forecast over a month: a weekly entry of C1 and a monthly one of C2,
 // both started 40 days ago. Each date of the period is printed under its
 // template's header, those before the period are not; each customer ends
-// with its footer and total; nothing stored changes; the printed text
-// shows the groups.
+// with its footer and total; by date the last date ends with its footer;
+// by family one family holds both; a cancelled run plays no footer after
+// the cancel; nothing stored changes; the printed text shows the groups.
 TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAndTemplate) {
   Client("C2");
   ASSERT_GE(Modele("A1", 23, 1), 0);
@@ -512,6 +513,34 @@ TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAnd
     ASSERT_EQ(run.Play(p, FactPeriodiqueReportCallback), 0) << run.Text();
     EXPECT_EQ(run.Sections(), (std::vector<int>{0, 2, 3, 4, 5})) << run.Text();
     EXPECT_EQ(run.Of(0)[0]["FPeriode.CodeClient"], "C2");
+  }
+  // By family: one family (none) around both customers, with its total.
+  {
+    SPrintFactPeriodique* p = prevision();
+    p->m_tri = SPrintFactPeriodique::triFamille;
+    report_bench::Run familles(SPrintFactPeriodique::kFamille,
+                               {{1, {"FPeriode.CodeClient"}}, {3, {"FPeriode.CodeClient"}}, {4, {"FPeriode.FoundTotalFactureMontant"}},
+                                {6, {"FPeriode.FoundTotalFactureMontant"}}});
+    ASSERT_EQ(familles.Play(p, FactPeriodiqueReportCallback), 0) << familles.Text();
+    const std::vector<int> s = familles.Sections();
+    EXPECT_EQ(std::count(s.begin(), s.end(), 1), 1) << familles.Text();
+    EXPECT_EQ(s.back(), 6) << familles.Text();
+    ASSERT_EQ(familles.Of(6).size(), 1u);
+    EXPECT_EQ(familles.Of(6)[0].Number("FPeriode.FoundTotalFactureMontant"),
+              semaine * lundis + lignes[lundis].Number("FPeriode.FoundTotalFactureMontant"));
+  }
+  // A run cancelled at the second detail line stops there: no footer after.
+  {
+    auto* p = new report_bench::Stopping<SPrintFactPeriodique>(2);
+    p->m_debut = premier;
+    p->m_fin = dernier;
+    ASSERT_TRUE(p->CalculerPrevision());
+    report_bench::Run arret(SPrintFactPeriodique::kFamille,
+                            {{0, {"FPeriode.CodeClient"}}, {3, {"FPeriode.CodeClient"}, true}, {4, {"FPeriode.CodeClient"}},
+                             {5, {"FPeriode.CodeClient"}}});
+    EXPECT_NE(arret.Play(p, FactPeriodiqueReportCallback), 0);
+    EXPECT_TRUE(arret.Of(5).empty()) << arret.Text();
+    EXPECT_TRUE(arret.Of(4).empty()) << arret.Text();
   }
   // The program's own model.
   const QString pdf = run.Folder() + QStringLiteral("/prevision.pdf");
