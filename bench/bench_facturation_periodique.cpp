@@ -10,8 +10,13 @@
 // customer and inserting the same header, line and due-date records and
 // deleting the queue line, one transaction per invoice. Alternated
 // blocks; prints each side's time and the ratio with its spread, for two
-// sizes. Both databases are in WAL mode with synchronous=FULL. Arguments: the rounds (3), the entries of the larger preparation
-// (5000), the invoices of the larger generation (2000).
+// sizes. Both databases are in WAL mode with synchronous=FULL. Then the
+// forecast of the invoices to generate over that year (the preparation
+// into a temporary list with the schedules kept, the simulated pricing,
+// the list read back in the period) beside the same dates computed by the
+// date rule alone over the entries and their customers read with plain
+// SQLite. Arguments: the rounds (3), the entries of the larger preparation
+// and forecast (5000), the invoices of the larger generation (2000).
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -39,6 +44,7 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "management/periodic/CFacturationPeriodique.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
 
 namespace {
 
@@ -323,6 +329,62 @@ bool MesurerGeneration(int factures, int rounds) {
   return made == static_cast<long>(file.size());
 }
 
+// The plain forecast: every entry and its customer read, its monthly
+// dates up to the limit computed by the date rule; the dates within the
+// period counted.
+long PrevisionSimple(sqlite3* db, const EDate& debut, const EDate& fin) {
+  sqlite3_stmt* entrees = PlainPrepare(db, "SELECT rec FROM sched ORDER BY pos");
+  sqlite3_stmt* client = PlainPrepare(db, "SELECT rec FROM cust WHERE k0 = ?1");
+  std::vector<uint8_t> e(dict::FactPeriode::kSize), c(dict::Client::kSize);
+  long dates = 0;
+  while (sqlite3_step(entrees) == SQLITE_ROW) {
+    std::memcpy(e.data(), sqlite3_column_blob(entrees, 0), e.size());
+    sqlite3_bind_blob(client, 1, e.data() + F::kCodeTiers, CClient::kCodeSize, SQLITE_STATIC);
+    const bool trouve = sqlite3_step(client) == SQLITE_ROW;
+    if (trouve) std::memcpy(c.data(), sqlite3_column_blob(client, 0), c.size());
+    sqlite3_reset(client);
+    if (!trouve) continue;
+    EDate d = RecordGet<EDate>(e.data(), F::kDateDerniere);
+    for (;;) {
+      d.SetNbMonths(1);
+      if (d > fin) break;
+      if (!(d < debut)) ++dates;
+    }
+  }
+  sqlite3_finalize(entrees);
+  sqlite3_finalize(client);
+  return dates;
+}
+
+bool MesurerPrevision(int entrees, int rounds) {
+  bench::CompanyDossier dossier("/tmp/bench-factprev-XXXXXX");
+  PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
+  if (!Remplir(entrees)) return false;
+  PlainPeriodique plain(dossier.folder + "/plain.db", entrees);
+  sqlite3* db = nullptr;
+  sqlite3_open((dossier.folder + "/plain.db").c_str(), &db);
+  // The period: the last six months of the year due.
+  const EDate debut(2024, 1, 1);
+  long dates = 0, plainDates = 0;
+  const Alternated a = Alternate(
+      rounds, 1,
+      [&] {
+        SPrintFactPeriodique p;
+        p.m_debut = debut;
+        p.m_fin = kLimite;
+        p.CalculerPrevision();
+        dates = 0;
+        for (long pos = p.m_liste.GetFirst(0); pos >= 0; pos = p.m_liste.GetNext()) ++dates;
+      },
+      [&] { plainDates = PrevisionSimple(db, debut, kLimite); });
+  sqlite3_close(db);
+  std::printf("%d entries: %ld dates forecast, plain %ld\n", entrees, dates, plainDates);
+  std::printf("forecast %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
+              a.ratio, a.low, a.high, rounds);
+  PartyEffects::SetMajCumulsClient({});
+  return dates == plainDates && dates == 6L * entrees;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -333,5 +395,6 @@ int main(int argc, char** argv) {
   const int factures = argc > 3 ? std::atoi(argv[3]) : 2000;
   bool ok = MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds);
   ok = ok && MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds);
+  ok = ok && MesurerPrevision(entrees / 2, rounds) && MesurerPrevision(entrees, rounds);
   return ok ? 0 : 1;
 }

@@ -48,6 +48,9 @@ struct CAppCommandTargets {
   std::function<void(CTralonApp& app, bool idle)> periodicAlerts;
   // The bulk update of periodic invoicing (command 20577).
   std::function<void(CTralonApp& app)> periodicUpdate;
+  // The forecast print of the invoices to generate (command 20586), of
+  // every customer, of one customer or of one customer family.
+  std::function<void(CTralonApp& app, const Chaine& client, const Chaine& famille)> periodicForecast;
   // The generation of gift vouchers (command 20251).
   std::function<void(CTralonApp& app)> vouchers;
   // The exchange-of-goods declaration window (one per process).

@@ -120,7 +120,7 @@ const std::vector<MenuDef>& Menus() {
        false},
       {kMenuSales, {6214, 6215, 6216, 6217, 0, 5541, 0, 6181, 6167, 20392, 0, 5740, 5748, 20495, 20252, 0, 6326, 0, 20251}, false,
        {{kMenuGroupingSales, {6320, 20133, 20132}}, {kMenuReminders, {6321, 20576, 0, 6265, 20602}},
-        {kMenuPeriodicInvoicing, {6267, CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, 0, 20494, 20577}},
+        {kMenuPeriodicInvoicing, {6267, CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, 0, 20494, 20577, 0, 20586}},
         {kMenuReceptionPieces, {CTralonApp::ID_IMPORT_PIECES_MAILS, CTralonApp::ID_IMPORT_PIECES_XML}}}},
       {kMenuPurchases, {6233, 6234, 6236, 0, 6228, 0, 6269, 6308, 20393, 0, 6264, 6300, 0, 20145, 0, 6245}, false,
        {{kMenuGroupingPurchases, {20135, 20134}}}},

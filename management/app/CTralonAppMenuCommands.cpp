@@ -74,7 +74,7 @@ enum {
 enum class Kind { salesList, purchaseList, stockList, newSales, newPurchase, askPurchase, askSales, stockEditor,
                   lineSearch, payments, eventLog, dashboard, dashboardReport, setupPrinters, about, launchRegister,
                   journal, discountsJournal, deliveries, grouping, groupingChoice, receptions, stockMovements,
-                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, tradeDeclaration,
+                  stockState, salesScreen, report, periodicInvoicing, periodicAlerts, periodicUpdate, periodicForecast, tradeDeclaration,
                   reorder, assembly, bankRemittance, inventory, vouchers, articleSleep, disbursements, familyVat, paymentGeneration, htmlDashboard };
 
 struct MenuCommand {
@@ -112,6 +112,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {5748, Kind::bankRemittance, 0},
     {6267, Kind::periodicInvoicing, 0},                               {CTralonApp::ID_RECALCUL_FACT_PERIODIQUES, Kind::periodicInvoicing, 1},
     {20494, Kind::periodicAlerts, 0},                                 {20577, Kind::periodicUpdate, 0},
+    {20586, Kind::periodicForecast, 0},
     {20251, Kind::vouchers, 0},
     {kStockMovements, Kind::stockMovements, 0},                       {kStockState, Kind::stockState, 0},
     {20271, Kind::salesScreen, 0},                                    {20272, Kind::salesScreen, 1},
@@ -243,6 +244,7 @@ bool CTralonApp::HasMenuCommand(int id) const {
     // The bulk update takes the right of its command: without it the
     // command is disabled.
     case Kind::periodicUpdate: return targets.periodicUpdate && EWistral::HasRight(20577);
+    case Kind::periodicForecast: return !m_frontOffice && targets.periodicForecast;
     // So do the gift vouchers.
     case Kind::vouchers: return targets.vouchers && EWistral::HasRight(20251);
     case Kind::tradeDeclaration: return !m_frontOffice && targets.tradeDeclaration;
@@ -352,6 +354,9 @@ bool CTralonApp::RunMenuCommand(int id) {
       break;
     case Kind::periodicUpdate:
       if (IsDossierOpen()) targets.periodicUpdate(*this);
+      break;
+    case Kind::periodicForecast:
+      if (IsDossierOpen()) targets.periodicForecast(*this, Chaine(), Chaine());
       break;
     case Kind::vouchers:
       if (IsDossierOpen()) targets.vouchers(*this);

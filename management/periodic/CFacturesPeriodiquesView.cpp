@@ -26,6 +26,7 @@
 #include "dict/FactPeriode.h"
 #include "framework/qt/QtText.h"
 #include "management/periodic/CFrequenceDlg.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/grid/CClientListe.h"
 
@@ -177,6 +178,18 @@ void CFacturesPeriodiquesView::Construire() {
   la->addWidget(m_avantProchaine, 2, 0, 1, 3);
   la->addWidget(m_avantFin, 3, 0, 1, 3);
   droite->addWidget(alerte);
+  // The forecast of the party's stored entries.
+  {
+    auto* b = new QPushButton(QFacturesPeriodiques("Liste des factures à générer"), this);
+    NommerFacturesPeriodiques(b, kCommandeFacturesAGenererFiche);
+    b->setAutoDefault(false);
+    m_boutons.push_back(b);
+    connect(b, &QPushButton::clicked, this, [this] { OnFrameCommand(kCommandeFacturesAGenererFiche); });
+    auto* ligne = new QHBoxLayout;
+    ligne->addStretch(1);
+    ligne->addWidget(b);
+    droite->addLayout(ligne);
+  }
   form->addLayout(droite, 1, 1);
 
   auto* commandes = new QHBoxLayout;
@@ -490,6 +503,11 @@ bool CFacturesPeriodiquesView::OnFrameCommand(int id) {
     case ID_SUPPRIMER_LIGNE: SupprimerLigne(); return true;
     case ID_RESTAURER_TOUT: RestaurerTout(); return true;
     case ID_ENREGISTRER_TOUT: Save(); return true;
+    // The forecast of the stored entries of this customer or family.
+    case kCommandeFacturesAGenererFiche:
+      PrintFacturesAGenerer(IsFamille() ? Chaine() : m_programmations->GetCode(),
+                            IsFamille() ? m_programmations->GetCode() : Chaine(), this);
+      return true;
     default: return false;
   }
 }

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
 
+#include "business/parties/CClient.h"
+#include "dict/FamCli.h"
 #include "exchange/GZephalManager.h"
 #include "exchange/ui/CEnvoiZephalDlg.h"
 #include "management/app/CAppCommandTargets.h"
@@ -30,6 +33,7 @@
 #include "management/editor/CLivraisonGlobaleDlg.h"
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CMajFactPeriodique.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
 #include "management/vouchers/CWizBonAchatsSheet.h"
 #include "business/parties/CBonAchats.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -388,6 +392,10 @@ void InstallDocumentWindows(CTralonApp& app) {
     HandOver(a);
     CMajFactPeriodique::Commande(a.GetMainWnd());
   };
+  targets.periodicForecast = [](CTralonApp& a, const Chaine& client, const Chaine& famille) {
+    HandOver(a);
+    PrintFacturesAGenerer(client, famille, a.GetMainWnd());
+  };
   targets.vouchers = [](CTralonApp& a) {
     HandOver(a);
     CGenerationBonsAchat generation;
@@ -540,6 +548,15 @@ void InstallDocumentWindows(CTralonApp& app) {
     std::memcpy(action + CHistAction::kLibelle, deal.GetAction() + CHistAction::kLibelle, CHistAction::kLibelleSize);
     return true;
   };
+  // The forecast of the highlighted customer or customer family.
+  CBrowseViewTralon::SetFacturesAGenerer([](uint32_t table, const std::vector<uint8_t>& current) {
+    const bool famille = table == dict::FamCli::kTableId;
+    const int largeur = famille ? dict::FamCli::Code.width : CClient::kCodeSize;
+    const auto* texte = reinterpret_cast<const char*>(current.data() + (famille ? dict::FamCli::Code.offset : CClient::kCode));
+    const Chaine code(std::string(texte, strnlen(texte, std::min<size_t>(largeur, current.size()))).c_str());
+    if (code.IsEmpty()) return;
+    PrintFacturesAGenerer(famille ? Chaine() : code, famille ? code : Chaine(), QApplication::activeWindow());
+  });
   CBrowseViewTralon::SetHtmlPage([](uint32_t table, const std::vector<uint8_t>& current,
                                     const std::vector<int32_t>& positions) {
     const uint8_t* record = current.empty() ? nullptr : current.data();

@@ -132,6 +132,10 @@
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
 #include "management/periodic/CChangerDateFactPerDlg.h"
 #include "management/periodic/CMajFactPeriodique.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
+#include "management/periodic/PeriodiqueTextes.h"
+#include "ui/controls/CDateEdit.h"
+#include "reports/framework/COptionPeriode.h"
 #include "ui/controls/GEditCombo.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
@@ -943,6 +947,17 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"facturation périodique > nouvelle date"_qs, [&frame] { CChangerDateFactPerDlg(&frame).exec(); });
     walker.Step(u"facturation périodique > alertes"_qs, [&frame] { CAlerteFacturationPeriodiqueDlg(&frame).exec(); });
     walker.Step(u"facturation périodique > imprimer les alertes"_qs, [&frame] { CChoixPrintAlerteDlg(&frame).exec(); });
+    // The forecast of the invoices to generate: its period page, and its
+    // customer page as it opens for one customer.
+    for (const bool unClient : {false, true})
+      walker.Step(unClient ? u"facturation périodique > factures à générer > client"_qs
+                           : u"facturation périodique > factures à générer"_qs,
+                  [&frame, unClient] {
+                    SPrintFactPeriodique provider;
+                    if (unClient) std::strcpy(provider.m_criteres.codeDe, "WALKFP");
+                    CPrintListeFactPeriodique dialog(&provider, unClient, &frame);
+                    dialog.exec();
+                  });
     // Each page of the bulk update, reached by its Next buttons.
     const struct {
       const char* page;
@@ -1317,6 +1332,90 @@ TEST(WindowWalk, APeriodicInvoiceIsMadeByClicksAndKeys) {
     const uint8_t type = TypePiece::kFacture;
     factures.SetKeyRange(0, &type, 1, &type, 1);
     EXPECT_GE(factures.GetFirst(0), 0);
+    CFPeriode file;
+    EXPECT_LT(file.GetFirst(0), 0);
+  });
+}
+
+// The forecast of the invoices to generate as a person asks it: the menu
+// command, the period's end moved on by keys, the order by date chosen,
+// the PDF chosen in the output menu; the PDF lists each date of the
+// weekly entry with its footer, and nothing stored moved.
+TEST(WindowWalk, TheForecastOfTheInvoicesToGenerateIsPrintedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/prevision-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PREV1");
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Hebdo");
+    ASSERT_GE(clients.Insert(), 0);
+    CPiece modele;
+    modele.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modele.GetBuffer());
+    m[CPiece::kTypePiece] = TypePiece::kDevis;
+    std::memcpy(m + CPiece::kPrefixePiece, "PV", 2);
+    RecordPut<int32_t>(m, CPiece::kNumeroPiece, 7);
+    RecordPutText(m, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, "PREV1");
+    ASSERT_GE(modele.Insert(), 0);
+    EDate debut;
+    debut.Today();
+    CFactPeriode entrees;
+    entrees.InitBuffer();
+    auto* e = static_cast<uint8_t*>(entrees.GetBuffer());
+    RecordPutText(e, CFactPeriode::kCodeTiers, CFactPeriode::kCodeTiersSize, "PREV1");
+    e[CFactPeriode::kPeriodicite] = CFactPeriode::hebdomadaire;
+    for (int j = 0; j < 7; ++j) e[CFactPeriode::kJoursSemaine + j] = j == 3;  // Wednesdays
+    RecordPut(e, CFactPeriode::kDateDebut, debut);
+    RecordPut(e, CFactPeriode::kDateFin, debut + 400);
+    e[CFactPeriode::kTypePiece] = TypePiece::kDevis;
+    std::memcpy(e + CFactPeriode::kPrefixePiece, "PV", 2);
+    RecordPut<int32_t>(e, CFactPeriode::kNumeroPiece, 7);
+    entrees.CalculerProchaineDate(false);
+    const long position = entrees.Insert();
+    ASSERT_GE(position, 0);
+    ASSERT_GE(entrees.RePos(position), 0);
+    const std::vector<uint8_t> avant(e, e + CFactPeriode::kStoredSize);
+    EDate dernier;
+
+    const QString pdf = ToQString(GetTempPdfPath(TextePeriodique(SPrintFactPeriodique::kStringTitre)));
+    QFile::remove(pdf);
+    user.Modal([&] { user.Command(kCommandeFacturesAGenerer); },
+               [&](QWidget* dialog) {
+                 auto* prevision = dynamic_cast<CPrintListeFactPeriodique*>(dialog);
+                 ASSERT_TRUE(prevision);
+                 CDateEdit* fin = prevision->GetPeriodPage()->GetEndEdit();
+                 ASSERT_TRUE(fin->isVisible());
+                 // The end one month on: its month section up by one.
+                 ASSERT_TRUE(user.Focus(fin));
+                 if (fin->currentSection() == QDateTimeEdit::YearSection) e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+                 if (fin->currentSection() == QDateTimeEdit::DaySection) e2e::PressKey(Qt::Key_Tab);
+                 ASSERT_TRUE(e2e::WaitFor([&] { return fin->currentSection() == QDateTimeEdit::MonthSection; }, 1000));
+                 e2e::PressKey(Qt::Key_Up);
+                 ASSERT_TRUE(e2e::WaitFor([&] { return debut < fin->GetDate(); }, 1000));
+                 dernier = fin->GetDate();
+                 // By invoice date.
+                 user.Choose(prevision->GetPeriodPage()->GetSortCombo(), u"Date facture"_qs);
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(prevision->GetPreviewButton()); },
+                                            LoadText(ID_REPORT_PDF)));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFileInfo(pdf).size() > 0; }, 10000));
+    int mercredis = 0;
+    for (EDate d = debut; !(dernier < d); d += 1) mercredis += d.GetDayOfWeek() == 3;
+    ASSERT_GE(mercredis, 4);
+    const QString texte = PdfText(pdf);
+    // A template header and a date footer per date, the last one too.
+    EXPECT_EQ(texte.count(u"Modèle PV 7"_qs), mercredis) << texte.toStdString();
+    EXPECT_EQ(texte.count(u"PREV1 Hebdo"_qs), mercredis) << texte.toStdString();
+    EXPECT_EQ(texte.count(u"Total du "_qs), mercredis) << texte.toStdString();
+    EXPECT_TRUE(texte.trimmed().endsWith(u"0,00"_qs)) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(u"Total client"_qs)) << texte.toStdString();
+    CFactPeriode relue;
+    ASSERT_GE(relue.RePos(position), 0);
+    const auto* r = static_cast<const uint8_t*>(relue.GetBuffer());
+    EXPECT_EQ(std::vector<uint8_t>(r, r + CFactPeriode::kStoredSize), avant);
     CFPeriode file;
     EXPECT_LT(file.GetFirst(0), 0);
   });

@@ -226,6 +226,14 @@ static HtmlPageRun& BrowseHtmlPage() {
 
 void CBrowseViewTralon::SetHtmlPage(HtmlPageRun run) { BrowseHtmlPage() = std::move(run); }
 
+using FacturesAGenererRun = std::function<void(uint32_t, const std::vector<uint8_t>&)>;
+static FacturesAGenererRun& BrowseFacturesAGenerer() {
+  static FacturesAGenererRun run;
+  return run;
+}
+
+void CBrowseViewTralon::SetFacturesAGenerer(FacturesAGenererRun run) { BrowseFacturesAGenerer() = std::move(run); }
+
 using AssemblageRun = std::function<void(const std::vector<int32_t>&, QWidget*)>;
 static AssemblageRun& BrowseAssemblage() {
   static AssemblageRun run;
@@ -503,6 +511,10 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdLettres: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
     case cmdEtiquettes: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
     case cmdPageHtml: return rows > 0 && (t == kClients || t == kArticles) && static_cast<bool>(BrowseHtmlPage());
+    case cmdFacturesAGenererClient:
+    case cmdFacturesAGenererFamille:
+      return (command == cmdFacturesAGenererClient ? t == kClients : t == kFamCli) && GetTable() &&
+             GetTable()->GetCurrent() >= 0 && GetTable()->GetRubric() && static_cast<bool>(BrowseFacturesAGenerer());
     case cmdAssemblage: {
       if (rows == 0 || t != kArticles || !BrowseAssemblage()) return false;
       CArticle articles;
@@ -649,6 +661,15 @@ void CBrowseViewTralon::OnGridCommand(int command) {
         std::vector<int32_t> positions;
         for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));
         BrowseAssemblage()(positions, this);
+      }
+      return;
+    case cmdFacturesAGenererClient:
+    case cmdFacturesAGenererFamille:
+      if (IsCommandEnabled(command)) {
+        const GDataTable* table = GetTable();
+        const auto* bytes = static_cast<const uint8_t*>(table->GetBuffer());
+        BrowseFacturesAGenerer()(static_cast<uint32_t>(m_tableId),
+                                 std::vector<uint8_t>(bytes, bytes + table->GetRubric()->GetRecordSize()));
       }
       return;
     case cmdPageHtml:

@@ -51,6 +51,7 @@ class CBrowseViewTralon : public CBrowseView {
     cmdSaisieReglements = 6268,
     // The payments and the payment schedule of the selected parties.
     cmdImprimerReglements = 20089, cmdImprimerEcheancier = 20090, cmdLettres = 6177, cmdPageHtml = 20040,
+    cmdFacturesAGenererClient = 20600, cmdFacturesAGenererFamille = 20601,
     // The labels of the selected suppliers.
     cmdEtiquettes = 6310,
     // The assembly or dismantling of the selected articles.
@@ -133,6 +134,10 @@ class CBrowseViewTralon : public CBrowseView {
   // stays disabled.
   static void SetHtmlPage(
       std::function<void(uint32_t table, const std::vector<uint8_t>& current, const std::vector<int32_t>& positions)> run);
+  // The forecast of the invoices to generate of the highlighted customer
+  // (20600) or customer family (20601): its table and its record. Without
+  // one the commands stay disabled.
+  static void SetFacturesAGenerer(std::function<void(uint32_t table, const std::vector<uint8_t>& current)> run);
 
   // The assembly of the articles at the selected positions (command 6168,
   // enabled while the first of them is a composed article managed in

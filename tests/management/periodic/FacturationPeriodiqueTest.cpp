@@ -21,6 +21,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFactPeriode.h"
+#include "business/parties/CFamCli.h"
 #include "business/parties/CStatut.h"
 #include "business/company/CSociete.h"
 #include "dict/FPeriode.h"
@@ -32,6 +33,9 @@
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CFrequenceDlg.h"
 #include "management/periodic/CommandeFacturationPeriodique.h"
+#include "management/periodic/CPrintListeFactPeriodique.h"
+#include "reports/framework/COptionPeriode.h"
+#include "tests/reports/ReportBench.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/management/editor/EditorFixture.h"
@@ -412,6 +416,200 @@ TEST_F(FacturationPeriodiqueTest, TheNewDateDialogStartsFromTheLastInvoice) {
   EXPECT_TRUE(dialogue.GetTexte()->text().contains(date)) << dialogue.GetTexte()->text().toStdString();
   EXPECT_EQ(dialogue.GetDateEdit()->GetDate(), EDate(2026, 2, 28));
   dialogue.hide();
+}
+
+
+// Every schedule record, the queue and the company record (its
+// counters), as bytes.
+std::vector<std::vector<uint8_t>> EtatFactures() {
+  std::vector<std::vector<uint8_t>> etat;
+  CFactPeriode echeancier;
+  CFPeriode file;
+  CSociete societe;
+  const std::pair<EDataTable*, int> tables[] = {
+      {&echeancier, F::kStoredSize}, {&file, Q::kSize}, {&societe, CSociete::kRecordSize}};
+  for (const auto& [t, taille] : tables)
+    for (long p = t->GetFirst(0); p >= 0; p = t->GetNext()) etat.emplace_back(R(*t), R(*t) + taille);
+  return etat;
+}
+
+// The forecast over a month: a weekly entry of C1 and a monthly one of C2,
+// both started 40 days ago. Each date of the period is printed under its
+// template's header, those before the period are not; each customer ends
+// with its footer and total; by date the last date ends with its footer;
+// by family one family holds both; a cancelled run plays no footer after
+// the cancel; nothing stored changes; the printed text shows the groups.
+TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAndTemplate) {
+  Client("C2");
+  ASSERT_GE(Modele("A1", 23, 1), 0);
+  ASSERT_GE(Modele("A", 123, 5), 0);
+  const EDate debut = Jour28(Aujourdhui() - 40);
+  ASSERT_GE(Entree("C2", debut, EDate(), debut.GetDay(), "A", 123), 0);
+  {
+    CFactPeriode table;
+    table.InitBuffer();
+    uint8_t* r = R(table);
+    r[F::kGenreTiers] = F::genreClient;
+    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, "C1");
+    r[F::kPeriodicite] = F::hebdomadaire;
+    RecordPut(r, F::kDateDebut, debut);
+    RecordPut(r, F::kDateFin, debut + 800);
+    for (int j = 0; j < 7; ++j) r[F::kJoursSemaine + j] = j == 1;  // Mondays
+    r[F::kTypePiece] = TypePiece::kDevis;
+    RecordPutText(r, F::kPrefixePiece, 4, "A1");
+    RecordPut<int32_t>(r, F::kNumeroPiece, 23);
+    table.CalculerProchaineDate(false);
+    ASSERT_GE(table.Insert(), 0);
+  }
+  const EDate premier = Aujourdhui(), dernier = Aujourdhui() + 30;
+  int lundis = 0;
+  for (EDate d = premier; !(dernier < d); d += 1) lundis += d.GetDayOfWeek() == 1;
+  const auto avant = EtatFactures();
+
+  auto prevision = [&] {
+    auto* p = new SPrintFactPeriodique;
+    p->m_debut = premier;
+    p->m_fin = dernier;
+    EXPECT_TRUE(p->CalculerPrevision());
+    return p;
+  };
+  report_bench::Run run(SPrintFactPeriodique::kFamille,
+                        {{0, {"FPeriode.CodeClient"}}, {2, {"FPeriode.PrefixePieceModele"}},
+                         {3, {"FPeriode.CodeClient", "FPeriode.DateFacture", "FPeriode.FoundTotalFactureMontant"}},
+                         {4, {"FPeriode.FoundTotalFactureMontant"}}, {5, {"FPeriode.CodeClient", "FPeriode.FoundTotalFactureMontant"}},
+                         {7, {"FPeriode.FoundTotalFactureMontant"}}});
+  ASSERT_EQ(run.Play(prevision(), FactPeriodiqueReportCallback), 0) << run.Text();
+  std::vector<int> attendu{0, 2};
+  attendu.insert(attendu.end(), lundis, 3);
+  attendu.insert(attendu.end(), {4, 5, 0, 2, 3, 4, 5});
+  EXPECT_EQ(run.Sections(), attendu) << run.Text();
+  const std::vector<report_bench::Played> lignes = run.Of(3);
+  ASSERT_EQ(lignes.size(), static_cast<size_t>(lundis + 1));
+  const double semaine = lignes[0].Number("FPeriode.FoundTotalFactureMontant");
+  EXPECT_GT(semaine, 0);
+  for (int i = 0; i < lundis; ++i)
+    EXPECT_EQ(lignes[i].Number("FPeriode.FoundTotalFactureMontant"), semaine) << "every week the first's amount";
+  EXPECT_GT(lignes[lundis].Number("FPeriode.FoundTotalFactureMontant"), semaine) << "the other template its own";
+  EXPECT_EQ(run.Of(5)[0].Number("FPeriode.FoundTotalFactureMontant"), semaine * lundis);
+  EXPECT_EQ(run.Of(4)[0].Number("FPeriode.FoundTotalFactureMontant"), semaine * lundis);
+
+  // By date: each date ends with its footer, the last one too.
+  {
+    SPrintFactPeriodique* p = prevision();
+    p->m_tri = SPrintFactPeriodique::triDate;
+    ASSERT_EQ(run.Play(p, FactPeriodiqueReportCallback), 0) << run.Text();
+    const std::vector<int> s = run.Sections();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s.back(), 7) << run.Text();
+    EXPECT_EQ(run.Of(7).size(), static_cast<size_t>(lundis + 1 - (run.Of(3).size() - run.Of(7).size()))) << run.Text();
+    EXPECT_EQ(std::count(s.begin(), s.end(), 0), 0);
+  }
+  // One customer only.
+  {
+    SPrintFactPeriodique* p = prevision();
+    std::strcpy(p->m_criteres.codeDe, "C2");
+    std::strcpy(p->m_criteres.codeA, "C2");
+    p->m_filtreActif = true;
+    ASSERT_EQ(run.Play(p, FactPeriodiqueReportCallback), 0) << run.Text();
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 2, 3, 4, 5})) << run.Text();
+    EXPECT_EQ(run.Of(0)[0]["FPeriode.CodeClient"], "C2");
+  }
+  // By family: one family (none) around both customers, with its total.
+  {
+    SPrintFactPeriodique* p = prevision();
+    p->m_tri = SPrintFactPeriodique::triFamille;
+    report_bench::Run familles(SPrintFactPeriodique::kFamille,
+                               {{1, {"FPeriode.CodeClient"}}, {3, {"FPeriode.CodeClient"}}, {4, {"FPeriode.FoundTotalFactureMontant"}},
+                                {6, {"FPeriode.FoundTotalFactureMontant"}}});
+    ASSERT_EQ(familles.Play(p, FactPeriodiqueReportCallback), 0) << familles.Text();
+    const std::vector<int> s = familles.Sections();
+    EXPECT_EQ(std::count(s.begin(), s.end(), 1), 1) << familles.Text();
+    EXPECT_EQ(s.back(), 6) << familles.Text();
+    ASSERT_EQ(familles.Of(6).size(), 1u);
+    EXPECT_EQ(familles.Of(6)[0].Number("FPeriode.FoundTotalFactureMontant"),
+              semaine * lundis + lignes[lundis].Number("FPeriode.FoundTotalFactureMontant"));
+  }
+  // A run cancelled at the second detail line stops there: no footer after.
+  {
+    auto* p = new report_bench::Stopping<SPrintFactPeriodique>(2);
+    p->m_debut = premier;
+    p->m_fin = dernier;
+    ASSERT_TRUE(p->CalculerPrevision());
+    report_bench::Run arret(SPrintFactPeriodique::kFamille,
+                            {{0, {"FPeriode.CodeClient"}}, {3, {"FPeriode.CodeClient"}, true}, {4, {"FPeriode.CodeClient"}},
+                             {5, {"FPeriode.CodeClient"}}});
+    EXPECT_NE(arret.Play(p, FactPeriodiqueReportCallback), 0);
+    EXPECT_TRUE(arret.Of(5).empty()) << arret.Text();
+    EXPECT_TRUE(arret.Of(4).empty()) << arret.Text();
+  }
+  // The program's own model.
+  const QString pdf = run.Folder() + QStringLiteral("/prevision.pdf");
+  const QString texte = report_bench::PlayProgramModel(prevision(), FactPeriodiqueReportCallback, pdf);
+  EXPECT_TRUE(texte.contains(QStringLiteral("Aperçu des factures à générer"))) << texte.toStdString();
+  EXPECT_EQ(texte.count(QStringLiteral("Total modèle")), 2) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Total client C1"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Total client C2"))) << texte.toStdString();
+  EXPECT_EQ(texte.count(QStringLiteral("Modèle A1 23")), 1) << texte.toStdString();
+
+  EXPECT_EQ(EtatFactures(), avant) << "the forecast changes nothing stored";
+  EXPECT_TRUE(Factures().empty());
+}
+
+
+// Opened for one customer, the customer page shows it in both combos and
+// the forecast holds its invoices only; for a family, the family combos
+// show it. A dialog closed without an output prints nothing and changes
+// nothing stored.
+TEST_F(FacturationPeriodiqueTest, ForecastDialogForOnePartyShowsItAndListsItsInvoicesOnly) {
+  Client("C2");
+  {
+    CFamCli familles;
+    familles.InitBuffer();
+    RecordPutText(R(familles), CFamCli::kCode, dict::FamCli::Code.width, "F1");
+    ASSERT_GE(familles.Insert(), 0);
+  }
+  ASSERT_GE(Modele("A", 123, 5), 0);
+  const EDate debut = Jour28(Aujourdhui() - 40);
+  ASSERT_GE(Entree("C1", debut, EDate(), debut.GetDay(), "A", 123), 0);
+  ASSERT_GE(Entree("C2", debut, EDate(), debut.GetDay(), "A", 123), 0);
+  const auto avant = EtatFactures();
+  std::vector<std::string> clients;
+  bool vu = false;
+  const bool imprime = PrintFacturesAGenerer(Chaine("C2"), Chaine(), nullptr, [&](CPrintListeFactPeriodique& dialog) {
+    auto& p = *static_cast<SPrintFactPeriodique*>(dialog.GetProvider());
+    dialog.show();
+    QCoreApplication::processEvents();
+    // A period end past 2038 is kept as given.
+    dialog.GetPeriodPage()->GetStartEdit()->SetDate(Aujourdhui() - 60);
+    dialog.GetPeriodPage()->GetEndEdit()->SetDate(EDate(2040, 3, 15));
+    COptionClientFactPeriodique* page = dialog.GetCustomerPage();
+    EXPECT_EQ(page->GetBound(COptionClient::rangeCode, false), Chaine("C2"));
+    EXPECT_EQ(page->GetBound(COptionClient::rangeCode, true), Chaine("C2"));
+    EXPECT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(p.m_fin, EDate(2040, 3, 15));
+    for (long pos = p.m_liste.GetFirst(0); pos >= 0; pos = p.m_liste.GetNext())
+      clients.emplace_back(reinterpret_cast<const char*>(R(p.m_liste)));
+    vu = true;
+    return 0;
+  });
+  EXPECT_TRUE(vu);
+  EXPECT_FALSE(imprime);
+  EXPECT_FALSE(clients.empty());
+  EXPECT_EQ(std::count(clients.begin(), clients.end(), "C2"), static_cast<long>(clients.size()));
+  EXPECT_EQ(EtatFactures(), avant);
+
+  vu = false;
+  PrintFacturesAGenerer(Chaine(), Chaine("F1"), nullptr, [&](CPrintListeFactPeriodique& dialog) {
+    dialog.show();
+    QCoreApplication::processEvents();
+    COptionClientFactPeriodique* page = dialog.GetCustomerPage();
+    EXPECT_EQ(page->GetBound(COptionClient::rangeFamily, false), Chaine("F1"));
+    EXPECT_EQ(page->GetBound(COptionClient::rangeFamily, true), Chaine("F1"));
+    EXPECT_TRUE(page->GetBound(COptionClient::rangeCode, false).IsEmpty());
+    vu = true;
+    return 0;
+  });
+  EXPECT_TRUE(vu);
 }
 
 }  // namespace

@@ -140,9 +140,17 @@ TEST_F(ProgrammationsTiersTest, SwitchingTheFrequencyBringsTheMonthWithinIt) {
 class EcritureRefusee : public CProgrammationsTiers {
  public:
   int rang = 0, refusee = 0;
+  // The template of the entry whose write was refused.
+  std::string prefixeRefuse;
+  int32_t numeroRefuse = 0;
  protected:
   bool Ecrire(CFactPeriode& table, long position, bool supprimer) override {
-    if (++rang == refusee) return false;
+    if (++rang == refusee) {
+      const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+      prefixeRefuse.assign(reinterpret_cast<const char*>(r + F::kPrefixePiece), strnlen(reinterpret_cast<const char*>(r + F::kPrefixePiece), 4));
+      numeroRefuse = RecordGet<int32_t>(r, F::kNumeroPiece);
+      return false;
+    }
     return CProgrammationsTiers::Ecrire(table, position, supprimer);
   }
 };
@@ -178,7 +186,11 @@ TEST_F(ProgrammationsTiersTest, TheSaveWritesTheChangesInOneTransaction) {
   p.refusee = 2;
   EXPECT_FALSE(p.Enregistrer(false));
   EXPECT_EQ(Stockees(), avant);
-  EXPECT_FALSE(p.GetEchec().IsEmpty());
+  // The failure names the refused entry's template, the second of three.
+  const std::string echec = p.GetEchec().GetString();
+  EXPECT_EQ(p.prefixeRefuse, "N");
+  EXPECT_NE(echec.find(p.prefixeRefuse), std::string::npos) << echec;
+  EXPECT_NE(echec.find(std::to_string(p.numeroRefuse)), std::string::npos) << echec;
   EXPECT_FALSE(CFactPeriode().IsInTransaction());
   p.refusee = 0;
   ASSERT_TRUE(p.Enregistrer(false));
