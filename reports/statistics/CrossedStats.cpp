@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CTQstat.h"
+#include "dict/TQstat.h"
+
 namespace crossed {
 
 namespace {
@@ -324,6 +328,59 @@ int Play(const PlayOptions& options, const std::vector<Row>& rows, const PlaySin
          const std::function<void()>& startPage) {
   CrossedPlayer player(options, sink, startPage);
   return player.Run(rows);
+}
+
+namespace {
+
+namespace CrossedTQ = dict::TQstat;
+
+uint32_t CrossedFieldId(Field field) {
+  switch (field) {
+    case Field::year: return CrossedTQ::Annee.id;
+    case Field::month: return CrossedTQ::Mois.id;
+    case Field::representative: return CrossedTQ::CodeVendeur.id;
+    case Field::party: return CrossedTQ::CodeFourn.id;
+    case Field::family: return CrossedTQ::CodeFamArt.id;
+    case Field::article: return CrossedTQ::Code.id;
+  }
+  return 0;
+}
+
+void CrossedPutRow(uint8_t* r, const Row& row) {
+  RecordPutText(r, CrossedTQ::CodeDepot.offset, CrossedTQ::CodeDepot.width, row.key.depot.c_str());
+  RecordPut<uint16_t>(r, CrossedTQ::Annee.offset, static_cast<uint16_t>(row.key.year));
+  RecordPut<int16_t>(r, CrossedTQ::Mois.offset, static_cast<int16_t>(row.key.month));
+  RecordPutText(r, CrossedTQ::CodeVendeur.offset, CrossedTQ::CodeVendeur.width, row.key.representative.c_str());
+  RecordPutText(r, CrossedTQ::CodeFourn.offset, CrossedTQ::CodeFourn.width, row.key.party.c_str());
+  RecordPutText(r, CrossedTQ::CodeFamArt.offset, CrossedTQ::CodeFamArt.width, row.key.family.c_str());
+  RecordPutText(r, CrossedTQ::Code.offset, CrossedTQ::Code.width, row.key.article.c_str());
+  RecordPutText(r, CrossedTQ::CodeArtMaster.offset, CrossedTQ::CodeArtMaster.width, row.generic.c_str());
+  RecordPut<double>(r, CrossedTQ::Qte.offset, row.figures.quantity);
+}
+
+}  // namespace
+
+std::vector<uint32_t> WorkKeyFields(Report report, const std::vector<int>& order, bool byDepot) {
+  std::vector<uint32_t> fields;
+  if (byDepot) fields.push_back(CrossedTQ::CodeDepot.id);
+  for (int code : order) fields.push_back(CrossedFieldId(FieldOfCode(report, code)));
+  return fields;
+}
+
+int WriteWorkTable(CTQstat& table, Report report, const std::vector<int>& order, bool byDepot,
+                   const std::vector<Row>& rows) {
+  // One row per key: a duplicate is a fault of the caller and refused.
+  const int key = table.CreerIndex(WorkKeyFields(report, order, byDepot), 0x02);
+  if (key < 0 || !table.StartTransaction()) return -1;
+  for (const Row& row : rows) {
+    table.InitBuffer();
+    CrossedPutRow(static_cast<uint8_t*>(table.GetBuffer()), row);
+    if (table.Insert() < 0) {
+      table.AbortTransaction();
+      return -1;
+    }
+  }
+  return table.CloseTransaction() ? key : -1;
 }
 
 }  // namespace crossed

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CTQstat;
+
 namespace crossed {
 
 enum class Report : uint8_t { fournisseurs, clients };
@@ -129,5 +131,17 @@ using PlaySink = std::function<bool(int section, const Row& shown)>;
 // when a play failed.
 int Play(const PlayOptions& options, const std::vector<Row>& rows, const PlaySink& sink,
          const std::function<void()>& startPage);
+
+// The work table's key for the run: the depot first with grouping, then one
+// segment per level code in `order`, each ordered as its type (year and
+// month as numbers, codes as text). The dictionary ids of its fields.
+std::vector<uint32_t> WorkKeyFields(Report report, const std::vector<int>& order, bool byDepot);
+
+// Writes `rows` into `table` under a new key made of WorkKeyFields, in one
+// transaction: each row's depot, level codes, generic-article code and
+// quantity. The key's number, or -1 with nothing written when the key
+// cannot be made or a row cannot be written.
+int WriteWorkTable(CTQstat& table, Report report, const std::vector<int>& order, bool byDepot,
+                   const std::vector<Row>& rows);
 
 }  // namespace crossed

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CTQstat.h"
+#include "dict/TQstat.h"
 #include "reports/statistics/CrossedStats.h"
+#include "tests/reports/ReportBench.h"
 
 namespace crossed_stats_test {
 
@@ -292,6 +297,45 @@ TEST(CrossedStatsTest, AFailedPlayStopsAfterTheRecordAndStillEnds) {
   EXPECT_EQ(t.lines[2].substr(0, 2), "0 ");
   EXPECT_EQ(t.Count(0), 1);
   EXPECT_EQ(t.lines.back().substr(0, 3), "16 ");  // the grand total is still attempted
+}
+
+TEST(CrossedStatsTest, TheWorkTableIsKeyedDepotThenTheLevelsInOrder) {
+  report_bench::Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  namespace Q = dict::TQstat;
+  // Family, article, year first, grouped by depot.
+  const std::vector<int> order = {4, 5, 0, 1, 2, 3};
+  EXPECT_EQ(crossed::WorkKeyFields(Report::clients, order, true),
+            (std::vector<uint32_t>{Q::CodeDepot.id, Q::CodeFamArt.id, Q::Code.id, Q::Annee.id, Q::Mois.id,
+                                   Q::CodeVendeur.id, Q::CodeFourn.id}));
+  EXPECT_EQ(crossed::WorkKeyFields(Report::fournisseurs, {0, 1, 2, 3, 4}, false),
+            (std::vector<uint32_t>{Q::Annee.id, Q::Mois.id, Q::CodeFourn.id, Q::CodeFamArt.id, Q::Code.id}));
+  crossed::Accumulator acc(Report::clients, order, true);
+  Line dec = MakeLine(2023, 12, "A", 1, 10), jan = MakeLine(2024, 1, "A", 2, 20), other = MakeLine(2024, 1, "A", 3, 30);
+  dec.depot = jan.depot = "D1";
+  other.depot = "D0";
+  for (const Line& l : {jan, dec, other}) acc.Add(l);
+  // Written out of order: the table's key gives them back in order.
+  std::vector<Row> rows = acc.Rows();
+  std::reverse(rows.begin(), rows.end());
+  CTQstat table;
+  const int key = crossed::WriteWorkTable(table, Report::clients, order, true, rows);
+  ASSERT_GE(key, 0);
+  std::vector<std::string> read;
+  for (long pos = table.GetFirst(key); pos >= 0; pos = table.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    read.push_back(std::string(reinterpret_cast<const char*>(r + Q::CodeDepot.offset)) + " " +
+                   std::to_string(RecordGet<uint16_t>(r, Q::Annee.offset)) + "-" +
+                   std::to_string(RecordGet<int16_t>(r, Q::Mois.offset)) + " " +
+                   std::to_string(static_cast<int>(RecordGet<double>(r, Q::Qte.offset))));
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"D0 2024-1 3", "D1 2023-12 1", "D1 2024-1 2"}));
+  // A refused row leaves nothing written.
+  std::vector<Row> twice = acc.Rows();
+  twice.push_back(twice.front());
+  CTQstat refused;
+  EXPECT_LT(crossed::WriteWorkTable(refused, Report::clients, order, true, twice), 0);
+  EXPECT_EQ(refused.GetNbTotalDatas(false), 0);
 }
 
 }  // namespace crossed_stats_test
