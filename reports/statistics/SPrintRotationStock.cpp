@@ -155,15 +155,7 @@ bool SPrintRotationStock::Build(const Progress& progress) {
   // decreasing and the grouping values, or the average decreasing; the
   // code last.
   auto table = std::make_unique<CTQstat>();
-  std::vector<uint32_t> fields{grouping ? RotQ::CumulGroupe.id : RotQ::Ranking.id}, flags{0x43};
-  if (grouping)
-    for (const palmares::Level& level : m_levels) {
-      fields.push_back(level.field);
-      flags.push_back(0x03);
-    }
-  fields.push_back(RotQ::Code.id);
-  flags.push_back(0x02);
-  const int key = table->CreerIndex(fields, flags);
+  const int key = palmares::CreateRankingKey(*table, m_levels, grouping);
   if (key < 0 || !table->StartTransaction()) return false;
   for (const RotationRow& row : rows) {
     RotationPut(static_cast<uint8_t*>(table->GetBuffer()), row);
