@@ -208,4 +208,22 @@ TEST_F(RotationStock, GroupsCloseInnermostFirstAndTotalsCountEveryRow) {
   }
 }
 
+// The engine stopping after the first row: nothing more plays, not even
+// the subtotals of the group still open.
+TEST_F(RotationStock, AStoppedPlayEndsTheWalk) {
+  Add("G1A", 10, 0, 0, "G1", "X");
+  Add("G1B", 4, 0, 0, "G1", "Y");
+  auto* provider = new report_bench::Stopping<SPrintRotationStock>(1);
+  provider->SetPeriod(EDate(2024, 6, 1), EDate(2024, 6, 20));
+  provider->m_grouping = true;
+  const auto levels = palmares::GroupingChoices(1);
+  provider->m_levels = {levels[0], levels[1]};
+  ASSERT_TRUE(provider->Build());
+  std::vector<report_bench::Section> sections = kRotationSections;
+  for (auto& section : sections) section.stop = true;
+  report_bench::Run run("RotationStock", sections);
+  EXPECT_EQ(run.Play(provider, &SPrintRotationStock::Callback), 0);
+  EXPECT_EQ(run.Sections(), (std::vector<int>{0})) << run.Text();
+}
+
 }  // namespace rotation_stock_test
