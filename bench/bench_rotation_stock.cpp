@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
     const QString out = dir.filePath(QStringLiteral("rotation.csv"));
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     bool built = true;
+    double buildSeconds = 0;
+    int reports = 0;
     auto report = [&] {
       auto* provider = new SPrintRotationStock;
       provider->SetPeriod(EDate(2024, 1, 1), EDate(2024, 12, 31));
@@ -171,7 +174,11 @@ int main(int argc, char** argv) {
       provider->SetTraceOutput(FromQString(trace));
       provider->m_outputCommand = ID_REPORT_EXPORT;
       provider->m_depot = "D1";
-      if (!provider->Build() || !provider->HasRows()) {
+      const auto before = std::chrono::steady_clock::now();
+      const bool computed = provider->Build();
+      buildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+      ++reports;
+      if (!computed || !provider->HasRows()) {
         std::fprintf(stderr, "no ranking: %s\n", provider->GetWork() ? "no row" : "not built");
         built = false;
         delete provider;
@@ -202,6 +209,7 @@ int main(int argc, char** argv) {
     const Alternated a = Alternate(rounds, 1, report, plain);
     std::printf("%d articles: export %lld bytes, trace %lld bytes, plain rows %ld %s\n", articlesCount,
                 QFileInfo(out).size(), QFileInfo(trace).size(), rows, LastReportError().GetString());
+    std::printf("of which the computation pass %.2f s a run\n", reports ? buildSeconds / reports : 0.0);
     std::printf("rotation ranked %7.2f s | plain SQLite GROUP BY %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 a.framework, a.plain, a.ratio, a.low, a.high, rounds);
     std::fflush(stdout);
