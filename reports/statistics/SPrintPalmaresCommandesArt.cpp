@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/CTQstat.h"
 #include "dict/ArtMaster.h"
 #include "dict/Article.h"
 #include "dict/Depot.h"
@@ -96,6 +97,21 @@ Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l)
   label += " : ";
   label += GetCumulLabel(levels[l].tableId, acc.Field(levels[l].field));
   return label.Left(127);
+}
+
+int CreateRankingKey(CTQstat& table, const std::vector<Level>& levels, bool grouping,
+                     const std::vector<uint32_t>& leading) {
+  std::vector<uint32_t> fields = leading, flags(leading.size(), 0x03);
+  fields.push_back(grouping ? PQ::CumulGroupe.id : PQ::Ranking.id);
+  flags.push_back(0x43);
+  if (grouping)
+    for (const Level& level : levels) {
+      fields.push_back(level.field);
+      flags.push_back(0x03);
+    }
+  fields.push_back(PQ::Code.id);
+  flags.push_back(0x02);
+  return table.CreerIndex(fields, flags);
 }
 
 }  // namespace palmares

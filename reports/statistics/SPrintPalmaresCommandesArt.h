@@ -29,6 +29,8 @@
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/SPrintOption.h"
 
+class CTQstat;
+
 namespace palmares {
 
 // The sums of one work record, or of a group or a currency: what the
@@ -79,6 +81,13 @@ size_t FirstChangedLevel(const Record& previous, const Record* next, const std::
 // then the work field's header, " : " and the value's label ("Aucun" when
 // empty), at most 127 characters.
 Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l);
+
+// Builds the ranking key of a statistics work table: the `leading`
+// fields ascending, then the group total (with `grouping`) or the ranking
+// value decreasing, with grouping the levels' fields ascending, and the
+// code last so that equal values come in code order. Its number, or -1.
+int CreateRankingKey(CTQstat& table, const std::vector<Level>& levels, bool grouping,
+                     const std::vector<uint32_t>& leading = {});
 
 // Whether `value` lies between `from` and `to` (byte order, bounds
 // included); an empty bound leaves its end open.

@@ -223,27 +223,13 @@ bool SPrintStatArticle::BuildRanking(const std::function<bool(const Chaine&, con
   // by decreasing value (the group's, then the levels' values, with
   // grouping), the code last so that equal values come in code order.
   auto table = std::make_unique<CTQstat>();
-  std::vector<uint32_t> fields, flags;
-  if (perDepot) {
-    fields.push_back(StatArtQ::CodeDepot.id);
-    flags.push_back(0x03);
-  }
-  const size_t depotSegments = fields.size();
+  std::vector<uint32_t> leading;
+  if (perDepot) leading.push_back(StatArtQ::CodeDepot.id);
+  std::vector<uint32_t> fields = leading, flags(leading.size(), 0x03);
   fields.push_back(StatArtQ::Code.id);
   flags.push_back(0x02);
   if (table->CreerIndex(fields, flags) < 0) return false;
-  fields.resize(depotSegments);
-  flags.resize(depotSegments);
-  fields.push_back(grouping ? StatArtQ::CumulGroupe.id : StatArtQ::Ranking.id);
-  flags.push_back(0x43);
-  if (grouping)
-    for (const palmares::Level& level : m_levels) {
-      fields.push_back(level.field);
-      flags.push_back(0x03);
-    }
-  fields.push_back(StatArtQ::Code.id);
-  flags.push_back(0x02);
-  const int key = table->CreerIndex(fields, flags);
+  const int key = palmares::CreateRankingKey(*table, m_levels, grouping, leading);
   if (key < 0 || !table->StartTransaction()) return false;
   for (const palmares::Record& row : rows) {
     StatArtWorkPut(static_cast<uint8_t*>(table->GetBuffer()), row);

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/documents/CTQstat.h"
+#include "dict/TQstat.h"
+#include "framework/orvasse/EDate.h"
+#include "reports/statistics/SPrintRotationStock.h"
+#include "tests/fixtures/QtWindows.h"
+#include "tests/reports/ReportBench.h"
+
+namespace rotation_stock_test {
+
+namespace {
+
+namespace Q = dict::TQstat;
+
+const std::vector<report_bench::Section> kRotationSections = {
+    {0, {"TQstat.Code", "TQstat.MontantPeriode", "TQstat.MontantPeriode2", "TQstat.MontantPeriode3",
+         "TQstat.CumulGroupe", "StatArt.QteSorties4"}},
+    {1, {"RotationStock.LibelleGroupe", "RotationStock.NiveauGroupe", "TQstat.MontantPeriode",
+         "StatArt.QteSorties4"}},
+};
+
+class RotationStock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dossier.IsReady());
+  }
+  // An article with `exits` out in June 2024 after `entries` came in, its
+  // last received quantity `received`.
+  void Add(const char* code, double exits, double entries = 0, double received = 0, const char* generic = "",
+           const char* axis1 = "", const report_bench::Fields& more = {}) {
+    report_bench::Fields fields{{"CodeArtMaster", generic}, {"CodeGamme1", axis1}, {"DerniereQteAchat", received}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    m_dossier.Article(code, fields);
+    if (entries != 0) m_dossier.Statistic(code, "1", 2024, 5, {{"EntreesMois", entries}});
+    if (exits != 0) m_dossier.Statistic(code, "1", 2024, 6, {{"SortiesMois", exits}});
+  }
+  static std::unique_ptr<SPrintRotationStock> NewProvider(const EDate& start = EDate(2024, 6, 1),
+                                                          const EDate& end = EDate(2024, 6, 20)) {
+    auto provider = std::make_unique<SPrintRotationStock>();
+    provider->SetPeriod(start, end);
+    return provider;
+  }
+  // Builds and plays; the stream of the played sections.
+  static std::string Play(std::unique_ptr<SPrintRotationStock> provider, report_bench::Run& run) {
+    EXPECT_TRUE(provider->Build());
+    run.Play(provider.release(), &SPrintRotationStock::Callback);
+    return run.Text();
+  }
+  // The codes of the work table in ranking order.
+  static std::vector<std::string> Codes(const SPrintRotationStock& provider) {
+    std::vector<std::string> codes;
+    CTQstat& work = *provider.GetWork();
+    for (long pos = work.GetFirst(provider.GetRankingKey()); pos >= 0; pos = work.GetNext())
+      codes.push_back(std::string(static_cast<const char*>(work.GetBuffer()) + Q::Code.offset));
+    return codes;
+  }
+
+  report_bench::Dossier m_dossier;
+};
+
+}  // namespace
+
+TEST_F(RotationStock, FiguresRoundTheAverageBeforeTheCovers) {
+  struct Case {
+    double exits, stock, received;
+    int days;
+    double average, stockCover, receiptCover, contribution;
+  };
+  const Case cases[] = {
+      {5, 8, 4, 20, 0.25, 32, 16, 5},
+      {3, 12, 6, 10, 0.3, 40, 20, 3},
+      {1, 5, 5, 365, 0, 0, 0, 1},  // 0.0027 rounds to 0: no cover
+      {4, 8, 4, 0, 0, 0, 0, 0},    // no days: nothing
+  };
+  for (const Case& c : cases) {
+    const rotation::Figures f = rotation::Compute(c.exits, c.stock, c.received, c.days);
+    EXPECT_DOUBLE_EQ(f.average, c.average) << c.exits << "/" << c.days;
+    EXPECT_DOUBLE_EQ(f.stockCover, c.stockCover) << c.exits << "/" << c.days;
+    EXPECT_DOUBLE_EQ(f.receiptCover, c.receiptCover) << c.exits << "/" << c.days;
+    EXPECT_DOUBLE_EQ(f.contribution, c.contribution) << c.exits << "/" << c.days;
+  }
+  EXPECT_EQ(rotation::PeriodDays(EDate(2024, 6, 1), EDate(2024, 6, 20)), 20);
+  EXPECT_EQ(rotation::PeriodDays(EDate(2024, 12, 31), EDate(2024, 12, 31)), 1);
+  EXPECT_EQ(rotation::PeriodDays(EDate(2024, 2, 28), EDate(2024, 3, 1)), 3);  // leap year
+  EXPECT_EQ(rotation::PeriodDays(EDate(2024, 12, 31), EDate(2025, 1, 1)), 2);
+  EXPECT_EQ(rotation::PeriodDays(EDate(2024, 6, 21), EDate(2024, 6, 20)), 0);
+}
+
+// 5 out over 20 days with 8 in stock and a last receipt of 4; an article
+// with stock and no exit has no row; equal averages in code order.
+TEST_F(RotationStock, RowsHoldTheFiguresAndRankByAverageThenCode) {
+  Add("R1", 5, 13, 4);
+  Add("R0", 2, 10);
+  Add("ST", 0, 9);
+  Add("R2", 5, 13, 4);
+  auto provider = NewProvider();
+  ASSERT_TRUE(provider->Build());
+  EXPECT_EQ(Codes(*provider), (std::vector<std::string>{"R1", "R2", "R0"}));
+  report_bench::Run run("RotationStock", kRotationSections);
+  Play(std::move(provider), run);
+  ASSERT_EQ(run.Stream().size(), 3u) << run.Text();
+  const report_bench::Played& first = run.Stream()[0];
+  EXPECT_EQ(first["TQstat.Code"], "R1");
+  EXPECT_DOUBLE_EQ(first.Number("TQstat.MontantPeriode"), 0.25);
+  EXPECT_DOUBLE_EQ(first.Number("TQstat.MontantPeriode2"), 32);
+  EXPECT_DOUBLE_EQ(first.Number("TQstat.MontantPeriode3"), 16);
+  EXPECT_DOUBLE_EQ(first.Number("StatArt.QteSorties4"), 5);
+}
+
+TEST_F(RotationStock, NothingToPrintLeavesAnEmptyTable) {
+  Add("ST", 0, 9);
+  auto provider = NewProvider();
+  ASSERT_TRUE(provider->Build());
+  EXPECT_FALSE(provider->HasRows());
+  // A start the day after the end: the statistics refuse the period, no
+  // row is made.
+  Add("R1", 5, 13, 4);
+  auto late = NewProvider(EDate(2024, 6, 21), EDate(2024, 6, 20));
+  ASSERT_TRUE(late->Build());
+  EXPECT_FALSE(late->HasRows());
+  // A stopped computation keeps no table.
+  auto stopped = NewProvider();
+  EXPECT_FALSE(stopped->Build([](const Chaine&, const Chaine&) { return false; }));
+  EXPECT_EQ(stopped->GetWork(), nullptr);
+}
+
+// N 2 without grouping: a row the collection filter leaves out does not
+// count, the next one prints; the supplier page keeps the articles of
+// that main supplier only.
+TEST_F(RotationStock, FirstNCountsPrintedRowsAndFiltersApply) {
+  m_dossier.Add("Collection", {{"Code", "B"}});
+  Add("A1", 9, 0, 0, "", "", {{"CodeCollection", "B"}, {"CodeFourn", "F2"}});
+  Add("A2", 8, 0, 0, "", "", {{"CodeCollection", "Z"}, {"CodeFourn", "F2"}});
+  Add("A3", 7, 0, 0, "", "", {{"CodeCollection", "B"}, {"CodeFourn", "F1"}});
+  Add("A4", 6, 0, 0, "", "", {{"CodeCollection", "B"}, {"CodeFourn", "F2"}});
+  {
+    auto provider = NewProvider();
+    provider->m_firstN = 2;
+    provider->m_collectionFilter = true;
+    provider->m_collectionFrom = "B";
+    provider->m_collectionTo = "C";
+    report_bench::Run run("RotationStock", kRotationSections);
+    Play(std::move(provider), run);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 0})) << run.Text();
+    ASSERT_EQ(run.Stream().size(), 2u);
+    EXPECT_EQ(run.Stream()[0]["TQstat.Code"], "A1");
+    EXPECT_EQ(run.Stream()[1]["TQstat.Code"], "A3");
+  }
+  {
+    auto provider = NewProvider();
+    provider->m_supplierFilter = true;
+    provider->m_supplierFrom = provider->m_supplierTo = "F2";
+    ASSERT_TRUE(provider->Build());
+    EXPECT_EQ(Codes(*provider), (std::vector<std::string>{"A1", "A2", "A4"}));
+  }
+}
+
+// Grouping by generic article then axis 1: an axis change inside a
+// generic article closes the axis group only; a change of generic
+// article closes both, the inner first; the end of the walk closes both.
+// The group totals count a row the collection filter leaves out.
+TEST_F(RotationStock, GroupsCloseInnermostFirstAndTotalsCountEveryRow) {
+  m_dossier.Add("Collection", {{"Code", "B"}});
+  const report_bench::Fields in{{"CodeCollection", "B"}}, out{{"CodeCollection", "Z"}};
+  Add("G1A", 10, 0, 0, "G1", "X", in);
+  Add("G1B", 4, 0, 0, "G1", "Y", in);
+  Add("G1C", 20, 0, 0, "G1", "Y", out);  // out of the collection range: counted, not printed
+  Add("G2A", 30, 0, 0, "G2", "X", in);
+  Add("SOLO", 1, 0, 0, "", "", in);
+  auto grouped = [&](int firstN) {
+    auto provider = NewProvider();
+    provider->m_grouping = true;
+    auto levels = palmares::GroupingChoices(1);
+    provider->m_levels = {levels[0], levels[1]};
+    provider->m_collectionFilter = true;
+    provider->m_collectionFrom = "B";
+    provider->m_firstN = firstN;
+    return provider;
+  };
+  {
+    auto provider = grouped(0);
+    ASSERT_TRUE(provider->Build());
+    // G1 totals 34 (G1C included), G2 30, SOLO its own 1.
+    EXPECT_EQ(Codes(*provider), (std::vector<std::string>{"G1A", "G1B", "G1C", "G2A", "SOLO"}));
+    report_bench::Run run("RotationStock", kRotationSections);
+    Play(std::move(provider), run);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 0, 1, 1, 0, 1, 1, 0, 1, 1})) << run.Text();
+    const auto& s = run.Stream();
+    ASSERT_EQ(s.size(), 11u);
+    EXPECT_DOUBLE_EQ(s[0].Number("TQstat.CumulGroupe"), 34);
+    EXPECT_EQ(s[1]["RotationStock.NiveauGroupe"], "1");
+    EXPECT_EQ(s[4]["RotationStock.NiveauGroupe"], "0");
+    EXPECT_DOUBLE_EQ(s[4].Number("StatArt.QteSorties4"), 14);  // printed rows only
+    EXPECT_EQ(s[10]["RotationStock.LibelleGroupe"].rfind("SOLO / ", 0), 0u) << s[10]["RotationStock.LibelleGroupe"];
+  }
+  {
+    // N 1: the first group and its subtotals, nothing of the second.
+    report_bench::Run run("RotationStock", kRotationSections);
+    Play(grouped(1), run);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 0, 1, 1})) << run.Text();
+  }
+}
+
+// The engine stopping after the first row: nothing more plays, not even
+// the subtotals of the group still open.
+TEST_F(RotationStock, AStoppedPlayEndsTheWalk) {
+  Add("G1A", 10, 0, 0, "G1", "X");
+  Add("G1B", 4, 0, 0, "G1", "Y");
+  auto* provider = new report_bench::Stopping<SPrintRotationStock>(1);
+  provider->SetPeriod(EDate(2024, 6, 1), EDate(2024, 6, 20));
+  provider->m_grouping = true;
+  const auto levels = palmares::GroupingChoices(1);
+  provider->m_levels = {levels[0], levels[1]};
+  ASSERT_TRUE(provider->Build());
+  std::vector<report_bench::Section> sections = kRotationSections;
+  for (auto& section : sections) section.stop = true;
+  report_bench::Run run("RotationStock", sections);
+  EXPECT_EQ(run.Play(provider, &SPrintRotationStock::Callback), 0);
+  EXPECT_EQ(run.Sections(), (std::vector<int>{0})) << run.Text();
+}
+
+}  // namespace rotation_stock_test
