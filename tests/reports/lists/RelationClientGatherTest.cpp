@@ -6,7 +6,11 @@
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
+#include "dict/Piece.h"
 #include "business/parties/CHistAction.h"
 #include "reports/lists/RassemblerRelationClient.h"
 #include "tests/business/company/OffscreenApp.h"
@@ -34,7 +38,69 @@ long RelGatherAction(CHistAction& actions, const char* client, sDate date, uint1
   return actions.Insert();
 }
 
+// A stored invoice FA 7 with its total excluding tax and one line.
+bool RelGatherFacture(double totalHT, double ligneHT) {
+  CPiece pieces;
+  pieces.InitBuffer();
+  auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
+  p[CPiece::kTypePiece] = TypePiece::kFacture;
+  std::strcpy(reinterpret_cast<char*>(p + CPiece::kPrefixePiece), "FA");
+  RecordPut<int32_t>(p, CPiece::kNumeroPiece, 7);
+  // The stored total the net totals are computed from on reading.
+  RecordPut<double>(p, dict::Piece::TotalHTBrut.offset, totalHT);
+  RecordPut<double>(p, dict::Piece::TotalTTCBrut.offset, totalHT * 1.2);
+  if (pieces.GDataTable::Insert() < 0) return false;
+  CLigne lignes;
+  lignes.InitBuffer();
+  auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+  l[CLigne::kTypePiece] = TypePiece::kFacture;
+  std::strcpy(reinterpret_cast<char*>(l + CLigne::kPrefixe), "FA");
+  RecordPut<int32_t>(l, CLigne::kNumPiece, 7);
+  RecordPut<int32_t>(l, CLigne::kGroupe, 1);
+  RecordPut<double>(l, CLigne::kPosition, 1);
+  RecordPut<double>(l, CLigne::kMontantHT, ligneHT);
+  return lignes.GDataTable::Insert() >= 0;
+}
+
+// A sale action of invoice FA 7, of its line 1 / 1 with `ligne`.
+long RelGatherVente(CHistAction& actions, const char* client, sDate date, bool ligne) {
+  actions.Nouvelle(client, &date);
+  auto* r = static_cast<uint8_t*>(actions.GetBuffer());
+  RecordPut<uint16_t>(r, CHistAction::kTypeAction, ligne ? 8 : 7);
+  r[CHistAction::kPiece] = TypePiece::kFacture;
+  std::strcpy(reinterpret_cast<char*>(r + CHistAction::kPiece + 1), "FA");
+  RecordPut<int32_t>(r, CHistAction::kPiece + 5, 7);
+  RecordPut<int32_t>(r, CHistAction::kGroupeLigne, 1);
+  RecordPut<double>(r, CHistAction::kPositionLigne, ligne ? 1 : 2);
+  return actions.Insert();
+}
+
 }  // namespace
+
+// A sale line brings its line's amount, a sale its document's, both
+// excluding tax: 150 + 300 in one group.
+TEST(RelationClientGather, SaleAmountsExcludingTax) {
+  OffscreenApp();
+  PartiesDossier dossier;
+  CClient clients;
+  ASSERT_GE(RelGatherClient(clients, "C1", "R1"), 0);
+  ASSERT_TRUE(RelGatherFacture(300, 150));
+  CHistAction actions;
+  actions.SetLienCalendrier(false);
+  ASSERT_GE(RelGatherVente(actions, "C1", sDate(28, 2, 2026), true), 0);
+  ASSERT_GE(RelGatherVente(actions, "C1", sDate(28, 2, 2026), false), 0);
+  CriteresAction c;
+  c.debut = sDate(1, 2, 2026);
+  c.fin = sDate(28, 2, 2026);
+  const int ordre[] = {3, 0, 1, 2, 4};
+  RassemblementRelation r(ordre, false);
+  CHistAction lues;
+  ASSERT_EQ(RassemblerActions(lues, c, {}, r), 2);
+  const auto d = r.Details();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].montant + d[1].montant, 450);
+  EXPECT_EQ(d[0].montant * d[1].montant, 150 * 300);
+}
 
 TEST(RelationClientGather, ModesPeriodAndUnreadableCustomers) {
   OffscreenApp();
