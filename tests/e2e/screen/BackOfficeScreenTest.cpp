@@ -22,6 +22,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CFourn.h"
+#include "dict/Fidelite.h"
+#include "management/app/CTralonApp.h"
 #include "dict/Fourn.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Piece.h"
@@ -592,7 +594,11 @@ TEST_F(BackOfficeAtScreen, TheLoyaltySchemesListFromALabelWritesThePdfOfTheSchem
       RecordPutText(r, CFidelite::kLibelle, CFidelite::kLibelleSize, label);
       ASSERT_GE(schemes.Insert(), 0);
     }
-    QMdiSubWindow* list = user.Command(20277);
+    // No back-office menu opens the schemes' list: it is opened as the
+    // program does, the rest is done by clicks and keys.
+    ASSERT_NE(CTralonApp::GetApp()->OpenTableWindow(dict::Fidelite::kTableId), nullptr);
+    QCoreApplication::processEvents();
+    QMdiSubWindow* list = user.ActiveWindow();
     ASSERT_NE(list, nullptr);
     auto* grid = user.First<CGridCtrl>(list);
     ASSERT_TRUE(grid);
