@@ -137,6 +137,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20192, Kind::report, 0},
     {20062, Kind::report, 0},        {20058, Kind::report, 0},
     {20378, Kind::report, 0},
+    {20319, Kind::report, 0},
     {20061, Kind::report, 0},        {20063, Kind::report, 0},        {20747, Kind::report, 0},
     {20748, Kind::report, 0},        {20216, Kind::report, 0},
     {20329, Kind::report, 0},

@@ -73,6 +73,9 @@ const std::vector<ReferenceRangePage>& ReferenceRangePages() {
       {R::FamilleArticle, "COptionFamilleArticle",
        {4201, "Familles d'articles", P::hasFilter, 1379,
         CodesAndLabels(1379, 1384, M<EEditCodeFam>, "&Libellés ", 1385, M<EEditLibFam>)}},
+      // The loyalty schemes' labels alone: no print-selection box, no sort.
+      {R::FicheFidelite, "COptionFicheFidelite",
+       {4648, "Général", P::hasModel, 0, {{25680, 25681, 16573, 1, 16580, "&Libellés ", M<EEditLibFidelites>}}}},
       {R::FraisPort, "COptionFraisPort",
        {4295, "Frais de port", 0, 0,
         CodesAndLabels(1522, 1527, M<EEditFraisPort>, "&Libellés ", 1528, M<EEditLibFraisPort>)}},

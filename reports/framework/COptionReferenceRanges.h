@@ -25,6 +25,7 @@ enum class ReferenceRange {
   FamCli,
   FamFrn,
   FamilleArticle,
+  FicheFidelite,
   FraisPort,
   Gammes,
   Localisations,
@@ -65,6 +66,7 @@ TRALON_REFERENCE_RANGE_PAGE(Devises)
 TRALON_REFERENCE_RANGE_PAGE(FamCli)
 TRALON_REFERENCE_RANGE_PAGE(FamFrn)
 TRALON_REFERENCE_RANGE_PAGE(FamilleArticle)
+TRALON_REFERENCE_RANGE_PAGE(FicheFidelite)
 TRALON_REFERENCE_RANGE_PAGE(Localisations)
 TRALON_REFERENCE_RANGE_PAGE(ModeTrans)
 TRALON_REFERENCE_RANGE_PAGE(NAF)

@@ -23,6 +23,7 @@
 #include "business/documents/CFraisPort.h"
 #include "business/parties/CBanque.h"
 #include "business/parties/CFamCli.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
 #include "dict/AbtDesc.h"
@@ -37,6 +38,7 @@
 #include "dict/Localisation.h"
 #include "dict/ModeRegl.h"
 #include "dict/FamilleFourn.h"
+#include "dict/Fidelite.h"
 #include "dict/FraisPort.h"
 #include "dict/Promo.h"
 #include "dict/Remise.h"
@@ -190,6 +192,18 @@ ListReportDesc MakeTextsList() {
   return s;
 }
 const ListReportDesc kTexts = MakeTextsList();
+
+// The loyalty schemes: labels only, byte by byte, on their page alone (no
+// sort, no print-selection box), so always in key 0 order, the filter
+// applying both bounds; the run's title is the model family's.
+ListReportDesc MakeLoyaltySchemesList() {
+  ListReportDesc s{dict::Fidelite::kTableId, 20319, "Impression Fidélités", "Impression Fidélités", false, 4648,
+                   &MakePage<COptionFicheFidelite>, dict::Fidelite::CodeFidelite, dict::Fidelite::Libelle, 0, 33,
+                   false, false, false, nullptr, &MakeListTable<CFidelite>};
+  s.singlePage = true;
+  return s;
+}
+const ListReportDesc kLoyaltySchemes = MakeLoyaltySchemesList();
 
 // The lines of a subscription type (1 each), then the subscriptions sold
 // of that type (2 each), whatever their state.
@@ -394,6 +408,7 @@ const ListReportDesc& LocationsList() { return kLocations; }
 const ListReportDesc& PaymentModesList() { return kPaymentModes; }
 const ListReportDesc& UnitsList() { return kUnits; }
 const ListReportDesc& TextsList() { return kTexts; }
+const ListReportDesc& LoyaltySchemesList() { return kLoyaltySchemes; }
 const ListReportDesc& SubscriptionTypesList() { return kSubscriptionTypes; }
 const ListReportDesc& SubscriptionsSoldList() { return kSubscriptionsSold; }
 const ListReportDesc& DealsList() { return kDeals; }
@@ -403,7 +418,8 @@ const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
-      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses};
+      &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses,
+      &kLoyaltySchemes};
   return lists;
 }
 
@@ -534,7 +550,10 @@ CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
   if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);
   if (m_general) AddOptionPage(m_general);
   AddOptionPage(m_criteria);
-  SetReportName(FromQString(LoadText(kStringReportName)) + Chaine(provider->Desc().title));
+  // A list whose name already says "Impression" is not named twice so.
+  const Chaine prefix = FromQString(LoadText(kStringReportName));
+  const Chaine title(provider->Desc().title);
+  SetReportName(title.StartsWith(prefix) ? title : prefix + title);
   setWindowTitle(ToQString(GetReportName()));
 }
 

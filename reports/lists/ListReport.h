@@ -122,6 +122,8 @@ const ListReportDesc& DealsList();
 // Printed from the addresses' browse list only (no command, no right of
 // its own).
 const ListReportDesc& AddressesList();
+// Command 20319, which the back office handles without a menu entry.
+const ListReportDesc& LoyaltySchemesList();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId` that its browse list prints; null when it
 // has none.

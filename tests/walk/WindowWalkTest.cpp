@@ -585,6 +585,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       walker.Step(u"listes (sans menu) > "_qs + way, [table] { CTralonApp::GetApp()->OpenTableWindow(table); });
     // The addresses list, which only the addresses' browse list prints.
     walker.Step(u"adresses > imprimer"_qs, [&frame] { RunListReport(AddressesList(), nullptr, &frame); });
+    // The loyalty schemes list, a command without a back-office menu entry.
+    walker.Step(u"fidélités > imprimer"_qs, [&frame] { RunListReport(LoyaltySchemesList(), nullptr, &frame); });
     // The wait window of a check of the exchange mailbox, which closes by
     // itself once the check is over: shown here until the walk closes it.
     walker.Step(u"vérification des e-mails"_qs, [] { (new CVerificationMailsDlg(Chaine("Korvane")))->ShowInactive(); });

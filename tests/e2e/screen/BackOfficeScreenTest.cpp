@@ -22,6 +22,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CFourn.h"
+#include "dict/Fidelite.h"
+#include "management/app/CTralonApp.h"
 #include "dict/Fourn.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Piece.h"
@@ -46,6 +48,7 @@
 #include "business/company/CTextes.h"
 #include "business/parties/CAbonnement.h"
 #include "business/parties/CAdresses.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CAffaire.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
@@ -572,6 +575,49 @@ TEST_F(BackOfficeAtScreen, TheAddressesListPrintsTheAddressChosenInItsBrowseList
         });
     EXPECT_TRUE(text.contains(u"XADR2 7 avenue des Roses"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Lilas"_qs)) << text.toStdString();
+  });
+}
+
+// The loyalty schemes list from their browse list: "Imprimer..." from a
+// row's menu, no print-selection box, a label typed into "Du :", "Au :"
+// left on the last label: the schemes from that label on, whatever row
+// was clicked.
+TEST_F(BackOfficeAtScreen, TheLoyaltySchemesListFromALabelWritesThePdfOfTheSchemesFromThere) {
+  m_korvane.Session([&](Driver& user) {
+    CFidelite schemes;
+    int16_t code = 0;
+    for (const char* label : {"XCarte Or", "XCarte Argent", "XCarte Bronze"}) {
+      schemes.InitBuffer();
+      auto* r = static_cast<uint8_t*>(schemes.GetBuffer());
+      ++code;
+      std::memcpy(r + CFidelite::kCodeFidelite, &code, sizeof code);
+      RecordPutText(r, CFidelite::kLibelle, CFidelite::kLibelleSize, label);
+      ASSERT_GE(schemes.Insert(), 0);
+    }
+    // No back-office menu opens the schemes' list: it is opened as the
+    // program does, the rest is done by clicks and keys.
+    ASSERT_NE(CTralonApp::GetApp()->OpenTableWindow(dict::Fidelite::kTableId), nullptr);
+    QCoreApplication::processEvents();
+    QMdiSubWindow* list = user.ActiveWindow();
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, u"XCarte Argent"_qs);
+    ASSERT_GE(row, 0);
+    e2e::ClickCell(grid, row, 0);
+    const QString text = ListPdfAtScreen(
+        user, LoyaltySchemesList().title, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Imprimer..."_qs)); },
+        [&](CPrintListDlg& dialog) {
+          auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          EXPECT_EQ(page->GetSelectionBox(), nullptr);
+          user.Type(page->GetFrom(0), u"XCarte Bronze"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Impression Fidélités"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XCarte Or"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XCarte Bronze"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Argent"_qs)) << text.toStdString();
   });
 }
 

@@ -429,7 +429,9 @@ TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing
     auto provider = std::make_unique<SPrintList>(*desc);
     CPrintListDlg dialog(provider.get());
     Show(dialog);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Impression ") + ToQString(Chaine(desc->title)));
+    // A list named "Impression ..." is not named so twice.
+    const QString title = ToQString(Chaine(desc->title));
+    EXPECT_EQ(dialog.windowTitle(), title.startsWith(u"Impression "_qs) ? title : u"Impression "_qs + title);
     // The fixed-key lists have their criteria page alone, shown at once.
     EXPECT_EQ(dialog.GetPageCount(), desc->singlePage ? 1 : 2);
     EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), desc->exportEnabled) << desc->title;

@@ -1,9 +1,12 @@
-// The units, standard texts and subscription types lists: their bounds,
-// the texts' label order, the types' state, their codes and labels
-// without case and their lines and sales, the dialogs' pages, and what
-// the program's models print.
+// The units, standard texts, subscription types and loyalty schemes lists:
+// their bounds, the texts' label order, the types' state, their codes and
+// labels without case and their lines and sales, the loyalty schemes'
+// labels over key 0, the dialogs' pages, and what the program's models
+// print.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <cstring>
 #include <QFile>
@@ -16,6 +19,8 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "dict/Fidelite.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
 #include "ui/controls/CDateEdit.h"
@@ -498,6 +503,118 @@ TEST_F(DealsAndAddressesLists, AddressesPrintTheSelectionInItsOrderOrTheWholeTab
   Show(dialog);
   EXPECT_EQ(dialog.GetPageCount(), 1);
   EXPECT_TRUE(ListRightGranted(0, nullptr));
+}
+
+class LoyaltySchemesLists : public report_bench::DialogTest {
+ protected:
+  long Scheme(int code, const char* label) {
+    return m_dossier.Add("Fidelite", {{"CodeFidelite", code}, {"Libelle", label}});
+  }
+  // The labels of `p`'s run that start with `prefix` (the dossier may hold
+  // other schemes).
+  static Strings Mine(SPrintList* p, const std::string& prefix) {
+    Strings mine;
+    for (const std::string& label : UtsPlayed(p, nullptr, "Fidelite.Libelle"))
+      if (label.rfind(prefix, 0) == 0) mine.push_back(label);
+    return mine;
+  }
+  // The labels starting with `prefix` that `run` played in section 0.
+  static Strings Mine(report_bench::Run& run, const std::string& prefix) {
+    Strings mine;
+    for (auto& played : run.Of(0))
+      if (played["Fidelite.Libelle"].rfind(prefix, 0) == 0) mine.push_back(played["Fidelite.Libelle"]);
+    return mine;
+  }
+};
+
+TEST_F(LoyaltySchemesLists, SchemesPlayInKeyZeroOrderWithinTheirLabelsByBytes) {
+  Scheme(701, "LOr");
+  Scheme(702, "LArgent");
+  const long bronze = Scheme(703, "LBronze");
+  Scheme(704, "Lbleu");
+  Scheme(705, "LPlatine");
+  const ListReportDesc& schemes = LoyaltySchemesList();
+  EXPECT_EQ(FindListCommand(20319), &schemes);
+  EXPECT_EQ(FindListReport(dict::Fidelite::kTableId), &schemes);
+  EXPECT_EQ(schemes.CriteriaSize(), 66);
+  EXPECT_EQ(schemes.ReportTitle(), Chaine("Impression Fidélités"));
+  // Both bounds set: still no key range, key 0, the filter applies them
+  // byte by byte ("Lbleu" after "LPlatine").
+  SPrintList* ranged = UtsProvider(schemes, "", "", "LBronze", "LPlatine");
+  UtsApply(*ranged, nullptr);
+  EXPECT_EQ(ranged->m_bounded, 0);
+  EXPECT_EQ(ranged->KeyRange().key, 0);
+  EXPECT_EQ(Mine(ranged, "L"), (Strings{"LOr", "LBronze", "LPlatine"}));
+  // Each bound alone, inclusive; a prefix is lower.
+  EXPECT_EQ(Mine(UtsProvider(schemes, "", "", "LP", ""), "L"), (Strings{"Lbleu", "LPlatine"}));
+  EXPECT_EQ(Mine(UtsProvider(schemes, "", "", "", "LBronze"), "L"), (Strings{"LArgent", "LBronze"}));
+  // The browse list's selection is handed over, but with no box to tick it
+  // is never printed: the whole table.
+  SPrintList* selected = UtsProvider(schemes, "", "");
+  selected->Selection() = {static_cast<int32_t>(bronze)};
+  EXPECT_EQ(Mine(selected, "L"), (Strings{"LOr", "LArgent", "LBronze", "Lbleu", "LPlatine"}));
+}
+
+TEST_F(LoyaltySchemesLists, TheDialogHasItsLabelsPageAloneWithoutSelectionAndHandsItsBounds) {
+  Scheme(711, "MOr");
+  Scheme(712, "MArgent");
+  const long bronze = Scheme(713, "MBronze");
+  // Left as it opened: "Du :" on the first label, "Au :" on the last, so
+  // every scheme.
+  auto* opened = new SPrintList(LoyaltySchemesList());
+  {
+    CPrintListDlg dialog(opened);
+    Show(dialog);
+    EXPECT_EQ(dialog.windowTitle(), u"Impression Fidélités"_qs);
+    EXPECT_EQ(dialog.GetPageCount(), 1);
+    EXPECT_EQ(dialog.GetGeneralPage(), nullptr);
+    EXPECT_FALSE(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
+    auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetSelectionBox(), nullptr);
+    EXPECT_EQ(page->GetRangeCount(), 1);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  EXPECT_EQ(opened->m_printSelection, 0);
+  EXPECT_EQ(opened->m_bounded, 0);
+  report_bench::Run all(LoyaltySchemesList().modelFamily, {{0, {"Fidelite.Libelle"}}});
+  EXPECT_EQ(all.Play(opened, &ListReportCallback), 0);
+  EXPECT_EQ(Mine(all, "M"), (Strings{"MOr", "MArgent", "MBronze"}));
+  // "Du :" on a later label: the schemes below it are left out though the
+  // table is read in key 0 order.
+  auto* later = new SPrintList(LoyaltySchemesList());
+  {
+    CPrintListDlg dialog(later);
+    Show(dialog);
+    auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+    ASSERT_TRUE(page);
+    page->GetFrom(0)->SetData(bronze);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+  }
+  const ListReportDesc& schemes = LoyaltySchemesList();
+  EXPECT_EQ(later->Bound(schemes.NameFrom(), schemes.nameWidth), Chaine("MBronze"));
+  EXPECT_EQ(later->KeyRange().key, 0);
+  report_bench::Run run(schemes.modelFamily, {{0, {"Fidelite.Libelle"}}});
+  EXPECT_EQ(run.Play(later, &ListReportCallback), 0);
+  EXPECT_EQ(Mine(run, "M"), (Strings{"MOr", "MBronze"}));
+}
+
+TEST_F(LoyaltySchemesLists, AUserWithoutTheRightGetsTheMessageAndNoDialog) {
+  EWistral::SetCurrentUser("vendeur", {});
+  const int before = static_cast<int>(m_dossier.Messages().Messages().size());
+  RunListReport(LoyaltySchemesList(), nullptr, nullptr);
+  EXPECT_EQ(static_cast<int>(m_dossier.Messages().Messages().size()), before + 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EWistral::ResetCurrentUser();
+}
+
+TEST_F(LoyaltySchemesLists, TheProgramModelPrintsTheTitleAndTheSchemes) {
+  Scheme(721, "NCarte Or");
+  Scheme(722, "NCarte Argent");
+  const QString text = UtsPrinted(UtsProvider(LoyaltySchemesList(), "", "", "NCarte Or", "NCarte Or"));
+  EXPECT_TRUE(text.contains(u"Impression Fidélités"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"721 NCarte Or"_qs)) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"Argent"_qs)) << text.toStdString();
 }
 
 }  // namespace units_texts_subscription_types_test
