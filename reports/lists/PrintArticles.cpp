@@ -1,12 +1,19 @@
 #include "reports/lists/PrintArticles.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionEtiquettes.h"
+#include "reports/framework/COptionFournisseur.h"
+#include "reports/framework/COptionPrintDepots.h"
+#include "reports/framework/ReportCommand.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/lists/PartyListRun.h"
 
@@ -65,7 +72,13 @@ void SPrintArticles::AttachSupplierCriteria(const SupplierFilter& filter, std::s
 }
 
 bool SPrintArticles::PassesSupplierTest() {
-  if (!m_supplierPageShown || m_artFourns->GetNbRecords() <= 0) return true;
+  if (!m_supplierPageShown) return true;
+  // A dossier without any supplier price has no supplier test.
+  if (m_anySupplierPrice < 0) {
+    m_artFourns->SetKeyRange(0, nullptr, 0, nullptr, 0);
+    m_anySupplierPrice = m_artFourns->GetFirst() >= 0 ? 1 : 0;
+  }
+  if (!m_anySupplierPrice) return true;
   const Chaine code = PrintArticlesText(m_articles->GetBuffer(), CArticle::kCodeArt, CArticle::kCodeArtSize);
   m_artFourns->SetRangeArticle(code);
   bool anyLine = false, rejected = false;
@@ -269,4 +282,117 @@ int PrintArticlesCallback(SReport* handle) {
   if (!report.EnsureStarted()) return 1;
   report.End();
   return 0;
+}
+
+// --- the pages and the dialog --------------------------------------------------------------
+
+COptionFicheArticle::COptionFicheArticle(QWidget* parent)
+    : COptionDefault(IDD, ToQString(Chaine("Général")),
+                     hasSelection | hasDynamicSort | hasAscending | hasFilter | hasModel, parent) {}
+
+CDlgOptionArticles::CDlgOptionArticles(SPrintArticles* provider, QWidget* parent)
+    : CPrintDlg(CArticle::kTableId, provider, 0, parent), m_provider(provider) {
+  provider->m_labelOptions = ArticleLabelOptions();
+  if (provider->m_labels) {
+    m_labelPage = new COptionEtiquettes;
+    m_labelPage->ModeArticles = true;
+    m_labelPage->NbExemplaires = std::clamp<int>(provider->m_copies, kListMinCopies, kListMaxCopies);
+    AddOptionPage(m_labelPage);
+  } else {
+    m_general = new COptionFicheArticle;
+    AddOptionPage(m_general);
+  }
+  m_articles = new COptionArticle;
+  AddOptionPage(m_articles);
+  AddSelectionPage(m_articles);
+  m_suppliers = new COptionFournisseur;
+  AddOptionPage(m_suppliers);
+  AddSelectionPage(m_suppliers);
+  if (AxesInUse(0) > 0) {
+    m_generic = new COptionArticleGenerique;
+    AddOptionPage(m_generic);
+    AddSelectionPage(m_generic);
+  }
+  // Stock per depot: labels only, a dossier of more than two depots.
+  if (provider->m_labels && COptionPrintDepots::DepotCount() > 2) {
+    m_depots = new COptionPrintDepots;
+    AddOptionPage(m_depots);
+  }
+  SetReportName(FromQString(LoadText(provider->m_labels ? kStringLabels : kStringList)));
+  setWindowTitle(ToQString(GetReportName()));
+}
+
+bool CDlgOptionArticles::OnInitDialog() {
+  // The labels page and the depots page keep their values under the
+  // labels' report name.
+  if (m_depots) m_depots->SetDepotKey(GetReportName());
+  CPrintDlg::OnInitDialog();
+  if (m_provider->m_labels) SetAdvancedExportEnabled(false);
+  OnLabelModeChanged();
+  return true;
+}
+
+void CDlgOptionArticles::OnLabelModeChanged() {
+  if (m_depots && m_labelPage) m_depots->setEnabled(m_labelPage->StockActuel && !m_labelPage->Colisage);
+}
+
+bool CDlgOptionArticles::event(QEvent* e) {
+  if (EWindowMessage* message = EWindowMessage::From(e); message && message->message == COptionEtiquettes::WM_QUANTITY_CHOICE) {
+    OnLabelModeChanged();
+    message->result = 1;
+    return true;
+  }
+  return CPrintDlg::event(e);
+}
+
+bool CDlgOptionArticles::ApplyOptions() {
+  CPrintDlg::ApplyOptions();
+  if (m_labelPage && !m_labelPage->IsValid()) return false;
+  if (!CheckSavedCriteria(*this)) return false;
+  SPrintArticles& p = *m_provider;
+  const bool articlesShown = m_articles->IsShown(), genericShown = m_generic && m_generic->IsShown();
+  if (articlesShown || genericShown) {
+    CArticle::Selection selection;
+    ReadArticleSelection(articlesShown ? m_articles : nullptr, genericShown ? m_generic : nullptr, selection);
+    p.AttachArticleCriteria(selection, articlesShown ? m_articles->GetCondition() : nullptr);
+  }
+  if (m_suppliers->IsShown()) p.AttachSupplierCriteria(m_suppliers->GetFilter(), m_suppliers->GetCondition());
+  p.m_depotFrom = p.m_depotTo = Chaine();
+  // A disabled depots page takes all depots together.
+  if (m_depots && m_depots->IsShown() && m_depots->isEnabled()) m_depots->GetBounds(p.m_depotFrom, p.m_depotTo);
+  SetListOrder(p, p.Articles(), GetSortIndex());
+  if (m_labelPage) {
+    const COptionEtiquettes& l = *m_labelPage;
+    p.m_copies = ApplyListCopies(p, m_labelPage);
+    p.m_stockMode = l.StockActuel ? 1 : 0;
+    p.m_packingMode = !l.StockActuel && l.Colisage ? 1 : 0;
+    p.m_usePromotions = l.PromoAppliquee ? 1 : 0;
+    p.m_periodMode = l.ParPeriode ? 1 : 0;
+    p.m_excludeOutOfPromotion = l.ExclureHorsPromo ? 1 : 0;
+    p.m_excludeInPromotion = l.ExclureEnPromo ? 1 : 0;
+    p.m_periodStart = l.DebutPromo;
+    p.m_periodEnd = l.FinPromo;
+    p.m_promoFrom = Chaine(l.PromoDe, sizeof l.PromoDe, true);
+    p.m_promoTo = Chaine(l.PromoA, sizeof l.PromoA, true);
+  } else {
+    p.m_copies = ApplyListCopies(p, nullptr);
+  }
+  return true;
+}
+
+// --- the builder ---------------------------------------------------------------------------
+
+SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels) {
+  auto* provider = new SPrintArticles;
+  provider->m_labels = labels ? 1 : 0;
+  provider->SetModelFamily(labels ? kFamilleArticlesEtiquettes : kFamilleArticlesListe);
+  if (selection) provider->Selection() = *selection;
+  return provider;
+}
+
+void PrintArticles(const std::vector<int32_t>* selection, bool labels, QWidget* parent) {
+  SPrintArticles* provider = NewArticlesProvider(selection, labels);
+  RunReportDialog<CDlgOptionArticles>(
+      provider, parent, PrintArticlesCallback,
+      FromQString(LoadText(labels ? CDlgOptionArticles::kStringPreviewLabels : CDlgOptionArticles::kStringPreviewList)));
 }

@@ -7,6 +7,7 @@
 // stock there) and per promotion (the promotional price of each article).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/catalogue/CArtFourn.h"
@@ -19,14 +20,26 @@
 #include "business/company/CMemos.h"
 #include "business/parties/CFourn.h"
 #include "framework/orvasse/EDate.h"
+#include "reports/framework/CPrintDlg.h"
+#include "reports/framework/COptionPeriode.h"
 #include "reports/framework/SPrintOption.h"
 #include "reports/lists/ArticleListRules.h"
 
 class CCondition;
+class COptionArticle;
+class COptionArticleGenerique;
+class COptionEtiquettes;
+class COptionFournisseur;
+class COptionPrintDepots;
+class QWidget;
 
 // The model families.
 inline constexpr char kFamilleArticlesListe[] = "Articles!Liste";
 inline constexpr char kFamilleArticlesEtiquettes[] = "Articles!Etiquettes";
+
+// The menu commands: "&Articles..." of "Do&nnées", "&Articles stock..." of
+// "&Etiquettes".
+enum { kCommandPrintArticles = 20019, kCommandEtiquettesArticles = 6206 };
 
 // What a label run hands the model instead of the criteria: the depot
 // whose stock is printed (empty otherwise) and whether promotions are used.
@@ -119,9 +132,60 @@ class SPrintArticles : public SPrintOption {
   SupplierFilter m_supplierFilter;
   std::shared_ptr<CCondition> m_articleCondition, m_supplierCondition;
   Chaine m_lastFamily;
+  int m_anySupplierPrice = -1;  // unknown until the first supplier test
+};
+
+// The general page of the list: the selection, the order and the model.
+class COptionFicheArticle : public COptionDefault {
+ public:
+  enum { IDD = 4417 };
+  explicit COptionFicheArticle(QWidget* parent = nullptr);
+};
+
+class CDlgOptionArticles : public CPrintDlg {
+ public:
+  enum { IDD = 4037 };
+  enum { kStringList = 5547, kStringLabels = 5548, kStringPreviewLabels = 5549, kStringPreviewList = 5550 };
+
+  explicit CDlgOptionArticles(SPrintArticles* provider, QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  // False, the dialog kept open, when the labels page or a page's saved
+  // filter refuses.
+  bool ApplyOptions() override;
+  // The depots page follows the labels page's quantity mode: enabled for
+  // the stock only.
+  void OnLabelModeChanged();
+
+  COptionFicheArticle* GetGeneralPage() const { return m_general; }
+  COptionEtiquettes* GetLabelPage() const { return m_labelPage; }
+  COptionArticle* GetArticlePage() const { return m_articles; }
+  COptionFournisseur* GetSupplierPage() const { return m_suppliers; }
+  COptionArticleGenerique* GetGenericPage() const { return m_generic; }
+  COptionPrintDepots* GetDepotsPage() const { return m_depots; }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  SPrintArticles* m_provider;
+  COptionFicheArticle* m_general = nullptr;
+  COptionEtiquettes* m_labelPage = nullptr;
+  COptionArticle* m_articles = nullptr;
+  COptionFournisseur* m_suppliers = nullptr;
+  COptionArticleGenerique* m_generic = nullptr;
+  COptionPrintDepots* m_depots = nullptr;
 };
 
 // The run: the depot and promotion passes, each article played by
 // PlayArticle in the selection's order or the table's. 1 when a play
 // failed (the report is then not ended), else 0.
 int PrintArticlesCallback(SReport* handle);
+
+// The provider the builder runs: the model family of the list or the
+// labels, the selection copied.
+SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels);
+
+// The builder: the dialog over `selection` (none: the whole table), then
+// the output chosen.
+void PrintArticles(const std::vector<int32_t>* selection, bool labels, QWidget* parent = nullptr);

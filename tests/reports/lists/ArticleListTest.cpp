@@ -3,6 +3,7 @@
 // quantity mode, the depot and promotion passes and the selection.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "business/catalogue/CPromo.h"
@@ -35,6 +36,9 @@ class ArticleList : public ::testing::Test {
     provider->m_labels = labels ? 1 : 0;
     provider->m_copies = copies;
     return provider;
+  }
+  QString PlayProgramModel(A* provider, const QString& pdf) {
+    return report_bench::PlayProgramModel(provider, PrintArticlesCallback, pdf);
   }
   int Play(A* provider, const EIxIndex* sort = nullptr) {
     m_run = std::make_unique<report_bench::Run>(provider->GetModelFamily().GetString(), kSections);
@@ -97,7 +101,7 @@ TEST_F(ArticleList, TheSupplierTestOnlyOnceThePageWasShownAndAnyPassingSupplierA
   active.etat = 0;
   shown->AttachSupplierCriteria(active, nullptr);
   EXPECT_EQ(Play(shown), 0);
-  EXPECT_EQ(Labels(), (std::vector<std::string>{"A1", "A2"})) << m_run->Text();
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"A1", "A2", "A4"})) << m_run->Text();
 }
 
 TEST_F(ArticleList, AListByFamilyHeadsEachChangeOfFamily) {
@@ -197,6 +201,23 @@ TEST_F(ArticleList, ADepotPassPrintsEachDepotsStock) {
   empty->m_depotTo = "9";
   EXPECT_EQ(Play(empty), 0);
   EXPECT_TRUE(Labels().empty());
+}
+
+TEST_F(ArticleList, TheProgramsModelsPrintTheListAndTheLabels) {
+  m_dossier.Supplier("F1", "Forge");
+  m_dossier.Article("A1", {{"Designation", "Marteau rouge"}, {"PxVenteTTC0", 12.5}});
+  m_dossier.Article("K1", {{"Designation", "Boite outils"}, {"TypeArt", CArticle::typeCompose}});
+  m_dossier.SupplierPrice("A1", "F1", 1);
+  DocumentsDossier::AjouterComposant("K1", "A1", 2, 0, 1);
+  QTemporaryDir folder;
+  const QString list = PlayProgramModel(Provider(false), folder.filePath(QStringLiteral("liste.pdf")));
+  EXPECT_TRUE(list.contains(QStringLiteral("Liste des articles"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QStringLiteral("Marteau rouge"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QStringLiteral("Composants"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QStringLiteral("F1"))) << list.toStdString();
+  const QString labels = PlayProgramModel(Provider(true, 2), folder.filePath(QStringLiteral("etiquettes.pdf")));
+  EXPECT_EQ(labels.count(QStringLiteral("Marteau rouge")), 2) << labels.toStdString();
+  EXPECT_EQ(labels.count(QStringLiteral("Boite outils")), 2) << labels.toStdString();
 }
 
 }  // namespace article_list_test
