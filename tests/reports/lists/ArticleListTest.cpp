@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "business/catalogue/CPromo.h"
+#include "reports/framework/COptionEtiquettes.h"
+#include "reports/framework/COptionFournisseur.h"
+#include "reports/framework/COptionPrintDepots.h"
 #include "reports/lists/PrintArticles.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
@@ -218,6 +221,77 @@ TEST_F(ArticleList, TheProgramsModelsPrintTheListAndTheLabels) {
   const QString labels = PlayProgramModel(Provider(true, 2), folder.filePath(QStringLiteral("etiquettes.pdf")));
   EXPECT_EQ(labels.count(QStringLiteral("Marteau rouge")), 2) << labels.toStdString();
   EXPECT_EQ(labels.count(QStringLiteral("Boite outils")), 2) << labels.toStdString();
+}
+
+TEST_F(ArticleList, AFailedPlayStopsEveryPassWithoutTheReportsEnd) {
+  m_dossier.Article("A1");
+  m_dossier.Article("A2");
+  Promo("P1", 10);
+  Promo("P2", 10);
+  std::vector<Section> sections = kSections;
+  sections[A::sectionArticle].stop = true;
+  auto* provider = new report_bench::Stopping<A>(1);
+  provider->SetModelFamily(kFamilleArticlesEtiquettes);
+  provider->m_labels = 1;
+  provider->m_copies = 3;
+  provider->m_usePromotions = 1;
+  m_run = std::make_unique<report_bench::Run>(kFamilleArticlesEtiquettes, sections);
+  EXPECT_EQ(m_run->Play(provider, PrintArticlesCallback), 1);
+  // Every copy of A1 is played, the last deciding; then nothing more, in
+  // no promotion, and the report is not ended.
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"A1"})) << m_run->Text();
+  EXPECT_FALSE(m_run->Produced());
+}
+
+class ArticleListDialog : public report_bench::DialogTest {};
+
+TEST_F(ArticleListDialog, TheListsPagesAndTheLabelsQuantityModes) {
+  {
+    A provider;
+    provider.SetModelFamily(kFamilleArticlesListe);
+    CDlgOptionArticles dialog(&provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.GetReportName(), Chaine("Impression des articles"));
+    ASSERT_NE(dialog.GetGeneralPage(), nullptr);
+    EXPECT_EQ(dialog.GetLabelPage(), nullptr);
+    EXPECT_EQ(dialog.GetDepotsPage(), nullptr);
+    ASSERT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(provider.m_supplierPageShown, 0);
+    EXPECT_EQ(provider.m_copies, 1);
+    // The supplier page once shown turns the supplier test on.
+    dialog.ActivatePage(dialog.GetSupplierPage());
+    ASSERT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(provider.m_supplierPageShown, 1);
+  }
+  m_dossier.AddDepot("2", "Deux");
+  m_dossier.AddDepot("3", "Trois");
+  A provider;
+  provider.m_labels = 1;
+  provider.SetModelFamily(kFamilleArticlesEtiquettes);
+  CDlgOptionArticles dialog(&provider);
+  Show(dialog);
+  EXPECT_EQ(dialog.GetReportName(), Chaine("Impression des étiquettes Articles"));
+  EXPECT_FALSE(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
+  ASSERT_NE(dialog.GetLabelPage(), nullptr);
+  ASSERT_NE(dialog.GetDepotsPage(), nullptr);
+  // The stock at start: the depots page enabled.
+  EXPECT_TRUE(dialog.GetLabelPage()->StockActuel);
+  EXPECT_TRUE(dialog.GetDepotsPage()->isEnabled());
+  ASSERT_TRUE(dialog.ApplyOptions());
+  EXPECT_EQ(provider.m_stockMode, 1);
+  // The count chosen: the depots page disabled, all depots together.
+  dialog.GetLabelPage()->StockActuel = false;
+  dialog.OnLabelModeChanged();
+  EXPECT_FALSE(dialog.GetDepotsPage()->isEnabled());
+  dialog.GetLabelPage()->CopiesEdit().Edit()->setValue(5);
+  ASSERT_TRUE(dialog.ApplyOptions());
+  EXPECT_EQ(provider.m_stockMode, 0);
+  EXPECT_EQ(provider.m_copies, 5);
+  EXPECT_TRUE(provider.m_depotFrom.IsEmpty() && provider.m_depotTo.IsEmpty());
+  // Copies out of bounds keep the dialog open.
+  dialog.GetLabelPage()->CopiesEdit().Edit()->setValue(100);
+  EXPECT_FALSE(dialog.ApplyOptions());
+  EXPECT_EQ(provider.m_copies, 5);
 }
 
 }  // namespace article_list_test
