@@ -130,6 +130,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20020, Kind::report, 0},        {6278, Kind::report, 0},
     {20018, Kind::report, 0},        {6205, Kind::report, 0},        {20052, Kind::report, 0},
     {20327, Kind::report, 0},
+    {20019, Kind::report, 0},        {6206, Kind::report, 0},
     {20146, Kind::report, 0},
     {20056, Kind::report, 0},        {20060, Kind::report, 0},        {20064, Kind::report, 0},
     {20521, Kind::report, 0},        {20112, Kind::report, 0},        {20057, Kind::report, 0},

@@ -105,6 +105,7 @@
 #include "reports/statistics/CDlgPrintStatArticle.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintClients.h"
+#include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
@@ -514,7 +515,7 @@ void InstallDocumentWindows(CTralonApp& app) {
   CBrowseViewTralon::SetListPrint(
       [](uint32_t table) {
         return FindListReport(table) != nullptr || table == dict::NaturesOffres::kTableId ||
-               table == CFourn::kTableId || table == CClient::kTableId;
+               table == CFourn::kTableId || table == CClient::kTableId || table == CArticle::kTableId;
       },
       [](uint32_t table, const std::vector<int32_t>& positions) {
         if (table == dict::NaturesOffres::kTableId)
@@ -523,6 +524,8 @@ void InstallDocumentWindows(CTralonApp& app) {
           PrintFournisseurs(&positions, false, QApplication::activeWindow());
         else if (table == CClient::kTableId)
           PrintClients(&positions, false, false, QApplication::activeWindow());
+        else if (table == CArticle::kTableId)
+          PrintArticles(&positions, false, QApplication::activeWindow());
         else if (const ListReportDesc* list = FindListReport(table))
           RunListReport(*list, &positions, QApplication::activeWindow());
       });
@@ -639,6 +642,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandCartesFidelite: PrintClients(nullptr, true, false, a.GetMainWnd()); break;
       case kCommandEncoursDepasses: PrintClients(nullptr, false, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;
+      case kCommandPrintArticles: PrintArticles(nullptr, false, a.GetMainWnd()); break;
+      case kCommandEtiquettesArticles: PrintArticles(nullptr, true, a.GetMainWnd()); break;
       default:
         if (const ListReportDesc* list = FindListCommand(command)) RunListReport(*list, nullptr, a.GetMainWnd());
         break;

@@ -229,6 +229,7 @@
 #include "reports/framework/COptionEtiquettes.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/lists/PrintClients.h"
+#include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
 #include "reports/lists/ListReport.h"
@@ -3350,5 +3351,65 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
     ASSERT_GE(clients.RePos(client), 0);
     EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 95);
     fiches.CloseAllDocuments(true);
+  });
+}
+
+// The article list and labels as a person prints them: the command of
+// "Do&nnées", the PDF chosen from the output button's menu and its file
+// typed: each article with its supplier line. Then the labels' command:
+// the count chosen instead of the stock, typed, three labels per article.
+TEST(WindowWalk, TheArticleListAndLabelsArePrintedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/articles-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      EDataTable articles(CArticle::kTableId, nullptr);
+      for (const char* const* row : {std::array<const char*, 2>{"WMART", "Marteau Walk"}.data(),
+                                      std::array<const char*, 2>{"WPINC", "Pince Walk"}.data()}) {
+        articles.InitBuffer();
+        auto* r = static_cast<uint8_t*>(articles.GetBuffer());
+        RecordPutText(r, dict::Article::CodeArt.offset, dict::Article::CodeArt.width, row[0]);
+        RecordPutText(r, dict::Article::Designation.offset, dict::Article::Designation.width, row[1]);
+        ASSERT_GE(articles.Insert(), 0);
+      }
+    }
+    const QString folder = QString::fromStdString(g_tmp.Path());
+    const QString list = folder + u"/articles-liste-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(kCommandPrintArticles); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionArticles*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetGeneralPage());
+                   user.Tab(impression->GetSheet(), u"Articles"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, list); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(list); }, 10000));
+    const QString listed = PdfText(list);
+    EXPECT_TRUE(listed.contains(u"Liste des articles"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"Marteau Walk"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"Pince Walk"_qs)) << listed.toStdString();
+
+    const QString labels = folder + u"/articles-etiquettes-"_qs + screenSize + u".pdf"_qs;
+    user.Modals([&] { user.Command(kCommandEtiquettesArticles); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionArticles*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetLabelPage());
+                   COptionEtiquettes* page = impression->GetLabelPage();
+                   user.Click(user.Find(page, COptionEtiquettes::IDC_COPIES_CHOICE));
+                   QSpinBox* copies = page->CopiesEdit().Edit();
+                   ASSERT_TRUE(copies->isVisible());
+                   user.Key(copies, Qt::Key_A, Qt::ControlModifier);
+                   user.Type(copies, u"3"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, labels); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(labels); }, 10000));
+    const QString labelled = PdfText(labels);
+    EXPECT_EQ(labelled.count(u"Marteau Walk"_qs), 3) << labelled.toStdString();
+    EXPECT_EQ(labelled.count(u"Pince Walk"_qs), 3) << labelled.toStdString();
   });
 }

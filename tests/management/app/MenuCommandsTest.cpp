@@ -244,8 +244,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     EXPECT_EQ(entries[0]->text(), QStringLiteral("&Articles..."));
     EXPECT_EQ(entries[0]->data().toInt(), articles);
   }
-  // The lists of the reference tables, then the suppliers' and the
-  // customers'.
+  // The lists of the reference tables, then the suppliers', the
+  // customers' and the articles'.
   QMenu* data = nullptr;
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QStringLiteral("Do&nnées")) data = item->menu();
@@ -263,7 +263,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
                                 QStringLiteral("Affaires..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
-                                QStringLiteral("&Clients...")}));
+                                QStringLiteral("&Clients..."), QStringLiteral("&Articles...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {

@@ -1,0 +1,398 @@
+#include "reports/lists/PrintArticles.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+#include "business/catalogue/Libelles.h"
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/COptionArticle.h"
+#include "reports/framework/COptionEtiquettes.h"
+#include "reports/framework/COptionFournisseur.h"
+#include "reports/framework/COptionPrintDepots.h"
+#include "reports/framework/ReportCommand.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/lists/PartyListRun.h"
+
+namespace {
+
+Chaine PrintArticlesText(const void* record, int offset, int size) {
+  return ChampTexte(static_cast<const uint8_t*>(record), offset, size);
+}
+
+int PrintArticlesDecimals() {
+  EAppServices* app = EAppServices::Get();
+  return app ? app->CurrentDecimals().amounts : 2;
+}
+
+}  // namespace
+
+// --- the provider --------------------------------------------------------------------------
+
+SPrintArticles::SPrintArticles()
+    : m_articles(std::make_unique<CArticleMasquePxAchat>()),
+      m_otherArticles(std::make_unique<CArticle>()),
+      m_promItems(std::make_unique<CPromItem>()),
+      m_fourns(std::make_unique<CFourn>()),
+      m_artFourns(std::make_unique<CArtFourn>()) {
+  m_tableId = CArticle::kTableId;
+  for (GDataTable* t : std::initializer_list<GDataTable*>{&m_memos, &m_images, &m_depots, &m_composants, &m_artLies,
+                                                          m_otherArticles.get(), m_promItems.get(), m_artFourns.get()})
+    t->SetReadLinks(false);
+}
+
+SPrintArticles::~SPrintArticles() {
+  // The tables must not keep pointers to the criteria past them.
+  m_articles->SetSelection(nullptr);
+  m_articles->SetFilter(nullptr, 0);
+  m_articles->SetCondition(nullptr);
+  m_fourns->SetFiltre(nullptr);
+  m_fourns->SetFilter(nullptr, 0);
+  m_fourns->SetCondition(nullptr);
+}
+
+void SPrintArticles::AttachArticleCriteria(const CArticle::Selection& selection, std::shared_ptr<CCondition> condition) {
+  m_articleSelection = selection;
+  m_articleCondition = std::move(condition);
+  m_articles->SetCondition(m_articleCondition.get());
+  m_articles->SetSelection(&m_articleSelection);
+  m_articles->SetFilter(this, 0);
+}
+
+void SPrintArticles::AttachSupplierCriteria(const SupplierFilter& filter, std::shared_ptr<CCondition> condition) {
+  m_supplierFilter = filter;
+  m_supplierCondition = std::move(condition);
+  m_fourns->SetCondition(m_supplierCondition.get());
+  m_fourns->SetFiltre(&m_supplierFilter);
+  m_fourns->SetFilter(this, 0);
+  m_supplierPageShown = 1;
+}
+
+bool SPrintArticles::PassesSupplierTest() {
+  if (!m_supplierPageShown) return true;
+  // A dossier without any supplier price has no supplier test.
+  if (m_anySupplierPrice < 0) {
+    m_artFourns->SetKeyRange(0, nullptr, 0, nullptr, 0);
+    m_anySupplierPrice = m_artFourns->GetFirst() >= 0 ? 1 : 0;
+  }
+  if (!m_anySupplierPrice) return true;
+  const Chaine code = PrintArticlesText(m_articles->GetBuffer(), CArticle::kCodeArt, CArticle::kCodeArtSize);
+  m_artFourns->SetRangeArticle(code);
+  bool anyLine = false, rejected = false;
+  for (long p = m_artFourns->GetFirst(); p >= 0; p = m_artFourns->GetNext()) {
+    anyLine = true;
+    char key[CFourn::kTailleCode];
+    std::memcpy(key, static_cast<const uint8_t*>(m_artFourns->GetBuffer()) + CArtFourn::kCodeFournisseur, sizeof key);
+    // A supplier gone neither accepts nor rejects.
+    if (m_fourns->GetEqual(0, key, sizeof key) < 0) continue;
+    if (m_fourns->IsInFilter() && m_fourns->IsInCondition()) return true;
+    rejected = true;
+  }
+  return anyLine && !rejected;
+}
+
+void SPrintArticles::PositionMainSupplier(const Chaine& code) {
+  char key[CArtFourn::kCodeArticleSize + 1] = {};
+  PutCode(key, code, CArtFourn::kCodeArticleSize);
+  key[CArtFourn::kCodeArticleSize] = 1;
+  if (m_artFourns->GetEqual(CArtFourn::kClePrincipal, key, sizeof key) < 0) {
+    m_artFourns->SetRangeArticle(code);
+    if (m_artFourns->GetFirst() < 0) m_artFourns->InitBuffer();
+  }
+  char supplier[CFourn::kTailleCode];
+  std::memcpy(supplier, static_cast<const uint8_t*>(m_artFourns->GetBuffer()) + CArtFourn::kCodeFournisseur,
+              sizeof supplier);
+  if (m_fourns->GetEqual(0, supplier, sizeof supplier) < 0) m_fourns->InitBuffer();
+}
+
+bool SPrintArticles::PlayListDependents(TReportTralon& report, const Chaine& code, uint8_t kind) {
+  // Supplier prices: a failed header does not stop the lines.
+  m_artFourns->SetRangeArticle(code);
+  bool first = true;
+  for (long p = m_artFourns->GetFirst(); p >= 0; p = m_artFourns->GetNext()) {
+    if (first) report.StartAndPlay(sectionAvantPrix);
+    first = false;
+    if (!report.StartAndPlay(sectionPrix)) return false;
+  }
+  // Each loop below plays its header once, before its first record.
+  auto loop = [&](GDataTable& table, int before, int each, int codeOffset) {
+    bool any = false;
+    for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
+      char other[CArticle::kCodeArtSize];
+      std::memcpy(other, static_cast<const uint8_t*>(table.GetBuffer()) + codeOffset, sizeof other);
+      if (codeOffset >= 0 && m_otherArticles->GetEqual(0, other, sizeof other) < 0) m_otherArticles->InitBuffer();
+      if (!any && !report.StartAndPlay(before)) return false;
+      any = true;
+      if (!report.StartAndPlay(each)) return false;
+    }
+    return true;
+  };
+  if (kind == CArticle::typeCompose || kind == CArticle::typeForfait) {
+    m_composants.SetRangeCompose(code);
+    if (!loop(m_composants, sectionAvantComposants, sectionComposant, CComposant::kCodeComposant)) return false;
+  }
+  m_composants.SetRangeComposant(code);
+  if (!loop(m_composants, sectionAvantComposes, sectionCompose, CComposant::kCodeCompose)) return false;
+  m_artLies.SetRangeArticle(code);
+  return loop(m_artLies, sectionAvantLies, sectionLie, CArtLie::kCodeArtLie);
+}
+
+bool SPrintArticles::PlayArticle(TReportTralon& report, CPromo* promo) {
+  const auto* article = static_cast<const uint8_t*>(m_articles->GetBuffer());
+  const Chaine code = PrintArticlesText(article, CArticle::kCodeArt, CArticle::kCodeArtSize);
+  const Chaine family = PrintArticlesText(article, CArticle::kCodeFam, CArticle::kCodeFamSize);
+  const Chaine generic = PrintArticlesText(article, CArticle::kCodeArtMaster, CArticle::kCodeArtMasterSize);
+  const uint8_t kind = article[CArticle::kTypeArt];
+
+  // The promotion.
+  m_promotion = ArticleListPromotionPrice();
+  if (m_usePromotions && promo) {
+    const auto* p = static_cast<const uint8_t*>(promo->GetBuffer());
+    const Chaine promoCode = PrintArticlesText(p, CPromo::kCodePromo, CPromo::kCodePromoSize);
+    const ArticleListPromotion found = ArticleListFindPromotion(*m_promItems, promoCode, code, family, generic);
+    if ((!found.concerned && m_excludeOutOfPromotion) || (found.concerned && m_excludeInPromotion)) return true;
+    m_promotion = ArticleListPriceOf(found.concerned, RecordGet<double>(article, CArticle::kPxVenteTTC),
+                                     p[CPromo::kTypePromo], RecordGet<double>(p, CPromo::kValeurPromo),
+                                     found.itemValue, PrintArticlesDecimals());
+  }
+  if (!PassesSupplierTest()) return true;
+
+  bool played = true;
+  auto play = [&](int section) {
+    played = report.StartAndPlay(section) != 0;
+    return played;
+  };
+  // The family heading of a list sorted by family.
+  if (!m_labels && m_sortFieldId == static_cast<int>(dict::Article::CodeFam.id) && family != m_lastFamily) {
+    m_lastFamily = family;
+    play(sectionFamille);
+  }
+  if (m_memos.Find(CMemos::memoArticle, code.GetString()) < 0) m_memos.InitBuffer();
+  Chaine picture;
+  if (m_images.Find(CImages::imageArticle, code) >= 0)
+    picture = m_images.GetFichier();
+  else
+    m_images.InitBuffer();
+  PositionMainSupplier(code);
+
+  if (played) {
+    double quantity = m_copies;
+    if (m_stockMode) {
+      if (!m_depotPass.IsEmpty()) {
+        PutCode(m_labelOptions.depot, m_depotPass, sizeof m_labelOptions.depot);
+        quantity = m_articles->GetStockDepot(m_depotPass);
+      } else {
+        quantity = RecordGet<double>(article, CArticle::kStockReel);
+      }
+    } else if (m_packingMode) {
+      quantity = RecordGet<float>(article, CArticle::kColisage);
+    }
+    // Every label is played; the last one decides.
+    const int64_t labels = ArticleListLabelCount(quantity, kMaxLabelsPerArticle);
+    for (int64_t i = 0; i < labels; ++i) play(sectionArticle);
+  }
+  if (played && !m_labels) played = PlayListDependents(report, code, kind) && played;
+  // Only the file our reader wrote for the article.
+  if (!picture.IsEmpty()) QFile::remove(ToQString(picture));
+  return played;
+}
+
+// --- the run -------------------------------------------------------------------------------
+
+namespace {
+
+// The depots of a depot pass, or one empty entry for none.
+std::vector<Chaine> PrintArticlesDepots(SPrintArticles& p) {
+  if (CDepot::GetNbCache() <= 2 || (p.m_depotFrom.IsEmpty() && p.m_depotTo.IsEmpty())) return {Chaine()};
+  std::vector<Chaine> depots;
+  char low[CDepot::kCodeSize] = {}, high[CDepot::kCodeSize];
+  std::memset(high, 0xFF, sizeof high);
+  if (!p.m_depotFrom.IsEmpty()) PutCode(low, p.m_depotFrom, sizeof low);
+  if (!p.m_depotTo.IsEmpty()) PutCode(high, p.m_depotTo, sizeof high);
+  p.m_depots.SetKeyRange(0, low, sizeof low, high, sizeof high);
+  for (long pos = p.m_depots.GetFirst(); pos >= 0; pos = p.m_depots.GetNext())
+    depots.push_back(PrintArticlesText(p.m_depots.GetBuffer(), CDepot::kCode, CDepot::kCodeSize));
+  return depots;
+}
+
+}  // namespace
+
+int PrintArticlesCallback(SReport* handle) {
+  auto* provider = static_cast<SPrintArticles*>(handle->pProvider);
+  SPrintArticles& p = *provider;
+  TReportTralon report(handle);
+  p.m_labelOptions = ArticleLabelOptions();
+  p.m_labelOptions.promotions = p.m_usePromotions;
+  if (p.m_labels) p.AddOptionsRubric(&p.m_labelOptions, static_cast<int>(sizeof p.m_labelOptions));
+  else p.AddOptionsRubric(nullptr, 0);
+  CArticleMasquePxAchat& articles = p.Articles();
+  p.ApplyRangeTo(articles);
+  articles.bCalculEco = true;
+  p.AddInfosRubrics();
+  for (EDataTable* t : std::initializer_list<EDataTable*>{&articles, &p.m_memos, &p.m_images, &p.m_composants,
+                                                          &p.PromoItems(), &p.PrixFournisseurs(), &p.Fournisseurs(),
+                                                          &p.m_artLies})
+    RegisterListTable(*t, p);
+  p.Fournisseurs().SetChargerContacts(true);
+  const bool selection = p.m_printSelection && !p.Selection().empty();
+
+  const std::vector<Chaine> depots = PrintArticlesDepots(p);
+  bool played = true;
+  for (const Chaine& depot : depots) {
+    p.m_depotPass = depot;
+    CPromo promos;
+    promos.SetReadLinks(false);
+    bool havePromo = false;
+    if (p.m_usePromotions) {
+      if (!p.m_periodMode) {
+        char low[CPromo::kCodePromoSize] = {}, high[CPromo::kCodePromoSize];
+        std::memset(high, 0xFF, sizeof high);
+        if (!p.m_promoFrom.IsEmpty()) PutCode(low, p.m_promoFrom, sizeof low);
+        if (!p.m_promoTo.IsEmpty()) PutCode(high, p.m_promoTo, sizeof high);
+        promos.SetKeyRange(0, low, sizeof low, high, sizeof high);
+      }
+      if (promos.GetFirst() < 0) continue;  // nothing for this depot
+      havePromo = true;
+    }
+    do {
+      if (havePromo && p.m_periodMode) {
+        const auto* r = static_cast<const uint8_t*>(promos.GetBuffer());
+        if (!ArticleListPromotionTaken(RecordGet<EDate>(r, CPromo::kDateDebut), RecordGet<EDate>(r, CPromo::kDateFin),
+                                       p.m_periodStart, p.m_periodEnd))
+          continue;
+      }
+      CPromo* promo = havePromo ? &promos : nullptr;
+      if (selection) {
+        for (int32_t position : p.Selection()) {
+          if (articles.RePos(position) < 0) continue;
+          if (!(played = p.PlayArticle(report, promo))) break;
+        }
+      } else {
+        for (long pos = articles.GetFirst(); pos >= 0 && played; pos = articles.GetNext())
+          played = p.PlayArticle(report, promo);
+      }
+    } while (played && havePromo && promos.GetNext() >= 0);
+    if (!played) break;
+  }
+  p.m_depotPass = Chaine();
+  if (!played) return 1;
+  if (!report.EnsureStarted()) return 1;
+  report.End();
+  return 0;
+}
+
+// --- the pages and the dialog --------------------------------------------------------------
+
+COptionFicheArticle::COptionFicheArticle(QWidget* parent)
+    : COptionDefault(IDD, ToQString(Chaine("Général")),
+                     hasSelection | hasDynamicSort | hasAscending | hasFilter | hasModel, parent) {}
+
+CDlgOptionArticles::CDlgOptionArticles(SPrintArticles* provider, QWidget* parent)
+    : CPrintDlg(CArticle::kTableId, provider, 0, parent), m_provider(provider) {
+  provider->m_labelOptions = ArticleLabelOptions();
+  if (provider->m_labels) {
+    m_labelPage = new COptionEtiquettes;
+    m_labelPage->ModeArticles = true;
+    m_labelPage->NbExemplaires = std::clamp<int>(provider->m_copies, kListMinCopies, kListMaxCopies);
+    AddOptionPage(m_labelPage);
+  } else {
+    m_general = new COptionFicheArticle;
+    AddOptionPage(m_general);
+  }
+  m_articles = new COptionArticle;
+  AddOptionPage(m_articles);
+  AddSelectionPage(m_articles);
+  m_suppliers = new COptionFournisseur;
+  AddOptionPage(m_suppliers);
+  AddSelectionPage(m_suppliers);
+  if (AxesInUse(0) > 0) {
+    m_generic = new COptionArticleGenerique;
+    AddOptionPage(m_generic);
+    AddSelectionPage(m_generic);
+  }
+  // Stock per depot: labels only, a dossier of more than two depots.
+  if (provider->m_labels && COptionPrintDepots::DepotCount() > 2) {
+    m_depots = new COptionPrintDepots;
+    AddOptionPage(m_depots);
+  }
+  SetReportName(FromQString(LoadText(provider->m_labels ? kStringLabels : kStringList)));
+  setWindowTitle(ToQString(GetReportName()));
+}
+
+bool CDlgOptionArticles::OnInitDialog() {
+  // The labels page and the depots page keep their values under the
+  // labels' report name.
+  if (m_depots) m_depots->SetDepotKey(GetReportName());
+  CPrintDlg::OnInitDialog();
+  if (m_provider->m_labels) SetAdvancedExportEnabled(false);
+  OnLabelModeChanged();
+  return true;
+}
+
+void CDlgOptionArticles::OnLabelModeChanged() {
+  if (m_depots && m_labelPage) m_depots->setEnabled(m_labelPage->StockActuel && !m_labelPage->Colisage);
+}
+
+bool CDlgOptionArticles::event(QEvent* e) {
+  if (EWindowMessage* message = EWindowMessage::From(e); message && message->message == COptionEtiquettes::WM_QUANTITY_CHOICE) {
+    OnLabelModeChanged();
+    message->result = 1;
+    return true;
+  }
+  return CPrintDlg::event(e);
+}
+
+bool CDlgOptionArticles::ApplyOptions() {
+  CPrintDlg::ApplyOptions();
+  if (m_labelPage && !m_labelPage->IsValid()) return false;
+  if (!CheckSavedCriteria(*this)) return false;
+  SPrintArticles& p = *m_provider;
+  const bool articlesShown = m_articles->IsShown(), genericShown = m_generic && m_generic->IsShown();
+  if (articlesShown || genericShown) {
+    CArticle::Selection selection;
+    ReadArticleSelection(articlesShown ? m_articles : nullptr, genericShown ? m_generic : nullptr, selection);
+    p.AttachArticleCriteria(selection, articlesShown ? m_articles->GetCondition() : nullptr);
+  }
+  if (m_suppliers->IsShown()) p.AttachSupplierCriteria(m_suppliers->GetFilter(), m_suppliers->GetCondition());
+  p.m_depotFrom = p.m_depotTo = Chaine();
+  // A disabled depots page takes all depots together.
+  if (m_depots && m_depots->IsShown() && m_depots->isEnabled()) m_depots->GetBounds(p.m_depotFrom, p.m_depotTo);
+  SetListOrder(p, p.Articles(), GetSortIndex());
+  if (m_labelPage) {
+    const COptionEtiquettes& l = *m_labelPage;
+    p.m_copies = ApplyListCopies(p, m_labelPage);
+    p.m_stockMode = l.StockActuel ? 1 : 0;
+    p.m_packingMode = !l.StockActuel && l.Colisage ? 1 : 0;
+    p.m_usePromotions = l.PromoAppliquee ? 1 : 0;
+    p.m_periodMode = l.ParPeriode ? 1 : 0;
+    p.m_excludeOutOfPromotion = l.ExclureHorsPromo ? 1 : 0;
+    p.m_excludeInPromotion = l.ExclureEnPromo ? 1 : 0;
+    p.m_periodStart = l.DebutPromo;
+    p.m_periodEnd = l.FinPromo;
+    p.m_promoFrom = Chaine(l.PromoDe, sizeof l.PromoDe, true);
+    p.m_promoTo = Chaine(l.PromoA, sizeof l.PromoA, true);
+  } else {
+    p.m_copies = ApplyListCopies(p, nullptr);
+  }
+  return true;
+}
+
+// --- the builder ---------------------------------------------------------------------------
+
+SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels) {
+  auto* provider = new SPrintArticles;
+  provider->m_labels = labels ? 1 : 0;
+  provider->SetModelFamily(labels ? kFamilleArticlesEtiquettes : kFamilleArticlesListe);
+  if (selection) provider->Selection() = *selection;
+  return provider;
+}
+
+void PrintArticles(const std::vector<int32_t>* selection, bool labels, QWidget* parent) {
+  SPrintArticles* provider = NewArticlesProvider(selection, labels);
+  RunReportDialog<CDlgOptionArticles>(
+      provider, parent, PrintArticlesCallback,
+      FromQString(LoadText(labels ? CDlgOptionArticles::kStringPreviewLabels : CDlgOptionArticles::kStringPreviewList)));
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The article list and article labels: one provider and one call-back,
+// the labels flag choosing. Each article is handed to PlayArticle, which
+// decides whether it prints, how many labels it gets and, in the list, its
+// supplier prices, components, the composed articles that use it and its
+// linked articles. A label run may repeat the whole pass per depot (its
+// stock there) and per promotion (the promotional price of each article).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Chaine.h"
+#include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/CArtLie.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
+#include "business/catalogue/CDepot.h"
+#include "business/catalogue/CPromo.h"
+#include "business/catalogue/pictures/CImages.h"
+#include "business/company/CMemos.h"
+#include "business/parties/CFourn.h"
+#include "framework/orvasse/EDate.h"
+#include "reports/framework/CPrintDlg.h"
+#include "reports/framework/COptionPeriode.h"
+#include "reports/framework/SPrintOption.h"
+#include "reports/lists/ArticleListRules.h"
+
+class CCondition;
+class COptionArticle;
+class COptionArticleGenerique;
+class COptionEtiquettes;
+class COptionFournisseur;
+class COptionPrintDepots;
+class QWidget;
+
+// The model families.
+inline constexpr char kFamilleArticlesListe[] = "Articles!Liste";
+inline constexpr char kFamilleArticlesEtiquettes[] = "Articles!Etiquettes";
+
+// The menu commands: "&Articles..." of "Do&nnées", "&Articles stock..." of
+// "&Etiquettes".
+enum { kCommandPrintArticles = 20019, kCommandEtiquettesArticles = 6206 };
+
+// What a label run hands the model instead of the criteria: the depot
+// whose stock is printed (empty otherwise) and whether promotions are used.
+#pragma pack(push, 1)
+struct ArticleLabelOptions {
+  char depot[5] = {};
+  uint8_t promotions = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(ArticleLabelOptions) == 6, "the label options of the article labels");
+
+class SPrintArticles : public SPrintOption {
+ public:
+  enum {
+    sectionArticle = 0,
+    sectionAvantComposants = 1,
+    sectionComposant = 2,
+    sectionAvantPrix = 3,
+    sectionPrix = 4,
+    sectionFamille = 5,
+    sectionAvantComposes = 6,
+    sectionCompose = 7,
+    sectionAvantLies = 8,
+    sectionLie = 9,
+  };
+  // The most labels one article gets in one pass.
+  static constexpr int64_t kMaxLabelsPerArticle = 100000;
+
+  SPrintArticles();
+  ~SPrintArticles() override;
+
+  CArticleMasquePxAchat& Articles() { return *m_articles; }
+  CFourn& Fournisseurs() { return *m_fourns; }
+  CArtFourn& PrixFournisseurs() { return *m_artFourns; }
+  CPromItem& PromoItems() { return *m_promItems; }
+
+  // The article criteria (and a page's saved filter) attached to the
+  // article table, its record filter on.
+  void AttachArticleCriteria(const CArticle::Selection& selection, std::shared_ptr<CCondition> condition);
+  // The supplier criteria attached to the supplier table; turns the
+  // supplier test on.
+  void AttachSupplierCriteria(const SupplierFilter& filter, std::shared_ptr<CCondition> condition);
+
+  // Plays everything of the article in the buffer of the article table
+  // under `promo` (a positioned promotion table, or null without
+  // promotions). False when a play failed (the run stops); true also when
+  // the article is skipped.
+  bool PlayArticle(TReportTralon& report, CPromo* promo);
+
+  // The depot of the current depot pass (empty: none).
+  Chaine m_depotPass;
+
+  // Label settings.
+  uint8_t m_supplierPageShown = 0;
+  int32_t m_copies = 1;
+  uint8_t m_stockMode = 0;
+  uint8_t m_packingMode = 0;
+  uint8_t m_usePromotions = 0;
+  uint8_t m_periodMode = 0;
+  uint8_t m_excludeOutOfPromotion = 0;
+  uint8_t m_excludeInPromotion = 0;
+  uint8_t m_labels = 0;
+  EDate m_periodStart, m_periodEnd;
+  Chaine m_promoFrom, m_promoTo;
+  // The depot bounds of a depot pass (both empty: none).
+  Chaine m_depotFrom, m_depotTo;
+
+  ArticleLabelOptions m_labelOptions;
+  // What the current promotion gives the article being played.
+  ArticleListPromotionPrice m_promotion;
+
+  // The tables a run reads beside the articles.
+  CMemos m_memos;
+  CImages m_images{true};
+  CDepot m_depots;
+  CComposant m_composants;
+  CArtLie m_artLies;
+
+ private:
+  bool PassesSupplierTest();
+  void PositionMainSupplier(const Chaine& code);
+  bool PlayListDependents(TReportTralon& report, const Chaine& code, uint8_t kind);
+
+  std::unique_ptr<CArticleMasquePxAchat> m_articles;
+  std::unique_ptr<CArticle> m_otherArticles;  // the components' and composed articles' reads
+  std::unique_ptr<CPromItem> m_promItems;
+  std::unique_ptr<CFourn> m_fourns;
+  std::unique_ptr<CArtFourn> m_artFourns;
+  CArticle::Selection m_articleSelection;
+  SupplierFilter m_supplierFilter;
+  std::shared_ptr<CCondition> m_articleCondition, m_supplierCondition;
+  Chaine m_lastFamily;
+  int m_anySupplierPrice = -1;  // unknown until the first supplier test
+};
+
+// The general page of the list: the selection, the order and the model.
+class COptionFicheArticle : public COptionDefault {
+ public:
+  enum { IDD = 4417 };
+  explicit COptionFicheArticle(QWidget* parent = nullptr);
+};
+
+class CDlgOptionArticles : public CPrintDlg {
+ public:
+  enum { IDD = 4037 };
+  enum { kStringList = 5547, kStringLabels = 5548, kStringPreviewLabels = 5549, kStringPreviewList = 5550 };
+
+  explicit CDlgOptionArticles(SPrintArticles* provider, QWidget* parent = nullptr);
+
+  bool OnInitDialog() override;
+  // False, the dialog kept open, when the labels page or a page's saved
+  // filter refuses.
+  bool ApplyOptions() override;
+  // The depots page follows the labels page's quantity mode: enabled for
+  // the stock only.
+  void OnLabelModeChanged();
+
+  COptionFicheArticle* GetGeneralPage() const { return m_general; }
+  COptionEtiquettes* GetLabelPage() const { return m_labelPage; }
+  COptionArticle* GetArticlePage() const { return m_articles; }
+  COptionFournisseur* GetSupplierPage() const { return m_suppliers; }
+  COptionArticleGenerique* GetGenericPage() const { return m_generic; }
+  COptionPrintDepots* GetDepotsPage() const { return m_depots; }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  SPrintArticles* m_provider;
+  COptionFicheArticle* m_general = nullptr;
+  COptionEtiquettes* m_labelPage = nullptr;
+  COptionArticle* m_articles = nullptr;
+  COptionFournisseur* m_suppliers = nullptr;
+  COptionArticleGenerique* m_generic = nullptr;
+  COptionPrintDepots* m_depots = nullptr;
+};
+
+// The run: the depot and promotion passes, each article played by
+// PlayArticle in the selection's order or the table's. 1 when a play
+// failed (the report is then not ended), else 0.
+int PrintArticlesCallback(SReport* handle);
+
+// The provider the builder runs: the model family of the list or the
+// labels, the selection copied.
+SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels);
+
+// The builder: the dialog over `selection` (none: the whole table), then
+// the output chosen.
+void PrintArticles(const std::vector<int32_t>* selection, bool labels, QWidget* parent = nullptr);
