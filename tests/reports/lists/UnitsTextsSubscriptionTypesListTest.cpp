@@ -16,6 +16,7 @@
 
 #include "business/parties/CAbonnement.h"
 #include "dict/AbtUsage.h"
+#include "dict/Adresses.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
