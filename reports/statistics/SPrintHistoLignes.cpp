@@ -177,31 +177,34 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
     composants.SetKeyRange(HALC::Key4.number, de, m_debut.IsValid() ? complet : prefixe, a,
                            m_fin.IsValid() ? complet : prefixe);
   };
+  // A row: the sort field, the article's code and family from the article
+  // positioned in `source`, then each row field from the field of `r`
+  // paired with it.
+  using HistoChampsLigne = std::initializer_list<std::pair<uint32_t, DFieldLayout>>;
+  auto ecrire = [&](EDataTable& source, const uint8_t* r, HistoChampsLigne champs) {
+    const auto* article = static_cast<const uint8_t*>(source.GetBuffer());
+    rows.InitBuffer();
+    EField tri = source.Fields()[m_champTri];
+    if (tri.IsBound()) poser(m_champTri, tri.GetData(), tri.GetSize());
+    poser(HAA::CodeArt.id, article + HAA::CodeArt.offset, HAA::CodeArt.width);
+    poser(HAA::CodeFam.id, article + HAA::CodeFam.offset, HAA::CodeFam.width);
+    for (const auto& [id, f] : champs) poser(id, r + f.offset, f.width);
+    if (rows.Insert() < 0) return false;
+    ++m_rows;
+    return true;
+  };
   // The row of the component line in `composants`' buffer, on its own
   // article; true also when it gives no row.
   auto ligneComposant = [&]() {
     const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
     if (!composantsEcrits.emplace(reinterpret_cast<const char*>(c), HALC::Key0.length).second) return true;
     if (!HistoAchatLire(articlesComposants, HistoAchatTexte(c, HALC::CodeArticle), HAA::CodeArt.width)) return true;
-    const auto* article = static_cast<const uint8_t*>(articlesComposants.GetBuffer());
-    rows.InitBuffer();
-    EField tri = articlesComposants.Fields()[m_champTri];
-    if (tri.IsBound()) poser(m_champTri, tri.GetData(), tri.GetSize());
-    poser(HAL::CodeDevise.id, c + HALC::CodeDevise.offset, HALC::CodeDevise.width);
-    poser(HAL::CodeDepot.id, c + HALC::CodeDepot.offset, HALC::CodeDepot.width);
-    poser(HAA::CodeArt.id, article + HAA::CodeArt.offset, HAA::CodeArt.width);
-    poser(HAA::CodeFam.id, article + HAA::CodeFam.offset, HAA::CodeFam.width);
-    poser(dict::Fourn::Code.id, c + HALC::CodeTiers.offset, HALC::CodeTiers.width);
-    poser(HAL::DatePiece.id, c + HALC::DatePiece.offset, HALC::DatePiece.width);
-    poser(HAL::TypePiece.id, c + HALC::TypePiece.offset, HALC::TypePiece.width);
-    poser(HAL::Prefixe.id, c + HALC::Prefixe.offset, HALC::Prefixe.width);
-    poser(HAL::NumPiece.id, c + HALC::NumPiece.offset, HALC::NumPiece.width);
-    poser(HAL::Groupe.id, c + HALC::NumeroLigneParent.offset, HALC::NumeroLigneParent.width);
-    poser(HAL::Position.id, c + HALC::Position.offset, HALC::Position.width);
-    poser(HALC::NumComposant.id, c + HALC::NumComposant.offset, HALC::NumComposant.width);
-    if (rows.Insert() < 0) return false;
-    ++m_rows;
-    return true;
+    return ecrire(articlesComposants, c,
+                  {{HAL::CodeDevise.id, HALC::CodeDevise}, {HAL::CodeDepot.id, HALC::CodeDepot},
+                   {dict::Fourn::Code.id, HALC::CodeTiers}, {HAL::DatePiece.id, HALC::DatePiece},
+                   {HAL::TypePiece.id, HALC::TypePiece}, {HAL::Prefixe.id, HALC::Prefixe},
+                   {HAL::NumPiece.id, HALC::NumPiece}, {HAL::Groupe.id, HALC::NumeroLigneParent},
+                   {HAL::Position.id, HALC::Position}, {HALC::NumComposant.id, HALC::NumComposant}});
   };
   auto finir = [&]() {
     lignes.SetKeyRange(HAL::Key5.number, nullptr, 0, nullptr, 0);
@@ -249,22 +252,15 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
     for (long p = lignes.GetFirst(HAL::Key5.number); p >= 0; p = lignes.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
       if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || !IsLineInFilter(l) || !PieceComptee(l)) continue;
-      rows.InitBuffer();
-      EField tri = articles.Fields()[m_champTri];
-      if (tri.IsBound()) poser(m_champTri, tri.GetData(), tri.GetSize());
-      poser(HAL::CodeDevise.id, l + HAL::CodeDevise.offset, HAL::CodeDevise.width);
-      poser(HAL::CodeDepot.id, l + HAL::CodeDepot.offset, HAL::CodeDepot.width);
-      poser(HAA::CodeArt.id, article + HAA::CodeArt.offset, HAA::CodeArt.width);
-      poser(HAA::CodeFam.id, article + HAA::CodeFam.offset, HAA::CodeFam.width);
-      poser(dict::Fourn::Code.id, l + HAL::CodeTiers.offset, HAL::CodeTiers.width);
-      for (const DFieldLayout& f : {HAL::DatePiece, HAL::TypePiece, HAL::Prefixe, HAL::NumPiece, HAL::Groupe,
-                                    HAL::Position})
-        poser(f.id, l + f.offset, f.width);
-      if (rows.Insert() < 0) {
+      if (!ecrire(articles, l,
+                  {{HAL::CodeDevise.id, HAL::CodeDevise}, {HAL::CodeDepot.id, HAL::CodeDepot},
+                   {dict::Fourn::Code.id, HAL::CodeTiers}, {HAL::DatePiece.id, HAL::DatePiece},
+                   {HAL::TypePiece.id, HAL::TypePiece}, {HAL::Prefixe.id, HAL::Prefixe},
+                   {HAL::NumPiece.id, HAL::NumPiece}, {HAL::Groupe.id, HAL::Groupe},
+                   {HAL::Position.id, HAL::Position}})) {
         finir();
         return false;
       }
-      ++m_rows;
     }
     lignes.SetKeyRange(HAL::Key5.number, nullptr, 0, nullptr, 0);
     // A simple article: also the component lines of which it is the
