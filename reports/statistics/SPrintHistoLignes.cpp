@@ -470,10 +470,13 @@ int SPrintHistoLignes::Play(SReport* handle) {
       RecordPut<double>(cle, HALC::Position.offset, position);
       RecordPut<int16_t>(cle, HALC::NumComposant.offset, numeroComposant);
       if (composants.GetEqual(HALC::Key0.number, cle, HALC::Key0.length) < 0) continue;
+      // Without its document a component line is neither printed nor
+      // totalled, as a document line.
+      if (pieces.GetPiece(type, prefixe.GetString(), numero) < 0) continue;
       if (!imprime && m_filtreDepot) {
         if (lireDepot(rDepot) && !report.StartAndPlay(sectionDepot)) return 0;
       }
-      if (pieces.GetPiece(type, prefixe.GetString(), numero) >= 0) {
+      {
         pieceLue = true;
         auto* c = static_cast<uint8_t*>(composants.GetBuffer());
         if (RecordGet<double>(c, HALC::Quantite.offset) == 0 && parents.GetEqual(0, cle, HAL::Key0.length) >= 0) {

@@ -205,6 +205,14 @@ TEST_F(HistoArticle, SimplesEtComposantsGivesTheComponentLinesOnce) {
   EXPECT_EQ(Stream(), "1 Code : K | 2 10 3 | 4 K 3 | 1 Code : P | 2 12 1 | 4 P 1 | 1 Code : V | 2 11 4 | 4 V 4 | "
                       "9 EUR 8")
       << m_run->Text();
+  // A component line whose document is gone is neither printed nor
+  // totalled.
+  m_dossier.ComponentLine({TypePiece::kFacture, "D", 13, EDate(2026, 12, 31), "C1"}, 1, "V", 9,
+                          {{"CodeDevise", "EUR"}});
+  H* orphelin = Provider();
+  orphelin->m_composants = true;
+  EXPECT_EQ(Play(orphelin), 1);
+  EXPECT_EQ(Stream(), "1 Code : V | 10 10 6 | 2 11 4 | 10 12 5 | 4 V 15 | 9 EUR 15") << m_run->Text();
 }
 
 // In the delivery-note mode a composed article's component lines of the
