@@ -40,6 +40,15 @@ void CComposant::SetRangeCompose(const Chaine& compose) {
   SetKeyRange(0, key, kCodeSize, nullptr, 0);
 }
 
+bool CComposant::ChercherDefinition(const Chaine& compose, const Chaine& composant) {
+  SetRangeCompose(compose);
+  for (long p = GetFirst(0); p >= 0; p = GetNext()) {
+    const auto* d = static_cast<const uint8_t*>(GetBuffer());
+    if (Chaine(reinterpret_cast<const char*>(d + kCodeComposant), kCodeSize, true) == composant) return true;
+  }
+  return false;
+}
+
 void CComposant::SetRangeComposant(const Chaine& composant) {
   char key[kCodeSize];
   PutCode(key, composant, kCodeSize);

@@ -37,6 +37,9 @@ class CComposant : public GDataTable {
   void SetRangeCompose(const Chaine& compose);
   // The composed articles that use `composant`.
   void SetRangeComposant(const Chaine& composant);
+  // The definition of `composant` in the composed article `compose` in
+  // the buffer; false when it has none (the range is left on `compose`).
+  bool ChercherDefinition(const Chaine& compose, const Chaine& composant);
 
   void CalcExtensions() override;
   // Notes the change for the registers, then the framework's update.

@@ -39,17 +39,6 @@ CorrectionComposant Correction(const uint8_t* c, const char* champ, const Chaine
   return k;
 }
 
-// The definition of `composant` in the composed article `compose`: its
-// record in `definitions`, or false.
-bool Definition(CComposant& definitions, const Chaine& compose, const Chaine& composant) {
-  definitions.SetRangeCompose(compose);
-  for (long p = definitions.GetFirst(0); p >= 0; p = definitions.GetNext()) {
-    const auto* d = static_cast<const uint8_t*>(definitions.GetBuffer());
-    if (Texte(d, CComposant::kCodeComposant, CComposant::kCodeSize) == composant) return true;
-  }
-  return false;
-}
-
 class Reparation {
  public:
   explicit Reparation(std::vector<CorrectionComposant>& liste) : m_liste(liste) {}
@@ -108,7 +97,7 @@ class Reparation {
         change = true;
       }
       const Chaine article = Texte(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle);
-      if (qte == 0 && qteParent != 0 && Definition(m_definitions, compose, article)) {
+      if (qte == 0 && qteParent != 0 && m_definitions.ChercherDefinition(compose, article)) {
         const auto* d = static_cast<const uint8_t*>(m_definitions.GetBuffer());
         qte = qteParent * RecordGet<double>(d, CComposant::kQuantite);
         m_liste.push_back(Correction(c, "Quantité", Nombre(0), Nombre(qte)));
@@ -133,7 +122,7 @@ class Reparation {
       const uint8_t tarifPiece = static_cast<const uint8_t*>(m_pieces.GetBuffer())[CPiece::kNumTarif];
       const int tarif = tarifPiece < CComposant::kNbTarifs ? tarifPiece : 0;
       const Chaine article = Texte(c, CLigneComp::kCodeArticle, CLigneComp::kTailleCodeArticle);
-      if (!Definition(m_definitions, compose, article)) continue;
+      if (!m_definitions.ChercherDefinition(compose, article)) continue;
       const auto* d = static_cast<const uint8_t*>(m_definitions.GetBuffer());
       const double prix = RecordGet<double>(d, CComposant::kPourcVentilation + 8 * tarif) * pxParent / 100;
       const double ancien = RecordGet<double>(c, CLigneComp::kPxUnitHT);

@@ -1,6 +1,8 @@
 #include "reports/statistics/CPrintHistoAchatArticle.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +23,18 @@
 
 COptionPeriodeHistAchArt::COptionPeriodeHistAchArt(unsigned templateId, QWidget* parent)
     : COptionPeriode(templateId, ToQString(Chaine("Général")), hasDynamicSort | hasModel | hasAscending, parent) {
+  if (templateId == IDD_VENTES) {
+    auto* choix = new QGroupBox(ToQString(Chaine("Choix des articles à imprimer : ")), this);
+    auto* boutons = new QVBoxLayout(choix);
+    auto* composes = new QRadioButton(ToQString(Chaine("&Simples et Composés")), choix);
+    composes->setObjectName(QStringLiteral("ctl%1").arg(IDC_COMPOSES));
+    composes->setChecked(true);
+    m_composants = new QRadioButton(ToQString(Chaine("Simples et &Composants")), choix);
+    m_composants->setObjectName(QStringLiteral("ctl%1").arg(IDC_COMPOSANTS));
+    boutons->addWidget(composes);
+    boutons->addWidget(m_composants);
+    GetLayout()->addWidget(choix);
+  }
   m_noDetail = new QCheckBox(ToQString(Chaine("Ne pas imprimer le détail...")), this);
   m_noDetail->setObjectName(QStringLiteral("ctl%1").arg(IDC_NO_DETAIL));
   GetLayout()->addWidget(m_noDetail);
@@ -69,6 +83,7 @@ bool CPrintHistoAchatArticle::ApplyOptions() {
   if (!CheckSavedCriteria(*this)) return false;
   SPrintHistoLignes& p = *m_provider;
   p.m_detail = !m_general->GetNoDetailBox()->isChecked();
+  p.m_composants = m_general->GetComponentsButton() && m_general->GetComponentsButton()->isChecked();
   ReadArticleSelection(m_articles, m_generic, p.m_selection);
   // The sort field: the first segment of the index chosen (the second
   // after the article state); its description heads the sort groups.

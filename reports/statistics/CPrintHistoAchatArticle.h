@@ -15,18 +15,24 @@ class COptionArticleGenerique;
 class COptionPrintDepots;
 class COptionPrintDevises;
 class QCheckBox;
+class QRadioButton;
 class SPrintHistoAchatArticle;
 class SPrintHistoArticle;
 class SPrintHistoLignes;
 
 class COptionPeriodeHistAchArt : public COptionPeriode {
  public:
-  enum { IDD = 4740, IDD_VENTES = 4752, IDC_NO_DETAIL = 27588 };
+  enum { IDD = 4740, IDD_VENTES = 4752, IDC_NO_DETAIL = 27588, IDC_COMPOSES = 26067, IDC_COMPOSANTS = 26068 };
   explicit COptionPeriodeHistAchArt(unsigned templateId = IDD, QWidget* parent = nullptr);
   QCheckBox* GetNoDetailBox() const { return m_noDetail; }
+  // The sales history's "Choix des articles à imprimer" (null on the
+  // purchase history's page): "Simples et Composants" gives the
+  // component lines.
+  QRadioButton* GetComponentsButton() const { return m_composants; }
 
  private:
   QCheckBox* m_noDetail = nullptr;
+  QRadioButton* m_composants = nullptr;
 };
 
 class CPrintHistoAchatArticle : public CPrintDlg {

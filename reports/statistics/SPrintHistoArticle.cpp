@@ -21,6 +21,13 @@ std::vector<uint8_t> SPrintHistoArticle::TypesLues() const {
   return {m_bonsLivraison ? TypePiece::kBonLivraison : TypePiece::kFacture, TypePiece::kTicketCaisse};
 }
 
+std::vector<uint8_t> SPrintHistoArticle::TypesComposes() const {
+  std::vector<uint8_t> types;
+  for (uint8_t t = m_bonsLivraison ? TypePiece::kBonLivraison : TypePiece::kFacture; t <= TypePiece::kTicketCaisse; ++t)
+    types.push_back(t);
+  return types;
+}
+
 bool SPrintHistoArticle::TicketCompte(const uint8_t* ticket) {
   return ticket[dict::Piece::TypeTransfert.offset] != TypePiece::kFacture;
 }

@@ -7,9 +7,13 @@
 // group's header (section 1) comes before its first line; 16 is the sort
 // group total, 17 the depot total.
 //
-// What the walk does not do yet: the component lines of composed articles
-// ("Simples et Composants"), the register program's offered-articles mode
-// and its seller break.
+// With "Simples et Composants" a composed article gives the component
+// lines under its lines (of the notes, the invoices and the tickets in the
+// delivery-note mode), a package nothing, and a simple article its lines
+// and the component lines of which it is the component.
+//
+// What the walk does not do yet: the register program's offered-articles
+// mode and its seller break.
 #include "reports/statistics/SPrintHistoLignes.h"
 
 class SPrintHistoArticle : public SPrintHistoLignes {
@@ -29,6 +33,9 @@ class SPrintHistoArticle : public SPrintHistoLignes {
 
  protected:
   std::vector<uint8_t> TypesLues() const override;
+  // From the main type to the tickets: in the delivery-note mode the
+  // component lines of invoices as well.
+  std::vector<uint8_t> TypesComposes() const override;
   bool PieceComptee(const uint8_t* line) override;
   Sections SectionsHisto() const override { return {sectionGroupe, sectionTotalDepot, true}; }
   bool OptionBons() const override { return m_bonsLivraison; }

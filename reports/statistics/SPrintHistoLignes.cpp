@@ -4,11 +4,14 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "base/StringText.h"
+#include "business/catalogue/CComposant.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/CCreateTemporaryRubric.h"
@@ -20,6 +23,7 @@
 #include "dict/Fourn.h"
 #include "dict/HistoArticles.h"
 #include "dict/Ligne.h"
+#include "dict/LigneComp.h"
 #include "dict/Piece.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DDicoBase.h"
@@ -37,6 +41,14 @@ namespace {
 namespace HA = dict::HistoArticles;
 namespace HAL = dict::Ligne;
 namespace HAA = dict::Article;
+namespace HALC = dict::LigneComp;
+
+// A component line begins with its line's key: the document's identity
+// is read at the same places in both.
+static_assert(HALC::TypePiece.offset == HAL::TypePiece.offset && HALC::Prefixe.offset == HAL::Prefixe.offset &&
+              HALC::NumPiece.offset == HAL::NumPiece.offset && HALC::Key0.length == HAL::Key0.length + 2);
+// The article kinds: a composed article, a package.
+constexpr uint8_t kHistoArticleCompose = 1, kHistoArticleForfait = 2;
 
 // A text field of a record, up to its terminator.
 Chaine HistoAchatTexte(const uint8_t* record, const DFieldLayout& field) {
@@ -49,7 +61,8 @@ void HistoAchatPoserTexte(uint8_t* record, const DFieldLayout& field, const Chai
 }
 
 // The work table of the rows: [currency] [depot] sort field [depot]
-// article, date, type, prefix, number, group, position.
+// article, date, type, prefix, number, group, position, component number
+// (0 on a document line's row: the components are numbered from 1).
 class HistoAchatRubrique : public CCreateTemporaryRubric {
  public:
   HistoAchatRubrique(bool local, bool depot, uint32_t tri) : m_local(local), m_depot(depot), m_tri(tri) {
@@ -58,7 +71,7 @@ class HistoAchatRubrique : public CCreateTemporaryRubric {
         {HAL::CodeDevise.id, false}, {HAL::CodeDepot.id, true}, {HAA::CodeArt.id, true},
         {HAA::CodeFam.id, false},    {dict::Fourn::Code.id, false}, {HAL::DatePiece.id, true},
         {HAL::TypePiece.id, true},   {HAL::Prefixe.id, true},    {HAL::NumPiece.id, true},
-        {HAL::Groupe.id, true},      {HAL::Position.id, true}};
+        {HAL::Groupe.id, true},      {HAL::Position.id, true},   {HALC::NumComposant.id, true}};
     for (const auto& [id, cle] : champs) FieldsToAdd().SetAt(id, cle);
   }
   bool AcceptItem(DDicoBase* rubric) override {
@@ -104,8 +117,17 @@ SPrintHistoLignes::~SPrintHistoLignes() = default;
 EDataTable* SPrintHistoLignes::GetWorkTable() const { return m_work ? m_work->GetTable() : nullptr; }
 
 bool SPrintHistoLignes::IsLineInFilter(const uint8_t* line) const {
+  return InBounds(HistoAchatTexte(line, HAL::CodeDevise), HistoAchatTexte(line, HAL::CodeDepot),
+                  HistoAchatTexte(line, HAL::Prefixe));
+}
+
+bool SPrintHistoLignes::IsComponentLineInFilter(const uint8_t* component) const {
+  return InBounds(HistoAchatTexte(component, HALC::CodeDevise), HistoAchatTexte(component, HALC::CodeDepot),
+                  HistoAchatTexte(component, HALC::Prefixe));
+}
+
+bool SPrintHistoLignes::InBounds(const Chaine& code, const Chaine& depot, const Chaine& prefixe) const {
   if (!m_deviseDe.IsEmpty() || !m_deviseA.IsEmpty()) {
-    const Chaine code = HistoAchatTexte(line, HAL::CodeDevise);
     auto known = m_nomsDevises.find(code.GetString());
     if (known == m_nomsDevises.end()) {
       EDataTable devises(dict::Devises::kTableId, nullptr);
@@ -116,8 +138,8 @@ bool SPrintHistoLignes::IsLineInFilter(const uint8_t* line) const {
     }
     if (!known->second || !palmares::InBounds(*known->second, m_deviseDe, m_deviseA)) return false;
   }
-  if (m_filtreDepot && !palmares::InBounds(HistoAchatTexte(line, HAL::CodeDepot), m_depotDe, m_depotA)) return false;
-  return m_prefixeCaisse.IsEmpty() || HistoAchatTexte(line, HAL::Prefixe).CompareBytes(m_prefixeCaisse) == 0;
+  if (m_filtreDepot && !palmares::InBounds(depot, m_depotDe, m_depotA)) return false;
+  return m_prefixeCaisse.IsEmpty() || prefixe.CompareBytes(m_prefixeCaisse) == 0;
 }
 
 bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
@@ -137,9 +159,85 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
   articles.SetSelection(&m_selection);
   EDataTable lignes(HAL::kTableId, nullptr);
   const std::vector<uint8_t> types = TypesLues();
+  CLigneComp composants;
+  CComposant definitions;
+  EDataTable parents(HAL::kTableId, nullptr), articlesComposants(HAA::kTableId, nullptr);
+  // A component line is written once, whether it comes from its composed
+  // article or from its own article.
+  std::set<std::string> composantsEcrits;
+  // The key range of index 4 of the component lines: type, article, date.
+  auto plageComposants = [&](uint8_t type, const uint8_t* code) {
+    uint8_t de[HALC::Key4.length] = {type}, a[HALC::Key4.length] = {type};
+    std::memcpy(de + 1, code, HALC::CodeArticle.width);
+    de[HALC::CodeArticle.width] = 0;
+    std::memcpy(a + 1, de + 1, HALC::CodeArticle.width);
+    const int prefixe = 1 + HALC::CodeArticle.width, complet = prefixe + HALC::DatePiece.width;
+    RecordPut<EDate>(de, prefixe, m_debut);
+    RecordPut<EDate>(a, prefixe, m_fin);
+    composants.SetKeyRange(HALC::Key4.number, de, m_debut.IsValid() ? complet : prefixe, a,
+                           m_fin.IsValid() ? complet : prefixe);
+  };
+  // A row: the sort field, the article's code and family from the article
+  // positioned in `source`, then each row field from the field of `r`
+  // paired with it.
+  using HistoChampsLigne = std::initializer_list<std::pair<uint32_t, DFieldLayout>>;
+  auto ecrire = [&](EDataTable& source, const uint8_t* r, HistoChampsLigne champs) {
+    const auto* article = static_cast<const uint8_t*>(source.GetBuffer());
+    rows.InitBuffer();
+    EField tri = source.Fields()[m_champTri];
+    if (tri.IsBound()) poser(m_champTri, tri.GetData(), tri.GetSize());
+    poser(HAA::CodeArt.id, article + HAA::CodeArt.offset, HAA::CodeArt.width);
+    poser(HAA::CodeFam.id, article + HAA::CodeFam.offset, HAA::CodeFam.width);
+    for (const auto& [id, f] : champs) poser(id, r + f.offset, f.width);
+    if (rows.Insert() < 0) return false;
+    ++m_rows;
+    return true;
+  };
+  // The row of the component line in `composants`' buffer, on its own
+  // article; true also when it gives no row.
+  auto ligneComposant = [&]() {
+    const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
+    if (!composantsEcrits.emplace(reinterpret_cast<const char*>(c), HALC::Key0.length).second) return true;
+    if (!HistoAchatLire(articlesComposants, HistoAchatTexte(c, HALC::CodeArticle), HAA::CodeArt.width)) return true;
+    return ecrire(articlesComposants, c,
+                  {{HAL::CodeDevise.id, HALC::CodeDevise}, {HAL::CodeDepot.id, HALC::CodeDepot},
+                   {dict::Fourn::Code.id, HALC::CodeTiers}, {HAL::DatePiece.id, HALC::DatePiece},
+                   {HAL::TypePiece.id, HALC::TypePiece}, {HAL::Prefixe.id, HALC::Prefixe},
+                   {HAL::NumPiece.id, HALC::NumPiece}, {HAL::Groupe.id, HALC::NumeroLigneParent},
+                   {HAL::Position.id, HALC::Position}, {HALC::NumComposant.id, HALC::NumComposant}});
+  };
+  auto finir = [&]() {
+    lignes.SetKeyRange(HAL::Key5.number, nullptr, 0, nullptr, 0);
+    composants.SetKeyRange(HALC::Key4.number, nullptr, 0, nullptr, 0);
+  };
   for (long at = articles.GetFirst(0); at >= 0; at = articles.GetNext()) {
     const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
-   for (const uint8_t type : types) {
+    const uint8_t genre = article[HAA::TypeArt.offset];
+    const bool compose = m_composants && (genre == kHistoArticleCompose || genre == kHistoArticleForfait);
+    // A composed article: the component lines under its lines, of each of
+    // its components (a package gives none).
+    if (compose && genre == kHistoArticleCompose) {
+      definitions.SetRangeCompose(HistoAchatTexte(article, HAA::CodeArt));
+      for (long d = definitions.GetFirst(0); d >= 0; d = definitions.GetNext()) {
+        const auto* definition = static_cast<const uint8_t*>(definitions.GetBuffer());
+        for (const uint8_t type : TypesComposes()) {
+          plageComposants(type, definition + CComposant::kCodeComposant);
+          for (long p = composants.GetFirst(HALC::Key4.number); p >= 0; p = composants.GetNext()) {
+            const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
+            if (!IsComponentLineInFilter(c) || !PieceComptee(c)) continue;
+            if (parents.GetEqual(0, c, HAL::Key0.length) < 0) continue;
+            const auto* parent = static_cast<const uint8_t*>(parents.GetBuffer());
+            if (HistoAchatTexte(parent, HAL::CodeArticle).CompareBytes(HistoAchatTexte(article, HAA::CodeArt)) != 0)
+              continue;
+            if (!ligneComposant()) {
+              finir();
+              return false;
+            }
+          }
+        }
+      }
+    }
+   for (const uint8_t type : compose ? std::vector<uint8_t>{} : types) {
     // Index 5: type, line kind, article, date; an invalid date leaves its
     // end open.
     uint8_t de[HAL::Key5.length] = {type, CLigne::kLigneArticle}, a[HAL::Key5.length] = {type, CLigne::kLigneArticle};
@@ -154,24 +252,30 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
     for (long p = lignes.GetFirst(HAL::Key5.number); p >= 0; p = lignes.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
       if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || !IsLineInFilter(l) || !PieceComptee(l)) continue;
-      rows.InitBuffer();
-      EField tri = articles.Fields()[m_champTri];
-      if (tri.IsBound()) poser(m_champTri, tri.GetData(), tri.GetSize());
-      poser(HAL::CodeDevise.id, l + HAL::CodeDevise.offset, HAL::CodeDevise.width);
-      poser(HAL::CodeDepot.id, l + HAL::CodeDepot.offset, HAL::CodeDepot.width);
-      poser(HAA::CodeArt.id, article + HAA::CodeArt.offset, HAA::CodeArt.width);
-      poser(HAA::CodeFam.id, article + HAA::CodeFam.offset, HAA::CodeFam.width);
-      poser(dict::Fourn::Code.id, l + HAL::CodeTiers.offset, HAL::CodeTiers.width);
-      for (const DFieldLayout& f : {HAL::DatePiece, HAL::TypePiece, HAL::Prefixe, HAL::NumPiece, HAL::Groupe,
-                                    HAL::Position})
-        poser(f.id, l + f.offset, f.width);
-      if (rows.Insert() < 0) {
-        lignes.SetKeyRange(HAL::Key5.number, nullptr, 0, nullptr, 0);
+      if (!ecrire(articles, l,
+                  {{HAL::CodeDevise.id, HAL::CodeDevise}, {HAL::CodeDepot.id, HAL::CodeDepot},
+                   {dict::Fourn::Code.id, HAL::CodeTiers}, {HAL::DatePiece.id, HAL::DatePiece},
+                   {HAL::TypePiece.id, HAL::TypePiece}, {HAL::Prefixe.id, HAL::Prefixe},
+                   {HAL::NumPiece.id, HAL::NumPiece}, {HAL::Groupe.id, HAL::Groupe},
+                   {HAL::Position.id, HAL::Position}})) {
+        finir();
         return false;
       }
-      ++m_rows;
     }
     lignes.SetKeyRange(HAL::Key5.number, nullptr, 0, nullptr, 0);
+    // A simple article: also the component lines of which it is the
+    // component.
+    if (!m_composants) continue;
+    plageComposants(type, article + HAA::CodeArt.offset);
+    for (long p = composants.GetFirst(HALC::Key4.number); p >= 0; p = composants.GetNext()) {
+      const auto* c = static_cast<const uint8_t*>(composants.GetBuffer());
+      if (!IsComponentLineInFilter(c) || !PieceComptee(c)) continue;
+      if (!ligneComposant()) {
+        finir();
+        return false;
+      }
+    }
+    composants.SetKeyRange(HALC::Key4.number, nullptr, 0, nullptr, 0);
    }
     if (cancel && cancel(HistoAchatTexte(article, HAA::CodeArt), HistoAchatTexte(article, HAA::Designation))) {
       m_rows = 0;
@@ -207,10 +311,13 @@ int SPrintHistoLignes::Play(SReport* handle) {
       devises(dict::Devises::kTableId, nullptr), depots(dict::Depot::kTableId, nullptr),
       fournisseurs(dict::Fourn::kTableId, nullptr);
   CLigne lignes;
+  CLigneComp composants;
+  CComposant definitions;
+  EDataTable parents(HAL::kTableId, nullptr);
   CPiece pieces;
   pieces.SetReadLinks(false);
-  for (EDataTable* table : {&articles, static_cast<EDataTable*>(&lignes), static_cast<EDataTable*>(&pieces),
-                            &familles, &devises, &depots})
+  for (EDataTable* table : {&articles, static_cast<EDataTable*>(&lignes), static_cast<EDataTable*>(&composants),
+                            static_cast<EDataTable*>(&pieces), &familles, &devises, &depots})
     AddTableRubric(*table);
   EDataTable* rows = GetWorkTable();
   if (!rows || m_rows == 0) return 1;
@@ -348,6 +455,53 @@ int SPrintHistoLignes::Play(SReport* handle) {
     std::memcpy(&numero, work.GetSourceField(rows->Fields(), HAL::NumPiece.id).GetData(), sizeof numero);
     std::memcpy(&groupe, work.GetSourceField(rows->Fields(), HAL::Groupe.id).GetData(), sizeof groupe);
     std::memcpy(&position, work.GetSourceField(rows->Fields(), HAL::Position.id).GetData(), sizeof position);
+    int16_t numeroComposant = 0;
+    std::memcpy(&numeroComposant, work.GetSourceField(rows->Fields(), HALC::NumComposant.id).GetData(),
+                sizeof numeroComposant);
+    if (numeroComposant != 0) {
+      // A component line: its quantity, when 0 under a line that has one,
+      // is the line's times the definition's (the dossier keeps its 0 until
+      // the documents' maintenance repairs it).
+      uint8_t cle[HALC::Key0.length] = {type};
+      std::memcpy(cle + HALC::Prefixe.offset, prefixe.GetString(),
+                  std::min<size_t>(prefixe.GetLength(), HALC::Prefixe.width));
+      RecordPut<int32_t>(cle, HALC::NumPiece.offset, numero);
+      RecordPut<int32_t>(cle, HALC::NumeroLigneParent.offset, groupe);
+      RecordPut<double>(cle, HALC::Position.offset, position);
+      RecordPut<int16_t>(cle, HALC::NumComposant.offset, numeroComposant);
+      if (composants.GetEqual(HALC::Key0.number, cle, HALC::Key0.length) < 0) continue;
+      // Without its document a component line is neither printed nor
+      // totalled, as a document line.
+      if (pieces.GetPiece(type, prefixe.GetString(), numero) < 0) continue;
+      if (!imprime && m_filtreDepot) {
+        if (lireDepot(rDepot) && !report.StartAndPlay(sectionDepot)) return 0;
+      }
+      {
+        pieceLue = true;
+        auto* c = static_cast<uint8_t*>(composants.GetBuffer());
+        if (RecordGet<double>(c, HALC::Quantite.offset) == 0 && parents.GetEqual(0, cle, HAL::Key0.length) >= 0) {
+          const auto* parent = static_cast<const uint8_t*>(parents.GetBuffer());
+          const double quantiteParent = RecordGet<double>(parent, HAL::Quantite.offset);
+          if (quantiteParent != 0 && definitions.ChercherDefinition(HistoAchatTexte(parent, HAL::CodeArticle),
+                                                                    HistoAchatTexte(c, HALC::CodeArticle)))
+            RecordPut<double>(c, HALC::Quantite.offset,
+                              quantiteParent * RecordGet<double>(static_cast<const uint8_t*>(definitions.GetBuffer()), CComposant::kQuantite));
+        }
+        CalcLigneCompDocument(composants, static_cast<const uint8_t*>(pieces.GetBuffer()), local);
+        for (auto& t : totaux) CLigne::CumulerLigneComposant(t.data(), c, true);
+        // A group of component lines alone has its header too.
+        if (sections.enTeteLignes && enTeteRequis) {
+          enTete(valeurTri);
+          if (!report.StartAndPlay(sectionEnTete)) return 0;
+        }
+        enTeteRequis = false;
+      }
+      if (m_detail && !report.StartAndPlay(flag(articles, HAA::bOptionHorsStock) ? sectionComposantMarque
+                                                                                  : sectionComposant))
+        return 0;
+      imprime = true;
+      continue;
+    }
     if (lignes.ChercherLigne(type, prefixe.GetString(), numero, groupe, position) < 0) continue;
     if (pieces.GetPiece(type, prefixe.GetString(), numero) < 0) continue;
     if (!imprime && m_filtreDepot) {

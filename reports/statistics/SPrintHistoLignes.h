@@ -12,7 +12,8 @@
 // the sections: 0 depot header, 1 header (of a group before its first
 // line where the history has one; after a change of currency without a
 // document since the last family total), 2 / 3 a line (3 for an article
-// flagged "hors stock"), 4 / 5 article total, 6 / 7 family total (7 for a
+// flagged "hors stock"), 10 / 11 a component line (with "Simples et
+// Composants"), 4 / 5 article total, 6 / 7 family total (7 for a
 // flagged family), 9 grand total of a currency block, then the sort group
 // total and the depot total at the numbers of the history. Totals are line
 // records added with CLigne::CumulerLigne, shown in the line table's
@@ -40,7 +41,8 @@ class SPrintHistoLignes : public SPrintOption {
  public:
   enum {
     sectionDepot = 0, sectionEnTete = 1, sectionLigne = 2, sectionLigneMarquee = 3, sectionArticle = 4,
-    sectionArticleMarque = 5, sectionFamille = 6, sectionFamilleMarquee = 7, sectionTotal = 9
+    sectionArticleMarque = 5, sectionFamille = 6, sectionFamilleMarquee = 7, sectionTotal = 9,
+    sectionComposant = 10, sectionComposantMarque = 11
   };
   enum { kStringAucun = 62877, kStringPreparation = 5542 };
 
@@ -62,10 +64,16 @@ class SPrintHistoLignes : public SPrintOption {
   Chaine m_prefixeCaisse, m_nomCaisse;
   // The company's currency, the block's in the local-currency mode.
   Chaine m_deviseSociete;
+  // "Simples et Composants": a composed article gives the component lines
+  // under its lines rather than its lines, and a simple one also the
+  // component lines of which it is the component.
+  bool m_composants = false;
 
   // Whether a line passes the currency, depot and register bounds (the
   // line's currency must exist when a currency bound is set).
   bool IsLineInFilter(const uint8_t* line) const;
+  // The same bounds on a component line.
+  bool IsComponentLineInFilter(const uint8_t* component) const;
 
   // Fills the work table; false when it could not be made or the user
   // cancelled (nothing kept then). `cancel` is told each article (code,
@@ -89,6 +97,8 @@ class SPrintHistoLignes : public SPrintOption {
   explicit SPrintHistoLignes(const char* famille);
   // The document types read, in order.
   virtual std::vector<uint8_t> TypesLues() const = 0;
+  // The types whose component lines a composed article gives.
+  virtual std::vector<uint8_t> TypesComposes() const { return TypesLues(); }
   // Whether the document of the line in `line` counts.
   virtual bool PieceComptee(const uint8_t*) { return true; }
   virtual Sections SectionsHisto() const = 0;
@@ -97,6 +107,7 @@ class SPrintHistoLignes : public SPrintOption {
 
  private:
   int Play(SReport* handle);
+  bool InBounds(const Chaine& devise, const Chaine& depot, const Chaine& prefixe) const;
   std::unique_ptr<CCreateTemporaryRubric> m_work;
   long m_rows = 0;
   std::vector<uint8_t> m_options;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Article.h"
 #include "dict/LigneComp.h"
@@ -16,6 +17,7 @@
 #include "reports/statistics/SPrintHistoArticle.h"
 #include "tests/reports/statistics/CommandClosing.h"
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
@@ -37,6 +39,8 @@ const std::vector<Section> kSections = {
     {H::sectionTotal, {"Devises.Code", "Ligne.Quantite"}},
     {H::sectionGroupe, {"HistoArticles.EnTete", "Ligne.Quantite"}},
     {H::sectionTotalDepot, {"Depot.Code", "Ligne.Quantite"}},
+    {H::sectionComposant, {"LigneComp.NumPiece", "LigneComp.Quantite"}},
+    {H::sectionComposantMarque, {"LigneComp.NumPiece", "LigneComp.Quantite"}},
 };
 
 class HistoArticle : public ::testing::Test {
@@ -81,6 +85,10 @@ class HistoArticle : public ::testing::Test {
         case H::sectionArticleMarque: text += " " + s["Article.CodeArt"] + " " + n("Ligne.Quantite"); break;
         case H::sectionTotal: text += " " + s["Devises.Code"] + " " + n("Ligne.Quantite"); break;
         case H::sectionGroupe: text += " " + s["HistoArticles.EnTete"] + " " + n("Ligne.Quantite"); break;
+        case H::sectionComposant:
+        case H::sectionComposantMarque:
+          text += " " + s["LigneComp.NumPiece"] + " " + n("LigneComp.Quantite");
+          break;
         default: text += " " + s["Depot.Code"] + " " + n("Ligne.Quantite");
       }
     }
@@ -168,6 +176,70 @@ TEST_F(HistoArticle, ASimpleArticlesLeftoverComponentLinesStay) {
   EXPECT_GE(composants.GetFirst(0), 0) << "the component line is still there";
 }
 
+// "Simples et Composants": the composed article K (2 V a piece) gives the
+// component line under its line rather than its line, printed under V
+// with the quantity its definition gives while the dossier keeps its 0;
+// V's own line and the component line it is read from as the component
+// come once; a package gives nothing. Without the choice, the lines only.
+TEST_F(HistoArticle, SimplesEtComposantsGivesTheComponentLinesOnce) {
+  m_dossier.Article("K", {{"TypeArt", 1}});
+  m_dossier.Article("P", {{"TypeArt", 2}});
+  m_dossier.Article("V");
+  m_dossier.Add("Composant", {{"CodeCompose", "K"}, {"CodeComposant", "V"}, {"Quantite", 2.0}});
+  m_dossier.Add("Composant", {{"CodeCompose", "P"}, {"CodeComposant", "V"}, {"Quantite", 5.0}});
+  const report_bench::Document k = Piece(TypePiece::kFacture, "D", 10);
+  m_dossier.Line(k, "K", 3);
+  m_dossier.ComponentLine(k, 1, "V", 0, {{"CodeDevise", "EUR"}});
+  m_dossier.Line(Piece(TypePiece::kFacture, "D", 11), "V", 4);
+  const report_bench::Document p = Piece(TypePiece::kFacture, "D", 12);
+  m_dossier.Line(p, "P", 1);
+  m_dossier.ComponentLine(p, 1, "V", 5, {{"CodeDevise", "EUR"}});
+  H* composants = Provider();
+  composants->m_composants = true;
+  EXPECT_EQ(Play(composants), 1);
+  EXPECT_EQ(Stream(), "1 Code : V | 10 10 6 | 2 11 4 | 10 12 5 | 4 V 15 | 9 EUR 15") << m_run->Text();
+  EDataTable stored(dict::LigneComp::kTableId, nullptr);
+  ASSERT_GE(stored.GetFirst(0), 0);
+  EXPECT_EQ(RecordGet<double>(static_cast<const uint8_t*>(stored.GetBuffer()), dict::LigneComp::Quantite.offset), 0) << "left to the repair";
+  EXPECT_EQ(Play(Provider()), 1);
+  EXPECT_EQ(Stream(), "1 Code : K | 2 10 3 | 4 K 3 | 1 Code : P | 2 12 1 | 4 P 1 | 1 Code : V | 2 11 4 | 4 V 4 | "
+                      "9 EUR 8")
+      << m_run->Text();
+  // A component line whose document is gone is neither printed nor
+  // totalled.
+  m_dossier.ComponentLine({TypePiece::kFacture, "D", 13, EDate(2026, 12, 31), "C1"}, 1, "V", 9,
+                          {{"CodeDevise", "EUR"}});
+  H* orphelin = Provider();
+  orphelin->m_composants = true;
+  EXPECT_EQ(Play(orphelin), 1);
+  EXPECT_EQ(Stream(), "1 Code : V | 10 10 6 | 2 11 4 | 10 12 5 | 4 V 15 | 9 EUR 15") << m_run->Text();
+}
+
+// In the delivery-note mode a composed article's component lines of the
+// invoices count beside those of the notes (a note invoiced counts twice
+// there), while its simple components read notes and tickets only.
+TEST_F(HistoArticle, TheDeliveryNoteModeReadsTheInvoicesComponentLinesOfAComposedArticle) {
+  m_dossier.Article("K", {{"TypeArt", 1}});
+  m_dossier.Article("V");
+  m_dossier.Add("Composant", {{"CodeCompose", "K"}, {"CodeComposant", "V"}, {"Quantite", 1.0}});
+  const report_bench::Document bl = Piece(TypePiece::kBonLivraison, "B", 20);
+  const report_bench::Document fa = Piece(TypePiece::kFacture, "F", 21);
+  for (const report_bench::Document& d : {bl, fa}) {
+    m_dossier.Line(d, "K", 2);
+    m_dossier.ComponentLine(d, 1, "V", 2, {{"CodeDevise", "EUR"}});
+  }
+  H* composants = Provider(true);
+  composants->m_composants = true;
+  EXPECT_EQ(Play(composants), 1);
+  EXPECT_EQ(Stream(), "1 Code : V | 10 20 2 | 10 21 2 | 4 V 4 | 9 EUR 4") << m_run->Text();
+  // Only V selected: the notes and tickets alone.
+  H* seul = Provider(true);
+  seul->m_composants = true;
+  seul->m_selection.codeDe = seul->m_selection.codeA = "V";
+  EXPECT_EQ(Play(seul), 1);
+  EXPECT_EQ(Stream(), "1 Code : V | 10 20 2 | 4 V 2 | 9 EUR 2") << m_run->Text();
+}
+
 // The model that comes with the program prints the group's header, the
 // line, the article's total and the grand total.
 TEST_F(HistoArticle, TheProgramsModelPrintsTheHeaderLinesAndTotals) {
@@ -209,8 +281,12 @@ TEST_F(HistoArticleDialog, EachClosingRunsOrCancelsAndTheDialogHasItsRegistersPa
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Historique des ventes par article"));
   ASSERT_TRUE(dialog.GetRegisterPage());
   dialog.GetGeneralPage()->GetNoDetailBox()->setChecked(true);
+  ASSERT_TRUE(dialog.GetGeneralPage()->GetComponentsButton());
+  EXPECT_FALSE(dialog.GetGeneralPage()->GetComponentsButton()->isChecked()) << "Simples et Composés first";
+  dialog.GetGeneralPage()->GetComponentsButton()->setChecked(true);
   dialog.OnCommand(ID_REPORT_PREVIEW);
   EXPECT_FALSE(provider.m_detail);
+  EXPECT_TRUE(provider.m_composants);
   EXPECT_TRUE(provider.m_prefixeCaisse.IsEmpty()) << "every register";
 }
 

@@ -1,0 +1,59 @@
+// The article sales history's dialog on a real X server, at the screen
+// size that TRALON_TOUCH_SCREEN names: a person chooses "Simples et
+// Composants" and "Ne pas imprimer le détail..." with the mouse and asks
+// for the preview.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "framework/plandor/ObjLib.h"
+#include "framework/qt/QtText.h"
+#include "reports/statistics/CPrintHistoAchatArticle.h"
+#include "reports/statistics/SPrintHistoArticle.h"
+#include "tests/business/company/CompanyDossier.h"
+#include "tests/e2e/Driver.h"
+#include "tests/management/accounting/xscreen/DialogAtScreen.h"
+
+namespace {
+
+bool HistoArticleClickIndicator(QWidget* button) { return e2e::ClickAt(button, QPoint(8, button->height() / 2)); }
+
+TEST(HistoArticleAtScreen, SimplesEtComposantsAndNoDetailByClicks) {
+  const QString size = accounting_screen::OpenScreen();
+  if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
+  CompanyDossier dossier;
+  ASSERT_TRUE(dossier.IsOpen());
+  QTemporaryDir models;
+  ASSERT_TRUE(models.isValid());
+  ObjLib library(FromQString(models.path()), "FR");
+  const auto libraryBefore = SPrintOption::GetServices().modelLibrary;
+  SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  SPrintHistoArticle provider;
+  accounting_screen::WhenShown<CDlgPrintHistoArticle>(size, [&](CDlgPrintHistoArticle& dialog) {
+    using P = COptionPeriodeHistAchArt;
+    auto* composants = dialog.findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(P::IDC_COMPOSANTS));
+    auto* composes = dialog.findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(P::IDC_COMPOSES));
+    auto* detail = dialog.findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(P::IDC_NO_DETAIL));
+    ASSERT_TRUE(composants && composes && detail);
+    EXPECT_TRUE(composes->isChecked());
+    ASSERT_TRUE(HistoArticleClickIndicator(composants));
+    EXPECT_TRUE(e2e::WaitFor([&] { return composants->isChecked() && !composes->isChecked(); }, 3000));
+    ASSERT_TRUE(HistoArticleClickIndicator(detail));
+    EXPECT_TRUE(e2e::WaitFor([&] { return detail->isChecked(); }, 3000));
+    auto* preview = dialog.findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(ID_REPORT_PREVIEW));
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(e2e::ClickAt(preview));
+  });
+  {
+    CDlgPrintHistoArticle dialog(&provider, nullptr);
+    dialog.exec();
+    EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
+  }
+  SPrintOption::GetServices().modelLibrary = libraryBefore;
+  EXPECT_TRUE(provider.m_composants);
+  EXPECT_FALSE(provider.m_detail);
+}
+
+}  // namespace
