@@ -77,9 +77,14 @@ checked_log=$PWD/build-checked.log
 fuzz_targets=$(grep -o 'tralon_fuzz_target(fuzz_[a-z0-9_]*' tests/fuzz/CMakeLists.txt | sed 's/.*(//')
 checked_t0=$(date +%s)
 # shellcheck disable=SC2086
-JOBS="$jobs" setsid nice -n 19 bash tools/checked-build.sh $fuzz_targets >"$checked_log" 2>&1 &
+# Its own process group (job control, not a new session: the scheduler
+# weighs the sessions of a machine alike, so a new one would take half
+# the cores whatever its priority).
+set -m
+JOBS="$jobs" nice -n 19 bash tools/checked-build.sh $fuzz_targets >"$checked_log" 2>&1 &
 checked_pid=$!
-# A run that stops early stops that build too (its own process group).
+set +m
+# A run that stops early stops that build too.
 stop_checked() { [ -z "${checked_pid:-}" ] || kill -- -"$checked_pid" 2>/dev/null || true; }
 trap stop_checked EXIT
 cd build
