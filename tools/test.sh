@@ -69,30 +69,11 @@ cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE
   -DTRALON_TESTS_PER_PROCESS=25 >/dev/null
 cmake --build build -j "$jobs"
 phase_end
-# The checked build of the fuzz targets (see the fuzz phase below) beside
-# the tests, at the lowest priority: it takes the cores the tests leave
-# idle (those on PostgreSQL and at a real screen wait most of their time)
-# and gives them back at once when a test wants them.
-checked_log=$PWD/build-checked.log
-fuzz_targets=$(grep -o 'tralon_fuzz_target(fuzz_[a-z0-9_]*' tests/fuzz/CMakeLists.txt | sed 's/.*(//')
-checked_t0=$(date +%s)
-# shellcheck disable=SC2086
-# Its own process group (job control, not a new session: the scheduler
-# weighs the sessions of a machine alike, so a new one would take half
-# the cores whatever its priority).
-set -m
-JOBS="$jobs" nice -n 19 bash tools/checked-build.sh $fuzz_targets >"$checked_log" 2>&1 &
-checked_pid=$!
-set +m
-# A run that stops early stops that build too.
-stop_checked() { [ -z "${checked_pid:-}" ] || kill -- -"$checked_pid" 2>/dev/null || true; }
-trap stop_checked EXIT
 cd build
 # The window walks and the tests at a real screen run on X servers of
 # 1366x768 and 1024x768; without them they fail, naming what is missing,
 # rather than skip (tests/fixtures/XScreen.h).
 source ../tools/x-screens.sh
-trap 'x_stop; stop_checked' EXIT
 for x_size in 1366x768 1024x768; do
   x_variable=TRALON_X_$x_size
   if [ -z "${!x_variable:-}" ]; then
@@ -125,11 +106,17 @@ phase_end
 count_tests SQLite
 x_stop
 
+# The checked build of the fuzz targets alone (Clang, the sanitizers,
+# libFuzzer), each target run over its seeds: so that neither the build nor
+# a reader breaks unseen. The seeds alone, the same inputs every run.
+phase_start fuzz
+JOBS="$jobs" bash ../tools/fuzz.sh seeds
+phase_end
+
 # The data framework and business suites a second time, their dossiers on
 # PostgreSQL, on a throw-away cluster stopped whatever the outcome.
 phase_start postgresql
 source ../tools/pg-cluster.sh
-trap 'pg_stop; stop_checked' EXIT
 rm -rf test-results
 # Two test processes a core: a test on the server waits on it for most of
 # its time (it runs a third of it), and the server's own work does not
@@ -143,21 +130,4 @@ count_tests PostgreSQL
 # cluster's own and the templates of the dossiers.
 echo "cluster left: $(du -sk "$pg_tmp/data" | cut -f1) kB, $(du -s --inodes "$pg_tmp/data" | cut -f1) files"
 pg_stop
-phase_end
-
-# The checked build of the fuzz targets alone (Clang, the sanitizers,
-# libFuzzer), begun beside the tests above, then each target run over its
-# seeds: so that neither the build nor a reader breaks unseen. The seeds
-# alone, the same inputs every run.
-phase_start fuzz
-checked_status=0
-wait "$checked_pid" || checked_status=$?
-checked_pid=
-tail -n 5 "$checked_log"
-echo "checked build: $(($(date +%s) - checked_t0)) s after the tests' start, exit $checked_status"
-if [ "$checked_status" -ne 0 ]; then
-  cat "$checked_log"
-  exit 1
-fi
-JOBS="$jobs" bash ../tools/fuzz.sh seeds
 phase_end
