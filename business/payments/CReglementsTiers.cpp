@@ -79,7 +79,7 @@ bool CPaiementRegl::Passe(const uint8_t* p, const FiltreReglements* filtre,
     case FiltreReglements::ongletNonPointes: return RecordGet<int32_t>(p, kNumLettrage) == 0;
     case FiltreReglements::ongletRemis: return p[kRemisEnBanque] != 0;
     case FiltreReglements::ongletADeposer:
-      if (filtre && types(Reglements::Texte(p, kCodeModeRegl, kTailleCodeModeRegl)) == kTypeEcart) return false;
+      if (filtre && types(Reglements::Texte(p, kCodeModeRegl, kTailleCodeModeRegl)) == CModeRegl::natEcart) return false;
       return p[kRemisEnBanque] == 0;
     default: return true;
   }

@@ -16,6 +16,7 @@
 
 #include "base/Chaine.h"
 #include "business/documents/CGEcheance.h"
+#include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
 #include "framework/orvasse/EDate.h"
 
@@ -34,7 +35,6 @@ struct FiltreReglements {
 
 class CPaiementRegl : public CPaiement {
  public:
-  static constexpr uint8_t kTypeEcart = 13;
   // The filter of the window (null: every payment passes the tab test
   // alone, without the payment-mode test of the remittance tab).
   void SetFiltre(const FiltreReglements* filtre) { m_filtre = filtre; }

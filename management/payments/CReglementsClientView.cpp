@@ -139,12 +139,12 @@ int CGridReglementsClientMsg::IsEditCol(uint32_t column) {
 
 void CGridReglementsClientMsg::BeforeInsertLine(const void* previous, const void* next) {
   m_vue.GetLignes().NouvelleLigne(Ligne(), static_cast<const uint8_t*>(previous), static_cast<const uint8_t*>(next));
-  // A supplier's payment takes the supplier's 16-bit value of position 943.
-  constexpr int kValeurFournisseur = 943, kValeurPaiement = 480;
+  // A supplier's payment takes the supplier's bit position.
   const uint8_t* tiers = m_vue.GetBuffer();
   if (m_vue.GetOrigine() == CAffectationPaiement::kFournisseur && tiers &&
-      m_vue.GetBufferSize() >= kValeurFournisseur + 2)
-    std::memcpy(Ligne() + kValeurPaiement, tiers + kValeurFournisseur, 2);
+      m_vue.GetBufferSize() >= static_cast<int>(dict::Fourn::BitPositionFourn.offset + dict::Fourn::BitPositionFourn.width))
+    std::memcpy(Ligne() + dict::Paiement::BitPositionRegl.offset, tiers + dict::Fourn::BitPositionFourn.offset,
+                dict::Paiement::BitPositionRegl.width);
 }
 
 void CGridReglementsClientMsg::OnSetFocusLine(long, uint32_t) {

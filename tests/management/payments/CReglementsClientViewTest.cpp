@@ -40,7 +40,7 @@ class ReglementsVue : public ::testing::Test {
     m_zone = std::make_unique<QMdiArea>();
     ASSERT_TRUE(dossier.IsReady());
     ModeRegl("CHQ", 1);
-    ModeRegl("ECA", CPaiementRegl::kTypeEcart);
+    ModeRegl("ECA", CModeRegl::natEcart);
     ERegKey(Chaine("Règlements Clients")).Delete();
     ERegKey(Chaine("Règlements Fourn.")).Delete();
   }
