@@ -293,6 +293,10 @@ function(tralon_pch_providers)
     if(kind MATCHES "test")
       target_link_libraries(${target} PRIVATE GTest::gtest)
       list(APPEND headers <gtest/gtest.h>)
+      # The test programs' optimisation, which they are compiled with.
+      if(TRALON_TEST_OPTIMIZE)
+        target_compile_options(${target} PRIVATE ${TRALON_TEST_OPTIMIZE})
+      endif()
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
     # A precompiled header is not relocatable. The compile cache takes
@@ -341,6 +345,12 @@ function(_tralon_reuse_pch target)
     set(kind qt)
   elseif(GTest::gtest IN_LIST deps)
     set(kind test)
+  endif()
+  # A target of the tests' folder that is not a test program is compiled
+  # with the test programs' optimisation, which no other header is made with.
+  get_target_property(folder ${target} SOURCE_DIR)
+  if(TRALON_TEST_OPTIMIZE AND NOT kind MATCHES "test" AND folder MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+    return()
   endif()
   # A macro set on the command line by a library (such as
   # _LARGEFILE64_SOURCE) may change what the headers declare: a target given

@@ -19,7 +19,10 @@ fi
 # The tests run on code optimised less than the programs built for use
 # (-O2): -Og compiles in two thirds of the time, and the checked build of
 # the fuzz targets (tools/fuzz.sh), which runs each target over its seeds
-# alone, in -O0 in two thirds of the time of -O2. Without debug information
+# alone, in -O0 in two thirds of the time of -O2. The test programs' own
+# code, mostly calls into the libraries and assertions, is not optimised
+# (TRALON_TEST_OPTIMIZE): it compiles in a sixth less time, and the tests
+# take a twentieth more CPU. Without debug information
 # (no test reads it), each file compiles in a tenth less time.
 export TRALON_CHECKED_OPTIMIZE=-O0
 
@@ -64,7 +67,7 @@ export TRALON_LIBRARY_UNITY=ALL
 # Each test program runs its tests in processes of about 25 tests (see
 # tralon_test in cmake/Tralon.cmake): a process's start, its Qt and its
 # dossier templates are paid once for them, not once per test.
-cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og \
+cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og -DTRALON_TEST_OPTIMIZE=-O0 \
   -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_TEST_UNITY=ALL -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" \
   -DTRALON_TESTS_PER_PROCESS=25 >/dev/null
 cmake --build build -j "$jobs"
