@@ -1,5 +1,5 @@
 #pragma once
-// A dossier of the record tests' dictionary in a temporary folder of its
+// A dossier of a small test dictionary in a temporary folder of its
 // own, made the current schema while it lives.
 #include <stdlib.h>
 
@@ -11,10 +11,11 @@
 
 class RecordDossier {
  public:
-  RecordDossier() {
+  // A dossier of `dictionary`, the record tests' by default.
+  explicit RecordDossier(const char* dictionary = RECORDS_DICTIONARY) {
     char name[] = "/tmp/records-XXXXXX";
     m_folder = mkdtemp(name);
-    m_open = m_dico.Load(RECORDS_DICTIONARY) && m_schema.Open(&m_dico, m_folder.c_str(), true);
+    m_open = m_dico.Load(dictionary) && m_schema.Open(&m_dico, m_folder.c_str(), true);
     ESchema::SetCurrent(&m_schema);
   }
   ~RecordDossier() {
