@@ -35,6 +35,7 @@ bool ImportIsSwitchType(int16_t type) { return type == 6 || type == 19; }
 // library reads them ("-1234.5"); false when the text is no such number.
 bool ImportNumberText(const Chaine& text, std::string& number, bool& fraction) {
   number.clear();
+  number.reserve(static_cast<size_t>(text.GetLength()) + 1);
   fraction = false;
   bool digits = false;
   int i = 0;
@@ -84,6 +85,25 @@ bool ImportEngine::ConvertCell(ErField& field, const Chaine& text) {
 
 namespace {
 
+// The common form "dd/mm/yyyy" read at once: 1 a date, 0 a day the month
+// lacks, -1 any other text, which the free-form reading then takes.
+int ImportDayFirstDate(const Chaine& text, sDate& date) {
+  if (text.GetLength() != 10 || text[2] != '/' || text[5] != '/') return -1;
+  int value[3] = {0, 0, 0};
+  const int from[3] = {0, 3, 6}, length[3] = {2, 2, 4};
+  for (int part = 0; part < 3; ++part) {
+    for (int k = 0; k < length[part]; ++k) {
+      const char c = text[from[part] + k];
+      if (c < '0' || c > '9') return -1;
+      value[part] = value[part] * 10 + (c - '0');
+    }
+  }
+  date = sDate(value[0], value[1], value[2]);
+  if (date.IsValid()) return 1;
+  date = sDate();
+  return 0;
+}
+
 bool ImportConvert(ErField& field, const Chaine& text) {
   ErBuffer* buffer = field.GetBuffer();
   if (!buffer) return false;
@@ -102,7 +122,8 @@ bool ImportConvert(ErField& field, const Chaine& text) {
   if (buffer->GetFamily() == 26) {
     if (type == 4) {
       sDate date;
-      if (!date.FromText(cell)) return false;
+      const int dayFirst = ImportDayFirstDate(cell, date);
+      if (dayFirst == 0 || (dayFirst < 0 && !date.FromText(cell))) return false;
       buffer->SetDate(date);
     } else if (type == 5) {
       sTime time;

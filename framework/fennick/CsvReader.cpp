@@ -161,7 +161,12 @@ bool CsvReader::Parse(std::vector<Chaine>* cells, bool& got) {
   for (;;) {
     // One cell from i.
     cell.clear();
+    // An unquoted cell is taken from the text at once; a quoted one is
+    // gathered in `cell`.
+    const size_t cellStart = i;
+    bool gathered = false;
     if (i < n && m_text[i] == '"') {
+      gathered = true;
       ++i;
       for (;;) {
         if (i >= n) return Refuse("guillemet non refermé", startLine);
@@ -185,12 +190,17 @@ bool CsvReader::Parse(std::vector<Chaine>* cells, bool& got) {
     // text of an unquoted cell, what follows a closing quote kept as is.
     while (i < n && m_text[i] != m_separator && m_text[i] != '\n' &&
            !(m_text[i] == '\r' && (i + 1 >= n || m_text[i + 1] == '\n'))) {
-      cell += m_text[i];
+      if (gathered) cell += m_text[i];
       ++i;
     }
     if (i - start > static_cast<size_t>(kMaxRecordLength)) return Refuse("ligne trop longue", startLine);
     if (++count > kMaxCells) return Refuse("plus de 1024 colonnes", startLine);
-    if (cells) cells->emplace_back(cell.data(), static_cast<int>(cell.size()));
+    if (cells) {
+      if (gathered)
+        cells->emplace_back(cell.data(), static_cast<int>(cell.size()));
+      else
+        cells->emplace_back(m_text.data() + cellStart, static_cast<int>(i - cellStart));
+    }
     if (i < n && m_text[i] == m_separator) {
       ++i;
       continue;
