@@ -355,11 +355,16 @@ void Run::LaySection(const ModelSection& section, double left, double top, std::
 
 void Run::Trace(int section, const std::vector<QString>* values) {
   if (!m_trace) return;
-  *m_trace << section;
-  if (!values) *m_trace << "\t-";
+  // The line built whole, then written at once.
+  QString line = QString::number(section);
+  if (!values) line += QStringLiteral("\t-");
   else
-    for (const QString& value : *values) *m_trace << '\t' << value;
-  *m_trace << '\n';
+    for (const QString& value : *values) {
+      line += u'\t';
+      line += value;
+    }
+  line += u'\n';
+  *m_trace << line;
 }
 
 void Run::StartPage() {
