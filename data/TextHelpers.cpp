@@ -9,11 +9,23 @@
 
 Chaine FormatFixed(double value, int decimals, int width) {
   if (decimals < 0) decimals = 0;
-  std::string text(400 + static_cast<size_t>(decimals), '\0');
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
-  text.resize(result.ptr - text.data());
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return Chaine(text.data(), static_cast<int>(text.size()));
+  // Room for the largest double's 309 digits, its sign and its decimals:
+  // on the stack for the usual decimals, else on the heap.
+  constexpr int kOnStack = 128;
+  char stack[400 + kOnStack + 1];
+  std::string heap;
+  const size_t room = 400 + static_cast<size_t>(decimals);
+  char* text = stack;
+  if (decimals > kOnStack) {
+    heap.resize(room);
+    text = heap.data();
+  }
+  const auto result = std::to_chars(text, text + room, value, std::chars_format::fixed, decimals);
+  const int length = static_cast<int>(result.ptr - text);
+  if (length >= width) return Chaine(text, length);
+  std::string padded(static_cast<size_t>(width - length), ' ');
+  padded.append(text, static_cast<size_t>(length));
+  return Chaine(padded.data(), static_cast<int>(padded.size()));
 }
 
 double ReadFixed(const char* text) {

@@ -11,6 +11,8 @@
 namespace {
 constexpr uint8_t kPaiementBonAchat = 15;
 constexpr uint8_t kPaiementAvoir = 16;
+// A ticket has few lines and payments: read with the first one.
+constexpr int kCumulLusEnAvance = 32;
 }  // namespace
 
 CPiece::TotauxTicket CPiece::CumulerLignes(bool paiements) {
@@ -18,6 +20,7 @@ CPiece::TotauxTicket CPiece::CumulerLignes(bool paiements) {
   SetKeyRangeLignes();
   const bool descriptions = m_lignes->GetLireDescriptions();
   m_lignes->SetLireDescriptions(false);
+  const EDataTable::ReadAhead lignesLues(*m_lignes, kCumulLusEnAvance);
   for (long pos = m_lignes->GetFirst(CLigne::kCleLigne); pos >= 0; pos = m_lignes->GetNext()) {
     const auto* l = static_cast<const uint8_t*>(m_lignes->GetBuffer());
     const double quantite = RecordGet<double>(l, CLigne::kQuantite);
@@ -49,6 +52,7 @@ CPiece::TotauxTicket CPiece::CumulerLignes(bool paiements) {
   }
   if (!paiements) return t;
   SetKeyRangePaiements();
+  const EDataTable::ReadAhead paiementsLus(*m_paiements, kCumulLusEnAvance);
   for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext()) {
     const auto* p = static_cast<const uint8_t*>(m_paiements->GetBuffer());
     const double montant = RecordGet<double>(p, CPaiement::kMontant);

@@ -218,6 +218,22 @@ void Run::ForgetRubric(const Chaine& name) {
   m_resolved.clear();
 }
 
+namespace {
+
+// The field types whose text depends on their bytes alone: the numbers,
+// the dates and the texts held in the record (not the ones it points to).
+bool PlandorTextOfBytesAlone(int16_t type) {
+  switch (type) {
+    case 0: case 1: case 2: case 4: case 12: case 13: case 14: case 15: case 16: case 18: case 20: case 22:
+    case 23: case 26: case 27: case 29:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 QString Run::FieldText(const TextPart& part) {
   if (part.text == u"Page") return QString::number(m_pageNumber);
   auto resolved = m_resolved.find(&part);
@@ -235,12 +251,28 @@ QString Run::FieldText(const TextPart& part) {
     }
     const DVariable* variable = found->second.layout->FindVariable(FromQString(part.text.mid(dot + 1)));
     if (!variable || variable->IsDicoCalc() || part.occurrence >= variable->GetRepetitions()) return QString();
-    Resolved r{found->second.buffer, FieldDesc(*variable, part.occurrence)};
+    Resolved r;
+    r.buffer = found->second.buffer;
+    r.field = FieldDesc(*variable, part.occurrence);
     // The value as the field holds it: the model gives the decimals, or none.
     r.field.decimals = 0;
+    r.memo = PlandorTextOfBytesAlone(r.field.type) && r.buffer && r.field.width > 0;
     resolved = m_resolved.emplace(&part, r).first;
   }
-  QString text = ToQString(ReadFieldText(resolved->second.field, resolved->second.buffer));
+  Resolved& field = resolved->second;
+  if (field.memo) {
+    const std::string_view bytes(static_cast<const char*>(field.buffer) + field.field.offset,
+                                 static_cast<size_t>(field.field.width));
+    if (!field.text.isNull() && bytes == field.bytes) return field.text;
+    field.bytes.assign(bytes);
+    field.text = FieldPartText(part, field);
+    return field.text;
+  }
+  return FieldPartText(part, field);
+}
+
+QString Run::FieldPartText(const TextPart& part, const Resolved& field) {
+  QString text = ToQString(ReadFieldText(field.field, field.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   if (part.decimals >= 0) {
     bool number = false;
@@ -355,11 +387,16 @@ void Run::LaySection(const ModelSection& section, double left, double top, std::
 
 void Run::Trace(int section, const std::vector<QString>* values) {
   if (!m_trace) return;
-  *m_trace << section;
-  if (!values) *m_trace << "\t-";
+  // The line built whole, then written at once.
+  QString line = QString::number(section);
+  if (!values) line += QStringLiteral("\t-");
   else
-    for (const QString& value : *values) *m_trace << '\t' << value;
-  *m_trace << '\n';
+    for (const QString& value : *values) {
+      line += u'\t';
+      line += value;
+    }
+  line += u'\n';
+  *m_trace << line;
 }
 
 void Run::StartPage() {

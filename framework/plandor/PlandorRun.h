@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -106,7 +107,14 @@ class Run {
   struct Resolved {
     const void* buffer = nullptr;
     EFieldDesc field;
+    // A field whose text its bytes alone make: the bytes and the text of
+    // its last read, served again while the bytes stay the same.
+    bool memo = false;
+    std::string bytes;
+    QString text;
   };
+  // The part's text read from its field.
+  QString FieldPartText(const TextPart& part, const Resolved& field);
   std::unordered_map<const TextPart*, Resolved> m_resolved;
   std::map<QString, bool> m_conditions;
   std::map<int, int> m_replacements;

@@ -21,8 +21,15 @@ void InstallTranslationsAtStart() {
 Q_COREAPP_STARTUP_FUNCTION(InstallTranslationsAtStart)
 
 QString ToQString(const Chaine& text) {
-  const std::u16string wide = Cp1252ToWide(text.GetString(), text.GetLength());
-  return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+  // One character per byte, written straight into the text.
+  const int length = text.GetLength();
+  // An empty text as fromUtf16 gives it (empty, not null).
+  if (length <= 0) return QString::fromUtf16(u"", 0);
+  const char* bytes = text.GetString();
+  QString wide(length, Qt::Uninitialized);
+  QChar* out = wide.data();
+  for (int i = 0; i < length; ++i) out[i] = QChar(Cp1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+  return wide;
 }
 
 Chaine FromQString(const QString& text) {

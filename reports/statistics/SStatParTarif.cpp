@@ -1,7 +1,10 @@
 #include "reports/statistics/SStatParTarif.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CIDCaisse.h"
@@ -90,9 +93,10 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
   SelectionnerTickets(tickets, m_options.caisse, m_options.debut, m_options.fin);
 
   const int decimales = Decimales();
-  // The day records written in one transaction of the work table's own
-  // file: a ticket updates its day, and that write need not reach the disk.
-  const bool transaction = jours->StartTransaction();
+  // The days summed in memory, in the order of their first ticket, then
+  // written in one transaction of the work table's own file.
+  std::vector<std::array<uint8_t, kStocke>> sommes;
+  std::map<uint32_t, size_t> rangs;
   bool annule = false;
   const bool ouvert = m_premierTarif <= m_dernierTarif;
   for (long pos = ouvert ? tickets.GetFirst() : -1; pos >= 0 && !annule; pos = tickets.GetNext()) {
@@ -113,23 +117,33 @@ SStatParTarif::Calcul SStatParTarif::Calculer(const std::function<bool(const Cha
     // A returns-only ticket sold nothing.
     if (tickets.CumulerLignes(false).QteVendue == 0) continue;
 
-    const bool existe = jours->GetEqual(0, &jour, sizeof jour) >= 0;
-    auto* j = static_cast<uint8_t*>(jours->GetBuffer());
-    if (!existe) {
+    const auto [rang, nouveau] = rangs.emplace(RecordGet<uint32_t>(r, CPiece::kDatePiece), sommes.size());
+    if (nouveau) {
+      // A new day: a cleared record with the tariffs' names.
+      auto* j = static_cast<uint8_t*>(jours->GetBuffer());
       std::memset(j, 0, kStocke);
       jours->InitBuffer();
       RecordPut<sDate>(j, 0, jour);
+      sommes.emplace_back();
+      std::memcpy(sommes.back().data(), j, kStocke);
     }
-    uint8_t* e = Entree(j, tarif);
+    uint8_t* e = Entree(sommes[rang->second].data(), tarif);
     RecordPut<uint32_t>(e, TSP::kNombre, RecordGet<uint32_t>(e, TSP::kNombre) + 1);
     RecordPut<double>(e, TSP::kCA, RecordGet<double>(e, TSP::kCA) + ca);
     RecordPut<double>(e, TSP::kMarge, RecordGet<double>(e, TSP::kMarge) + marge);
-    if ((existe ? jours->Update() : jours->Insert()) < 0) {
-      if (transaction) jours->AbortTransaction();
-      return Calcul::TableImpossible;
-    }
   }
-  if (transaction && !jours->CloseTransaction()) return Calcul::TableImpossible;
+  if (!annule && !sommes.empty()) {
+    const bool transaction = jours->StartTransaction();
+    for (const auto& somme : sommes) {
+      jours->InitBuffer();
+      std::memcpy(jours->GetBuffer(), somme.data(), kStocke);
+      if (jours->Insert() < 0) {
+        if (transaction) jours->AbortTransaction();
+        return Calcul::TableImpossible;
+      }
+    }
+    if (transaction && !jours->CloseTransaction()) return Calcul::TableImpossible;
+  }
   if (annule) return Calcul::Annule;
   if (jours->GetNbTotalDatas(true) <= 0) return Calcul::Rien;
   m_jours = std::move(jours);

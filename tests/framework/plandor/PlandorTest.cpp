@@ -234,6 +234,34 @@ TEST_F(Plandor, ARubricRegisteredAgainIsReadFromItsNewBuffer) {
   EXPECT_EQ(ReadText(Path(QStringLiteral("trace.txt"))), QStringLiteral("1\tF1\tChaises\n1\tF3\tBancs\n"));
 }
 
+// A field read again shows its bytes of the moment: one field changed
+// alone, then the other, then bytes after a text's end.
+TEST_F(Plandor, AFieldPlayedAgainShowsItsCurrentBytes) {
+  const QString model = Write(QStringLiteral("liste.xml"), kListModel);
+  const QString pdf = Path(QStringLiteral("familles.pdf"));
+  Provider* provider = Pdf(model, pdf);
+  provider->SetTraceOutput(FromQString(Path(QStringLiteral("trace.txt"))));
+  Attach(provider);
+  const int result = Run(provider, [&](SReport* handle) {
+    TReport& report = *handle->pReport;
+    Family family("F1", "Chaises");
+    AddRubricToReport("Family", family.bytes, handle->pProvider->GetEngineParams());
+    report.Start();
+    report.Play(1);
+    report.Play(1);
+    std::strncpy(family.bytes + 6, "Tables", 30);
+    report.Play(1);
+    std::strncpy(family.bytes, "F234", 5);
+    report.Play(1);
+    family.bytes[2] = 0;  // "F2", a '4' left after its end
+    report.Play(1);
+    return report.End();
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(ReadText(Path(QStringLiteral("trace.txt"))),
+            QStringLiteral("1\tF1\tChaises\n1\tF1\tChaises\n1\tF1\tTables\n1\tF234\tTables\n1\tF2\tTables\n"));
+}
+
 TEST_F(Plandor, PlayAfterCancelStopsAndLeavesNoFile) {
   const QString model = Write(QStringLiteral("liste.xml"), kListModel);
   const QString pdf = Path(QStringLiteral("annule.pdf"));

@@ -114,6 +114,28 @@ TEST_F(StatParTarif, TicketsAddUpByDayAndTariff) {
   EXPECT_EQ(std::string(p2->m_options.dernierTarif), "");
 }
 
+// A ticket's lines read beyond the first ones read together: a sale after
+// forty returns counts, forty-one returns do not; the days of one tariff
+// keep apart in their records.
+TEST_F(StatParTarif, TicketWithManyLinesAndDaysOfATariff) {
+  std::vector<double> retours(40, -1.0);
+  std::vector<double> vente = retours;
+  vente.push_back(2);
+  retours.push_back(-1);
+  Ticket(EDate(2024, 1, 31), 2, 10, 1, vente);
+  Ticket(EDate(2024, 1, 31), 2, 10, 1, retours);
+  Ticket(EDate(2024, 2, 1), 2, 5, 2);
+  Ticket(EDate(2024, 1, 31), 2, 1, 1);
+  const auto p = Provider(EDate(2024, 1, 31), EDate(2024, 2, 1));
+  ASSERT_EQ(p->Calculer(), SStatParTarif::Calcul::Rempli);
+  const auto jours = Jours(*p);
+  ASSERT_EQ(jours.size(), 2u);
+  EXPECT_EQ(Nombre(jours.at(20240131).data(), 2), 2u);
+  EXPECT_DOUBLE_EQ(CA(jours.at(20240131).data(), 2), 11.0);
+  EXPECT_EQ(Nombre(jours.at(20240201).data(), 2), 1u);
+  EXPECT_DOUBLE_EQ(Marge(jours.at(20240201).data(), 2), 2.0);
+}
+
 // Half away from zero on the amounts' decimals, also below zero.
 TEST_F(StatParTarif, TurnoverRoundedHalfAwayFromZero) {
   const EDate jour(2024, 2, 29);
