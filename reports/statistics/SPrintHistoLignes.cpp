@@ -1,6 +1,10 @@
 #include "reports/statistics/SPrintHistoLignes.h"
 
+#include "reports/statistics/SPrintHistoTiers.h"
+
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -22,6 +26,7 @@
 #include "dict/Famille.h"
 #include "dict/Fourn.h"
 #include "dict/HistoArticles.h"
+#include "dict/IDCaisse.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Piece.h"
@@ -101,6 +106,29 @@ bool HistoAchatLire(EDataTable& table, const Chaine& code, int width) {
   std::string key(static_cast<size_t>(width), '\0');
   std::memcpy(key.data(), code.GetString(), std::min<size_t>(code.GetLength(), key.size()));
   return table.GetEqual(0, key.data(), width) >= 0;
+}
+
+bool HistoTotalVide(const std::vector<uint8_t>& total) {
+  return RecordGet<double>(total.data(), HAL::Quantite.offset) == 0 &&
+         RecordGet<double>(total.data(), HAL::MontantHTNet.offset) == 0;
+}
+
+// Plays `section` with the line record `total` in the line table's
+// buffer (the line read is put back after), then clears its amounts.
+int HistoJouerTotal(TReportTralon& report, EDataTable& lignes, std::vector<uint8_t>& total, int section) {
+  auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
+  const std::vector<uint8_t> lu(buffer, buffer + lignes.GetSizeBuffer());
+  std::memcpy(buffer, total.data(), std::min(total.size(), lu.size()));
+  const int ok = report.StartAndPlay(section);
+  std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
+  CLigne::RAZMontants(total.data());
+  return ok;
+}
+
+std::vector<uint8_t> HistoNouveauTotal() {
+  std::vector<uint8_t> total(HAL::kSize, 0);
+  CLigne::RAZMontants(total.data());
+  return total;
 }
 
 }  // namespace
@@ -291,11 +319,9 @@ int SPrintHistoLignes::Callback(SReport* handle) {
   return provider ? provider->Play(handle) : 0;
 }
 
-int SPrintHistoLignes::Play(SReport* handle) {
-  TReportTralon report(handle);
+uint8_t* SPrintHistoLignes::AddHistoOptions() {
   // The options under their structure's own name: the models cannot name
   // a rubric of the family's name, which holds a "!".
-  const Sections sections = SectionsHisto();
   m_options.assign(HA::kSize, 0);
   uint8_t* bloc = m_options.data();
   RecordPut<EDate>(bloc, HA::DateDebut.offset, m_debut);
@@ -307,6 +333,31 @@ int SPrintHistoLignes::Play(SReport* handle) {
   HistoAchatPoserTexte(bloc, HA::Tri, m_descriptionTri);
   AddRubricToReport("HistoArticles", bloc, GetEngineParams());
   AddInfosRubrics();
+  return bloc;
+}
+
+bool SPrintHistoLignes::TicketNonRepris(const uint8_t* line) {
+  if (line[HAL::TypePiece.offset] != TypePiece::kTicketCaisse) return true;
+  // The lines of one ticket follow one another: its header is read once.
+  const size_t identite = static_cast<size_t>(HAL::NumPiece.offset + HAL::NumPiece.width);
+  if (m_ticket.size() == identite && std::memcmp(m_ticket.data(), line, identite) == 0) return m_ticketCompte;
+  m_ticket.assign(line, line + identite);
+  CPiece tickets;
+  tickets.SetReadLinks(false);
+  char prefixe[HAL::Prefixe.width + 1] = {};
+  std::memcpy(prefixe, line + HAL::Prefixe.offset, HAL::Prefixe.width);
+  int32_t numero = 0;
+  std::memcpy(&numero, line + HAL::NumPiece.offset, sizeof numero);
+  m_ticketCompte = tickets.GetPiece(TypePiece::kTicketCaisse, prefixe, numero) >= 0 &&
+                   static_cast<const uint8_t*>(tickets.GetBuffer())[dict::Piece::TypeTransfert.offset] !=
+                       TypePiece::kFacture;
+  return m_ticketCompte;
+}
+
+int SPrintHistoLignes::Play(SReport* handle) {
+  TReportTralon report(handle);
+  const Sections sections = SectionsHisto();
+  uint8_t* bloc = AddHistoOptions();
   EDataTable articles(HAA::kTableId, nullptr), familles(dict::Famille::kTableId, nullptr),
       devises(dict::Devises::kTableId, nullptr), depots(dict::Depot::kTableId, nullptr),
       fournisseurs(dict::Fourn::kTableId, nullptr);
@@ -326,24 +377,9 @@ int SPrintHistoLignes::Play(SReport* handle) {
   // The five totals: article, family, sort group, depot, grand total.
   enum { niveauArticle, niveauFamille, niveauGroupe, niveauDepot, niveauTotal, kNiveaux };
   std::vector<uint8_t> totaux[kNiveaux];
-  for (auto& t : totaux) {
-    t.assign(HAL::kSize, 0);
-    CLigne::RAZMontants(t.data());
-  }
-  auto vide = [](const std::vector<uint8_t>& t) {
-    return RecordGet<double>(t.data(), HAL::Quantite.offset) == 0 &&
-           RecordGet<double>(t.data(), HAL::MontantHTNet.offset) == 0;
-  };
-  // Plays `section` with the total in the line buffer, then clears it.
-  auto total = [&](int niveau, int section) {
-    auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
-    const std::vector<uint8_t> lu(buffer, buffer + lignes.GetSizeBuffer());
-    std::memcpy(buffer, totaux[niveau].data(), totaux[niveau].size());
-    const int ok = report.StartAndPlay(section);
-    std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
-    CLigne::RAZMontants(totaux[niveau].data());
-    return ok;
-  };
+  for (auto& t : totaux) t = HistoNouveauTotal();
+  const auto vide = HistoTotalVide;
+  auto total = [&](int niveau, int section) { return HistoJouerTotal(report, lignes, totaux[niveau], section); };
   auto enTete = [&](const Chaine& valeur) {
     Chaine texte = m_descriptionTri + " : " + (valeur.IsEmpty() ? Texte(kStringAucun) : valeur);
     HistoAchatPoserTexte(bloc, HA::EnTete, texte.Left(HA::EnTete.width - 1));
@@ -565,4 +601,176 @@ bool RunHistoLignes(SPrintHistoLignes* provider, QWidget* parent, const Chaine& 
   }
   provider->RunReport(nullptr, &SPrintHistoLignes::Callback, titre);
   return true;
+}
+
+// The party histories.
+
+SPrintHistoTiers::SPrintHistoTiers(const char* famille) : SPrintHistoLignes(famille) {}
+
+bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
+  m_codes.clear();
+  m_lignes.clear();
+  std::unique_ptr<EDataTable> tiers = TableTiers();
+  CArticle articles;
+  articles.SetSelection(&m_selection);
+  EDataTable lignes(HAL::kTableId, nullptr);
+  const bool local = m_printEuro != 0;
+  const bool parArticle = local && m_listerPar == kListerParArticle;
+  const std::vector<uint8_t> types = TypesLues();
+  constexpr int largeurCode = HAL::CodeTiers.width;
+  // A party's lines of one type: index 4 (type, kind, party) not in the
+  // local currency, else index 11 (party, type, article) by article, index
+  // 2 (party, type, date) by date, an invalid date leaving its end open.
+  auto plage = [&](const uint8_t* code, uint8_t type) {
+    uint8_t de[HAL::Key2.length + HAL::Key4.length] = {}, a[sizeof de] = {};
+    if (!local) {
+      de[0] = a[0] = type;
+      de[1] = a[1] = CLigne::kLigneArticle;
+      std::memcpy(de + 2, code, largeurCode);
+      std::memcpy(a + 2, code, largeurCode);
+      lignes.SetKeyRange(HAL::Key4.number, de, 2 + largeurCode, a, 2 + largeurCode);
+      return HAL::Key4.number;
+    }
+    std::memcpy(de, code, largeurCode);
+    std::memcpy(a, code, largeurCode);
+    de[largeurCode] = a[largeurCode] = type;
+    const int prefixe = largeurCode + 1;
+    if (parArticle) {
+      lignes.SetKeyRange(HAL::Key11.number, de, prefixe, a, prefixe);
+      return HAL::Key11.number;
+    }
+    RecordPut<EDate>(de, prefixe, m_debut);
+    RecordPut<EDate>(a, prefixe, m_fin);
+    const int complet = prefixe + HAL::DatePiece.width;
+    lignes.SetKeyRange(HAL::Key2.number, de, m_debut.IsValid() ? complet : prefixe, a,
+                       m_fin.IsValid() ? complet : prefixe);
+    return HAL::Key2.number;
+  };
+  auto retenue = [&](const uint8_t* l) {
+    if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || l[HAL::AvecComposants.offset] != 0) return false;
+    const EDate date = RecordGet<EDate>(l, HAL::DatePiece.offset);
+    if ((m_debut.IsValid() && date < m_debut) || (m_fin.IsValid() && m_fin < date)) return false;
+    if (!IsLineInFilter(l)) return false;
+    if (!HistoAchatLire(articles, HistoAchatTexte(l, HAL::CodeArticle), HAA::CodeArt.width) ||
+        !articles.IsInFilter())
+      return false;
+    return LigneRetenue(l) && PieceComptee(l);
+  };
+  for (long t = tiers->GetFirst(); t >= 0; t = tiers->GetNext()) {
+    if (!TiersRetenu(*tiers)) continue;
+    const auto* r = static_cast<const uint8_t*>(tiers->GetBuffer());
+    uint8_t code[largeurCode] = {};
+    std::memcpy(code, r, largeurCode - 1);
+    bool retenu = false;
+    for (const uint8_t type : types) {
+      const int cle = plage(code, type);
+      for (long p = lignes.GetFirst(cle); p >= 0; p = lignes.GetNext()) {
+        const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+        if (!retenue(l)) continue;
+        if (!retenu) m_codes.emplace_back(reinterpret_cast<const char*>(code), largeurCode);
+        retenu = true;
+        LigneRetenueTiers ligne{static_cast<uint32_t>(m_codes.size() - 1), {}};
+        std::memcpy(ligne.cle.data(), l, ligne.cle.size());
+        m_lignes.push_back(ligne);
+      }
+      lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
+    }
+    if (cancel && cancel(Chaine(reinterpret_cast<const char*>(code), largeurCode, true),
+                         Chaine(reinterpret_cast<const char*>(r + largeurCode), dict::Fourn::Nom.width, true))) {
+      m_codes.clear();
+      m_lignes.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+int SPrintHistoTiers::Play(SReport* handle) {
+  TReportTralon report(handle);
+  const SectionsTiers sections = SectionsParties();
+  AddHistoOptions();
+  EDataTable tiers(TiersTableId(), nullptr), articles(HAA::kTableId, nullptr),
+      familles(dict::Famille::kTableId, nullptr), devises(dict::Devises::kTableId, nullptr),
+      caisses(dict::IDCaisse::kTableId, nullptr);
+  CLigne lignes;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  for (EDataTable* table : {&tiers, static_cast<EDataTable*>(&lignes), static_cast<EDataTable*>(&pieces), &articles,
+                            &familles, &devises})
+    AddTableRubric(*table);
+  if (AvecCaisses()) AddTableRubric(caisses);
+  if (m_lignes.empty()) return 1;
+
+  std::vector<uint8_t> totalTiers = HistoNouveauTotal(), sousTotal = HistoNouveauTotal(),
+                       totalDevise = HistoNouveauTotal();
+  const bool local = m_printEuro != 0;
+  const bool parArticle = local && m_listerPar == kListerParArticle && !sections.toujoursLigne;
+  bool imprime = false, enTete = false;
+  uint32_t courant = UINT32_MAX;
+  Chaine devise;
+  // The end of a party: its article sub-total, then its total.
+  auto finTiers = [&]() {
+    if (!enTete) return 1;
+    if (parArticle && !HistoTotalVide(sousTotal) &&
+        !HistoJouerTotal(report, lignes, sousTotal, SPrintHistoClient::sectionSousTotalArticle))
+      return 0;
+    CLigne::RAZMontants(sousTotal.data());
+    return HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers);
+  };
+  for (const LigneRetenueTiers& r : m_lignes) {
+    if (lignes.GetEqual(HAL::Key0.number, r.cle.data(), HAL::Key0.length) < 0) continue;
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    const Chaine prefixe = HistoAchatTexte(l, HAL::Prefixe);
+    if (pieces.GetPiece(l[HAL::TypePiece.offset], prefixe.GetString(), RecordGet<int32_t>(l, HAL::NumPiece.offset)) < 0)
+      continue;
+    if (r.tiers != courant) {
+      if (!finTiers()) return 0;
+      courant = r.tiers;
+      enTete = false;
+      CLigne::RAZMontants(totalTiers.data());
+      CLigne::RAZMontants(sousTotal.data());
+      tiers.GetEqual(0, m_codes[r.tiers].data(), HAL::CodeTiers.width);
+    }
+    if (AvecCaisses()) {
+      char numero[dict::IDCaisse::NumCaisse.width] = {};
+      std::memcpy(numero, prefixe.GetString(), std::min<size_t>(prefixe.GetLength(), sizeof numero));
+      caisses.GetEqual(dict::IDCaisse::Key4.number, numero, sizeof numero);
+    }
+    const Chaine ligneDevise = local ? m_deviseSociete : HistoAchatTexte(l, HAL::CodeDevise);
+    if (!imprime) {
+      devise = ligneDevise;
+      HistoAchatLire(devises, devise, dict::Devises::Code.width);
+    } else if (ligneDevise.CompareBytes(devise) != 0 && (sections.ruptureDeviseVide || !ligneDevise.IsEmpty())) {
+      // A new currency block: the party's total so far, the block's total,
+      // a new page and the party's header again.
+      if (enTete && !HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers)) return 0;
+      if (!HistoJouerTotal(report, lignes, totalDevise, sections.totalDevise)) return 0;
+      devise = ligneDevise;
+      HistoAchatLire(devises, devise, dict::Devises::Code.width);
+      report.StartPage();
+      if (enTete && !report.StartAndPlay(sectionTiers)) return 0;
+    }
+    const Chaine article = HistoAchatTexte(l, HAL::CodeArticle);
+    if (parArticle && imprime && article.CompareBytes(HistoAchatTexte(sousTotal.data(), HAL::CodeArticle)) != 0 &&
+        !HistoTotalVide(sousTotal) &&
+        !HistoJouerTotal(report, lignes, sousTotal, SPrintHistoClient::sectionSousTotalArticle))
+      return 0;
+    const bool articleLu = HistoAchatLire(articles, article, HAA::CodeArt.width);
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    if (articleLu) HistoAchatLire(familles, HistoAchatTexte(a, HAA::CodeFam), dict::Famille::Code.width);
+    if (!enTete && !report.StartAndPlay(sectionTiers)) return 0;
+    enTete = true;
+    CalcLigneDocument(lignes, static_cast<const uint8_t*>(pieces.GetBuffer()), local);
+    l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    for (std::vector<uint8_t>* t : {&totalTiers, &sousTotal, &totalDevise}) CLigne::CumulerLigne(t->data(), l, true);
+    std::memcpy(sousTotal.data() + HAL::CodeArticle.offset, l + HAL::CodeArticle.offset, HAL::CodeArticle.width);
+    std::memcpy(sousTotal.data() + HAL::Designation.offset, l + HAL::Designation.offset, HAL::Designation.width);
+    const bool marque = !sections.toujoursLigne && articleLu && a[HAA::bOptionHorsStock.offset] != 0;
+    if (!report.StartAndPlay(marque ? sectionLigneTiersMarquee : sectionLigneTiers)) return 0;
+    imprime = true;
+  }
+  if (!finTiers()) return 0;
+  if (!imprime) return 1;
+  if (!HistoJouerTotal(report, lignes, totalDevise, sections.totalDevise)) return 0;
+  return report.End() ? 1 : 0;
 }
