@@ -3,6 +3,7 @@
 #include "reports/statistics/SPrintHistoTiers.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -607,6 +608,37 @@ bool RunHistoLignes(SPrintHistoLignes* provider, QWidget* parent, const Chaine& 
 
 SPrintHistoTiers::SPrintHistoTiers(const char* famille) : SPrintHistoLignes(famille) {}
 
+int SPrintHistoTiers::PlageLignes(EDataTable& lignes, const uint8_t* code, uint8_t type) const {
+  // A party's lines of one type: index 4 (type, kind, party) not in the
+  // local currency, else index 11 (party, type, article) by article, index
+  // 2 (party, type, date) by date, an invalid date leaving its end open.
+  constexpr int largeurCode = HAL::CodeTiers.width;
+  const bool local = m_printEuro != 0;
+  uint8_t de[HAL::Key2.length + HAL::Key4.length] = {}, a[sizeof de] = {};
+  if (!local) {
+    de[0] = a[0] = type;
+    de[1] = a[1] = CLigne::kLigneArticle;
+    std::memcpy(de + 2, code, largeurCode);
+    std::memcpy(a + 2, code, largeurCode);
+    lignes.SetKeyRange(HAL::Key4.number, de, 2 + largeurCode, a, 2 + largeurCode);
+    return HAL::Key4.number;
+  }
+  std::memcpy(de, code, largeurCode);
+  std::memcpy(a, code, largeurCode);
+  de[largeurCode] = a[largeurCode] = type;
+  const int prefixe = largeurCode + 1;
+  if (m_listerPar == kListerParArticle) {
+    lignes.SetKeyRange(HAL::Key11.number, de, prefixe, a, prefixe);
+    return HAL::Key11.number;
+  }
+  RecordPut<EDate>(de, prefixe, m_debut);
+  RecordPut<EDate>(a, prefixe, m_fin);
+  const int complet = prefixe + HAL::DatePiece.width;
+  lignes.SetKeyRange(HAL::Key2.number, de, m_debut.IsValid() ? complet : prefixe, a,
+                     m_fin.IsValid() ? complet : prefixe);
+  return HAL::Key2.number;
+}
+
 bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
   m_codes.clear();
   m_lignes.clear();
@@ -614,46 +646,22 @@ bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
   CArticle articles;
   articles.SetSelection(&m_selection);
   EDataTable lignes(HAL::kTableId, nullptr);
-  const bool local = m_printEuro != 0;
-  const bool parArticle = local && m_listerPar == kListerParArticle;
   const std::vector<uint8_t> types = TypesLues();
   constexpr int largeurCode = HAL::CodeTiers.width;
-  // A party's lines of one type: index 4 (type, kind, party) not in the
-  // local currency, else index 11 (party, type, article) by article, index
-  // 2 (party, type, date) by date, an invalid date leaving its end open.
-  auto plage = [&](const uint8_t* code, uint8_t type) {
-    uint8_t de[HAL::Key2.length + HAL::Key4.length] = {}, a[sizeof de] = {};
-    if (!local) {
-      de[0] = a[0] = type;
-      de[1] = a[1] = CLigne::kLigneArticle;
-      std::memcpy(de + 2, code, largeurCode);
-      std::memcpy(a + 2, code, largeurCode);
-      lignes.SetKeyRange(HAL::Key4.number, de, 2 + largeurCode, a, 2 + largeurCode);
-      return HAL::Key4.number;
-    }
-    std::memcpy(de, code, largeurCode);
-    std::memcpy(a, code, largeurCode);
-    de[largeurCode] = a[largeurCode] = type;
-    const int prefixe = largeurCode + 1;
-    if (parArticle) {
-      lignes.SetKeyRange(HAL::Key11.number, de, prefixe, a, prefixe);
-      return HAL::Key11.number;
-    }
-    RecordPut<EDate>(de, prefixe, m_debut);
-    RecordPut<EDate>(a, prefixe, m_fin);
-    const int complet = prefixe + HAL::DatePiece.width;
-    lignes.SetKeyRange(HAL::Key2.number, de, m_debut.IsValid() ? complet : prefixe, a,
-                       m_fin.IsValid() ? complet : prefixe);
-    return HAL::Key2.number;
-  };
+  // The article check of each article met, once.
+  std::map<std::string, bool> articlesRetenus;
   auto retenue = [&](const uint8_t* l) {
     if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || l[HAL::AvecComposants.offset] != 0) return false;
     const EDate date = RecordGet<EDate>(l, HAL::DatePiece.offset);
     if ((m_debut.IsValid() && date < m_debut) || (m_fin.IsValid() && m_fin < date)) return false;
     if (!IsLineInFilter(l)) return false;
-    if (!HistoAchatLire(articles, HistoAchatTexte(l, HAL::CodeArticle), HAA::CodeArt.width) ||
-        !articles.IsInFilter())
-      return false;
+    const Chaine code = HistoAchatTexte(l, HAL::CodeArticle);
+    auto connu = articlesRetenus.find(code.GetString());
+    if (connu == articlesRetenus.end())
+      connu = articlesRetenus
+                  .emplace(code.GetString(), HistoAchatLire(articles, code, HAA::CodeArt.width) && articles.IsInFilter())
+                  .first;
+    if (!connu->second) return false;
     return LigneRetenue(l) && PieceComptee(l);
   };
   for (long t = tiers->GetFirst(); t >= 0; t = tiers->GetNext()) {
@@ -663,7 +671,7 @@ bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
     std::memcpy(code, r, largeurCode - 1);
     bool retenu = false;
     for (const uint8_t type : types) {
-      const int cle = plage(code, type);
+      const int cle = PlageLignes(lignes, code, type);
       for (long p = lignes.GetFirst(cle); p >= 0; p = lignes.GetNext()) {
         const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
         if (!retenue(l)) continue;
@@ -704,7 +712,7 @@ int SPrintHistoTiers::Play(SReport* handle) {
   std::vector<uint8_t> totalTiers = HistoNouveauTotal(), sousTotal = HistoNouveauTotal(),
                        totalDevise = HistoNouveauTotal();
   const bool local = m_printEuro != 0;
-  const bool parArticle = local && m_listerPar == kListerParArticle && !sections.toujoursLigne;
+  const bool parArticle = local && m_listerPar == kListerParArticle;
   bool imprime = false, enTete = false;
   uint32_t courant = UINT32_MAX;
   Chaine devise;
@@ -717,57 +725,113 @@ int SPrintHistoTiers::Play(SReport* handle) {
     CLigne::RAZMontants(sousTotal.data());
     return HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers);
   };
-  for (const LigneRetenueTiers& r : m_lignes) {
-    if (lignes.GetEqual(HAL::Key0.number, r.cle.data(), HAL::Key0.length) < 0) continue;
-    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    const Chaine prefixe = HistoAchatTexte(l, HAL::Prefixe);
-    if (pieces.GetPiece(l[HAL::TypePiece.offset], prefixe.GetString(), RecordGet<int32_t>(l, HAL::NumPiece.offset)) < 0)
-      continue;
-    if (r.tiers != courant) {
-      if (!finTiers()) return 0;
-      courant = r.tiers;
-      enTete = false;
-      CLigne::RAZMontants(totalTiers.data());
-      CLigne::RAZMontants(sousTotal.data());
-      tiers.GetEqual(0, m_codes[r.tiers].data(), HAL::CodeTiers.width);
+  // Each party's lines are read again by the ranges of the fill, in the
+  // same order; those retained are played.
+  const std::vector<uint8_t> types = TypesLues();
+  std::set<std::array<uint8_t, HAL::Key0.length>> retenues;
+  size_t suivante = 0;
+  // The last document, register and family read, and the articles read
+  // (their records, none when absent), so that each is read once.
+  std::array<uint8_t, HAL::NumPiece.offset + HAL::NumPiece.width> pieceLue{};
+  bool pieceTrouvee = false, premierePiece = true;
+  Chaine prefixeLu, familleLue;
+  bool caisseLue = false;
+  std::map<std::string, std::vector<uint8_t>> articlesLus;
+  constexpr size_t kArticlesGardes = 4096;
+  for (uint32_t numeroTiers = 0; numeroTiers < m_codes.size(); ++numeroTiers) {
+    retenues.clear();
+    while (suivante < m_lignes.size() && m_lignes[suivante].tiers == numeroTiers)
+      retenues.insert(m_lignes[suivante++].cle);
+    if (retenues.empty()) continue;
+    const auto* codeTiers = reinterpret_cast<const uint8_t*>(m_codes[numeroTiers].data());
+    for (const uint8_t type : types) {
+      const int cle = PlageLignes(lignes, codeTiers, type);
+      for (long position = lignes.GetFirst(cle); position >= 0; position = lignes.GetNext()) {
+        const int joue = [&]() -> int {
+          const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+          std::array<uint8_t, HAL::Key0.length> identite;
+          std::memcpy(identite.data(), l, identite.size());
+          if (!retenues.count(identite)) return 1;
+          const LigneRetenueTiers r{numeroTiers, identite};
+          const Chaine prefixe = HistoAchatTexte(l, HAL::Prefixe);
+          if (premierePiece || std::memcmp(pieceLue.data(), l, pieceLue.size()) != 0) {
+            premierePiece = false;
+            std::memcpy(pieceLue.data(), l, pieceLue.size());
+            pieceTrouvee =
+                pieces.GetPiece(l[HAL::TypePiece.offset], prefixe.GetString(), RecordGet<int32_t>(l, HAL::NumPiece.offset)) >= 0;
+          }
+          if (!pieceTrouvee) return 1;
+          if (r.tiers != courant) {
+            if (!finTiers()) return 0;
+            courant = r.tiers;
+            enTete = false;
+            CLigne::RAZMontants(totalTiers.data());
+            CLigne::RAZMontants(sousTotal.data());
+            tiers.GetEqual(0, m_codes[r.tiers].data(), HAL::CodeTiers.width);
+          }
+          if (AvecCaisses() && (!caisseLue || prefixe.CompareBytes(prefixeLu) != 0)) {
+            caisseLue = true;
+            prefixeLu = prefixe;
+            char numero[dict::IDCaisse::NumCaisse.width] = {};
+            std::memcpy(numero, prefixe.GetString(), std::min<size_t>(prefixe.GetLength(), sizeof numero));
+            caisses.GetEqual(dict::IDCaisse::Key4.number, numero, sizeof numero);
+          }
+          const Chaine ligneDevise = local ? m_deviseSociete : HistoAchatTexte(l, HAL::CodeDevise);
+          if (!imprime) {
+            devise = ligneDevise;
+            HistoAchatLire(devises, devise, dict::Devises::Code.width);
+          } else if (ligneDevise.CompareBytes(devise) != 0 && (sections.ruptureDeviseVide || !ligneDevise.IsEmpty())) {
+            // A new currency block: the party's total so far, the block's total,
+            // a new page and the party's header again.
+            if (enTete && !HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers)) return 0;
+            if (!HistoJouerTotal(report, lignes, totalDevise, sections.totalDevise)) return 0;
+            devise = ligneDevise;
+            HistoAchatLire(devises, devise, dict::Devises::Code.width);
+            report.StartPage();
+            if (enTete && !report.StartAndPlay(sectionTiers)) return 0;
+          }
+          const Chaine article = HistoAchatTexte(l, HAL::CodeArticle);
+          if (parArticle && imprime && article.CompareBytes(HistoAchatTexte(sousTotal.data(), HAL::CodeArticle)) != 0 &&
+              !HistoTotalVide(sousTotal) &&
+              !HistoJouerTotal(report, lignes, sousTotal, SPrintHistoClient::sectionSousTotalArticle))
+            return 0;
+          auto lu = articlesLus.find(article.GetString());
+          if (lu == articlesLus.end()) {
+            if (articlesLus.size() >= kArticlesGardes) articlesLus.clear();
+            std::vector<uint8_t> record;
+            if (HistoAchatLire(articles, article, HAA::CodeArt.width)) {
+              const auto* b = static_cast<const uint8_t*>(articles.GetBuffer());
+              record.assign(b, b + articles.GetSizeBuffer());
+            }
+            lu = articlesLus.emplace(article.GetString(), std::move(record)).first;
+          } else if (!lu->second.empty()) {
+            std::memcpy(articles.GetBuffer(), lu->second.data(), lu->second.size());
+          }
+          const bool articleLu = !lu->second.empty();
+          const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+          if (articleLu && HistoAchatTexte(a, HAA::CodeFam).CompareBytes(familleLue) != 0) {
+            familleLue = HistoAchatTexte(a, HAA::CodeFam);
+            HistoAchatLire(familles, familleLue, dict::Famille::Code.width);
+          }
+          if (!enTete && !report.StartAndPlay(sectionTiers)) return 0;
+          enTete = true;
+          CalcLigneDocument(lignes, static_cast<const uint8_t*>(pieces.GetBuffer()), local);
+          l = static_cast<const uint8_t*>(lignes.GetBuffer());
+          for (std::vector<uint8_t>* t : {&totalTiers, &sousTotal, &totalDevise}) CLigne::CumulerLigne(t->data(), l, true);
+          std::memcpy(sousTotal.data() + HAL::CodeArticle.offset, l + HAL::CodeArticle.offset, HAL::CodeArticle.width);
+          std::memcpy(sousTotal.data() + HAL::Designation.offset, l + HAL::Designation.offset, HAL::Designation.width);
+          const bool marque = !sections.toujoursLigne && articleLu && a[HAA::bOptionHorsStock.offset] != 0;
+          if (!report.StartAndPlay(marque ? sectionLigneTiersMarquee : sectionLigneTiers)) return 0;
+          imprime = true;
+          return 1;
+        }();
+        if (!joue) {
+          lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
+          return 0;
+        }
+      }
+      lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
     }
-    if (AvecCaisses()) {
-      char numero[dict::IDCaisse::NumCaisse.width] = {};
-      std::memcpy(numero, prefixe.GetString(), std::min<size_t>(prefixe.GetLength(), sizeof numero));
-      caisses.GetEqual(dict::IDCaisse::Key4.number, numero, sizeof numero);
-    }
-    const Chaine ligneDevise = local ? m_deviseSociete : HistoAchatTexte(l, HAL::CodeDevise);
-    if (!imprime) {
-      devise = ligneDevise;
-      HistoAchatLire(devises, devise, dict::Devises::Code.width);
-    } else if (ligneDevise.CompareBytes(devise) != 0 && (sections.ruptureDeviseVide || !ligneDevise.IsEmpty())) {
-      // A new currency block: the party's total so far, the block's total,
-      // a new page and the party's header again.
-      if (enTete && !HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers)) return 0;
-      if (!HistoJouerTotal(report, lignes, totalDevise, sections.totalDevise)) return 0;
-      devise = ligneDevise;
-      HistoAchatLire(devises, devise, dict::Devises::Code.width);
-      report.StartPage();
-      if (enTete && !report.StartAndPlay(sectionTiers)) return 0;
-    }
-    const Chaine article = HistoAchatTexte(l, HAL::CodeArticle);
-    if (parArticle && imprime && article.CompareBytes(HistoAchatTexte(sousTotal.data(), HAL::CodeArticle)) != 0 &&
-        !HistoTotalVide(sousTotal) &&
-        !HistoJouerTotal(report, lignes, sousTotal, SPrintHistoClient::sectionSousTotalArticle))
-      return 0;
-    const bool articleLu = HistoAchatLire(articles, article, HAA::CodeArt.width);
-    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
-    if (articleLu) HistoAchatLire(familles, HistoAchatTexte(a, HAA::CodeFam), dict::Famille::Code.width);
-    if (!enTete && !report.StartAndPlay(sectionTiers)) return 0;
-    enTete = true;
-    CalcLigneDocument(lignes, static_cast<const uint8_t*>(pieces.GetBuffer()), local);
-    l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    for (std::vector<uint8_t>* t : {&totalTiers, &sousTotal, &totalDevise}) CLigne::CumulerLigne(t->data(), l, true);
-    std::memcpy(sousTotal.data() + HAL::CodeArticle.offset, l + HAL::CodeArticle.offset, HAL::CodeArticle.width);
-    std::memcpy(sousTotal.data() + HAL::Designation.offset, l + HAL::Designation.offset, HAL::Designation.width);
-    const bool marque = !sections.toujoursLigne && articleLu && a[HAA::bOptionHorsStock.offset] != 0;
-    if (!report.StartAndPlay(marque ? sectionLigneTiersMarquee : sectionLigneTiers)) return 0;
-    imprime = true;
   }
   if (!finTiers()) return 0;
   if (!imprime) return 1;

@@ -74,6 +74,9 @@ class SPrintHistoTiers : public SPrintHistoLignes {
   int Play(SReport* handle) override;
 
  private:
+  // Sets the range of the lines of type `type` of the party of code
+  // `code` (its key's width) by the listing's index; the index number.
+  int PlageLignes(EDataTable& lignes, const uint8_t* code, uint8_t type) const;
   struct LigneRetenueTiers {
     uint32_t tiers;
     std::array<uint8_t, dict::Ligne::Key0.length> cle;
