@@ -21,7 +21,8 @@
 #include "reports/statistics/SPrintStatClient.h"
 
 namespace {
-constexpr unsigned kHistoTiersStringDate = 5877, kHistoTiersStringCodeArticle = 6573;
+// The report's name is its title; the window's begins with "Impression ".
+constexpr unsigned kHistoTiersStringDate = 5877, kHistoTiersStringCodeArticle = 6573, kHistoTiersStringImpression = 5545;
 }
 
 COptionPeriodeHistCli::COptionPeriodeHistCli(unsigned templateId, QWidget* parent)
@@ -72,7 +73,7 @@ CDlgPrintHistoClient::CDlgPrintHistoClient(SPrintHistoClient* provider, QWidget*
   m_caisses = new COptionCaisses;
   AddOptionPage(m_caisses);
   SetReportName(SPrintHistoClient::TitreOf(provider->m_mode));
-  setWindowTitle(ToQString(GetReportName()));
+  setWindowTitle(ToQString(Texte(kHistoTiersStringImpression) + GetReportName()));
 }
 
 bool CDlgPrintHistoClient::OnInitDialog() {
@@ -125,7 +126,7 @@ CPrintHistoAchatFourn::CPrintHistoAchatFourn(SPrintHistoFourn* provider, QWidget
   m_devises = new COptionPrintDevises(true);
   AddOptionPage(m_devises);
   SetReportName(SPrintHistoFourn::TitreOf(provider->m_mode));
-  setWindowTitle(ToQString(GetReportName()));
+  setWindowTitle(ToQString(Texte(kHistoTiersStringImpression) + GetReportName()));
 }
 
 bool CPrintHistoAchatFourn::OnInitDialog() {

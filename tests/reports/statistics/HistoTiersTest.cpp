@@ -324,7 +324,7 @@ TEST_F(HistoTiersDialog, EachClosingRunsOrCancelsAndTheListByChoiceFollowsTheCur
   C provider;
   CDlgPrintHistoClient dialog(&provider);
   Show(dialog);
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Historique des ventes par client"));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Impression Historique des ventes par client"));
   QComboBox* listBy = dialog.GetGeneralPage()->GetListByCombo();
   ASSERT_TRUE(listBy);
   listBy->setCurrentIndex(1);
