@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,6 +176,9 @@ bool Measure(int lines, int rounds) {
   }
   const QString trace = dir.filePath(QStringLiteral("trace.txt"));
   const EDate debut(2024, 1, 1), fin(2024, 12, 31);
+  // The preparation's share of the report's time.
+  double preparation = 0;
+  int runs = 0;
   auto report = [&] {
     auto* provider = new SPrintHistoClient;
     provider->m_debut = debut;
@@ -185,7 +189,11 @@ bool Measure(int lines, int rounds) {
     provider->SetOutputKind(SPrintBase::kOutputExport);
     provider->SetPrefOutputPathName(FromQString(dir.filePath(QStringLiteral("hc.csv"))));
     provider->m_outputCommand = ID_REPORT_EXPORT;
-    if (!provider->Fill()) {
+    const auto debutPreparation = std::chrono::steady_clock::now();
+    const bool rempli = provider->Fill();
+    preparation += std::chrono::duration<double>(std::chrono::steady_clock::now() - debutPreparation).count();
+    ++runs;
+    if (!rempli) {
       delete provider;
       return;
     }
@@ -206,6 +214,7 @@ bool Measure(int lines, int rounds) {
               traced, rows);
   std::printf("customer sales history %7.3f s | plain SQLite rows %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
               a.framework, a.plain, a.ratio, a.low, a.high, rounds);
+  std::printf("  of which the preparation %7.3f s a run\n", runs ? preparation / runs : 0.0);
   std::fflush(stdout);
   return traced > 0;
 }

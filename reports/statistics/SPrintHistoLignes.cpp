@@ -728,6 +728,7 @@ int SPrintHistoTiers::Play(SReport* handle) {
   // Each party's lines are read again by the ranges of the fill, in the
   // same order; those retained are played.
   const std::vector<uint8_t> types = TypesLues();
+  EDataTable lues(HAL::kTableId, nullptr);
   std::set<std::array<uint8_t, HAL::Key0.length>> retenues;
   size_t suivante = 0;
   // The last document, register and family read, and the articles read
@@ -745,13 +746,17 @@ int SPrintHistoTiers::Play(SReport* handle) {
     if (retenues.empty()) continue;
     const auto* codeTiers = reinterpret_cast<const uint8_t*>(m_codes[numeroTiers].data());
     for (const uint8_t type : types) {
-      const int cle = PlageLignes(lignes, codeTiers, type);
-      for (long position = lignes.GetFirst(cle); position >= 0; position = lignes.GetNext()) {
+      // Read by a plain table (the line table computes on each read), the
+      // lines retained copied into the line table's buffer.
+      const int cle = PlageLignes(lues, codeTiers, type);
+      for (long position = lues.GetFirst(cle); position >= 0; position = lues.GetNext()) {
         const int joue = [&]() -> int {
-          const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+          const auto* source = static_cast<const uint8_t*>(lues.GetBuffer());
           std::array<uint8_t, HAL::Key0.length> identite;
-          std::memcpy(identite.data(), l, identite.size());
+          std::memcpy(identite.data(), source, identite.size());
           if (!retenues.count(identite)) return 1;
+          std::memcpy(lignes.GetBuffer(), source, std::min(lues.GetSizeBuffer(), lignes.GetSizeBuffer()));
+          const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
           const LigneRetenueTiers r{numeroTiers, identite};
           const Chaine prefixe = HistoAchatTexte(l, HAL::Prefixe);
           if (premierePiece || std::memcmp(pieceLue.data(), l, pieceLue.size()) != 0) {
@@ -825,12 +830,9 @@ int SPrintHistoTiers::Play(SReport* handle) {
           imprime = true;
           return 1;
         }();
-        if (!joue) {
-          lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
-          return 0;
-        }
+        if (!joue) return 0;
       }
-      lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
+      lues.SetKeyRange(cle, nullptr, 0, nullptr, 0);
     }
   }
   if (!finTiers()) return 0;
