@@ -14,6 +14,7 @@
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionPrintDevises.h"
+#include "reports/framework/ReportKeys.h"
 #include "reports/statistics/CPrintHistoTiers.h"
 #include "reports/statistics/SPrintHistoTiers.h"
 #include "tests/business/company/CompanyDossier.h"
@@ -58,6 +59,10 @@ TEST(HistoTiersAtScreen, ListingByArticleByKeysThenIgnoredOutsideTheLocalCurrenc
   ObjLib library(FromQString(models.path()), "FR");
   const auto libraryBefore = SPrintOption::GetServices().modelLibrary;
   SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  // The currencies page keeps its choice under the report's name: each
+  // run starts, and leaves the settings, in the local currency.
+  auto localSaved = [] { ReportKey(SPrintHistoClient::TitreOf(0))["DeviseLocale"].Set(1u); };
+  localSaved();
   auto preview = [](CDlgPrintHistoClient& dialog) {
     auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(ID_REPORT_PREVIEW));
     ASSERT_TRUE(button);
@@ -100,6 +105,7 @@ TEST(HistoTiersAtScreen, ListingByArticleByKeysThenIgnoredOutsideTheLocalCurrenc
     EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
   }
   SPrintOption::GetServices().modelLibrary = libraryBefore;
+  localSaved();
   EXPECT_EQ(other.m_printEuro, 0);
   EXPECT_EQ(other.m_listerPar, 0);
 }
