@@ -150,6 +150,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20792, Kind::report, 0},
     {20087, Kind::report, 0},        {20786, Kind::report, 0},
     {6160, Kind::report, 0},         {20784, Kind::report, 0},
+    {6159, Kind::report, 0},         {20783, Kind::report, 0},
+    {20085, Kind::report, 0},        {20785, Kind::report, 0},
     {6300, Kind::disbursements, 0},
     {kHtmlDashboard, Kind::htmlDashboard, 0},
     {20035, Kind::report, 0},        {20418, Kind::report, 0},

@@ -97,6 +97,7 @@
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoArticle.h"
+#include "reports/statistics/SPrintHistoTiers.h"
 #include "reports/statistics/SPrintHistoFraisPort.h"
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintStatParTarif.h"
@@ -588,6 +589,10 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandHistoBonsReceptionArticle: RunHistoAchatArticle(a.GetMainWnd(), true); break;
       case kCommandHistoArticle: RunHistoArticle(a.GetMainWnd(), false); break;
       case kCommandHistoBonsLivraisonArticle: RunHistoArticle(a.GetMainWnd(), true); break;
+      case kCommandHistoClient: RunHistoClient(a.GetMainWnd(), 0); break;
+      case kCommandHistoBonsLivraisonClient: RunHistoClient(a.GetMainWnd(), 1); break;
+      case kCommandHistoFourn: RunHistoFourn(a.GetMainWnd(), 0); break;
+      case kCommandHistoBonsReceptionFourn: RunHistoFourn(a.GetMainWnd(), 1); break;
       case ID_RESULTAT_VENTES: CommandeResultatVentes(a.GetMainWnd()); break;
       case 20146: RunPalmaresCommandes(a.GetMainWnd()); break;
       case kCommandeStatParTarif: RunStatParTarif(a.GetMainWnd()); break;

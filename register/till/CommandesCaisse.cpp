@@ -13,6 +13,7 @@
 #include "register/till/ParametragePeripheriques.h"
 #include "reports/register/CPrintRaccourcis.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
+#include "reports/statistics/SPrintHistoTiers.h"
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/statistics/StatisticsCommands.h"
@@ -40,6 +41,7 @@ bool EstCommande(int id) {
     case kStatsClients:
     case kStatsFamillesArticles:
     case kStatsFamillesClients:
+    case kHistoClients:
       return true;
     default:
       return false;
@@ -126,6 +128,10 @@ bool Executer(int id, const SContexte& contexte) {
     case kStatsFamillesArticles:
     case kStatsFamillesClients:
       RunStatFamille(contexte.parent, id, true);
+      break;
+    case kHistoClients:
+      // The register's form: in the local currency, no currencies page.
+      RunHistoClient(contexte.parent, 0, true);
       break;
   }
   return true;

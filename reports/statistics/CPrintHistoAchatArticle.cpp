@@ -15,6 +15,7 @@
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportKeys.h"
 #include "reports/framework/COptionCaisses.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoArticle.h"
@@ -92,12 +93,7 @@ bool CPrintHistoAchatArticle::ApplyOptions() {
   if (ESchema* schema = ESchema::GetCurrent())
     if (DDicoHandler* handler = schema->GetDico())
       if (DDicoBase* item = handler->GetItem(p.m_champTri)) p.m_descriptionTri = item->GetHeader();
-  p.m_deviseDe = p.m_deviseA = Chaine();
-  if (m_currencies->IsShown()) {
-    p.m_printEuro = m_currencies->IsLocalCurrency();
-    p.m_deviseDe = m_currencies->GetFirstLabel();
-    p.m_deviseA = m_currencies->GetLastLabel();
-  }
+  ReadHistoCurrencies(m_currencies, p);
   p.m_filtreDepot = false;
   p.m_depotDe = p.m_depotA = Chaine();
   if (m_depots && m_depots->GetChoice() != COptionPrintDepots::kChoiceAll) {
@@ -113,18 +109,29 @@ CDlgPrintHistoArticle::CDlgPrintHistoArticle(SPrintHistoArticle* provider, QWidg
 
 bool CDlgPrintHistoArticle::ApplyOptions() {
   if (!CPrintHistoAchatArticle::ApplyOptions()) return false;
-  // The register chosen: its number is the prefix of its documents.
-  SPrintHistoLignes& p = *m_provider;
-  p.m_prefixeCaisse = p.m_nomCaisse = Chaine();
-  if (m_caisses && m_caisses->IsShown() && m_caisses->GetCaisse() != 0) {
-    EDataTable caisses(dict::IDCaisse::kTableId, nullptr);
-    const uint16_t id = m_caisses->GetCaisse();
-    if (caisses.GetEqual(dict::IDCaisse::Key0.number, &id, sizeof id) >= 0) {
-      const auto* r = static_cast<const uint8_t*>(caisses.GetBuffer());
-      p.m_prefixeCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::NumCaisse.offset),
-                                 dict::IDCaisse::NumCaisse.width, true);
-      p.m_nomCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::Nom.offset), dict::IDCaisse::Nom.width, true);
-    }
-  }
+  ReadHistoRegister(m_caisses, *m_provider);
   return true;
+}
+
+void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& p, const Chaine& key) {
+  p.m_deviseDe = p.m_deviseA = Chaine();
+  if (page && page->IsShown()) {
+    p.m_printEuro = page->IsLocalCurrency();
+    p.m_deviseDe = page->GetFirstLabel();
+    p.m_deviseA = page->GetLastLabel();
+  } else if (!key.IsEmpty()) {
+    p.m_printEuro = ReportKey(key)["DeviseLocale"].Get(1u) != 0;
+  }
+}
+
+void ReadHistoRegister(const COptionCaisses* page, SPrintHistoLignes& p) {
+  p.m_prefixeCaisse = p.m_nomCaisse = Chaine();
+  if (!page || !page->IsShown() || page->GetCaisse() == 0) return;
+  EDataTable caisses(dict::IDCaisse::kTableId, nullptr);
+  const uint16_t id = page->GetCaisse();
+  if (caisses.GetEqual(dict::IDCaisse::Key0.number, &id, sizeof id) < 0) return;
+  const auto* r = static_cast<const uint8_t*>(caisses.GetBuffer());
+  p.m_prefixeCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::NumCaisse.offset),
+                             dict::IDCaisse::NumCaisse.width, true);
+  p.m_nomCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::Nom.offset), dict::IDCaisse::Nom.width, true);
 }

@@ -70,3 +70,12 @@ class CDlgPrintHistoArticle : public CPrintHistoAchatArticle {
   bool ApplyOptions() override;
   COptionCaisses* GetRegisterPage() const { return m_caisses; }
 };
+
+// The currencies page's choice into `provider`: the local currency and
+// the bounds of the names, when the page was shown; else the local
+// currency saved as "DeviseLocale" under `key` (true when none; kept as it
+// is when `key` is empty).
+void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& provider, const Chaine& key = Chaine());
+// The register chosen on `page` (none: all documents): its number is the
+// prefix of its documents, its name goes to the models.
+void ReadHistoRegister(const COptionCaisses* page, SPrintHistoLignes& provider);

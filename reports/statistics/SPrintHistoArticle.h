@@ -27,10 +27,6 @@ class SPrintHistoArticle : public SPrintHistoLignes {
 
   bool m_bonsLivraison = false;
 
-  // Whether the ticket record `ticket` counts: not transferred into an
-  // invoice.
-  static bool TicketCompte(const uint8_t* ticket);
-
  protected:
   std::vector<uint8_t> TypesLues() const override;
   // From the main type to the tickets: in the delivery-note mode the
@@ -39,12 +35,6 @@ class SPrintHistoArticle : public SPrintHistoLignes {
   bool PieceComptee(const uint8_t* line) override;
   Sections SectionsHisto() const override { return {sectionGroupe, sectionTotalDepot, true}; }
   bool OptionBons() const override { return m_bonsLivraison; }
-
- private:
-  // The last ticket read by PieceComptee: its identity and whether it
-  // counts.
-  std::vector<uint8_t> m_ticket;
-  bool m_ticketCompte = false;
 };
 
 inline constexpr char kFamilleHistoVentes[] = "Articles!Historique";

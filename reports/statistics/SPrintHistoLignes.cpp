@@ -1,6 +1,11 @@
 #include "reports/statistics/SPrintHistoLignes.h"
 
+#include "reports/statistics/SPrintHistoTiers.h"
+
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -22,6 +27,7 @@
 #include "dict/Famille.h"
 #include "dict/Fourn.h"
 #include "dict/HistoArticles.h"
+#include "dict/IDCaisse.h"
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Piece.h"
@@ -101,6 +107,29 @@ bool HistoAchatLire(EDataTable& table, const Chaine& code, int width) {
   std::string key(static_cast<size_t>(width), '\0');
   std::memcpy(key.data(), code.GetString(), std::min<size_t>(code.GetLength(), key.size()));
   return table.GetEqual(0, key.data(), width) >= 0;
+}
+
+bool HistoTotalVide(const std::vector<uint8_t>& total) {
+  return RecordGet<double>(total.data(), HAL::Quantite.offset) == 0 &&
+         RecordGet<double>(total.data(), HAL::MontantHTNet.offset) == 0;
+}
+
+// Plays `section` with the line record `total` in the line table's
+// buffer (the line read is put back after), then clears its amounts.
+int HistoJouerTotal(TReportTralon& report, EDataTable& lignes, std::vector<uint8_t>& total, int section) {
+  auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
+  const std::vector<uint8_t> lu(buffer, buffer + lignes.GetSizeBuffer());
+  std::memcpy(buffer, total.data(), std::min(total.size(), lu.size()));
+  const int ok = report.StartAndPlay(section);
+  std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
+  CLigne::RAZMontants(total.data());
+  return ok;
+}
+
+std::vector<uint8_t> HistoNouveauTotal() {
+  std::vector<uint8_t> total(HAL::kSize, 0);
+  CLigne::RAZMontants(total.data());
+  return total;
 }
 
 }  // namespace
@@ -291,11 +320,9 @@ int SPrintHistoLignes::Callback(SReport* handle) {
   return provider ? provider->Play(handle) : 0;
 }
 
-int SPrintHistoLignes::Play(SReport* handle) {
-  TReportTralon report(handle);
+uint8_t* SPrintHistoLignes::AddHistoOptions() {
   // The options under their structure's own name: the models cannot name
   // a rubric of the family's name, which holds a "!".
-  const Sections sections = SectionsHisto();
   m_options.assign(HA::kSize, 0);
   uint8_t* bloc = m_options.data();
   RecordPut<EDate>(bloc, HA::DateDebut.offset, m_debut);
@@ -307,6 +334,31 @@ int SPrintHistoLignes::Play(SReport* handle) {
   HistoAchatPoserTexte(bloc, HA::Tri, m_descriptionTri);
   AddRubricToReport("HistoArticles", bloc, GetEngineParams());
   AddInfosRubrics();
+  return bloc;
+}
+
+bool SPrintHistoLignes::TicketNonRepris(const uint8_t* line) {
+  if (line[HAL::TypePiece.offset] != TypePiece::kTicketCaisse) return true;
+  // The lines of one ticket follow one another: its header is read once.
+  const size_t identite = static_cast<size_t>(HAL::NumPiece.offset + HAL::NumPiece.width);
+  if (m_ticket.size() == identite && std::memcmp(m_ticket.data(), line, identite) == 0) return m_ticketCompte;
+  m_ticket.assign(line, line + identite);
+  CPiece tickets;
+  tickets.SetReadLinks(false);
+  char prefixe[HAL::Prefixe.width + 1] = {};
+  std::memcpy(prefixe, line + HAL::Prefixe.offset, HAL::Prefixe.width);
+  int32_t numero = 0;
+  std::memcpy(&numero, line + HAL::NumPiece.offset, sizeof numero);
+  m_ticketCompte = tickets.GetPiece(TypePiece::kTicketCaisse, prefixe, numero) >= 0 &&
+                   static_cast<const uint8_t*>(tickets.GetBuffer())[dict::Piece::TypeTransfert.offset] !=
+                       TypePiece::kFacture;
+  return m_ticketCompte;
+}
+
+int SPrintHistoLignes::Play(SReport* handle) {
+  TReportTralon report(handle);
+  const Sections sections = SectionsHisto();
+  uint8_t* bloc = AddHistoOptions();
   EDataTable articles(HAA::kTableId, nullptr), familles(dict::Famille::kTableId, nullptr),
       devises(dict::Devises::kTableId, nullptr), depots(dict::Depot::kTableId, nullptr),
       fournisseurs(dict::Fourn::kTableId, nullptr);
@@ -326,24 +378,9 @@ int SPrintHistoLignes::Play(SReport* handle) {
   // The five totals: article, family, sort group, depot, grand total.
   enum { niveauArticle, niveauFamille, niveauGroupe, niveauDepot, niveauTotal, kNiveaux };
   std::vector<uint8_t> totaux[kNiveaux];
-  for (auto& t : totaux) {
-    t.assign(HAL::kSize, 0);
-    CLigne::RAZMontants(t.data());
-  }
-  auto vide = [](const std::vector<uint8_t>& t) {
-    return RecordGet<double>(t.data(), HAL::Quantite.offset) == 0 &&
-           RecordGet<double>(t.data(), HAL::MontantHTNet.offset) == 0;
-  };
-  // Plays `section` with the total in the line buffer, then clears it.
-  auto total = [&](int niveau, int section) {
-    auto* buffer = static_cast<uint8_t*>(lignes.GetBuffer());
-    const std::vector<uint8_t> lu(buffer, buffer + lignes.GetSizeBuffer());
-    std::memcpy(buffer, totaux[niveau].data(), totaux[niveau].size());
-    const int ok = report.StartAndPlay(section);
-    std::memcpy(lignes.GetBuffer(), lu.data(), lu.size());
-    CLigne::RAZMontants(totaux[niveau].data());
-    return ok;
-  };
+  for (auto& t : totaux) t = HistoNouveauTotal();
+  const auto vide = HistoTotalVide;
+  auto total = [&](int niveau, int section) { return HistoJouerTotal(report, lignes, totaux[niveau], section); };
   auto enTete = [&](const Chaine& valeur) {
     Chaine texte = m_descriptionTri + " : " + (valeur.IsEmpty() ? Texte(kStringAucun) : valeur);
     HistoAchatPoserTexte(bloc, HA::EnTete, texte.Left(HA::EnTete.width - 1));
@@ -565,4 +602,241 @@ bool RunHistoLignes(SPrintHistoLignes* provider, QWidget* parent, const Chaine& 
   }
   provider->RunReport(nullptr, &SPrintHistoLignes::Callback, titre);
   return true;
+}
+
+// The party histories.
+
+SPrintHistoTiers::SPrintHistoTiers(const char* famille) : SPrintHistoLignes(famille) {}
+
+int SPrintHistoTiers::PlageLignes(EDataTable& lignes, const uint8_t* code, uint8_t type) const {
+  // A party's lines of one type: index 4 (type, kind, party) not in the
+  // local currency, else index 11 (party, type, article) by article, index
+  // 2 (party, type, date) by date, an invalid date leaving its end open.
+  constexpr int largeurCode = HAL::CodeTiers.width;
+  const bool local = m_printEuro != 0;
+  uint8_t de[HAL::Key2.length + HAL::Key4.length] = {}, a[sizeof de] = {};
+  if (!local) {
+    de[0] = a[0] = type;
+    de[1] = a[1] = CLigne::kLigneArticle;
+    std::memcpy(de + 2, code, largeurCode);
+    std::memcpy(a + 2, code, largeurCode);
+    lignes.SetKeyRange(HAL::Key4.number, de, 2 + largeurCode, a, 2 + largeurCode);
+    return HAL::Key4.number;
+  }
+  std::memcpy(de, code, largeurCode);
+  std::memcpy(a, code, largeurCode);
+  de[largeurCode] = a[largeurCode] = type;
+  const int prefixe = largeurCode + 1;
+  if (m_listerPar == kListerParArticle) {
+    lignes.SetKeyRange(HAL::Key11.number, de, prefixe, a, prefixe);
+    return HAL::Key11.number;
+  }
+  RecordPut<EDate>(de, prefixe, m_debut);
+  RecordPut<EDate>(a, prefixe, m_fin);
+  const int complet = prefixe + HAL::DatePiece.width;
+  lignes.SetKeyRange(HAL::Key2.number, de, m_debut.IsValid() ? complet : prefixe, a,
+                     m_fin.IsValid() ? complet : prefixe);
+  return HAL::Key2.number;
+}
+
+bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
+  m_codes.clear();
+  m_lignes.clear();
+  std::unique_ptr<EDataTable> tiers = TableTiers();
+  CArticle articles;
+  articles.SetSelection(&m_selection);
+  EDataTable lignes(HAL::kTableId, nullptr);
+  const std::vector<uint8_t> types = TypesLues();
+  constexpr int largeurCode = HAL::CodeTiers.width;
+  // The article check of each article met, once.
+  std::map<std::string, bool> articlesRetenus;
+  auto retenue = [&](const uint8_t* l) {
+    if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || l[HAL::AvecComposants.offset] != 0) return false;
+    const EDate date = RecordGet<EDate>(l, HAL::DatePiece.offset);
+    if ((m_debut.IsValid() && date < m_debut) || (m_fin.IsValid() && m_fin < date)) return false;
+    if (!IsLineInFilter(l)) return false;
+    const Chaine code = HistoAchatTexte(l, HAL::CodeArticle);
+    auto connu = articlesRetenus.find(code.GetString());
+    if (connu == articlesRetenus.end())
+      connu = articlesRetenus
+                  .emplace(code.GetString(), HistoAchatLire(articles, code, HAA::CodeArt.width) && articles.IsInFilter())
+                  .first;
+    if (!connu->second) return false;
+    return LigneRetenue(l) && PieceComptee(l);
+  };
+  for (long t = tiers->GetFirst(); t >= 0; t = tiers->GetNext()) {
+    if (!TiersRetenu(*tiers)) continue;
+    const auto* r = static_cast<const uint8_t*>(tiers->GetBuffer());
+    uint8_t code[largeurCode] = {};
+    std::memcpy(code, r, largeurCode - 1);
+    bool retenu = false;
+    for (const uint8_t type : types) {
+      const int cle = PlageLignes(lignes, code, type);
+      for (long p = lignes.GetFirst(cle); p >= 0; p = lignes.GetNext()) {
+        const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+        if (!retenue(l)) continue;
+        if (!retenu) m_codes.emplace_back(reinterpret_cast<const char*>(code), largeurCode);
+        retenu = true;
+        LigneRetenueTiers ligne{static_cast<uint32_t>(m_codes.size() - 1), {}};
+        std::memcpy(ligne.cle.data(), l, ligne.cle.size());
+        m_lignes.push_back(ligne);
+      }
+      lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
+    }
+    if (cancel && cancel(Chaine(reinterpret_cast<const char*>(code), largeurCode, true),
+                         Chaine(reinterpret_cast<const char*>(r + largeurCode), dict::Fourn::Nom.width, true))) {
+      m_codes.clear();
+      m_lignes.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+int SPrintHistoTiers::Play(SReport* handle) {
+  TReportTralon report(handle);
+  const SectionsTiers sections = SectionsParties();
+  AddHistoOptions();
+  EDataTable tiers(TiersTableId(), nullptr), articles(HAA::kTableId, nullptr),
+      familles(dict::Famille::kTableId, nullptr), devises(dict::Devises::kTableId, nullptr),
+      caisses(dict::IDCaisse::kTableId, nullptr);
+  CLigne lignes;
+  CPiece pieces;
+  pieces.SetReadLinks(false);
+  for (EDataTable* table : {&tiers, static_cast<EDataTable*>(&lignes), static_cast<EDataTable*>(&pieces), &articles,
+                            &familles, &devises})
+    AddTableRubric(*table);
+  if (AvecCaisses()) AddTableRubric(caisses);
+  if (m_lignes.empty()) return 1;
+
+  std::vector<uint8_t> totalTiers = HistoNouveauTotal(), sousTotal = HistoNouveauTotal(),
+                       totalDevise = HistoNouveauTotal();
+  const bool local = m_printEuro != 0;
+  const bool parArticle = local && m_listerPar == kListerParArticle;
+  bool imprime = false, enTete = false;
+  uint32_t courant = UINT32_MAX;
+  Chaine devise;
+  // The end of a party: its article sub-total, then its total.
+  auto finTiers = [&]() {
+    if (!enTete) return 1;
+    if (parArticle && !HistoTotalVide(sousTotal) &&
+        !HistoJouerTotal(report, lignes, sousTotal, SPrintHistoClient::sectionSousTotalArticle))
+      return 0;
+    CLigne::RAZMontants(sousTotal.data());
+    return HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers);
+  };
+  // Each party's lines are read again by the ranges of the fill, in the
+  // same order; those retained are played.
+  const std::vector<uint8_t> types = TypesLues();
+  EDataTable lues(HAL::kTableId, nullptr);
+  std::set<std::array<uint8_t, HAL::Key0.length>> retenues;
+  size_t suivante = 0;
+  // The last document, register and family read, and the articles read
+  // (their records, none when absent), so that each is read once.
+  std::array<uint8_t, HAL::NumPiece.offset + HAL::NumPiece.width> pieceLue{};
+  bool pieceTrouvee = false, premierePiece = true;
+  Chaine prefixeLu, familleLue;
+  bool caisseLue = false;
+  std::map<std::string, std::vector<uint8_t>> articlesLus;
+  constexpr size_t kArticlesGardes = 4096;
+  for (uint32_t numeroTiers = 0; numeroTiers < m_codes.size(); ++numeroTiers) {
+    retenues.clear();
+    while (suivante < m_lignes.size() && m_lignes[suivante].tiers == numeroTiers)
+      retenues.insert(m_lignes[suivante++].cle);
+    if (retenues.empty()) continue;
+    const auto* codeTiers = reinterpret_cast<const uint8_t*>(m_codes[numeroTiers].data());
+    for (const uint8_t type : types) {
+      // Read by a plain table (the line table computes on each read), the
+      // lines retained copied into the line table's buffer.
+      const int cle = PlageLignes(lues, codeTiers, type);
+      for (long position = lues.GetFirst(cle); position >= 0; position = lues.GetNext()) {
+        const int joue = [&]() -> int {
+          const auto* source = static_cast<const uint8_t*>(lues.GetBuffer());
+          std::array<uint8_t, HAL::Key0.length> identite;
+          std::memcpy(identite.data(), source, identite.size());
+          if (!retenues.count(identite)) return 1;
+          std::memcpy(lignes.GetBuffer(), source, std::min(lues.GetSizeBuffer(), lignes.GetSizeBuffer()));
+          const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+          const LigneRetenueTiers r{numeroTiers, identite};
+          const Chaine prefixe = HistoAchatTexte(l, HAL::Prefixe);
+          if (premierePiece || std::memcmp(pieceLue.data(), l, pieceLue.size()) != 0) {
+            premierePiece = false;
+            std::memcpy(pieceLue.data(), l, pieceLue.size());
+            pieceTrouvee =
+                pieces.GetPiece(l[HAL::TypePiece.offset], prefixe.GetString(), RecordGet<int32_t>(l, HAL::NumPiece.offset)) >= 0;
+          }
+          if (!pieceTrouvee) return 1;
+          if (r.tiers != courant) {
+            if (!finTiers()) return 0;
+            courant = r.tiers;
+            enTete = false;
+            CLigne::RAZMontants(totalTiers.data());
+            CLigne::RAZMontants(sousTotal.data());
+            tiers.GetEqual(0, m_codes[r.tiers].data(), HAL::CodeTiers.width);
+          }
+          if (AvecCaisses() && (!caisseLue || prefixe.CompareBytes(prefixeLu) != 0)) {
+            caisseLue = true;
+            prefixeLu = prefixe;
+            char numero[dict::IDCaisse::NumCaisse.width] = {};
+            std::memcpy(numero, prefixe.GetString(), std::min<size_t>(prefixe.GetLength(), sizeof numero));
+            caisses.GetEqual(dict::IDCaisse::Key4.number, numero, sizeof numero);
+          }
+          const Chaine ligneDevise = local ? m_deviseSociete : HistoAchatTexte(l, HAL::CodeDevise);
+          if (!imprime) {
+            devise = ligneDevise;
+            HistoAchatLire(devises, devise, dict::Devises::Code.width);
+          } else if (ligneDevise.CompareBytes(devise) != 0 && (sections.ruptureDeviseVide || !ligneDevise.IsEmpty())) {
+            // A new currency block: the party's total so far, the block's total,
+            // a new page and the party's header again.
+            if (enTete && !HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers)) return 0;
+            if (!HistoJouerTotal(report, lignes, totalDevise, sections.totalDevise)) return 0;
+            devise = ligneDevise;
+            HistoAchatLire(devises, devise, dict::Devises::Code.width);
+            report.StartPage();
+            if (enTete && !report.StartAndPlay(sectionTiers)) return 0;
+          }
+          const Chaine article = HistoAchatTexte(l, HAL::CodeArticle);
+          if (parArticle && imprime && article.CompareBytes(HistoAchatTexte(sousTotal.data(), HAL::CodeArticle)) != 0 &&
+              !HistoTotalVide(sousTotal) &&
+              !HistoJouerTotal(report, lignes, sousTotal, SPrintHistoClient::sectionSousTotalArticle))
+            return 0;
+          auto lu = articlesLus.find(article.GetString());
+          if (lu == articlesLus.end()) {
+            if (articlesLus.size() >= kArticlesGardes) articlesLus.clear();
+            std::vector<uint8_t> record;
+            if (HistoAchatLire(articles, article, HAA::CodeArt.width)) {
+              const auto* b = static_cast<const uint8_t*>(articles.GetBuffer());
+              record.assign(b, b + articles.GetSizeBuffer());
+            }
+            lu = articlesLus.emplace(article.GetString(), std::move(record)).first;
+          } else if (!lu->second.empty()) {
+            std::memcpy(articles.GetBuffer(), lu->second.data(), lu->second.size());
+          }
+          const bool articleLu = !lu->second.empty();
+          const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+          if (articleLu && HistoAchatTexte(a, HAA::CodeFam).CompareBytes(familleLue) != 0) {
+            familleLue = HistoAchatTexte(a, HAA::CodeFam);
+            HistoAchatLire(familles, familleLue, dict::Famille::Code.width);
+          }
+          if (!enTete && !report.StartAndPlay(sectionTiers)) return 0;
+          enTete = true;
+          CalcLigneDocument(lignes, static_cast<const uint8_t*>(pieces.GetBuffer()), local);
+          l = static_cast<const uint8_t*>(lignes.GetBuffer());
+          for (std::vector<uint8_t>* t : {&totalTiers, &sousTotal, &totalDevise}) CLigne::CumulerLigne(t->data(), l, true);
+          std::memcpy(sousTotal.data() + HAL::CodeArticle.offset, l + HAL::CodeArticle.offset, HAL::CodeArticle.width);
+          std::memcpy(sousTotal.data() + HAL::Designation.offset, l + HAL::Designation.offset, HAL::Designation.width);
+          const bool marque = !sections.toujoursLigne && articleLu && a[HAA::bOptionHorsStock.offset] != 0;
+          if (!report.StartAndPlay(marque ? sectionLigneTiersMarquee : sectionLigneTiers)) return 0;
+          imprime = true;
+          return 1;
+        }();
+        if (!joue) return 0;
+      }
+      lues.SetKeyRange(cle, nullptr, 0, nullptr, 0);
+    }
+  }
+  if (!finTiers()) return 0;
+  if (!imprime) return 1;
+  if (!HistoJouerTotal(report, lignes, totalDevise, sections.totalDevise)) return 0;
+  return report.End() ? 1 : 0;
 }

@@ -79,7 +79,7 @@ class SPrintHistoLignes : public SPrintOption {
   // cancelled (nothing kept then). `cancel` is told each article (code,
   // designation) and answers whether to stop.
   using CancelCheck = std::function<bool(const Chaine& article, const Chaine& designation)>;
-  bool Fill(const CancelCheck& cancel = {});
+  virtual bool Fill(const CancelCheck& cancel = {});
   // The work table (null before Fill) and the number of its rows.
   EDataTable* GetWorkTable() const;
   long RowCount() const { return m_rows; }
@@ -104,15 +104,26 @@ class SPrintHistoLignes : public SPrintOption {
   virtual Sections SectionsHisto() const = 0;
   // The options' "Bons": notes rather than invoices.
   virtual bool OptionBons() const = 0;
+  virtual int Play(SReport* handle);
+  // The options block under "HistoArticles" and the "Infos" rubrics of
+  // the run; the block stays the provider's while the report plays.
+  uint8_t* AddHistoOptions();
+  // Whether the line (or component line) in `line` of a ticket counts:
+  // its ticket exists and was not transferred into an invoice. Other
+  // documents count.
+  bool TicketNonRepris(const uint8_t* line);
 
  private:
-  int Play(SReport* handle);
   bool InBounds(const Chaine& devise, const Chaine& depot, const Chaine& prefixe) const;
   std::unique_ptr<CCreateTemporaryRubric> m_work;
   long m_rows = 0;
   std::vector<uint8_t> m_options;
   // The names of the currencies met by the line filter (none: unknown).
   mutable std::map<std::string, std::optional<Chaine>> m_nomsDevises;
+  // The last ticket read by TicketNonRepris: its identity and whether it
+  // counts.
+  std::vector<uint8_t> m_ticket;
+  bool m_ticketCompte = false;
 };
 
 class QWidget;

@@ -119,6 +119,9 @@
 #include "reports/statistics/CPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoArticle.h"
+#include "framework/qt/QtText.h"
+#include "reports/statistics/CPrintHistoTiers.h"
+#include "reports/statistics/SPrintHistoTiers.h"
 #include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
@@ -1149,6 +1152,25 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     CPrintHistoAchatArticle dialog(&provider, nullptr);
                     dialog.exec();
                   });
+    for (int mode : {0, 1})
+      walker.Step(ToQString(SPrintHistoClient::TitreOf(mode)).toLower(), [mode] {
+        SPrintHistoClient provider;
+        provider.m_mode = mode;
+        CDlgPrintHistoClient dialog(&provider, nullptr);
+        dialog.exec();
+      });
+    walker.Step(u"historique des ventes par client (caisse)"_qs, [] {
+      SPrintHistoClient provider(true);
+      CDlgPrintHistoClient dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    for (int mode : {0, 1})
+      walker.Step(ToQString(SPrintHistoFourn::TitreOf(mode)).toLower(), [mode] {
+        SPrintHistoFourn provider;
+        provider.m_mode = mode;
+        CPrintHistoAchatFourn dialog(&provider, nullptr);
+        dialog.exec();
+      });
     walker.Step(u"palmarès des commandes"_qs, [] {
       SPrintPalmaresCommandesArt provider;
       CPrintPalmaresCommandes dialog(&provider, nullptr);

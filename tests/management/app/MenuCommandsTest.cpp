@@ -239,10 +239,13 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.back()->text(), QStringLiteral("&Frais de port..."));
     EXPECT_EQ(entries.back()->data().toInt(), command);
-    // Each begins with its article history.
-    ASSERT_EQ(entries.size(), i == 0 ? 4 : 3);
+    // Each begins with its article history, then its party history.
+    const int parties = std::vector<int>{6159, 20783, 20085, 20785}[i];
+    ASSERT_EQ(entries.size(), i == 0 ? 5 : 4);
     EXPECT_EQ(entries[0]->text(), QStringLiteral("&Articles..."));
     EXPECT_EQ(entries[0]->data().toInt(), articles);
+    EXPECT_EQ(entries[1]->text(), i < 2 ? QStringLiteral("&Client...") : QStringLiteral("&Fournisseurs..."));
+    EXPECT_EQ(entries[1]->data().toInt(), parties);
   }
   // The lists of the reference tables, then the suppliers', the
   // customers' and the articles'.
