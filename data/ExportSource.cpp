@@ -1,7 +1,9 @@
 #include "data/ExportSource.h"
 
+#include <QStringList>
 #include <algorithm>
 
+#include "data/ErBuffer.h"
 #include "data/ErFieldTable.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DKey.h"
@@ -9,6 +11,8 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/qt/CsvText.h"
+#include "framework/qt/QtText.h"
 
 namespace {
 
@@ -25,6 +29,9 @@ bool Offered(const ErField& field) {
   const DDicoBase* item = bound ? bound->GetItem() : nullptr;
   return !item || !(item->GetFlags() & kFlagNotExported);
 }
+
+// The families of buffers without a text (pictures, sounds, videos).
+constexpr int16_t kFamilyMedia = 32;
 
 Chaine TitleOf(const ErField& field) {
   const Chaine header = field.GetName();
@@ -112,6 +119,13 @@ ExportEData::ExportEData(EDataTable* table) : m_table(table) {
   BuildFields();
 }
 
+ExportEData::ExportEData(DRubric* rubric, bool addLinks, const Chaine& path)
+    : m_own(std::make_unique<EDataTable>()), m_table(m_own.get()) {
+  m_table->Open(rubric, path, 0, false, nullptr);
+  if (addLinks) m_table->AddLinks(false);
+  BuildFields();
+}
+
 ExportEData::~ExportEData() = default;
 
 bool ExportEData::MoveFirst() { return m_table && m_table->GetFirst() != -1; }
@@ -133,4 +147,35 @@ int ExportEData::GetPercentage() {
   const long count = m_table->GetNbDatas(false);
   if (count == 0) return 0;
   return static_cast<int>(ordinal * 100.0 / count);
+}
+
+// --- CSV text -----------------------------------------------------------------------------
+
+bool IsExportFieldWritable(const ExportSourceTable& source, int field) {
+  const ErField& f = source.GetFields().GetAt(field);
+  return f.GetType() >= 0 && f.GetBuffer()->GetFamily() != kFamilyMedia;
+}
+
+std::vector<int> ExportWritableFields(const ExportSourceTable& source) {
+  std::vector<int> fields;
+  for (int i = 0; i < source.GetFieldCount(); ++i)
+    if (IsExportFieldWritable(source, i)) fields.push_back(i);
+  return fields;
+}
+
+std::string ExportTitleLine(const ExportSourceTable& source, const std::vector<int>& fields) {
+  QStringList titles;
+  for (int field : fields) titles << ToQString(source.GetFieldTitle(field));
+  return CsvLine(titles).toStdString();
+}
+
+std::string ExportRecordLine(const ExportSourceTable& source, const std::vector<int>& fields) {
+  QStringList values;
+  Chaine text;
+  for (int field : fields) {
+    text.Empty();
+    source.GetFields().GetAt(field).GetBuffer()->Format(text, 0, -1, 1);
+    values << ToQString(text).trimmed();
+  }
+  return CsvLine(values).toStdString();
 }

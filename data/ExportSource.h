@@ -9,12 +9,14 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
 #include "data/ERecord.h"
 #include "data/ErFieldComposite.h"
 
+class DRubric;
 class DRubricTable;
 class EDataTable;
 
@@ -71,6 +73,11 @@ class ExportEData : public ExportSourceTable {
   // Over `table`, which stays the caller's; its key ranges, condition,
   // link reading and links are set before. The table's links are added.
   explicit ExportEData(EDataTable* table);
+  // Over a table of its own: `rubric`'s table in the database at `path`
+  // (the current dossier's when empty), opened at once; a failure stays
+  // readable through IsError. With `addLinks` the table's links are added.
+  // The caller makes sure the table exists: an open creates a missing one.
+  ExportEData(DRubric* rubric, bool addLinks, const Chaine& path);
   ~ExportEData() override;
 
   bool MoveFirst() override;
@@ -83,5 +90,19 @@ class ExportEData : public ExportSourceTable {
   int IsError() const;
 
  private:
+  std::unique_ptr<EDataTable> m_own;
   EDataTable* m_table;
 };
+
+// The CSV text of an export, as the program's other CSV files (CsvLine):
+// UTF-8, cells separated by ';', a line a record.
+// Whether an offered field has a text to write (not raw bytes nor a
+// picture, sound or video).
+bool IsExportFieldWritable(const ExportSourceTable& source, int field);
+// The offered fields that have a text to write, in their order.
+std::vector<int> ExportWritableFields(const ExportSourceTable& source);
+// The line of the titles of `fields` (indexes of offered fields).
+std::string ExportTitleLine(const ExportSourceTable& source, const std::vector<int>& fields);
+// The line of the current record: each value as shown, without thousands
+// grouping, trimmed.
+std::string ExportRecordLine(const ExportSourceTable& source, const std::vector<int>& fields);
