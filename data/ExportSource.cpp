@@ -128,8 +128,20 @@ ExportEData::ExportEData(DRubric* rubric, bool addLinks, const Chaine& path)
 
 ExportEData::~ExportEData() = default;
 
-bool ExportEData::MoveFirst() { return m_table && m_table->GetFirst() != -1; }
-bool ExportEData::MoveNext() { return m_table && m_table->GetNext() != -1; }
+// A table without a key is walked in the order of its records.
+bool ExportEData::MoveFirst() {
+  if (!m_table) return false;
+  DRubricTable* rubric = m_table->GetRubric();
+  m_physical = rubric && rubric->GetNbKeys() == 0 ? m_table->GetNextPhysical(-1) : -2;
+  return m_physical == -2 ? m_table->GetFirst() != -1 : m_physical >= 0;
+}
+
+bool ExportEData::MoveNext() {
+  if (!m_table) return false;
+  if (m_physical == -2) return m_table->GetNext() != -1;
+  if (m_physical >= 0) m_physical = m_table->GetNextPhysical(m_physical);
+  return m_physical >= 0;
+}
 void* ExportEData::GetRecordBuffer() { return m_table ? m_table->GetBuffer() : nullptr; }
 DRubricTable* ExportEData::GetRubric() { return m_table ? m_table->GetRubric() : nullptr; }
 int ExportEData::IsError() const { return m_table ? m_table->IsError() : -1; }

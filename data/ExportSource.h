@@ -92,6 +92,9 @@ class ExportEData : public ExportSourceTable {
  private:
   std::unique_ptr<EDataTable> m_own;
   EDataTable* m_table;
+  // The position of the walk of a table without a key; -2 for a walk by
+  // key.
+  long m_physical = -2;
 };
 
 // The CSV text of an export, as the program's other CSV files (CsvLine):

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "data/GDataTable.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbEngine.h"
+#include "tests/fixtures/ZipEntries.h"
 
 namespace {
 
@@ -31,24 +31,6 @@ void ExportPut(void* buffer, int offset, T value) {
   std::memcpy(static_cast<char*>(buffer) + offset, &value, sizeof value);
 }
 
-// The entries of a zip archive and their texts.
-std::map<std::string, std::string> ExportZipEntries(const std::string& path) {
-  std::map<std::string, std::string> entries;
-  int error = 0;
-  zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  if (!zip) return entries;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-    zip_stat_t stat;
-    zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
-    std::string text(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-    zip_fread(file, text.data(), stat.size);
-    zip_fclose(file);
-    entries[stat.name] = text;
-  }
-  zip_discard(zip);
-  return entries;
-}
 
 // Stops at the first percentage at or above `at`, counting the calls.
 class ExportStopAt : public ExportDBInteractive {
@@ -114,7 +96,7 @@ TEST_F(ExportDBInteractiveTest, WritesOneCsvPerStoredTableWithoutTheFieldsNeverE
   ASSERT_TRUE(export_.Run()) << export_.GetError().GetString();
   EXPECT_EQ(export_.GetTableCount(), 2);
   EXPECT_EQ(export_.last, 100);
-  const auto entries = ExportZipEntries(m_zip);
+  const auto entries = ZipArchiveEntriesByName(m_zip);
   ASSERT_EQ(entries.size(), 2u);
   ASSERT_TRUE(entries.count("Article.csv"));
   ASSERT_TRUE(entries.count("Famille.csv"));
@@ -137,7 +119,7 @@ TEST_F(ExportDBInteractiveTest, OneTableByItsIdAndAnIdOfNoTable) {
   one.SetSource(Dico(), kExportFamille, Chaine());
   one.SetDestination(m_zip.c_str());
   ASSERT_TRUE(one.Run());
-  const auto entries = ExportZipEntries(m_zip);
+  const auto entries = ZipArchiveEntriesByName(m_zip);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_TRUE(entries.count("Famille.csv"));
   // The departments exist in the dictionary, not in the database; 9999 is
