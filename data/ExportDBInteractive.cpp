@@ -30,6 +30,8 @@ enum : unsigned {
 // The share of the progress that the CSV texts take; the compression
 // takes the rest.
 constexpr int kExportDbTextShare = 70;
+// How often a table whose count is unknown is asked its percentage.
+constexpr long kExportDbPercentEvery = 1000;
 
 // A private folder of the temporary folder, removed with the object.
 class ExportDbWorkFolder {
@@ -166,11 +168,19 @@ bool ExportDBInteractive::Run(bool showErrors) {
     const std::vector<int> fields = ExportWritableFields(table);
     std::string line = ExportTitleLine(table, fields);
     bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
-    for (bool more = written && table.MoveFirst(); more && written; more = table.MoveNext()) {
+    // The progress from the records written against the quick count; the
+    // table's own percentage, which counts, only now and then.
+    const long records = table.GetRecordCount();
+    long record = 0;
+    for (bool more = written && table.MoveFirst(); more && written; more = table.MoveNext(), ++record) {
       line = ExportRecordLine(table, fields);
       written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
-      const int done = std::max(0, std::min(table.GetPercentage(), 100));
-      if (!Progress((i * 100 + done) * kExportDbTextShare / (count * 100))) {
+      int done = -1;
+      if (records > 0)
+        done = static_cast<int>(std::min<long>(record * 100 / records, 100));
+      else if (record % kExportDbPercentEvery == 0)
+        done = std::max(0, std::min(table.GetPercentage(), 100));
+      if (done >= 0 && !Progress((i * 100 + done) * kExportDbTextShare / (count * 100))) {
         std::fclose(out);
         return Fail(Chaine(), showErrors);
       }

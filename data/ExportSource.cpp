@@ -151,6 +151,8 @@ void* ExportEData::GetLinkedBuffer(uint32_t linkId) {
   return linked ? linked->GetBuffer() : nullptr;
 }
 
+long ExportEData::GetRecordCount() { return m_table ? m_table->GetNbDatas(false) : -1; }
+
 int ExportEData::GetPercentage() {
   if (!m_table) return 0;
   const long current = m_table->GetCurrent();

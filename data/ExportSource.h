@@ -36,8 +36,11 @@ class ExportSourceTable {
   virtual Chaine GetTitle();
   virtual Chaine GetFileName();
   virtual void* GetRecordBuffer() { return nullptr; }
-  // Percent of the walk done; -1 when unknown.
+  // Percent of the walk done; -1 when unknown. It counts the records
+  // before the current one: a walk asks it now and then, not per record.
   virtual int GetPercentage() { return -1; }
+  // About how many records a walk reads (the quick count); -1 when unknown.
+  virtual long GetRecordCount() { return -1; }
   virtual DRubricTable* GetRubric() { return nullptr; }
   // Builds the record and the offered fields again from the dictionary.
   virtual void BuildFields();
@@ -84,6 +87,7 @@ class ExportEData : public ExportSourceTable {
   bool MoveNext() override;
   void* GetRecordBuffer() override;
   int GetPercentage() override;
+  long GetRecordCount() override;
   DRubricTable* GetRubric() override;
   void* GetLinkedBuffer(uint32_t linkId) override;
   // The table's status (0 when usable).
