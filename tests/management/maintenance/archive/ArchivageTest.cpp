@@ -241,7 +241,9 @@ TEST_F(ArchiveCommands, OneTableIsLoggedOnlyWhenItsArchiveIsWritten) {
     QComboBox* combo = wizard->GetFichier()->GetTableCombo();
     EXPECT_GT(combo->count(), 50);
     EXPECT_EQ(combo->currentIndex(), 0);
-    EXPECT_LT(combo->findText(QString::fromUtf8("Utilisateurs connectés")), 0);
+    EXPECT_LT(combo->findText(QStringLiteral("Utilisateurs connectés")), 0);
+    EXPECT_LT(combo->findText(QStringLiteral("Historique des connexions")), 0);
+    EXPECT_GE(combo->findText(QStringLiteral("Dépôts")), 0);
     const int infos = combo->findText(QStringLiteral("Informations"));
     ASSERT_GE(infos, 0);
     combo->setCurrentIndex(infos);

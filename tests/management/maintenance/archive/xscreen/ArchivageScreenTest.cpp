@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWizard>
 #include <filesystem>
 #include <string>
@@ -94,6 +95,22 @@ TEST_F(ArchivageAtScreen, OneTableIsChosenByKeysOnTheFilePage) {
   m_app->ExecuteCommand(CTralonApp::ID_EXPORT_L2153);
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_NE(dossier_fixture::EventKinds().find("215;"), std::string::npos);
+}
+
+// The progress dialog of the writing: on the screen, its texts whole, its
+// Cancel clicked kept as a cancel request.
+TEST_F(ArchivageAtScreen, TheProgressShowsWholeAndItsCancelIsKept) {
+  CWizArchivage wizard(false, nullptr);
+  CArchivageDlg progress(wizard);
+  ASSERT_TRUE(progress.Create(nullptr));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress, e2e::kTimeout));
+  EXPECT_EQ(progress.windowTitle(), QStringLiteral("Archivage des données en cours..."));
+  ArchScreenMeasure(&progress);
+  progress.SetPos(50);
+  ASSERT_TRUE(e2e::ClickAt(progress.findChild<QPushButton*>(QStringLiteral("ctl2"))));
+  EXPECT_TRUE(e2e::WaitFor([&] { return progress.IsCancelled(); }, 3000));
+  EXPECT_TRUE(progress.isVisible());
+  progress.DestroyWindow();
 }
 
 }  // namespace
