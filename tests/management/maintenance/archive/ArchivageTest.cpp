@@ -279,6 +279,41 @@ TEST_F(ArchiveCommands, OneTableIsLoggedOnlyWhenItsArchiveIsWritten) {
   EXPECT_EQ(dossier_fixture::EventKinds(), before);
 }
 
+TEST_F(ArchiveCommands, RefusedWhileAnotherProgramHasTheDossier) {
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  m_messages.Clear();
+  bool shown = false;
+  QPointer<QTimer> watch = new QTimer;
+  QObject::connect(watch.data(), &QTimer::timeout, [&shown] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      shown = true;
+      modal->close();
+    }
+  });
+  watch->start(50);
+  for (int command : {CTralonApp::ID_ARCHIVAGE, CTralonApp::ID_EXPORT_L2153}) {
+    ESchema other;
+    ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
+    m_app->ExecuteCommand(command);
+  }
+  delete watch.data();
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(m_messages.Messages().size(), 2u);
+  for (const ERecordedMessage& message : m_messages.Messages()) {
+    EXPECT_EQ(message.content, Chaine("Impossible de lancer l'archivage , V\xE9rifiez que personne ne travaille sur le "
+                                      "dossier !"));
+    EXPECT_EQ(message.icon, EAppServices::kTaskIconError);
+  }
+  EXPECT_TRUE(Archives().empty());
+  EXPECT_TRUE(m_app->IsDossierOpen());
+  // Nothing kept of the refused runs: the dossier is the program's again.
+  ASSERT_TRUE(m_app->GetDicoLoader()->SetDBExclusive(true, false));
+  ASSERT_TRUE(m_app->GetDicoLoader()->SetExclusive(true));
+  m_app->GetDicoLoader()->SetExclusive(false);
+  m_app->GetDicoLoader()->SetDBExclusive(false, false);
+}
+
 TEST_F(ArchiveCommands, EachCommandAsksItsOwnRight) {
   QTimer guard;
   QObject::connect(&guard, &QTimer::timeout, [] {
