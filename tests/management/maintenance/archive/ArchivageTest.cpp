@@ -153,10 +153,15 @@ TEST_F(ArchiveCommands, TheWholeDossierGoesIntoAPrivateArchiveWithoutAnyPassword
     ASSERT_TRUE(wizard->PressNext());
     EXPECT_EQ(wizard->GetActivePage(), wizard->GetFichier());
     EXPECT_FALSE(wizard->GetFichier()->GetTableCombo()->isVisible());
+    EXPECT_TRUE(wizard->GetFichier()->GetFichierEdit()->text().endsWith(
+        QString::fromStdString("/Archive-DF-Durand & Fils-" + QDate::currentDate().toString("yyyyMMdd").toStdString() + ".zip")));
+    // On 7 July 2025.
+    wizard->m_date = QDate(2025, 7, 7);
+    wizard->GetFichier()->OnSelchangeTable();
     EXPECT_TRUE(wizard->PressFinish());
   });
   m_app->ExecuteCommand(CTralonApp::ID_ARCHIVAGE);
-  const std::string name = "Archive-DF-Durand & Fils-" + Today() + ".zip";
+  const std::string name = "Archive-DF-Durand & Fils-20250707.zip";
   ASSERT_EQ(Archives(), std::vector<std::string>{name});
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_EQ(std::string(m_messages.Messages()[0].content.GetString()),
@@ -187,10 +192,12 @@ TEST_F(ArchiveCommands, TheWholeDossierGoesIntoAPrivateArchiveWithoutAnyPassword
   OnNextModal([](QWidget* modal) {
     auto* wizard = static_cast<CWizArchivage*>(modal);
     wizard->PressNext();
+    wizard->m_date = QDate(2025, 7, 7);
+    wizard->GetFichier()->OnSelchangeTable();
     wizard->PressFinish();
   });
   m_app->ExecuteCommand(CTralonApp::ID_ARCHIVAGE);
-  EXPECT_EQ(Archives(), (std::vector<std::string>{"Archive-DF-Durand & Fils-" + Today() + "(1).zip", name}));
+  EXPECT_EQ(Archives(), (std::vector<std::string>{"Archive-DF-Durand & Fils-20250707(1).zip", name}));
   ASSERT_TRUE(m_app->GetDicoLoader()->SetExclusive(true));
   m_app->GetDicoLoader()->SetExclusive(false);
 }
