@@ -23,15 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The faults of the window at the screen, as the walk finds them.
+// The faults of the window at the screen, once its events are through.
 void ArchScreenMeasure(QWidget* window) {
   e2e::Settle();
-  const std::set<QString> identifiers =
-      walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
-                                  QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
-  walk::Inspector inspector(window->screen()->availableGeometry(), &identifiers);
-  for (const walk::Fault& fault : inspector.Inspect(window))
-    ADD_FAILURE() << walk::CheckName(fault.check) << ": " << fault.detail.toStdString();
+  accounting_screen::MeasureAtScreen(window);
 }
 
 class ArchivageAtScreen : public dossier_fixture::Dossier {
