@@ -1,7 +1,9 @@
 #include "data/ExportSource.h"
 
+#include <QStringList>
 #include <algorithm>
 
+#include "data/ErBuffer.h"
 #include "data/ErFieldTable.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DKey.h"
@@ -9,6 +11,8 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/qt/CsvText.h"
+#include "framework/qt/QtText.h"
 
 namespace {
 
@@ -25,6 +29,9 @@ bool Offered(const ErField& field) {
   const DDicoBase* item = bound ? bound->GetItem() : nullptr;
   return !item || !(item->GetFlags() & kFlagNotExported);
 }
+
+// The families of buffers without a text (pictures, sounds, videos).
+constexpr int16_t kFamilyMedia = 32;
 
 Chaine TitleOf(const ErField& field) {
   const Chaine header = field.GetName();
@@ -112,10 +119,29 @@ ExportEData::ExportEData(EDataTable* table) : m_table(table) {
   BuildFields();
 }
 
+ExportEData::ExportEData(DRubric* rubric, bool addLinks, const Chaine& path)
+    : m_own(std::make_unique<EDataTable>()), m_table(m_own.get()) {
+  m_table->Open(rubric, path, 0, false, nullptr);
+  if (addLinks) m_table->AddLinks(false);
+  BuildFields();
+}
+
 ExportEData::~ExportEData() = default;
 
-bool ExportEData::MoveFirst() { return m_table && m_table->GetFirst() != -1; }
-bool ExportEData::MoveNext() { return m_table && m_table->GetNext() != -1; }
+// A table without a key is walked in the order of its records.
+bool ExportEData::MoveFirst() {
+  if (!m_table) return false;
+  DRubricTable* rubric = m_table->GetRubric();
+  m_physical = rubric && rubric->GetNbKeys() == 0 ? m_table->GetNextPhysical(-1) : -2;
+  return m_physical == -2 ? m_table->GetFirst() != -1 : m_physical >= 0;
+}
+
+bool ExportEData::MoveNext() {
+  if (!m_table) return false;
+  if (m_physical == -2) return m_table->GetNext() != -1;
+  if (m_physical >= 0) m_physical = m_table->GetNextPhysical(m_physical);
+  return m_physical >= 0;
+}
 void* ExportEData::GetRecordBuffer() { return m_table ? m_table->GetBuffer() : nullptr; }
 DRubricTable* ExportEData::GetRubric() { return m_table ? m_table->GetRubric() : nullptr; }
 int ExportEData::IsError() const { return m_table ? m_table->IsError() : -1; }
@@ -125,6 +151,8 @@ void* ExportEData::GetLinkedBuffer(uint32_t linkId) {
   return linked ? linked->GetBuffer() : nullptr;
 }
 
+long ExportEData::GetRecordCount() { return m_table ? m_table->GetNbDatas(false) : -1; }
+
 int ExportEData::GetPercentage() {
   if (!m_table) return 0;
   const long current = m_table->GetCurrent();
@@ -133,4 +161,35 @@ int ExportEData::GetPercentage() {
   const long count = m_table->GetNbDatas(false);
   if (count == 0) return 0;
   return static_cast<int>(ordinal * 100.0 / count);
+}
+
+// --- CSV text -----------------------------------------------------------------------------
+
+bool IsExportFieldWritable(const ExportSourceTable& source, int field) {
+  const ErField& f = source.GetFields().GetAt(field);
+  return f.GetType() >= 0 && f.GetBuffer()->GetFamily() != kFamilyMedia;
+}
+
+std::vector<int> ExportWritableFields(const ExportSourceTable& source) {
+  std::vector<int> fields;
+  for (int i = 0; i < source.GetFieldCount(); ++i)
+    if (IsExportFieldWritable(source, i)) fields.push_back(i);
+  return fields;
+}
+
+std::string ExportTitleLine(const ExportSourceTable& source, const std::vector<int>& fields) {
+  QStringList titles;
+  for (int field : fields) titles << ToQString(source.GetFieldTitle(field));
+  return CsvLine(titles).toStdString();
+}
+
+std::string ExportRecordLine(const ExportSourceTable& source, const std::vector<int>& fields) {
+  QStringList values;
+  Chaine text;
+  for (int field : fields) {
+    text.Empty();
+    source.GetFields().GetAt(field).GetBuffer()->Format(text, 0, -1, 1);
+    values << ToQString(text).trimmed();
+  }
+  return CsvLine(values).toStdString();
 }

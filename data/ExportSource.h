@@ -9,12 +9,14 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
 #include "data/ERecord.h"
 #include "data/ErFieldComposite.h"
 
+class DRubric;
 class DRubricTable;
 class EDataTable;
 
@@ -34,8 +36,11 @@ class ExportSourceTable {
   virtual Chaine GetTitle();
   virtual Chaine GetFileName();
   virtual void* GetRecordBuffer() { return nullptr; }
-  // Percent of the walk done; -1 when unknown.
+  // Percent of the walk done; -1 when unknown. It counts the records
+  // before the current one: a walk asks it now and then, not per record.
   virtual int GetPercentage() { return -1; }
+  // About how many records a walk reads (the quick count); -1 when unknown.
+  virtual long GetRecordCount() { return -1; }
   virtual DRubricTable* GetRubric() { return nullptr; }
   // Builds the record and the offered fields again from the dictionary.
   virtual void BuildFields();
@@ -71,17 +76,40 @@ class ExportEData : public ExportSourceTable {
   // Over `table`, which stays the caller's; its key ranges, condition,
   // link reading and links are set before. The table's links are added.
   explicit ExportEData(EDataTable* table);
+  // Over a table of its own: `rubric`'s table in the database at `path`
+  // (the current dossier's when empty), opened at once; a failure stays
+  // readable through IsError. With `addLinks` the table's links are added.
+  // The caller makes sure the table exists: an open creates a missing one.
+  ExportEData(DRubric* rubric, bool addLinks, const Chaine& path);
   ~ExportEData() override;
 
   bool MoveFirst() override;
   bool MoveNext() override;
   void* GetRecordBuffer() override;
   int GetPercentage() override;
+  long GetRecordCount() override;
   DRubricTable* GetRubric() override;
   void* GetLinkedBuffer(uint32_t linkId) override;
   // The table's status (0 when usable).
   int IsError() const;
 
  private:
+  std::unique_ptr<EDataTable> m_own;
   EDataTable* m_table;
+  // The position of the walk of a table without a key; -2 for a walk by
+  // key.
+  long m_physical = -2;
 };
+
+// The CSV text of an export, as the program's other CSV files (CsvLine):
+// UTF-8, cells separated by ';', a line a record.
+// Whether an offered field has a text to write (not raw bytes nor a
+// picture, sound or video).
+bool IsExportFieldWritable(const ExportSourceTable& source, int field);
+// The offered fields that have a text to write, in their order.
+std::vector<int> ExportWritableFields(const ExportSourceTable& source);
+// The line of the titles of `fields` (indexes of offered fields).
+std::string ExportTitleLine(const ExportSourceTable& source, const std::vector<int>& fields);
+// The line of the current record: each value as shown, without thousands
+// grouping, trimmed.
+std::string ExportRecordLine(const ExportSourceTable& source, const std::vector<int>& fields);

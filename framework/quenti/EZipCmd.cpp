@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -13,8 +14,20 @@
 
 #include "base/NativePath.h"
 
+namespace {
+
+// What the compression's callbacks share: the caller's progress and its
+// refusal.
+struct EZipCmdWatch {
+  std::function<bool(double)>* progress;
+  bool refused = false;
+};
+
+}  // namespace
+
 bool EZipCmd::dzip() {
   m_error.Empty();
+  m_cancelled = false;
   const std::string target = ToNativePath(m_archive);
   // A new name beside the target: the rename below stays on its disk.
   std::string work = target + ".XXXXXX";
@@ -27,6 +40,19 @@ bool EZipCmd::dzip() {
   int error = 0;
   zip_t* zip = zip_open(work.c_str(), ZIP_TRUNCATE, &error);
   bool ok = zip != nullptr;
+  EZipCmdWatch watch{&m_progress};
+  if (ok && m_progress) {
+    zip_register_progress_callback_with_state(
+        zip, 0.01,
+        [](zip_t*, double done, void* state) {
+          auto* w = static_cast<EZipCmdWatch*>(state);
+          if (!w->refused && !(*w->progress)(done)) w->refused = true;
+        },
+        nullptr, &watch);
+    zip_register_cancel_callback_with_state(
+        zip, [](zip_t*, void* state) { return static_cast<EZipCmdWatch*>(state)->refused ? 1 : 0; }, nullptr,
+        &watch);
+  }
   for (size_t i = 0; ok && i < m_entries.size(); ++i) {
     const std::string path = ToNativePath(m_entries[i].path);
     zip_source_t* source = zip_source_file(zip, path.c_str(), 0, -1);
@@ -42,6 +68,12 @@ bool EZipCmd::dzip() {
     ok = false;
   }
   if (!ok && zip) zip_discard(zip);
+  m_cancelled = watch.refused;
+  if (m_cancelled) ok = false;
+  if (ok && m_mode != 0 && ::chmod(work.c_str(), static_cast<mode_t>(m_mode)) != 0) {
+    m_error = m_archive;
+    ok = false;
+  }
   if (ok && std::rename(work.c_str(), target.c_str()) != 0) {
     m_error = m_archive;
     ok = false;

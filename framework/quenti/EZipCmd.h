@@ -3,6 +3,7 @@
 // own. The archive is written beside its target under a new name and
 // renamed into place only once complete, so that a failed run leaves an
 // existing file as it was. One thread at a time.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,22 @@ class EZipCmd {
   // archive cannot be written; the target is then untouched.
   bool dzip();
   const Chaine& GetError() const { return m_error; }
+  // The mode the archive is given before it takes its name (0: what the
+  // new file gets, readable by its owner only).
+  void SetMode(unsigned mode) { m_mode = mode; }
+  // Called as the entries are compressed with the part done (0 to 1);
+  // false stops the writing: dzip then fails and leaves no archive.
+  void SetProgress(std::function<bool(double)> progress) { m_progress = std::move(progress); }
+  // Whether the last dzip stopped on the progress's refusal.
+  bool WasCancelled() const { return m_cancelled; }
 
  private:
   Chaine m_archive;
   std::vector<Entry> m_entries;
   Chaine m_error;
+  unsigned m_mode = 0;
+  std::function<bool(double)> m_progress;
+  bool m_cancelled = false;
 };
 
 // `entries` in the order of their names' bytes.

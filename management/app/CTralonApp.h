@@ -335,6 +335,12 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool OnRecalculDonnees(bool avance);
   // The right of the login library that the maintenance commands require.
   enum { kRightMaintenance = 4 };
+  // The archive of the dossier (CTralonAppArchivage.cpp): every table
+  // (20400) or one chosen (20401), each with its number as its right. The
+  // dossier in exclusive use while it runs; the result is told; an export
+  // of one table that went through is logged ("215").
+  enum { ID_ARCHIVAGE = 20400, ID_EXPORT_L2153 = 20401 };
+  void RunArchivage(bool uneTable);
 
   // --- Customer classification (CTralonAppStatuts.cpp) -------------------
 

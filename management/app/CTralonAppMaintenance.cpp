@@ -4,6 +4,7 @@
 
 #include "base/AppIdentity.h"
 #include "base/Path.h"
+#include "base/StringText.h"
 #include "data/SystemHelpers.h"
 #include "data/reorg/TralonLoader.h"
 #include "management/app/CReorgDlg.h"
@@ -38,6 +39,7 @@
 #include "ui/controls/CNotesDlg.h"
 #include "ui/controls/CProgressDlg.h"
 #include "management/app/CDemoDossier.h"
+#include "management/maintenance/archive/CWizArchivage.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ bool CTralonApp::ExecuteCommand(int id) {
       return true;
     case ID_REPARER_COMPOSANTS:
       OnReparerComposants();
+      return true;
+    case ID_ARCHIVAGE:
+    case ID_EXPORT_L2153:
+      RunArchivage(id == ID_EXPORT_L2153);
       return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
@@ -469,4 +475,61 @@ void CTralonApp::CloseSociety() { CloseDossierForWelcome(); }
 bool CTralonApp::AskYesNo(QWidget* parent, const Chaine& question) {
   return ShowTaskMessage(parent, question, kTaskButtonYes | kTaskButtonNo, Chaine(), kTaskIconWarning,
                          kTaskButtonNo) == kIdYes;
+}
+
+namespace {
+
+// --- the archive of the dossier (20400, 20401) ---
+
+enum : unsigned {
+  kArchImpossible = 6581,  // "Impossible de lancer l'archivage , Vérifiez que personne ne travaille sur le dossier !"
+  kArchEcrite = 64784,     // "L'archive %s est écrite."
+  kArchEchec = 64785,      // "L'archive %s n'a pas pu être écrite."
+};
+
+// The event of an export of one table.
+constexpr const char* kArchEvenement = "215";
+
+}  // namespace
+
+void CTralonApp::RunArchivage(bool uneTable) {
+  if (m_frontOffice || !IsDossierOpen()) return;
+  // The command's own right, which the menu's state does not check.
+  const int right = uneTable ? ID_EXPORT_L2153 : ID_ARCHIVAGE;
+  if (!EWistral::HasRight(right)) {
+    ShowTaskMessage(nullptr, DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+    return;
+  }
+  TralonLoader* loader = GetDicoLoader();
+  if (!loader) return;
+  // Both refusals mean that someone else works on the dossier: told.
+  if (!loader->SetDBExclusive(true, false)) {
+    ShowTaskMessage(nullptr, Texte(kArchImpossible), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+    return;
+  }
+  if (!loader->SetExclusive(true)) {
+    loader->SetDBExclusive(false, false);
+    ShowTaskMessage(nullptr, Texte(kArchImpossible), kTaskButtonOk, Chaine(), kTaskIconError, 0);
+    return;
+  }
+  {
+    CWizArchivage wizard(uneTable, GetMainWnd());
+    if (wizard.exec() == QDialog::Accepted && wizard.IsFinished()) {
+      CArchivageDlg progress(wizard);
+      progress.Create(nullptr);
+      const bool ok = progress.RunExport();
+      progress.DestroyWindow();
+      Chaine message;
+      if (ok) {
+        if (uneTable) AddEventToLog(kArchEvenement, wizard.m_strFichier, Chaine(), false);
+        message.FormatId(kArchEcrite, wizard.m_strFichier);
+        ShowTaskMessage(nullptr, message, kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
+      } else if (!progress.WasCancelled()) {
+        message.FormatId(kArchEchec, wizard.m_strFichier);
+        ShowTaskMessage(nullptr, message, kTaskButtonOk, progress.GetError(), kTaskIconError, 0);
+      }
+    }
+  }
+  loader->SetExclusive(false);
+  loader->SetDBExclusive(false, false);
 }

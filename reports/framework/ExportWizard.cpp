@@ -17,20 +17,6 @@
 #include "framework/qt/CsvText.h"
 #include "framework/qt/QtText.h"
 
-namespace {
-
-// The families of buffers without a text (pictures, sounds, videos).
-constexpr int16_t kFamilyMedia = 32;
-
-// The text of a value: as shown, without thousands grouping, trimmed.
-QString CellText(const ErField& field) {
-  Chaine text;
-  field.GetBuffer()->Format(text, 0, -1, 1);
-  return ToQString(text).trimmed();
-}
-
-}  // namespace
-
 ExportWizard::ExportWizard(const Chaine& title, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ExportWizard"));
   setWindowTitle(ToQString(title));
@@ -123,8 +109,7 @@ bool ExportWizard::Finish() {
 }
 
 bool ExportWizard::IsWritable(const ExportSourceTable& source, int field) {
-  const ErField& f = source.GetFields().GetAt(field);
-  return f.GetType() >= 0 && f.GetBuffer()->GetFamily() != kFamilyMedia;
+  return IsExportFieldWritable(source, field);
 }
 
 bool ExportWizard::WriteFile(ExportSourceTable& source, const std::vector<int>& fields, const QString& path,
@@ -134,13 +119,11 @@ bool ExportWizard::WriteFile(ExportSourceTable& source, const std::vector<int>& 
     error = file.errorString();
     return false;
   }
-  QStringList titles;
-  for (int field : fields) titles << ToQString(source.GetFieldTitle(field));
-  file.write(CsvLine(titles).toUtf8());
+  const std::string titles = ExportTitleLine(source, fields);
+  file.write(titles.data(), static_cast<qint64>(titles.size()));
   for (bool more = source.MoveFirst(); more; more = source.MoveNext()) {
-    QStringList values;
-    for (int field : fields) values << CellText(source.GetFields().GetAt(field));
-    file.write(CsvLine(values).toUtf8());
+    const std::string line = ExportRecordLine(source, fields);
+    file.write(line.data(), static_cast<qint64>(line.size()));
   }
   if (!file.commit()) {
     error = file.errorString();

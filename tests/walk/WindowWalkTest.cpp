@@ -96,6 +96,7 @@
 #include "management/wizards/CWizGenererRegl.h"
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
+#include "management/maintenance/archive/CWizArchivage.h"
 #include "management/wizards/CWizReappro.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
@@ -718,6 +719,15 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
         assistant.exec();
       });
+    // The file page of the archive wizard, reached by Next from its welcome
+    // page, and the one of the one-table mode, which opens on it.
+    for (bool uneTable : {false, true})
+      walker.Step(uneTable ? u"fichier > export article l215-3 > fichier"_qs : u"fichier > archivage > fichier"_qs,
+                  [&frame, uneTable] {
+                    CWizArchivage assistant(uneTable, &frame);
+                    if (!uneTable) QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+                    assistant.exec();
+                  });
     // The pages of the payment generation, each reached by Next from the
     // first (suppliers for their page), and the validation of its
     // proposals, of a direct debits' run (the bank columns).

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/fixtures/ZipEntries.h"
 #include "data/GDataTable.h"
 #include "framework/ketrine/DLayout.h"
 
@@ -29,23 +30,7 @@ inline long Insert(int table, const std::function<void(uint8_t*)>& fill) {
 }
 
 // The entries of a zip archive, by name, in order.
-inline std::vector<std::pair<std::string, std::string>> Entries(const std::string& path) {
-  std::vector<std::pair<std::string, std::string>> entries;
-  int error = 0;
-  zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  if (!zip) return entries;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-    zip_stat_t stat;
-    zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
-    std::string bytes(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-    zip_fread(file, bytes.data(), stat.size);
-    zip_fclose(file);
-    entries.emplace_back(stat.name, bytes);
-  }
-  zip_discard(zip);
-  return entries;
-}
+inline std::vector<std::pair<std::string, std::string>> Entries(const std::string& path) { return ZipArchiveEntries(path); }
 
 inline std::string Decode64(const std::string& text) {
   std::string bytes(text.size(), '\0');

@@ -35,6 +35,16 @@ inline QString OpenScreen() {
   return name;
 }
 
+// The faults of a window at its screen, as the window walk finds them.
+inline void MeasureAtScreen(QWidget* window) {
+  const std::set<QString> identifiers =
+      walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
+                                  QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
+  walk::Inspector inspector(window->screen()->availableGeometry(), &identifiers);
+  for (const walk::Fault& fault : inspector.Inspect(window))
+    ADD_FAILURE() << walk::CheckName(fault.check) << ": " << fault.detail.toStdString();
+}
+
 // Runs `act` on the modal dialog of class D once it shows, after checking
 // that it lies on the screen of `size` and shows its texts whole; a
 // dialog that `act` leaves open is a failure.
@@ -51,12 +61,7 @@ void WhenShown(const QString& size, const std::function<void(D&)>& act) {
     e2e::Settle();
     EXPECT_EQ(QStringLiteral("%1x%2").arg(dialog->screen()->geometry().width()).arg(dialog->screen()->geometry().height()),
               size);
-    const std::set<QString> identifiers =
-        walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
-                                    QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
-    walk::Inspector inspector(dialog->screen()->availableGeometry(), &identifiers);
-    for (const walk::Fault& fault : inspector.Inspect(dialog))
-      ADD_FAILURE() << walk::CheckName(fault.check) << ": " << fault.detail.toStdString();
+    MeasureAtScreen(dialog);
     act(*dialog);
     if (!e2e::WaitFor([&] { return QApplication::activeModalWidget() != dialog; }, 3000)) {
       ADD_FAILURE() << "the dialog stayed open";
