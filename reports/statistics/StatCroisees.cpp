@@ -288,17 +288,15 @@ void CrsReadArticlePages(statcroisees::Run& run, SPrintOption& provider, COption
 
 }  // namespace
 
-StatCroiseesMensuelles::StatCroiseesMensuelles(SStatCroiseesClients* provider, QWidget* parent)
-    : CPrintDlg(0, provider, 0, parent), m_provider(provider) {
-  m_crossed = new COptionStatCroiseesMensuelles;
-  m_crossed->SetProvider(provider);
-  AddOptionPage(m_crossed);
+StatCroiseesDlg::StatCroiseesDlg(SPrintOption* provider, statcroisees::Run& run, COptionStatCroiseesMensuelles* crossed,
+                                 EDate* start, EDate* end, int title, QWidget* parent)
+    : CPrintDlg(0, provider, 0, parent), m_crossedPage(crossed), m_run(run), m_start(start), m_end(end), m_title(title) {
+  AddOptionPage(m_crossedPage);
   m_articles = new COptionArticle;
   AddOptionPage(m_articles);
-  m_customers = new COptionClient;
-  AddOptionPage(m_customers);
-  m_representatives = new COptionRepresentant;
-  AddOptionPage(m_representatives);
+}
+
+void StatCroiseesDlg::AddTrailingPages() {
   if (AxesInUse(0) > 0) {
     m_generic = new COptionArticleGenerique;
     AddOptionPage(m_generic);
@@ -309,22 +307,39 @@ StatCroiseesMensuelles::StatCroiseesMensuelles(SStatCroiseesClients* provider, Q
   }
 }
 
-bool StatCroiseesMensuelles::OnInitDialog() {
-  const Chaine title = FromQString(LoadText(statcroisees::kStringTitleClients));
+bool StatCroiseesDlg::OnInitDialog() {
+  const Chaine title = FromQString(LoadText(m_title));
   SetReportName(title);
   setWindowTitle(ToQString(title));
   CPrintDlg::OnInitDialog();
-  m_crossed->SetPeriode(&m_provider->DateDebut, &m_provider->DateFin, title);
-  m_crossed->COptionPeriodeMensuelle::SetPeriode(&m_provider->DateDebut, &m_provider->DateFin, title);
-  m_crossed->UpdateTypeStatistiques();
+  m_crossedPage->SetPeriode(m_start, m_end, title);
+  m_crossedPage->COptionPeriodeMensuelle::SetPeriode(m_start, m_end, title);
+  m_crossedPage->UpdateTypeStatistiques();
   if (m_depots) m_depots->SetDepotKey(title);
   return true;
 }
 
-bool StatCroiseesMensuelles::ApplyOptions() {
+bool StatCroiseesDlg::ApplyOptions() {
   if (!CPrintDlg::ApplyOptions()) return false;
-  statcroisees::Run& run = m_provider->GetRun();
-  CrsReadArticlePages(run, *m_provider, m_articles, m_generic);
+  CrsReadArticlePages(m_run, *GetProvider(), m_articles, m_generic);
+  ApplyPartyPages(m_run);
+  m_run.depotFrom = m_run.depotTo = Chaine();
+  if (m_depots) m_depots->GetBounds(m_run.depotFrom, m_run.depotTo);
+  return true;
+}
+
+StatCroiseesMensuelles::StatCroiseesMensuelles(SStatCroiseesClients* provider, QWidget* parent)
+    : StatCroiseesDlg(provider, provider->GetRun(), new COptionStatCroiseesMensuelles, &provider->DateDebut,
+                      &provider->DateFin, statcroisees::kStringTitleClients, parent) {
+  m_crossedPage->SetProvider(provider);
+  m_customers = new COptionClient;
+  AddOptionPage(m_customers);
+  m_representatives = new COptionRepresentant;
+  AddOptionPage(m_representatives);
+  AddTrailingPages();
+}
+
+void StatCroiseesMensuelles::ApplyPartyPages(statcroisees::Run& run) {
   run.partyFilter = m_customers->IsShown();
   if (run.partyFilter) {
     run.clientCriteria = m_customers->GetFilter();
@@ -341,52 +356,22 @@ bool StatCroiseesMensuelles::ApplyOptions() {
     r.etat = static_cast<int16_t>(m_representatives->GetState());
     run.representativeCondition = m_representatives->GetCondition();
   }
-  run.depotFrom = run.depotTo = Chaine();
-  if (m_depots) m_depots->GetBounds(run.depotFrom, run.depotTo);
-  return true;
 }
 
 CStatCroiseesFourn::CStatCroiseesFourn(SStatCroiseesFourn* provider, QWidget* parent)
-    : CPrintDlg(0, provider, 0, parent), m_provider(provider) {
-  m_crossed = new COptionStatCroiseesFourn;
-  m_crossed->SetProvider(provider);
-  AddOptionPage(m_crossed);
-  m_articles = new COptionArticle;
-  AddOptionPage(m_articles);
+    : StatCroiseesDlg(provider, provider->GetRun(), new COptionStatCroiseesFourn, &provider->DateDebut,
+                      &provider->DateFin, statcroisees::kStringTitleFourn, parent) {
+  m_fournPage = static_cast<COptionStatCroiseesFourn*>(m_crossedPage);
+  m_fournPage->SetProvider(provider);
   m_suppliers = new COptionFournisseur;
   AddOptionPage(m_suppliers);
-  if (AxesInUse(0) > 0) {
-    m_generic = new COptionArticleGenerique;
-    AddOptionPage(m_generic);
-  }
-  if (COptionPrintDepots::HasSeveralDepots()) {
-    m_depots = new COptionPrintDepots;
-    AddOptionPage(m_depots);
-  }
+  AddTrailingPages();
 }
 
-bool CStatCroiseesFourn::OnInitDialog() {
-  const Chaine title = FromQString(LoadText(statcroisees::kStringTitleFourn));
-  SetReportName(title);
-  setWindowTitle(ToQString(title));
-  CPrintDlg::OnInitDialog();
-  m_crossed->SetPeriode(&m_provider->DateDebut, &m_provider->DateFin, title);
-  m_crossed->COptionPeriodeMensuelle::SetPeriode(&m_provider->DateDebut, &m_provider->DateFin, title);
-  m_crossed->UpdateTypeStatistiques();
-  if (m_depots) m_depots->SetDepotKey(title);
-  return true;
-}
-
-bool CStatCroiseesFourn::ApplyOptions() {
-  if (!CPrintDlg::ApplyOptions()) return false;
-  statcroisees::Run& run = m_provider->GetRun();
-  CrsReadArticlePages(run, *m_provider, m_articles, m_generic);
+void CStatCroiseesFourn::ApplyPartyPages(statcroisees::Run& run) {
   run.partyFilter = m_suppliers->IsShown();
   if (run.partyFilter) {
     run.supplierCriteria = m_suppliers->GetFilter();
     run.partyCondition = m_suppliers->GetCondition();
   }
-  run.depotFrom = run.depotTo = Chaine();
-  if (m_depots) m_depots->GetBounds(run.depotFrom, run.depotTo);
-  return true;
 }

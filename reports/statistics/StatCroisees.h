@@ -117,36 +117,56 @@ Computed Compute(Run& run, const crossed::ReadProgress& progress);
 
 // The dialogs: the crossed page first, then the article, party
 // (customers: and representative) pages, the generic-article page when
-// the dossier uses variants and the depots page with several depots.
-class StatCroiseesMensuelles : public CPrintDlg {
+// the dossier uses variants and the depots page with several depots. The
+// crossed page restores the period saved under the title.
+class StatCroiseesDlg : public CPrintDlg {
  public:
-  explicit StatCroiseesMensuelles(SStatCroiseesClients* provider, QWidget* parent = nullptr);
   bool OnInitDialog() override;
   bool ApplyOptions() override;
-  COptionStatCroiseesMensuelles* GetCrossedPage() const { return m_crossed; }
+  COptionStatCroiseesMensuelles* GetCrossedPage() const { return m_crossedPage; }
+
+ protected:
+  // The crossed page and the article page; the report's party pages
+  // follow, then AddTrailingPages.
+  StatCroiseesDlg(SPrintOption* provider, statcroisees::Run& run, COptionStatCroiseesMensuelles* crossed, EDate* start,
+                  EDate* end, int title, QWidget* parent);
+  void AddTrailingPages();
+  // The party pages shown into the run.
+  virtual void ApplyPartyPages(statcroisees::Run& run) = 0;
+
+  COptionStatCroiseesMensuelles* m_crossedPage;
 
  private:
-  SStatCroiseesClients* m_provider;
-  COptionStatCroiseesMensuelles* m_crossed = nullptr;
+  statcroisees::Run& m_run;
+  EDate* m_start;
+  EDate* m_end;
+  int m_title;
   COptionArticle* m_articles = nullptr;
-  COptionClient* m_customers = nullptr;
-  COptionRepresentant* m_representatives = nullptr;
   COptionArticleGenerique* m_generic = nullptr;
   COptionPrintDepots* m_depots = nullptr;
 };
 
-class CStatCroiseesFourn : public CPrintDlg {
+class StatCroiseesMensuelles : public StatCroiseesDlg {
  public:
-  explicit CStatCroiseesFourn(SStatCroiseesFourn* provider, QWidget* parent = nullptr);
-  bool OnInitDialog() override;
-  bool ApplyOptions() override;
-  COptionStatCroiseesFourn* GetCrossedPage() const { return m_crossed; }
+  explicit StatCroiseesMensuelles(SStatCroiseesClients* provider, QWidget* parent = nullptr);
+
+ protected:
+  void ApplyPartyPages(statcroisees::Run& run) override;
 
  private:
-  SStatCroiseesFourn* m_provider;
-  COptionStatCroiseesFourn* m_crossed = nullptr;
-  COptionArticle* m_articles = nullptr;
+  COptionClient* m_customers = nullptr;
+  COptionRepresentant* m_representatives = nullptr;
+};
+
+class CStatCroiseesFourn : public StatCroiseesDlg {
+ public:
+  explicit CStatCroiseesFourn(SStatCroiseesFourn* provider, QWidget* parent = nullptr);
+  COptionStatCroiseesFourn* GetSupplierCrossedPage() const { return m_fournPage; }
+
+ protected:
+  void ApplyPartyPages(statcroisees::Run& run) override;
+
+ private:
+  COptionStatCroiseesFourn* m_fournPage = nullptr;
   COptionFournisseur* m_suppliers = nullptr;
-  COptionArticleGenerique* m_generic = nullptr;
-  COptionPrintDepots* m_depots = nullptr;
 };
