@@ -3477,9 +3477,9 @@ TEST(WindowWalk, TheCrossedStatisticsTotalTheYearByClicksAndKeys) {
                    ASSERT_TRUE(impression);
                    COptionStatCroiseesMensuelles* page = impression->GetCrossedPage();
                    QCheckBox* year = page->GetTotalBox(COptionStatCroiseesMensuelles::levelAnnee);
-                   if (!year->isChecked()) user.Click(year);
+                   if (!year->isChecked()) user.Key(year, Qt::Key_Space);
                    QCheckBox* tickets = page->GetDocumentBox(COptionStatCroiseesMensuelles::docTickets);
-                   if (tickets->isChecked()) user.Click(tickets);
+                   if (tickets->isChecked()) user.Key(tickets, Qt::Key_Space);
                    ASSERT_TRUE(year->isChecked());
                    ASSERT_FALSE(tickets->isChecked());
                    ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
