@@ -2,6 +2,8 @@
 // of the dossier count, and what each line adds.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
@@ -65,14 +67,24 @@ class CrossedReader {
     // A line delivering a loyalty gift is the gift, not a sale.
     if (customers && RecordGet<int16_t>(r, CrsL::NumFidelite.offset) != 0) return;
     const std::string code = CrossedText(r, CrsL::CodeArticle);
-    const auto* article = static_cast<const uint8_t*>(CrossedFind(m_articles, code, dict::Article::CodeArt.width));
-    if (!article) return;
-    if (m_o.articleCriteria && !Passes(m_articles)) return;
+    // Each article is read once per pass: whether it counts, its family
+    // and generic article.
+    auto known = m_articleCache.find(code);
+    if (known == m_articleCache.end()) {
+      CrossedArticle seen;
+      if (const auto* article = static_cast<const uint8_t*>(CrossedFind(m_articles, code, dict::Article::CodeArt.width))) {
+        seen.counts = !m_o.articleCriteria || Passes(m_articles);
+        seen.family = CrossedText(article, dict::Article::CodeFam);
+        seen.generic = CrossedText(article, dict::Article::CodeArtMaster);
+      }
+      known = m_articleCache.emplace(code, std::move(seen)).first;
+    }
+    if (!known->second.counts) return;
     Line line;
     line.kind = kind;
     line.article = code;
-    line.family = CrossedText(article, dict::Article::CodeFam);
-    line.generic = CrossedText(article, dict::Article::CodeArtMaster);
+    line.family = known->second.family;
+    line.generic = known->second.generic;
     line.party = CrossedText(r, CrsL::CodeTiers);
     if (m_o.partyCriteria && CrossedFind(*m_parties, line.party, m_partyWidth) && !Passes(*m_parties)) return;
     if (customers) {
@@ -117,8 +129,14 @@ class CrossedReader {
  private:
   static bool Passes(EDataTable& table) { return table.IsInFilter() && table.IsInCondition(); }
 
+  struct CrossedArticle {
+    bool counts = false;  // found and within the criteria
+    std::string family, generic;
+  };
+
   const ReadOptions& m_o;
   Accumulator& m_totals;
+  std::unordered_map<std::string, CrossedArticle> m_articleCache;
   CArticle m_articles;
   std::unique_ptr<EDataTable> m_parties;
   int m_partyWidth = 0;

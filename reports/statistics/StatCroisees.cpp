@@ -140,33 +140,7 @@ int CrsPlay(SPrintOption& provider, statcroisees::Run& run, SReport* handle, con
                          static_cast<int>(offsetof(Options, libelles) + 21 * static_cast<size_t>(i)), 21);
     AddRubricToReport(family, &run.options, provider.GetEngineParams());
   }
-  // The rows in the work table's order.
-  std::vector<crossed::Row> rows;
-  if (run.work && run.key >= 0) {
-    CTQstat& work = *run.work;
-    work.SetKeyRange(run.key, nullptr, 0, nullptr, 0);
-    for (long pos = work.GetFirst(run.key); pos >= 0; pos = work.GetNext()) {
-      const auto* w = static_cast<const uint8_t*>(work.GetBuffer());
-      crossed::Row r;
-      r.key.depot = RecordText(w, CrsT::CodeDepot).GetString();
-      r.key.year = RecordGet<uint16_t>(w, CrsT::Annee.offset);
-      r.key.month = RecordGet<int16_t>(w, CrsT::Mois.offset);
-      r.key.representative = RecordText(w, CrsT::CodeVendeur).GetString();
-      r.key.party = RecordText(w, CrsT::CodeFourn).GetString();
-      r.key.family = RecordText(w, CrsT::CodeFamArt).GetString();
-      r.key.article = RecordText(w, CrsT::Code).GetString();
-      r.generic = RecordText(w, CrsT::CodeArtMaster).GetString();
-      crossed::Figures& f = r.figures;
-      f.quantity = RecordGet<double>(w, CrsT::Qte.offset);
-      f.pieces = RecordGet<double>(w, CrsT::NbPieces.offset);
-      f.amountOverQuantity = RecordGet<double>(w, CrsT::MontantSurQte.offset);
-      f.amountOverPieces = RecordGet<double>(w, CrsT::MontantSurPieces.offset);
-      f.marginOverQuantity = RecordGet<double>(w, CrsT::MargeSurQte.offset);
-      f.marginOverPieces = RecordGet<double>(w, CrsT::MargeSurPieces.offset);
-      f.SetAverages();
-      rows.push_back(std::move(r));
-    }
-  }
+  const std::vector<crossed::Row> rows = statcroisees::WorkRows(run);
   // Nothing computed: nothing is played and the report is not ended.
   if (rows.empty()) return 0;
   ESchema* schema = ESchema::GetCurrent();
@@ -209,6 +183,35 @@ int CrsPlay(SPrintOption& provider, statcroisees::Run& run, SReport* handle, con
 }  // namespace
 
 namespace statcroisees {
+
+std::vector<crossed::Row> WorkRows(Run& run) {
+  std::vector<crossed::Row> rows;
+  if (!run.work || run.key < 0) return rows;
+  CTQstat& work = *run.work;
+  work.SetKeyRange(run.key, nullptr, 0, nullptr, 0);
+  for (long pos = work.GetFirst(run.key); pos >= 0; pos = work.GetNext()) {
+    const auto* w = static_cast<const uint8_t*>(work.GetBuffer());
+    crossed::Row r;
+    r.key.depot = RecordText(w, CrsT::CodeDepot).GetString();
+    r.key.year = RecordGet<uint16_t>(w, CrsT::Annee.offset);
+    r.key.month = RecordGet<int16_t>(w, CrsT::Mois.offset);
+    r.key.representative = RecordText(w, CrsT::CodeVendeur).GetString();
+    r.key.party = RecordText(w, CrsT::CodeFourn).GetString();
+    r.key.family = RecordText(w, CrsT::CodeFamArt).GetString();
+    r.key.article = RecordText(w, CrsT::Code).GetString();
+    r.generic = RecordText(w, CrsT::CodeArtMaster).GetString();
+    crossed::Figures& f = r.figures;
+    f.quantity = RecordGet<double>(w, CrsT::Qte.offset);
+    f.pieces = RecordGet<double>(w, CrsT::NbPieces.offset);
+    f.amountOverQuantity = RecordGet<double>(w, CrsT::MontantSurQte.offset);
+    f.amountOverPieces = RecordGet<double>(w, CrsT::MontantSurPieces.offset);
+    f.marginOverQuantity = RecordGet<double>(w, CrsT::MargeSurQte.offset);
+    f.marginOverPieces = RecordGet<double>(w, CrsT::MargeSurPieces.offset);
+    f.SetAverages();
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
 
 Computed Compute(Run& run, const crossed::ReadProgress& progress) {
   run.work = std::make_unique<CTQstat>();

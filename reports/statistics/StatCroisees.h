@@ -112,6 +112,8 @@ namespace statcroisees {
 // user stopped: then nothing is kept).
 enum class Computed : uint8_t { built, empty, cancelled, failed };
 Computed Compute(Run& run, const crossed::ReadProgress& progress);
+// The work table's rows in its key's order, their averages set.
+std::vector<crossed::Row> WorkRows(Run& run);
 
 }  // namespace statcroisees
 
