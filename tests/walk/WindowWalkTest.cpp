@@ -3443,14 +3443,18 @@ TEST(WindowWalk, TheCrossedStatisticsTotalTheYearByClicksAndKeys) {
         uint8_t type;
         int32_t number;
         double amount;
-      } rows[] = {{TypePiece::kFacture, 91001, 1234}, {TypePiece::kTicketCaisse, 91002, 777}};
+        const char* party;
+      } rows[] = {{TypePiece::kFacture, 91001, 1234, "WXCLI"},
+                  {TypePiece::kTicketCaisse, 91002, 777, "WXCLI"},
+                  {TypePiece::kFactureFournisseur, 91003, 4321, "WXFRN"},
+                  {TypePiece::kCommandeFournisseur, 91004, 555, "WXFRN"}};
       for (const auto& row : rows) {
         pieces.InitBuffer();
         auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
         p[dict::Piece::TypePiece.offset] = row.type;
         RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, row.number);
         RecordPut<EDate>(p, dict::Piece::DatePiece.offset, today);
-        RecordPutText(p, dict::Piece::CodeTiers.offset, dict::Piece::CodeTiers.width, "WXCLI");
+        RecordPutText(p, dict::Piece::CodeTiers.offset, dict::Piece::CodeTiers.width, row.party);
         if (societe) std::memcpy(p + dict::Piece::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Piece::CodeDevise.width);
         ASSERT_GE(pieces.Insert(), 0);
         lignes.InitBuffer();
@@ -3461,7 +3465,8 @@ TEST(WindowWalk, TheCrossedStatisticsTotalTheYearByClicksAndKeys) {
         l[dict::Ligne::TypeLigne.offset] = 1;
         RecordPutText(l, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, "WXART");
         RecordPut<EDate>(l, dict::Ligne::DatePiece.offset, today);
-        RecordPutText(l, dict::Ligne::CodeTiers.offset, dict::Ligne::CodeTiers.width, "WXCLI");
+        RecordPutText(l, dict::Ligne::CodeTiers.offset, dict::Ligne::CodeTiers.width, row.party);
+        RecordPut<double>(l, dict::Ligne::MontantHT.offset, row.amount);
         for (const DFieldLayout* f : {&dict::Ligne::Quantite, &dict::Ligne::QteCommandee}) RecordPut<double>(l, f->offset, 1);
         for (const DFieldLayout* f : {&dict::Ligne::PxUnitHT, &dict::Ligne::PxNetHT, &dict::Ligne::MontantHTNet})
           RecordPut<double>(l, f->offset, row.amount);
@@ -3492,5 +3497,24 @@ TEST(WindowWalk, TheCrossedStatisticsTotalTheYearByClicksAndKeys) {
     EXPECT_TRUE(text.contains(u"1 234,00"_qs) || text.contains(u"1234,00"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Total année %1").arg(today.GetYear()))) << text.toStdString();
     EXPECT_FALSE(text.contains(u"777"_qs)) << text.toStdString();
+    // The suppliers' report: "&Commandes" unticked, the order is not printed.
+    const QString purchases = ToQString(GetTempPdfPath(FromQString(LoadText(statcroisees::kStringTitleFourn))));
+    QFile::remove(purchases);
+    user.Modals([&] { user.Command(kCommandStatCroiseesFourn); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CStatCroiseesFourn*>(dialog);
+                   ASSERT_TRUE(impression);
+                   QCheckBox* orders =
+                       impression->GetCrossedPage()->GetDocumentBox(COptionStatCroiseesFourn::docCommandesFourn);
+                   if (orders->isChecked()) user.Key(orders, Qt::Key_Space);
+                   ASSERT_FALSE(orders->isChecked());
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(purchases); }, 10000));
+    const QString bought = PdfText(purchases);
+    EXPECT_TRUE(bought.contains(u"Statistiques croisées (Fournisseurs)"_qs)) << bought.toStdString();
+    EXPECT_TRUE(bought.contains(u"4 321,00"_qs) || bought.contains(u"4321,00"_qs)) << bought.toStdString();
+    EXPECT_FALSE(bought.contains(u"555"_qs)) << bought.toStdString();
   });
 }
