@@ -25,7 +25,7 @@
 
 namespace {
 
-enum { kStringPreview = 5551, kStringNoRight = 5805, kStringNothing = 6104, kStringCancelled = 26261 };
+enum { kStringPreview = 5551, kStringNoRight = 5805, kStringNothing = 6104, kStringCancelled = 26261, kStringNotComputed = 62995 };
 
 // Turnover and margins are kept from whoever lacks the command's own
 // right: false, the refusal shown.
@@ -191,9 +191,12 @@ void StatCmdCrossedRun(Provider* provider, QWidget* parent, const Chaine& title)
     return computed == statcroisees::Computed::built;
   });
   if (computed != statcroisees::Computed::built) {
-    const int text = computed == statcroisees::Computed::cancelled ? kStringCancelled : kStringNothing;
+    // A work table that could not be written is a failure, not an empty
+    // period.
+    const bool failed = computed == statcroisees::Computed::failed;
+    const int text = failed ? kStringNotComputed : computed == statcroisees::Computed::cancelled ? kStringCancelled : kStringNothing;
     EAppServices::ShowTaskMessage(parent, FromQString(LoadText(text)), EAppServices::kTaskButtonOk, Chaine(),
-                                  EAppServices::kTaskIconInformation, 0);
+                                  failed ? EAppServices::kTaskIconError : EAppServices::kTaskIconInformation, 0);
     delete provider;
     return;
   }
