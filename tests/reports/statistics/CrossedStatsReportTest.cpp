@@ -181,6 +181,36 @@ TEST_F(CrossedReport, RepresentativeCriteriaAndForeignCurrency) {
                                                   "C1|ART|2024/1 q=1 a=20 p=0"}));
 }
 
+// The article and customer pages: an article outside the family range is
+// left out, a customer outside the code range too, a customer code that
+// is not found passes.
+TEST_F(CrossedReport, ArticleAndCustomerCriteria) {
+  m_dossier.Customer("C2", "Deux");
+  m_dossier.Article("MO", {{"CodeFam", "F2"}});
+  const auto sale = [&](const char* party, const char* article, double amount) {
+    const report_bench::Document d = Doc(TypePiece::kFacture, party, EDate(2024, 1, 5));
+    m_dossier.Line(d, article, 1, {{"MontantHTNet", amount}});
+  };
+  sale("C1", "ART", 10);
+  sale("C1", "MO", 1000);
+  sale("C2", "ART", 1000);
+  sale("CX", "VIS", 20);
+  std::unique_ptr<SStatCroiseesClients> p(Clients());
+  statcroisees::Run& run = p->GetRun();
+  run.articleFilter = true;
+  run.articleCriteria = SCritereArticle{};
+  run.articleCriteria.nature = -1;
+  std::strcpy(run.articleCriteria.familleDe, "F1");
+  std::strcpy(run.articleCriteria.familleA, "F1");
+  run.partyFilter = true;
+  std::strcpy(run.clientCriteria.codeDe, "C1");
+  std::strcpy(run.clientCriteria.codeA, "C1");
+  const int order[] = {3, 5, 0, 1, 2, 4};
+  std::copy(std::begin(order), std::end(order), p->OrdreNiveaux);
+  ASSERT_EQ(Compute(p.get()), Computed::built);
+  EXPECT_EQ(Rows(run), (std::vector<std::string>{"C1|ART|2024/1 q=1 a=10 p=0", "CX|VIS|2024/1 q=1 a=20 p=0"}));
+}
+
 // A stop leaves no work rows; the progress is told each document.
 TEST_F(CrossedReport, StoppedPassKeepsNothing) {
   Sale(TypePiece::kFacture, EDate(2024, 1, 5), 1, 10);
