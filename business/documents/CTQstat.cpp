@@ -48,6 +48,10 @@ void CTQstat::CalcExtensions() {
   // The second ratio's dividend is the amount of the prints that fill the
   // eight bytes from offset 108.
   if (cumul != 0) RecordPut(r, T::Ratio2.offset, RecordGet<double>(r, T::GenreLigne.offset) / cumul);
+  // The crossed statistics' averages, each only over a divisor.
+  const double pieces = RecordGet<double>(r, T::NbPieces.offset);
+  RecordPut(r, T::MoyenneUnite.offset, qte != 0 ? RecordGet<double>(r, T::MontantSurQte.offset) / qte : 0.0);
+  RecordPut(r, T::MoyennePiece.offset, pieces != 0 ? RecordGet<double>(r, T::MontantSurPieces.offset) / pieces : 0.0);
   std::memset(r + T::LibelleSemaine.offset, 0, T::LibelleSemaine.width);
   const EDate semaine = RecordGet<EDate>(r, T::Date147.offset);
   if (semaine.IsValid()) {

@@ -84,7 +84,9 @@ bool IsFrontOfficeHidden(int id) {
                        {20055, 20055},
                        {20117, 20117},
                        {20038, 20038},
-                       {20787, 20787}});
+                       {20787, 20787},
+                       {20081, 20081},
+                       {20083, 20083}});
 }
 
 // The commands with a rule of their own, the same in both programs unless

@@ -641,6 +641,8 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatComparatives:
       case kCommandStatComparativesFourn: RunStatComparative(a.GetMainWnd(), command); break;
       case kCommandComRep: RunComRep(a.GetMainWnd()); break;
+      case kCommandStatCroiseesClients:
+      case kCommandStatCroiseesFourn: RunStatCroisees(a.GetMainWnd(), command); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintClients: PrintClients(nullptr, false, false, a.GetMainWnd()); break;

@@ -346,7 +346,9 @@ uint32_t CrossedFieldId(Field field) {
   return 0;
 }
 
-void CrossedPutRow(uint8_t* r, const Row& row) {
+}  // namespace
+
+void PutWorkRow(uint8_t* r, const Row& row) {
   RecordPutText(r, CrossedTQ::CodeDepot.offset, CrossedTQ::CodeDepot.width, row.key.depot.c_str());
   RecordPut<uint16_t>(r, CrossedTQ::Annee.offset, static_cast<uint16_t>(row.key.year));
   RecordPut<int16_t>(r, CrossedTQ::Mois.offset, static_cast<int16_t>(row.key.month));
@@ -355,10 +357,16 @@ void CrossedPutRow(uint8_t* r, const Row& row) {
   RecordPutText(r, CrossedTQ::CodeFamArt.offset, CrossedTQ::CodeFamArt.width, row.key.family.c_str());
   RecordPutText(r, CrossedTQ::Code.offset, CrossedTQ::Code.width, row.key.article.c_str());
   RecordPutText(r, CrossedTQ::CodeArtMaster.offset, CrossedTQ::CodeArtMaster.width, row.generic.c_str());
-  RecordPut<double>(r, CrossedTQ::Qte.offset, row.figures.quantity);
+  const Figures& f = row.figures;
+  RecordPut<double>(r, CrossedTQ::Qte.offset, f.quantity);
+  RecordPut<double>(r, CrossedTQ::NbPieces.offset, f.pieces);
+  RecordPut<double>(r, CrossedTQ::MontantSurQte.offset, f.amountOverQuantity);
+  RecordPut<double>(r, CrossedTQ::MontantSurPieces.offset, f.amountOverPieces);
+  RecordPut<double>(r, CrossedTQ::MargeSurQte.offset, f.marginOverQuantity);
+  RecordPut<double>(r, CrossedTQ::MargeSurPieces.offset, f.marginOverPieces);
+  RecordPut<double>(r, CrossedTQ::MoyenneUnite.offset, f.averagePerUnit);
+  RecordPut<double>(r, CrossedTQ::MoyennePiece.offset, f.averagePerPiece);
 }
-
-}  // namespace
 
 std::vector<uint32_t> WorkKeyFields(Report report, const std::vector<int>& order, bool byDepot) {
   std::vector<uint32_t> fields;
@@ -374,7 +382,7 @@ int WriteWorkTable(CTQstat& table, Report report, const std::vector<int>& order,
   if (key < 0 || !table.StartTransaction()) return -1;
   for (const Row& row : rows) {
     table.InitBuffer();
-    CrossedPutRow(static_cast<uint8_t*>(table.GetBuffer()), row);
+    PutWorkRow(static_cast<uint8_t*>(table.GetBuffer()), row);
     if (table.Insert() < 0) {
       table.AbortTransaction();
       return -1;

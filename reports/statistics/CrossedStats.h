@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/orvasse/EDate.h"
+
 class CTQstat;
+class EDataTable;
 
 namespace crossed {
 
@@ -131,6 +134,34 @@ using PlaySink = std::function<bool(int section, const Row& shown)>;
 // when a play failed.
 int Play(const PlayOptions& options, const std::vector<Row>& rows, const PlaySink& sink,
          const std::function<void()>& startPage);
+
+// The row's key, codes and figures into a work record (the rest left).
+void PutWorkRow(uint8_t* record, const Row& row);
+
+// What the computation pass reads: the period (both days included), the
+// kinds ticked, the depot range with grouping, and the criteria of the
+// pages shown, which `prepare` installs on the pass's tables (a filter and
+// a condition each). A line's party that is not found passes; a line
+// without representative is tested as an empty representative record, a
+// representative code that is not found passes.
+struct ReadOptions {
+  Report report = Report::clients;
+  EDate start, end;
+  CustomerKinds customerKinds;
+  SupplierKinds supplierKinds;
+  bool byDepot = false;
+  std::string depotFrom, depotTo;
+  bool articleCriteria = false, partyCriteria = false, representativeCriteria = false;
+  std::function<void(EDataTable& articles, EDataTable& parties, EDataTable& representatives)> prepare;
+};
+// Told the document's date and caption as the pass goes; false stops it.
+using ReadProgress = std::function<bool(const std::string& date, const std::string& caption)>;
+// Reads the qualifying lines of the period into `totals`: the supplier
+// report's lines by date, the customer report's documents by kind and
+// date, then their lines; a line of a document in another currency is
+// recomputed into the company's first. False when the user stopped it
+// (what was read stays in `totals`).
+bool ReadLines(const ReadOptions& options, Accumulator& totals, const ReadProgress& progress);
 
 // The work table's key for the run: the depot first with grouping, then one
 // segment per level code in `order`, each ordered as its type (year and

@@ -20,11 +20,12 @@
 #include "reports/statistics/SPrintStatFourn.h"
 #include "reports/statistics/CDlgPrintRepresentant.h"
 #include "reports/statistics/SPrintComRep.h"
+#include "reports/statistics/StatCroisees.h"
 #include "ui/controls/CProgressDlg.h"
 
 namespace {
 
-enum { kStringPreview = 5551, kStringNoRight = 5805 };
+enum { kStringPreview = 5551, kStringNoRight = 5805, kStringNothing = 6104, kStringCancelled = 26261, kStringNotComputed = 62995 };
 
 // Turnover and margins are kept from whoever lacks the command's own
 // right: false, the refusal shown.
@@ -171,4 +172,53 @@ void RunComRep(QWidget* parent) {
   std::unique_ptr<EIxIndex> index;
   if (!RunDialogToTempOutput<CDlgPrintRepresentant>(provider, parent, title, index)) return;
   provider->RunReport(index.get(), &SPrintComRep::Callback, title);
+}
+
+namespace {
+
+// The crossed statistics' run once the dialog chose an output: the pass,
+// then the report; after a stop or with nothing to print, a message and
+// no report.
+template <class Provider>
+void StatCmdCrossedRun(Provider* provider, QWidget* parent, const Chaine& title) {
+  provider->Prepare();
+  statcroisees::Run& run = provider->GetRun();
+  statcroisees::Computed computed = statcroisees::Computed::failed;
+  BuildWithProgress(FromQString(LoadText(statcroisees::kStringPreparing)), parent, [&](const RankingProgress& told) {
+    computed = statcroisees::Compute(run, [&](const std::string& date, const std::string& caption) {
+      return told(Chaine(date.c_str()), Chaine(caption.c_str()));
+    });
+    return computed == statcroisees::Computed::built;
+  });
+  if (computed != statcroisees::Computed::built) {
+    // A work table that could not be written is a failure, not an empty
+    // period.
+    const bool failed = computed == statcroisees::Computed::failed;
+    const int text = failed ? kStringNotComputed : computed == statcroisees::Computed::cancelled ? kStringCancelled : kStringNothing;
+    EAppServices::ShowTaskMessage(parent, FromQString(LoadText(text)), EAppServices::kTaskButtonOk, Chaine(),
+                                  failed ? EAppServices::kTaskIconError : EAppServices::kTaskIconInformation, 0);
+    delete provider;
+    return;
+  }
+  provider->RunReport(nullptr, &Provider::Callback, FromQString(LoadText(kStringPreview)) + title);
+}
+
+}  // namespace
+
+void RunStatCroisees(QWidget* parent, int command) {
+  if (!Allowed(command, parent)) return;
+  std::unique_ptr<EIxIndex> index;
+  if (command == kCommandStatCroiseesFourn) {
+    auto* provider = new SStatCroiseesFourn;
+    const Chaine title = FromQString(LoadText(statcroisees::kStringTitleFourn));
+    provider->SetDocumentTitle(title);
+    if (!RunDialogToTempOutput<CStatCroiseesFourn>(provider, parent, title, index)) return;
+    StatCmdCrossedRun(provider, parent, title);
+    return;
+  }
+  auto* provider = new SStatCroiseesClients;
+  const Chaine title = FromQString(LoadText(statcroisees::kStringTitleClients));
+  provider->SetDocumentTitle(title);
+  if (!RunDialogToTempOutput<StatCroiseesMensuelles>(provider, parent, title, index)) return;
+  StatCmdCrossedRun(provider, parent, title);
 }

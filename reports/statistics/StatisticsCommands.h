@@ -48,3 +48,10 @@ inline constexpr int kCommandStatComparativesFourn = 20787;
 // "&Commissions Commerciaux..." (20069): the representatives' commissions.
 void RunComRep(QWidget* parent);
 inline constexpr int kCommandComRep = 20069;
+
+// "&Statistiques croisées..." of the customers (20081) and of the
+// suppliers (20083): the dialog, the computation under a progress dialog
+// that can be stopped (then nothing is printed), the report.
+void RunStatCroisees(QWidget* parent, int command);
+inline constexpr int kCommandStatCroiseesClients = 20081;
+inline constexpr int kCommandStatCroiseesFourn = 20083;

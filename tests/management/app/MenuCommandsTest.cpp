@@ -278,15 +278,17 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 17);
-  EXPECT_EQ(texts(statistics)[16], QStringLiteral("Statistiques par codes postaux..."));
+  ASSERT_EQ(texts(statistics).size(), 20);
+  EXPECT_EQ(texts(statistics)[19], QStringLiteral("Statistiques par codes postaux..."));
   EXPECT_EQ(texts(statistics).mid(0, 11),
             (QStringList{QStringLiteral("C&lients..."), QStringLiteral("&Articles..."), QStringLiteral("&Fournisseurs..."),
                          QStringLiteral("-"), QString::fromUtf8("Familles d'articles..."),
                          QStringLiteral("&Familles de Clients..."), QStringLiteral("Familles de Fournisseurs..."),
                          QStringLiteral("-"), QStringLiteral("C&omparatives clients..."),
                          QStringLiteral("Comparatives fournisseurs..."), QStringLiteral("-")}));
-  EXPECT_EQ(texts(statistics)[12], QStringLiteral("&Commissions Commerciaux..."));
+  EXPECT_EQ(texts(statistics).mid(11, 3), (QStringList{QStringLiteral("Croisées clie&nts..."),
+                                                       QStringLiteral("Croisées fournisseu&rs..."), QStringLiteral("-")}));
+  EXPECT_EQ(texts(statistics)[15], QStringLiteral("&Commissions Commerciaux..."));
   QMenu* portfolios = prints->actions()[14]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
