@@ -111,6 +111,9 @@ struct CAppCommandTargets {
   // and before its files close.
   std::function<void(CTralonApp& app)> dossierOpened;
   std::function<void(CTralonApp& app)> dossierClosing;
+  // The dashboard an interactive opening shows, once the opening's other
+  // work is over, for a user who has its right and did not untick it.
+  std::function<void(CTralonApp& app)> openingDashboard;
   // The automatic reorder wizard (command 6245) and the assembly wizard
   // (command 6175), once their right was checked.
   std::function<void(CTralonApp& app)> reorder;

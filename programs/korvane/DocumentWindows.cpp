@@ -74,6 +74,7 @@
 #include "ui/controls/EEditNoPiece.h"
 #include "reports/charts/CTableauBordView.h"
 #include "reports/charts/SPrintTableauBord.h"
+#include "framework/wistral/EWistral.h"
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/ui/CTableauDeBordView.h"
 #include "business/documents/TypePiece.h"
@@ -117,8 +118,38 @@ namespace {
 
 // The advanced reminders' window.
 constexpr int kCommandeRelancesAvancees = 20602;
+// The HTML dashboard, and the right to have it opened with the dossier.
+constexpr int kCommandeTableauDeBordHtml = 20213;
+constexpr int kDroitTableauDeBordOuverture = 173;
 
 bool IsPurchaseKind(uint8_t type) { return type >= 9 && type <= 12; }
+
+// The dossier openings of this process, so that the dashboard of an opening
+// is never shown for a later one.
+int& KorvaneOpeningCount() {
+  static int count = 0;
+  return count;
+}
+
+// Opens the dashboard of opening `opening` once the program is idle: no
+// modal window, no pop-up menu, the main window not held by a progress
+// window. The page's generation runs the message loop under its progress
+// window; started while other work of the opening (the periodic invoicing,
+// a message) is under way, that work would carry on inside it, and the
+// other way round. Given up once the dossier closed or another opened.
+void KorvaneOpeningDashboardWhenIdle(CTralonApp& a, int opening) {
+  QWidget* main = a.GetMainWnd();
+  if (!main) return;
+  QTimer::singleShot(0, main, [&a, opening] {
+    QWidget* frame = a.GetMainWnd();
+    if (!frame || !a.IsDossierOpen() || opening != KorvaneOpeningCount()) return;
+    if (!frame->isEnabled() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+      QTimer::singleShot(50, frame, [&a, opening] { KorvaneOpeningDashboardWhenIdle(a, opening); });
+      return;
+    }
+    a.ExecuteCommand(kCommandeTableauDeBordHtml);
+  });
+}
 
 // The editor's hand-over values from the application's, once the main
 // window exists.
@@ -424,6 +455,14 @@ void InstallDocumentWindows(CTralonApp& app) {
     lettres.exec();
   };
   targets.dossierClosing = [](CTralonApp& a) {
+    // The dashboard shows the dossier's figures and opens its records: it
+    // goes with it.
+    if (CTableauDeBordView* view = CTableauDeBordView::GetOuverte()) {
+      if (auto* window = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
+        window->close();
+      else
+        view->close();
+    }
     // The check's tables go before the dossier's.
     if (s_verification) {
       s_verification.reset();
@@ -465,14 +504,25 @@ void InstallDocumentWindows(CTralonApp& app) {
   targets.dossierOpened = [](CTralonApp& a) {
     const uint8_t* societe = EAppServices::CurrentSocieteRecord();
     QWidget* main = a.GetMainWnd();
-    if (!main || !societe) return;
-    if (societe[dict::Societe::AlertesFacturationPeriodiqueOuverture.offset] && a.GetCommandTargets().periodicAlerts)
-      a.GetCommandTargets().periodicAlerts(a, true);
-    if (!societe[dict::Societe::FacturationPeriodiqueOuverture.offset]) return;
-    // Once the opening is over, silent when nothing is due.
-    QTimer::singleShot(0, main, [&a] {
-      if (a.IsDossierOpen() && a.GetCommandTargets().periodicInvoicing) a.GetCommandTargets().periodicInvoicing(a, false, true);
-    });
+    if (!main) return;
+    if (societe) {
+      if (societe[dict::Societe::AlertesFacturationPeriodiqueOuverture.offset] && a.GetCommandTargets().periodicAlerts)
+        a.GetCommandTargets().periodicAlerts(a, true);
+      // Once the opening is over, silent when nothing is due.
+      if (societe[dict::Societe::FacturationPeriodiqueOuverture.offset])
+        QTimer::singleShot(0, main, [&a] {
+          if (a.IsDossierOpen() && a.GetCommandTargets().periodicInvoicing)
+            a.GetCommandTargets().periodicInvoicing(a, false, true);
+        });
+    }
+    // The opening's last work: the dashboard.
+    if (a.GetCommandTargets().openingDashboard) a.GetCommandTargets().openingDashboard(a);
+  };
+  targets.openingDashboard = [](CTralonApp& a) {
+    if (a.GetRunMode() != GCommandLineInfo::RUN_INTERACTIVE || !EWistral::HasRight(kDroitTableauDeBordOuverture) ||
+        !dashboard::ReadLancerAuDemarrage())
+      return;
+    KorvaneOpeningDashboardWhenIdle(a, ++KorvaneOpeningCount());
   };
   CListePiecesServices::Get().reception = [recevoir, &app](const std::vector<PieceIdentite>& commandes,
                                                            bool globale, QWidget* parent) {

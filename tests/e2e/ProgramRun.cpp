@@ -53,7 +53,16 @@ void ProgramRun::Session(const std::function<void(Driver& user)>& steps) {
   EXPECT_TRUE(started) << "the program did not start";
   if (started && m_app->GetMainFrame()) {
     m_user = std::make_unique<Driver>(*m_app->GetMainFrame());
-    QTimer::singleShot(0, m_app->GetMainFrame(), [this, &steps] {
+    // The steps begin once the program takes input, as a person waits for
+    // it: work of the start (a page generated under its progress window)
+    // holds the main window and runs the message loop itself, and steps
+    // started from there would run inside that work.
+    std::function<void()> begin;
+    begin = [this, &steps, &begin] {
+      if (m_app->GetMainFrame() && !m_app->GetMainFrame()->isEnabled()) {
+        QTimer::singleShot(20, m_app->GetMainFrame(), begin);
+        return;
+      }
       steps(*m_user);
       // A step that failed may leave the program open: it ends anyway.
       if (m_app->GetMainFrame() && m_app->GetMainFrame()->isVisible())
@@ -62,7 +71,8 @@ void ProgramRun::Session(const std::function<void(Driver& user)>& steps) {
         ADD_FAILURE() << "the program did not end: " << Describe(QApplication::activeModalWidget()).toStdString();
         QCoreApplication::quit();
       }
-    });
+    };
+    QTimer::singleShot(0, m_app->GetMainFrame(), begin);
     m_app->Run();
     m_user.reset();
   }

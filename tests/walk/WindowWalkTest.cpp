@@ -213,6 +213,7 @@
 #include "dict/NaturesOffres.h"
 #include "dict/TypeMvtCaisse.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/WelcomeScreen.h"
 #include "management/recordviews/CCodeLibelleView.h"
 #include "management/recordviews/CTexteRtfView.h"
 #include "management/recordviews/CRemisesView.h"
@@ -2544,6 +2545,61 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
     user.Key(browser, Qt::Key_F5);
     EXPECT_TRUE(e2e::WaitFor([&] { return QFile::exists(work + u"/TableauDeBord.htm"_qs); }, 5000));
     EXPECT_TRUE(browser->toPlainText().contains(u"Mon tableau"_qs));
+  });
+}
+
+// The dashboard a dossier opens with, as a person meets it: there with
+// its page once the program is up; the dossier closed, then opened again
+// from the welcome screen by clicks, it shows again, and the menus work
+// after it ("Fichier > Quitter" ends the session). Unticking "open at the
+// start" in its properties keeps it closed at the next start.
+TEST(WindowWalk, TheDashboardOpensWithTheDossierUntilTheUserSaysNo) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/tableau-ouverture-" + screenSize.toStdString();
+  const auto pageShown = [] {
+    CTableauDeBordView* view = CTableauDeBordView::GetOuverte();
+    return view && !view->GetGeneratedPage().IsEmpty() && !view->GetBrowser()->toPlainText().trimmed().isEmpty();
+  };
+  {
+    e2e::KorvaneRun korvane(root, true);
+    korvane.Session([&](e2e::Driver& user) {
+      walk::Framed(korvane.Frame(), screenSize);
+      // The shipped page shows, as a person waits for it.
+      ASSERT_TRUE(e2e::WaitFor(pageShown, 10000));
+      EXPECT_TRUE(korvane.Frame().isEnabled());
+      EXPECT_EQ(korvane.Frame().GetMdiArea()->subWindowList().size(), 1);
+      // Closed with the dossier; the dossier opened again from the list.
+      user.Command(CTralonApp::ID_DOSSIER_CLOSE);
+      ASSERT_TRUE(e2e::WaitFor([&] { return korvane.Frame().IsWelcomeShown(); }, 5000));
+      ASSERT_TRUE(e2e::WaitFor([] { return CTableauDeBordView::GetOuverte() == nullptr; }, 5000));
+      WelcomeScreen* welcome = korvane.Frame().GetWelcome();
+      auto* dossiers = user.Find<QListWidget>(welcome, u"dossiers"_qs);
+      ASSERT_TRUE(dossiers && dossiers->count() > 0);
+      e2e::ClickAt(dossiers->viewport(), dossiers->visualItemRect(dossiers->item(0)).center());
+      user.Click(user.Find<QPushButton>(welcome, u"open"_qs));
+      ASSERT_TRUE(korvane.App().IsDossierOpen());
+      ASSERT_TRUE(e2e::WaitFor(pageShown, 10000));
+      EXPECT_EQ(korvane.Frame().GetMdiArea()->subWindowList().size(), 1);
+      QTextBrowser* browser = CTableauDeBordView::GetOuverte()->GetBrowser();
+      user.Modal([&] { user.ContextMenu(browser->viewport(), u"&Propriétés"_qs); },
+                 [&](QWidget* dialog) {
+                   auto* startup = user.Find<QCheckBox>(dialog, CTableauDeBordProp::ctlDemarrage);
+                   ASSERT_TRUE(startup);
+                   EXPECT_TRUE(startup->isChecked());
+                   user.Click(startup);
+                   EXPECT_FALSE(startup->isChecked());
+                   user.Click(user.Button(dialog, u"Valider"_qs));
+                 });
+      EXPECT_FALSE(dashboard::ReadLancerAuDemarrage());
+    });
+    EXPECT_FALSE(korvane.IsRunning());
+  }
+  e2e::KorvaneRun again(root, true);
+  again.Session([&](e2e::Driver&) {
+    e2e::Settle();
+    EXPECT_EQ(CTableauDeBordView::GetOuverte(), nullptr);
+    EXPECT_TRUE(again.Frame().GetMdiArea()->subWindowList().isEmpty());
   });
 }
 

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <iterator>
@@ -300,7 +301,13 @@ bool CTableauDeBordView::eventFilter(QObject* watched, QEvent* event) {
 
 void CTableauDeBordView::ShowContextMenu(const QPoint&, const QPoint& global) {
   std::unique_ptr<QMenu> menu = BuildContextMenu();
-  menu->exec(global);
+  // The command chosen runs once the menu is gone, from the message loop:
+  // a dialog it opens then gets the mouse and the keyboard the menu held.
+  for (QAction* action : menu->actions()) QObject::disconnect(action, &QAction::triggered, this, nullptr);
+  QAction* chosen = menu->exec(global);
+  if (!chosen || !chosen->isEnabled()) return;
+  const int id = chosen->data().toInt();
+  QTimer::singleShot(0, this, [this, id] { OnCommand(id); });
 }
 
 void CTableauDeBordView::ChooseSaveAs() {

@@ -70,7 +70,7 @@
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/payment/CEnCompteDlg.h"
 #include "management/editor/CPiedTabView.h"
-#include "programs/korvane/KorvaneApp.h"
+#include "tests/e2e/KorvaneRun.h"
 #include "register/payment/CPaveNum.h"
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -1033,7 +1033,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   // pay. (The payments one by one are on the customers' payments page,
   // which the back office does not have yet.)
   m_run.reset();
-  e2e::ProgramRun gestion(m_root, [&](CTralonApp& app) { PrepareKorvaneApp(app, {Chaine(dossier.c_str())}); });
+  e2e::ProgramRun gestion(m_root, [&](CTralonApp& app) { e2e::PrepareKorvaneForTest(app, {Chaine(dossier.c_str())}); });
   gestion.Session([&](Driver& user) {
     const std::vector<STicketStocke> tickets = TicketsStockes();
     QMdiSubWindow* liste = user.Command(6217);
