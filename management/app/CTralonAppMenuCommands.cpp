@@ -157,6 +157,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20055, Kind::report, 0},        {20115, Kind::report, 0},        {20116, Kind::report, 0},
     {20117, Kind::report, 0},        {20038, Kind::report, 0},        {20787, Kind::report, 0},
     {20069, Kind::report, 0},
+    {20419, Kind::report, 0},
+    {20139, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

@@ -40,6 +40,7 @@ bool EstCommande(int id) {
     case kStatsClients:
     case kStatsFamillesArticles:
     case kStatsFamillesClients:
+    case kStatsCollectionsArticles:
       return true;
     default:
       return false;
@@ -125,6 +126,7 @@ bool Executer(int id, const SContexte& contexte) {
       break;
     case kStatsFamillesArticles:
     case kStatsFamillesClients:
+    case kStatsCollectionsArticles:
       RunStatFamille(contexte.parent, id, true);
       break;
   }

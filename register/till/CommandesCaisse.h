@@ -33,6 +33,7 @@ enum {
   kStatsClients = 20035,
   kStatsFamillesArticles = 20115,
   kStatsFamillesClients = 20116,
+  kStatsCollectionsArticles = 20419,
 };
 
 // What a command needs of the program. `configuration` shows the

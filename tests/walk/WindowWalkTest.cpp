@@ -98,6 +98,8 @@
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
+#include "reports/statistics/CPrintPalmaresRotationStock.h"
+#include "reports/statistics/SPrintRotationStock.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
 #include "business/documents/TypePiece.h"
 #include "reports/accounting/SPrintTransfert.h"
@@ -1157,6 +1159,16 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"statistiques > articles"_qs, [] {
       SPrintStatArticle provider;
       CDlgPrintStatArticle dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"palmarès de rotation"_qs, [] {
+      SPrintRotationStock provider;
+      CPrintPalmaresRotationStock dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"statistiques > collections"_qs, [] {
+      SStatistiquesCollArt provider;
+      CPrintStatFam dialog(&provider, nullptr);
       dialog.exec();
     });
     windows = walker.Windows();
