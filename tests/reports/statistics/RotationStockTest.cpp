@@ -17,6 +17,7 @@
 #include "data/EAppServices.h"
 #include "dict/TQstat.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/COptionArticle.h"
 #include "reports/statistics/CPrintPalmaresRotationStock.h"
@@ -351,8 +352,27 @@ TEST_F(RotationStockDialog, ProgramModelPrintsTheRowsAndTheSubtotals) {
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(": G1 8,00 0,40")))) << text.toStdString();
 }
 
+TEST_F(RotationStockDialog, NoArticleWithExitsSaysThereIsNothingToPrintAndStartsNoReport) {
+  m_dossier.Article("ST");
+  m_dossier.Statistic("ST", "1", 2024, 5, {{"EntreesMois", 9}});
+  EWistral::SetCurrentUser("U1", {kCommandPalmaresRotation});
+  EMessageRecorder messages;
+  bool opened = false;
+  OnModalOf([] { RunPalmaresRotation(nullptr); }, [&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CPrintPalmaresRotationStock*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    opened = true;
+    dialog->OnCommand(ID_REPORT_PREVIEW);
+  });
+  EWistral::ResetCurrentUser();
+  EXPECT_TRUE(opened);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(messages.Messages()[0].content), QStringLiteral("Il n'y a rien à imprimer"));
+}
+
 TEST_F(RotationStockDialog, WithoutTheCommandsRightNoDialogOpens) {
   EWistral::SetCurrentUser("U1", {});
+  EMessageRecorder messages;
   bool opened = false;
   OnModalOf([] { RunPalmaresRotation(nullptr); }, [&](QWidget* modal) {
     opened = true;
@@ -360,6 +380,9 @@ TEST_F(RotationStockDialog, WithoutTheCommandsRightNoDialogOpens) {
   });
   EWistral::ResetCurrentUser();
   EXPECT_FALSE(opened);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(messages.Messages()[0].content),
+            QStringLiteral("Vous n'avez pas le droit d'utiliser cette fonctionnalité !"));
 }
 
 }  // namespace rotation_stock_test
