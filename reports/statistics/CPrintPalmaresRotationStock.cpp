@@ -67,6 +67,7 @@ bool CPrintPalmaresRotationStock::ApplyOptions() {
   p.SetPeriod(m_start, m_end);
   m_general->Grouping().Read(p.m_levels, p.m_grouping);
   ReadArticleSelection(m_articles, m_generic, p.m_selection);
+  p.SetCondition(m_articles->IsShown() ? m_articles->GetCondition() : nullptr);
   p.m_selection.statut = -1;
   p.m_collectionFilter = m_collections && m_collections->IsShown();
   p.m_collectionFrom = p.m_collectionTo = Chaine();

@@ -15,8 +15,10 @@
 #include "business/company/CSociete.h"
 #include "business/documents/CTQstat.h"
 #include "data/EAppServices.h"
+#include "dict/Article.h"
 #include "dict/TQstat.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/tervil/CCondition.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/COptionArticle.h"
@@ -128,6 +130,25 @@ TEST_F(RotationStock, RowsHoldTheFiguresAndRankByAverageThenCode) {
   EXPECT_DOUBLE_EQ(first.Number("TQstat.MontantPeriode2"), 32);
   EXPECT_DOUBLE_EQ(first.Number("TQstat.MontantPeriode3"), 16);
   EXPECT_DOUBLE_EQ(first.Number("StatArt.QteSorties4"), 5);
+}
+
+// The article page's saved filter keeps its articles out of the ranking
+// and of the print, whatever the criteria let through.
+TEST_F(RotationStock, TheArticlePagesSavedFilterAppliesBesideTheCriteria) {
+  Add("R1", 5, 13, 4);
+  Add("R2", 3, 13, 4);
+  CArticle table;
+  std::shared_ptr<CCondition> onlyR2 =
+      CCondition::Compile(Chaine(std::to_string(dict::Article::CodeArt.id).c_str()) + "=R2", *table.GetRubric());
+  ASSERT_TRUE(onlyR2);
+  auto provider = NewProvider();
+  provider->SetCondition(onlyR2);
+  ASSERT_TRUE(provider->Build());
+  EXPECT_EQ(Codes(*provider), (std::vector<std::string>{"R2"}));
+  report_bench::Run run("RotationStock", kRotationSections);
+  Play(std::move(provider), run);
+  ASSERT_EQ(run.Stream().size(), 1u) << run.Text();
+  EXPECT_EQ(run.Stream()[0]["TQstat.Code"], "R2");
 }
 
 TEST_F(RotationStock, NothingToPrintLeavesAnEmptyTable) {
