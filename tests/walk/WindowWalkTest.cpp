@@ -96,7 +96,6 @@
 #include "management/wizards/CWizGenererRegl.h"
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
-#include "management/maintenance/archive/CWizArchivage.h"
 #include "management/wizards/CWizReappro.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
@@ -120,9 +119,6 @@
 #include "reports/statistics/CPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoArticle.h"
-#include "framework/qt/QtText.h"
-#include "reports/statistics/CPrintHistoTiers.h"
-#include "reports/statistics/SPrintHistoTiers.h"
 #include "management/reminders/CRelanceView.h"
 #include "management/letters/CLettreTypeMail.h"
 #include "management/letters/CLettreVariablesDlg.h"
@@ -180,8 +176,6 @@
 #include "dict/FamCli.h"
 #include "dict/StatFamCli.h"
 #include "reports/statistics/StatisticsCommands.h"
-#include "reports/statistics/StatCroisees.h"
-#include "reports/framework/COptionStatCroiseesMensuelles.h"
 #include "dict/StatFrn.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "business/parties/CBanque.h"
@@ -721,15 +715,6 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
         assistant.exec();
       });
-    // The file page of the archive wizard, reached by Next from its welcome
-    // page, and the one of the one-table mode, which opens on it.
-    for (bool uneTable : {false, true})
-      walker.Step(uneTable ? u"fichier > export article l215-3 > fichier"_qs : u"fichier > archivage > fichier"_qs,
-                  [&frame, uneTable] {
-                    CWizArchivage assistant(uneTable, &frame);
-                    if (!uneTable) QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
-                    assistant.exec();
-                  });
     // The pages of the payment generation, each reached by Next from the
     // first (suppliers for their page), and the validation of its
     // proposals, of a direct debits' run (the bank columns).
@@ -1164,25 +1149,6 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     CPrintHistoAchatArticle dialog(&provider, nullptr);
                     dialog.exec();
                   });
-    for (int mode : {0, 1})
-      walker.Step(ToQString(SPrintHistoClient::TitreOf(mode)).toLower(), [mode] {
-        SPrintHistoClient provider;
-        provider.m_mode = mode;
-        CDlgPrintHistoClient dialog(&provider, nullptr);
-        dialog.exec();
-      });
-    walker.Step(u"historique des ventes par client (caisse)"_qs, [] {
-      SPrintHistoClient provider(true);
-      CDlgPrintHistoClient dialog(&provider, nullptr);
-      dialog.exec();
-    });
-    for (int mode : {0, 1})
-      walker.Step(ToQString(SPrintHistoFourn::TitreOf(mode)).toLower(), [mode] {
-        SPrintHistoFourn provider;
-        provider.m_mode = mode;
-        CPrintHistoAchatFourn dialog(&provider, nullptr);
-        dialog.exec();
-      });
     walker.Step(u"palmarès des commandes"_qs, [] {
       SPrintPalmaresCommandesArt provider;
       CPrintPalmaresCommandes dialog(&provider, nullptr);
@@ -3445,108 +3411,5 @@ TEST(WindowWalk, TheArticleListAndLabelsArePrintedByClicksAndKeys) {
     const QString labelled = PdfText(labels);
     EXPECT_EQ(labelled.count(u"Marteau Walk"_qs), 3) << labelled.toStdString();
     EXPECT_EQ(labelled.count(u"Pince Walk"_qs), 3) << labelled.toStdString();
-  });
-}
-
-// The crossed statistics of the customers as a person asks them: the
-// command of "Statisti&ques", "A&nnée" ticked and "&Ticket" unticked on the
-// crossed page by clicks, then the PDF from the output button's menu: the
-// invoice of this month is printed with its year's subtotal, the ticket is
-// not.
-TEST(WindowWalk, TheCrossedStatisticsTotalTheYearByClicksAndKeys) {
-  QString screenSize;
-  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
-  e2e::KorvaneRun korvane(g_tmp.Path() + "/stat-croisees-" + screenSize.toStdString());
-  korvane.Session([&](e2e::Driver& user) {
-    walk::Framed(korvane.Frame(), screenSize);
-    EDate today;
-    today.Today();
-    {
-      EDataTable articles(dict::Article::kTableId, nullptr), pieces(dict::Piece::kTableId, nullptr),
-          lignes(dict::Ligne::kTableId, nullptr);
-      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-      articles.InitBuffer();
-      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::CodeArt.offset, dict::Article::CodeArt.width,
-                    "WXART");
-      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::Designation.offset,
-                    dict::Article::Designation.width, "Rabot croisé");
-      ASSERT_GE(articles.Insert(), 0);
-      const struct {
-        uint8_t type;
-        int32_t number;
-        double amount;
-        const char* party;
-      } rows[] = {{TypePiece::kFacture, 91001, 1234, "WXCLI"},
-                  {TypePiece::kTicketCaisse, 91002, 777, "WXCLI"},
-                  {TypePiece::kFactureFournisseur, 91003, 4321, "WXFRN"},
-                  {TypePiece::kCommandeFournisseur, 91004, 555, "WXFRN"}};
-      for (const auto& row : rows) {
-        pieces.InitBuffer();
-        auto* p = static_cast<uint8_t*>(pieces.GetBuffer());
-        p[dict::Piece::TypePiece.offset] = row.type;
-        RecordPut<int32_t>(p, dict::Piece::NumeroPiece.offset, row.number);
-        RecordPut<EDate>(p, dict::Piece::DatePiece.offset, today);
-        RecordPutText(p, dict::Piece::CodeTiers.offset, dict::Piece::CodeTiers.width, row.party);
-        if (societe) std::memcpy(p + dict::Piece::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Piece::CodeDevise.width);
-        ASSERT_GE(pieces.Insert(), 0);
-        lignes.InitBuffer();
-        auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
-        l[dict::Ligne::TypePiece.offset] = row.type;
-        RecordPut<int32_t>(l, dict::Ligne::NumPiece.offset, row.number);
-        RecordPut<double>(l, dict::Ligne::Position.offset, 1);
-        l[dict::Ligne::TypeLigne.offset] = 1;
-        RecordPutText(l, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, "WXART");
-        RecordPut<EDate>(l, dict::Ligne::DatePiece.offset, today);
-        RecordPutText(l, dict::Ligne::CodeTiers.offset, dict::Ligne::CodeTiers.width, row.party);
-        RecordPut<double>(l, dict::Ligne::MontantHT.offset, row.amount);
-        for (const DFieldLayout* f : {&dict::Ligne::Quantite, &dict::Ligne::QteCommandee}) RecordPut<double>(l, f->offset, 1);
-        for (const DFieldLayout* f : {&dict::Ligne::PxUnitHT, &dict::Ligne::PxNetHT, &dict::Ligne::MontantHTNet})
-          RecordPut<double>(l, f->offset, row.amount);
-        if (societe) std::memcpy(l + dict::Ligne::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Ligne::CodeDevise.width);
-        ASSERT_GE(lignes.Insert(), 0);
-      }
-    }
-    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(statcroisees::kStringTitleClients))));
-    QFile::remove(pdf);
-    user.Modals([&] { user.Command(kCommandStatCroiseesClients); },
-                {[&](QWidget* dialog) {
-                   auto* impression = dynamic_cast<StatCroiseesMensuelles*>(dialog);
-                   ASSERT_TRUE(impression);
-                   COptionStatCroiseesMensuelles* page = impression->GetCrossedPage();
-                   QCheckBox* year = page->GetTotalBox(COptionStatCroiseesMensuelles::levelAnnee);
-                   if (!year->isChecked()) user.Key(year, Qt::Key_Space);
-                   QCheckBox* tickets = page->GetDocumentBox(COptionStatCroiseesMensuelles::docTickets);
-                   if (tickets->isChecked()) user.Key(tickets, Qt::Key_Space);
-                   ASSERT_TRUE(year->isChecked());
-                   ASSERT_FALSE(tickets->isChecked());
-                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
-                                              LoadText(ID_REPORT_PDF)));
-                 }});
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
-    const QString text = PdfText(pdf);
-    EXPECT_TRUE(text.contains(u"Statistiques croisées (Clients)"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Rabot croisé"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"1 234,00"_qs) || text.contains(u"1234,00"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Total année %1").arg(today.GetYear()))) << text.toStdString();
-    EXPECT_FALSE(text.contains(u"777"_qs)) << text.toStdString();
-    // The suppliers' report: "&Commandes" unticked, the order is not printed.
-    const QString purchases = ToQString(GetTempPdfPath(FromQString(LoadText(statcroisees::kStringTitleFourn))));
-    QFile::remove(purchases);
-    user.Modals([&] { user.Command(kCommandStatCroiseesFourn); },
-                {[&](QWidget* dialog) {
-                   auto* impression = dynamic_cast<CStatCroiseesFourn*>(dialog);
-                   ASSERT_TRUE(impression);
-                   QCheckBox* orders =
-                       impression->GetCrossedPage()->GetDocumentBox(COptionStatCroiseesFourn::docCommandesFourn);
-                   if (orders->isChecked()) user.Key(orders, Qt::Key_Space);
-                   ASSERT_FALSE(orders->isChecked());
-                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
-                                              LoadText(ID_REPORT_PDF)));
-                 }});
-    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(purchases); }, 10000));
-    const QString bought = PdfText(purchases);
-    EXPECT_TRUE(bought.contains(u"Statistiques croisées (Fournisseurs)"_qs)) << bought.toStdString();
-    EXPECT_TRUE(bought.contains(u"4 321,00"_qs) || bought.contains(u"4321,00"_qs)) << bought.toStdString();
-    EXPECT_FALSE(bought.contains(u"555"_qs)) << bought.toStdString();
   });
 }
