@@ -26,7 +26,7 @@
 
 namespace {
 
-enum { kStringPreview = 5551, kStringNoRight = 5805 };
+enum { kStringPreview = 5551, kStringPrint = 5545, kStringNoRight = 5805 };
 
 // Turnover and margins are kept from whoever lacks the command's own
 // right: false, the refusal shown.
@@ -145,7 +145,12 @@ void RunStatFamille(QWidget* parent, int command, bool registerProgram) {
       return;
     }
   }
-  provider->RunReport(index.get(), &SStatistiquesFam::Callback, FromQString(LoadText(kStringPreview)) + title);
+  // The collections' run is named "Impression " and the title once ranked,
+  // the title alone otherwise.
+  const Chaine runTitle = kind != statfam::Kind::collections ? FromQString(LoadText(kStringPreview)) + title
+                          : provider->IsRanking()           ? FromQString(LoadText(kStringPrint)) + title
+                                                            : title;
+  provider->RunReport(index.get(), &SStatistiquesFam::Callback, runTitle);
 }
 
 void RunPalmaresRotation(QWidget* parent) {
