@@ -160,6 +160,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20117, Kind::report, 0},        {20038, Kind::report, 0},        {20787, Kind::report, 0},
     {20069, Kind::report, 0},
     {20081, Kind::report, 0},        {20083, Kind::report, 0},
+    {20419, Kind::report, 0},
+    {20139, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

@@ -687,12 +687,14 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandStatFourn: RunStatFourn(a.GetMainWnd()); break;
       case kCommandStatFamArt:
       case kCommandStatFamCli:
-      case kCommandStatFamFrn: RunStatFamille(a.GetMainWnd(), command); break;
+      case kCommandStatFamFrn:
+      case kCommandStatCollArt: RunStatFamille(a.GetMainWnd(), command); break;
       case kCommandStatComparatives:
       case kCommandStatComparativesFourn: RunStatComparative(a.GetMainWnd(), command); break;
       case kCommandComRep: RunComRep(a.GetMainWnd()); break;
       case kCommandStatCroiseesClients:
       case kCommandStatCroiseesFourn: RunStatCroisees(a.GetMainWnd(), command); break;
+      case kCommandPalmaresRotation: RunPalmaresRotation(a.GetMainWnd()); break;
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintClients: PrintClients(nullptr, false, false, a.GetMainWnd()); break;

@@ -42,6 +42,7 @@ bool EstCommande(int id) {
     case kStatsFamillesArticles:
     case kStatsFamillesClients:
     case kHistoClients:
+    case kStatsCollectionsArticles:
       return true;
     default:
       return false;
@@ -127,6 +128,7 @@ bool Executer(int id, const SContexte& contexte) {
       break;
     case kStatsFamillesArticles:
     case kStatsFamillesClients:
+    case kStatsCollectionsArticles:
       RunStatFamille(contexte.parent, id, true);
       break;
     case kHistoClients:

@@ -34,6 +34,7 @@ enum {
   kStatsFamillesArticles = 20115,
   kStatsFamillesClients = 20116,
   kHistoClients = 6159,
+  kStatsCollectionsArticles = 20419,
 };
 
 // What a command needs of the program. `configuration` shows the

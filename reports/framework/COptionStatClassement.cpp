@@ -40,7 +40,10 @@ COptionStatClassement::COptionStatClassement(unsigned templateId, unsigned choic
   m_countEdit->setRange(0, kMaxCount);
   m_countEdit->setEnabled(false);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(ToQString(Chaine("Im&primer les :")), this));
+  // The label's mnemonic goes to the count.
+  auto* countLabel = new QLabel(ToQString(Chaine("Im&primer les :")), this);
+  countLabel->setBuddy(m_countEdit);
+  row->addWidget(countLabel);
   row->addWidget(m_countEdit);
   row->addWidget(new QLabel(ToQString(Chaine("premières")), this));
   form->addRow(row);

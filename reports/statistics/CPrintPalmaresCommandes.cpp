@@ -32,9 +32,80 @@ const int kChoiceIds[4] = {COptionPalmaresCommande::IDC_CLIENTS, COptionPalmares
 
 }  // namespace
 
+PalmaresGroupingControls::PalmaresGroupingControls(QWidget* page, QVBoxLayout* column, const char* countText) {
+  count = new QSpinBox(page);
+  count->setObjectName(QStringLiteral("ctl%1").arg(IDC_COUNT));
+  auto* row = new QHBoxLayout;
+  auto* label = new QLabel(ToQString(Chaine("Im&primer les :")), page);
+  label->setBuddy(count);
+  row->addWidget(label);
+  row->addWidget(count);
+  row->addWidget(new QLabel(ToQString(Chaine(countText)), page));
+  row->addStretch();
+  column->addLayout(row);
+  group = new QCheckBox(ToQString(Chaine("Regrouper par :")), page);
+  group->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROUP));
+  column->addWidget(group);
+  levels = new COptionsCumulListBox(IDC_LEVELS, page);
+  up = new QPushButton(page);
+  up->setObjectName(QStringLiteral("ctl%1").arg(IDC_UP));
+  down = new QPushButton(page);
+  down->setObjectName(QStringLiteral("ctl%1").arg(IDC_DOWN));
+  auto* list = new QHBoxLayout;
+  list->addWidget(levels);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(up);
+  buttons->addWidget(down);
+  buttons->addStretch();
+  list->addLayout(buttons);
+  column->addLayout(list);
+  COptionsCumulListBox* l = levels;
+  QObject::connect(group, &QCheckBox::toggled, l, [l](bool on) { l->setEnabled(on); });
+  QObject::connect(up, &QPushButton::clicked, l, [l] { l->MoveSelected(true); });
+  QObject::connect(down, &QPushButton::clicked, l, [l] { l->MoveSelected(false); });
+}
+
+void PalmaresGroupingControls::Init(const std::vector<palmares::Level>& choices, int value) {
+  count->setRange(0, kMaxCount);
+  count->setValue(value);
+  up->setToolTip(LoadText(kStringUp));
+  down->setToolTip(LoadText(kStringDown));
+  up->setText(ToQString(Chaine("Monter")));
+  down->setText(ToQString(Chaine("Descendre")));
+  levels->clear();
+  for (const auto& level : choices) levels->AddOption({static_cast<int32_t>(level.field), level.tableId});
+  levels->setEnabled(group->isChecked());
+}
+
+void PalmaresGroupingControls::Read(std::vector<palmares::Level>& out, bool& grouping) const {
+  out.clear();
+  std::vector<SCumulChecked> checked;
+  if (levels->GetCheckedOptions(checked))
+    for (const SCumulChecked& c : checked) out.push_back({static_cast<uint32_t>(c.groupId), c.tableId, true});
+  grouping = group->isChecked() && !out.empty();
+}
+
 COptionPalmaresCommande::COptionPalmaresCommande(QWidget* parent)
-    : COptionPeriode(IDD, ToQString(Chaine("Général")), hasModel, parent) {
-  auto* column = new QVBoxLayout;
+    : COptionPeriode(IDD, ToQString(Chaine("Général")), hasModel, parent),
+      m_column(new QVBoxLayout),
+      m_grouping((BuildChoices(), this), m_column, "premiers articles commandés") {
+  GetLayout()->insertLayout(1, m_column);
+  for (int i = 0; i < 4; ++i) {
+    const int id = kChoiceIds[i];
+    connect(m_choices[i], &QRadioButton::clicked, this, [this, id] {
+      if (id == IDC_CLIENTS || id == IDC_SUPPLIERS) {
+        Clients = id == IDC_CLIENTS;
+        if (onSideChanged) onSideChanged();
+      } else {
+        SurQuantite = id == IDC_QUANTITY;
+      }
+    });
+  }
+  connect(m_grouping.count, &QSpinBox::valueChanged, this, [this](int value) { NombrePremiers = value; });
+}
+
+// The side and the ranking figure, above the shared controls.
+void COptionPalmaresCommande::BuildChoices() {
   auto radioGroup = [&](const char* title, int first, const char* firstText, int second, const char* secondText,
                         int index) {
     auto* box = new QGroupBox(ToQString(Chaine(title)), this);
@@ -49,53 +120,10 @@ COptionPalmaresCommande::COptionPalmaresCommande(QWidget* parent)
       row->addWidget(button);
       m_choices[index + i] = button;
     }
-    column->addWidget(box);
+    m_column->addWidget(box);
   };
   radioGroup("Choix  : ", IDC_CLIENTS, "&Commandes &Client", IDC_SUPPLIERS, "Commandes &Fournisseur", 0);
   radioGroup("Appliquer le tri sur la : ", IDC_QUANTITY, "&Quantité", IDC_VALUE, "&Valeur", 2);
-  m_count = new QSpinBox(this);
-  m_count->setObjectName(QStringLiteral("ctl%1").arg(IDC_COUNT));
-  auto* count = new QHBoxLayout;
-  auto* label = new QLabel(ToQString(Chaine("Im&primer les :")), this);
-  label->setBuddy(m_count);
-  count->addWidget(label);
-  count->addWidget(m_count);
-  count->addWidget(new QLabel(ToQString(Chaine("premiers articles commandés")), this));
-  count->addStretch();
-  column->addLayout(count);
-  m_group = new QCheckBox(ToQString(Chaine("Regrouper par :")), this);
-  m_group->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROUP));
-  column->addWidget(m_group);
-  m_levels = new COptionsCumulListBox(IDC_LEVELS, this);
-  m_up = new QPushButton(this);
-  m_up->setObjectName(QStringLiteral("ctl%1").arg(IDC_UP));
-  m_down = new QPushButton(this);
-  m_down->setObjectName(QStringLiteral("ctl%1").arg(IDC_DOWN));
-  auto* levels = new QHBoxLayout;
-  levels->addWidget(m_levels);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(m_up);
-  buttons->addWidget(m_down);
-  buttons->addStretch();
-  levels->addLayout(buttons);
-  column->addLayout(levels);
-  GetLayout()->insertLayout(1, column);
-
-  for (int i = 0; i < 4; ++i) {
-    const int id = kChoiceIds[i];
-    connect(m_choices[i], &QRadioButton::clicked, this, [this, id] {
-      if (id == IDC_CLIENTS || id == IDC_SUPPLIERS) {
-        Clients = id == IDC_CLIENTS;
-        if (onSideChanged) onSideChanged();
-      } else {
-        SurQuantite = id == IDC_QUANTITY;
-      }
-    });
-  }
-  connect(m_group, &QCheckBox::toggled, this, [this](bool on) { m_levels->setEnabled(on); });
-  connect(m_up, &QPushButton::clicked, this, [this] { m_levels->MoveSelected(true); });
-  connect(m_down, &QPushButton::clicked, this, [this] { m_levels->MoveSelected(false); });
-  connect(m_count, &QSpinBox::valueChanged, this, [this](int value) { NombrePremiers = value; });
 }
 
 void COptionPalmaresCommande::OnInitDialog() {
@@ -103,16 +131,7 @@ void COptionPalmaresCommande::OnInitDialog() {
   COptionPeriode::OnInitDialog();
   m_choices[Clients ? 0 : 1]->setChecked(true);
   m_choices[SurQuantite ? 2 : 3]->setChecked(true);
-  m_count->setRange(0, kMaxCount);
-  m_count->setValue(NombrePremiers);
-  m_up->setToolTip(LoadText(kStringUp));
-  m_down->setToolTip(LoadText(kStringDown));
-  m_up->setText(ToQString(Chaine("Monter")));
-  m_down->setText(ToQString(Chaine("Descendre")));
-  m_levels->clear();
-  for (const auto& level : palmares::GroupingChoices(AxesInUse(0)))
-    m_levels->AddOption({static_cast<int32_t>(level.field), level.tableId});
-  m_levels->setEnabled(false);
+  m_grouping.Init(palmares::GroupingChoices(AxesInUse(0)), NombrePremiers);
 }
 
 QRadioButton* COptionPalmaresCommande::Choice(int id) const {
@@ -176,11 +195,7 @@ bool CPrintPalmaresCommandes::ApplyOptions() {
   p.m_surQuantite = m_general->SurQuantite;
   p.m_premiers = m_general->NombrePremiers;
   p.SetModelFamily(p.ModelFamily());
-  p.m_levels.clear();
-  std::vector<SCumulChecked> checked;
-  if (m_general->GetLevels()->GetCheckedOptions(checked))
-    for (const SCumulChecked& c : checked) p.m_levels.push_back({static_cast<uint32_t>(c.groupId), c.tableId, true});
-  p.m_grouping = m_general->GetGroupBox()->isChecked() && !p.m_levels.empty();
+  m_general->Grouping().Read(p.m_levels, p.m_grouping);
   p.m_deviseDe = p.m_deviseA = Chaine();
   if (m_currencies->IsShown()) {
     p.m_printEuro = m_currencies->IsLocalCurrency();

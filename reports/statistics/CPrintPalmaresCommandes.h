@@ -4,8 +4,11 @@
 // article, generic article, collection, supplier, currency and depot
 // pages. RunPalmaresCommandes runs it, fills the work records and prints
 // them.
+#include <vector>
+
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/CPrintDlg.h"
+#include "reports/statistics/SPrintPalmaresCommandesArt.h"
 
 class COptionArticle;
 class COptionArticleGenerique;
@@ -17,7 +20,31 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QVBoxLayout;
 class SPrintPalmaresCommandesArt;
+
+// The controls the ranking pages share, added to `column` of `page`:
+// "Im&primer les :" with its spin (0 to 1000) and `countText`, the box
+// "Regrouper par :" and the list of grouping levels with its buttons
+// "Monter" and "Descendre"; the list is enabled while the box is checked.
+class PalmaresGroupingControls {
+ public:
+  enum { IDC_COUNT = 26125, IDC_GROUP = 27578, IDC_LEVELS = 27614, IDC_UP = 26136, IDC_DOWN = 26138 };
+  enum { kMaxCount = 1000, kStringUp = 20533, kStringDown = 20534 };
+
+  PalmaresGroupingControls(QWidget* page, QVBoxLayout* column, const char* countText);
+  // Fills the list with `choices` (none ticked), disabled, and the count.
+  void Init(const std::vector<palmares::Level>& choices, int count);
+  // The ticked levels in list order; grouping when the box is checked and
+  // a level is ticked.
+  void Read(std::vector<palmares::Level>& levels, bool& grouping) const;
+
+  QSpinBox* count = nullptr;
+  QCheckBox* group = nullptr;
+  COptionsCumulListBox* levels = nullptr;
+  QPushButton* up = nullptr;
+  QPushButton* down = nullptr;
+};
 
 class COptionPalmaresCommande : public COptionPeriode {
  public:
@@ -46,19 +73,21 @@ class COptionPalmaresCommande : public COptionPeriode {
   std::function<void()> onSideChanged;
 
   QRadioButton* Choice(int id) const;
-  QSpinBox* GetCountEdit() const { return m_count; }
-  QCheckBox* GetGroupBox() const { return m_group; }
-  COptionsCumulListBox* GetLevels() const { return m_levels; }
-  QPushButton* GetUp() const { return m_up; }
-  QPushButton* GetDown() const { return m_down; }
+  QSpinBox* GetCountEdit() const { return m_grouping.count; }
+  QCheckBox* GetGroupBox() const { return m_grouping.group; }
+  COptionsCumulListBox* GetLevels() const { return m_grouping.levels; }
+  QPushButton* GetUp() const { return m_grouping.up; }
+  QPushButton* GetDown() const { return m_grouping.down; }
+  const PalmaresGroupingControls& Grouping() const { return m_grouping; }
 
  private:
+  void BuildChoices();
+
+  // In this order: the choices are built into the column before the
+  // shared controls.
+  QVBoxLayout* m_column;
   QRadioButton* m_choices[4] = {};
-  QSpinBox* m_count = nullptr;
-  QCheckBox* m_group = nullptr;
-  COptionsCumulListBox* m_levels = nullptr;
-  QPushButton* m_up = nullptr;
-  QPushButton* m_down = nullptr;
+  PalmaresGroupingControls m_grouping;
 };
 
 class CPrintPalmaresCommandes : public CPrintDlg {

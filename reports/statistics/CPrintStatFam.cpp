@@ -4,6 +4,7 @@
 
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionReferenceRanges.h"
@@ -31,17 +32,24 @@ CPrintStatFam::CPrintStatFam(SStatistiquesFam* provider, QWidget* parent, bool r
       m_general = new COptionStatFamFrn;
       m_families = new COptionFamFrn;
       break;
+    case statfam::Kind::collections:
+      m_general = new COptionStatCollArt;
+      m_collections = new COptionCollection;
+      break;
   }
   AddOptionPage(m_general);
-  AddOptionPage(m_families);
-  if (provider->GetKind() == statfam::Kind::articles && COptionPrintDepots::HasSeveralDepots()) {
+  if (m_families)
+    AddOptionPage(m_families);
+  else
+    AddOptionPage(m_collections);
+  if (provider->HasDepots() && COptionPrintDepots::HasSeveralDepots()) {
     m_depots = new COptionPrintDepots;
     AddOptionPage(m_depots);
   }
 }
 
 bool CPrintStatFam::OnInitDialog() {
-  SetReportName(FromQString(LoadText(kStringReportName) + LoadText(m_provider->Desc().title)));
+  SetReportName(FromQString(LoadText(kStringReportName)) + statfam::Title(m_provider->GetKind()));
   setWindowTitle(ToQString(GetReportName()));
   CPrintDlg::OnInitDialog();
   m_general->SetPeriode(&m_start, &m_end, GetReportName());
@@ -65,10 +73,17 @@ bool CPrintStatFam::ApplyOptions() {
   SStatistiquesFam& p = *m_provider;
   p.SetPeriod(m_start, m_end);
   p.SetCriteria(Chaine(), Chaine(), Chaine(), Chaine());
-  if (m_families->IsShown()) {
+  if (m_families && m_families->IsShown()) {
     p.SetCriteria(COptionRanges::GetBound(m_families->GetFrom(0)), COptionRanges::GetBound(m_families->GetTo(0)),
                   COptionRanges::GetBound(m_families->GetFrom(1)), COptionRanges::GetBound(m_families->GetTo(1)));
     p.SetCondition(m_families->GetCondition());
+  }
+  if (m_collections && m_collections->IsShown()) {
+    p.SetCriteria(m_collections->GetBound(COptionCollection::rangeCode, false),
+                  m_collections->GetBound(COptionCollection::rangeCode, true),
+                  m_collections->GetBound(COptionCollection::rangeLabel, false),
+                  m_collections->GetBound(COptionCollection::rangeLabel, true));
+    p.SetCondition(m_collections->GetCondition());
   }
   using statfam::Figure;
   p.m_ranking = m_general->TriChiffreAffaires ? Figure::turnover

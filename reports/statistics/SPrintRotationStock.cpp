@@ -114,6 +114,8 @@ bool SPrintRotationStock::Build(const Progress& progress) {
   m_rankingKey = -1;
   CArticle articles;
   articles.SetSelection(&m_selection);
+  // The article page's saved filter, beside its criteria.
+  articles.SetCondition(GetCondition());
   CStatArt statistics;
   const EDate start = GetStart(), end = GetEnd();
   const int days = rotation::PeriodDays(start, end);
@@ -194,6 +196,8 @@ int SPrintRotationStock::Play(SReport* handle) {
 
   CArticle articles;
   articles.SetSelection(&m_selection);
+  // The article page's saved filter, beside its criteria.
+  articles.SetCondition(GetCondition());
   EDataTable collections(dict::Collection::kTableId, nullptr);
   std::vector<uint8_t> collection(dict::Collection::kSize, 0);
   CStatArt statistics;
@@ -248,7 +252,9 @@ int SPrintRotationStock::Play(SReport* handle) {
     // The row prints when its article still exists and passes the
     // criteria, lies in the collection range and has its figures; only
     // printed rows close groups.
-    if (!ReadByCode(articles, row.rec.article, RotA::CodeArt.width, article) || !articles.IsInFilter()) continue;
+    if (!ReadByCode(articles, row.rec.article, RotA::CodeArt.width, article) || !articles.IsInFilter() ||
+        !articles.IsInCondition())
+      continue;
     if (m_collectionFilter) {
       const Chaine code = RecordText(article.data(), RotA::CodeCollection);
       if (code.IsEmpty() || !palmares::InBounds(code, m_collectionFrom, m_collectionTo) ||

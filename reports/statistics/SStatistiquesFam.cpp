@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "business/catalogue/CFamille.h"
+#include "business/catalogue/CGamme.h"
 #include "business/catalogue/CStatGroupe.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CFamCli.h"
 #include "business/parties/CStatTiers.h"
+#include "data/EAppServices.h"
+#include "dict/Collection.h"
 #include "dict/Depot.h"
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
 #include "dict/FamilleFourn.h"
+#include "dict/StatCollection.h"
 #include "dict/StatFamArt.h"
 #include "dict/StatFamCli.h"
 #include "dict/StatFamFrn.h"
@@ -30,6 +34,7 @@
 namespace {
 
 namespace SfArt = dict::StatFamArt;
+namespace SfColl = dict::StatCollection;
 namespace SfCli = dict::StatFamCli;
 namespace SfFrn = dict::StatFamFrn;
 namespace SfTQ = dict::TQstat;
@@ -38,14 +43,52 @@ constexpr int kStatFamNameWidth = 33;
 
 // Where a kind's family table keeps its code and its name.
 const DFieldLayout& StatFamCodeField(statfam::Kind kind) {
-  return kind == statfam::Kind::articles ? dict::Famille::Code : kind == statfam::Kind::clients ? dict::FamCli::Code : dict::FamilleFourn::Code;
+  switch (kind) {
+    case statfam::Kind::articles: return dict::Famille::Code;
+    case statfam::Kind::clients: return dict::FamCli::Code;
+    case statfam::Kind::fournisseurs: return dict::FamilleFourn::Code;
+    case statfam::Kind::collections: break;
+  }
+  return dict::Collection::Code;
 }
 const DFieldLayout& StatFamNameField(statfam::Kind kind) {
-  return kind == statfam::Kind::articles ? dict::Famille::Libelle
-                                : kind == statfam::Kind::clients ? dict::FamCli::Libelle : dict::FamilleFourn::Libelle;
+  switch (kind) {
+    case statfam::Kind::articles: return dict::Famille::Libelle;
+    case statfam::Kind::clients: return dict::FamCli::Libelle;
+    case statfam::Kind::fournisseurs: return dict::FamilleFourn::Libelle;
+    case statfam::Kind::collections: break;
+  }
+  return dict::Collection::Libelle;
 }
 int StatFamRecordSize(statfam::Kind kind) {
-  return kind == statfam::Kind::articles ? dict::Famille::kSize : kind == statfam::Kind::clients ? dict::FamCli::kSize : dict::FamilleFourn::kSize;
+  switch (kind) {
+    case statfam::Kind::articles: return dict::Famille::kSize;
+    case statfam::Kind::clients: return dict::FamCli::kSize;
+    case statfam::Kind::fournisseurs: return dict::FamilleFourn::kSize;
+    case statfam::Kind::collections: break;
+  }
+  return dict::Collection::kSize;
+}
+
+// Where the statistics of a group of articles (an article family or a
+// collection) keep the figures the report reads.
+struct StatFamGroupLayout {
+  int size;
+  const char* file;
+  int net4, marge4, ventes4, montant4;
+  DFieldLayout libelle;
+  int serieNet, serieMarge, serieVentes, serieVentesWidth, serieMontant;
+};
+const StatFamGroupLayout& StatFamGroupOf(statfam::Kind kind) {
+  static const StatFamGroupLayout families = {
+      SfArt::kSize,           SfArt::kFile,       SfArt::MontantVentesNet4.offset,     SfArt::Marge4.offset,
+      SfArt::Ventes4.offset,  SfArt::MontantVentes4.offset, SfArt::SerieLibelle, SfArt::SerieMontantVentesNet.offset,
+      SfArt::SerieMarge.offset, SfArt::SerieVentes.offset, SfArt::SerieVentes.width, SfArt::SerieMontantVentes.offset};
+  static const StatFamGroupLayout collections = {
+      SfColl::kSize,          SfColl::kFile,      SfColl::MontantVentesNet4.offset,    SfColl::Marge4.offset,
+      SfColl::Ventes4.offset, SfColl::MontantVentes4.offset, SfColl::SerieLibelle, SfColl::SerieMontantVentesNet.offset,
+      SfColl::SerieMarge.offset, SfColl::SerieVentes.offset, SfColl::SerieVentes.width, SfColl::SerieMontantVentes.offset};
+  return kind == statfam::Kind::collections ? collections : families;
 }
 
 // One family's statistics of the period, or a sum of families, in the
@@ -54,7 +97,9 @@ class StatFamFigures {
  public:
   explicit StatFamFigures(statfam::Kind kind) : m_kind(kind) {
     if (kind == statfam::Kind::articles)
-      m_art = std::make_unique<CStatFamArt>();
+      m_group = std::make_unique<CStatFamArt>();
+    else if (kind == statfam::Kind::collections)
+      m_group = std::make_unique<CStatCollection>();
     else if (kind == statfam::Kind::clients)
       m_cli = std::make_unique<CStatFamCli>();
     else
@@ -63,24 +108,26 @@ class StatFamFigures {
     Clear();
   }
   GDataTable& Table() const {
-    return m_art ? static_cast<GDataTable&>(*m_art) : m_cli ? static_cast<GDataTable&>(*m_cli) : *m_frn;
+    return m_group ? static_cast<GDataTable&>(*m_group) : m_cli ? static_cast<GDataTable&>(*m_cli) : *m_frn;
   }
   uint8_t* Buffer() const { return static_cast<uint8_t*>(Table().GetBuffer()); }
   int Size() const {
-    return m_kind == statfam::Kind::articles ? SfArt::kSize : m_kind == statfam::Kind::clients ? SfCli::kSize : SfFrn::kSize;
+    return m_group ? StatFamGroupOf(m_kind).size : m_kind == statfam::Kind::clients ? SfCli::kSize : SfFrn::kSize;
   }
   const char* RubricName() const {
-    return m_kind == statfam::Kind::articles ? SfArt::kFile : m_kind == statfam::Kind::clients ? SfCli::kFile : SfFrn::kFile;
+    return m_group ? StatFamGroupOf(m_kind).file : m_kind == statfam::Kind::clients ? SfCli::kFile : SfFrn::kFile;
   }
 
-  // The family's figures of the period (the article families' in `depot`,
-  // or over every depot without `perDepot`); whether there are any.
+  // The family's figures of the period (the article families' and
+  // collections' in `depot`, or over every depot without `perDepot`);
+  // whether there are any.
   bool Compute(const Chaine& code, const Chaine& depot, bool perDepot, const EDate& start, const EDate& end) {
-    if (m_art) {
-      if (!(perDepot ? m_art->CalcStats(code, depot, start, end) : m_art->CalcStatsAllDepots(code, start, end)))
+    if (m_group) {
+      if (!(perDepot ? m_group->CalcStats(code, depot, start, end) : m_group->CalcStatsAllDepots(code, start, end)))
         return false;
       const uint8_t* r = Buffer();
-      for (int offset : {SfArt::MontantVentesNet4.offset, SfArt::Marge4.offset, SfArt::Ventes4.offset, SfArt::MontantVentes4.offset})
+      const StatFamGroupLayout& g = StatFamGroupOf(m_kind);
+      for (int offset : {g.net4, g.marge4, g.ventes4, g.montant4})
         if (RecordGet<double>(r, offset) != 0) return true;
       return false;
     }
@@ -88,16 +135,16 @@ class StatFamFigures {
     return t.CalcStats(code, start, end) && t.HasActivity();
   }
   void Clear() {
-    if (m_art)
-      m_art->RazFigures();
+    if (m_group)
+      m_group->RazFigures();
     else
       (m_cli ? static_cast<CStatTiers&>(*m_cli) : *m_frn).RazFigures();
   }
   // Adds another family's figures: quantities are added only within one
   // family, so a total carries none.
   void Add(const StatFamFigures& family) {
-    if (m_art)
-      m_art->AjouterStats(family.Buffer(), false);
+    if (m_group)
+      m_group->AjouterStats(family.Buffer(), false);
     else
       (m_cli ? static_cast<CStatTiers&>(*m_cli) : *m_frn).AjouterStats(family.Buffer());
   }
@@ -105,9 +152,12 @@ class StatFamFigures {
     const uint8_t* r = Buffer();
     switch (m_kind) {
       case statfam::Kind::articles:
-        return RecordGet<double>(r, figure == statfam::Figure::quantity ? SfArt::Ventes4.offset
-                                    : figure == statfam::Figure::margin ? SfArt::Marge4.offset
-                                                               : SfArt::MontantVentesNet4.offset);
+      case statfam::Kind::collections: {
+        const StatFamGroupLayout& g = StatFamGroupOf(m_kind);
+        return RecordGet<double>(r, figure == statfam::Figure::quantity ? g.ventes4
+                                    : figure == statfam::Figure::margin ? g.marge4
+                                                                        : g.net4);
+      }
       case statfam::Kind::clients:
         return RecordGet<double>(r, figure == statfam::Figure::margin ? SfCli::MargePeriode.offset : SfCli::CAAchatsPeriode.offset);
       case statfam::Kind::fournisseurs:
@@ -118,7 +168,7 @@ class StatFamFigures {
 
  private:
   statfam::Kind m_kind;
-  std::unique_ptr<CStatFamArt> m_art;
+  std::unique_ptr<CStatGroupe> m_group;
   std::unique_ptr<CStatFamCli> m_cli;
   std::unique_ptr<CStatFamFrn> m_frn;
 };
@@ -133,17 +183,29 @@ void StatFamFillChart(statfam::Kind kind, plandor::ChartData& chart, const Chain
   const int turnover = SStatistiquesFam::kStringTurnover, margin = SStatistiquesFam::kStringMargin;
   switch (kind) {
     case statfam::Kind::articles:
+    case statfam::Kind::collections: {
+      const StatFamGroupLayout& g = StatFamGroupOf(kind);
+      const monthlystats::Labels labels{g.libelle.offset, g.libelle.width};
+      // The register program's collection chart: margin and quantity only.
+      const EAppServices* app = EAppServices::Get();
+      const bool shortChart = kind == statfam::Kind::collections && app && app->IsFrontOffice();
       if (total)
-        monthlystats::FillChart(chart, title, stat, {SfArt::SerieLibelle.offset, SfArt::SerieLibelle.width},
-                                {{SfArt::SerieMontantVentesNet.offset, turnover}, {SfArt::SerieMarge.offset, margin}}, pie);
+        monthlystats::FillChart(chart, title, stat, labels, {{g.serieNet, turnover}, {g.serieMarge, margin}}, pie);
+      else if (shortChart)
+        monthlystats::FillChart(chart, title, stat, labels,
+                                {{g.serieNet, turnover},
+                                 {g.serieMarge, margin},
+                                 {g.serieVentes, SStatistiquesFam::kStringQuantity, g.serieVentesWidth}},
+                                pie);
       else
-        monthlystats::FillChart(chart, title, stat, {SfArt::SerieLibelle.offset, SfArt::SerieLibelle.width},
-                                {{SfArt::SerieMontantVentesNet.offset, turnover},
-                                 {SfArt::SerieMarge.offset, margin},
-                                 {SfArt::SerieVentes.offset, SStatistiquesFam::kStringQuantity, SfArt::SerieVentes.width},
-                                 {SfArt::SerieMontantVentes.offset, SStatistiquesFam::kStringCount, 8, false}},
+        monthlystats::FillChart(chart, title, stat, labels,
+                                {{g.serieNet, turnover},
+                                 {g.serieMarge, margin},
+                                 {g.serieVentes, SStatistiquesFam::kStringQuantity, g.serieVentesWidth},
+                                 {g.serieMontant, SStatistiquesFam::kStringCount, 8, false}},
                                 pie);
       break;
+    }
     case statfam::Kind::clients:
       monthlystats::FillChart(chart, title, stat, {SfCli::LibelleEmplacement.offset, SfCli::LibelleEmplacement.width},
                               {{SfCli::EmplacementCASerieMois.offset, turnover}, {SfCli::EmplacementMargeSerieMois.offset, margin}},
@@ -168,8 +230,18 @@ const Desc& DescOf(statfam::Kind kind) {
        "Préparation des stats Famille de client"},
       {statfam::Kind::fournisseurs, "StatFamilleFourn", 4891, 20117, dict::FamilleFourn::kTableId,
        "Graphique Famille Fournisseur", "Tri statistiques Familles Fournisseurs"},
+      {statfam::Kind::collections, "StatCollectionArt", 7066, 20419, dict::Collection::kTableId, "Graphique Collection",
+       "Tri des collection d'articles"},
   };
   return kDescs[static_cast<int>(kind)];
+}
+
+Chaine Title(statfam::Kind kind) {
+  const Chaine text = FromQString(LoadText(DescOf(kind).title));
+  if (kind != statfam::Kind::collections) return text;
+  Chaine title;
+  title.Format(text.GetString(), FromQString(TableHeader(dict::Collection::kTableId)).GetString());
+  return title;
 }
 
 Chaine ModelKey(statfam::Kind kind, const EDate& start, const EDate& end, uint8_t* over12) {
@@ -233,6 +305,8 @@ std::unique_ptr<EDataTable> SStatistiquesFam::NewFamilies() const {
       table = std::move(t);
       break;
     }
+    // The collections' bounds act only through the order's key range.
+    case statfam::Kind::collections: table = std::make_unique<CCollection>(); break;
   }
   // The family page's saved filter too.
   table->SetCondition(GetCondition());
@@ -326,7 +400,7 @@ int SStatistiquesFam::Callback(SReport* handle) { return static_cast<SStatistiqu
 int SStatistiquesFam::Play(SReport* handle) {
   TReportTralon report(handle);
   const statfam::Desc& d = Desc();
-  const bool ranked = IsRanking(), byDepot = ByDepot(), articles = m_kind == statfam::Kind::articles;
+  const bool ranked = IsRanking(), byDepot = ByDepot(), articles = HasDepots();
   if (ranked && !m_rankingTable) return 0;
   std::unique_ptr<EDataTable> families = NewFamilies();
   EDataTable depots(dict::Depot::kTableId, nullptr);

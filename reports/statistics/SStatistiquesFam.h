@@ -9,7 +9,12 @@
 // range with its header and its total, the ranking's count running over
 // every depot.
 //
-// Sections, articles: 0 depot header, 1 family, 3 depot total, 4 total;
+// The article collections print as the article families, by collection
+// ("Graphique Collection"), their code and designation bounds acting only
+// through the order's key range.
+//
+// Sections, articles and collections: 0 depot header, 1 family, 3 depot
+// total, 4 total;
 // customers and suppliers: 0 family, 1 total. Charts: "Graphique Famille
 // Article", "Graphique Famille Client" or "Graphique Famille Fournisseur"
 // (titled with the family's name), "Graphique Total".
@@ -27,7 +32,7 @@ class EIxIndex;
 
 namespace statfam {
 
-enum class Kind : uint8_t { articles, clients, fournisseurs };
+enum class Kind : uint8_t { articles, clients, fournisseurs, collections };
 // The figure a ranking orders by.
 enum class Figure : uint8_t { none, turnover, quantity, margin };
 
@@ -41,6 +46,8 @@ struct Desc {
   const char* progress;   // the ranking pass's progress title
 };
 const Desc& DescOf(Kind kind);
+// The report's title: the collections' names the collections table.
+Chaine Title(Kind kind);
 
 // The model family of the period: "!sur 12 Mois" when the end month is the
 // eleventh after the start month (days not compared), else "!Périodique".
@@ -89,7 +96,9 @@ class SStatistiquesFam : public SPrintOption {
   void SetCriteria(const Chaine& codeFrom, const Chaine& codeTo, const Chaine& nameFrom, const Chaine& nameTo);
   int CodeWidth() const;
   bool IsRanking() const { return m_ranking != statfam::Figure::none; }
-  bool ByDepot() const { return m_kind == statfam::Kind::articles && (!m_depotFrom.IsEmpty() || !m_depotTo.IsEmpty()); }
+  bool ByDepot() const { return HasDepots() && (!m_depotFrom.IsEmpty() || !m_depotTo.IsEmpty()); }
+  // The article families and collections are kept by depot.
+  bool HasDepots() const { return m_kind == statfam::Kind::articles || m_kind == statfam::Kind::collections; }
 
   // Writes the ranking work table: one row per family (per depot and
   // family by depot) with figures in the period, its figure the one
@@ -125,6 +134,10 @@ class SStatistiquesFamArt : public SStatistiquesFam {
 class SStatistiquesFamCli : public SStatistiquesFam {
  public:
   SStatistiquesFamCli() : SStatistiquesFam(statfam::Kind::clients) {}
+};
+class SStatistiquesCollArt : public SStatistiquesFam {
+ public:
+  SStatistiquesCollArt() : SStatistiquesFam(statfam::Kind::collections) {}
 };
 class SStatistiquesFamFrn : public SStatistiquesFam {
  public:

@@ -13,9 +13,11 @@
 #include "reports/statistics/CDlgPrintStatCollection.h"
 #include "reports/statistics/SPrintStatCollection.h"
 #include "reports/statistics/CDlgPrintStatFourn.h"
+#include "reports/statistics/CPrintPalmaresRotationStock.h"
 #include "reports/statistics/CPrintStatFam.h"
 #include "reports/statistics/CPrintStatComparatives.h"
 #include "reports/statistics/SPrintStatComparative.h"
+#include "reports/statistics/SPrintRotationStock.h"
 #include "reports/statistics/SStatistiquesFam.h"
 #include "reports/statistics/SPrintStatFourn.h"
 #include "reports/statistics/CDlgPrintRepresentant.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-enum { kStringPreview = 5551, kStringNoRight = 5805, kStringNothing = 6104, kStringCancelled = 26261, kStringNotComputed = 62995 };
+enum { kStringPreview = 5551, kStringPrint = 5545, kStringNoRight = 5805, kStringNothing = 6104, kStringCancelled = 26261, kStringNotComputed = 62995 };
 
 // Turnover and margins are kept from whoever lacks the command's own
 // right: false, the refusal shown.
@@ -115,11 +117,12 @@ void RunStatFourn(QWidget* parent) {
 void RunStatFamille(QWidget* parent, int command, bool registerProgram) {
   const statfam::Kind kind = command == kCommandStatFamArt   ? statfam::Kind::articles
                              : command == kCommandStatFamCli ? statfam::Kind::clients
+                             : command == kCommandStatCollArt ? statfam::Kind::collections
                                                              : statfam::Kind::fournisseurs;
   if (!Allowed(command, parent)) return;
   auto* provider = new SStatistiquesFam(kind);
   const statfam::Desc& d = provider->Desc();
-  const Chaine title = FromQString(LoadText(d.title));
+  const Chaine title = statfam::Title(kind);
   provider->SetDocumentTitle(title);
   provider->SetModelFamily(statfam::ModelKey(kind, EDate(), EDate()));
   std::unique_ptr<EIxIndex> index;
@@ -143,7 +146,31 @@ void RunStatFamille(QWidget* parent, int command, bool registerProgram) {
       return;
     }
   }
-  provider->RunReport(index.get(), &SStatistiquesFam::Callback, FromQString(LoadText(kStringPreview)) + title);
+  // The collections' run is named "Impression " and the title once ranked,
+  // the title alone otherwise.
+  const Chaine runTitle = kind != statfam::Kind::collections ? FromQString(LoadText(kStringPreview)) + title
+                          : provider->IsRanking()           ? FromQString(LoadText(kStringPrint)) + title
+                                                            : title;
+  provider->RunReport(index.get(), &SStatistiquesFam::Callback, runTitle);
+}
+
+void RunPalmaresRotation(QWidget* parent) {
+  if (!Allowed(kCommandPalmaresRotation, parent)) return;
+  auto* provider = new SPrintRotationStock;
+  const Chaine title = FromQString(LoadText(SPrintRotationStock::kStringTitle));
+  provider->SetDocumentTitle(title);
+  std::unique_ptr<EIxIndex> index;
+  if (!RunDialogToTempOutput<CPrintPalmaresRotationStock>(provider, parent, title, index)) return;
+  // A stop keeps no work table.
+  const bool built = BuildWithProgress(title, parent, [&](const RankingProgress& told) { return provider->Build(told); });
+  if (!built || !provider->HasRows()) {
+    delete provider;
+    EAppServices::ShowTaskMessage(parent, FromQString(LoadText(SPrintRotationStock::kMsgNothingToPrint)),
+                                  EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconInformation, 0);
+    return;
+  }
+  // The work table gives the order: the articles need no index.
+  provider->RunReport(nullptr, &SPrintRotationStock::Callback, title);
 }
 
 void RunStatComparative(QWidget* parent, int command) {

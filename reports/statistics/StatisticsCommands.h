@@ -26,8 +26,9 @@ void RunStatFourn(QWidget* parent);
 void RunStatCollection(QWidget* parent);
 
 // The monthly statistics of the article (20115), customer (20116) and
-// supplier (20117) families; the register program's article-family form
-// (`registerProgram`) offers no advanced export.
+// supplier (20117) families and of the article collections (20419); the
+// register program's article-family form (`registerProgram`) offers no
+// advanced export.
 void RunStatFamille(QWidget* parent, int command, bool registerProgram = false);
 
 // The comparative statistics of the customers (20038) and of the
@@ -42,8 +43,16 @@ inline constexpr int kCommandStatFourn = 20055;
 inline constexpr int kCommandStatFamArt = 20115;
 inline constexpr int kCommandStatFamCli = 20116;
 inline constexpr int kCommandStatFamFrn = 20117;
+inline constexpr int kCommandStatCollArt = 20419;
 inline constexpr int kCommandStatComparatives = 20038;
 inline constexpr int kCommandStatComparativesFourn = 20787;
+
+// "&Palmarès de rotation" (20139): the stock rotation ranking; the
+// computation under a progress dialog that can stop it, then the report,
+// or "Il n'y a rien à imprimer" when no article left stock or the user
+// stopped.
+void RunPalmaresRotation(QWidget* parent);
+inline constexpr int kCommandPalmaresRotation = 20139;
 
 // "&Commissions Commerciaux..." (20069): the representatives' commissions.
 void RunComRep(QWidget* parent);

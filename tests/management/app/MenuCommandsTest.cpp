@@ -278,17 +278,17 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   for (QAction* item : prints->actions())
     if (item->menu() && item->menu()->title() == QString::fromUtf8("Statisti&ques")) statistics = item->menu();
   ASSERT_TRUE(statistics);
-  ASSERT_EQ(texts(statistics).size(), 20);
-  EXPECT_EQ(texts(statistics)[19], QStringLiteral("Statistiques par codes postaux..."));
-  EXPECT_EQ(texts(statistics).mid(0, 11),
+  ASSERT_EQ(texts(statistics).size(), 21);
+  EXPECT_EQ(texts(statistics)[20], QStringLiteral("Statistiques par codes postaux..."));
+  EXPECT_EQ(texts(statistics).mid(0, 12),
             (QStringList{QStringLiteral("C&lients..."), QStringLiteral("&Articles..."), QStringLiteral("&Fournisseurs..."),
                          QStringLiteral("-"), QString::fromUtf8("Familles d'articles..."),
                          QStringLiteral("&Familles de Clients..."), QStringLiteral("Familles de Fournisseurs..."),
-                         QStringLiteral("-"), QStringLiteral("C&omparatives clients..."),
+                         QStringLiteral("Collections..."), QStringLiteral("-"), QStringLiteral("C&omparatives clients..."),
                          QStringLiteral("Comparatives fournisseurs..."), QStringLiteral("-")}));
-  EXPECT_EQ(texts(statistics).mid(11, 3), (QStringList{QStringLiteral("Croisées clie&nts..."),
+  EXPECT_EQ(texts(statistics).mid(12, 3), (QStringList{QStringLiteral("Croisées clie&nts..."),
                                                        QStringLiteral("Croisées fournisseu&rs..."), QStringLiteral("-")}));
-  EXPECT_EQ(texts(statistics)[15], QStringLiteral("&Commissions Commerciaux..."));
+  EXPECT_EQ(texts(statistics)[16], QStringLiteral("&Commissions Commerciaux..."));
   QMenu* portfolios = prints->actions()[14]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
@@ -309,7 +309,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
-                                       QStringLiteral("&Disponibilité...")}));
+                                       QStringLiteral("&Disponibilité..."), QStringLiteral("-"),
+                                       QStringLiteral("&Palmarès de rotation")}));
   QMenu* journals = prints->actions()[13]->menu();
   ASSERT_TRUE(journals);
   EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));

@@ -5,10 +5,28 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QListWidget>
+#include <QSpinBox>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
 #include "business/documents/CTQstat.h"
+#include "data/EAppServices.h"
+#include "dict/Article.h"
 #include "dict/TQstat.h"
 #include "framework/orvasse/EDate.h"
+#include "framework/tervil/CCondition.h"
+#include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
+#include "reports/framework/COptionArticle.h"
+#include "reports/statistics/CPrintPalmaresRotationStock.h"
 #include "reports/statistics/SPrintRotationStock.h"
+#include "reports/statistics/StatisticsCommands.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/COptionsCumulListBox.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
 
@@ -112,6 +130,25 @@ TEST_F(RotationStock, RowsHoldTheFiguresAndRankByAverageThenCode) {
   EXPECT_DOUBLE_EQ(first.Number("TQstat.MontantPeriode2"), 32);
   EXPECT_DOUBLE_EQ(first.Number("TQstat.MontantPeriode3"), 16);
   EXPECT_DOUBLE_EQ(first.Number("StatArt.QteSorties4"), 5);
+}
+
+// The article page's saved filter keeps its articles out of the ranking
+// and of the print, whatever the criteria let through.
+TEST_F(RotationStock, TheArticlePagesSavedFilterAppliesBesideTheCriteria) {
+  Add("R1", 5, 13, 4);
+  Add("R2", 3, 13, 4);
+  CArticle table;
+  std::shared_ptr<CCondition> onlyR2 =
+      CCondition::Compile(Chaine(std::to_string(dict::Article::CodeArt.id).c_str()) + "=R2", *table.GetRubric());
+  ASSERT_TRUE(onlyR2);
+  auto provider = NewProvider();
+  provider->SetCondition(onlyR2);
+  ASSERT_TRUE(provider->Build());
+  EXPECT_EQ(Codes(*provider), (std::vector<std::string>{"R2"}));
+  report_bench::Run run("RotationStock", kRotationSections);
+  Play(std::move(provider), run);
+  ASSERT_EQ(run.Stream().size(), 1u) << run.Text();
+  EXPECT_EQ(run.Stream()[0]["TQstat.Code"], "R2");
 }
 
 TEST_F(RotationStock, NothingToPrintLeavesAnEmptyTable) {
@@ -224,6 +261,149 @@ TEST_F(RotationStock, AStoppedPlayEndsTheWalk) {
   report_bench::Run run("RotationStock", sections);
   EXPECT_EQ(run.Play(provider, &SPrintRotationStock::Callback), 0);
   EXPECT_EQ(run.Sections(), (std::vector<int>{0})) << run.Text();
+}
+
+namespace {
+
+class RotationStockDialog : public report_bench::DialogTest {
+ protected:
+  // The company's variant axes for the test (the record restored after).
+  void SetAxes(int16_t axes) {
+    auto* company = const_cast<uint8_t*>(EAppServices::CurrentSocieteRecord());
+    ASSERT_NE(company, nullptr);
+    if (m_axesBefore < 0) m_axesBefore = RecordGet<int16_t>(company, CSociete::kNbGammes);
+    RecordPut<int16_t>(company, CSociete::kNbGammes, axes);
+  }
+  void TearDown() override {
+    if (m_axesBefore >= 0)
+      RecordPut<int16_t>(const_cast<uint8_t*>(EAppServices::CurrentSocieteRecord()), CSociete::kNbGammes,
+                         static_cast<int16_t>(m_axesBefore));
+    report_bench::DialogTest::TearDown();
+  }
+  int m_axesBefore = -1;
+};
+
+}  // namespace
+
+TEST_F(RotationStockDialog, PagesAndGroupingLevelsFollowTheAxesInUse) {
+  struct Case {
+    int16_t axes;
+    bool axisPages;
+    std::vector<uint32_t> levels;
+  };
+  namespace Q = dict::TQstat;
+  const Case cases[] = {
+      {0, false, {Q::CodeArtMaster.id, Q::GammeVariante.id}},
+      {1, true, {Q::CodeArtMaster.id, Q::GammeVariante.id}},
+      {2, true, {Q::CodeArtMaster.id, Q::GammeVariante.id, Q::GammeVariante2.id}},
+      {3, true, {Q::CodeArtMaster.id, Q::GammeVariante.id, Q::GammeVariante2.id, Q::GammeVariante3.id}},
+  };
+  for (const Case& c : cases) {
+    SetAxes(c.axes);
+    SPrintRotationStock provider;
+    CPrintPalmaresRotationStock dialog(&provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Palmarès de rotation"));
+    EXPECT_EQ(dialog.GetGenericPage() != nullptr, c.axisPages) << c.axes;
+    EXPECT_EQ(dialog.GetCollectionPage() != nullptr, c.axisPages) << c.axes;
+    if (dialog.GetCollectionPage()) EXPECT_TRUE(dialog.GetCollectionPage()->m_hideLabels);
+    const std::vector<palmares::Level> offered = COptionPalmaresRotation::Choices(c.axes);
+    std::vector<uint32_t> fields;
+    for (const palmares::Level& level : offered) fields.push_back(level.field);
+    EXPECT_EQ(fields, c.levels) << c.axes;
+    EXPECT_EQ(dialog.GetGeneralPage()->Grouping().levels->count(), static_cast<int>(c.levels.size())) << c.axes;
+    EXPECT_FALSE(dialog.GetGeneralPage()->Grouping().levels->isEnabled());
+  }
+}
+
+TEST_F(RotationStockDialog, AppliesThePeriodTheCountAndTheTickedLevels) {
+  SetAxes(1);
+  SPrintRotationStock provider;
+  {
+    CPrintPalmaresRotationStock dialog(&provider);
+    Show(dialog);
+    COptionPalmaresRotation* page = dialog.GetGeneralPage();
+    page->GetStartEdit()->SetDate(EDate(2024, 12, 1));
+    page->GetEndEdit()->SetDate(EDate(2025, 1, 31));
+    page->Grouping().count->setValue(2);
+    // Ticked without the box: no grouping.
+    page->Grouping().levels->item(1)->setCheckState(Qt::Checked);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+    EXPECT_EQ(provider.m_firstN, 2);
+    EXPECT_FALSE(provider.IsGrouping());
+    EXPECT_EQ(provider.GetStart(), EDate(2024, 12, 1));
+    EXPECT_EQ(provider.GetEnd(), EDate(2025, 1, 31));
+    EXPECT_FALSE(provider.m_supplierFilter);
+    EXPECT_FALSE(provider.m_collectionFilter);
+    EXPECT_EQ(provider.m_selection.statut, -1);
+  }
+  {
+    CPrintPalmaresRotationStock dialog(&provider);
+    Show(dialog);
+    COptionPalmaresRotation* page = dialog.GetGeneralPage();
+    page->Grouping().group->setChecked(true);
+    EXPECT_TRUE(page->Grouping().levels->isEnabled());
+    page->Grouping().levels->item(1)->setCheckState(Qt::Checked);
+    page->Grouping().levels->item(0)->setCheckState(Qt::Checked);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+    ASSERT_TRUE(provider.IsGrouping());
+    ASSERT_EQ(provider.m_levels.size(), 2u);
+    EXPECT_EQ(provider.m_levels[0].field, dict::TQstat::CodeArtMaster.id);
+    EXPECT_EQ(provider.m_levels[1].field, dict::TQstat::GammeVariante.id);
+  }
+}
+
+TEST_F(RotationStockDialog, ProgramModelPrintsTheRowsAndTheSubtotals) {
+  m_dossier.Article("R1", {{"CodeArtMaster", "G1"}, {"DerniereQteAchat", 4}});
+  m_dossier.Statistic("R1", "1", 2024, 5, {{"EntreesMois", 13}});
+  m_dossier.Statistic("R1", "1", 2024, 6, {{"SortiesMois", 5}});
+  m_dossier.Article("R2", {{"CodeArtMaster", "G1"}});
+  m_dossier.Statistic("R2", "1", 2024, 6, {{"SortiesMois", 3}});
+  auto* provider = new SPrintRotationStock;
+  provider->SetPeriod(EDate(2024, 6, 1), EDate(2024, 6, 20));
+  provider->m_grouping = true;
+  provider->m_levels = {COptionPalmaresRotation::Choices(0)[0]};
+  ASSERT_TRUE(provider->Build());
+  const QString text = report_bench::PlayProgramModel(provider, &SPrintRotationStock::Callback,
+                                                      QDir::temp().filePath(QStringLiteral("rotation-stock.pdf")));
+  for (const QString& expected : {QStringLiteral("Palmarès de rotation du 01/06/2024 au 20/06/2024"),
+                                  QStringLiteral("R1 R1 5,00 0,25 32,00 16,00"), QStringLiteral("R2 R2 3,00 0,15")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+  // The subtotal of the generic article: its exits and summed averages.
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(": G1 8,00 0,40")))) << text.toStdString();
+}
+
+TEST_F(RotationStockDialog, NoArticleWithExitsSaysThereIsNothingToPrintAndStartsNoReport) {
+  m_dossier.Article("ST");
+  m_dossier.Statistic("ST", "1", 2024, 5, {{"EntreesMois", 9}});
+  EWistral::SetCurrentUser("U1", {kCommandPalmaresRotation});
+  EMessageRecorder messages;
+  bool opened = false;
+  OnModalOf([] { RunPalmaresRotation(nullptr); }, [&](QWidget* modal) {
+    auto* dialog = dynamic_cast<CPrintPalmaresRotationStock*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    opened = true;
+    dialog->OnCommand(ID_REPORT_PREVIEW);
+  });
+  EWistral::ResetCurrentUser();
+  EXPECT_TRUE(opened);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(messages.Messages()[0].content), QStringLiteral("Il n'y a rien à imprimer"));
+}
+
+TEST_F(RotationStockDialog, WithoutTheCommandsRightNoDialogOpens) {
+  EWistral::SetCurrentUser("U1", {});
+  EMessageRecorder messages;
+  bool opened = false;
+  OnModalOf([] { RunPalmaresRotation(nullptr); }, [&](QWidget* modal) {
+    opened = true;
+    modal->close();
+  });
+  EWistral::ResetCurrentUser();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(ToQString(messages.Messages()[0].content),
+            QStringLiteral("Vous n'avez pas le droit d'utiliser cette fonctionnalité !"));
 }
 
 }  // namespace rotation_stock_test

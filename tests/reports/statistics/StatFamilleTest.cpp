@@ -5,14 +5,17 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
+#include "dict/StatCollection.h"
 #include "dict/StatFamArt.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionStatClassement.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/statistics/CPrintStatFam.h"
@@ -45,6 +48,13 @@ const std::vector<report_bench::Section> kArticleSections = {
     {1, {"Famille.Code", "StatFamArt.MontantVentesNet4", "StatFamArt.QteVentes3"}},
     {3, {"Depot.Code", "StatFamArt.MontantVentesNet4", "StatFamArt.QteVentes3"}},
     {4, {"StatFamArt.MontantVentesNet4", "StatFamArt.Marge4", "StatFamArt.QteVentes3"}},
+};
+
+const std::vector<report_bench::Section> kCollectionSections = {
+    {0, {"Depot.Code"}},
+    {1, {"Collection.Code", "StatCollection.MontantVentesNet4", "StatCollection.Marge4", "StatCollection.QteVentes3"}},
+    {3, {"Depot.Code", "StatCollection.MontantVentesNet4"}},
+    {4, {"StatCollection.MontantVentesNet4", "StatCollection.Marge4", "StatCollection.QteVentes3"}},
 };
 
 class StatFamille : public report_bench::DialogTest {
@@ -86,6 +96,27 @@ class StatFamille : public report_bench::DialogTest {
     }
     ASSERT_GE(stats.Insert(), 0);
   }
+  // A collection (named `name`) and its year in a depot: by month, the
+  // quantity sold, the net sales amount and the margin.
+  void Collection(const char* code, const char* name, const char* depot, int year,
+                  std::map<int, std::tuple<double, double, double>> months) {
+    namespace C = dict::StatCollection;
+    if (m_collections.insert(code).second) m_dossier.Add("Collection", {{"Code", code}, {"Libelle", name}});
+    if (months.empty()) return;
+    EDataTable stats(C::kTableId, nullptr);
+    stats.InitBuffer();
+    auto* r = static_cast<uint8_t*>(stats.GetBuffer());
+    RecordPutText(r, C::Code.offset, C::Code.width, code);
+    RecordPutText(r, C::CodeDepot.offset, C::CodeDepot.width, depot);
+    RecordPut<int16_t>(r, C::Annee.offset, static_cast<int16_t>(year));
+    for (const auto& [month, f] : months) {
+      RecordPut<double>(r, C::Ventes.offset + 16 * (month - 1), std::get<0>(f));
+      RecordPut<double>(r, C::Ventes.offset + 16 * (month - 1) + 8, std::get<1>(f));
+      RecordPut<double>(r, C::MontantVentesNet.At(month - 1), std::get<1>(f));
+      RecordPut<double>(r, C::Marge.At(month - 1), std::get<2>(f));
+    }
+    ASSERT_GE(stats.Insert(), 0);
+  }
   SStatistiquesFam* NewProvider(Kind kind, const EDate& start = EDate(2024, 1, 1),
                                 const EDate& end = EDate(2024, 12, 31)) {
     auto* p = new SStatistiquesFam(kind);
@@ -95,7 +126,8 @@ class StatFamille : public report_bench::DialogTest {
   int Play(report_bench::Run& run, SStatistiquesFam* provider, const EIxIndex* sort = nullptr) {
     return run.Play(provider, [this](SReport* handle) {
       const int result = SStatistiquesFam::Callback(handle);
-      for (const char* name : {"Graphique Famille Client", "Graphique Famille Article", "Graphique Total"})
+      for (const char* name :
+           {"Graphique Famille Client", "Graphique Famille Article", "Graphique Collection", "Graphique Total"})
         if (const plandor::ChartData* chart = handle->pReport->Charts().Find(QString::fromUtf8(name)))
           m_series[name] = chart->series.size();
       return result;
@@ -106,7 +138,7 @@ class StatFamille : public report_bench::DialogTest {
     for (const report_bench::Played& p : run.Of(section)) codes.push_back(p[field]);
     return codes;
   }
-  std::set<std::string> m_families;
+  std::set<std::string> m_families, m_collections;
   std::map<std::string, size_t> m_series;
 };
 
@@ -121,8 +153,11 @@ TEST_F(StatFamille, ModelFamilyComparesMonthsNotDaysForTheThreeKinds) {
       {EDate(2024, 3, 15), EDate(2025, 2, 10), true},
       {EDate(2024, 3, 1), EDate(2025, 1, 31), false},
       {EDate(2023, 12, 31), EDate(2024, 11, 1), true},
+      {EDate(2024, 5, 1), EDate(2025, 4, 30), true},
+      {EDate(2024, 1, 1), EDate(2024, 12, 31), true},
+      {EDate(2024, 1, 1), EDate(2024, 11, 30), false},
   };
-  for (Kind kind : {Kind::articles, Kind::clients, Kind::fournisseurs})
+  for (Kind kind : {Kind::articles, Kind::clients, Kind::fournisseurs, Kind::collections})
     for (const Case& c : cases) {
       uint8_t over12 = 9;
       const QString key = ToQString(statfam::ModelKey(kind, c.start, c.end, &over12));
@@ -274,6 +309,95 @@ TEST_F(StatFamille, ArticleFamiliesByDepotRankedOverAllDepotsWithoutSummedQuanti
   }
 }
 
+TEST_F(StatFamille, CollectionsBoundedByTheCodeOrderOnlyAndRankedByMargin) {
+  // Designations in the reverse order of the codes.
+  Collection("A", "Zinc", "1", 2024, {{2, {1, 100, 30}}});
+  Collection("B", "Laiton", "1", 2024, {{3, {2, 200, 50}}});
+  Collection("C", "Fer", "1", 2024, {{12, {3, 300, 50}}});
+  Collection("D", "Cuivre", "1", 2024, {{6, {4, 400, 10}}});
+  Collection("E", "Bronze", "1", 2024, {});                 // no statistics at all
+  Collection("F", "Argent", "1", 2023, {{12, {9, 900, 90}}});  // before the period only
+  const auto listing = [&](const char* field, const char* from, const char* to) {
+    SStatistiquesFam* provider = NewProvider(Kind::collections);
+    provider->SetCriteria(from, to, "", "");
+    const EIxIndex order = m_dossier.Sort("Collection", {field});
+    provider->KeyRange().key = order.KeyNumber();
+    provider->SortRange(&order);
+    report_bench::Run run("StatCollectionArt!sur 12 Mois", kCollectionSections);
+    Play(run, provider, &order);
+    return run;
+  };
+  {
+    const report_bench::Run run = listing("Code", "B", "C");
+    EXPECT_EQ(Codes(run, 1, "Collection.Code"), (std::vector<std::string>{"B", "C"})) << run.Text();
+    // The total of those two, its amounts without the quantities.
+    EXPECT_EQ(run.Of(4).at(0).Number("StatCollection.MontantVentesNet4"), 500);
+    EXPECT_EQ(run.Of(4).at(0).Number("StatCollection.Marge4"), 100);
+    EXPECT_TRUE(run.Of(4).at(0)["StatCollection.QteVentes3"].empty()) << run.Text();
+    EXPECT_EQ(m_series["Graphique Collection"], 4u);
+    EXPECT_EQ(m_series["Graphique Total"], 2u);
+  }
+  // The same code bounds on the designation order leave every collection
+  // with figures, by designation.
+  {
+    const report_bench::Run run = listing("Libelle", "B", "C");
+    EXPECT_EQ(Codes(run, 1, "Collection.Code"), (std::vector<std::string>{"D", "C", "B", "A"})) << run.Text();
+  }
+  // Ranked by margin, N 2: the two largest, equal margins in code order;
+  // the ranking reads every collection whatever the bounds.
+  {
+    SStatistiquesFam* provider = NewProvider(Kind::collections);
+    provider->SetCriteria("C", "D", "", "");
+    provider->m_ranking = Figure::margin;
+    provider->m_firstN = 2;
+    std::vector<std::string> told;
+    ASSERT_TRUE(provider->BuildRanking([&](const Chaine& code, const Chaine&) { told.push_back(code.GetString()); }));
+    EXPECT_EQ(told.size(), 6u);
+    report_bench::Run run("StatCollectionArt!sur 12 Mois", kCollectionSections);
+    Play(run, provider);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{1, 1, 4})) << run.Text();
+    EXPECT_EQ(Codes(run, 1, "Collection.Code"), (std::vector<std::string>{"B", "C"})) << run.Text();
+  }
+  // A period without figures: nothing starts.
+  report_bench::Run empty("StatCollectionArt!Périodique", kCollectionSections);
+  EXPECT_EQ(Play(empty, NewProvider(Kind::collections, EDate(2022, 1, 1), EDate(2022, 6, 30))), 0);
+  EXPECT_TRUE(empty.Stream().empty()) << empty.Text();
+}
+
+TEST_F(StatFamille, CollectionsOfEveryDepotOrByDepotAndTheRegistersChart) {
+  m_dossier.AddDepot("2", "Annexe");
+  Collection("A", "Zinc", "1", 2024, {{1, {1, 100, 10}}});
+  Collection("A", "Zinc", "2", 2024, {{12, {2, 250, 20}}});
+  Collection("B", "Laiton", "2", 2024, {{6, {3, 40, 4}}});
+  // Every depot: no depot section, the figures of both depots.
+  {
+    report_bench::Run run("StatCollectionArt!sur 12 Mois", kCollectionSections);
+    Play(run, NewProvider(Kind::collections));
+    EXPECT_EQ(run.Sections(), (std::vector<int>{1, 1, 4})) << run.Text();
+    EXPECT_EQ(run.Of(1).at(0).Number("StatCollection.MontantVentesNet4"), 350);
+    EXPECT_EQ(run.Of(4).at(0).Number("StatCollection.MontantVentesNet4"), 390);
+  }
+  // By depot, ranked by turnover: a block per depot with its total.
+  {
+    SStatistiquesFam* provider = NewProvider(Kind::collections);
+    provider->m_depotFrom = "1";
+    provider->m_depotTo = "2";
+    provider->m_ranking = Figure::turnover;
+    ASSERT_TRUE(provider->BuildRanking(nullptr));
+    report_bench::Run run("StatCollectionArt!sur 12 Mois", kCollectionSections);
+    Play(run, provider);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 3, 0, 1, 1, 3, 4})) << run.Text();
+    EXPECT_EQ(Codes(run, 0, "Depot.Code"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(run.Of(3).at(1).Number("StatCollection.MontantVentesNet4"), 290);
+  }
+  // The register program's collection chart: no count series.
+  m_dossier.App().SetFrontOffice(true);
+  report_bench::Run run("StatCollectionArt!sur 12 Mois", kCollectionSections);
+  Play(run, NewProvider(Kind::collections));
+  m_dossier.App().SetFrontOffice(false);
+  EXPECT_EQ(m_series["Graphique Collection"], 3u);
+}
+
 TEST_F(StatFamille, ProgramModelsPrintFamiliesDepotsAndTotals) {
   m_dossier.AddDepot("2", "Annexe");
   ArticleFamily("AA", "1", 2024, {{3, {5, 100}}});
@@ -295,6 +419,17 @@ TEST_F(StatFamille, ProgramModelsPrintFamiliesDepotsAndTotals) {
   const QString f = report_bench::PlayProgramModel(NewProvider(Kind::fournisseurs), &SStatistiquesFam::Callback,
                                                    QDir::temp().filePath(QStringLiteral("fam-frn.pdf")));
   EXPECT_TRUE(f.contains(QStringLiteral("SA SA 0,00 40,00"))) << f.toStdString();
+  Collection("CA", "Zinc", "1", 2024, {{3, {2, 120, 12}}});
+  Collection("CB", "Fer", "2", 2024, {{12, {1, 80, 8}}});
+  SStatistiquesFam* collections = NewProvider(Kind::collections);
+  collections->m_depotFrom = "1";
+  collections->m_depotTo = "2";
+  const QString k = report_bench::PlayProgramModel(collections, &SStatistiquesFam::Callback,
+                                                   QDir::temp().filePath(QStringLiteral("coll-art.pdf")));
+  for (const QString& expected : {QStringLiteral("Statistiques collections d'articles du 01/01/2024 au 31/12/2024"),
+                                  QStringLiteral("CA Zinc"), QStringLiteral("120,00 12,00"), QStringLiteral("Total dépôt 1 120,00"),
+                                  QStringLiteral("Total dépôt 2 80,00"), QStringLiteral("Total 200,00 20,00")})
+    EXPECT_TRUE(k.contains(expected)) << expected.toStdString() << " not in " << k.toStdString();
 }
 
 TEST_F(StatFamille, DialogAppliesPeriodRankingAndFamilyPage) {
@@ -319,6 +454,29 @@ TEST_F(StatFamille, DialogAppliesPeriodRankingAndFamilyPage) {
   }
 }
 
+TEST_F(StatFamille, CollectionDialogAppliesItsPagesBoundsAndDepots) {
+  m_dossier.AddDepot("2", "Annexe");
+  Collection("A", "Zinc", "1", 2024, {});
+  Collection("C", "Fer", "1", 2024, {});
+  SStatistiquesCollArt provider;
+  CPrintStatFam dialog(&provider);
+  Show(dialog);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Impression Statistiques mensuelles par Collections"));
+  ASSERT_NE(dialog.GetCollectionPage(), nullptr);
+  ASSERT_NE(dialog.GetDepotsPage(), nullptr);
+  EXPECT_EQ(dialog.GetFamilyPage(), nullptr);
+  COptionStatClassement* page = dialog.GetGeneralPage();
+  page->GetStartEdit()->SetDate(EDate(2024, 1, 1));
+  page->GetEndEdit()->SetDate(EDate(2024, 11, 30));
+  page->Choice(COptionStatClassement::IDC_MARGIN)->click();
+  page->GetCountEdit()->setValue(5);
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_EQ(ToQString(provider.GetModelFamily()), StatFamU8(u8"StatCollectionArt!Périodique"));
+  EXPECT_EQ(provider.m_ranking, Figure::margin);
+  EXPECT_EQ(provider.m_firstN, 5);
+  EXPECT_FALSE(provider.ByDepot());
+}
+
 TEST_F(StatFamille, RegisterFormOfTheArticleFamiliesHasNoAdvancedExport) {
   SStatistiquesFamArt back, front;
   CPrintStatFam backOffice(&back);
@@ -334,7 +492,7 @@ TEST_F(StatFamille, RegisterFormOfTheArticleFamiliesHasNoAdvancedExport) {
 }
 
 TEST_F(StatFamille, WithoutTheCommandsRightNoDialogOpens) {
-  for (int command : {kCommandStatFamArt, kCommandStatFamCli, kCommandStatFamFrn}) {
+  for (int command : {kCommandStatFamArt, kCommandStatFamCli, kCommandStatFamFrn, kCommandStatCollArt}) {
     EWistral::SetCurrentUser("U1", {});
     bool opened = false;
     OnModalOf([command] { RunStatFamille(nullptr, command); }, [&](QWidget* modal) {
