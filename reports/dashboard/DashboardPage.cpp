@@ -33,6 +33,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "dict/Article.h"
 #include "dict/CalendarEvents.h"
+#include "dict/CalendarReccurencePatterns.h"
 #include "dict/Client.h"
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
@@ -72,6 +73,26 @@ namespace {
 constexpr const char* kHtmlRaw = "<!--html-->";
 constexpr const char* kSection = "Section";
 constexpr const char* kVariable = "Variable";
+
+// An appointment of a series (a pattern named and a recurrence state other
+// than 0 and 3, which are their own occurrence) shows at its pattern's
+// occurrence time: the pattern's time of day is copied over the event's
+// start time, in the buffer only. A pattern the table lacks leaves the
+// event as it is.
+void ShowOccurrenceTime(GDataTable& event, GDataTable& patterns) {
+  namespace E = dict::CalendarEvents;
+  namespace P = dict::CalendarReccurencePatterns;
+  auto* record = static_cast<uint8_t*>(event.GetBuffer());
+  int32_t pattern = 0;
+  int32_t state = 0;
+  std::memcpy(&pattern, record + E::PatternId.offset, sizeof pattern);
+  std::memcpy(&state, record + E::RecurrenceState.offset, sizeof state);
+  if (pattern == 0 || state == 0 || state == 3 || patterns.IsError() != 0) return;
+  if (patterns.GetEqual(0, &pattern, sizeof pattern) < 0) return;
+  static_assert(P::OccurrenceStart2.width == E::StartTime.width);
+  std::memcpy(record + E::StartTime.offset,
+              static_cast<const uint8_t*>(patterns.GetBuffer()) + P::OccurrenceStart2.offset, E::StartTime.width);
+}
 constexpr const char* kSysteme = "Systeme";
 constexpr int kDateType = 4, kTimeType = 5, kTextType = 0;
 constexpr int kNumberWidth = 64;
@@ -264,11 +285,15 @@ Chaine Generation::BuildBlock(const BlockMarkers& block, const Chaine& rowTempla
     std::memcpy(cle.data(), user.GetString(), std::min<size_t>(static_cast<size_t>(user.GetLength()), C::Owner.width - 1));
     std::memcpy(cle.data() + C::Owner.width, &m_context.today.GetSDate(), 4);
     std::memcpy(cle.data() + C::Owner.width + 4, &m_context.now, 4);
+    GDataTable patterns(dict::CalendarReccurencePatterns::kTableId);
     const Chaine text = Rows(rowTemplate, m_page, [&](int row) {
       const long pos = row == 0 ? m_agenda->GetGreaterEqual(4, cle.data(), static_cast<int>(cle.size()))
                                 : m_agenda->GetNext();
-      return pos >= 0 && std::strncmp(static_cast<const char*>(m_agenda->GetBuffer()) + C::Owner.offset,
-                          reinterpret_cast<const char*>(cle.data()), C::Owner.width) == 0;
+      if (pos < 0 || std::strncmp(static_cast<const char*>(m_agenda->GetBuffer()) + C::Owner.offset,
+                                  reinterpret_cast<const char*>(cle.data()), C::Owner.width) != 0)
+        return false;
+      ShowOccurrenceTime(*m_agenda, patterns);
+      return true;
     });
     return text;
   }

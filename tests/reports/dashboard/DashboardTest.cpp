@@ -328,6 +328,25 @@ TEST_F(Dashboard, QuotesToFollowUpAndTheUsersNextAppointments) {
   EXPECT_EQ(page.find("Ce matin"), std::string::npos) << page;
 }
 
+TEST_F(Dashboard, AnAppointmentOfASeriesShowsAtItsPatternsTime) {
+  const std::string user = EWistral::GetCurrentUserCode().GetString();
+  m_dossier.Add("CalendarReccurencePatterns", {{"PatternId", 7}, {"OccurrenceStart2", 14 * 60 + 30}});
+  const struct {
+    EDate day;
+    int pattern;
+    int state;
+    const char* subject;
+  } events[] = {{EDate(2026, 3, 20), 7, 1, "Serie"},      // a series: its pattern's time
+                {EDate(2026, 3, 21), 7, 3, "Exception"},  // its own occurrence
+                {EDate(2026, 3, 22), 9, 1, "Orpheline"},  // a pattern the table lacks
+                {EDate(2026, 3, 23), 0, 1, "Simple"}};
+  for (const auto& e : events)
+    m_dossier.Add("CalendarEvents", {{"Owner", user}, {"StartDate", e.day}, {"StartTime", 9 * 60}, {"EndDate", e.day},
+                                     {"PatternId", e.pattern}, {"RecurrenceState", e.state}, {"Subject", e.subject}});
+  const std::string page = Generate("<!--RdvDeb-->(${CalendarEvents.Subject} ${CalendarEvents.StartTime})<!--RdvFin-->");
+  EXPECT_NE(page.find("(Serie 14:30:00)(Exception 09:00:00)(Orpheline 09:00:00)(Simple 09:00:00)"), std::string::npos) << page;
+}
+
 TEST_F(Dashboard, FiguresInTheDossiersFormats) {
   const std::string devise(reinterpret_cast<const char*>(EAppServices::CurrentSocieteRecord() + CSociete::kCodeDevise));
   m_dossier.Add("GEcheance", {{"TypePiece", 23}, {"PrefixePiece", "F"}, {"NumeroPiece", 1},
