@@ -1,0 +1,161 @@
+// The dossier-copy wizard on an open dossier, with a second dossier as its
+// source: the source refused with its message or taken, the pages' Next
+// rules, the files forced, and Finish with the dossier held.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <cstring>
+
+#include "business/company/CSociete.h"
+#include "management/maintenance/copy/CWizCopieDossier.h"
+#include "tests/management/app/DossierFixture.h"
+#include "tests/management/maintenance/copy/CopieSourceFixture.h"
+
+namespace {
+
+using CC = CopieCasesFichiers;
+
+template <class T>
+T* CopieCtl(QWidget* parent, int id) {
+  T* found = parent->findChild<T*>(QString("ctl%1").arg(id));
+  EXPECT_TRUE(found) << id;
+  return found;
+}
+
+class CopieWizardTest : public dossier_fixture::Dossier {
+ protected:
+  void SetUp() override {
+    Dossier::SetUp();
+    ASSERT_TRUE(Open());
+    // The source: a dossier of its own, its company record the open one's
+    // but for what a test changes.
+    const std::string racine = m_root + "/source";
+    m_source = dossier_fixture::CreateDossier(racine);
+    ASSERT_FALSE(m_source.empty());
+    m_sourceData = racine + "/Societe/Fenk.0";
+    EDataTable ouverte(CSociete::kTableId, ESchema::GetCurrent());
+    ASSERT_GE(ouverte.GetFirst(0), 0);
+    const auto* r = static_cast<const uint8_t*>(ouverte.GetBuffer());
+    m_societe.assign(r, r + CSociete::kRecordSize);
+  }
+
+  void Societe(const std::function<void(uint8_t*)>& changer = {}) {
+    DDicoHandler dico;
+    ASSERT_TRUE(dico.Load((m_sourceData + "/tralon.dic").c_str()));
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&dico, m_sourceData.c_str(), false));
+    EDataTable societe(CSociete::kTableId, &schema);
+    societe.InitBuffer();
+    std::memcpy(societe.GetBuffer(), m_societe.data(), m_societe.size());
+    if (changer) changer(static_cast<uint8_t*>(societe.GetBuffer()));
+    ASSERT_GE(societe.Insert(), 0);
+    schema.Close();
+  }
+
+  unsigned Page(CWizPropertySheet& w) { return w.GetActivePage()->GetTemplateId(); }
+
+  std::string m_source, m_sourceData;
+  std::vector<uint8_t> m_societe;
+};
+
+TEST_F(CopieWizardTest, ASourceOfAnotherCurrencyIsRefusedAndTheWizardStays) {
+  Societe([](uint8_t* r) { std::strcpy(reinterpret_cast<char*>(r + dict::Societe::CodeDevise.offset), "JPY"); });
+  CWizCopieDossier wizard({m_source.c_str()}, m_path.c_str(), nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_EQ(Page(wizard), 4316u);
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kNext);
+  EXPECT_FALSE(wizard.PressNext());
+  EXPECT_EQ(Page(wizard), 4316u);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_STREQ(m_messages.Messages()[0].instruction.GetString(), "Opération impossible !");
+  EXPECT_STREQ(m_messages.Messages()[0].content.GetString(),
+               "La devise du dossier source est différente de celle du dossier en cours...");
+  EXPECT_TRUE(wizard.m_options.m_strDossierSource.IsEmpty());
+  EXPECT_EQ(CopieCtl<QListWidget>(wizard.GetActivePage(), 25720)->count(), 1);
+}
+
+TEST_F(CopieWizardTest, AGoodSourceWalksThePagesToFinishWithTheDossierHeld) {
+  Societe();
+  CWizCopieDossier wizard({m_source.c_str()}, m_path.c_str(), nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_TRUE(m_messages.Messages().empty());
+  EXPECT_EQ(Page(wizard), 4318u);
+  EXPECT_TRUE(wizard.windowTitle().startsWith(QStringLiteral("Recopie de données - Dossier : ")));
+  EXPECT_STREQ(wizard.m_options.m_strDossierSource.GetString(), m_sourceData.c_str());
+  // Sales documents without a type keep Next back.
+  QWidget* ventes = wizard.GetActivePage();
+  auto* principale = CopieCtl<QCheckBox>(ventes, 25739);
+  auto* factures = CopieCtl<QCheckBox>(ventes, 25746);
+  EXPECT_FALSE(factures->isEnabled());
+  principale->click();
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack);
+  EXPECT_TRUE(factures->isEnabled());
+  factures->click();
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
+  EXPECT_EQ(wizard.m_options[bPiecesVentes], 1);
+  EXPECT_EQ(wizard.m_options[bFacturesCli], 1);
+  for (unsigned page : {4319u, 4320u, 4321u, 4384u, 4517u, 4449u, 4317u}) {
+    ASSERT_TRUE(wizard.PressNext());
+    EXPECT_EQ(Page(wizard), page);
+  }
+  // The sales documents force the customers and the articles.
+  QWidget* fichiers = wizard.GetActivePage();
+  auto* clients = CopieCtl<QCheckBox>(fichiers, CC::IdControle(CC::caseClients));
+  EXPECT_TRUE(clients->isChecked());
+  EXPECT_FALSE(clients->isEnabled());
+  EXPECT_FALSE(CopieCtl<QCheckBox>(fichiers, CC::IdControle(CC::caseArticles))->isEnabled());
+  EXPECT_TRUE(CopieCtl<QCheckBox>(fichiers, CC::IdControle(CC::caseTextes))->isEnabled());
+  ASSERT_TRUE(wizard.PressNext());
+  EXPECT_EQ(Page(wizard), 4515u);
+  EXPECT_EQ(wizard.m_options[bClients], 1);
+  EXPECT_EQ(wizard.m_options[bTextes], 0);
+  CopieCtl<QCheckBox>(wizard.GetActivePage(), 26350)->click();
+  EXPECT_TRUE(wizard.m_options.Purge(purgeClients));
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kFinish);
+  // No keeps the wizard; Yes holds the dossier and finishes.
+  m_messages.QueueAnswer(EAppServices::kTaskButtonNo);
+  EXPECT_FALSE(wizard.PressFinish());
+  EXPECT_FALSE(wizard.IsFinished());
+  m_messages.QueueAnswer(EAppServices::kTaskButtonYes);
+  EXPECT_TRUE(wizard.PressFinish());
+  EXPECT_TRUE(wizard.IsFinished());
+  m_app->GetDicoLoader()->SetExclusive(false);
+}
+
+TEST_F(CopieWizardTest, SubscriptionsAloneAllowNextAndSelectAllSparesTheForcedBoxes) {
+  Societe();
+  CWizCopieDossier wizard({m_source.c_str()}, m_path.c_str(), nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(wizard.PressNext());
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(wizard.PressNext());
+  // The trade declarations force their tables.
+  CopieCtl<QCheckBox>(wizard.GetActivePage(), 26052)->click();
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(Page(wizard), 4317u);
+  QWidget* page = wizard.GetActivePage();
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
+  auto* abonnements = CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseAbonnements));
+  abonnements->click();
+  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseArticles))->isChecked());
+  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseDepots))->isChecked());
+  EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
+  auto* tout = CopieCtl<QPushButton>(page, 25911);
+  tout->click();
+  EXPECT_EQ(tout->text(), QStringLiteral("Désélectionner tout"));
+  tout->click();
+  EXPECT_EQ(tout->text(), QStringLiteral("Sélectionner tout"));
+  for (int c = 0; c < CC::kNbCases; ++c) {
+    auto* box = CopieCtl<QCheckBox>(page, CC::IdControle(static_cast<CC::Case>(c)));
+    EXPECT_EQ(box->isChecked(), !box->isEnabled()) << c;
+  }
+  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseTablesDEB))->isChecked());
+}
+
+}  // namespace
