@@ -91,6 +91,7 @@
 #include "management/stock/CStockDoc.h"
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
+#include "management/maintenance/copy/CWizCopieDossier.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "management/wizards/CValiderRegDlg.h"
 #include "management/wizards/CWizGenererRegl.h"
@@ -743,6 +744,21 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         CWizMajFamArticles assistant(&frame);
         assistant.m_choix.toutesFamilles = page != 4821u;
         if (page != 4818u) QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    // The pages of the dossier copy, the open dossier as its source (it
+    // passes its own checks), each reached by Next.
+    for (int suivants = 0; suivants < 10; ++suivants)
+      walker.Step(u"dossier > recopier > page "_qs + QString::number(suivants + 1), [&frame, suivants] {
+        CWizCopieDossier assistant({CTralonApp::GetCurrentDossier()}, Chaine(), &frame);
+        QTimer::singleShot(0, &assistant, [&assistant, suivants] {
+          for (int i = 0; i < suivants; ++i) {
+            // The files page offers Next once a file is ticked.
+            if (i == 8)
+              if (auto* textes = assistant.GetActivePage()->findChild<QCheckBox*>(u"ctl25736"_qs)) textes->click();
+            assistant.PressNext();
+          }
+        });
         assistant.exec();
       });
     walker.Step(u"assemblage > réapprovisionnement des manquants"_qs, [&frame] {

@@ -11,8 +11,7 @@
 
 #include "business/company/CSociete.h"
 #include "management/maintenance/copy/CWizCopieDossier.h"
-#include "tests/management/app/DossierFixture.h"
-#include "tests/management/maintenance/copy/CopieSourceFixture.h"
+#include "tests/management/maintenance/copy/CopieWizardDossier.h"
 
 namespace {
 
@@ -25,41 +24,7 @@ T* CopieCtl(QWidget* parent, int id) {
   return found;
 }
 
-class CopieWizardTest : public dossier_fixture::Dossier {
- protected:
-  void SetUp() override {
-    Dossier::SetUp();
-    ASSERT_TRUE(Open());
-    // The source: a dossier of its own, its company record the open one's
-    // but for what a test changes.
-    const std::string racine = m_root + "/source";
-    m_source = dossier_fixture::CreateDossier(racine);
-    ASSERT_FALSE(m_source.empty());
-    m_sourceData = racine + "/Societe/Fenk.0";
-    EDataTable ouverte(CSociete::kTableId, ESchema::GetCurrent());
-    ASSERT_GE(ouverte.GetFirst(0), 0);
-    const auto* r = static_cast<const uint8_t*>(ouverte.GetBuffer());
-    m_societe.assign(r, r + CSociete::kRecordSize);
-  }
-
-  void Societe(const std::function<void(uint8_t*)>& changer = {}) {
-    DDicoHandler dico;
-    ASSERT_TRUE(dico.Load((m_sourceData + "/tralon.dic").c_str()));
-    ESchema schema;
-    ASSERT_TRUE(schema.Open(&dico, m_sourceData.c_str(), false));
-    EDataTable societe(CSociete::kTableId, &schema);
-    societe.InitBuffer();
-    std::memcpy(societe.GetBuffer(), m_societe.data(), m_societe.size());
-    if (changer) changer(static_cast<uint8_t*>(societe.GetBuffer()));
-    ASSERT_GE(societe.Insert(), 0);
-    schema.Close();
-  }
-
-  unsigned Page(CWizPropertySheet& w) { return w.GetActivePage()->GetTemplateId(); }
-
-  std::string m_source, m_sourceData;
-  std::vector<uint8_t> m_societe;
-};
+class CopieWizardTest : public copie_test::CopieWizardDossier {};
 
 TEST_F(CopieWizardTest, ASourceOfAnotherCurrencyIsRefusedAndTheWizardStays) {
   Societe([](uint8_t* r) { std::strcpy(reinterpret_cast<char*>(r + dict::Societe::CodeDevise.offset), "JPY"); });
