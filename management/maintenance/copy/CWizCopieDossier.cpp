@@ -7,9 +7,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <vector>
 
 #include "base/EResources.h"
+#include "base/NativePath.h"
 #include "business/company/CSociete.h"
 #include "data/CFolder.h"
 #include "data/EAppServices.h"
@@ -78,7 +80,10 @@ CWizCopieDossier1::CWizCopieDossier1(CWizCopieDossier& sheet) : CWizPropertyPage
 
 bool CWizCopieDossier1::OnInitDialog() {
   for (const Chaine& dossier : m_sheet.GetDossiers()) {
-    auto* item = new QListWidgetItem(ToQString(dossier), m_liste);
+    // The dossier's name: its parameter file without the folder and the
+    // extension.
+    const std::filesystem::path fichier(ToNativePath(dossier));
+    auto* item = new QListWidgetItem(ToQString(FromNativePath(fichier.stem().string())), m_liste);
     item->setData(Qt::UserRole, ToQString(dossier));
   }
   if (m_liste->count() > 0) m_liste->setCurrentRow(0);
@@ -173,24 +178,33 @@ CWizCopieDossierPeriode::CWizCopieDossierPeriode(CWizCopieDossier& sheet, const 
   layout->addWidget(CopieExplication(etape.explication));
   m_principale = CopieNomme(new QCheckBox(CopieQ(etape.textePrincipale)), etape.idPrincipale);
   layout->addWidget(m_principale);
+  // The period on the left, the kinds of documents beside it: the page
+  // stays low enough for the smaller screens.
+  auto* corps = new QHBoxLayout;
   auto* dates = new QGridLayout;
   m_periode = new EComboDefaultDate(IDC_PERIODE, this);
   m_du = new CDateEdit(IDC_DU, this);
   m_au = new CDateEdit(IDC_AU, this);
   m_libelleDu = CopieNomme(new QLabel(CopieQ("Du :")), IDC_LIBELLE_DU);
   m_libelleAu = CopieNomme(new QLabel(CopieQ("Au :")), IDC_LIBELLE_AU);
-  dates->addWidget(m_periode, 0, 0, 1, 4);
+  dates->addWidget(m_periode, 0, 0, 1, 2);
   dates->addWidget(m_libelleDu, 1, 0);
   dates->addWidget(m_du, 1, 1);
-  dates->addWidget(m_libelleAu, 1, 2);
-  dates->addWidget(m_au, 1, 3);
-  layout->addLayout(dates);
+  dates->addWidget(m_libelleAu, 2, 0);
+  dates->addWidget(m_au, 2, 1);
+  dates->setRowStretch(3, 1);
+  corps->addLayout(dates);
+  auto* types = new QVBoxLayout;
   for (const Type& type : etape.types) {
     auto* box = CopieNomme(new QCheckBox(CopieQ(type.texte)), type.id);
-    layout->addWidget(box);
+    types->addWidget(box);
     m_types.push_back(box);
     connect(box, &QCheckBox::clicked, this, [this] { MajPage(); });
   }
+  types->addStretch();
+  corps->addSpacing(24);
+  corps->addLayout(types, 1);
+  layout->addLayout(corps);
   layout->addStretch();
   connect(m_principale, &QCheckBox::clicked, this, [this] { MajPage(); });
 }

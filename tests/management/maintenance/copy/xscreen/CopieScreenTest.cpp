@@ -35,6 +35,10 @@ QCheckBox* CopieBox(CWizCopieDossier& w, unsigned id) {
   return w.GetActivePage()->findChild<QCheckBox*>(QString("ctl%1").arg(id));
 }
 
+// A click on the box itself, as a person aims at it (a box laid out
+// wider than its text takes no click beyond it).
+bool CopieCocher(QCheckBox* box) { return box && e2e::ClickAt(box, QPoint(8, box->height() / 2)); }
+
 class CopieAtScreen : public copie_test::CopieWizardDossier {
  protected:
   void SetUp() override {
@@ -58,13 +62,13 @@ TEST_F(CopieAtScreen, APersonWalksTheCopyToFinish) {
   accounting_screen::WhenShown<CWizCopieDossier>(size, [&](CWizCopieDossier& w) {
     EXPECT_EQ(Page(w), 4316u);
     Suivant(w, 4318u);
-    ASSERT_TRUE(e2e::ClickAt(CopieBox(w, 25739)));
+    ASSERT_TRUE(CopieCocher(CopieBox(w, 25739)));
     ASSERT_TRUE(e2e::WaitFor([&] { return !w.button(QWizard::CustomButton2)->isEnabled(); }, 3000));
-    ASSERT_TRUE(e2e::ClickAt(CopieBox(w, 25746)));
+    ASSERT_TRUE(CopieCocher(CopieBox(w, 25746)));
     ASSERT_TRUE(e2e::WaitFor([&] { return w.button(QWizard::CustomButton2)->isEnabled(); }, 3000));
     for (unsigned page : {4319u, 4320u, 4321u, 4384u, 4517u, 4449u, 4317u}) Suivant(w, page);
     EXPECT_FALSE(CopieBox(w, CC::IdControle(CC::caseClients))->isEnabled());
-    ASSERT_TRUE(e2e::ClickAt(CopieBox(w, CC::IdControle(CC::caseAbonnements))));
+    ASSERT_TRUE(CopieCocher(CopieBox(w, CC::IdControle(CC::caseAbonnements))));
     ASSERT_TRUE(e2e::WaitFor([&] { return CopieBox(w, CC::IdControle(CC::caseAbonnements))->isChecked(); }, 3000));
     EXPECT_TRUE(CopieBox(w, CC::IdControle(CC::caseDepots))->isChecked());
     auto* tout = w.GetActivePage()->findChild<QPushButton*>(QStringLiteral("ctl25911"));
@@ -75,9 +79,9 @@ TEST_F(CopieAtScreen, APersonWalksTheCopyToFinish) {
     ASSERT_TRUE(e2e::WaitFor([&] { return tout->text() == QStringLiteral("Sélectionner tout"); }, 3000));
     EXPECT_FALSE(CopieBox(w, CC::IdControle(CC::caseTextes))->isChecked());
     EXPECT_TRUE(CopieBox(w, CC::IdControle(CC::caseClients))->isChecked());
-    ASSERT_TRUE(e2e::ClickAt(CopieBox(w, CC::IdControle(CC::caseTextes))));
+    ASSERT_TRUE(CopieCocher(CopieBox(w, CC::IdControle(CC::caseTextes))));
     Suivant(w, 4515u);
-    ASSERT_TRUE(e2e::ClickAt(CopieBox(w, 26350)));
+    ASSERT_TRUE(CopieCocher(CopieBox(w, 26350)));
     ASSERT_TRUE(e2e::WaitFor([&] { return wizard.m_options.Purge(purgeClients); }, 3000));
     m_messages.QueueAnswer(EAppServices::kTaskButtonYes);
     ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton3)));
