@@ -17,25 +17,25 @@ constexpr CopieCaseDef kCopieCases[CopieCasesFichiers::kNbCases] = {
     {26384, bContactsAutres}, {27540, bCollections},     {26540, bClassification}, {27578, bDepots},
     {26697, bAbonnements},    {27476, bGammes},          {27573, bBaremesDEEE}};
 
-using CC = CopieCasesFichiers;
+using CopieCC = CopieCasesFichiers;
 
 // The boxes that the price grids bring.
-constexpr CC::Case kCopieCasesGrilles[] = {CC::caseFamillesArticles, CC::caseArticles,    CC::caseCodesRemises,
-                                           CC::caseUnites,           CC::caseTauxTVA,     CC::caseFournisseurs,
-                                           CC::casePromotions,       CC::caseLocalisations, CC::caseCollections,
-                                           CC::caseGammes,           CC::caseDepots};
+constexpr CopieCC::Case kCopieCasesGrilles[] = {CopieCC::caseFamillesArticles, CopieCC::caseArticles,    CopieCC::caseCodesRemises,
+                                           CopieCC::caseUnites,           CopieCC::caseTauxTVA,     CopieCC::caseFournisseurs,
+                                           CopieCC::casePromotions,       CopieCC::caseLocalisations, CopieCC::caseCollections,
+                                           CopieCC::caseGammes,           CopieCC::caseDepots};
 
 // "Sélectionner tout": the boxes after the price grids, in their order.
-constexpr CC::Case kCopieOrdreTout[] = {
-    CC::caseAbonnements,   CC::caseTextes,         CC::caseCodesPostaux,  CC::caseFamillesClients,
-    CC::caseFamillesArticles, CC::caseCommerciaux, CC::caseClients,       CC::caseBanques,
-    CC::caseFiltres,       CC::caseArticles,       CC::casePreferences,   CC::caseTauxTVA,
-    CC::caseCodesRemises,  CC::caseUnites,         CC::caseFraisPort,     CC::caseCodesAffaires,
-    CC::caseLibellesObjets, CC::caseContactsAutres, CC::caseCollections,  CC::caseGammes,
-    CC::caseDepots,        CC::caseModesReglement, CC::caseFournisseurs,  CC::caseFamillesFourn,
-    CC::caseLocalisations, CC::casePromotions,     CC::caseClassification, CC::caseTablesDEB,
-    CC::caseFidelite,      CC::caseBaremesDEEE};
-static_assert(sizeof kCopieOrdreTout / sizeof kCopieOrdreTout[0] == CC::kNbCases - 1);
+constexpr CopieCC::Case kCopieOrdreTout[] = {
+    CopieCC::caseAbonnements,   CopieCC::caseTextes,         CopieCC::caseCodesPostaux,  CopieCC::caseFamillesClients,
+    CopieCC::caseFamillesArticles, CopieCC::caseCommerciaux, CopieCC::caseClients,       CopieCC::caseBanques,
+    CopieCC::caseFiltres,       CopieCC::caseArticles,       CopieCC::casePreferences,   CopieCC::caseTauxTVA,
+    CopieCC::caseCodesRemises,  CopieCC::caseUnites,         CopieCC::caseFraisPort,     CopieCC::caseCodesAffaires,
+    CopieCC::caseLibellesObjets, CopieCC::caseContactsAutres, CopieCC::caseCollections,  CopieCC::caseGammes,
+    CopieCC::caseDepots,        CopieCC::caseModesReglement, CopieCC::caseFournisseurs,  CopieCC::caseFamillesFourn,
+    CopieCC::caseLocalisations, CopieCC::casePromotions,     CopieCC::caseClassification, CopieCC::caseTablesDEB,
+    CopieCC::caseFidelite,      CopieCC::caseBaremesDEEE};
+static_assert(sizeof kCopieOrdreTout / sizeof kCopieOrdreTout[0] == CopieCC::kNbCases - 1);
 
 bool CopieAvecPieces(const CopieDossierOptions& o) { return o[bPiecesVentes] || o[bPiecesAchats] || o[bPiecesStock]; }
 

@@ -12,7 +12,7 @@
 #include "management/maintenance/copy/CopieSourceDossier.h"
 #include "tests/management/maintenance/copy/CopieSourceFixture.h"
 
-using CC = CopieCasesFichiers;
+using CopieCasesT = CopieCasesFichiers;
 
 TEST(CopieDossierOptions, TheTablesHoldEveryIntegerOnceAndEveryCounterOnce) {
   EXPECT_EQ(kNbCopieEntiers, 116);
@@ -65,32 +65,32 @@ TEST(CopieDossierOptions, ASubscriptionBeyondTheTableHasNoCorrespondence) {
 namespace {
 
 // The boxes forced (ticked and disabled) after the page became active.
-std::set<CC::Case> Forcees(const CC& cases) {
-  std::set<CC::Case> forcees;
-  for (int c = 0; c < CC::kNbCases; ++c) {
-    const auto& e = cases.GetEtat(static_cast<CC::Case>(c));
+std::set<CopieCasesT::Case> CopieForcees(const CopieCasesT& cases) {
+  std::set<CopieCasesT::Case> forcees;
+  for (int c = 0; c < CopieCasesT::kNbCases; ++c) {
+    const auto& e = cases.GetEtat(static_cast<CopieCasesT::Case>(c));
     if (!e.actif) {
       EXPECT_TRUE(e.coche) << c;
-      forcees.insert(static_cast<CC::Case>(c));
+      forcees.insert(static_cast<CopieCasesT::Case>(c));
     }
   }
   return forcees;
 }
 
-std::set<CC::Case> Cochees(const CC& cases) {
-  std::set<CC::Case> cochees;
-  for (int c = 0; c < CC::kNbCases; ++c)
-    if (cases.GetEtat(static_cast<CC::Case>(c)).coche) cochees.insert(static_cast<CC::Case>(c));
+std::set<CopieCasesT::Case> CopieCochees(const CopieCasesT& cases) {
+  std::set<CopieCasesT::Case> cochees;
+  for (int c = 0; c < CopieCasesT::kNbCases; ++c)
+    if (cases.GetEtat(static_cast<CopieCasesT::Case>(c)).coche) cochees.insert(static_cast<CopieCasesT::Case>(c));
   return cochees;
 }
 
-const std::set<CC::Case> kPieces = {CC::caseFamillesArticles, CC::caseArticles,      CC::caseCodesRemises,
-                                    CC::caseUnites,           CC::caseTauxTVA,       CC::caseFournisseurs,
-                                    CC::casePromotions,       CC::caseLocalisations, CC::caseCollections,
-                                    CC::caseDepots,           CC::caseGammes,        CC::caseCommerciaux,
-                                    CC::caseFraisPort};
+const std::set<CopieCasesT::Case> kCopiePieces = {CopieCasesT::caseFamillesArticles, CopieCasesT::caseArticles,      CopieCasesT::caseCodesRemises,
+                                    CopieCasesT::caseUnites,           CopieCasesT::caseTauxTVA,       CopieCasesT::caseFournisseurs,
+                                    CopieCasesT::casePromotions,       CopieCasesT::caseLocalisations, CopieCasesT::caseCollections,
+                                    CopieCasesT::caseDepots,           CopieCasesT::caseGammes,        CopieCasesT::caseCommerciaux,
+                                    CopieCasesT::caseFraisPort};
 
-std::set<CC::Case> Union(std::set<CC::Case> a, const std::set<CC::Case>& b) {
+std::set<CopieCasesT::Case> CopieUnion(std::set<CopieCasesT::Case> a, const std::set<CopieCasesT::Case>& b) {
   a.insert(b.begin(), b.end());
   return a;
 }
@@ -101,144 +101,144 @@ TEST(CopieCasesFichiers, EachRuleForcesItsBoxes) {
   struct Cas {
     const char* nom;
     std::vector<CopieEntier> choix;
-    std::set<CC::Case> forcees;
+    std::set<CopieCasesT::Case> forcees;
   } cas[] = {
       {"rien", {}, {}},
       {"1 paiements clients",
        {bPaiementsCli},
-       {CC::caseClients, CC::caseFamillesClients, CC::caseModesReglement, CC::caseBanques, CC::caseCommerciaux,
-        CC::caseFraisPort}},
+       {CopieCasesT::caseClients, CopieCasesT::caseFamillesClients, CopieCasesT::caseModesReglement, CopieCasesT::caseBanques, CopieCasesT::caseCommerciaux,
+        CopieCasesT::caseFraisPort}},
       {"2 tickets sans ventes", {bTickets}, {}},
-      {"3 clients du dernier passage", {bClients}, {CC::caseClassification}},
+      {"3 clients du dernier passage", {bClients}, {CopieCasesT::caseClassification}},
       {"4, 5 relation client",
        {bRelationClient},
-       {CC::caseClients, CC::caseFamillesClients, CC::caseCodesAffaires, CC::caseLibellesObjets}},
-      {"6 D.E.B.", {bDEB}, {CC::caseTablesDEB}},
+       {CopieCasesT::caseClients, CopieCasesT::caseFamillesClients, CopieCasesT::caseCodesAffaires, CopieCasesT::caseLibellesObjets}},
+      {"6 D.E.B.", {bDEB}, {CopieCasesT::caseTablesDEB}},
       // Rule 8 (no documents) frees "Fournisseurs" again.
       {"7 paiements fournisseurs",
        {bPaiementsFrn},
-       {CC::caseFamillesFourn, CC::caseModesReglement, CC::caseBanques, CC::caseCommerciaux,
-        CC::caseFraisPort}},
-      {"8, 10, 11, 13 stock", {bPiecesStock}, kPieces},
+       {CopieCasesT::caseFamillesFourn, CopieCasesT::caseModesReglement, CopieCasesT::caseBanques, CopieCasesT::caseCommerciaux,
+        CopieCasesT::caseFraisPort}},
+      {"8, 10, 11, 13 stock", {bPiecesStock}, kCopiePieces},
       {"7 à 13 achats", {bPiecesAchats},
-       Union(kPieces, {CC::caseFamillesFourn, CC::caseModesReglement, CC::caseBanques})},
+       CopieUnion(kCopiePieces, {CopieCasesT::caseFamillesFourn, CopieCasesT::caseModesReglement, CopieCasesT::caseBanques})},
       {"1, 2, 8 à 13 ventes et tickets",
        {bPiecesVentes, bTickets},
-       Union(kPieces, {CC::caseClients, CC::caseFamillesClients, CC::caseFidelite, CC::caseAbonnements,
-                       CC::caseModesReglement, CC::caseBanques})},
+       CopieUnion(kCopiePieces, {CopieCasesT::caseClients, CopieCasesT::caseFamillesClients, CopieCasesT::caseFidelite, CopieCasesT::caseAbonnements,
+                       CopieCasesT::caseModesReglement, CopieCasesT::caseBanques})},
   };
   for (const Cas& c : cas) {
     CopieDossierOptions o;
     for (CopieEntier e : c.choix) o[e] = 1;
-    CC cases;
+    CopieCasesT cases;
     cases.Activer(o);
-    EXPECT_EQ(Forcees(cases), c.forcees) << c.nom;
+    EXPECT_EQ(CopieForcees(cases), c.forcees) << c.nom;
   }
 }
 
 TEST(CopieCasesFichiers, ARuleWhoseChoiceWentFreesItsBoxesAndKeepsTheirTicks) {
   CopieDossierOptions o;
   o[bPiecesVentes] = o[bTickets] = o[bRelationClient] = o[bDEB] = o[bPaiementsFrn] = 1;
-  CC cases;
+  CopieCasesT cases;
   cases.Activer(o);
-  EXPECT_FALSE(cases.GetEtat(CC::caseTablesDEB).actif);
+  EXPECT_FALSE(cases.GetEtat(CopieCasesT::caseTablesDEB).actif);
   // Back to the pages before: nothing chosen any more.
   CopieDossierOptions rien;
   cases.Activer(rien);
-  EXPECT_TRUE(Forcees(cases).empty());
-  EXPECT_TRUE(cases.GetEtat(CC::caseTablesDEB).coche);
-  EXPECT_TRUE(cases.GetEtat(CC::caseAbonnements).coche);
+  EXPECT_TRUE(CopieForcees(cases).empty());
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseTablesDEB).coche);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseAbonnements).coche);
 }
 
 TEST(CopieCasesFichiers, SupplierPaymentsLeaveTheSuppliersFreeAgainByTheDocumentsRule) {
   // Rule 7 forces both, rule 8 (no documents) frees "Fournisseurs" again.
   CopieDossierOptions o;
   o[bPaiementsFrn] = 1;
-  CC cases;
-  cases.SetEtat(CC::caseFournisseurs, false, false);
+  CopieCasesT cases;
+  cases.SetEtat(CopieCasesT::caseFournisseurs, false, false);
   cases.Activer(o);
-  EXPECT_TRUE(cases.GetEtat(CC::caseFournisseurs).coche);
-  EXPECT_TRUE(cases.GetEtat(CC::caseFournisseurs).actif);
-  EXPECT_FALSE(cases.GetEtat(CC::caseFamillesFourn).actif);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseFournisseurs).coche);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseFournisseurs).actif);
+  EXPECT_FALSE(cases.GetEtat(CopieCasesT::caseFamillesFourn).actif);
 }
 
 TEST(CopieCasesFichiers, HistoryDoesNotFreeTheCustomersThatSalesForced) {
   CopieDossierOptions o;
   o[bPiecesVentes] = 1;
-  CC cases;
+  CopieCasesT cases;
   cases.Activer(o);
-  EXPECT_FALSE(cases.GetEtat(CC::caseClients).actif);
+  EXPECT_FALSE(cases.GetEtat(CopieCasesT::caseClients).actif);
   o[bRelationClient] = 0;  // rule 4 is left out when rule 1 forced
   cases.Activer(o);
-  EXPECT_FALSE(cases.GetEtat(CC::caseClients).actif);
+  EXPECT_FALSE(cases.GetEtat(CopieCasesT::caseClients).actif);
 }
 
 TEST(CopieCasesFichiers, SubscriptionsAloneBringArticlesAndDepotsAndAllowNext) {
   CopieDossierOptions o;
-  CC cases;
+  CopieCasesT cases;
   cases.Activer(o);
   EXPECT_FALSE(cases.Complet());
-  cases.SetEtat(CC::caseAbonnements, true, true);
-  cases.Clic(CC::caseAbonnements, o);
+  cases.SetEtat(CopieCasesT::caseAbonnements, true, true);
+  cases.Clic(CopieCasesT::caseAbonnements, o);
   EXPECT_TRUE(cases.Complet());
-  EXPECT_TRUE(cases.GetEtat(CC::caseArticles).coche);
-  EXPECT_TRUE(cases.GetEtat(CC::caseDepots).coche);
-  EXPECT_FALSE(cases.GetEtat(CC::caseDepots).actif);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseArticles).coche);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseDepots).coche);
+  EXPECT_FALSE(cases.GetEtat(CopieCasesT::caseDepots).actif);
   // Unticking the articles frees the depots.
-  cases.SetEtat(CC::caseAbonnements, false, true);
-  cases.SetEtat(CC::caseArticles, false, true);
-  cases.Clic(CC::caseArticles, o);
-  EXPECT_TRUE(cases.GetEtat(CC::caseDepots).actif);
+  cases.SetEtat(CopieCasesT::caseAbonnements, false, true);
+  cases.SetEtat(CopieCasesT::caseArticles, false, true);
+  cases.Clic(CopieCasesT::caseArticles, o);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseDepots).actif);
 }
 
 TEST(CopieCasesFichiers, CustomersBringTheirClassification) {
   CopieDossierOptions o;
-  CC cases;
-  cases.SetEtat(CC::caseClients, true, true);
-  cases.Clic(CC::caseClients, o);
-  EXPECT_FALSE(cases.GetEtat(CC::caseClassification).actif);
-  cases.SetEtat(CC::caseClients, false, true);
-  cases.Clic(CC::caseClients, o);
-  EXPECT_TRUE(cases.GetEtat(CC::caseClassification).actif);
-  EXPECT_TRUE(cases.GetEtat(CC::caseClassification).coche);
+  CopieCasesT cases;
+  cases.SetEtat(CopieCasesT::caseClients, true, true);
+  cases.Clic(CopieCasesT::caseClients, o);
+  EXPECT_FALSE(cases.GetEtat(CopieCasesT::caseClassification).actif);
+  cases.SetEtat(CopieCasesT::caseClients, false, true);
+  cases.Clic(CopieCasesT::caseClients, o);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseClassification).actif);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseClassification).coche);
 }
 
 TEST(CopieCasesFichiers, PriceGridsTickThenUntickLeavesTheirBoxesTickedAndEnabled) {
   CopieDossierOptions o;
-  CC cases;
-  cases.SetEtat(CC::caseGrillesTarifs, true, true);
-  cases.Clic(CC::caseGrillesTarifs, o);
-  EXPECT_FALSE(cases.GetEtat(CC::caseGammes).actif);
-  EXPECT_TRUE(cases.GetEtat(CC::caseDepots).coche);
-  cases.SetEtat(CC::caseGrillesTarifs, false, true);
-  cases.Clic(CC::caseGrillesTarifs, o);
-  for (CC::Case c : {CC::caseFamillesArticles, CC::caseArticles, CC::caseCodesRemises, CC::caseUnites,
-                     CC::caseTauxTVA, CC::caseFournisseurs, CC::casePromotions, CC::caseLocalisations,
-                     CC::caseCollections, CC::caseGammes, CC::caseDepots}) {
+  CopieCasesT cases;
+  cases.SetEtat(CopieCasesT::caseGrillesTarifs, true, true);
+  cases.Clic(CopieCasesT::caseGrillesTarifs, o);
+  EXPECT_FALSE(cases.GetEtat(CopieCasesT::caseGammes).actif);
+  EXPECT_TRUE(cases.GetEtat(CopieCasesT::caseDepots).coche);
+  cases.SetEtat(CopieCasesT::caseGrillesTarifs, false, true);
+  cases.Clic(CopieCasesT::caseGrillesTarifs, o);
+  for (CopieCasesT::Case c : {CopieCasesT::caseFamillesArticles, CopieCasesT::caseArticles, CopieCasesT::caseCodesRemises, CopieCasesT::caseUnites,
+                     CopieCasesT::caseTauxTVA, CopieCasesT::caseFournisseurs, CopieCasesT::casePromotions, CopieCasesT::caseLocalisations,
+                     CopieCasesT::caseCollections, CopieCasesT::caseGammes, CopieCasesT::caseDepots}) {
     EXPECT_TRUE(cases.GetEtat(c).coche) << c;
     EXPECT_TRUE(cases.GetEtat(c).actif) << c;
   }
   // With documents chosen, the grids leave the forced boxes as they are.
   o[bPiecesStock] = 1;
-  CC avecPieces;
+  CopieCasesT avecPieces;
   avecPieces.Activer(o);
-  avecPieces.SetEtat(CC::caseGrillesTarifs, false, true);
-  avecPieces.Clic(CC::caseGrillesTarifs, o);
-  EXPECT_FALSE(avecPieces.GetEtat(CC::caseArticles).actif);
+  avecPieces.SetEtat(CopieCasesT::caseGrillesTarifs, false, true);
+  avecPieces.Clic(CopieCasesT::caseGrillesTarifs, o);
+  EXPECT_FALSE(avecPieces.GetEtat(CopieCasesT::caseArticles).actif);
 }
 
 TEST(CopieCasesFichiers, SelectAllTwiceUnticksOnlyTheEnabledBoxes) {
   CopieDossierOptions o;
   o[bDEB] = 1;
-  CC cases;
+  CopieCasesT cases;
   cases.Activer(o);
   cases.SelectionnerTout(o);
   EXPECT_TRUE(cases.IsToutSelectionne());
-  EXPECT_EQ(Cochees(cases).size(), static_cast<size_t>(CC::kNbCases));
+  EXPECT_EQ(CopieCochees(cases).size(), static_cast<size_t>(CopieCasesT::kNbCases));
   cases.SelectionnerTout(o);
   EXPECT_FALSE(cases.IsToutSelectionne());
-  EXPECT_EQ(Cochees(cases), std::set<CC::Case>{CC::caseTablesDEB});
-  EXPECT_FALSE(cases.Complet() && Cochees(cases).empty());
+  EXPECT_EQ(CopieCochees(cases), std::set<CopieCasesT::Case>{CopieCasesT::caseTablesDEB});
+  EXPECT_FALSE(cases.Complet() && CopieCochees(cases).empty());
   // Stored: the ticked box alone.
   CopieDossierOptions stocke;
   cases.Stocker(stocke);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using CC = CopieCasesFichiers;
+using CopieCasesW = CopieCasesFichiers;
 
 template <class T>
 T* CopieCtl(QWidget* parent, int id) {
@@ -71,11 +71,11 @@ TEST_F(CopieWizardTest, AGoodSourceWalksThePagesToFinishWithTheDossierHeld) {
   }
   // The sales documents force the customers and the articles.
   QWidget* fichiers = wizard.GetActivePage();
-  auto* clients = CopieCtl<QCheckBox>(fichiers, CC::IdControle(CC::caseClients));
+  auto* clients = CopieCtl<QCheckBox>(fichiers, CopieCasesW::IdControle(CopieCasesW::caseClients));
   EXPECT_TRUE(clients->isChecked());
   EXPECT_FALSE(clients->isEnabled());
-  EXPECT_FALSE(CopieCtl<QCheckBox>(fichiers, CC::IdControle(CC::caseArticles))->isEnabled());
-  EXPECT_TRUE(CopieCtl<QCheckBox>(fichiers, CC::IdControle(CC::caseTextes))->isEnabled());
+  EXPECT_FALSE(CopieCtl<QCheckBox>(fichiers, CopieCasesW::IdControle(CopieCasesW::caseArticles))->isEnabled());
+  EXPECT_TRUE(CopieCtl<QCheckBox>(fichiers, CopieCasesW::IdControle(CopieCasesW::caseTextes))->isEnabled());
   ASSERT_TRUE(wizard.PressNext());
   EXPECT_EQ(Page(wizard), 4515u);
   EXPECT_EQ(wizard.m_options[bClients], 1);
@@ -106,21 +106,21 @@ TEST_F(CopieWizardTest, SubscriptionsAloneAllowNextAndSelectAllSparesTheForcedBo
   ASSERT_EQ(Page(wizard), 4317u);
   QWidget* page = wizard.GetActivePage();
   EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
-  auto* abonnements = CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseAbonnements));
+  auto* abonnements = CopieCtl<QCheckBox>(page, CopieCasesW::IdControle(CopieCasesW::caseAbonnements));
   abonnements->click();
-  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseArticles))->isChecked());
-  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseDepots))->isChecked());
+  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CopieCasesW::IdControle(CopieCasesW::caseArticles))->isChecked());
+  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CopieCasesW::IdControle(CopieCasesW::caseDepots))->isChecked());
   EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kBack | CWizPropertySheet::kNext);
   auto* tout = CopieCtl<QPushButton>(page, 25911);
   tout->click();
   EXPECT_EQ(tout->text(), QStringLiteral("Désélectionner tout"));
   tout->click();
   EXPECT_EQ(tout->text(), QStringLiteral("Sélectionner tout"));
-  for (int c = 0; c < CC::kNbCases; ++c) {
-    auto* box = CopieCtl<QCheckBox>(page, CC::IdControle(static_cast<CC::Case>(c)));
+  for (int c = 0; c < CopieCasesW::kNbCases; ++c) {
+    auto* box = CopieCtl<QCheckBox>(page, CopieCasesW::IdControle(static_cast<CopieCasesW::Case>(c)));
     EXPECT_EQ(box->isChecked(), !box->isEnabled()) << c;
   }
-  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CC::IdControle(CC::caseTablesDEB))->isChecked());
+  EXPECT_TRUE(CopieCtl<QCheckBox>(page, CopieCasesW::IdControle(CopieCasesW::caseTablesDEB))->isChecked());
 }
 
 }  // namespace

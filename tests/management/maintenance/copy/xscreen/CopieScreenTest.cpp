@@ -19,7 +19,7 @@
 
 namespace {
 
-using CC = CopieCasesFichiers;
+using CopieCasesS = CopieCasesFichiers;
 
 void CopieMesurer(QWidget* window) {
   e2e::Settle();
@@ -67,19 +67,19 @@ TEST_F(CopieAtScreen, APersonWalksTheCopyToFinish) {
     ASSERT_TRUE(CopieCocher(CopieBox(w, 25746)));
     ASSERT_TRUE(e2e::WaitFor([&] { return w.button(QWizard::CustomButton2)->isEnabled(); }, 3000));
     for (unsigned page : {4319u, 4320u, 4321u, 4384u, 4517u, 4449u, 4317u}) Suivant(w, page);
-    EXPECT_FALSE(CopieBox(w, CC::IdControle(CC::caseClients))->isEnabled());
-    ASSERT_TRUE(CopieCocher(CopieBox(w, CC::IdControle(CC::caseAbonnements))));
-    ASSERT_TRUE(e2e::WaitFor([&] { return CopieBox(w, CC::IdControle(CC::caseAbonnements))->isChecked(); }, 3000));
-    EXPECT_TRUE(CopieBox(w, CC::IdControle(CC::caseDepots))->isChecked());
+    EXPECT_FALSE(CopieBox(w, CopieCasesS::IdControle(CopieCasesS::caseClients))->isEnabled());
+    ASSERT_TRUE(CopieCocher(CopieBox(w, CopieCasesS::IdControle(CopieCasesS::caseAbonnements))));
+    ASSERT_TRUE(e2e::WaitFor([&] { return CopieBox(w, CopieCasesS::IdControle(CopieCasesS::caseAbonnements))->isChecked(); }, 3000));
+    EXPECT_TRUE(CopieBox(w, CopieCasesS::IdControle(CopieCasesS::caseDepots))->isChecked());
     auto* tout = w.GetActivePage()->findChild<QPushButton*>(QStringLiteral("ctl25911"));
     ASSERT_TRUE(e2e::ClickAt(tout));
     ASSERT_TRUE(e2e::WaitFor([&] { return tout->text() == QStringLiteral("Désélectionner tout"); }, 3000));
     CopieMesurer(&w);
     ASSERT_TRUE(e2e::ClickAt(tout));
     ASSERT_TRUE(e2e::WaitFor([&] { return tout->text() == QStringLiteral("Sélectionner tout"); }, 3000));
-    EXPECT_FALSE(CopieBox(w, CC::IdControle(CC::caseTextes))->isChecked());
-    EXPECT_TRUE(CopieBox(w, CC::IdControle(CC::caseClients))->isChecked());
-    ASSERT_TRUE(CopieCocher(CopieBox(w, CC::IdControle(CC::caseTextes))));
+    EXPECT_FALSE(CopieBox(w, CopieCasesS::IdControle(CopieCasesS::caseTextes))->isChecked());
+    EXPECT_TRUE(CopieBox(w, CopieCasesS::IdControle(CopieCasesS::caseClients))->isChecked());
+    ASSERT_TRUE(CopieCocher(CopieBox(w, CopieCasesS::IdControle(CopieCasesS::caseTextes))));
     Suivant(w, 4515u);
     ASSERT_TRUE(CopieCocher(CopieBox(w, 26350)));
     ASSERT_TRUE(e2e::WaitFor([&] { return wizard.m_options.Purge(purgeClients); }, 3000));
