@@ -1,0 +1,243 @@
+#include "management/maintenance/copy/CCopieDossierDlg.h"
+
+#include <QStyle>
+#include <cstring>
+#include <string>
+
+#include "base/EResources.h"
+#include "base/Path.h"
+#include "business/documents/CLigDesc.h"
+#include "business/documents/TypePiece.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EReOrgLauncher.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/qt/QtText.h"
+#include "ui/controls/EStepCtrl.h"
+
+namespace {
+
+enum : unsigned {
+  kCopiePieceRefusee = 5994,  // "La pièce %s n'a pas pu être copiée."
+};
+
+// Whether the record in `table` still belongs to the `n` bytes at `cle`
+// (the walk of one document's lines, texts or due dates).
+bool CopieMemeCle(const EDataTable& table, const void* cle, int n) {
+  return std::memcmp(table.GetBuffer(), cle, static_cast<size_t>(n)) == 0;
+}
+
+EDate CopieDate(const void* record, int offset) {
+  EDate date;
+  std::memcpy(&date, static_cast<const uint8_t*>(record) + offset, sizeof date);
+  return date;
+}
+
+}  // namespace
+
+CCopieDossierDlg::CCopieDossierDlg(CopieDossierOptions& options, const DDicoHandler& source)
+    : CProgressDlg(IDD, true), m_options(options), m_dicoSource(source) {
+  setWindowTitle(ToQString(Chaine("Copie des données en cours...")));
+}
+
+CCopieDossierDlg::~CCopieDossierDlg() = default;
+
+void CCopieDossierDlg::BuildTemplate() {
+  setFixedSize(DialogPx(236), DialogPx(230));
+  AddStyleIcon(25973, 8, 8, QStyle::SP_DriveHDIcon);
+  m_etapes = new EStepCtrl(this);
+  m_etapes->setObjectName(QStringLiteral("ctl%1").arg(ctlEtapes));
+  m_etapes->setGeometry(DialogPx(40), DialogPx(8), DialogPx(188), DialogPx(176));
+  AddText(ctlStatus, 40, 190, 188, 10);
+  AddProgressBar(40, 206, 188, 10);
+}
+
+void CCopieDossierDlg::AfficherProgression(bool afficher) { ShowProgress(afficher, 100); }
+
+DRubricTable* CCopieDossierDlg::GetRubriqueSource(const DRubricTable* cible) const {
+  if (!cible) return nullptr;
+  DDicoBase* item = m_dicoSource.GetItem(cible->GetAccelerator());
+  return item && item->GetKind() == DDicoBase::kindTable ? static_cast<DRubricTable*>(item) : nullptr;
+}
+
+Chaine CCopieDossierDlg::GetCheminSource(const char* fichier) const {
+  return fichier ? CombinePath(m_options.m_strDossierSource, Chaine(fichier)) : m_options.m_strDossierSource;
+}
+
+std::unique_ptr<EDataTable> CCopieDossierDlg::OuvrirSource(uint32_t id) const {
+  ESchema* schema = ESchema::GetCurrent();
+  DDicoBase* item = schema && schema->GetDico() ? schema->GetDico()->GetItem(id) : nullptr;
+  if (!item || item->GetKind() != DDicoBase::kindTable) return nullptr;
+  DRubricTable* rubrique = GetRubriqueSource(static_cast<DRubricTable*>(item));
+  if (!rubrique) return nullptr;
+  auto table = std::make_unique<EDataTable>();
+  if (!table->OpenReadOnly(rubrique, GetCheminSource(ESchema::kDatabaseFile))) return nullptr;
+  return table;
+}
+
+bool CCopieDossierDlg::OuvrirSourcesPieces() {
+  m_pSrcPieces = OuvrirSource(CPiece::kTableId);
+  m_pSrcTextes = OuvrirSource(CPieceTxt::kTableId);
+  m_pSrcEcheances = OuvrirSource(CGEcheance::kTableId);
+  m_pSrcLignes = OuvrirSource(dict::Ligne::kTableId);
+  m_pSrcLignesComp = OuvrirSource(dict::LigneComp::kTableId);
+  m_pSrcLigDesc = OuvrirSource(CLigDesc::kTableId);
+  return m_pSrcPieces && m_pSrcTextes && m_pSrcEcheances && m_pSrcLignes && m_pSrcLignesComp && m_pSrcLigDesc;
+}
+
+void CCopieDossierDlg::CopierEnregistrement(EDataTable& source, EDataTable& cible) {
+  cible.InitBuffer();
+  const DRubricTable* de = source.GetRubric();
+  const DRubricTable* vers = cible.GetRubric();
+  EReOrgLauncher::CopyById(*de, source.GetBuffer(), de->GetRecordSize(), *vers, cible.GetBuffer(),
+                           vers->GetRecordSize());
+  // The variable-length values go by value: the holders copied with the
+  // record belong to the source table.
+  for (int i = 0; i < vers->GetChildCount(); ++i) {
+    const DDicoBase* item = vers->GetChild(i);
+    if (item->GetKind() < 12 || item->GetKind() > 21 || !static_cast<const DVariable*>(item)->IsBlob()) continue;
+    const DVariable* la = de->FindVariable(item->GetAccelerator());
+    std::string valeur;
+    if (!la || !la->IsBlob() || !source.GetBlobValue(item->GetAccelerator(), valeur)) valeur.clear();
+    cible.SetBlobValue(item->GetAccelerator(), valeur.data(), valeur.size());
+  }
+}
+
+bool CCopieDossierDlg::CopierPiecesType(uint8_t type) {
+  const CopieDossierOptions& o = m_options;
+  switch (type) {
+    case TypePiece::kInventaire:
+    case TypePiece::kEntreeStock:
+    case TypePiece::kSortieStock:
+    case TypePiece::kOrdreFabrication:
+    case TypePiece::kTransfertDepots:
+      return CopierPieces(type, o.m_dateDebutStock, o.m_dateFinStock);
+    case TypePiece::kCommandeFournisseur:
+    case TypePiece::kBonReception:
+    case TypePiece::kFactureFournisseur:
+      return CopierPieces(type, o.m_dateDebutAchats, o.m_dateFinAchats);
+    default:
+      return CopierPieces(type, o.m_dateDebutVentes, o.m_dateFinVentes);
+  }
+}
+
+bool CCopieDossierDlg::CopierPieces(uint8_t type, const EDate& debut, const EDate& fin) {
+  m_erreur.Empty();
+  if (!m_pSrcPieces && !OuvrirSourcesPieces()) return true;
+  if (!m_pSrcPieces || !m_pSrcLignes || !m_pSrcTextes || !m_pSrcEcheances || !m_pSrcLignesComp || !m_pSrcLigDesc)
+    return true;
+  EDataTable& source = *m_pSrcPieces;
+  uint8_t depart[5] = {type};
+  std::memcpy(depart + 1, &debut, sizeof debut);
+  for (long pos = source.GetGreaterEqual(1, depart, sizeof depart); pos >= 0; pos = source.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(source.GetBuffer());
+    if (r[CPiece::kTypePiece] != type) break;
+    const EDate date = CopieDate(r, CPiece::kDatePiece);
+    if (fin < date) break;
+    StepIt();
+    if (date < debut || m_piece.GetEqual(0, r, CPiece::kTailleIdentite) >= 0) continue;
+    if (!CopierPiece(type)) return false;
+  }
+  return true;
+}
+
+bool CCopieDossierDlg::CopierPiece(uint8_t type) {
+  // The document and everything that belongs to it, or nothing of it.
+  if (!m_piece.StartTransaction()) return false;
+  CopierEnregistrement(*m_pSrcPieces, m_piece);
+  const bool ok = m_piece.Insert() >= 0 && CopierLignes() && CopierTextes() &&
+                  ((type != TypePiece::kFacture && type != TypePiece::kFactureFournisseur) || CopierEcheances(type));
+  const Chaine titre = m_piece.GetTitrePiece(false);
+  if (!ok || !m_piece.CloseTransaction()) {
+    m_piece.AbortTransaction();
+    m_erreur.FormatIdFrom(FindResourceModule("maintenance_copy"), kCopiePieceRefusee, titre);
+    return false;
+  }
+  SetStatusText(titre);
+  Compter(type);
+  return true;
+}
+
+bool CCopieDossierDlg::CopierLignes() {
+  EDataTable& source = *m_pSrcLignes;
+  uint8_t identite[CPiece::kTailleIdentite];
+  std::memcpy(identite, m_pSrcPieces->GetBuffer(), sizeof identite);
+  for (long pos = source.GetGreaterEqual(0, identite, sizeof identite);
+       pos >= 0 && CopieMemeCle(source, identite, sizeof identite); pos = source.GetNext()) {
+    uint8_t cle[CLigne::kTailleCle];
+    std::memcpy(cle, source.GetBuffer(), sizeof cle);
+    if (m_ligne.GetEqual(0, cle, sizeof cle) >= 0) continue;
+    CopierEnregistrement(source, m_ligne);
+    auto* l = static_cast<uint8_t*>(m_ligne.GetBuffer());
+    int32_t abonnement = 0;
+    std::memcpy(&abonnement, l + CLigne::kNumAbonnement, sizeof abonnement);
+    if (abonnement != 0) {
+      // A subscription the copy did not bring (or beyond what it brought)
+      // is named by no number of the open dossier.
+      abonnement = m_options[bAbonnements] ? m_options.Correspondance(abonnement) : -1;
+      std::memcpy(l + CLigne::kNumAbonnement, &abonnement, sizeof abonnement);
+    }
+    std::string description;
+    if (m_pSrcLigDesc->GetEqual(0, cle, sizeof cle) < 0 ||
+        !m_pSrcLigDesc->GetBlobValue(CLigDesc::kVarDescription, description))
+      description.clear();
+    m_ligne.SetDescription(description);
+    if (m_ligne.Insert() < 0) return false;
+    EDataTable& composants = *m_pSrcLignesComp;
+    for (long c = composants.GetGreaterEqual(0, cle, sizeof cle); c >= 0 && CopieMemeCle(composants, cle, sizeof cle);
+         c = composants.GetNext()) {
+      CopierEnregistrement(composants, m_ligneComp);
+      if (m_ligneComp.Insert() < 0) return false;
+    }
+  }
+  return true;
+}
+
+bool CCopieDossierDlg::CopierTextes() {
+  EDataTable& source = *m_pSrcTextes;
+  const void* identite = m_pSrcPieces->GetBuffer();
+  for (long pos = source.GetGreaterEqual(0, identite, CPiece::kTailleIdentite);
+       pos >= 0 && CopieMemeCle(source, identite, CPiece::kTailleIdentite); pos = source.GetNext()) {
+    if (m_pieceTxt.GetEqual(0, source.GetBuffer(), CPiece::kTailleIdentite) >= 0) continue;
+    CopierEnregistrement(source, m_pieceTxt);
+    if (m_pieceTxt.Insert() < 0) return false;
+  }
+  return true;
+}
+
+bool CCopieDossierDlg::CopierEcheances(uint8_t type) {
+  EDataTable& source = *m_pSrcEcheances;
+  const void* identite = m_pSrcPieces->GetBuffer();
+  const bool paiements = type == TypePiece::kFacture ? m_options[bPaiementsCli] : m_options[bPaiementsFrn];
+  for (long pos = source.GetGreaterEqual(0, identite, CPiece::kTailleIdentite);
+       pos >= 0 && CopieMemeCle(source, identite, CPiece::kTailleIdentite); pos = source.GetNext()) {
+    CopierEnregistrement(source, m_echeance);
+    auto* e = static_cast<uint8_t*>(m_echeance.GetBuffer());
+    if (!paiements) {
+      // Without their payments the due dates are settled by nothing.
+      std::memset(e + CGEcheance::kNumLettrage, 0, sizeof(int32_t));
+      std::memset(e + CGEcheance::kMontantRegle, 0, sizeof(double));
+      std::memset(e + CGEcheance::kMontantRegleDevise, 0, sizeof(double));
+    }
+    m_echeance.SetTotalPiece(&m_piece);
+    if (m_echeance.Insert() < 0) return false;
+  }
+  return true;
+}
+
+void CCopieDossierDlg::Compter(uint8_t type) {
+  static constexpr struct {
+    uint8_t type;
+    CopieEntier compteur;
+  } kCopieCompteurs[] = {{TypePiece::kInventaire, nInventaires},         {TypePiece::kCommandeFournisseur, nCommandesFrn},
+                         {TypePiece::kBonReception, nBonsReception},     {TypePiece::kFactureFournisseur, nFacturesFrn},
+                         {TypePiece::kEntreeStock, nEntrees},            {TypePiece::kDevis, nDevis},
+                         {TypePiece::kCommandeClient, nCommandesCli},          {TypePiece::kBonLivraison, nBonsLivraison},
+                         {TypePiece::kFacture, nFacturesCli},            {TypePiece::kTicketCaisse, nTickets},
+                         {TypePiece::kSortieStock, nSorties},            {TypePiece::kOrdreFabrication, nOrdresFab},
+                         {TypePiece::kTransfertDepots, nTransferts}};
+  for (const auto& c : kCopieCompteurs)
+    if (c.type == type) ++m_options[c.compteur];
+}

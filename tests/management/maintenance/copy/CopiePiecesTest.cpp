@@ -1,0 +1,207 @@
+// The copy of documents from the source dossier into the open one: a
+// whole invoice with its lines, texts and due dates, nothing more the
+// second time, the subscriptions of lines, the period's bounds, and a
+// document that cannot be written whole left out entirely.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/TypePiece.h"
+#include "dict/GEcheance.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "dict/PieceTxt.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "management/maintenance/copy/CCopieDossierDlg.h"
+#include "tests/management/maintenance/copy/CopieSourceFixture.h"
+#include "tests/management/maintenance/copy/CopieWizardDossier.h"
+
+namespace {
+
+struct CopiePieceSource {
+  int32_t numero;
+  EDate date;
+  int lignes = 3;
+  int echeances = 2;
+  int32_t abonnement = 0;  // on the first line
+};
+
+class CopiePiecesTest : public copie_test::CopieWizardDossier {
+ protected:
+  void SetUp() override {
+    CopieWizardDossier::SetUp();
+    ASSERT_TRUE(m_dicoSource.Load((m_sourceData + "/tralon.dic").c_str()));
+    m_options.m_strDossierSource = m_sourceData.c_str();
+    m_options.m_dateDebutVentes = EDate(2026, 12, 1);
+    m_options.m_dateFinVentes = EDate(2026, 12, 31);
+  }
+
+  // Writes invoices into the source dossier, record by record.
+  void Ecrire(const std::vector<CopiePieceSource>& pieces) {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable entetes(CPiece::kTableId, &schema), lignes(dict::Ligne::kTableId, &schema),
+        echeances(CGEcheance::kTableId, &schema), textes(dict::PieceTxt::kTableId, &schema);
+    for (const CopiePieceSource& p : pieces) {
+      entetes.InitBuffer();
+      auto* r = static_cast<uint8_t*>(entetes.GetBuffer());
+      Identite(r, p.numero);
+      std::memcpy(r + dict::Piece::DatePiece.offset, &p.date, sizeof p.date);
+      ASSERT_GE(entetes.Insert(), 0);
+      for (int i = 0; i < p.lignes; ++i) {
+        lignes.InitBuffer();
+        auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+        Identite(l, p.numero);
+        const double position = i + 1;
+        std::memcpy(l + dict::Ligne::Position.offset, &position, sizeof position);
+        std::snprintf(reinterpret_cast<char*>(l + dict::Ligne::Designation.offset), 20, "Ligne %d", i + 1);
+        if (i == 0) std::memcpy(l + dict::Ligne::NumAbonnement.offset, &p.abonnement, sizeof p.abonnement);
+        ASSERT_GE(lignes.Insert(), 0);
+      }
+      for (int i = 0; i < p.echeances; ++i) {
+        echeances.InitBuffer();
+        auto* e = static_cast<uint8_t*>(echeances.GetBuffer());
+        Identite(e, p.numero);
+        const int32_t num = i + 1, lettrage = 9;
+        const double regle = 50;
+        std::memcpy(e + CGEcheance::kNumEcheance, &num, sizeof num);
+        std::memcpy(e + CGEcheance::kNumLettrage, &lettrage, sizeof lettrage);
+        std::memcpy(e + CGEcheance::kMontantRegle, &regle, sizeof regle);
+        ASSERT_GE(echeances.Insert(), 0);
+      }
+      textes.InitBuffer();
+      Identite(static_cast<uint8_t*>(textes.GetBuffer()), p.numero);
+      const std::string note = "Livrer le matin";
+      ASSERT_TRUE(textes.SetBlobValue(dict::PieceTxt::Notes.id, note.data(), note.size()));
+      ASSERT_GE(textes.Insert(), 0);
+    }
+    schema.Close();
+  }
+
+  static void Identite(uint8_t* r, int32_t numero) {
+    r[0] = TypePiece::kFacture;
+    std::memcpy(r + 1, "FA", 2);
+    std::memcpy(r + 5, &numero, sizeof numero);
+  }
+
+  // The records of the open dossier's table `id` that belong to invoice `numero`.
+  static int Compter(uint32_t id, int32_t numero) {
+    EDataTable table(id, ESchema::GetCurrent());
+    uint8_t identite[9] = {};
+    Identite(identite, numero);
+    int n = 0;
+    for (long p = table.GetGreaterEqual(0, identite, 9);
+         p >= 0 && std::memcmp(table.GetBuffer(), identite, 9) == 0; p = table.GetNext())
+      ++n;
+    return n;
+  }
+
+  bool Copier() {
+    CCopieDossierDlg dialogue(m_options, m_dicoSource);
+    const bool ok = dialogue.CopierPiecesType(TypePiece::kFacture);
+    m_erreur = dialogue.GetErreur();
+    return ok;
+  }
+
+  DDicoHandler m_dicoSource;
+  CopieDossierOptions m_options;
+  Chaine m_erreur;
+};
+
+TEST_F(CopiePiecesTest, AnInvoiceArrivesWholeAndASecondRunAddsNothing) {
+  Ecrire({{7, EDate(2026, 12, 15)}});
+  const auto avant = copie_test::FileBytes(m_sourceData + "/tralon.db");
+  ASSERT_TRUE(Copier()) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nFacturesCli], 1);
+  EXPECT_EQ(Compter(CPiece::kTableId, 7), 1);
+  EXPECT_EQ(Compter(dict::Ligne::kTableId, 7), 3);
+  EXPECT_EQ(Compter(CGEcheance::kTableId, 7), 2);
+  EXPECT_EQ(Compter(dict::PieceTxt::kTableId, 7), 1);
+  // Its payments not copied: its due dates are settled by nothing.
+  EDataTable echeances(CGEcheance::kTableId, ESchema::GetCurrent());
+  uint8_t identite[9] = {};
+  Identite(identite, 7);
+  ASSERT_GE(echeances.GetGreaterEqual(0, identite, 9), 0);
+  const auto* e = static_cast<const uint8_t*>(echeances.GetBuffer());
+  int32_t lettrage = -1;
+  double regle = -1;
+  std::memcpy(&lettrage, e + CGEcheance::kNumLettrage, sizeof lettrage);
+  std::memcpy(&regle, e + CGEcheance::kMontantRegle, sizeof regle);
+  EXPECT_EQ(lettrage, 0);
+  EXPECT_EQ(regle, 0);
+  // The text keeps its value.
+  EDataTable textes(dict::PieceTxt::kTableId, ESchema::GetCurrent());
+  ASSERT_GE(textes.GetEqual(0, identite, 9), 0);
+  std::string note;
+  ASSERT_TRUE(textes.GetBlobValue(dict::PieceTxt::Notes.id, note));
+  EXPECT_EQ(note, "Livrer le matin");
+
+  ASSERT_TRUE(Copier());
+  EXPECT_EQ(m_options[nFacturesCli], 1);
+  EXPECT_EQ(Compter(dict::Ligne::kTableId, 7), 3);
+  EXPECT_EQ(Compter(CGEcheance::kTableId, 7), 2);
+  EXPECT_EQ(copie_test::FileBytes(m_sourceData + "/tralon.db"), avant);
+}
+
+TEST_F(CopiePiecesTest, ThePeriodKeepsItsBoundsAtTheYearsEnd) {
+  Ecrire({{1, EDate(2026, 11, 30)}, {2, EDate(2026, 12, 1)}, {3, EDate(2026, 12, 31)}, {4, EDate(2027, 1, 1)}});
+  ASSERT_TRUE(Copier());
+  EXPECT_EQ(m_options[nFacturesCli], 2);
+  EXPECT_EQ(Compter(CPiece::kTableId, 1), 0);
+  EXPECT_EQ(Compter(CPiece::kTableId, 2), 1);
+  EXPECT_EQ(Compter(CPiece::kTableId, 3), 1);
+  EXPECT_EQ(Compter(CPiece::kTableId, 4), 0);
+}
+
+TEST_F(CopiePiecesTest, ALineOfASubscriptionNotCopiedGetsMinusOne) {
+  struct Cas {
+    int32_t abonnement;
+    bool abonnements;
+    int32_t attendu;
+  } cas[] = {{5, false, -1}, {2, true, 42}, {9, true, -1}, {0, false, 0}};
+  int32_t numero = 10;
+  for (const Cas& c : cas) {
+    Ecrire({{numero, EDate(2026, 12, 10), 1, 0, c.abonnement}});
+    m_options[bAbonnements] = c.abonnements ? 1 : 0;
+    m_options.m_tabCorrespondances = {0, 0, 42};
+    ASSERT_TRUE(Copier());
+    EDataTable lignes(dict::Ligne::kTableId, ESchema::GetCurrent());
+    uint8_t identite[9] = {};
+    Identite(identite, numero);
+    ASSERT_GE(lignes.GetGreaterEqual(0, identite, 9), 0);
+    int32_t abonnement = 7;
+    std::memcpy(&abonnement, static_cast<const uint8_t*>(lignes.GetBuffer()) + dict::Ligne::NumAbonnement.offset,
+                sizeof abonnement);
+    EXPECT_EQ(abonnement, c.attendu) << c.abonnement;
+    ++numero;
+  }
+}
+
+TEST_F(CopiePiecesTest, ADocumentThatCannotBeWrittenWholeLeavesNothingAndIsNamed) {
+  Ecrire({{3, EDate(2026, 12, 2)}, {5, EDate(2026, 12, 3)}});
+  // The open dossier holds the second due date of invoice 5 already.
+  {
+    EDataTable echeances(CGEcheance::kTableId, ESchema::GetCurrent());
+    echeances.InitBuffer();
+    auto* e = static_cast<uint8_t*>(echeances.GetBuffer());
+    Identite(e, 5);
+    const int32_t num = 2;
+    std::memcpy(e + CGEcheance::kNumEcheance, &num, sizeof num);
+    ASSERT_GE(echeances.Insert(), 0);
+  }
+  EXPECT_FALSE(Copier());
+  EXPECT_TRUE(m_erreur.Find("La pièce ") == 0) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nFacturesCli], 1);
+  EXPECT_EQ(Compter(CPiece::kTableId, 3), 1);
+  EXPECT_EQ(Compter(dict::Ligne::kTableId, 3), 3);
+  EXPECT_EQ(Compter(CPiece::kTableId, 5), 0);
+  EXPECT_EQ(Compter(dict::Ligne::kTableId, 5), 0);
+  EXPECT_EQ(Compter(CGEcheance::kTableId, 5), 1);
+  EXPECT_EQ(Compter(dict::PieceTxt::kTableId, 5), 0);
+}
+
+}  // namespace
