@@ -6,12 +6,17 @@
 
 #include "base/EResources.h"
 #include "base/Path.h"
+#include "business/company/CEDEB.h"
 #include "business/documents/CLigDesc.h"
+#include "business/parties/CHistAction.h"
+#include "dict/HistAction.h"
+#include "dict/LDEB.h"
 #include "business/documents/TypePiece.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/EReOrgLauncher.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
@@ -21,6 +26,10 @@ namespace {
 
 enum : unsigned {
   kCopiePieceRefusee = 5994,  // "La pièce %s n'a pas pu être copiée."
+  kCopieDEBDu = 4022,         // "D.E.B. du : %s"
+  kCopieRelationDu = 5399,    // "Relation Client° %s du %s"
+  kCopieDEBRefusee = 5995,    // "La D.E.B. du %s n'a pas pu être copiée."
+  kCopieActionRefusee = 5996, // "L'action %s du %s n'a pas pu être copiée."
 };
 
 // Whether the record in `table` still belongs to the `n` bytes at `cle`
@@ -240,4 +249,104 @@ void CCopieDossierDlg::Compter(uint8_t type) {
                          {TypePiece::kTransfertDepots, nTransferts}};
   for (const auto& c : kCopieCompteurs)
     if (c.type == type) ++m_options[c.compteur];
+}
+
+bool CCopieDossierDlg::Etape(const char* titre) {
+  ShowProgress(false, 100);
+  return m_etapes && m_etapes->SetCurrent(Chaine(titre));
+}
+
+void CCopieDossierDlg::Terminer(bool montree) {
+  if (montree) m_etapes->Step();
+  AfficherProgression(true);
+}
+
+bool CCopieDossierDlg::CopierDEB() {
+  m_erreur.Empty();
+  const bool montree = Etape("D.E.B.");
+  std::unique_ptr<EDataTable> entetes = OuvrirSource(CEDEB::kTableId);
+  std::unique_ptr<EDataTable> lignes = OuvrirSource(CLDEB::kTableId);
+  if (!entetes || !lignes) {
+    Terminer(montree);
+    return true;
+  }
+  const HRESMODULE module = FindResourceModule("maintenance_copy");
+  CEDEB cibleEntetes;
+  CLDEB cibleLignes;
+  SetRange(0, static_cast<int32_t>(entetes->GetNbTotalDatas(true)));
+  const EDate& debut = m_options.m_dateDebutDEB;
+  const EDate& fin = m_options.m_dateFinDEB;
+  constexpr int kCle = dict::EDEB::Key0.length;
+  for (long pos = entetes->GetGreaterEqual(CEDEB::kCleDate, &debut, sizeof debut); pos >= 0; pos = entetes->GetNext()) {
+    const EDate date = CopieDate(entetes->GetBuffer(), CEDEB::kDate);
+    if (fin < date) break;
+    StepIt();
+    if (date < debut || cibleEntetes.GetEqual(0, entetes->GetBuffer(), kCle) >= 0) continue;
+    const Chaine texteDate = date.DateToString(EDate::formatFull);
+    // The declaration with its lines, or nothing of it.
+    bool ok = cibleEntetes.StartTransaction();
+    for (long l = ok ? lignes->GetGreaterEqual(0, entetes->GetBuffer(), kCle) : -1;
+         ok && l >= 0 && CopieMemeCle(*lignes, entetes->GetBuffer(), kCle); l = lignes->GetNext()) {
+      CopierEnregistrement(*lignes, cibleLignes);
+      ok = cibleLignes.EDataTable::Insert() >= 0;
+    }
+    Chaine statut;
+    statut.FormatIdFrom(module, kCopieDEBDu, texteDate);
+    SetStatusText(statut);
+    if (ok) {
+      CopierEnregistrement(*entetes, cibleEntetes);
+      ok = cibleEntetes.EDataTable::Insert() >= 0;
+    }
+    if (!ok || !cibleEntetes.CloseTransaction()) {
+      cibleEntetes.AbortTransaction();
+      m_erreur.FormatIdFrom(module, kCopieDEBRefusee, texteDate);
+      Terminer(montree);
+      return false;
+    }
+    ++m_options[nDocumentsDEB];
+  }
+  Terminer(montree);
+  return true;
+}
+
+bool CCopieDossierDlg::CopierRelationClient() {
+  m_erreur.Empty();
+  const bool montree = Etape("Relation Client");
+  std::unique_ptr<EDataTable> source = OuvrirSource(CHistAction::kTableId);
+  if (!source) {
+    Terminer(montree);
+    return true;
+  }
+  namespace H = dict::HistAction;
+  const HRESMODULE module = FindResourceModule("maintenance_copy");
+  CHistAction cible, existantes;
+  SetRange(0, static_cast<int32_t>(source->GetNbTotalDatas(true)));
+  const EDate& debut = m_options.m_dateDebutRelationClient;
+  const EDate& fin = m_options.m_dateFinRelationClient;
+  for (long pos = source->GetGreaterEqual(4, &debut, sizeof debut); pos >= 0; pos = source->GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(source->GetBuffer());
+    const EDate date = CopieDate(r, H::DateAction.offset);
+    if (fin < date) break;
+    StepIt();
+    if (date < debut) continue;
+    // Looked for under key 0 as the open dossier stores it: the record in
+    // its layout, without the hundredths of its hour, which its insert drops.
+    CopierEnregistrement(*source, cible);
+    static_cast<uint8_t*>(cible.GetBuffer())[H::HeureAction.offset] = 0;
+    std::string cle;
+    EKeyCodec::ExtractKey(*cible.GetKeyDesc(0), cible.GetBuffer(), cle);
+    if (existantes.GetEqual(0, cle.data(), static_cast<int>(cle.size())) >= 0) continue;
+    const Chaine texteDate = date.DateToString(EDate::formatFull), libelle(reinterpret_cast<const char*>(r + H::Libelle.offset));
+    Chaine statut;
+    statut.FormatIdFrom(module, kCopieRelationDu, libelle, texteDate);
+    SetStatusText(statut);
+    if (cible.Insert() < 0) {
+      m_erreur.FormatIdFrom(module, kCopieActionRefusee, libelle, texteDate);
+      Terminer(montree);
+      return false;
+    }
+    ++m_options[nLignesRelationClient];
+  }
+  Terminer(montree);
+  return true;
 }

@@ -56,6 +56,14 @@ class CCopieDossierDlg : public CProgressDlg {
   bool CopierPieces(uint8_t type, const EDate& debut, const EDate& fin);
   const Chaine& GetErreur() const { return m_erreur; }
 
+  // The trade declarations dated within their period that the open
+  // dossier does not hold, each with its lines in one transaction. True
+  // (nothing copied) when the source has no such tables.
+  bool CopierDEB();
+  // The customer-relation actions dated within their period that the
+  // open dossier does not hold. True when the source has no such table.
+  bool CopierRelationClient();
+
   // Moves the current record of `source` into the buffer of `cible`
   // (after its InitBuffer), field by field by dictionary id, with its
   // variable-length values.
@@ -74,6 +82,9 @@ class CCopieDossierDlg : public CProgressDlg {
   bool CopierTextes();
   bool CopierEcheances(uint8_t type);
   void Compter(uint8_t type);
+  // Shows step `titre` of the list; Terminer marks it done.
+  bool Etape(const char* titre);
+  void Terminer(bool montree);
 
   CopieDossierOptions& m_options;
   const DDicoHandler& m_dicoSource;

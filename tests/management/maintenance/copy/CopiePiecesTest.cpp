@@ -11,10 +11,14 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "dict/EDEB.h"
 #include "dict/GEcheance.h"
+#include "dict/HistAction.h"
+#include "dict/LDEB.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/PieceTxt.h"
+#include "business/parties/TextesRelation.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "management/maintenance/copy/CCopieDossierDlg.h"
 #include "tests/management/maintenance/copy/CopieSourceFixture.h"
@@ -34,6 +38,7 @@ class CopiePiecesTest : public copie_test::CopieWizardDossier {
  protected:
   void SetUp() override {
     CopieWizardDossier::SetUp();
+    m_app->SetCountry();
     ASSERT_TRUE(m_dicoSource.Load((m_sourceData + "/tralon.dic").c_str()));
     m_options.m_strDossierSource = m_sourceData.c_str();
     m_options.m_dateDebutVentes = EDate(2026, 12, 1);
@@ -202,6 +207,89 @@ TEST_F(CopiePiecesTest, ADocumentThatCannotBeWrittenWholeLeavesNothingAndIsNamed
   EXPECT_EQ(Compter(dict::Ligne::kTableId, 5), 0);
   EXPECT_EQ(Compter(CGEcheance::kTableId, 5), 1);
   EXPECT_EQ(Compter(dict::PieceTxt::kTableId, 5), 0);
+}
+
+// The trade declarations and the customer-relation history of the source.
+class CopieDEBTest : public CopiePiecesTest {
+ protected:
+  void Ecrire(const std::vector<std::pair<int32_t, EDate>>& declarations,
+              const std::vector<std::pair<int32_t, EDate>>& actions) {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable entetes(dict::EDEB::kTableId, &schema), lignes(dict::LDEB::kTableId, &schema),
+        historique(dict::HistAction::kTableId, &schema);
+    for (auto [numero, date] : declarations) {
+      entetes.InitBuffer();
+      auto* r = static_cast<uint8_t*>(entetes.GetBuffer());
+      std::memcpy(r + dict::EDEB::CompteNumeroDeclarationFlux.offset, &numero, sizeof numero);
+      std::memcpy(r + dict::EDEB::DateDeclaration.offset, &date, sizeof date);
+      ASSERT_GE(entetes.Insert(), 0);
+      for (int32_t l = 1; l <= 2; ++l) {
+        lignes.InitBuffer();
+        auto* x = static_cast<uint8_t*>(lignes.GetBuffer());
+        std::memcpy(x + dict::LDEB::NumeroDeclaration.offset, &numero, sizeof numero);
+        std::memcpy(x + dict::LDEB::NumeroLigne.offset, &l, sizeof l);
+        ASSERT_GE(lignes.Insert(), 0);
+      }
+    }
+    for (auto [numero, date] : actions) {
+      historique.InitBuffer();
+      auto* r = static_cast<uint8_t*>(historique.GetBuffer());
+      std::strcpy(reinterpret_cast<char*>(r + dict::HistAction::CodeTiers.offset), "C1");
+      std::memcpy(r + dict::HistAction::NumAction.offset, &numero, sizeof numero);
+      std::memcpy(r + dict::HistAction::DateAction.offset, &date, sizeof date);
+      std::snprintf(reinterpret_cast<char*>(r + dict::HistAction::Libelle.offset), 20, "Courrier %d", numero);
+      const uint16_t courrier = relation::actionCourrier;  // no agenda event
+      std::memcpy(r + dict::HistAction::TypeAction.offset, &courrier, sizeof courrier);
+      r[dict::HistAction::HeureAction.offset] = 42;  // hundredths, which the insert drops
+      ASSERT_GE(historique.Insert(), 0);
+    }
+    schema.Close();
+  }
+  static long Nombre(uint32_t id) {
+    EDataTable table(id, ESchema::GetCurrent());
+    return table.GetNbTotalDatas(true);
+  }
+};
+
+TEST_F(CopieDEBTest, DeclarationsAndActionsOfThePeriodArriveOnce) {
+  Ecrire({{1, EDate(2026, 11, 30)}, {2, EDate(2026, 12, 1)}, {3, EDate(2026, 12, 31)}, {4, EDate(2027, 1, 1)}},
+         {{1, EDate(2026, 2, 28)}, {2, EDate(2026, 3, 1)}, {3, EDate(2026, 3, 31)}});
+  m_options.m_dateDebutDEB = EDate(2026, 12, 1);
+  m_options.m_dateFinDEB = EDate(2026, 12, 31);
+  m_options.m_dateDebutRelationClient = EDate(2026, 3, 1);
+  m_options.m_dateFinRelationClient = EDate(2026, 3, 31);
+  for (int passage = 0; passage < 2; ++passage) {
+    CCopieDossierDlg dialogue(m_options, m_dicoSource);
+    ASSERT_TRUE(dialogue.CopierDEB()) << dialogue.GetErreur().GetString();
+    ASSERT_TRUE(dialogue.CopierRelationClient()) << dialogue.GetErreur().GetString();
+    EXPECT_EQ(m_options[nDocumentsDEB], 2) << passage;
+    EXPECT_EQ(m_options[nLignesRelationClient], 2) << passage;
+    EXPECT_EQ(Nombre(dict::EDEB::kTableId), 2);
+    EXPECT_EQ(Nombre(dict::LDEB::kTableId), 4);
+    EXPECT_EQ(Nombre(dict::HistAction::kTableId), 2);
+  }
+}
+
+TEST_F(CopieDEBTest, ADeclarationWhoseLineCannotBeWrittenLeavesNothingOfIt) {
+  Ecrire({{2, EDate(2026, 12, 5)}}, {});
+  {
+    EDataTable lignes(dict::LDEB::kTableId, ESchema::GetCurrent());
+    lignes.InitBuffer();
+    auto* x = static_cast<uint8_t*>(lignes.GetBuffer());
+    const int32_t numero = 2, ligne = 2;
+    std::memcpy(x + dict::LDEB::NumeroDeclaration.offset, &numero, sizeof numero);
+    std::memcpy(x + dict::LDEB::NumeroLigne.offset, &ligne, sizeof ligne);
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  m_options.m_dateDebutDEB = EDate(2026, 12, 1);
+  m_options.m_dateFinDEB = EDate(2026, 12, 31);
+  CCopieDossierDlg dialogue(m_options, m_dicoSource);
+  EXPECT_FALSE(dialogue.CopierDEB());
+  EXPECT_STREQ(dialogue.GetErreur().GetString(), "La D.E.B. du 05/12/2026 n'a pas pu être copiée.");
+  EXPECT_EQ(m_options[nDocumentsDEB], 0);
+  EXPECT_EQ(Nombre(dict::EDEB::kTableId), 0);
+  EXPECT_EQ(Nombre(dict::LDEB::kTableId), 1);
 }
 
 }  // namespace
