@@ -1,13 +1,19 @@
 #include "management/maintenance/copy/CCopieDossierDlg.h"
 
 #include <QStyle>
+#include <cfloat>
+#include <climits>
 #include <cstring>
 #include <string>
 
 #include "base/EResources.h"
 #include "base/Path.h"
 #include "business/company/CEDEB.h"
+#include "business/documents/CEchLink.h"
 #include "business/documents/CLigDesc.h"
+#include "business/documents/CPaiement.h"
+#include "dict/EchLink.h"
+#include "dict/Paiement.h"
 #include "business/parties/CHistAction.h"
 #include "dict/HistAction.h"
 #include "dict/LDEB.h"
@@ -30,6 +36,8 @@ enum : unsigned {
   kCopieRelationDu = 5399,    // "Relation Client° %s du %s"
   kCopieDEBRefusee = 5995,    // "La D.E.B. du %s n'a pas pu être copiée."
   kCopieActionRefusee = 5996, // "L'action %s du %s n'a pas pu être copiée."
+  kCopiePaiement = 4987,      // "Paiement : %s %s"
+  kCopiePaiementRefuse = 5997,  // "Le paiement %s %s n'a pas pu être copié."
 };
 
 // Whether the record in `table` still belongs to the `n` bytes at `cle`
@@ -42,6 +50,28 @@ EDate CopieDate(const void* record, int offset) {
   EDate date;
   std::memcpy(&date, static_cast<const uint8_t*>(record) + offset, sizeof date);
   return date;
+}
+
+// Two payments alike for the copy: the same amount, document, payment
+// mode and date.
+bool CopiePaiementPareil(const uint8_t* e, const uint8_t* r) {
+  namespace P = dict::Paiement;
+  const auto memes = [e, r](const DFieldLayout& f) {
+    return std::memcmp(e + f.offset, r + f.offset, static_cast<size_t>(f.width)) == 0;
+  };
+  const auto textes = [e, r](const DFieldLayout& f) {
+    return std::strncmp(reinterpret_cast<const char*>(e + f.offset), reinterpret_cast<const char*>(r + f.offset),
+                        static_cast<size_t>(f.width)) == 0;
+  };
+  return memes(P::Montant) && memes(P::NumeroPiece) && textes(P::PrefixePiece) && textes(P::CodeModeRegl) &&
+         memes(P::DatePaiement);
+}
+
+// Whether the payment in `table` is of the kind and party of `tiers3`.
+bool CopieMemeCle3(const EDataTable& table, const uint8_t* tiers3) {
+  namespace P = dict::Paiement;
+  const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+  return r[P::Origine.offset] == tiers3[0] && std::memcmp(r + P::CodeTiers.offset, tiers3 + 1, P::CodeTiers.width) == 0;
 }
 
 }  // namespace
@@ -346,6 +376,130 @@ bool CCopieDossierDlg::CopierRelationClient() {
       return false;
     }
     ++m_options[nLignesRelationClient];
+  }
+  Terminer(montree);
+  return true;
+}
+
+void CCopieDossierDlg::NumeroterPaiement(EDataTable& paiement) {
+  namespace P = dict::Paiement;
+  auto* r = static_cast<uint8_t*>(paiement.GetBuffer());
+  const double fin = DBL_MAX;
+  int32_t numero = 1;
+  // Key 3: the kind, the party, the number and the position.
+  uint8_t cle[P::Key3.length];
+  cle[0] = r[P::Origine.offset];
+  std::memcpy(cle + 1, r + P::CodeTiers.offset, P::CodeTiers.width);
+  const int32_t plusGrand = INT32_MAX;
+  std::memcpy(cle + 1 + P::CodeTiers.width, &plusGrand, sizeof plusGrand);
+  std::memcpy(cle + 5 + P::CodeTiers.width, &fin, sizeof fin);
+  CPaiement dernier;
+  if (dernier.GetLessEqual(3, cle, sizeof cle) >= 0) {
+    const auto* d = static_cast<const uint8_t*>(dernier.GetBuffer());
+    if (d[P::Origine.offset] == cle[0] && std::memcmp(d + P::CodeTiers.offset, cle + 1, P::CodeTiers.width) == 0) {
+      std::memcpy(&numero, d + P::NumPaiement.offset, sizeof numero);
+      ++numero;
+    }
+  }
+  std::memcpy(r + P::NumPaiement.offset, &numero, sizeof numero);
+  std::memcpy(r + P::PosPaiement.offset, &fin, sizeof fin);
+}
+
+bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
+  namespace P = dict::Paiement;
+  namespace L = dict::EchLink;
+  m_erreur.Empty();
+  const bool clients = origine == 0;
+  const bool montree = Etape(clients ? "Paiements Clients" : "Paiements Fournisseurs");
+  std::unique_ptr<EDataTable> source = OuvrirSource(CPaiement::kTableId);
+  std::unique_ptr<EDataTable> liens = OuvrirSource(CEchLink::kTableId);
+  if (!source || !liens || !OuvrirSource(CPiece::kTableId)) {
+    Terminer(montree);
+    return true;
+  }
+  const CopieDossierOptions& o = m_options;
+  const EDate& debut = clients ? o.m_dateDebutPaiementsCli : o.m_dateDebutPaiementsFrn;
+  const EDate& fin = clients ? o.m_dateFinPaiementsCli : o.m_dateFinPaiementsFrn;
+  const bool pieces = clients ? o[bFacturesCli] || o[bDevis] || o[bCommandesCli] || o[bBonsLivraison]
+                              : o[bFacturesFrn] || o[bCommandesFrn] || o[bBonsReception];
+  const bool factures = clients ? o[bFacturesCli] != 0 : o[bFacturesFrn] != 0;
+  const HRESMODULE module = FindResourceModule("maintenance_copy");
+  CPaiement cible, existants;
+  CEchLink cibleLiens, liensExistants;
+  SetRange(0, static_cast<int32_t>(source->GetNbTotalDatas(true)));
+  const auto sansPiece = [](uint8_t* r) {
+    r[P::TypePiece.offset] = 0;
+    std::memset(r + P::PrefixePiece.offset, 0, P::PrefixePiece.width);
+    std::memset(r + P::NumeroPiece.offset, 0, P::NumeroPiece.width);
+  };
+  for (long pos = source->GetGreaterEqual(1, &origine, 1); pos >= 0; pos = source->GetNext()) {
+    auto* s = static_cast<uint8_t*>(source->GetBuffer());
+    if (s[P::Origine.offset] != origine) break;
+    StepIt();
+    const EDate date = CopieDate(s, P::DatePaiement.offset);
+    if (date < debut || fin < date) continue;
+    // The documents it could name are not copied: it names none.
+    if (!pieces) sansPiece(s);
+    CopierEnregistrement(*source, cible);
+    auto* r = static_cast<uint8_t*>(cible.GetBuffer());
+    std::string cle;
+    EKeyCodec::ExtractKey(*cible.GetKeyDesc(0), r, cle);
+    if (existants.GetEqual(0, cle.data(), static_cast<int>(cle.size())) >= 0) {
+      if (CopiePaiementPareil(static_cast<const uint8_t*>(existants.GetBuffer()), r)) continue;
+      // Its place is taken by another payment: the party's next number,
+      // unless an earlier copy gave it one already.
+      bool copie = false;
+      uint8_t tiers3[1 + P::CodeTiers.width];
+      tiers3[0] = origine;
+      std::memcpy(tiers3 + 1, r + P::CodeTiers.offset, P::CodeTiers.width);
+      for (long e = existants.GetGreaterEqual(3, tiers3, sizeof tiers3);
+           !copie && e >= 0 && CopieMemeCle3(existants, tiers3); e = existants.GetNext())
+        copie = CopiePaiementPareil(static_cast<const uint8_t*>(existants.GetBuffer()), r);
+      if (copie) continue;
+      NumeroterPaiement(cible);
+    }
+    int32_t lien = 0;
+    std::memcpy(&lien, r + P::NumLettrage.offset, sizeof lien);
+    if (!factures) std::memset(r + P::NumLettrage.offset, 0, sizeof(int32_t));
+    const Chaine tiers(reinterpret_cast<const char*>(r + P::CodeTiers.offset));
+    double montant = 0;
+    std::memcpy(&montant, r + P::Montant.offset, sizeof montant);
+    Chaine texteMontant, statut;
+    texteMontant.SetDouble(montant, 2);
+    texteMontant.TrimLeftChar(' ');
+    statut.FormatIdFrom(module, kCopiePaiement, tiers, texteMontant);
+    SetStatusText(statut);
+    // The payment with its links to the due dates, or nothing of it.
+    bool ok = cible.StartTransaction();
+    // The links name the payment by its number and position in the source.
+    uint8_t sesLiens[24];
+    sesLiens[0] = origine;
+    std::memcpy(sesLiens + 1, s + P::CodeTiers.offset, P::CodeTiers.width);
+    std::memcpy(sesLiens + 12, s + P::NumPaiement.offset, 4);
+    std::memcpy(sesLiens + 16, s + P::PosPaiement.offset, 8);
+    int32_t numero = 0;
+    double position = 0;
+    std::memcpy(&numero, r + P::NumPaiement.offset, sizeof numero);
+    std::memcpy(&position, r + P::PosPaiement.offset, sizeof position);
+    ok = ok && cible.Insert() >= 0;
+    for (long l = ok && factures && lien != 0 ? liens->GetGreaterEqual(0, sesLiens, sizeof sesLiens) : -1;
+         ok && l >= 0 && CopieMemeCle(*liens, sesLiens, sizeof sesLiens); l = liens->GetNext()) {
+      CopierEnregistrement(*liens, cibleLiens);
+      auto* k = static_cast<uint8_t*>(cibleLiens.GetBuffer());
+      std::memcpy(k + L::NumPaiement.offset, &numero, sizeof numero);
+      std::memcpy(k + L::PosPaiement.offset, &position, sizeof position);
+      std::string cleLien;
+      EKeyCodec::ExtractKey(*cibleLiens.GetKeyDesc(0), k, cleLien);
+      if (liensExistants.GetEqual(0, cleLien.data(), static_cast<int>(cleLien.size())) >= 0) continue;
+      ok = cibleLiens.EDataTable::Insert() >= 0;
+    }
+    if (!ok || !cible.CloseTransaction()) {
+      cible.AbortTransaction();
+      m_erreur.FormatIdFrom(module, kCopiePaiementRefuse, tiers, texteMontant);
+      Terminer(montree);
+      return false;
+    }
+    ++m_options[clients ? nPaiementsCli : nPaiementsFrn];
   }
   Terminer(montree);
   return true;

@@ -56,6 +56,16 @@ class CCopieDossierDlg : public CProgressDlg {
   bool CopierPieces(uint8_t type, const EDate& debut, const EDate& fin);
   const Chaine& GetErreur() const { return m_erreur; }
 
+  // The customer (`origine` 0) or supplier (2) payments of their period
+  // that the open dossier does not hold, each with its links to due dates
+  // in one transaction; a payment whose key is taken there by another one
+  // comes under its party's next free number. True when the source has no
+  // such tables.
+  bool CopierPaiements(uint8_t origine);
+  // Gives the payment in `paiement`'s buffer its party's next free number
+  // in the open dossier, at the last position.
+  static void NumeroterPaiement(EDataTable& paiement);
+
   // The trade declarations dated within their period that the open
   // dossier does not hold, each with its lines in one transaction. True
   // (nothing copied) when the source has no such tables.

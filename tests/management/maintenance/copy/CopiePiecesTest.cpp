@@ -12,6 +12,8 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "dict/EDEB.h"
+#include "dict/EchLink.h"
+#include "dict/Paiement.h"
 #include "dict/GEcheance.h"
 #include "dict/HistAction.h"
 #include "dict/LDEB.h"
@@ -290,6 +292,121 @@ TEST_F(CopieDEBTest, ADeclarationWhoseLineCannotBeWrittenLeavesNothingOfIt) {
   EXPECT_EQ(m_options[nDocumentsDEB], 0);
   EXPECT_EQ(Nombre(dict::EDEB::kTableId), 0);
   EXPECT_EQ(Nombre(dict::LDEB::kTableId), 1);
+}
+
+// The customer payments of the source.
+class CopiePaiementsTest : public CopiePiecesTest {
+ protected:
+  struct Paiement {
+    int32_t numero;
+    double position, montant;
+    EDate date;
+    int32_t lien = 0;
+  };
+  static void Ecrire(EDataTable& t, const Paiement& p) {
+    namespace P = dict::Paiement;
+    t.InitBuffer();
+    auto* r = static_cast<uint8_t*>(t.GetBuffer());
+    std::strcpy(reinterpret_cast<char*>(r + P::CodeTiers.offset), "P");
+    std::memcpy(r + P::NumPaiement.offset, &p.numero, sizeof p.numero);
+    std::memcpy(r + P::PosPaiement.offset, &p.position, sizeof p.position);
+    std::memcpy(r + P::Montant.offset, &p.montant, sizeof p.montant);
+    std::memcpy(r + P::DatePaiement.offset, &p.date, sizeof p.date);
+    std::memcpy(r + P::NumLettrage.offset, &p.lien, sizeof p.lien);
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  void Source(const std::vector<Paiement>& paiements, bool avecLien = false) {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable t(dict::Paiement::kTableId, &schema), liens(dict::EchLink::kTableId, &schema);
+    for (const Paiement& p : paiements) {
+      Ecrire(t, p);
+      if (!avecLien) continue;
+      liens.InitBuffer();
+      auto* k = static_cast<uint8_t*>(liens.GetBuffer());
+      std::strcpy(reinterpret_cast<char*>(k + dict::EchLink::CodeTiers.offset), "P");
+      std::memcpy(k + dict::EchLink::NumPaiement.offset, &p.numero, sizeof p.numero);
+      std::memcpy(k + dict::EchLink::PosPaiement.offset, &p.position, sizeof p.position);
+      ASSERT_GE(liens.Insert(), 0);
+    }
+    schema.Close();
+  }
+  // The party's payments in the open dossier: (number, amount), by key 3.
+  static std::vector<std::pair<int32_t, double>> Paiements() {
+    namespace P = dict::Paiement;
+    EDataTable t(P::kTableId, ESchema::GetCurrent());
+    std::vector<std::pair<int32_t, double>> out;
+    for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(t.GetBuffer());
+      int32_t n = 0;
+      double m = 0;
+      std::memcpy(&n, r + P::NumPaiement.offset, sizeof n);
+      std::memcpy(&m, r + P::Montant.offset, sizeof m);
+      out.emplace_back(n, m);
+    }
+    return out;
+  }
+  bool Copier() {
+    CCopieDossierDlg dialogue(m_options, m_dicoSource);
+    const bool ok = dialogue.CopierPaiements(0);
+    m_erreur = dialogue.GetErreur();
+    return ok;
+  }
+};
+
+TEST_F(CopiePaiementsTest, AKeyTakenByAnotherAmountGivesTheNextNumberOnceAndAnEqualOneIsSkipped) {
+  m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
+  m_options.m_dateFinPaiementsCli = EDate(2026, 1, 31);
+  Source({{4, 1, 100, EDate(2026, 1, 31)}, {2, 1, 30, EDate(2026, 1, 1)}, {7, 1, 70, EDate(2026, 2, 1)}});
+  {
+    EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
+    Ecrire(t, {4, 1, 50, EDate(2026, 1, 31)});
+    Ecrire(t, {2, 1, 30, EDate(2026, 1, 1)});
+  }
+  ASSERT_TRUE(Copier()) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nPaiementsCli], 1);
+  const std::vector<std::pair<int32_t, double>> attendus = {{2, 30}, {4, 50}, {5, 100}};
+  EXPECT_EQ(Paiements(), attendus);
+  ASSERT_TRUE(Copier());
+  EXPECT_EQ(m_options[nPaiementsCli], 1) << "the second copy adds nothing";
+  EXPECT_EQ(Paiements(), attendus);
+}
+
+TEST_F(CopiePaiementsTest, WithoutTheInvoicesAPaymentKeepsNoLinkAndWithThemItsLinksFollowIt) {
+  m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
+  m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
+  Source({{3, 1, 10, EDate(2026, 6, 30), 8}}, true);
+  ASSERT_TRUE(Copier());
+  EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
+  ASSERT_GE(t.GetFirst(3), 0);
+  int32_t lien = -1;
+  std::memcpy(&lien, static_cast<const uint8_t*>(t.GetBuffer()) + dict::Paiement::NumLettrage.offset, sizeof lien);
+  EXPECT_EQ(lien, 0);
+  EDataTable liens(dict::EchLink::kTableId, ESchema::GetCurrent());
+  EXPECT_EQ(liens.GetNbTotalDatas(true), 0);
+  // With the invoices: the link number stays and the link comes along.
+  Source({{9, 2, 20, EDate(2026, 7, 1), 8}}, true);
+  m_options[bFacturesCli] = 1;
+  ASSERT_TRUE(Copier()) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nPaiementsCli], 2);
+  int32_t numero = 9;
+  ASSERT_GE(t.GetGreaterEqual(3, "\0P", 2), 0);
+  bool trouve = false;
+  for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(t.GetBuffer());
+    std::memcpy(&numero, r + dict::Paiement::NumPaiement.offset, sizeof numero);
+    if (numero != 9) continue;
+    trouve = true;
+    std::memcpy(&lien, r + dict::Paiement::NumLettrage.offset, sizeof lien);
+    EXPECT_EQ(lien, 8);
+  }
+  EXPECT_TRUE(trouve);
+  EXPECT_EQ(liens.GetNbTotalDatas(true), 1);
+  ASSERT_GE(liens.GetFirst(0), 0);
+  int32_t numeroLien = 0;
+  std::memcpy(&numeroLien, static_cast<const uint8_t*>(liens.GetBuffer()) + dict::EchLink::NumPaiement.offset,
+              sizeof numeroLien);
+  EXPECT_EQ(numeroLien, 9);
 }
 
 }  // namespace
