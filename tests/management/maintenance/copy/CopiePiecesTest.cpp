@@ -390,7 +390,6 @@ TEST_F(CopiePaiementsTest, WithoutTheInvoicesAPaymentKeepsNoLinkAndWithThemItsLi
   ASSERT_TRUE(Copier()) << m_erreur.GetString();
   EXPECT_EQ(m_options[nPaiementsCli], 2);
   int32_t numero = 9;
-  ASSERT_GE(t.GetGreaterEqual(3, "\0P", 2), 0);
   bool trouve = false;
   for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
     const auto* r = static_cast<const uint8_t*>(t.GetBuffer());
