@@ -91,6 +91,9 @@
 #include "management/stock/CStockDoc.h"
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "management/maintenance/copy/CCopieDossierDlg.h"
+#include "ui/controls/EStepCtrl.h"
 #include "management/maintenance/copy/CWizCopieDossier.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "management/wizards/CValiderRegDlg.h"
@@ -360,6 +363,15 @@ struct WalkChoixImport : CImportCommandeChoixClient {
 // The data recalculation's step window, which a run closes when it ends:
 // closed here as the walk closes it.
 struct WalkRecalculDonnees : CRecalculDonneesDlg {
+  void OnCancel() override { DestroyWindow(); }
+};
+// The dossier copy's progress window, the same way, over an empty source.
+struct WalkCopieDossierSource {
+  CopieDossierOptions options;
+  DDicoHandler dico;
+};
+struct WalkCopieDossier : WalkCopieDossierSource, CCopieDossierDlg {
+  WalkCopieDossier() : CCopieDossierDlg(options, dico) {}
   void OnCancel() override { DestroyWindow(); }
 };
 // The due-date repair's progress window, the same way.
@@ -658,6 +670,15 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       auto* etapes = new WalkRecalculDonnees;
       etapes->setAttribute(Qt::WA_DeleteOnClose);
       if (etapes->Create(&frame)) etapes->SetCurrentStep(9);
+    });
+    walker.Step(u"dossier > recopier > copie en cours"_qs, [&frame] {
+      auto* copie = new WalkCopieDossier;
+      copie->setAttribute(Qt::WA_DeleteOnClose);
+      if (!copie->Create(&frame)) return;
+      copie->GetEtapes()->Init(false);
+      copie->GetEtapes()->SetSteps(Chaine("Paiements Clients|Paiements Fournisseurs|D.E.B.|Relation Client"), false);
+      copie->GetEtapes()->SetCurrent(Chaine("D.E.B."));
+      copie->SetStatusText(Chaine("D.E.B. du : 31/12/2026"));
     });
     walker.Step(u"recalcul avancé > progression"_qs, [&frame] {
       auto* progression = new WalkRecalculAvance;
