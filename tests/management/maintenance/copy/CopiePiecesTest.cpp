@@ -154,6 +154,20 @@ TEST_F(CopiePiecesTest, AnInvoiceArrivesWholeAndASecondRunAddsNothing) {
   EXPECT_EQ(copie_test::FileBytes(m_sourceData + "/tralon.db"), avant);
 }
 
+TEST_F(CopiePiecesTest, TheSourcePathAndTablesAreTheSourcesOwn) {
+  CCopieDossierDlg dialogue(m_options, m_dicoSource);
+  EXPECT_STREQ(dialogue.GetCheminSource().GetString(), m_sourceData.c_str());
+  EXPECT_STREQ(dialogue.GetCheminSource("tralon.db").GetString(), (m_sourceData + "/tralon.db").c_str());
+  EXPECT_NE(dialogue.OuvrirSource(CPiece::kTableId), nullptr);
+  EXPECT_EQ(dialogue.OuvrirSource(999999), nullptr);
+  // Another dossier's folder without a database: nothing opens, nothing is made.
+  m_options.m_strDossierSource = (m_root + "/vide").c_str();
+  EXPECT_EQ(dialogue.OuvrirSource(CPiece::kTableId), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(m_root + "/vide/tralon.db"));
+  EXPECT_TRUE(dialogue.CopierPiecesType(TypePiece::kFacture));
+  EXPECT_EQ(m_options[nFacturesCli], 0);
+}
+
 TEST_F(CopiePiecesTest, ThePeriodKeepsItsBoundsAtTheYearsEnd) {
   Ecrire({{1, EDate(2026, 11, 30)}, {2, EDate(2026, 12, 1)}, {3, EDate(2026, 12, 31)}, {4, EDate(2027, 1, 1)}});
   ASSERT_TRUE(Copier());
