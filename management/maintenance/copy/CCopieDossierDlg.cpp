@@ -31,8 +31,8 @@
 namespace {
 
 enum : unsigned {
-  kCopiePieceRefusee = 5994,  // "La pièce %s n'a pas pu être copiée."
-  kCopieDEBDu = 4022,         // "D.E.B. du : %s"
+  kCopiePieceRefusee = 64706,  // "La pièce %s n'a pas pu être copiée."
+  kCopieDEBDu = 64702,        // "D.E.B. du : %s"
   kCopieRelationDu = 5399,    // "Relation Client° %s du %s"
   kCopieDEBRefusee = 5995,    // "La D.E.B. du %s n'a pas pu être copiée."
   kCopieActionRefusee = 5996, // "L'action %s du %s n'a pas pu être copiée."

@@ -57,13 +57,13 @@ const std::vector<CopieLigneRapport>& CopieDossierOptions::LignesRapport() {
       {nPaiementsFrn, 4998, true}, {nTauxTaxes, 4997, false}, {nPreferences, 4996, false},
       {nDocumentsDEB, 4026, true}, {nLignesRelationClient, 5401, true}, {nNaturesTransaction, 4025, true},
       {nPromotions, 5383, true}, {nGrillesTarifs, 5501, true}, {nCodesAffaires, 5396, true},
-      {nLibellesObjets, 5397, true}, {nConditionsLivraison, 4024, true}, {nModesTransport, 4023, true},
+      {nLibellesObjets, 5397, true}, {nConditionsLivraison, 64704, true}, {nModesTransport, 64703, true},
       {nFactPeriodiques, 5497, true}, {nContactsAutres, 6794, true}, {nClassifications, 6869, true},
       {nStatuts, 6870, true}, {nSupprArticles, 5146, true}, {nSupprClients, 5148, true},
       {nSupprFournisseurs, 5150, true}, {nSupprCommerciaux, 5155, true}, {nSupprFamillesArticles, 5163, true},
       {nSupprFamillesClients, 5156, true}, {nSupprFamillesFourn, 5162, true}, {nFidelite, 5763, true},
       {nBonsAchats, 7360, true}, {nAvoirs, 7361, true}, {nAbonnementsClients, 7379, true},
-      {nAbonnements, 7378, true}, {nBaremesDEEE, 64488, true}};
+      {nAbonnements, 7378, true}, {nBaremesDEEE, 64707, true}};
   return lignes;
 }
 

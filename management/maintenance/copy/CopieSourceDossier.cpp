@@ -79,7 +79,7 @@ unsigned CopieSourceDossier::Contenu(Refus refus) {
     case refusVersion: return 5987;
     case refusChamps: return 5988;
     case refusSociete: return 5993;
-    case refusDevise: return 5990;
+    case refusDevise: return 64705;
     case refusGammes: return 5991;
     case refusAucun: break;
   }

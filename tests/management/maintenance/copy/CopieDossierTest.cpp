@@ -276,7 +276,7 @@ TEST_F(CopieSource, EachIncompatibleSourceIsRefusedWithItsMessage) {
       {"version", [](DDicoHandler& d) { d.SetUserVersion(d.GetUserVersion() + 1); }, "EUR", {3, 5},
        CopieSourceDossier::refusVersion, 0, 5987},
       {"champs personnalisés", perso, "EUR", {3, 5}, CopieSourceDossier::refusChamps, 0, 5988},
-      {"devise", {}, "CHF", {3, 5}, CopieSourceDossier::refusDevise, 5989, 5990},
+      {"devise", {}, "CHF", {3, 5}, CopieSourceDossier::refusDevise, 5989, 64705},
       {"second axe plus large de 2", {}, "EUR", {3, 7}, CopieSourceDossier::refusGammes, 5989, 5991},
       {"un axe de moins", {}, "EUR", {3}, CopieSourceDossier::refusGammes, 5989, 5991},
       {"sans fiche société", {}, nullptr, {}, CopieSourceDossier::refusSociete, 5989, 5993},
