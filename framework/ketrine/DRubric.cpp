@@ -19,3 +19,27 @@ DVariable* DRubric::FindVariable(uint32_t id) const {
   }
   return nullptr;
 }
+
+namespace {
+
+bool DRubricStoredVariable(const DDicoBase* item) {
+  return item->GetKind() >= 12 && item->GetKind() <= 21 && !static_cast<const DVariable*>(item)->IsDicoCalc();
+}
+
+// Each stored field of `from` has one of the same id and type in `in`.
+bool DRubricFieldsIn(const DRubric& from, const DRubric& in) {
+  for (int i = 0; i < from.GetChildCount(); ++i) {
+    const DDicoBase* item = from.GetChild(i);
+    if (!DRubricStoredVariable(item)) continue;
+    const DVariable* there = in.FindVariable(item->GetAccelerator());
+    if (!there || there->IsDicoCalc() || there->GetType() != static_cast<const DVariable*>(item)->GetType())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DRubric::CanCopyBufferFrom(const DRubric& source, bool strict) const {
+  return DRubricFieldsIn(source, *this) && (!strict || DRubricFieldsIn(*this, source));
+}

@@ -14,6 +14,12 @@ class DRubric : public DDicoBase {
   // The variable of that name (case-insensitive); null when none.
   DVariable* FindVariable(const Chaine& name) const;
   DVariable* FindVariable(uint32_t id) const;
+  // Whether records of `source`, the layout of this table in another
+  // dictionary, can be moved into this one field by field, matched by
+  // dictionary id: each stored field of the source has one of the same id
+  // and type here (widths may differ). `strict`: this layout has no stored
+  // field the source lacks either.
+  bool CanCopyBufferFrom(const DRubric& source, bool strict) const;
 
  protected:
   int m_recordSize = 0;

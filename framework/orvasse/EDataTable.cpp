@@ -158,6 +158,7 @@ void EDataTable::Close() {
     KeptTables().push_back({StructureOf(*m_rubric, KeyDefs(m_keys)), std::move(m_ownDatabase), std::move(m_table)});
   m_table.reset();
   m_ownDatabase.reset();
+  m_readOnly = false;
   if (ownFile) {
     if (m_temporary && !m_ownPath.IsEmpty()) {
       std::error_code error;
@@ -191,7 +192,7 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
   // made with the dossier. A private database kept from an earlier
   // temporary table comes with its engine table.
   if (!m_table || database != m_ownDatabase.get())
-    m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys), database == m_ownDatabase.get());
+    m_table = database->OpenTable(rubric->GetFileName(), KeyDefs(m_keys), database == m_ownDatabase.get() && !m_readOnly);
   if (!m_table) return false;
   m_table->LockRowsRead(m_lockRowsRead);
   SetRubric(rubric);
@@ -280,6 +281,24 @@ bool EDataTable::Open(DRubric* rubric, const Chaine& path, int, bool, const char
                                      : OpenOwnFile(table, path, false));
   if (!ok && m_status == dbOk) m_status = dbIoError;
   return ok;
+}
+
+bool EDataTable::OpenReadOnly(DRubric* rubric, const Chaine& path) {
+  Close();
+  DRubricTable* table = rubric && rubric->GetKind() == DDicoBase::kindTable ? static_cast<DRubricTable*>(rubric)
+                                                                              : nullptr;
+  m_status = dbOk;
+  // No lock file either: reading takes nothing from the other dossier.
+  m_ownDatabase = table ? ESqliteDatabase::OpenReadOnly(path) : nullptr;
+  m_ownPath = path;
+  m_readOnly = true;
+  if (!m_ownDatabase || !Attach(table, m_ownDatabase.get())) {
+    const int status = m_status;
+    Close();
+    m_status = status == dbOk ? dbIoError : status;
+    return false;
+  }
+  return true;
 }
 
 // --- keys ---------------------------------------------------------------

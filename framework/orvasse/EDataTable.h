@@ -47,6 +47,12 @@ class EDataTable : public EData, private EDbProgress {
   // missing), or in the schema's database when `path` is empty. False
   // (IsError non-zero) on failure.
   virtual bool Open(DRubric* rubric, const Chaine& path, int mode, bool flag, const char* owner);
+  // Opens the table of `rubric` in the SQLite database at `path` (another
+  // dossier's) for reading only: neither the database nor the table is
+  // made when missing, and every write is refused. False (IsError) when
+  // the database or the table is not there.
+  bool OpenReadOnly(DRubric* rubric, const Chaine& path);
+  bool IsReadOnly() const { return m_readOnly; }
   // Makes this object the table that the constructor of the same arguments
   // builds (the one opened before is closed). False (IsError) on failure.
   virtual bool AttachTable(int id, const char* path, int option1, int option2, bool option3, bool option4);
@@ -404,6 +410,7 @@ class EDataTable : public EData, private EDbProgress {
   Chaine m_lockName;
   Chaine m_ownPath;
   bool m_temporary = false;
+  bool m_readOnly = false;
   // EmptyPrivate, the variable-length values too with `values`.
   bool EmptyPrivate(bool values);
   std::vector<const DKey*> m_keys;

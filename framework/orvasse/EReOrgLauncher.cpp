@@ -161,16 +161,27 @@ void KeepUndescribedBytes(const DRubricTable& from, const void* source, int sour
 
 void EReOrgLauncher::CopyByName(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
                                 void* destination, int destinationSize) {
+  CopyFields(from, source, sourceSize, to, destination, destinationSize, false);
+}
+
+void EReOrgLauncher::CopyById(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
+                              void* destination, int destinationSize) {
+  CopyFields(from, source, sourceSize, to, destination, destinationSize, true);
+}
+
+void EReOrgLauncher::CopyFields(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
+                                void* destination, int destinationSize, bool byId) {
   const EReOrgFieldConverter converter = g_converter.load();
   for (int i = 0; i < to.GetChildCount(); ++i) {
     if (!IsStoredVariable(to.GetChild(i))) continue;
     auto* target = static_cast<const DVariable*>(to.GetChild(i));
-    const DVariable* origin = from.FindVariable(target->GetName());
+    const DVariable* origin = byId ? from.FindVariable(target->GetAccelerator()) : from.FindVariable(target->GetName());
     if (!origin) {
       // A field newly described over bytes the older layout left
       // undescribed keeps them: code may have kept its value there before
-      // the dictionary named it.
-      KeepUndescribedBytes(from, source, sourceSize, *target, destination, destinationSize);
+      // the dictionary named it. Another dossier's record has no such
+      // history: the field keeps what the target buffer holds.
+      if (!byId) KeepUndescribedBytes(from, source, sourceSize, *target, destination, destinationSize);
       continue;
     }
     if (origin->IsDicoCalc()) continue;

@@ -124,6 +124,16 @@ class EReOrgLauncher : public EReOrg {
   // when no old field touches them.
   static void CopyByName(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
                          void* destination, int destinationSize);
+  // The same with the fields matched by dictionary id (another dossier's
+  // layout of the table): each field of `to` takes the value of the field
+  // of the same id, clamped to its width; a field `from` lacks is left as
+  // it was.
+  static void CopyById(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
+                       void* destination, int destinationSize);
+
+ private:
+  static void CopyFields(const DRubricTable& from, const void* source, int sourceSize, const DRubricTable& to,
+                         void* destination, int destinationSize, bool byId);
 
  protected:
   // Hooks, in the order they are called. ShowAndModifyNewDico may change

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -67,9 +68,9 @@ ESqliteDatabase::~ESqliteDatabase() {
   sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Connect(const char* name) {
+std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Connect(const char* name, bool readOnly) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(name, &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
     return nullptr;
@@ -115,6 +116,18 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
   // Statement and savepoint journals only serve to undo work not yet
   // committed: memory keeps them off the disk and out of the temporary folder.
   if (!database->Exec("PRAGMA temp_store=MEMORY")) return nullptr;
+  return database;
+}
+
+std::unique_ptr<ESqliteDatabase> ESqliteDatabase::OpenReadOnly(const Chaine& path) {
+  std::error_code error;
+  const std::string native = ToNativePath(path);
+  if (!std::filesystem::is_regular_file(native, error)) return nullptr;
+  std::unique_ptr<ESqliteDatabase> database = Connect(native.c_str(), true);
+  // A file that is no database fails at its first read.
+  if (!database || sqlite3_exec(database->m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+                       SQLITE_OK)
+    return nullptr;
   return database;
 }
 

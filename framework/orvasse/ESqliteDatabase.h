@@ -52,6 +52,10 @@ class ESqliteDatabase : public EDbDatabase {
   // A database of this connection alone, without a name: kept in memory
   // until it outgrows its cache, gone when it is closed.
   static std::unique_ptr<ESqliteDatabase> OpenPrivate();
+  // The database at `path` for reading only: never made when missing,
+  // never written (the engine refuses every write), its file left as it
+  // was. Null when there is no readable database there.
+  static std::unique_ptr<ESqliteDatabase> OpenReadOnly(const Chaine& path);
   ~ESqliteDatabase() override;
   ESqliteDatabase(const ESqliteDatabase&) = delete;
   ESqliteDatabase& operator=(const ESqliteDatabase&) = delete;
@@ -151,7 +155,7 @@ class ESqliteDatabase : public EDbDatabase {
   const unsigned char* m_walIndex = nullptr;  // the index's header, in the connection's own mapping
   uint64_t m_unreadStamps = 0;
   bool m_private = false;  // no other connection can change it
-  static std::unique_ptr<ESqliteDatabase> Connect(const char* name);
+  static std::unique_ptr<ESqliteDatabase> Connect(const char* name, bool readOnly = false);
   int m_depth = 0;
   sqlite3_stmt* m_snapshot = nullptr;  // the read held open (BeginReadSnapshot)
   // The transactions of m_depth that SQLite has: the outermost, then the

@@ -91,6 +91,10 @@
 #include "management/stock/CStockDoc.h"
 #include "business/documents/CTQtemp.h"
 #include "management/wizards/CAssemblageDlg.h"
+#include "framework/ketrine/DDicoHandler.h"
+#include "management/maintenance/copy/CCopieDossierDlg.h"
+#include "ui/controls/EStepCtrl.h"
+#include "management/maintenance/copy/CWizCopieDossier.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "management/wizards/CValiderRegDlg.h"
 #include "management/wizards/CWizGenererRegl.h"
@@ -366,6 +370,15 @@ struct WalkChoixImport : CImportCommandeChoixClient {
 // The data recalculation's step window, which a run closes when it ends:
 // closed here as the walk closes it.
 struct WalkRecalculDonnees : CRecalculDonneesDlg {
+  void OnCancel() override { DestroyWindow(); }
+};
+// The dossier copy's progress window, the same way, over an empty source.
+struct WalkCopieDossierSource {
+  CopieDossierOptions options;
+  DDicoHandler dico;
+};
+struct WalkCopieDossier : WalkCopieDossierSource, CCopieDossierDlg {
+  WalkCopieDossier() : CCopieDossierDlg(options, dico) {}
   void OnCancel() override { DestroyWindow(); }
 };
 // The due-date repair's progress window, the same way.
@@ -665,6 +678,15 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       etapes->setAttribute(Qt::WA_DeleteOnClose);
       if (etapes->Create(&frame)) etapes->SetCurrentStep(9);
     });
+    walker.Step(u"dossier > recopier > copie en cours"_qs, [&frame] {
+      auto* copie = new WalkCopieDossier;
+      copie->setAttribute(Qt::WA_DeleteOnClose);
+      if (!copie->Create(&frame)) return;
+      copie->GetEtapes()->Init(false);
+      copie->GetEtapes()->SetSteps(Chaine("Paiements Clients|Paiements Fournisseurs|D.E.B.|Relation Client"), false);
+      copie->GetEtapes()->SetCurrent(Chaine("D.E.B."));
+      copie->SetStatusText(Chaine("D.E.B. du : 31/12/2026"));
+    });
     walker.Step(u"recalcul avancé > progression"_qs, [&frame] {
       auto* progression = new WalkRecalculAvance;
       progression->setAttribute(Qt::WA_DeleteOnClose);
@@ -759,6 +781,21 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         CWizMajFamArticles assistant(&frame);
         assistant.m_choix.toutesFamilles = page != 4821u;
         if (page != 4818u) QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
+        assistant.exec();
+      });
+    // The pages of the dossier copy, the open dossier as its source (it
+    // passes its own checks), each reached by Next.
+    for (int suivants = 0; suivants < 10; ++suivants)
+      walker.Step(u"dossier > recopier > page "_qs + QString::number(suivants + 1), [&frame, suivants] {
+        CWizCopieDossier assistant({CTralonApp::GetCurrentDossier()}, Chaine(), &frame);
+        QTimer::singleShot(0, &assistant, [&assistant, suivants] {
+          for (int i = 0; i < suivants; ++i) {
+            // The files page offers Next once a file is ticked.
+            if (i == 8)
+              if (auto* textes = assistant.GetActivePage()->findChild<QCheckBox*>(u"ctl25736"_qs)) textes->click();
+            assistant.PressNext();
+          }
+        });
         assistant.exec();
       });
     walker.Step(u"assemblage > réapprovisionnement des manquants"_qs, [&frame] {

@@ -1,0 +1,110 @@
+#pragma once
+// CCopieDossierDlg: the window the dossier copy runs under ("Copie des
+// données en cours..."): its steps, a bar and a status line; it owns the
+// tables through which documents are read from the source dossier (opened
+// for reading only, in the source's own layout) and written into the open
+// one. The copy of documents lives here: each document of the chosen
+// types and period that the open dossier does not hold yet, with its
+// lines, their components and descriptions, its texts and its due dates,
+// in one transaction of its own. User-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "base/Chaine.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
+#include "business/documents/CPiece.h"
+#include "business/documents/CPieceTxt.h"
+#include "management/maintenance/copy/CopieDossierOptions.h"
+#include "ui/controls/CProgressDlg.h"
+
+class DDicoHandler;
+class DRubricTable;
+class EDataTable;
+class EStepCtrl;
+
+class CCopieDossierDlg : public CProgressDlg {
+ public:
+  enum { IDD = 4047, ctlEtapes = 25715 };
+  // `options` are the wizard's (read, and its counters raised); `source`
+  // the source dossier's dictionary, loaded.
+  CCopieDossierDlg(CopieDossierOptions& options, const DDicoHandler& source);
+  ~CCopieDossierDlg() override;
+
+  // The source dictionary's table of the id of `cible` (a table of the
+  // open dossier's dictionary); null when the source has none.
+  DRubricTable* GetRubriqueSource(const DRubricTable* cible) const;
+  // The source folder, joined with `fichier` when given.
+  Chaine GetCheminSource(const char* fichier = nullptr) const;
+  // A new table of the source dossier for table `id` of the open
+  // dossier's dictionary, opened for reading in the source's layout; null
+  // when the source has no such table.
+  std::unique_ptr<EDataTable> OuvrirSource(uint32_t id) const;
+  // Opens the six source tables of the documents; false when one of them
+  // cannot be opened (nothing of the documents is then copied).
+  bool OuvrirSourcesPieces();
+
+  // The documents of `type` within the period of their kind (the stock
+  // one for 9, 13, 25, 26, 27, the purchase one for 10, 11, 12, the sales
+  // one for the others).
+  bool CopierPiecesType(uint8_t type);
+  // The documents of `type` dated `debut`..`fin` (both included) that the
+  // open dossier does not hold. False at the first document that could not
+  // be written whole: that document is left out entirely, those before it
+  // stay, and GetErreur names it.
+  bool CopierPieces(uint8_t type, const EDate& debut, const EDate& fin);
+  const Chaine& GetErreur() const { return m_erreur; }
+
+  // The customer (`origine` 0) or supplier (2) payments of their period
+  // that the open dossier does not hold, each with its links to due dates
+  // in one transaction; a payment whose key is taken there by another one
+  // comes under its party's next free number. True when the source has no
+  // such tables.
+  bool CopierPaiements(uint8_t origine);
+  // Gives the payment in `paiement`'s buffer its party's next free number
+  // in the open dossier, at the last position.
+  static void NumeroterPaiement(EDataTable& paiement);
+
+  // The trade declarations dated within their period that the open
+  // dossier does not hold, each with its lines in one transaction. True
+  // (nothing copied) when the source has no such tables.
+  bool CopierDEB();
+  // The customer-relation actions dated within their period that the
+  // open dossier does not hold. True when the source has no such table.
+  bool CopierRelationClient();
+
+  // Moves the current record of `source` into the buffer of `cible`
+  // (after its InitBuffer), field by field by dictionary id, with its
+  // variable-length values.
+  static void CopierEnregistrement(EDataTable& source, EDataTable& cible);
+
+  EStepCtrl* GetEtapes() const { return m_etapes; }
+  // Hides the bar, or shows it with the range 0..100.
+  void AfficherProgression(bool afficher);
+
+ protected:
+  void BuildTemplate() override;
+
+ private:
+  bool CopierPiece(uint8_t type);
+  bool CopierLignes();
+  bool CopierTextes();
+  bool CopierEcheances(uint8_t type);
+  void Compter(uint8_t type);
+  // Shows step `titre` of the list; Terminer marks it done.
+  bool Etape(const char* titre);
+  void Terminer(bool montree);
+
+  CopieDossierOptions& m_options;
+  const DDicoHandler& m_dicoSource;
+  EStepCtrl* m_etapes = nullptr;
+  std::unique_ptr<EDataTable> m_pSrcPieces, m_pSrcTextes, m_pSrcEcheances, m_pSrcLignes, m_pSrcLignesComp,
+      m_pSrcLigDesc;
+  CPiece m_piece;
+  CLigne m_ligne;
+  CLigneComp m_ligneComp;
+  CGEcheance m_echeance;
+  CPieceTxt m_pieceTxt;
+  Chaine m_erreur;
+};
