@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -221,6 +223,37 @@ TEST_F(ImportWizardTest, TheCallersPagesComeBetweenTheFormatAndTheColumnsWithIts
   EXPECT_GT(wizard.GetFieldChoice()->findData(QStringLiteral("Famille")), 0);
   wizard.RemoveField(Chaine("Famille"));
   EXPECT_EQ(wizard.GetOfferedFields().IndexOf(Chaine("Famille")), -1);
+}
+
+TEST_F(ImportWizardTest, ACancelDuringTheRunLeavesNothingOfIt) {
+  AddContact("C9", "Ancien nom");
+  // Enough rows for several batches: the cancel comes after the first.
+  std::string csv = "Code;Nom\r\n";
+  for (int i = 0; i < 2000; ++i) csv += "N" + std::to_string(i) + ";Nom " + std::to_string(i) + "\r\n";
+  csv += "C9;Nouveau nom\r\n";
+  std::ofstream(m_path.toStdString(), std::ios::binary | std::ios::trunc) << csv;
+  ImportEData destination(&m_table);
+  EAuxImport aux;
+  ImportWizard wizard(Chaine("Import des contacts"), nullptr);
+  wizard.SetDestination(&destination);
+  wizard.SetAuxData(&aux);
+  ToColumns(wizard);
+  bool cancelled = false;
+  QTimer::singleShot(0, &wizard, [&] {
+    if (auto* progress = wizard.findChild<QProgressDialog*>(QStringLiteral("ImportProgress"))) {
+      progress->cancel();
+      cancelled = true;
+    }
+  });
+  wizard.next();
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(wizard.currentId(), ImportWizard::ResultPage);
+  EXPECT_FALSE(wizard.WasImported());
+  EXPECT_EQ(wizard.GetResultLabel()->text(), QStringLiteral("Import annulé : rien n'a été enregistré."));
+  EXPECT_EQ(m_table.GetNbDatas(true), 1);
+  EXPECT_EQ(NameOf("C9"), "Ancien nom");
+  EXPECT_FALSE(m_table.IsInTransaction());
+  EXPECT_EQ(aux.m_nCounters[0], 0);
 }
 
 }  // namespace
