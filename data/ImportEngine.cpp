@@ -243,6 +243,7 @@ bool ImportEngine::OpenLog(const Chaine& path) {
 bool ImportEngine::InitImport() {
   if (m_running) CancelImport();
   m_read = 0;
+  m_stopLine = 0;
   m_row.RemoveAll();
   m_columns.clear();
   if (!m_destination || !m_hasFormat || m_path.IsEmpty()) {
@@ -252,13 +253,9 @@ bool ImportEngine::InitImport() {
   m_reader = std::make_unique<CsvReader>();
   if (!m_reader->Open(m_path, m_format.separator)) {
     Chaine text;
-    if (m_reader->ErrorLine() > 0)
-      text.Format("%s, ligne %d : %s, le fichier n'est pas importé", static_cast<const char*>(m_fileName),
-                  m_reader->ErrorLine(), static_cast<const char*>(m_reader->Error()));
-    else
-      text.Format("%s : %s, le fichier n'est pas importé", static_cast<const char*>(m_fileName),
-                  static_cast<const char*>(m_reader->Error()));
-    Log(text, m_reader->ErrorLine());
+    text.Format("%s : %s, le fichier n'est pas importé", static_cast<const char*>(m_fileName),
+                static_cast<const char*>(m_reader->Error()));
+    Log(text, 0);
     m_reader.reset();
     return false;
   }
@@ -296,7 +293,18 @@ bool ImportEngine::InitImport() {
   m_running = true;
   // The header is no row.
   if (m_format.header) m_reader->Next(m_cells);
+  NoteStop();
   return true;
+}
+
+void ImportEngine::NoteStop() {
+  // The rows before the fault all read: the reader stops there.
+  if (m_stopLine > 0 || m_reader->Error().IsEmpty() || !m_reader->AtEnd()) return;
+  m_stopLine = m_reader->ErrorLine();
+  Chaine text;
+  text.Format("%s, ligne %d : %s, l'import s'arrête à cette ligne, les lignes précédentes sont gardées",
+              static_cast<const char*>(m_fileName), m_stopLine, static_cast<const char*>(m_reader->Error()));
+  Log(text, m_stopLine);
 }
 
 bool ImportEngine::ImportRow() {
@@ -316,12 +324,17 @@ bool ImportEngine::ImportRow() {
       return true;
     }
   }
+  // Each row on its own savepoint: a row the destination refuses leaves
+  // nothing of itself, the others go on.
+  if (!m_destination->StartTransaction()) return false;
   if (!m_destination->OnImporte(m_row, m_aux)) {
+    if (!m_destination->AbortTransaction()) return false;
     Chaine text;
     text.Format("%s, ligne %d : enregistrement refusé", static_cast<const char*>(m_fileName), line);
     Log(text, line);
+    return true;
   }
-  return true;
+  return m_destination->CloseTransaction();
 }
 
 bool ImportEngine::DoImport(int oneRecord, int batch) {
@@ -334,6 +347,7 @@ bool ImportEngine::DoImport(int oneRecord, int batch) {
       return false;
     }
   }
+  NoteStop();
   return true;
 }
 

@@ -18,10 +18,13 @@
 // buffer; DoImport(0, n) imports up to n rows (all that remain for n <= 0).
 // GetSourcePercentage tells how much of the file was read (0 to 100).
 //
-// The file: CsvReader (framework/fennick) reads it whole and checks it
-// before the first row: a file too large, a NUL byte, a record too long or
-// with too many cells, a quote left open refuse the file at InitImport with
-// the line where the fault lies, and nothing is written. The format
+// The file: CsvReader (framework/fennick) reads it whole; a file missing or
+// too large is refused at InitImport and nothing is written. A NUL byte, a
+// record too long or with too many cells, a quote left open stop the
+// import at that line: the rows before it are imported and kept when
+// EndImport commits, the log names the line ("clients.csv, ligne 7 :
+// ligne trop longue, l'import s'arrête à cette ligne, les lignes
+// précédentes sont gardées") and GetStopLine gives it. The format
 // (CsvFormat) gives the separator, whether the first record is a header,
 // and the column of each destination field; cells of columns the format
 // does not associate are not read, a missing cell reads as empty.
@@ -40,9 +43,12 @@
 // an existing record (EAuxImport::SetSeekKey, GDataTable::InitImporte).
 //
 // Every write of an import is one transaction of the destination: started
-// at InitImport, closed at EndImport once the whole file was read; an
-// import that fails, is cancelled (CancelImport) or is deleted before its
-// end is rolled back and its counters set back to 0.
+// at InitImport, closed at EndImport once the whole file was read (or read
+// up to its fault); an import that fails, is cancelled (CancelImport) or is
+// deleted before its end is rolled back and its counters set back to 0.
+// Each row runs on a savepoint nested in it: a row the destination refuses
+// (OnImporte false) is rolled back alone, with a log line "clients.csv,
+// ligne 5 : enregistrement refusé", and the import goes on.
 //
 // Log lines go to the virtual ErrorMessage (text, line), to the log file
 // of OpenLog (UTF-8, one line each) and to GetLogLines.
@@ -92,6 +98,8 @@ class ImportEngine {
   bool IsFinished() const;
   int GetSourcePercentage() const;
   Chaine GetLogName() const { return m_logName; }
+  // The line where a fault of the file stopped the import (0: none).
+  int GetStopLine() const { return m_stopLine; }
   // Closes the transaction and ends the destination's import; false, and
   // the import rolled back, when the file was not read to its end or the
   // commit fails.
@@ -121,6 +129,8 @@ class ImportEngine {
   };
   void Log(const Chaine& text, int line);
   bool ImportRow();
+  // Logs the fault where the reader stopped, once.
+  void NoteStop();
   void Stop();
 
   ImportDestinationTable* m_destination = nullptr;
@@ -139,5 +149,6 @@ class ImportEngine {
   std::vector<Chaine> m_logLines;
   Chaine m_logName;
   int m_read = 0;
+  int m_stopLine = 0;
   bool m_running = false;  // between InitImport and EndImport/CancelImport
 };

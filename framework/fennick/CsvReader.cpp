@@ -86,39 +86,75 @@ bool CsvReader::OpenBytes(const std::string& bytes, char separator) {
   m_errorLine = 0;
   m_separator = separator;
   if (static_cast<int64_t>(bytes.size()) > kMaxFileSize) return Refuse("fichier de plus de 64 Mo", 0);
+  // A NUL byte ends what can be read: the record holding it is the fault.
   const size_t nul = bytes.find('\0');
+  int nulLine = 0;
   if (nul != std::string::npos) {
-    int line = 1;
-    for (size_t i = 0; i < nul; ++i) line += bytes[i] == '\n';
-    return Refuse("caractère nul", line);
+    nulLine = 1;
+    for (size_t i = 0; i < nul; ++i) nulLine += bytes[i] == '\n';
   }
+  const size_t length = nul == std::string::npos ? bytes.size() : nul;
   size_t from = 0;
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+  if (length >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     m_encoding = Encoding::Utf8Bom;
     from = 3;
   } else {
-    m_encoding = CsvIsUtf8(bytes, 0) ? Encoding::Utf8 : Encoding::Windows1252;
+    m_encoding = CsvIsUtf8(bytes.substr(0, length), 0) ? Encoding::Utf8 : Encoding::Windows1252;
   }
-  if (m_encoding != Encoding::Windows1252 && CsvHasHighBytes(bytes, from)) {
+  const std::string read = bytes.substr(0, length);
+  if (m_encoding != Encoding::Windows1252 && CsvHasHighBytes(read, from)) {
     // A file with a mark but bytes that are not UTF-8 reads as the
     // conversion replaces them.
-    const Chaine text = FromQString(QString::fromUtf8(bytes.data() + from, static_cast<qsizetype>(bytes.size() - from)));
+    const Chaine text = FromQString(QString::fromUtf8(read.data() + from, static_cast<qsizetype>(read.size() - from)));
     m_text.assign(static_cast<const char*>(text), static_cast<size_t>(text.GetLength()));
   } else {
-    m_text.assign(bytes, from, std::string::npos);
+    m_text.assign(read, from, std::string::npos);
   }
-  // The whole file, checked before the first record is handed out.
+  // The whole file, checked before the first record is handed out: the
+  // first fault found is where Next stops.
   m_position = 0;
   m_line = 1;
   m_open = true;
+  m_faultAt = std::string::npos;
   bool got = true;
-  while (got)
-    if (!Parse(nullptr, got)) return false;
+  while (got) {
+    const size_t before = m_position;
+    if (!Parse(nullptr, got)) {
+      m_faultAt = m_position;  // the record's start, past the blank lines
+      // A quote the NUL cut off is the NUL's fault.
+      if (nulLine > 0 && m_error == "guillemet non referm\xE9") {
+        m_error = "caract\xE8re nul";
+        m_errorLine = nulLine;
+      }
+      break;
+    }
+    // The record the NUL cut off, when the NUL is not at a line's start.
+    if (got && nulLine > 0 && m_position >= m_text.size() && m_text.back() != '\n') {
+      m_faultAt = before;
+      while (m_faultAt < m_text.size() && (m_text[m_faultAt] == '\n' || m_text[m_faultAt] == '\r')) ++m_faultAt;
+      m_error = "caract\xE8re nul";
+      m_errorLine = nulLine;
+      break;
+    }
+  }
+  if (m_faultAt == std::string::npos && nulLine > 0) {
+    m_faultAt = m_text.size();
+    m_error = "caract\xE8re nul";
+    m_errorLine = nulLine;
+  }
+  m_open = true;
   Rewind();
   return true;
 }
 
+size_t CsvReader::NextRecordStart() const {
+  size_t i = m_position;
+  while (i < m_text.size() && (m_text[i] == '\n' || m_text[i] == '\r')) ++i;
+  return i;
+}
+
 void CsvReader::Rewind() {
+  m_stopped = false;
   m_position = 0;
   m_line = 1;
   m_recordLine = 0;
@@ -126,10 +162,9 @@ void CsvReader::Rewind() {
 
 bool CsvReader::AtEnd() const {
   if (!m_open) return true;
-  // Only blank lines left count as the end.
-  for (size_t i = m_position; i < m_text.size(); ++i)
-    if (m_text[i] != '\n' && m_text[i] != '\r') return false;
-  return true;
+  // Only blank lines left, or the fault, count as the end.
+  const size_t next = NextRecordStart();
+  return next >= m_text.size() || (m_faultAt != std::string::npos && next >= m_faultAt);
 }
 
 int CsvReader::Percentage() const {
@@ -139,7 +174,11 @@ int CsvReader::Percentage() const {
 
 bool CsvReader::Next(std::vector<Chaine>& cells) {
   cells.clear();
-  if (!m_open) return false;
+  if (!m_open || m_stopped) return false;
+  if (m_faultAt != std::string::npos && NextRecordStart() >= m_faultAt) {
+    m_stopped = true;
+    return false;
+  }
   bool got = false;
   return Parse(&cells, got) && got;
 }

@@ -4,15 +4,16 @@
 // ending with CR LF or LF, a cell in double quotes holding separators, line
 // breaks and doubled quotes. Blank lines are skipped.
 //
-// The file is outside input. Open reads it whole and checks it whole before
-// the first record is handed out, so that a file refused is refused before
-// anything of it is used:
-//   - at most kMaxFileSize bytes;
+// The file is outside input. Open reads it whole, refuses it when it holds
+// more than kMaxFileSize bytes, and checks it whole before the first record
+// is handed out:
 //   - no NUL byte;
 //   - no record longer than kMaxRecordLength bytes (its quoted line breaks
 //     included), none with more than kMaxCells cells;
 //   - no quoted cell left open at the end of the file.
-// Each refusal names the line where it lies (Error, ErrorLine).
+// The first fault found stops the file there: the records before it are
+// handed out, Next then gives no more (Stopped), and Error and ErrorLine
+// name the fault and its line from Open on (the NUL's own line for a NUL).
 //
 // The encoding is decided once per file: UTF-8 when the file starts with the
 // UTF-8 byte order mark or when all of it is valid UTF-8, else Windows-1252.
@@ -38,13 +39,16 @@ class CsvReader {
 
   // Reads and checks the file `path` (a system path in Windows-1252) with
   // `separator` between cells; false with Error set when it cannot be read
-  // or is refused.
+  // or is too large. True with Error set when a fault stops it midway.
   bool Open(const Chaine& path, char separator);
   // The same over bytes already read.
   bool OpenBytes(const std::string& bytes, char separator);
 
-  // The next record's cells: false at the end of the file.
+  // The next record's cells: false at the end of the file or at its fault.
   bool Next(std::vector<Chaine>& cells);
+  // Whether Next stopped at the fault of the file (the records before it
+  // all handed out).
+  bool Stopped() const { return m_stopped; }
   // The line where the record last handed out starts (from 1).
   int Line() const { return m_recordLine; }
   // 0 to 100: how much of the file has been handed out.
@@ -61,6 +65,8 @@ class CsvReader {
 
  private:
   bool Refuse(const char* reason, int line);
+  // The first non-blank position from m_position.
+  size_t NextRecordStart() const;
   // Reads one record from m_position into `cells`; false with Error set
   // when the record breaks a bound.
   bool Parse(std::vector<Chaine>* cells, bool& got);
@@ -74,4 +80,6 @@ class CsvReader {
   Chaine m_error;
   int m_errorLine = 0;
   bool m_open = false;
+  size_t m_faultAt = std::string::npos;  // where the faulty record starts
+  bool m_stopped = false;
 };

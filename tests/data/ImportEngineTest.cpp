@@ -164,20 +164,23 @@ TEST_F(ImportEngineTest, AWindows1252FileReadsTheSameNames) {
   EXPECT_EQ(NameOf(table, "C9"), "Zo\xE9 Martin");
 }
 
-TEST_F(ImportEngineTest, AFileBreakingABoundIsRefusedWithItsLineAndWritesNothing) {
+TEST_F(ImportEngineTest, AFaultyLineStopsTheImportThereKeepingTheRowsBefore) {
   std::string manyCells = "C7";
   for (int i = 1; i < 10000; ++i) manyCells += ";x";
   const std::string longLine = "C8;" + std::string(CsvReader::kMaxRecordLength, 'a');
+  const char kKept[] = ", l'import s'arr\xEAte \xE0 cette ligne, les lignes pr\xE9" "c\xE9" "dentes sont gard\xE9" "es";
   struct Case {
     const char* name;
     std::string bytes;
+    int kept;  // rows imported before the fault
     const char* line;
   } cases[] = {
-      {"cells", std::string("Code;Nom\nC1;Un\nC2;Deux\n") + manyCells + "\nC3;Trois\n",
-       "cells, ligne 4 : plus de 1024 colonnes, le fichier n'est pas import\xE9"},
-      {"long", std::string("Code;Nom\nC1;Un\n") + longLine + "\n", "long, ligne 3 : ligne trop longue, le fichier n'est pas import\xE9"},
-      {"nul", std::string("Code;Nom\nC1;Un\nC2;D\0ux\n", 22), "nul, ligne 3 : caract\xE8re nul, le fichier n'est pas import\xE9"},
-      {"quote", "Code;Nom\nC1;Un\nC2;\"Deux\n", "quote, ligne 3 : guillemet non referm\xE9, le fichier n'est pas import\xE9"},
+      {"cells", std::string("Code;Nom\nC1;Un\nC2;Deux\n") + manyCells + "\nC3;Trois\n", 2,
+       "cells, ligne 4 : plus de 1024 colonnes"},
+      {"long", std::string("Code;Nom\nC1;Un\n") + longLine + "\nC3;Trois\n", 1, "long, ligne 3 : ligne trop longue"},
+      {"nul", std::string("Code;Nom\nC1;Un\nC2;D\0ux\nC3;Trois\n", 32), 1, "nul, ligne 3 : caract\xE8re nul"},
+      {"quote", "Code;Nom\nC1;Un\nC2;\"Deux\nC3;Trois\n", 1, "quote, ligne 3 : guillemet non referm\xE9"},
+      {"header", std::string("Code;N\0m\nC1;Un\n", 15), 0, "header, ligne 1 : caract\xE8re nul"},
   };
   GDataTable table(kContact);
   AddContact(table, "C0", "D\xE9j\xE0 l\xE0");
@@ -186,13 +189,66 @@ TEST_F(ImportEngineTest, AFileBreakingABoundIsRefusedWithItsLineAndWritesNothing
     ImportEData destination(&table);
     EAuxImport aux;
     ImportEngine engine;
-    EXPECT_FALSE(Run(engine, destination, aux, Write(c.name, c.bytes)));
+    bool ended = false;
+    ASSERT_TRUE(Run(engine, destination, aux, Write(c.name, c.bytes), &ended));
+    EXPECT_TRUE(ended);
     ASSERT_EQ(engine.GetLogLines().size(), 1u);
-    EXPECT_STREQ(engine.GetLogLines()[0], c.line);
-    EXPECT_EQ(table.GetNbDatas(true), 1);
+    EXPECT_EQ(std::string(engine.GetLogLines()[0]), std::string(c.line) + kKept);
+    EXPECT_EQ(engine.GetStopLine(), std::atoi(std::strstr(c.line, "ligne ") + 6));
+    EXPECT_EQ(aux.m_nCounters[0], c.kept);
+    EXPECT_EQ(table.GetNbDatas(true), 1 + c.kept);
+    EXPECT_EQ(NameOf(table, "C1").empty(), c.kept == 0);
+    EXPECT_EQ(NameOf(table, "C3"), "");  // nothing after the fault
     EXPECT_FALSE(table.IsInTransaction());
-    EXPECT_EQ(aux.m_nCounters[0], 0);
+    // The next case starts again from C0 alone.
+    char key[11] = {};
+    for (const char* code : {"C1", "C2"}) {
+      std::strncpy(key, code, 10);
+      if (table.GetEqual(0, key, 11) >= 0) ASSERT_TRUE(table.DeleteOne());
+    }
   }
+  // A file missing is refused before any write.
+  ImportEData destination(&table);
+  EAuxImport aux;
+  ImportEngine engine;
+  EXPECT_FALSE(Run(engine, destination, aux, m_tmp.Path() + "/absent.csv"));
+  ASSERT_EQ(engine.GetLogLines().size(), 1u);
+  EXPECT_STREQ(engine.GetLogLines()[0], "absent.csv : fichier introuvable ou illisible, le fichier n'est pas import\xE9");
+  EXPECT_FALSE(table.IsInTransaction());
+}
+
+// A destination whose rule writes the row, then refuses it.
+class ImportTestRefusingDestination : public ImportEData {
+ public:
+  using ImportEData::ImportEData;
+  bool OnImporte(ErFieldComposite& fields, EAuxImport* aux) override {
+    const bool written = ImportEData::OnImporte(fields, aux);
+    const int code = fields.IndexOf("Code");
+    if (code >= 0 && fields.GetAt(code).GetBuffer()->GetText() == "C2") {
+      if (written) --aux->m_nCounters[0];
+      ++aux->m_nCounters[3];
+      return false;
+    }
+    return written;
+  }
+};
+
+TEST_F(ImportEngineTest, ARowTheDestinationRefusesLeavesNothingWhileTheOthersGoOn) {
+  GDataTable table(kContact);
+  ImportTestRefusingDestination destination(&table);
+  EAuxImport aux;
+  ImportEngine engine;
+  bool ended = false;
+  ASSERT_TRUE(Run(engine, destination, aux, Write("contacts.csv", kContactsCsv), &ended));
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(aux.m_nCounters[0], 3);  // C1, C3, C9
+  EXPECT_EQ(aux.m_nCounters[3], 2);  // C2 refused, C4 incorrect
+  EXPECT_EQ(NameOf(table, "C2"), "");
+  EXPECT_EQ(NameOf(table, "C3"), "No\xEBl \"le grand\"");
+  EXPECT_EQ(table.GetNbDatas(true), 3);
+  ASSERT_EQ(engine.GetLogLines().size(), 2u);
+  EXPECT_STREQ(engine.GetLogLines()[0], "contacts.csv, ligne 3 : enregistrement refus\xE9");
+  EXPECT_FALSE(table.IsInTransaction());
 }
 
 TEST_F(ImportEngineTest, ACancelOrAnEarlyEndLeavesNothing) {

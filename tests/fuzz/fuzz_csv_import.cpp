@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(cell.GetLength() <= CsvReader::kMaxRecordLength, "a cell within its record's bound");
     }
     FuzzCheck(reader.AtEnd() && reader.Percentage() == 100, "read to the end");
+    FuzzCheck(reader.Stopped() == !reader.Error().IsEmpty(), "a fault stops the reader there");
   }
 
   const std::string path = InputFile(data, size, "contacts.csv");

@@ -49,6 +49,9 @@
 #include "ui/browse/CSaisirCodeArtMultiDepot.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "data/GDataTable.h"
+#include "data/EAuxImport.h"
+#include "data/ImportDestinationTable.h"
+#include "reports/framework/ImportWizard.h"
 #include "ui/views/ETabCtrl.h"
 #include "business/documents/CLigne.h"
 #include "business/catalogue/CDepot.h"
@@ -161,6 +164,8 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QFile>
+#include <QLabel>
+#include <QTableView>
 #include "management/declarations/CDEBView.h"
 #include "management/payments/CRemiseBqDlgs.h"
 #include "management/payments/CRemiseBqView.h"
@@ -1230,6 +1235,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       SPrintStatArticle provider;
       CDlgPrintStatArticle dialog(&provider, nullptr);
       dialog.exec();
+    });
+    // The import wizard over the cash movement types, the first page.
+    walker.Step(u"assistant d'import"_qs, [&frame] {
+      GDataTable table(dict::TypeMvtCaisse::kTableId);
+      ImportEData destination(&table);
+      ImportWizard wizard(Chaine("Import des types de mouvements"), &frame);
+      wizard.SetDestination(&destination);
+      wizard.exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();
@@ -3641,5 +3654,63 @@ TEST(WindowWalk, TheCrossedStatisticsTotalTheYearByClicksAndKeys) {
     EXPECT_TRUE(bought.contains(u"Statistiques croisées (Fournisseurs)"_qs)) << bought.toStdString();
     EXPECT_TRUE(bought.contains(u"4 321,00"_qs) || bought.contains(u"4321,00"_qs)) << bought.toStdString();
     EXPECT_FALSE(bought.contains(u"555"_qs)) << bought.toStdString();
+  });
+}
+
+// A CSV file imported through the import wizard as a person does it: the
+// path typed, Next on the file and format pages, a column's field chosen in
+// the list under the table, "Importer", then the result read and Finish.
+TEST(WindowWalk, AFileIsImportedThroughTheImportWizardByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/import-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    const QRect screen = walk::Framed(korvane.Frame(), screenSize);
+    const QString path = ToQString(Chaine(g_tmp.Path().c_str())) + u"/types-"_qs + screenSize + u".csv"_qs;
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("Num\xC3\xA9ro;Intitul\xC3\xA9\r\n901;Apport de monnaie\r\n902;Retrait \xC3\xA0 la banque\r\n");
+    }
+    GDataTable table(dict::TypeMvtCaisse::kTableId);
+    const long before = table.GetNbDatas(true);
+    ImportEData destination(&table);
+    EAuxImport aux;
+    int answer = 0;
+    user.Modal(
+        [&] {
+          ImportWizard wizard(Chaine("Import des types de mouvements"), &korvane.Frame());
+          wizard.SetDestination(&destination);
+          wizard.SetAuxData(&aux);
+          answer = wizard.DoModal();
+        },
+        [&](QWidget* dialog) {
+          EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the wizard fits " << screenSize.toStdString();
+          user.Type(user.Find<QLineEdit>(dialog, u"ctlImportFile"_qs), path);
+          user.Click(user.Button(dialog, u"&Suivant >"_qs));
+          user.Click(user.Button(dialog, u"&Suivant >"_qs));
+          auto* grid = user.Find<QTableView>(dialog, u"ctlAssociations"_qs);
+          ASSERT_TRUE(grid);
+          const auto rows = user.WaitForRows(grid, 2);
+          ASSERT_EQ(rows.size(), 2u);
+          EXPECT_EQ(rows[0].value(0), u"Numéro"_qs);
+          EXPECT_EQ(rows[1].value(1), u"Apport de monnaie"_qs);
+          EXPECT_GT(user.Column(grid, u"Champ"_qs), 0);
+          // Each column's field chosen: the row clicked, its field picked.
+          auto* field = user.Find<QComboBox>(dialog, u"ctlField"_qs);
+          ASSERT_TRUE(field);
+          grid->selectRow(0);
+          user.Choose(field, field->itemText(field->findData(u"IdType"_qs)));
+          user.Key(grid, Qt::Key_Down);
+          user.Choose(field, field->itemText(field->findData(u"Libelle"_qs)));
+          user.Click(user.Button(dialog, u"&Importer"_qs));
+          auto* result = user.Find<QLabel>(dialog, u"ctlResult"_qs);
+          ASSERT_TRUE(result);
+          EXPECT_EQ(result->text(), u"2 ajouté(s), 0 modifié(s), 0 inchangé(s), 0 refusé(s) ou incorrect(s)."_qs);
+          user.Click(user.Button(dialog, u"&Terminer"_qs));
+        });
+    EXPECT_EQ(answer, ImportWizard::ID_WIZFINISH);
+    EXPECT_EQ(table.GetNbDatas(true), before + 2);
+    EXPECT_EQ(aux.m_nCounters[0], 2);
   });
 }

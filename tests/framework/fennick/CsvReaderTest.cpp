@@ -75,35 +75,49 @@ TEST(CsvReaderTest, TheEncodingIsDecidedOncePerFile) {
   }
 }
 
-TEST(CsvReaderTest, EachBoundRefusesTheFileWithItsLine) {
+TEST(CsvReaderTest, EachBoundStopsTheFileAtItsLineAfterTheRecordsBefore) {
   std::string cells1024 = "x";
   for (int i = 1; i < CsvReader::kMaxCells; ++i) cells1024 += ";x";
   const std::string longest(CsvReader::kMaxRecordLength, 'a');
   struct Case {
     const char* name;
     std::string bytes;
-    bool accepted;
+    int records;  // handed out before the fault, or all of them
     int line;
     const char* error;
   } cases[] = {
-      {"1024 cells", "a\n" + cells1024 + "\n", true, 0, ""},
-      {"1025 cells", "a\n" + cells1024 + ";x\n", false, 2, "plus de 1024 colonnes"},
-      {"longest line", "a\n" + longest + "\n", true, 0, ""},
-      {"line too long", "a\n" + longest + "a\n", false, 2, "ligne trop longue"},
-      {"quoted line too long", "a\n\"" + longest + "\"\n", false, 2, "ligne trop longue"},
-      {"NUL", std::string("a\nb\n\"c\nd\0\"", 10), false, 4, "caract\xE8re nul"},
-      {"open quote", "a\n\"b\nc\n", false, 2, "guillemet non referm\xE9"},
+      {"1024 cells", "a\n" + cells1024 + "\n", 2, 0, ""},
+      {"1025 cells", "a\n" + cells1024 + ";x\nb\n", 1, 2, "plus de 1024 colonnes"},
+      {"longest line", "a\n" + longest + "\n", 2, 0, ""},
+      {"line too long", "a\n" + longest + "a\nb\n", 1, 2, "ligne trop longue"},
+      {"quoted line too long", "a\n\"" + longest + "\"\n", 1, 2, "ligne trop longue"},
+      // The NUL's own line, inside a record begun on line 3.
+      {"NUL in a record", std::string("a\nb\n\"c\nd\0\"", 10), 2, 4, "caract\xE8re nul"},
+      {"NUL at a line's start", std::string("a\nb\n\0c\n", 7), 2, 3, "caract\xE8re nul"},
+      {"NUL in the first line", std::string("a\0\nb\n", 5), 0, 1, "caract\xE8re nul"},
+      {"open quote", "a\n\"b\nc\n", 1, 2, "guillemet non referm\xE9"},
+      {"fault after blank lines", "a\n\n\n\"b\n", 1, 4, "guillemet non referm\xE9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CsvReader reader;
-    EXPECT_EQ(reader.OpenBytes(c.bytes, ';'), c.accepted);
+    ASSERT_TRUE(reader.OpenBytes(c.bytes, ';'));
     EXPECT_EQ(reader.ErrorLine(), c.line);
     EXPECT_STREQ(reader.Error(), c.error);
     std::vector<Chaine> cells;
-    if (!c.accepted) {
-      EXPECT_FALSE(reader.Next(cells));  // nothing handed out
-    }
+    int records = 0;
+    while (reader.Next(cells)) ++records;
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(reader.Stopped(), c.line > 0);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.Percentage(), 100);
+    EXPECT_FALSE(reader.Next(cells));
+    // Read again from the start: the same records, the same stop.
+    reader.Rewind();
+    EXPECT_FALSE(reader.Stopped());
+    records = 0;
+    while (reader.Next(cells)) ++records;
+    EXPECT_EQ(records, c.records);
   }
 }
 
