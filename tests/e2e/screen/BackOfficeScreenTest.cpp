@@ -452,12 +452,12 @@ TEST_F(BackOfficeAtScreen, TheStandardTextsListFromALabelWritesThePdfOfTheTextsF
 // The activity codes list from "Impressions > Données > Divers > Codes
 // NAF...": the label key chosen on the general page, a label typed into
 // "Du :" on the criteria page, "Au :" left on the last label: the codes
-// whose label comes from there on.
+// whose label comes from there on (the dossier's own codes included).
 TEST_F(BackOfficeAtScreen, TheNafCodesListByLabelFromALabelWritesThePdfOfThoseCodes) {
   m_korvane.Session([&](Driver& user) {
     EDataTable codes(static_cast<int>(dict::NAF::kTableId), nullptr);
-    for (const auto& [code, label] : {std::pair{"9601A", "Blanchisserie"}, std::pair{"9602B", "Soins de beauté"},
-                                      std::pair{"0111Z", "Culture de céréales"}}) {
+    for (const auto& [code, label] : {std::pair{"Z9601", "ZZ Blanchisserie"}, std::pair{"Z9602", "ZZ Soins de beauté"},
+                                      std::pair{"Z0111", "ZZ Culture de céréales"}}) {
       codes.InitBuffer();
       auto* r = static_cast<uint8_t*>(codes.GetBuffer());
       RecordPutText(r, dict::NAF::CodeNAF.offset, dict::NAF::CodeNAF.width, code);
@@ -475,12 +475,12 @@ TEST_F(BackOfficeAtScreen, TheNafCodesListByLabelFromALabelWritesThePdfOfThoseCo
           auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
           ASSERT_TRUE(page);
           user.ShowPage(page);
-          user.Type(page->GetFrom(1), u"Culture de céréales"_qs);
+          user.Type(page->GetFrom(1), u"ZZ Culture de céréales"_qs);
         });
     EXPECT_TRUE(text.contains(u"Liste des codes NAF"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"9602B Soins de beauté"_qs)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"0111Z Culture de céréales"_qs)) << text.toStdString();
-    EXPECT_FALSE(text.contains(u"Blanchisserie"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Z9602 ZZ Soins de beauté"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Z0111 ZZ Culture de céréales"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"ZZ Blanchisserie"_qs)) << text.toStdString();
   });
 }
 
