@@ -1,5 +1,7 @@
 #include "management/app/CMainFrame.h"
 
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,6 +67,8 @@ enum {
   kMenuExports = 63720,
   kMenuReceptionPieces = 63721,
   kMenuEcoExports = 63722,
+  kMenuDataDeb = 63724,
+  kMenuDataMisc = 63725,
   kMenuPeriodicInvoicing = 63723,
   kMenuRegister = 63003,
   kMenuSalesHistory = 63004,
@@ -94,6 +98,7 @@ struct SubMenuDef {
   std::vector<int> commands;  // 0: a separator
   bool frontOfficeOnly = false;
   bool backOfficeOnly = false;
+  unsigned parent = 0;  // a sub-menu of the sub-menu of that title
 };
 
 struct MenuDef {
@@ -145,7 +150,9 @@ const std::vector<MenuDef>& Menus() {
         {kMenuHistoVentes, {6160, 6159, 20748, 0, 20789}, false, true},
         {kMenuHistoLivraisons, {20784, 20783, 0, 20791}, false, true},
         {kMenuHistoAchats, {20087, 20085, 0, 20790}, false, true},
-        {kMenuHistoReceptions, {20786, 20785, 0, 20792}, false, true}}},
+        {kMenuHistoReceptions, {20786, 20785, 0, 20792}, false, true},
+        {kMenuDataDeb, {20209}, false, true, kMenuDataLists},
+        {kMenuDataMisc, {20131}, false, true, kMenuDataLists}}},
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
@@ -378,10 +385,14 @@ bool CMainFrame::CreateMenuBar() {
       }
     };
     addCommands(menu, def.commands);
+    std::map<unsigned, QMenu*> submenus;
     for (const SubMenuDef& sub : def.submenus) {
       if (sub.frontOfficeOnly && !m_app.IsFrontOffice()) continue;
       if (sub.backOfficeOnly && m_app.IsFrontOffice()) continue;
-      QMenu* submenu = menu->addMenu(TextMainFrame(sub.title));
+      const auto parent = sub.parent ? submenus.find(sub.parent) : submenus.end();
+      if (sub.parent && parent == submenus.end()) continue;
+      QMenu* submenu = (sub.parent ? parent->second : menu)->addMenu(TextMainFrame(sub.title));
+      submenus[sub.title] = submenu;
       submenu->setObjectName(QString(u"menu%1"_qs).arg(sub.title));
       connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::OnUpdateCommands);
       addCommands(submenu, sub.commands);

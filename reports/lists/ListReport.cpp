@@ -35,7 +35,9 @@
 #include "dict/Devises.h"
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
+#include "dict/CNC8.h"
 #include "dict/Localisation.h"
+#include "dict/NAF.h"
 #include "dict/ModeRegl.h"
 #include "dict/FamilleFourn.h"
 #include "dict/Fidelite.h"
@@ -63,6 +65,7 @@ enum { kStringRightRefused = 5805 };
 
 using P = CPrintDefaultPage;
 constexpr unsigned kGeneralControls = P::hasSelection | P::hasDynamicSort | P::hasAscending | P::hasModel;
+constexpr unsigned kKeyGeneralControls = P::hasSelection | P::hasFixedSort | P::hasModel;
 
 // The text of a record field or criteria bound, up to its zero.
 Chaine TextOf(const uint8_t* at, int width) {
@@ -331,6 +334,36 @@ ListReportDesc MakeAddressesList() {
 }
 const ListReportDesc kAddresses = MakeAddressesList();
 
+// A table without a class of its own, by its id.
+template <uint32_t Id>
+class ListPlainTable : public EDataTable {
+ public:
+  ListPlainTable() : EDataTable(static_cast<int>(Id), nullptr) {}
+};
+
+// The activity codes: codes and labels byte by byte, in the order of key
+// 0 (code) or 1 (label), the chosen key's pair taking the key range.
+ListReportDesc MakeNafCodesList() {
+  ListReportDesc s{dict::NAF::kTableId, 20131, "Codes NAF", "Liste des codes NAF", false, 4455,
+                   &MakePage<COptionNAF>, dict::NAF::CodeNAF, dict::NAF::LibelleNAF, 6, 101, false, false, false,
+                   nullptr, &MakeListTable<ListPlainTable<dict::NAF::kTableId>>};
+  s.keySort = true;
+  s.familyTitle = true;
+  return s;
+}
+const ListReportDesc kNafCodes = MakeNafCodesList();
+
+// The customs nomenclature: codes only, by key 0.
+ListReportDesc MakeNc8CodesList() {
+  ListReportDesc s{dict::CNC8::kTableId, 20209, "Impression NC8", "Liste des codes de la nomenclature NC8", false,
+                   4586, &MakePage<COptionPrintNC8>, dict::CNC8::CodeNC, dict::CNC8::Libelle, 10, 0, false, false,
+                   false, nullptr, &MakeListTable<ListPlainTable<dict::CNC8::kTableId>>};
+  s.keySort = true;
+  s.familyTitle = true;
+  return s;
+}
+const ListReportDesc kNc8Codes = MakeNc8CodesList();
+
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
   const int common = std::min(a.GetLength(), b.GetLength());
@@ -400,6 +433,7 @@ bool ListRightGranted(int command, QWidget* parent) {
 }
 
 Chaine ListReportDesc::ReportTitle() const {
+  if (familyTitle) return Chaine(modelFamily);
   return previewTitle ? FromQString(LoadText(CPrintListDlg::kStringPreview)) + Chaine(title) : Chaine(title);
 }
 
@@ -413,13 +447,15 @@ const ListReportDesc& SubscriptionTypesList() { return kSubscriptionTypes; }
 const ListReportDesc& SubscriptionsSoldList() { return kSubscriptionsSold; }
 const ListReportDesc& DealsList() { return kDeals; }
 const ListReportDesc& AddressesList() { return kAddresses; }
+const ListReportDesc& NafCodesList() { return kNafCodes; }
+const ListReportDesc& Nc8CodesList() { return kNc8Codes; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
       &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses,
-      &kLoyaltySchemes};
+      &kLoyaltySchemes, &kNafCodes, &kNc8Codes};
   return lists;
 }
 
@@ -508,6 +544,8 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
   if (s.fixedKey >= 0) {
     range.key = s.fixedKey;
     field = s.name.id;
+  } else if (s.keySort) {
+    field = key == 0 ? s.code.id : key == 1 ? s.name.id : 0;
   } else {
     if (!sort || sort->Count() == 0) return;
     field = sort->GetField(0);
@@ -544,7 +582,8 @@ CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
       m_general(provider->Desc().singlePage ? nullptr
                 : provider->Desc().periodOffset >= 0
                     ? static_cast<CPrintDefaultPage*>(new COptionPeriode)
-                    : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
+                    : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"),
+                                         provider->Desc().keySort ? kKeyGeneralControls : kGeneralControls)),
       m_criteria(provider->Desc().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
   if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);
@@ -582,13 +621,18 @@ bool CPrintListDlg::ApplyOptions() {
   }
   // A list without codes has its names in the page's first range.
   const int names = s.codeWidth ? 1 : 0;
-  if (!s.readCriteria && s.nameWidth && ranges && m_criteria->IsShown() && ranges->GetRangeCount() > names) {
+  // A list of codes only (the nomenclature) has no names range.
+  const int ranges_needed = s.nameWidth ? names + 1 : 1;
+  if (!s.readCriteria && (s.nameWidth || s.codeWidth) && ranges && m_criteria->IsShown() &&
+      ranges->GetRangeCount() >= ranges_needed) {
     if (s.codeWidth) {
       p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
       p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
     }
-    p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(names)));
-    p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(names)));
+    if (s.nameWidth) {
+      p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(ranges->GetFrom(names)));
+      p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(ranges->GetTo(names)));
+    }
     if (s.state) p.SetState(ranges->GetState());
   }
   // The saved filter's condition is evaluated on each record, never

@@ -89,6 +89,11 @@ struct ListReportDesc {
   int periodOffset = -1;
   // Whether the browse list of the table prints through this list.
   bool browsePrint = true;
+  // The general page offers the table's keys, without a sort direction:
+  // key 0 takes the code range, key 1 the name range.
+  bool keySort = false;
+  // The run's title is the model family.
+  bool familyTitle = false;
 
   int CriteriaSize() const {
     return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
@@ -119,6 +124,9 @@ const ListReportDesc& TextsList();
 const ListReportDesc& SubscriptionTypesList();
 const ListReportDesc& SubscriptionsSoldList();
 const ListReportDesc& DealsList();
+// The activity codes and the customs nomenclature, in key order.
+const ListReportDesc& NafCodesList();
+const ListReportDesc& Nc8CodesList();
 // Printed from the addresses' browse list only (no command, no right of
 // its own).
 const ListReportDesc& AddressesList();

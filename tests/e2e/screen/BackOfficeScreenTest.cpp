@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include "business/parties/CBanque.h"
 #include "business/documents/CModeRegl.h"
 #include "dict/ModeRegl.h"
+#include "dict/NAF.h"
 #include "dict/Banque.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/CPrintDefaultPage.h"
@@ -444,6 +446,41 @@ TEST_F(BackOfficeAtScreen, TheStandardTextsListFromALabelWritesThePdfOfTheTextsF
     EXPECT_TRUE(text.contains(u"Conditions générales"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Relance amiable"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Avoir sur retour"_qs)) << text.toStdString();
+  });
+}
+
+// The activity codes list from "Impressions > Données > Divers > Codes
+// NAF...": the label key chosen on the general page, a label typed into
+// "Du :" on the criteria page, "Au :" left on the last label: the codes
+// whose label comes from there on (the dossier's own codes included).
+TEST_F(BackOfficeAtScreen, TheNafCodesListByLabelFromALabelWritesThePdfOfThoseCodes) {
+  m_korvane.Session([&](Driver& user) {
+    EDataTable codes(static_cast<int>(dict::NAF::kTableId), nullptr);
+    for (const auto& [code, label] : {std::pair{"Z9601", "ZZ Blanchisserie"}, std::pair{"Z9602", "ZZ Soins de beauté"},
+                                      std::pair{"Z0111", "ZZ Culture de céréales"}}) {
+      codes.InitBuffer();
+      auto* r = static_cast<uint8_t*>(codes.GetBuffer());
+      RecordPutText(r, dict::NAF::CodeNAF.offset, dict::NAF::CodeNAF.width, code);
+      RecordPutText(r, dict::NAF::LibelleNAF.offset, dict::NAF::LibelleNAF.width, label);
+      ASSERT_GE(codes.Insert(), 0);
+    }
+    const QString text = ListPdfAtScreen(
+        user, NafCodesList().title,
+        [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Divers"_qs, u"Codes NAF..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          auto* keys = user.Find<QComboBox>(dialog.GetGeneralPage(), 25243);
+          ASSERT_TRUE(keys);
+          ASSERT_EQ(keys->count(), 2);
+          user.Choose(keys, keys->itemText(1));
+          auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          user.ShowPage(page);
+          user.Type(page->GetFrom(1), u"ZZ Culture de céréales"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des codes NAF"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Z9602 ZZ Soins de beauté"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Z0111 ZZ Culture de céréales"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"ZZ Blanchisserie"_qs)) << text.toStdString();
   });
 }
 

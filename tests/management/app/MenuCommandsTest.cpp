@@ -266,7 +266,15 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
                                 QStringLiteral("Affaires..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
-                                QStringLiteral("&Clients..."), QStringLiteral("&Articles...")}));
+                                QStringLiteral("&Clients..."), QStringLiteral("&Articles..."),
+                                QStringLiteral("D.&E.B."), QStringLiteral("&Divers")}));
+  // The trade-declaration and activity codes in their own sub-menus.
+  QStringList nested;
+  for (QAction* item : data->actions())
+    if (item->menu())
+      for (QAction* entry : item->menu()->actions()) nested << item->text() + QStringLiteral(" > ") + entry->text();
+  EXPECT_EQ(nested, (QStringList{QStringLiteral("D.&E.B. > Nomenclatures NC8..."),
+                                 QStringLiteral("&Divers > Codes &NAF...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {
