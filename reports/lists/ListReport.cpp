@@ -10,13 +10,16 @@
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/CRemise.h"
 #include "business/company/CDevises.h"
+#include "business/company/CPays.h"
 #include "business/company/CTextes.h"
 #include "business/company/CUnite.h"
 #include "business/parties/CAbonnement.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CAffaire.h"
 #include "business/company/CHistDev.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CCatalogueTables.h"
+#include "business/catalogue/CGamme.h"
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFormule.h"
@@ -30,13 +33,16 @@
 #include "dict/AbtUsage.h"
 #include "dict/Adresses.h"
 #include "dict/Affaire.h"
+#include "dict/ArtMaster.h"
 #include "dict/Banque.h"
+#include "dict/Collection.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
 #include "dict/Localisation.h"
 #include "dict/ModeRegl.h"
+#include "dict/Pays.h"
 #include "dict/FamilleFourn.h"
 #include "dict/Fidelite.h"
 #include "dict/FraisPort.h"
@@ -50,6 +56,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/COptionAdresses.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
@@ -331,6 +338,75 @@ ListReportDesc MakeAddressesList() {
 }
 const ListReportDesc kAddresses = MakeAddressesList();
 
+// The generic articles and the collections: codes and designations of
+// the records their page's combos show, all compared without case, so the
+// filter applies every bound and no sort takes a byte range.
+template <class Page>
+void ReadClassificationCriteria(SPrintList& p, CPrintDefaultPage& page) {
+  auto& ranges = static_cast<Page&>(page);
+  const ListReportDesc& s = p.Desc();
+  p.SetBound(s.CodeFrom(), s.codeWidth, ranges.GetBound(Page::rangeCode, false));
+  p.SetBound(s.CodeTo(), s.codeWidth, ranges.GetBound(Page::rangeCode, true));
+  p.SetBound(s.NameFrom(), s.nameWidth, ranges.GetBound(Page::rangeLabel, false));
+  p.SetBound(s.NameTo(), s.nameWidth, ranges.GetBound(Page::rangeLabel, true));
+}
+
+ListReportDesc MakeGenericArticlesList() {
+  ListReportDesc s{dict::ArtMaster::kTableId, 20416, "ArtMaster!Liste", "Articles génériques", true, 4722,
+                   &MakePage<COptionArticleMaster>, dict::ArtMaster::CodeArtMaster, dict::ArtMaster::Designation,
+                   dict::ArtMaster::CodeArtMaster.width, dict::ArtMaster::Designation.width, true, false, true,
+                   nullptr, &MakeListTable<CArtMaster>};
+  s.codesWithoutCase = true;
+  s.readCriteria = &ReadClassificationCriteria<COptionArticleMaster>;
+  return s;
+}
+const ListReportDesc kGenericArticles = MakeGenericArticlesList();
+
+ListReportDesc MakeCollectionsList() {
+  ListReportDesc s{dict::Collection::kTableId, 20417, "Collection!Liste", "Collections", true, 4726,
+                   &MakePage<COptionCollection>, dict::Collection::Code, dict::Collection::Libelle,
+                   dict::Collection::Code.width, dict::Collection::Libelle.width, true, false, true, nullptr,
+                   &MakeListTable<CCollection>};
+  s.codesWithoutCase = true;
+  s.readCriteria = &ReadClassificationCriteria<COptionCollection>;
+  return s;
+}
+const ListReportDesc kCollections = MakeCollectionsList();
+
+// The countries' range: on the name (key 1) from the country "Du :"
+// shows to the one "Au :" shows (open when empty); none when "Du :" shows
+// none, whatever "Au :" shows.
+void CountriesKeyRange(SPrintList& p, CPrintDefaultPage& page) {
+  auto& names = static_cast<COptionRanges&>(page);
+  sKeyRange& range = p.KeyRange();
+  range = sKeyRange();
+  range.key = dict::Pays::Key1.number;
+  p.m_bounded = 0;
+  const Chaine low = COptionRanges::GetBound(names.GetFrom(0));
+  if (low.IsEmpty()) return;
+  const int width = dict::Pays::Nom.width;
+  PutBound(range.low, width, low, false);
+  PutBound(range.high, width, COptionRanges::GetBound(names.GetTo(0)), true);
+  range.lowLength = range.highLength = width;
+  p.m_bounded = 1;
+}
+
+// The countries: their page alone, 42 bytes of criteria left zero and no
+// record filter; the run titled with the model family.
+ListReportDesc MakeCountriesList() {
+  ListReportDesc s{dict::Pays::kTableId, 20068, "Impression des pays", "Liste des pays", false, 4290,
+                   &MakePage<COptionPays>, dict::Pays::IDPays, dict::Pays::Nom, 0, 0, false, false, false,
+                   nullptr, &MakeListTable<CPays>};
+  s.fixedKey = dict::Pays::Key1.number;
+  s.singlePage = true;
+  s.criteriaSize = 42;
+  s.meets = [](const SPrintList&, const uint8_t*) { return true; };
+  s.runTitle = "Impression des pays";
+  s.keyRange = &CountriesKeyRange;
+  return s;
+}
+const ListReportDesc kCountries = MakeCountriesList();
+
 // Byte order as unsigned characters: a prefix is lower.
 int CompareBytes(const Chaine& a, const Chaine& b) {
   const int common = std::min(a.GetLength(), b.GetLength());
@@ -400,6 +476,7 @@ bool ListRightGranted(int command, QWidget* parent) {
 }
 
 Chaine ListReportDesc::ReportTitle() const {
+  if (runTitle) return Chaine(runTitle);
   return previewTitle ? FromQString(LoadText(CPrintListDlg::kStringPreview)) + Chaine(title) : Chaine(title);
 }
 
@@ -413,13 +490,16 @@ const ListReportDesc& SubscriptionTypesList() { return kSubscriptionTypes; }
 const ListReportDesc& SubscriptionsSoldList() { return kSubscriptionsSold; }
 const ListReportDesc& DealsList() { return kDeals; }
 const ListReportDesc& AddressesList() { return kAddresses; }
+const ListReportDesc& GenericArticlesList() { return kGenericArticles; }
+const ListReportDesc& CountriesList() { return kCountries; }
+const ListReportDesc& CollectionsList() { return kCollections; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
       &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses,
-      &kLoyaltySchemes};
+      &kLoyaltySchemes, &kGenericArticles, &kCollections, &kCountries};
   return lists;
 }
 
@@ -596,7 +676,10 @@ bool CPrintListDlg::ApplyOptions() {
   p.SetCondition(s.savedFilter && m_criteria->IsShown() ? m_criteria->GetCondition() : nullptr);
   const int key = GetSortKeyNumber();
   if (key >= 0) p.KeyRange().key = key;
-  ListKeyRange(p, GetSortIndex());
+  if (s.keyRange)
+    s.keyRange(p, *m_criteria);
+  else
+    ListKeyRange(p, GetSortIndex());
   p.Table().SetFilter(&p, 0);
   return true;
 }

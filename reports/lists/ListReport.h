@@ -89,6 +89,11 @@ struct ListReportDesc {
   int periodOffset = -1;
   // Whether the browse list of the table prints through this list.
   bool browsePrint = true;
+  // The run's title when it is not the name (with "Aperçu " or not).
+  const char* runTitle = nullptr;
+  // Sets the key range from the criteria page, in place of the range of
+  // the chosen sort on the criteria's bounds.
+  void (*keyRange)(SPrintList& provider, CPrintDefaultPage& page) = nullptr;
 
   int CriteriaSize() const {
     return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
@@ -124,6 +129,11 @@ const ListReportDesc& DealsList();
 const ListReportDesc& AddressesList();
 // Command 20319, which the back office handles without a menu entry.
 const ListReportDesc& LoyaltySchemesList();
+// The countries: in name order, from the name "Du :" shows.
+const ListReportDesc& CountriesList();
+// The generic articles and the collections (the back office only).
+const ListReportDesc& GenericArticlesList();
+const ListReportDesc& CollectionsList();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId` that its browse list prints; null when it
 // has none.

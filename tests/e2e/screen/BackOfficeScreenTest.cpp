@@ -22,11 +22,13 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CFourn.h"
+#include "dict/Collection.h"
 #include "dict/Fidelite.h"
 #include "management/app/CTralonApp.h"
 #include "dict/Fourn.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/COuvrirPiecesView.h"
@@ -50,6 +52,7 @@
 #include "business/parties/CAdresses.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CAffaire.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
 #include "ui/controls/CDateEdit.h"
@@ -622,5 +625,40 @@ TEST_F(BackOfficeAtScreen, TheLoyaltySchemesListFromALabelWritesThePdfOfTheSchem
 }
 
 }  // namespace
+
+// The collections list from "Impressions > Données > Collections...": the
+// codes page's tab clicked, a code typed into "Au :": the collections up
+// to it.
+TEST_F(BackOfficeAtScreen, TheCollectionsListUpToACodeWritesThePdfOfTheCollectionsUpToIt) {
+  m_korvane.Session([&](Driver& user) {
+    {
+      EDataTable collections(dict::Collection::kTableId, nullptr);
+      for (const auto& [code, label] : {std::pair{"XCO1", "XEte 2027"}, std::pair{"XCO2", "XHiver 2027"},
+                                        std::pair{"XCO3", "XPrintemps 2028"}}) {
+        collections.InitBuffer();
+        auto* r = static_cast<uint8_t*>(collections.GetBuffer());
+        RecordPutText(r, dict::Collection::Code.offset, dict::Collection::Code.width, code);
+        RecordPutText(r, dict::Collection::Libelle.offset, dict::Collection::Libelle.width, label);
+        ASSERT_GE(collections.Insert(), 0);
+      }
+    }
+    const QString text = ListPdfAtScreen(
+        user, CollectionsList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Collections..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression Collections"_qs);
+          auto* tabs = dialog.findChild<QTabWidget*>();
+          ASSERT_TRUE(tabs);
+          e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+          auto* page = dynamic_cast<COptionCollection*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          ASSERT_TRUE(e2e::WaitFor([&] { return page->IsShown(); }));
+          user.Type(page->GetRange(COptionCollection::rangeCode).to, u"XCO2"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des collections"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XCO1 XEte 2027"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XCO2 XHiver 2027"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XPrintemps"_qs)) << text.toStdString();
+  });
+}
 
 }  // namespace back_office_screen_test
