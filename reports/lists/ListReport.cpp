@@ -6,6 +6,7 @@
 
 #include "base/LocaleCollator.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/CRemise.h"
@@ -37,6 +38,7 @@
 #include "dict/Banque.h"
 #include "dict/Collection.h"
 #include "dict/Depot.h"
+#include "dict/DEEE.h"
 #include "dict/Devises.h"
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
@@ -376,20 +378,49 @@ const ListReportDesc kCollections = MakeCollectionsList();
 // The countries' range: on the name (key 1) from the country "Du :"
 // shows to the one "Au :" shows (open when empty); none when "Du :" shows
 // none, whatever "Au :" shows.
-void CountriesKeyRange(SPrintList& p, CPrintDefaultPage& page) {
-  auto& names = static_cast<COptionRanges&>(page);
+// The provider's range on `key`, on a text of `width` from `low` to
+// `high` when `bounded`, else the whole key.
+void SetTextKeyRange(SPrintList& p, int key, bool bounded, int width, const Chaine& low, const Chaine& high) {
   sKeyRange& range = p.KeyRange();
   range = sKeyRange();
-  range.key = dict::Pays::Key1.number;
+  range.key = key;
   p.m_bounded = 0;
-  const Chaine low = COptionRanges::GetBound(names.GetFrom(0));
-  if (low.IsEmpty()) return;
-  const int width = dict::Pays::Nom.width;
+  if (!bounded) return;
   PutBound(range.low, width, low, false);
-  PutBound(range.high, width, COptionRanges::GetBound(names.GetTo(0)), true);
+  PutBound(range.high, width, high, true);
   range.lowLength = range.highLength = width;
   p.m_bounded = 1;
 }
+
+void CountriesKeyRange(SPrintList& p, CPrintDefaultPage& page) {
+  auto& names = static_cast<COptionRanges&>(page);
+  const Chaine low = COptionRanges::GetBound(names.GetFrom(0));
+  SetTextKeyRange(p, dict::Pays::Key1.number, !low.IsEmpty(), dict::Pays::Nom.width, low,
+                  COptionRanges::GetBound(names.GetTo(0)));
+}
+
+// The WEEE scales' range: on the label key only, when "Au :" is set; on
+// any other key the filter alone applies the label bounds.
+void WeeeKeyRange(SPrintList& p, CPrintDefaultPage&) {
+  const ListReportDesc& s = p.Desc();
+  const int key = p.KeyRange().key;
+  const Chaine high = p.Bound(s.NameTo(), s.nameWidth);
+  SetTextKeyRange(p, key, key == dict::DEEE::Key1.number && !high.IsEmpty(), dict::DEEE::Libelle.width,
+                  p.Bound(s.NameFrom(), s.nameWidth), high);
+}
+
+// The WEEE scales: labels only, byte by byte, on a key of the table
+// chosen on the general page; the run titled with the model family.
+ListReportDesc MakeWeeeScalesList() {
+  ListReportDesc s{dict::DEEE::kTableId, 20463, "DEEE!Liste", "Impression des barèmes DEEE", false, 4756,
+                   &MakePage<COptionPrintDEEE>, dict::DEEE::Code, dict::DEEE::Libelle, 0, dict::DEEE::Libelle.width,
+                   false, false, false, nullptr, &MakeListTable<CDEEE>};
+  s.runTitle = "DEEE!Liste";
+  s.keyRange = &WeeeKeyRange;
+  s.generalControls = CPrintDefaultPage::hasSelection | CPrintDefaultPage::hasFixedSort | CPrintDefaultPage::hasModel;
+  return s;
+}
+const ListReportDesc kWeeeScales = MakeWeeeScalesList();
 
 // The countries: their page alone, 42 bytes of criteria left zero and no
 // record filter; the run titled with the model family.
@@ -492,6 +523,7 @@ const ListReportDesc& DealsList() { return kDeals; }
 const ListReportDesc& AddressesList() { return kAddresses; }
 const ListReportDesc& GenericArticlesList() { return kGenericArticles; }
 const ListReportDesc& CountriesList() { return kCountries; }
+const ListReportDesc& WeeeScalesList() { return kWeeeScales; }
 const ListReportDesc& CollectionsList() { return kCollections; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
@@ -499,7 +531,7 @@ const std::vector<const ListReportDesc*>& ListReports() {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
       &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses,
-      &kLoyaltySchemes, &kGenericArticles, &kCollections, &kCountries};
+      &kLoyaltySchemes, &kGenericArticles, &kCollections, &kCountries, &kWeeeScales};
   return lists;
 }
 
@@ -624,7 +656,9 @@ CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
       m_general(provider->Desc().singlePage ? nullptr
                 : provider->Desc().periodOffset >= 0
                     ? static_cast<CPrintDefaultPage*>(new COptionPeriode)
-                    : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"), kGeneralControls)),
+                    : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"),
+                                         provider->Desc().generalControls ? provider->Desc().generalControls
+                                                                          : kGeneralControls)),
       m_criteria(provider->Desc().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
   if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);

@@ -94,6 +94,9 @@ struct ListReportDesc {
   // Sets the key range from the criteria page, in place of the range of
   // the chosen sort on the criteria's bounds.
   void (*keyRange)(SPrintList& provider, CPrintDefaultPage& page) = nullptr;
+  // The general page's controls (0: selection, free sort, direction and
+  // model).
+  unsigned generalControls = 0;
 
   int CriteriaSize() const {
     return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
@@ -131,6 +134,8 @@ const ListReportDesc& AddressesList();
 const ListReportDesc& LoyaltySchemesList();
 // The countries: in name order, from the name "Du :" shows.
 const ListReportDesc& CountriesList();
+// The WEEE contribution scales, on the key chosen.
+const ListReportDesc& WeeeScalesList();
 // The generic articles and the collections (the back office only).
 const ListReportDesc& GenericArticlesList();
 const ListReportDesc& CollectionsList();

@@ -23,6 +23,7 @@
 #include "business/documents/CPiece.h"
 #include "business/parties/CFourn.h"
 #include "dict/Collection.h"
+#include "dict/Pays.h"
 #include "dict/Fidelite.h"
 #include "management/app/CTralonApp.h"
 #include "dict/Fourn.h"
@@ -658,6 +659,39 @@ TEST_F(BackOfficeAtScreen, TheCollectionsListUpToACodeWritesThePdfOfTheCollectio
     EXPECT_TRUE(text.contains(u"XCO1 XEte 2027"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"XCO2 XHiver 2027"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"XPrintemps"_qs)) << text.toStdString();
+  });
+}
+
+// The countries list from "Impressions > Données > Pays...": its one page,
+// a name typed into "Du :" and another into "Au :": the countries between
+// them, in name order.
+TEST_F(BackOfficeAtScreen, TheCountriesListBetweenTwoNamesWritesThePdfOfTheCountriesBetween) {
+  m_korvane.Session([&](Driver& user) {
+    {
+      EDataTable countries(dict::Pays::kTableId, nullptr);
+      int16_t id = 700;
+      for (const char* name : {"XZAutriche", "XZBulgarie", "XZChypre", "XZDanemark"}) {
+        countries.InitBuffer();
+        auto* r = static_cast<uint8_t*>(countries.GetBuffer());
+        ++id;
+        std::memcpy(r + dict::Pays::IDPays.offset, &id, sizeof id);
+        RecordPutText(r, dict::Pays::Nom.offset, dict::Pays::Nom.width, name);
+        ASSERT_GE(countries.Insert(), 0);
+      }
+    }
+    const QString text = ListPdfAtScreen(
+        user, CountriesList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Pays..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          user.Type(page->GetFrom(0), u"XZBulgarie"_qs);
+          user.Type(page->GetTo(0), u"XZChypre"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des pays"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XZBulgarie"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XZChypre"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XZAutriche"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XZDanemark"_qs)) << text.toStdString();
   });
 }
 

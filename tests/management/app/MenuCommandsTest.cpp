@@ -265,7 +265,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("&Natures d'offres..."), QStringLiteral("&Unités..."),
                                 QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
                                 QStringLiteral("Affaires..."),
-                                QStringLiteral("Articles génériques..."), QStringLiteral("Collections..."), QStringLiteral("Pa&ys..."),
+                                QStringLiteral("Articles génériques..."), QStringLiteral("Collections..."), QStringLiteral("Pa&ys..."), QStringLiteral("&Barèmes DEEE..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
                                 QStringLiteral("&Clients..."), QStringLiteral("&Articles...")}));
   // The register's till menu is not the back office's.
