@@ -6,17 +6,21 @@
 
 #include "base/LocaleCollator.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/CPromo.h"
 #include "business/catalogue/CRemise.h"
 #include "business/company/CDevises.h"
+#include "business/company/CPays.h"
 #include "business/company/CTextes.h"
 #include "business/company/CUnite.h"
 #include "business/parties/CAbonnement.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CAffaire.h"
 #include "business/company/CHistDev.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CCatalogueTables.h"
+#include "business/catalogue/CGamme.h"
 #include "business/documents/CModeRegl.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFormule.h"
@@ -30,8 +34,11 @@
 #include "dict/AbtUsage.h"
 #include "dict/Adresses.h"
 #include "dict/Affaire.h"
+#include "dict/ArtMaster.h"
 #include "dict/Banque.h"
+#include "dict/Collection.h"
 #include "dict/Depot.h"
+#include "dict/DEEE.h"
 #include "dict/Devises.h"
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
@@ -39,6 +46,7 @@
 #include "dict/Localisation.h"
 #include "dict/NAF.h"
 #include "dict/ModeRegl.h"
+#include "dict/Pays.h"
 #include "dict/FamilleFourn.h"
 #include "dict/Fidelite.h"
 #include "dict/FraisPort.h"
@@ -52,6 +60,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/COptionAdresses.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
@@ -334,6 +343,103 @@ ListReportDesc MakeAddressesList() {
 }
 const ListReportDesc kAddresses = MakeAddressesList();
 
+// The generic articles and the collections: codes and designations of
+// the records their page's combos show, all compared without case, so the
+// filter applies every bound and no sort takes a byte range.
+template <class Page>
+void ReadClassificationCriteria(SPrintList& p, CPrintDefaultPage& page) {
+  auto& ranges = static_cast<Page&>(page);
+  const ListReportDesc& s = p.Desc();
+  p.SetBound(s.CodeFrom(), s.codeWidth, ranges.GetBound(Page::rangeCode, false));
+  p.SetBound(s.CodeTo(), s.codeWidth, ranges.GetBound(Page::rangeCode, true));
+  p.SetBound(s.NameFrom(), s.nameWidth, ranges.GetBound(Page::rangeLabel, false));
+  p.SetBound(s.NameTo(), s.nameWidth, ranges.GetBound(Page::rangeLabel, true));
+}
+
+ListReportDesc MakeGenericArticlesList() {
+  ListReportDesc s{dict::ArtMaster::kTableId, 20416, "ArtMaster!Liste", "Articles génériques", true, 4722,
+                   &MakePage<COptionArticleMaster>, dict::ArtMaster::CodeArtMaster, dict::ArtMaster::Designation,
+                   dict::ArtMaster::CodeArtMaster.width, dict::ArtMaster::Designation.width, true, false, true,
+                   nullptr, &MakeListTable<CArtMaster>};
+  s.codesWithoutCase = true;
+  s.readCriteria = &ReadClassificationCriteria<COptionArticleMaster>;
+  return s;
+}
+const ListReportDesc kGenericArticles = MakeGenericArticlesList();
+
+ListReportDesc MakeCollectionsList() {
+  ListReportDesc s{dict::Collection::kTableId, 20417, "Collection!Liste", "Collections", true, 4726,
+                   &MakePage<COptionCollection>, dict::Collection::Code, dict::Collection::Libelle,
+                   dict::Collection::Code.width, dict::Collection::Libelle.width, true, false, true, nullptr,
+                   &MakeListTable<CCollection>};
+  s.codesWithoutCase = true;
+  s.readCriteria = &ReadClassificationCriteria<COptionCollection>;
+  return s;
+}
+const ListReportDesc kCollections = MakeCollectionsList();
+
+// The countries' range: on the name (key 1) from the country "Du :"
+// shows to the one "Au :" shows (open when empty); none when "Du :" shows
+// none, whatever "Au :" shows.
+// The provider's range on `key`, on a text of `width` from `low` to
+// `high` when `bounded`, else the whole key.
+void SetTextKeyRange(SPrintList& p, int key, bool bounded, int width, const Chaine& low, const Chaine& high) {
+  sKeyRange& range = p.KeyRange();
+  range = sKeyRange();
+  range.key = key;
+  p.m_bounded = 0;
+  if (!bounded) return;
+  PutBound(range.low, width, low, false);
+  PutBound(range.high, width, high, true);
+  range.lowLength = range.highLength = width;
+  p.m_bounded = 1;
+}
+
+void CountriesKeyRange(SPrintList& p, CPrintDefaultPage& page) {
+  auto& names = static_cast<COptionRanges&>(page);
+  const Chaine low = COptionRanges::GetBound(names.GetFrom(0));
+  SetTextKeyRange(p, dict::Pays::Key1.number, !low.IsEmpty(), dict::Pays::Nom.width, low,
+                  COptionRanges::GetBound(names.GetTo(0)));
+}
+
+// The WEEE scales' range: on the label key only, when "Au :" is set; on
+// any other key the filter alone applies the label bounds.
+void WeeeKeyRange(SPrintList& p, CPrintDefaultPage&) {
+  const ListReportDesc& s = p.Desc();
+  const int key = p.KeyRange().key;
+  const Chaine high = p.Bound(s.NameTo(), s.nameWidth);
+  SetTextKeyRange(p, key, key == dict::DEEE::Key1.number && !high.IsEmpty(), dict::DEEE::Libelle.width,
+                  p.Bound(s.NameFrom(), s.nameWidth), high);
+}
+
+// The WEEE scales: labels only, byte by byte, on a key of the table
+// chosen on the general page; the run titled with the model family.
+ListReportDesc MakeWeeeScalesList() {
+  ListReportDesc s{dict::DEEE::kTableId, 20463, "DEEE!Liste", "Impression des barèmes DEEE", false, 4756,
+                   &MakePage<COptionPrintDEEE>, dict::DEEE::Code, dict::DEEE::Libelle, 0, dict::DEEE::Libelle.width,
+                   false, false, false, nullptr, &MakeListTable<CDEEE>};
+  s.runTitle = "DEEE!Liste";
+  s.keyRange = &WeeeKeyRange;
+  s.generalControls = CPrintDefaultPage::hasSelection | CPrintDefaultPage::hasFixedSort | CPrintDefaultPage::hasModel;
+  return s;
+}
+const ListReportDesc kWeeeScales = MakeWeeeScalesList();
+
+// The countries: their page alone, 42 bytes of criteria left zero and no
+// record filter; the run titled with the model family.
+ListReportDesc MakeCountriesList() {
+  ListReportDesc s{dict::Pays::kTableId, 20068, "Impression des pays", "Liste des pays", false, 4290,
+                   &MakePage<COptionPays>, dict::Pays::IDPays, dict::Pays::Nom, 0, 0, false, false, false,
+                   nullptr, &MakeListTable<CPays>};
+  s.fixedKey = dict::Pays::Key1.number;
+  s.singlePage = true;
+  s.criteriaSize = 42;
+  s.meets = [](const SPrintList&, const uint8_t*) { return true; };
+  s.runTitle = "Impression des pays";
+  s.keyRange = &CountriesKeyRange;
+  return s;
+}
+const ListReportDesc kCountries = MakeCountriesList();
 // A table without a class of its own, by its id.
 template <uint32_t Id>
 class ListPlainTable : public EDataTable {
@@ -433,6 +539,7 @@ bool ListRightGranted(int command, QWidget* parent) {
 }
 
 Chaine ListReportDesc::ReportTitle() const {
+  if (runTitle) return Chaine(runTitle);
   if (familyTitle) return Chaine(modelFamily);
   return previewTitle ? FromQString(LoadText(CPrintListDlg::kStringPreview)) + Chaine(title) : Chaine(title);
 }
@@ -449,13 +556,17 @@ const ListReportDesc& DealsList() { return kDeals; }
 const ListReportDesc& AddressesList() { return kAddresses; }
 const ListReportDesc& NafCodesList() { return kNafCodes; }
 const ListReportDesc& Nc8CodesList() { return kNc8Codes; }
+const ListReportDesc& GenericArticlesList() { return kGenericArticles; }
+const ListReportDesc& CountriesList() { return kCountries; }
+const ListReportDesc& WeeeScalesList() { return kWeeeScales; }
+const ListReportDesc& CollectionsList() { return kCollections; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
       &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses,
-      &kLoyaltySchemes, &kNafCodes, &kNc8Codes};
+      &kLoyaltySchemes, &kNafCodes, &kNc8Codes, &kGenericArticles, &kCollections, &kCountries, &kWeeeScales};
   return lists;
 }
 
@@ -583,7 +694,9 @@ CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
                 : provider->Desc().periodOffset >= 0
                     ? static_cast<CPrintDefaultPage*>(new COptionPeriode)
                     : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"),
-                                         provider->Desc().keySort ? kKeyGeneralControls : kGeneralControls)),
+                                         provider->Desc().generalControls ? provider->Desc().generalControls
+                                         : provider->Desc().keySort       ? kKeyGeneralControls
+                                                                          : kGeneralControls)),
       m_criteria(provider->Desc().makeCriteriaPage()) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
   if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);
@@ -640,7 +753,10 @@ bool CPrintListDlg::ApplyOptions() {
   p.SetCondition(s.savedFilter && m_criteria->IsShown() ? m_criteria->GetCondition() : nullptr);
   const int key = GetSortKeyNumber();
   if (key >= 0) p.KeyRange().key = key;
-  ListKeyRange(p, GetSortIndex());
+  if (s.keyRange)
+    s.keyRange(p, *m_criteria);
+  else
+    ListKeyRange(p, GetSortIndex());
   p.Table().SetFilter(&p, 0);
   return true;
 }

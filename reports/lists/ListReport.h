@@ -94,6 +94,14 @@ struct ListReportDesc {
   bool keySort = false;
   // The run's title is the model family.
   bool familyTitle = false;
+  // The run's title when it is not the name (with "Aperçu " or not).
+  const char* runTitle = nullptr;
+  // Sets the key range from the criteria page, in place of the range of
+  // the chosen sort on the criteria's bounds.
+  void (*keyRange)(SPrintList& provider, CPrintDefaultPage& page) = nullptr;
+  // The general page's controls (0: selection, free sort, direction and
+  // model).
+  unsigned generalControls = 0;
 
   int CriteriaSize() const {
     return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
@@ -132,6 +140,13 @@ const ListReportDesc& Nc8CodesList();
 const ListReportDesc& AddressesList();
 // Command 20319, which the back office handles without a menu entry.
 const ListReportDesc& LoyaltySchemesList();
+// The countries: in name order, from the name "Du :" shows.
+const ListReportDesc& CountriesList();
+// The WEEE contribution scales, on the key chosen.
+const ListReportDesc& WeeeScalesList();
+// The generic articles and the collections (the back office only).
+const ListReportDesc& GenericArticlesList();
+const ListReportDesc& CollectionsList();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId` that its browse list prints; null when it
 // has none.

@@ -23,11 +23,14 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CFourn.h"
+#include "dict/Collection.h"
+#include "dict/Pays.h"
 #include "dict/Fidelite.h"
 #include "management/app/CTralonApp.h"
 #include "dict/Fourn.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Piece.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "management/app/CMainFrame.h"
 #include "management/editor/COuvrirPiecesView.h"
@@ -52,6 +55,7 @@
 #include "business/parties/CAdresses.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CAffaire.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/COptionRanges.h"
 #include "ui/controls/CDateEdit.h"
@@ -659,5 +663,73 @@ TEST_F(BackOfficeAtScreen, TheLoyaltySchemesListFromALabelWritesThePdfOfTheSchem
 }
 
 }  // namespace
+
+// The collections list from "Impressions > Données > Collections...": the
+// codes page's tab clicked, a code typed into "Au :": the collections up
+// to it.
+TEST_F(BackOfficeAtScreen, TheCollectionsListUpToACodeWritesThePdfOfTheCollectionsUpToIt) {
+  m_korvane.Session([&](Driver& user) {
+    {
+      EDataTable collections(dict::Collection::kTableId, nullptr);
+      for (const auto& [code, label] : {std::pair{"XCO1", "XEte 2027"}, std::pair{"XCO2", "XHiver 2027"},
+                                        std::pair{"XCO3", "XPrintemps 2028"}}) {
+        collections.InitBuffer();
+        auto* r = static_cast<uint8_t*>(collections.GetBuffer());
+        RecordPutText(r, dict::Collection::Code.offset, dict::Collection::Code.width, code);
+        RecordPutText(r, dict::Collection::Libelle.offset, dict::Collection::Libelle.width, label);
+        ASSERT_GE(collections.Insert(), 0);
+      }
+    }
+    const QString text = ListPdfAtScreen(
+        user, CollectionsList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Collections..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression Collections"_qs);
+          auto* tabs = dialog.findChild<QTabWidget*>();
+          ASSERT_TRUE(tabs);
+          e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+          auto* page = dynamic_cast<COptionCollection*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          ASSERT_TRUE(e2e::WaitFor([&] { return page->IsShown(); }));
+          user.Type(page->GetRange(COptionCollection::rangeCode).to, u"XCO2"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des collections"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XCO1 XEte 2027"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XCO2 XHiver 2027"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XPrintemps"_qs)) << text.toStdString();
+  });
+}
+
+// The countries list from "Impressions > Données > Pays...": its one page,
+// a name typed into "Du :" and another into "Au :": the countries between
+// them, in name order.
+TEST_F(BackOfficeAtScreen, TheCountriesListBetweenTwoNamesWritesThePdfOfTheCountriesBetween) {
+  m_korvane.Session([&](Driver& user) {
+    {
+      EDataTable countries(dict::Pays::kTableId, nullptr);
+      int16_t id = 700;
+      for (const char* name : {"XZAutriche", "XZBulgarie", "XZChypre", "XZDanemark"}) {
+        countries.InitBuffer();
+        auto* r = static_cast<uint8_t*>(countries.GetBuffer());
+        ++id;
+        std::memcpy(r + dict::Pays::IDPays.offset, &id, sizeof id);
+        RecordPutText(r, dict::Pays::Nom.offset, dict::Pays::Nom.width, name);
+        ASSERT_GE(countries.Insert(), 0);
+      }
+    }
+    const QString text = ListPdfAtScreen(
+        user, CountriesList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Pays..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          user.Type(page->GetFrom(0), u"XZBulgarie"_qs);
+          user.Type(page->GetTo(0), u"XZChypre"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des pays"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XZBulgarie"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XZChypre"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XZAutriche"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XZDanemark"_qs)) << text.toStdString();
+  });
+}
 
 }  // namespace back_office_screen_test

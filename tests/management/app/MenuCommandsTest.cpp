@@ -265,6 +265,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("&Natures d'offres..."), QStringLiteral("&Unités..."),
                                 QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
                                 QStringLiteral("Affaires..."),
+                                QStringLiteral("Articles génériques..."), QStringLiteral("Collections..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
                                 QStringLiteral("&Clients..."), QStringLiteral("&Articles..."),
                                 QStringLiteral("D.&E.B."), QStringLiteral("&Divers")}));
@@ -274,6 +275,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     if (item->menu())
       for (QAction* entry : item->menu()->actions()) nested << item->text() + QStringLiteral(" > ") + entry->text();
   EXPECT_EQ(nested, (QStringList{QStringLiteral("D.&E.B. > Nomenclatures NC8..."),
+                                 QStringLiteral("&Divers > &Barèmes DEEE..."), QStringLiteral("&Divers > Pa&ys..."),
                                  QStringLiteral("&Divers > Codes &NAF...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
