@@ -39,9 +39,14 @@ Chaine CSauvegardeEpuration::FormatHorodatage(const QDateTime& when) {
 
 Chaine CSauvegardeEpuration::ReserverNom(const Chaine& folder, const char* prefix, const Chaine& shortName,
                                          const Chaine& company, const Chaine& time) {
-  if (folder.IsEmpty()) return Chaine();
   Chaine file;
   file.Format("%s-%s-%s-%s", prefix, shortName.GetString(), company.GetString(), time.GetString());
+  return ReserverFichier(folder, file);
+}
+
+Chaine CSauvegardeEpuration::ReserverFichier(const Chaine& folder, const Chaine& base) {
+  if (folder.IsEmpty()) return Chaine();
+  Chaine file = base;
   // The company's name is the user's: it may hold what no file name takes.
   file.MakeValidFileName(true);
   for (int n = 0; n < 10000; ++n) {

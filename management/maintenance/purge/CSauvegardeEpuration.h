@@ -45,6 +45,9 @@ class CSauvegardeEpuration : public CArchivageDlg {
   // empty file readable by its owner only. Empty when none can be made.
   static Chaine ReserverNom(const Chaine& folder, const char* prefix, const Chaine& shortName,
                             const Chaine& company, const Chaine& time);
+  // The first free name "<base>.zip", "<base>(1).zip" ... in `folder`
+  // (`base` made a valid file name), taken as ReserverNom takes it.
+  static Chaine ReserverFichier(const Chaine& folder, const Chaine& base);
 
   // Names and folders, then the backup of dossier folder `dossier` under
   // this dialog, then the archive. 0 when both files are written, else
