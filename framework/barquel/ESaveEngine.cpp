@@ -493,6 +493,36 @@ ESaveEngine::Destination ESaveEngine::GetDestination(const Chaine& folder) {
 }
 
 ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved) {
+  return Backup(folder, archive, saved, Progress());
+}
+
+namespace {
+
+// What libzip tells of the writing of a backup, passed on to its progress.
+struct SaveEngineProgressState {
+  const ESaveEngine::Progress* progress;
+  bool cancelled = false;
+  int last = -1;
+};
+
+void SaveEngineOnZipProgress(zip_t*, double done, void* data) {
+  auto* state = static_cast<SaveEngineProgressState*>(data);
+  const int percent = static_cast<int>(done * 100.0);
+  if (state->cancelled || percent <= state->last) return;
+  state->last = percent;
+  if (!(*state->progress)(percent)) state->cancelled = true;
+}
+
+int SaveEngineOnZipCancel(zip_t*, void* data) {
+  auto* state = static_cast<SaveEngineProgressState*>(data);
+  if (!state->cancelled && !(*state->progress)(state->last < 0 ? 0 : state->last)) state->cancelled = true;
+  return state->cancelled ? 1 : 0;
+}
+
+}  // namespace
+
+ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved,
+                                        const Progress& progress) {
   const fs::path root(ToNativePath(folder));
   std::error_code error;
   const fs::path archivePath = fs::absolute(fs::path(ToNativePath(archive)), error);
@@ -542,11 +572,18 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
   int zipError = 0;
   zip_t* zip = result == resultOk ? zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError) : nullptr;
   if (result == resultOk && !zip) result = resultCannotWrite;
+  SaveEngineProgressState progressState{&progress};
+  if (zip && progress) {
+    if (!progress(0)) progressState.cancelled = true;
+    zip_register_progress_callback_with_state(zip, 0.01, SaveEngineOnZipProgress, nullptr, &progressState);
+    zip_register_cancel_callback_with_state(zip, SaveEngineOnZipCancel, nullptr, &progressState);
+  }
   if (zip) {
     bool ok = true;
     for (size_t i = 0; ok && i < folders.size(); ++i) ok = zip_dir_add(zip, folders[i].c_str(), 0) >= 0;
     for (size_t i = 0; ok && i < databases.size(); ++i) ok = AddFile(zip, databases[i].first, ToNativePath(copies[i]));
     for (size_t i = 0; ok && i < files.size(); ++i) ok = AddFile(zip, files[i].first, files[i].second.string());
+    ok = ok && !progressState.cancelled;
     if (ok && zip_close(zip) == 0) {
       if (saved) {
         for (const auto& database : databases) saved->Add(FromNativePath(database.first));
@@ -554,7 +591,7 @@ ESaveEngine::Result ESaveEngine::Backup(const Chaine& folder, const Chaine& arch
       }
     } else {
       zip_discard(zip);
-      result = resultCannotWrite;
+      result = progressState.cancelled ? resultCancelled : resultCannotWrite;
     }
   }
   for (const Chaine& copy : copies)

@@ -36,6 +36,7 @@ class ESaveEngine {
     resultTooManyEntries, // the archive holds more entries than the limit
     resultEntryTooLarge,  // an archive entry declares more bytes than the limit
     resultSizeMismatch,   // an archive entry holds more bytes than it declares
+    resultCancelled,      // the progress asked to stop
   };
 
   // The free space that a restore leaves at the least on the dossier's disk.
@@ -86,6 +87,11 @@ class ESaveEngine {
   // already there is replaced only once the new one is complete. `saved`
   // (optional) receives the names of the entries written.
   static Result Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved);
+  // The same, telling `progress` (when set) how far the archive's writing
+  // is, in percent (0 to 100, rising); its false stops the backup, which
+  // then answers resultCancelled and leaves no new archive.
+  using Progress = std::function<bool(int percent)>;
+  static Result Backup(const Chaine& folder, const Chaine& archive, ESavedFiles* saved, const Progress& progress);
 
   // Checks that `archive` can be restored: it opens, holds a database, has
   // no entry that would leave the folder (absolute names, "..", links),

@@ -9,6 +9,7 @@
 //   6 the dossiers: "<data home>/<app folder>"
 //   7 the shared documents: "<data home>/<app folder>"
 //   8 the user's documents: "<documents>/<app folder>"
+//   21 the dossiers' backups: "<documents>/<app folder>/Sauvegardes"
 //   34 the dossiers' archives: "<documents>/<app folder>/Archives"
 //   9 the shipped list formats: "<data home>/<app folder>/Formats"
 //   13 the user's list formats: "<config home>/<app folder>/Formats"

@@ -108,8 +108,10 @@ Chaine CWizArchivage::TypedArchivePath(const Chaine& typed, const Chaine& folder
   return result;
 }
 
-Chaine CWizArchivage::ArchiveFolder() {
-  Chaine folder = SpecialZelkPath::Get(kArchFolderId);
+Chaine CWizArchivage::ArchiveFolder() { return PrivateSpecialFolder(kArchFolderId); }
+
+Chaine CWizArchivage::PrivateSpecialFolder(int id) {
+  Chaine folder = SpecialZelkPath::Get(id);
   if (folder.IsEmpty()) return folder;
   std::error_code error;
   const std::filesystem::path path(ToNativePath(folder));

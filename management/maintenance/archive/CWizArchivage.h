@@ -96,6 +96,8 @@ class CWizArchivage : public CWizPropertySheet {
   // The archive folder (special folder 34), created with its missing
   // parents, readable by its owner only; empty when it cannot be made.
   static Chaine ArchiveFolder();
+  // Special folder `id`, created as ArchiveFolder makes its own.
+  static Chaine PrivateSpecialFolder(int id);
 
  private:
   CWizArchivage1* m_accueil;
