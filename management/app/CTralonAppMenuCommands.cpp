@@ -160,6 +160,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20117, Kind::report, 0},        {20038, Kind::report, 0},        {20787, Kind::report, 0},
     {20069, Kind::report, 0},
     {20081, Kind::report, 0},        {20083, Kind::report, 0},
+    {20256, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

@@ -7,7 +7,15 @@
 #include "business/parties/CAffaire.h"
 #include "business/parties/CHistAction.h"
 #include "dict/TQstat.h"
+#include "data/EAppServices.h"
 #include "framework/plandor/Plandor.h"
+#include "framework/wistral/EWistral.h"
+#include "reports/framework/COptionCRM.h"
+#include "reports/framework/COptionClient.h"
+#include "reports/framework/COptionRanges.h"
+#include "reports/framework/COptionReferenceRanges.h"
+#include "reports/framework/ReportCommand.h"
+#include "ui/controls/CProgressDlg.h"
 #include "reports/framework/SPrintOption.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
@@ -15,6 +23,8 @@
 using relationprint::LigneRelation;
 
 namespace {
+
+enum { kPrintRelationNoRight = 5805 };
 
 // The level captions, by kind.
 constexpr unsigned kPrintRelationCaptions[relationprint::niveauCount] = {5406, 5879, 5877, 5407, 4806};
@@ -121,4 +131,139 @@ int PrintRelationClientCallback(SReport* handle) {
     return report.StartAndPlay(section) != 0;
   };
   return ruptures.Jouer(r->Details(), r->TypesDates(), r->Types(), jouer);
+}
+
+// --- the dialog and the builder ----------------------------------------------------------
+
+CPrintCRM::CPrintCRM(SPrintRelationClient* provider, QWidget* parent)
+    : CPrintDlg(dict::TQstat::kTableId, provider, 0, parent), m_provider(provider) {
+  provider->m_criteres = RelationClientCriteres{};
+  m_general = new COptionCRM;
+  m_general->SetProvider(provider);
+  m_affaires = new COptionAffaire;
+  m_commerciaux = new COptionRepresentant;
+  m_clients = new COptionClient;
+  AddOptionPage(m_general);
+  AddOptionPage(m_affaires);
+  AddOptionPage(m_commerciaux);
+  AddOptionPage(m_clients);
+  AddSelectionPage(m_clients);
+  SetReportName(FromQString(LoadText(kStringTitle)));
+  setWindowTitle(ToQString(GetReportName()));
+}
+
+bool CPrintCRM::OnInitDialog() {
+  CPrintDlg::OnInitDialog();
+  m_general->SetPeriode(&m_provider->m_debut, &m_provider->m_fin, GetWindowKey());
+  return true;
+}
+
+bool CPrintCRM::ApplyOptions() {
+  if (!CPrintDlg::ApplyOptions()) return false;
+  if (!CheckSavedCriteria(*this)) return false;
+  SPrintRelationClient& p = *m_provider;
+  RelationClientCriteres& c = p.m_criteres;
+  c = RelationClientCriteres{};
+  c.debut = p.m_debut.GetSDate();
+  c.fin = p.m_fin.GetSDate();
+  p.m_pages = relationprint::FiltresPagesRelation{};
+  if (m_clients->IsShown()) {
+    c.client = m_clients->GetFilter();
+    p.m_conditionClient = m_clients->GetCondition();
+    p.m_pages.client = [&p](CClient& t) {
+      t.SetFiltre(&p.m_criteres.client);
+      t.SetCondition(p.m_conditionClient.get());
+      return t.IsInFilter();
+    };
+  }
+  if (m_affaires->IsShown()) {
+    const Chaine bornes[4] = {COptionRanges::GetBound(m_affaires->GetFrom(0)),
+                              COptionRanges::GetBound(m_affaires->GetTo(0)),
+                              COptionRanges::GetBound(m_affaires->GetFrom(1)),
+                              COptionRanges::GetBound(m_affaires->GetTo(1))};
+    const int offsets[4] = {CAffaire::kFiltreCodeMin, CAffaire::kFiltreCodeMax, CAffaire::kFiltreLibelleMin,
+                            CAffaire::kFiltreLibelleMax};
+    const int largeurs[4] = {7, 7, 33, 33};
+    for (int i = 0; i < 4; ++i)
+      RecordPutText(reinterpret_cast<uint8_t*>(c.affaire), offsets[i], largeurs[i], bornes[i].GetString());
+    p.m_conditionAffaire = m_affaires->GetCondition();
+    p.m_pages.affaire = [&p](CAffaire& t) {
+      t.SetFiltre(p.m_criteres.affaire);
+      t.SetCondition(p.m_conditionAffaire.get());
+      return t.IsInFilter();
+    };
+  }
+  if (m_commerciaux->IsShown()) {
+    RepresentantFilter& f = c.commercial;
+    RecordPutText(reinterpret_cast<uint8_t*>(f.codeDe), 0, sizeof f.codeDe,
+                  COptionRanges::GetBound(m_commerciaux->GetFrom(0)).GetString());
+    RecordPutText(reinterpret_cast<uint8_t*>(f.codeA), 0, sizeof f.codeA,
+                  COptionRanges::GetBound(m_commerciaux->GetTo(0)).GetString());
+    RecordPutText(reinterpret_cast<uint8_t*>(f.nomDe), 0, sizeof f.nomDe,
+                  COptionRanges::GetBound(m_commerciaux->GetFrom(1)).GetString());
+    RecordPutText(reinterpret_cast<uint8_t*>(f.nomA), 0, sizeof f.nomA,
+                  COptionRanges::GetBound(m_commerciaux->GetTo(1)).GetString());
+    f.etat = static_cast<int16_t>(m_commerciaux->GetState());
+    p.m_conditionCommercial = m_commerciaux->GetCondition();
+    p.m_pages.commercial = [&p](CRepresentant& t) {
+      t.SetFiltre(&p.m_criteres.commercial);
+      t.SetCondition(p.m_conditionCommercial.get());
+      return t.IsInFilter();
+    };
+  }
+  return true;
+}
+
+SPrintRelationClient* NewRelationClientProvider(const std::vector<int32_t>* selection) {
+  auto* provider = new SPrintRelationClient;
+  provider->SetModelFamily(provider->m_baseModelName);
+  provider->SetDocumentTitle(FromQString(LoadText(CPrintCRM::kStringTitle)));
+  for (bool& r : provider->m_rupture) r = true;
+  if (selection) provider->Selection() = *selection;
+  return provider;
+}
+
+bool PrintRelationClient(const std::vector<int32_t>* selection, QWidget* parent,
+                         const std::function<int(CPrintCRM&)>& dialogue) {
+  if (!EWistral::HasRight(kCommandPrintRelationClient)) {
+    EAppServices::ShowTaskMessage(parent, FromQString(LoadText(kPrintRelationNoRight)), EAppServices::kTaskButtonOk,
+                                  Chaine(), EAppServices::kTaskIconError, 0);
+    return false;
+  }
+  SPrintRelationClient* provider = NewRelationClientProvider(selection);
+  int command = 0;
+  {
+    CPrintCRM dialog(provider, parent);
+    if (dialogue) {
+      command = dialogue(dialog);
+    } else {
+      dialog.exec();
+      command = dialog.GetOutputCommand();
+    }
+  }
+  SPrintOption* run = provider;
+  if (!PrepareOutput(run, command, false, parent)) return false;
+  // The selection's customers, when the selection is printed.
+  if (provider->m_printSelection) {
+    CClient clients;
+    for (int32_t position : provider->Selection()) {
+      if (clients.RePos(position) < 0) continue;
+      provider->m_clientsSelection.push_back(PrintRelationTexte(
+          static_cast<const char*>(clients.GetBuffer()) + CClient::kCode, CClient::kCodeSize));
+    }
+  }
+  {
+    CProgressPrintDlg progress(true);
+    progress.SetCaption(FromQString(LoadText(CPrintCRM::kStringPreparation)));
+    progress.Create(parent);
+    provider->Rassembler([&](const sDate& date, const std::string& client) {
+      progress.SetActionText(EDate(date).DateToString());
+      progress.SetDetailText(Chaine(client.c_str()));
+      progress.PumpMessages();
+      return !progress.IsCancelled();
+    });
+    progress.DestroyWindow();
+  }
+  provider->RunReport(nullptr, PrintRelationClientCallback, FromQString(LoadText(CPrintCRM::kStringRelation)));
+  return true;
 }
