@@ -111,7 +111,6 @@ int PrintRelationClientCallback(SReport* handle) {
   AddRubricToReport("TQstat", row.data(), provider->GetEngineParams());
 
   const relationprint::RassemblementRelation* r = provider->Rassemblement();
-  if (!r) return 0;
   const bool affairesSeules = provider->m_affairesUniquement;
   relationprint::RupturesRelation ruptures(provider->m_ordre, provider->m_rupture, affairesSeules);
   auto jouer = [&](int section, const LigneRelation& l) {
@@ -130,7 +129,11 @@ int PrintRelationClientCallback(SReport* handle) {
     }
     return report.StartAndPlay(section) != 0;
   };
-  return ruptures.Jouer(r->Details(), r->TypesDates(), r->Types(), jouer);
+  if (r && ruptures.Jouer(r->Details(), r->TypesDates(), r->Types(), jouer) != 0) return 1;
+  // Nothing gathered still ends the run.
+  if (!report.EnsureStarted()) return 1;
+  report.End();
+  return 0;
 }
 
 // --- the dialog and the builder ----------------------------------------------------------

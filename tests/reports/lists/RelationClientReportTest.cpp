@@ -5,10 +5,14 @@
 
 #include <cstring>
 
+#include <QTemporaryDir>
+
 #include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CHistAction.h"
 #include "reports/lists/PrintRelationClient.h"
+#include "tests/fixtures/QtWindows.h"
 #include "tests/reports/ReportBench.h"
 
 namespace {
@@ -31,7 +35,10 @@ const std::vector<Section> kRelReportSections = {
 
 class RelationClientReport : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(m_dossier.IsReady()); }
+  void SetUp() override {
+    EnsureQt();
+    ASSERT_TRUE(m_dossier.IsReady());
+  }
   void Action(const char* client, sDate date, uint16_t type, int32_t duree) {
     CHistAction actions;
     actions.SetLienCalendrier(false);
@@ -42,7 +49,7 @@ class RelationClientReport : public ::testing::Test {
     ASSERT_GE(actions.Insert(), 0);
   }
   SPrintRelationClient* Provider(sDate debut, sDate fin) {
-    auto* p = new SPrintRelationClient;
+    auto* p = NewRelationClientProvider(nullptr);
     p->m_criteres.debut = debut;
     p->m_criteres.fin = fin;
     // Only the customer level keeps its subtotal, and comes first.
@@ -102,4 +109,24 @@ TEST_F(RelationClientReport, NoActionPlaysNothing) {
   ASSERT_EQ(p->Rassembler(), 0);
   Play(p);
   EXPECT_TRUE(m_run->Sections().empty()) << m_run->Text();
+}
+
+// The model that comes with the program, printed: the period, the
+// customer's header and footer, the durations, the total and summaries.
+TEST_F(RelationClientReport, TheProgramModelPrintsTheActions) {
+  m_dossier.Customer("C1", "Scierie Relation", {{"RelationClient", 1}});
+  Action("C1", sDate(31, 12, 2026), 6, 4440);
+  Action("C1", sDate(1, 1, 2027), 3, 1);
+  SPrintRelationClient* p = Provider(sDate(31, 12, 2026), sDate(1, 1, 2027));
+  ASSERT_EQ(p->Rassembler(), 2);
+  QTemporaryDir dir;
+  EMessageRecorder messages;
+  const QString text = report_bench::PlayProgramModel(p, PrintRelationClientCallback, dir.filePath("crm.pdf"));
+  for (const QString& expected :
+       {QStringLiteral("Relation Client"), QStringLiteral("Du 31/12/2026 au 01/01/2027"),
+        QStringLiteral("Client C1 Scierie Relation"), QStringLiteral("3 Jours 2 Heures"), QStringLiteral("1 Minute"),
+        QStringLiteral("Total général"), QStringLiteral("Récapitulatif par type et date"),
+        QStringLiteral("Récapitulatif par type"), QStringLiteral("Courrier"), QStringLiteral("Notes")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+  for (const auto& m : messages.Messages()) ADD_FAILURE() << m.content.GetString();
 }
