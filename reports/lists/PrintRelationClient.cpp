@@ -244,8 +244,11 @@ bool PrintRelationClient(const std::vector<int32_t>* selection, QWidget* parent,
       command = dialog.GetOutputCommand();
     }
   }
-  SPrintOption* run = provider;
-  if (!PrepareOutput(run, command, false, parent)) return false;
+  // A PDF goes, unasked, to the private temporary folder under the title.
+  if (!PrepareTempOutput(*provider, command, FromQString(LoadText(CPrintCRM::kStringTitle)))) {
+    delete provider;
+    return false;
+  }
   // The selection's customers, when the selection is printed.
   if (provider->m_printSelection) {
     CClient clients;

@@ -114,7 +114,8 @@ SPrintRelationClient* NewRelationClientProvider(const std::vector<int32_t>* sele
 
 // The builder (command 20256 with no selection, a customer's action
 // history with its customer): refused without the command's right; the
-// dialog, the output chosen, the gathering under a progress that can be
+// dialog, the output chosen (a PDF to the private temporary folder under
+// the title "Impression Relation Client"), the gathering under a progress that can be
 // cancelled (the print then runs on what was gathered), the report.
 // `dialogue` runs the dialog and gives its output command (default: the
 // dialog shown modally). Whether the report was run.

@@ -243,6 +243,9 @@
 #include "dict/NaturesOffres.h"
 #include "ui/views/EPropertySheet.h"
 #include "tests/fixtures/PdfText.h"
+#include "business/parties/CHistAction.h"
+#include "reports/framework/COptionCRM.h"
+#include "reports/lists/PrintRelationClient.h"
 
 namespace {
 
@@ -3548,5 +3551,64 @@ TEST(WindowWalk, TheCrossedStatisticsTotalTheYearByClicksAndKeys) {
     EXPECT_TRUE(bought.contains(u"Statistiques croisées (Fournisseurs)"_qs)) << bought.toStdString();
     EXPECT_TRUE(bought.contains(u"4 321,00"_qs) || bought.contains(u"4321,00"_qs)) << bought.toStdString();
     EXPECT_FALSE(bought.contains(u"555"_qs)) << bought.toStdString();
+  });
+}
+
+// The customer-relation actions printed as a person asks them: "Relation
+// Client..." of "&Impressions", the period typed over the year's end, the
+// date subtotal unticked by a click, then the PDF from the output button's
+// menu: the customer's actions of the period with their durations and the
+// grand total, the action after the period left out.
+TEST(WindowWalk, TheCustomerRelationActionsArePrintedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/relation-client-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      CClient clients;
+      clients.InitBuffer();
+      auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+      RecordPutText(c, CClient::kCode, CClient::kCodeSize, "WRCLI");
+      RecordPutText(c, dict::Client::Nom.offset, dict::Client::Nom.width, "Scierie Relation");
+      c[CClient::kRelationClient] = 1;
+      ASSERT_GE(clients.GDataTable::Insert(), 0);
+      CHistAction actions;
+      actions.SetLienCalendrier(false);
+      const struct {
+        sDate date;
+        uint16_t type;
+        int32_t duree;
+      } rows[] = {{sDate(31, 12, 2026), 6, 4440}, {sDate(1, 1, 2027), 3, 1}, {sDate(2, 1, 2027), 3, 999}};
+      for (const auto& row : rows) {
+        actions.Nouvelle("WRCLI", &row.date);
+        auto* a = static_cast<uint8_t*>(actions.GetBuffer());
+        RecordPut<uint16_t>(a, CHistAction::kTypeAction, row.type);
+        RecordPut<int32_t>(a, CHistAction::kDuree, row.duree);
+        ASSERT_GE(actions.Insert(), 0);
+      }
+    }
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(CPrintCRM::kStringTitle))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandPrintRelationClient); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintCRM*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Général"_qs);
+                   COptionCRM* general = impression->GetGeneralPage();
+                   user.Type(general->GetStartEdit(), u"31/12/2026"_qs);
+                   user.Type(general->GetEndEdit(), u"01/01/2027"_qs);
+                   user.Click(general->GetRuptureBox(SPrintCRM::ruptureDate));
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Client WRCLI Scierie Relation"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"3 Jours 2 Heures"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"1 Minute"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total général"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"16 Heures"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Total Date"_qs)) << text.toStdString();
   });
 }
