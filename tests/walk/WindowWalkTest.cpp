@@ -3575,13 +3575,18 @@ TEST(WindowWalk, TheCustomerRelationActionsArePrintedByClicksAndKeys) {
       ASSERT_GE(clients.GDataTable::Insert(), 0);
       CHistAction actions;
       actions.SetLienCalendrier(false);
+      // Yesterday and today, within the default period (from the first
+      // day of the last month to today); tomorrow, after it.
+      EDate today;
+      today.Today();
       const struct {
-        sDate date;
+        int jours;
         uint16_t type;
         int32_t duree;
-      } rows[] = {{sDate(31, 12, 2026), 6, 4440}, {sDate(1, 1, 2027), 3, 1}, {sDate(2, 1, 2027), 3, 999}};
+      } rows[] = {{-1, 6, 4440}, {0, 3, 1}, {1, 3, 999}};
       for (const auto& row : rows) {
-        actions.Nouvelle("WRCLI", &row.date);
+        const sDate date = (today + row.jours).GetSDate();
+        actions.Nouvelle("WRCLI", &date);
         auto* a = static_cast<uint8_t*>(actions.GetBuffer());
         RecordPut<uint16_t>(a, CHistAction::kTypeAction, row.type);
         RecordPut<int32_t>(a, CHistAction::kDuree, row.duree);
@@ -3596,9 +3601,11 @@ TEST(WindowWalk, TheCustomerRelationActionsArePrintedByClicksAndKeys) {
                    ASSERT_TRUE(impression);
                    user.Tab(impression->GetSheet(), u"Général"_qs);
                    COptionCRM* general = impression->GetGeneralPage();
-                   user.Type(general->GetStartEdit(), u"31/12/2026"_qs);
-                   user.Type(general->GetEndEdit(), u"01/01/2027"_qs);
-                   user.Click(general->GetRuptureBox(SPrintCRM::ruptureDate));
+                   // The customer's subtotal ticked, the date's not.
+                   if (!general->GetRuptureBox(SPrintCRM::ruptureClient)->isChecked())
+                     user.Click(general->GetRuptureBox(SPrintCRM::ruptureClient));
+                   if (general->GetRuptureBox(SPrintCRM::ruptureDate)->isChecked())
+                     user.Click(general->GetRuptureBox(SPrintCRM::ruptureDate));
                    ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
                                               LoadText(ID_REPORT_PDF)));
                  }});
