@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include "business/catalogue/RecordBytes.h"
+#include "business/parties/CClient.h"
+#include "business/parties/CHistAction.h"
+#include "framework/qt/QtText.h"
+#include "reports/framework/ReportHelpers.h"
+#include "tests/fixtures/PdfText.h"
 
 #include "base/StringText.h"
 #include "data/EAppServices.h"
@@ -66,4 +74,46 @@ TEST_F(RelationClientDialog, ApplyHandsThePeriodAndTheShownPages) {
   EXPECT_FALSE(client);
   EXPECT_FALSE(commercial);
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Printed from a customer's history: the selection of that customer, the
+// print-selection box ticked from the start, the PDF of the period: only
+// that customer's actions, whatever the other customer's.
+TEST_F(RelationClientDialog, ASelectionPrintsThatCustomersActionsOnly) {
+  EWistral::SetCurrentUser("VENDEUR", {kCommandPrintRelationClient});
+  const long c1 = m_dossier.Customer("C1", "Scierie Une", {{"RelationClient", 1}});
+  m_dossier.Customer("C2", "Verrerie Deux", {{"RelationClient", 1}});
+  ASSERT_GE(c1, 0);
+  CHistAction actions;
+  actions.SetLienCalendrier(false);
+  for (const char* client : {"C1", "C2"}) {
+    const sDate date(31, 12, 2026);
+    actions.Nouvelle(client, &date);
+    RecordPut<uint16_t>(static_cast<uint8_t*>(actions.GetBuffer()), CHistAction::kTypeAction, 6);
+    ASSERT_GE(actions.Insert(), 0);
+  }
+  const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(CPrintCRM::kStringTitle))));
+  QFile::remove(pdf);
+  const std::vector<int32_t> selection{static_cast<int32_t>(c1)};
+  EMessageRecorder messages;
+  bool ticked = false;
+  EXPECT_TRUE(PrintRelationClient(&selection, nullptr, [&](CPrintCRM& d) {
+    d.show();
+    QCoreApplication::processEvents();
+    d.GetGeneralPage()->GetStartEdit()->SetDate(EDate(2026, 12, 1));
+    d.GetGeneralPage()->GetEndEdit()->SetDate(EDate(2026, 12, 31));
+    EXPECT_TRUE(d.ApplyOptions());
+    ticked = d.GetProvider()->m_printSelection != 0;
+    // The model that comes with the program (the test's dossier lists none).
+    d.GetProvider()->SetModelName("Standard");
+    d.GetProvider()->SetModelPath(FromQString(report_bench::ProgramModel(QStringLiteral("ImprRelationClient"))));
+    return static_cast<int>(ID_REPORT_PDF);
+  }));
+  EXPECT_TRUE(ticked);
+  EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+  for (const auto& m : messages.Messages()) ADD_FAILURE() << m.content.GetString();
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("C1"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("C2"))) << text.toStdString();
+  QFile::remove(pdf);
 }
