@@ -165,6 +165,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20081, Kind::report, 0},        {20083, Kind::report, 0},
     {20419, Kind::report, 0},
     {20139, Kind::report, 0},
+    {20256, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

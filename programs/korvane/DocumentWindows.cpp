@@ -107,6 +107,7 @@
 #include "reports/statistics/CDlgPrintStatArticle.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/lists/PrintClients.h"
+#include "reports/lists/PrintRelationClient.h"
 #include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
@@ -698,6 +699,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandPrintFournisseurs: PrintFournisseurs(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesFournisseurs: PrintFournisseurs(nullptr, true, a.GetMainWnd()); break;
       case kCommandPrintClients: PrintClients(nullptr, false, false, a.GetMainWnd()); break;
+      case kCommandPrintRelationClient: PrintRelationClient(nullptr, a.GetMainWnd()); break;
       case kCommandCartesFidelite: PrintClients(nullptr, true, false, a.GetMainWnd()); break;
       case kCommandEncoursDepasses: PrintClients(nullptr, false, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;

@@ -6,7 +6,9 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/parties/CAffaire.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CRepresentant.h"
 #include "business/parties/CHistAction.h"
 #include "dict/HistAction.h"
 
@@ -44,13 +46,30 @@ bool RassemblerRelationClient(CClient& tiers, const std::string& code) {
   return tiers.GetEqual(0, cle, sizeof cle) >= 0;
 }
 
+// Whether a code passes an active page: left out when empty; passes when
+// the table does not hold it; else the page decides on the record read.
+template <class Table>
+bool RassemblerRelationPage(Table& table, const std::string& code, int largeur,
+                            const std::function<bool(Table&)>& page) {
+  if (!page) return true;
+  if (code.empty()) return false;
+  std::vector<char> cle(static_cast<size_t>(largeur), 0);
+  std::memcpy(cle.data(), code.data(), std::min<size_t>(code.size(), cle.size() - 1));
+  if (table.GetEqual(0, cle.data(), largeur) < 0) return true;
+  return page(table);
+}
+
 }  // namespace
 
 long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, const std::vector<std::string>& clients,
-                       RassemblementRelation& rassemblement, const ProgressionRelation& progression) {
+                       RassemblementRelation& rassemblement, const ProgressionRelation& progression,
+                       const FiltresPagesRelation& pages) {
   CClient tiers;
   CPiece pieces;
   CLigne lignes;
+  CRepresentant commerciaux;
+  CAffaire affaires;
+  const bool modeSelection = !clients.empty();
   long gardees = 0;
   // One pass over a key range; false when the user cancelled.
   auto parcourir = [&](int cle, const void* de, const void* a, int taille) {
@@ -64,15 +83,19 @@ long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, con
       const bool retenue =
           ActionRetenue(criteres, l.date, l.client, l.type, r[CHistAction::kEffectuee] != 0,
                         RecordGet<uint16_t>(r, dict::HistAction::Priorite.offset)) &&
-          RassemblerRelationClient(tiers, l.client);
+          RassemblerRelationClient(tiers, l.client) && (modeSelection || !pages.client || pages.client(tiers));
       if (retenue) {
+        l.commercial = RassemblerRelationTexte(static_cast<const uint8_t*>(tiers.GetBuffer()),
+                                               CClient::kCodeRepresentant, CClient::kCodeRepresentantSize);
         l.affaire = RassemblerRelationTexte(r, CHistAction::kCodeAffaire, CHistAction::kCodeAffaireSize);
+      }
+      if (retenue &&
+          RassemblerRelationPage(commerciaux, l.commercial, CRepresentant::kCodeSize, pages.commercial) &&
+          RassemblerRelationPage(affaires, l.affaire, CAffaire::kCodeAffaireSize, pages.affaire)) {
         l.numero = RecordGet<int32_t>(r, CHistAction::kNumAction);
         l.sousCle = RecordGet<double>(r, CHistAction::kPosAction);
         l.duree = RecordGet<int32_t>(r, CHistAction::kDuree);
         l.montant = RassemblerRelationMontant(r, pieces, lignes);
-        l.commercial = RassemblerRelationTexte(static_cast<const uint8_t*>(tiers.GetBuffer()),
-                                               CClient::kCodeRepresentant, CClient::kCodeRepresentantSize);
         rassemblement.Ajouter(l);
         ++gardees;
       }

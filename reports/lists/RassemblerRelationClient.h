@@ -11,7 +11,10 @@
 
 #include "reports/lists/RuptureRelationClient.h"
 
+class CAffaire;
+class CClient;
 class CHistAction;
+class CRepresentant;
 
 namespace relationprint {
 
@@ -19,9 +22,24 @@ namespace relationprint {
 // the pass (what was gathered stays).
 using ProgressionRelation = std::function<bool(const sDate& date, const std::string& client)>;
 
+// The criteria of the customer, deal and representative pages: each one
+// set is active and says whether the record in its table's buffer passes
+// the page's criteria and saved filter.
+struct FiltresPagesRelation {
+  // Range mode only: the selection mode prints its customers as they are.
+  std::function<bool(CClient&)> client;
+  // A customer without a representative is then left out; a code the
+  // representative table does not hold passes.
+  std::function<bool(CRepresentant&)> commercial;
+  // An action without a deal is then left out; a code the deal table does
+  // not hold passes.
+  std::function<bool(CAffaire&)> affaire;
+};
+
 // `clients`: the customer codes of the selection mode, empty for the range
 // mode. The number of actions kept.
 long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, const std::vector<std::string>& clients,
-                       RassemblementRelation& rassemblement, const ProgressionRelation& progression = {});
+                       RassemblementRelation& rassemblement, const ProgressionRelation& progression = {},
+                       const FiltresPagesRelation& pages = {});
 
 }  // namespace relationprint

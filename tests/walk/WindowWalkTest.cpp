@@ -253,6 +253,9 @@
 #include "dict/NaturesOffres.h"
 #include "ui/views/EPropertySheet.h"
 #include "tests/fixtures/PdfText.h"
+#include "business/parties/CHistAction.h"
+#include "reports/framework/COptionCRM.h"
+#include "reports/lists/PrintRelationClient.h"
 
 namespace {
 
@@ -3712,5 +3715,71 @@ TEST(WindowWalk, AFileIsImportedThroughTheImportWizardByClicksAndKeys) {
     EXPECT_EQ(answer, ImportWizard::ID_WIZFINISH);
     EXPECT_EQ(table.GetNbDatas(true), before + 2);
     EXPECT_EQ(aux.m_nCounters[0], 2);
+  });
+}
+
+// The customer-relation actions printed as a person asks them: "Relation
+// Client..." of "&Impressions", the period typed over the year's end, the
+// date subtotal unticked by a click, then the PDF from the output button's
+// menu: the customer's actions of the period with their durations and the
+// grand total, the action after the period left out.
+TEST(WindowWalk, TheCustomerRelationActionsArePrintedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/relation-client-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    {
+      CClient clients;
+      clients.InitBuffer();
+      auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+      RecordPutText(c, CClient::kCode, CClient::kCodeSize, "WRCLI");
+      RecordPutText(c, dict::Client::Nom.offset, dict::Client::Nom.width, "Scierie Relation");
+      c[CClient::kRelationClient] = 1;
+      ASSERT_GE(clients.GDataTable::Insert(), 0);
+      CHistAction actions;
+      actions.SetLienCalendrier(false);
+      // Yesterday and today, within the default period (from the first
+      // day of the last month to today); tomorrow, after it.
+      EDate today;
+      today.Today();
+      const struct {
+        int jours;
+        uint16_t type;
+        int32_t duree;
+      } rows[] = {{-1, 6, 4440}, {0, 3, 1}, {1, 3, 999}};
+      for (const auto& row : rows) {
+        const sDate date = (today + row.jours).GetSDate();
+        actions.Nouvelle("WRCLI", &date);
+        auto* a = static_cast<uint8_t*>(actions.GetBuffer());
+        RecordPut<uint16_t>(a, CHistAction::kTypeAction, row.type);
+        RecordPut<int32_t>(a, CHistAction::kDuree, row.duree);
+        ASSERT_GE(actions.Insert(), 0);
+      }
+    }
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(CPrintCRM::kStringTitle))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandPrintRelationClient); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintCRM*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Général"_qs);
+                   COptionCRM* general = impression->GetGeneralPage();
+                   // The customer's subtotal ticked, the date's not.
+                   if (!general->GetRuptureBox(SPrintCRM::ruptureClient)->isChecked())
+                     user.Click(general->GetRuptureBox(SPrintCRM::ruptureClient));
+                   if (general->GetRuptureBox(SPrintCRM::ruptureDate)->isChecked())
+                     user.Click(general->GetRuptureBox(SPrintCRM::ruptureDate));
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Client WRCLI Scierie Relation"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"3 Jours 2 Heures"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"1 Minute"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Total général"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"16 Heures"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Total Date"_qs)) << text.toStdString();
   });
 }

@@ -219,7 +219,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                               QStringLiteral("&Bordereaux de remise en banque..."),
                               QStringLiteral("Bordereau&x de décaissements..."),
                               QStringLiteral("&Lettres-chèques (Fournisseurs)..."), QStringLiteral("-"),
-                              QStringLiteral("Encours dépassés..."), QStringLiteral("&Journaux"),
+                              QStringLiteral("Encours dépassés..."), QStringLiteral("Relation Client..."),
+                              QStringLiteral("&Journaux"),
                               QStringLiteral("Portefeuille des co&mmandes"), QStringLiteral("Echéancier"),
                               QStringLiteral("&Paiements"), QStringLiteral("&Courriers et lettres types"),
                               QStringLiteral("Listes des pièces"), QStringLiteral("Stoc&k"),
@@ -299,29 +300,29 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
   EXPECT_EQ(texts(statistics).mid(12, 3), (QStringList{QStringLiteral("Croisées clie&nts..."),
                                                        QStringLiteral("Croisées fournisseu&rs..."), QStringLiteral("-")}));
   EXPECT_EQ(texts(statistics)[16], QStringLiteral("&Commissions Commerciaux..."));
-  QMenu* portfolios = prints->actions()[14]->menu();
+  QMenu* portfolios = prints->actions()[15]->menu();
   ASSERT_TRUE(portfolios);
   EXPECT_EQ(texts(portfolios), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* schedules = prints->actions()[15]->menu();
+  QMenu* schedules = prints->actions()[16]->menu();
   ASSERT_TRUE(schedules);
   EXPECT_EQ(texts(schedules), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* payments = prints->actions()[16]->menu();
+  QMenu* payments = prints->actions()[17]->menu();
   ASSERT_TRUE(payments);
   EXPECT_EQ(texts(payments), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs..."),
                                           QStringLiteral("-"), QStringLiteral("Billets à ordre...")}));
-  QMenu* letters = prints->actions()[17]->menu();
+  QMenu* letters = prints->actions()[18]->menu();
   ASSERT_TRUE(letters);
   EXPECT_EQ(texts(letters), (QStringList{QStringLiteral("&Clients..."), QStringLiteral("&Fournisseurs...")}));
-  QMenu* lists = prints->actions()[18]->menu();
+  QMenu* lists = prints->actions()[19]->menu();
   ASSERT_TRUE(lists);
   EXPECT_EQ(texts(lists), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("&Achats...")}));
-  QMenu* stock = prints->actions()[19]->menu();
+  QMenu* stock = prints->actions()[20]->menu();
   ASSERT_TRUE(stock);
   EXPECT_EQ(texts(stock), (QStringList{QStringLiteral("&Mouvements..."), QStringLiteral("&Etat de stock..."),
                                        QStringLiteral("-"), QStringLiteral("&Réapprovisionnement..."),
                                        QStringLiteral("&Disponibilité..."), QStringLiteral("-"),
                                        QStringLiteral("&Palmarès de rotation")}));
-  QMenu* journals = prints->actions()[13]->menu();
+  QMenu* journals = prints->actions()[14]->menu();
   ASSERT_TRUE(journals);
   EXPECT_EQ(journals->title(), QStringLiteral("&Journaux"));
   EXPECT_EQ(texts(journals), (QStringList{QStringLiteral("&Ventes..."), QStringLiteral("Remises de Ventes..."),

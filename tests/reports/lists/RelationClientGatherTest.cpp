@@ -3,13 +3,16 @@
 // actions whose document is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
+#include "business/parties/CAffaire.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CRepresentant.h"
 #include "dict/Piece.h"
 #include "business/parties/CHistAction.h"
 #include "reports/lists/RassemblerRelationClient.h"
@@ -29,9 +32,10 @@ long RelGatherClient(CClient& clients, const char* code, const char* representan
 }
 
 long RelGatherAction(CHistAction& actions, const char* client, sDate date, uint16_t type, int32_t duree,
-                     uint8_t typePiece = 0) {
+                     uint8_t typePiece = 0, const char* affaire = "") {
   actions.Nouvelle(client, &date);
   auto* r = static_cast<uint8_t*>(actions.GetBuffer());
+  RecordPutText(r, CHistAction::kCodeAffaire, CHistAction::kCodeAffaireSize, affaire);
   RecordPut<uint16_t>(r, CHistAction::kTypeAction, type);
   RecordPut<int32_t>(r, CHistAction::kDuree, duree);
   r[CHistAction::kPiece] = typePiece;
@@ -164,4 +168,75 @@ TEST(RelationClientGather, ModesPeriodAndUnreadableCustomers) {
     EXPECT_EQ(lus, 1);
     EXPECT_LE(annule.Details().size(), 1u);
   }
+}
+
+// The customer, deal and representative pages' criteria: a customer
+// without representative and an action without deal are left out once
+// their page is active, in both reading modes; a code the table does not
+// hold passes; the customer page does not apply to a selection.
+TEST(RelationClientGather, PageCriteria) {
+  OffscreenApp();
+  PartiesDossier dossier;
+  CClient clients;
+  ASSERT_GE(RelGatherClient(clients, "C1", "R1"), 0);
+  ASSERT_GE(RelGatherClient(clients, "C2", ""), 0);
+  ASSERT_GE(RelGatherClient(clients, "C3", "R9"), 0);  // R9 not stored
+  CRepresentant commerciaux;
+  commerciaux.InitBuffer();
+  RecordPutText(static_cast<uint8_t*>(commerciaux.GetBuffer()), CRepresentant::kCode, CRepresentant::kCodeSize, "R1");
+  ASSERT_GE(commerciaux.Insert(), 0);
+  CAffaire affaires;
+  affaires.InitBuffer();
+  RecordPutText(static_cast<uint8_t*>(affaires.GetBuffer()), CAffaire::kCodeAffaire, CAffaire::kCodeAffaireSize, "AF1");
+  ASSERT_GE(affaires.Insert(), 0);
+  CHistAction actions;
+  actions.SetLienCalendrier(false);
+  // One action per customer on the year's last day, C1's with deal AF1,
+  // C2's with AF9 (not stored), C3's without deal.
+  const std::pair<const char*, const char*> ecrites[] = {{"C1", "AF1"}, {"C2", "AF9"}, {"C3", ""}};
+  for (const auto& [client, affaire] : ecrites) {
+    ASSERT_GE(RelGatherAction(actions, client, sDate(31, 12, 2026), 1, 10, 0, affaire), 0);
+  }
+  CriteresAction c;
+  c.debut = sDate(1, 12, 2026);
+  c.fin = sDate(31, 12, 2026);
+  auto clientsDe = [&](const FiltresPagesRelation& pages, const std::vector<std::string>& selection) {
+    RassemblementRelation r(nullptr, false);
+    CHistAction lues;
+    RassemblerActions(lues, c, selection, r, {}, pages);
+    std::vector<std::string> codes;
+    for (const LigneRelation& l : r.Details()) codes.push_back(l.client);
+    std::sort(codes.begin(), codes.end());  // rows come in deal order
+    return codes;
+  };
+  using Codes = std::vector<std::string>;
+  const auto refuse = [](auto&) { return false; };
+  const auto accepte = [](auto&) { return true; };
+  FiltresPagesRelation aucune;
+  EXPECT_EQ(clientsDe(aucune, {}), (Codes{"C1", "C2", "C3"}));
+
+  FiltresPagesRelation commercial;
+  commercial.commercial = accepte;
+  EXPECT_EQ(clientsDe(commercial, {}), (Codes{"C1", "C3"}));
+  EXPECT_EQ(clientsDe(commercial, {"C2"}), Codes{});
+  // The page refusing R1 itself; R9 is not stored and passes.
+  commercial.commercial = [](CRepresentant& t) {
+    return std::string(static_cast<const char*>(t.GetBuffer()) + CRepresentant::kCode) != "R1";
+  };
+  EXPECT_EQ(clientsDe(commercial, {}), Codes{"C3"});
+
+  FiltresPagesRelation affaire;
+  affaire.affaire = accepte;
+  EXPECT_EQ(clientsDe(affaire, {}), (Codes{"C1", "C2"}));
+  EXPECT_EQ(clientsDe(affaire, {"C3"}), Codes{});
+  affaire.affaire = refuse;
+  EXPECT_EQ(clientsDe(affaire, {}), Codes{"C2"});
+
+  FiltresPagesRelation client;
+  client.client = [](CClient& t) {
+    return std::string(static_cast<const char*>(t.GetBuffer()) + CClient::kCode) == "C2";
+  };
+  EXPECT_EQ(clientsDe(client, {}), Codes{"C2"});
+  // A selection prints its customer whatever the customer page says.
+  EXPECT_EQ(clientsDe(client, {"C1"}), Codes{"C1"});
 }
