@@ -413,7 +413,8 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
   const bool montree = Etape(clients ? "Paiements Clients" : "Paiements Fournisseurs");
   std::unique_ptr<EDataTable> source = OuvrirSource(CPaiement::kTableId);
   std::unique_ptr<EDataTable> liens = OuvrirSource(CEchLink::kTableId);
-  if (!source || !liens || !OuvrirSource(CPiece::kTableId)) {
+  std::unique_ptr<EDataTable> piecesSource = OuvrirSource(CPiece::kTableId);
+  if (!source || !liens || !piecesSource) {
     Terminer(montree);
     return true;
   }
@@ -426,6 +427,9 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
   const HRESMODULE module = FindResourceModule("maintenance_copy");
   CPaiement cible, existants;
   CEchLink cibleLiens, liensExistants;
+  std::unique_ptr<EDataTable> echeancesSource = OuvrirSource(CGEcheance::kTableId);
+  CGEcheance echeanceCible;
+  CPiece piecesCible;
   SetRange(0, static_cast<int32_t>(source->GetNbTotalDatas(true)));
   const auto sansPiece = [](uint8_t* r) {
     r[P::TypePiece.offset] = 0;
@@ -441,6 +445,7 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
     // The documents it could name are not copied: it names none.
     if (!pieces) sansPiece(s);
     CopierEnregistrement(*source, cible);
+    bool acompteACopier = false;
     auto* r = static_cast<uint8_t*>(cible.GetBuffer());
     std::string cle;
     EKeyCodec::ExtractKey(*cible.GetKeyDesc(0), r, cle);
@@ -460,7 +465,28 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
     }
     int32_t lien = 0;
     std::memcpy(&lien, r + P::NumLettrage.offset, sizeof lien);
-    if (!factures) std::memset(r + P::NumLettrage.offset, 0, sizeof(int32_t));
+    // Without the invoices it settles, no link and nothing allocated.
+    if (!factures && lien != 0) {
+      std::memset(r + P::NumLettrage.offset, 0, sizeof(int32_t));
+      std::memset(r + P::AffecteAlready.offset, 0, sizeof(double));
+      std::memset(r + P::MontantAffecteDevise.offset, 0, sizeof(double));
+      lien = 0;
+    }
+    // The down-payment invoice it names: copied along when the document the
+    // payment belongs to is here, forgotten when the source lacks it.
+    if (clients && pieces && r[P::AvecFactureAcompte.offset] != 0) {
+      uint8_t acompte[CPiece::kTailleIdentite] = {TypePiece::kFactureAcompte};
+      std::memcpy(acompte + 1, r + P::PrefixeAcompte.offset, P::PrefixeAcompte.width);
+      std::memcpy(acompte + 1 + P::PrefixeAcompte.width, r + P::NumeroAcompte.offset, P::NumeroAcompte.width);
+      if (piecesSource->GetEqual(0, acompte, sizeof acompte) < 0) {
+        r[P::AvecFactureAcompte.offset] = 0;
+        std::memset(r + P::PrefixeAcompte.offset, 0, P::PrefixeAcompte.width);
+        std::memset(r + P::NumeroAcompte.offset, 0, P::NumeroAcompte.width);
+      } else {
+        acompteACopier = piecesCible.GetEqual(0, acompte, sizeof acompte) < 0 &&
+                         piecesCible.GetEqual(0, r + P::TypePiece.offset, CPiece::kTailleIdentite) >= 0;
+      }
+    }
     const Chaine tiers(reinterpret_cast<const char*>(r + P::CodeTiers.offset));
     double montant = 0;
     std::memcpy(&montant, r + P::Montant.offset, sizeof montant);
@@ -481,8 +507,29 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
     double position = 0;
     std::memcpy(&numero, r + P::NumPaiement.offset, sizeof numero);
     std::memcpy(&position, r + P::PosPaiement.offset, sizeof position);
-    ok = ok && cible.Insert() >= 0;
-    for (long l = ok && factures && lien != 0 ? liens->GetGreaterEqual(0, sesLiens, sizeof sesLiens) : -1;
+    // Its down-payment invoice goes with it; a refused one is not an error.
+    if (ok && acompteACopier) {
+      CopierEnregistrement(*piecesSource, piecesCible);
+      piecesCible.Insert();
+    }
+    // The due date it settles, when the target holds it too: rewritten, and
+    // only then do its links follow.
+    bool echeanceIci = false;
+    if (ok && lien != 0 && echeancesSource) {
+      uint8_t cleLettrage[CGEcheance::kTailleCleLettrage] = {origine};
+      std::memcpy(cleLettrage + 1, s + P::CodeTiers.offset, P::CodeTiers.width);
+      std::memcpy(cleLettrage + 1 + P::CodeTiers.width, &lien, sizeof lien);
+      if (echeancesSource->GetEqual(CGEcheance::kCleLettrage, cleLettrage, sizeof cleLettrage) >= 0) {
+        CopierEnregistrement(*echeancesSource, echeanceCible);
+        std::string cleEcheance;
+        EKeyCodec::ExtractKey(*echeanceCible.GetKeyDesc(0), echeanceCible.GetBuffer(), cleEcheance);
+        if (echeanceCible.GetEqual(0, cleEcheance.data(), static_cast<int>(cleEcheance.size())) >= 0) {
+          ok = echeanceCible.Update() >= 0;
+          echeanceIci = ok;
+        }
+      }
+    }
+    for (long l = ok && echeanceIci ? liens->GetGreaterEqual(0, sesLiens, sizeof sesLiens) : -1;
          ok && l >= 0 && CopieMemeCle(*liens, sesLiens, sizeof sesLiens); l = liens->GetNext()) {
       CopierEnregistrement(*liens, cibleLiens);
       auto* k = static_cast<uint8_t*>(cibleLiens.GetBuffer());
@@ -492,6 +539,20 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
       EKeyCodec::ExtractKey(*cibleLiens.GetKeyDesc(0), k, cleLien);
       if (liensExistants.GetEqual(0, cleLien.data(), static_cast<int>(cleLien.size())) >= 0) continue;
       ok = cibleLiens.EDataTable::Insert() >= 0;
+    }
+    ok = ok && cible.Insert() >= 0;
+    // Its computed values, and no link left that finds no due date here.
+    if (ok && lien != 0) {
+      cible.CalcExtensions();
+      cible.RechercherEcheance(true);
+      if (cible.GetPosLien() < 0) {
+        const EDate sansDate;
+        std::memcpy(r + P::DateEcheance.offset, &sansDate, sizeof sansDate);
+        std::memset(r + P::NumLettrage.offset, 0, sizeof(int32_t));
+        std::memset(r + P::AffecteAlready.offset, 0, sizeof(double));
+        std::memset(r + P::MontantAffecteDevise.offset, 0, sizeof(double));
+        ok = cible.Update() >= 0;
+      }
     }
     if (!ok || !cible.CloseTransaction()) {
       cible.AbortTransaction();

@@ -20,6 +20,8 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/PieceTxt.h"
+#include "business/documents/CPaiement.h"
+#include "tests/fixtures/Engine.h"
 #include "business/parties/TextesRelation.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "management/maintenance/copy/CCopieDossierDlg.h"
@@ -316,6 +318,8 @@ class CopiePaiementsTest : public CopiePiecesTest {
     double position, montant;
     EDate date;
     int32_t lien = 0;
+    int32_t piece = 0;    // the invoice FA it belongs to, 0 none
+    int32_t acompte = 0;  // its down-payment invoice FA, 0 none
   };
   static void Ecrire(EDataTable& t, const Paiement& p) {
     namespace P = dict::Paiement;
@@ -327,6 +331,15 @@ class CopiePaiementsTest : public CopiePiecesTest {
     std::memcpy(r + P::Montant.offset, &p.montant, sizeof p.montant);
     std::memcpy(r + P::DatePaiement.offset, &p.date, sizeof p.date);
     std::memcpy(r + P::NumLettrage.offset, &p.lien, sizeof p.lien);
+    const double affecte = p.lien != 0 ? p.montant : 0;
+    std::memcpy(r + P::AffecteAlready.offset, &affecte, sizeof affecte);
+    std::memcpy(r + P::MontantAffecteDevise.offset, &affecte, sizeof affecte);
+    if (p.piece != 0) Identite(r + P::TypePiece.offset, p.piece);
+    if (p.acompte != 0) {
+      r[P::AvecFactureAcompte.offset] = 1;
+      std::memcpy(r + P::PrefixeAcompte.offset, "FA", 2);
+      std::memcpy(r + P::NumeroAcompte.offset, &p.acompte, sizeof p.acompte);
+    }
     ASSERT_GE(t.EDataTable::Insert(), 0);
   }
   void Source(const std::vector<Paiement>& paiements, bool avecLien = false) {
@@ -341,6 +354,11 @@ class CopiePaiementsTest : public CopiePiecesTest {
       std::strcpy(reinterpret_cast<char*>(k + dict::EchLink::CodeTiers.offset), "P");
       std::memcpy(k + dict::EchLink::NumPaiement.offset, &p.numero, sizeof p.numero);
       std::memcpy(k + dict::EchLink::PosPaiement.offset, &p.position, sizeof p.position);
+      // To the first due date of invoice FA 40.
+      const int32_t echeance = 1, facture = 40;
+      std::memcpy(k + dict::EchLink::NumeroDateEch.offset, &echeance, sizeof echeance);
+      std::memcpy(k + dict::EchLink::PrefixePiece.offset, "FA", 2);
+      std::memcpy(k + dict::EchLink::NumeroPiece.offset, &facture, sizeof facture);
       ASSERT_GE(liens.Insert(), 0);
     }
     schema.Close();
@@ -359,6 +377,47 @@ class CopiePaiementsTest : public CopiePiecesTest {
       out.emplace_back(n, m);
     }
     return out;
+  }
+  // The first due date of invoice FA 40, settled by party P's link 8.
+  static void EcrireEcheance(EDataTable& t) {
+    t.InitBuffer();
+    auto* e = static_cast<uint8_t*>(t.GetBuffer());
+    Identite(e, 40);
+    const int32_t num = 1, lettrage = 8;
+    const double regle = 20;
+    const EDate date(2026, 7, 31);
+    std::memcpy(e + CGEcheance::kNumEcheance, &num, sizeof num);
+    std::memcpy(e + CGEcheance::kNumLettrage, &lettrage, sizeof lettrage);
+    std::memcpy(e + CGEcheance::kMontantRegle, &regle, sizeof regle);
+    std::memcpy(e + dict::GEcheance::DateEcheance.offset, &date, sizeof date);
+    std::strcpy(reinterpret_cast<char*>(e + dict::GEcheance::CodeTiers.offset), "P");
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  // A document header FA `numero` of `type` in `t`.
+  static void EcrireEntete(EDataTable& t, uint8_t type, int32_t numero) {
+    t.InitBuffer();
+    auto* r = static_cast<uint8_t*>(t.GetBuffer());
+    Identite(r, numero);
+    r[0] = type;
+    const EDate date(2026, 6, 30);
+    std::memcpy(r + dict::Piece::DatePiece.offset, &date, sizeof date);
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  // The target payment `numero` of party P, or nullptr.
+  static const uint8_t* Trouver(EDataTable& t, int32_t numero) {
+    for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(t.GetBuffer());
+      int32_t n = 0;
+      std::memcpy(&n, r + dict::Paiement::NumPaiement.offset, sizeof n);
+      if (n == numero) return r;
+    }
+    return nullptr;
+  }
+  template <class T>
+  static T Champ(const uint8_t* r, const DFieldLayout& f) {
+    T v{};
+    std::memcpy(&v, r + f.offset, sizeof v);
+    return v;
   }
   bool Copier() {
     CCopieDossierDlg dialogue(m_options, m_dicoSource);
@@ -386,40 +445,125 @@ TEST_F(CopiePaiementsTest, AKeyTakenByAnotherAmountGivesTheNextNumberOnceAndAnEq
   EXPECT_EQ(Paiements(), attendus);
 }
 
-TEST_F(CopiePaiementsTest, WithoutTheInvoicesAPaymentKeepsNoLinkAndWithThemItsLinksFollowIt) {
+TEST_F(CopiePaiementsTest, ALinkFollowsItsPaymentOnlyToADueDateTheTargetHolds) {
+  namespace P = dict::Paiement;
   m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
   m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
-  Source({{3, 1, 10, EDate(2026, 6, 30), 8}}, true);
-  ASSERT_TRUE(Copier());
-  EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
-  ASSERT_GE(t.GetFirst(3), 0);
-  int32_t lien = -1;
-  std::memcpy(&lien, static_cast<const uint8_t*>(t.GetBuffer()) + dict::Paiement::NumLettrage.offset, sizeof lien);
-  EXPECT_EQ(lien, 0);
-  EDataTable liens(dict::EchLink::kTableId, ESchema::GetCurrent());
-  EXPECT_EQ(liens.GetNbTotalDatas(true), 0);
-  // With the invoices: the link number stays and the link comes along.
-  Source({{9, 2, 20, EDate(2026, 7, 1), 8}}, true);
-  m_options[bFacturesCli] = 1;
-  ASSERT_TRUE(Copier()) << m_erreur.GetString();
-  EXPECT_EQ(m_options[nPaiementsCli], 2);
-  int32_t numero = 9;
-  bool trouve = false;
-  for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
-    const auto* r = static_cast<const uint8_t*>(t.GetBuffer());
-    std::memcpy(&numero, r + dict::Paiement::NumPaiement.offset, sizeof numero);
-    if (numero != 9) continue;
-    trouve = true;
-    std::memcpy(&lien, r + dict::Paiement::NumLettrage.offset, sizeof lien);
-    EXPECT_EQ(lien, 8);
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable echeances(CGEcheance::kTableId, &schema);
+    EcrireEcheance(echeances);
+    schema.Close();
   }
-  EXPECT_TRUE(trouve);
-  EXPECT_EQ(liens.GetNbTotalDatas(true), 1);
+  EDataTable t(P::kTableId, ESchema::GetCurrent()), liens(dict::EchLink::kTableId, ESchema::GetCurrent());
+  struct Cas {
+    const char* nom;
+    int32_t numero;
+    bool factures, echeanceCible;
+    int32_t lien;  // expected in the target
+  } const cas[] = {
+      {"invoices not copied", 3, false, false, 0},
+      {"the target lacks the due date", 9, true, false, 0},
+      {"the target holds the due date", 11, true, true, 8},
+  };
+  int copies = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Source({{c.numero, 2, 20, EDate(2026, 12, 31), 8}}, true);
+    m_options[bFacturesCli] = c.factures;
+    if (c.echeanceCible) {
+      EDataTable echeances(CGEcheance::kTableId, ESchema::GetCurrent());
+      EcrireEcheance(echeances);
+    }
+    ASSERT_TRUE(Copier()) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nPaiementsCli], ++copies);
+    const uint8_t* r = Trouver(t, c.numero);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumLettrage), c.lien);
+    EXPECT_EQ(Champ<double>(r, P::AffecteAlready), c.lien ? 20 : 0);
+    EXPECT_EQ(Champ<double>(r, P::MontantAffecteDevise), c.lien ? 20 : 0);
+    EXPECT_EQ(Champ<EDate>(r, P::DateEcheance) == EDate(2026, 7, 31), c.lien != 0);
+    EXPECT_EQ(liens.GetNbTotalDatas(true), c.lien ? 1 : 0);
+  }
   ASSERT_GE(liens.GetFirst(0), 0);
-  int32_t numeroLien = 0;
-  std::memcpy(&numeroLien, static_cast<const uint8_t*>(liens.GetBuffer()) + dict::EchLink::NumPaiement.offset,
-              sizeof numeroLien);
-  EXPECT_EQ(numeroLien, 9);
+  EXPECT_EQ(Champ<int32_t>(static_cast<const uint8_t*>(liens.GetBuffer()), dict::EchLink::NumPaiement), 11);
+  // A second run adds nothing.
+  ASSERT_TRUE(Copier()) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nPaiementsCli], copies);
+  EXPECT_EQ(liens.GetNbTotalDatas(true), 1);
+}
+
+TEST_F(CopiePaiementsTest, ADownPaymentInvoiceComesAlongOrIsForgottenWhenTheSourceLacksIt) {
+  namespace P = dict::Paiement;
+  m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
+  m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
+  m_options[bFacturesCli] = 1;
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable pieces(CPiece::kTableId, &schema);
+    EcrireEntete(pieces, TypePiece::kFactureAcompte, 7);
+    schema.Close();
+  }
+  {
+    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+    EcrireEntete(pieces, TypePiece::kFacture, 40);
+  }
+  // 5 carries down-payment invoice 7, 6 invoice 8 the source lacks.
+  Source({{5, 1, 30, EDate(2026, 3, 1), 0, 40, 7}, {6, 1, 40, EDate(2026, 3, 2), 0, 40, 8}});
+  for (int passage = 0; passage < 2; ++passage) {
+    ASSERT_TRUE(Copier()) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nPaiementsCli], 2) << "the second run adds nothing";
+    EXPECT_EQ(Compter(CPiece::kTableId, 40), 1);
+    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+    uint8_t acompte[9] = {};
+    Identite(acompte, 7);
+    acompte[0] = TypePiece::kFactureAcompte;
+    EXPECT_GE(pieces.GetEqual(0, acompte, sizeof acompte), 0);
+    EXPECT_EQ(pieces.GetNbTotalDatas(true), 2);
+    EDataTable t(P::kTableId, ESchema::GetCurrent());
+    const uint8_t* r = Trouver(t, 5);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r[P::AvecFactureAcompte.offset], 1);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumeroAcompte), 7);
+    r = Trouver(t, 6);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r[P::AvecFactureAcompte.offset], 0);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumeroAcompte), 0);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumeroPiece), 40) << "it keeps its own document";
+  }
+}
+
+TEST_F(CopiePaiementsTest, ARefusedPaymentLeavesNeitherItNorItsDownPaymentInvoice) {
+  m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
+  m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
+  m_options[bFacturesCli] = 1;
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable pieces(CPiece::kTableId, &schema);
+    EcrireEntete(pieces, TypePiece::kFactureAcompte, 7);
+    schema.Close();
+  }
+  {
+    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+    EcrireEntete(pieces, TypePiece::kFacture, 40);
+    EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
+    Ecrire(t, {1, 1, 99, EDate(2026, 1, 5)});
+  }
+  Source({{5, 1, 30, EDate(2026, 3, 1), 0, 40, 7}});
+  // The payments' table takes no second record.
+  const std::string table = CPaiement().GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  EXPECT_FALSE(Copier());
+  EXPECT_STREQ(m_erreur.GetString(), "Le paiement P 30.00 n'a pas pu être copié.");
+  EXPECT_EQ(m_options[nPaiementsCli], 0);
+  EXPECT_EQ(Paiements().size(), 1u);
+  EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+  EXPECT_EQ(pieces.GetNbTotalDatas(true), 1) << "the down-payment invoice went back with it";
+  EXPECT_FALSE(pieces.IsInTransaction());
+  ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
 }
 
 }  // namespace
