@@ -9,6 +9,10 @@
 #include "base/EResources.h"
 #include "base/Path.h"
 #include "business/company/CEDEB.h"
+#include "business/parties/CBonAchats.h"
+#include "data/EAppServices.h"
+#include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CLigDesc.h"
 #include "business/documents/CPaiement.h"
@@ -186,7 +190,8 @@ bool CCopieDossierDlg::CopierPiece(uint8_t type) {
   // The document and everything that belongs to it, or nothing of it.
   if (!m_piece.StartTransaction()) return false;
   CopierEnregistrement(*m_pSrcPieces, m_piece);
-  const bool ok = m_piece.Insert() >= 0 && CopierLignes() && CopierTextes() &&
+  const bool ok = m_piece.Insert() >= 0 && (type != TypePiece::kTicketCaisse || CopierTicket()) && CopierLignes() &&
+                  CopierTextes() &&
                   ((type != TypePiece::kFacture && type != TypePiece::kFactureFournisseur) || CopierEcheances(type));
   const Chaine titre = m_piece.GetTitrePiece(false);
   if (!ok || !m_piece.CloseTransaction()) {
@@ -196,6 +201,111 @@ bool CCopieDossierDlg::CopierPiece(uint8_t type) {
   }
   SetStatusText(titre);
   Compter(type);
+  return true;
+}
+
+bool CCopieDossierDlg::CopierTicket() {
+  const auto* source = static_cast<const uint8_t*>(m_pSrcPieces->GetBuffer());
+  // Its time of day, kept by the rewrite as a batch job's writes keep theirs.
+  std::memcpy(static_cast<uint8_t*>(m_piece.GetBuffer()) + CPiece::kHeureModif, source + CPiece::kHeureModif,
+              dict::Piece::HeureModif.width);
+  EAppServices* app = EAppServices::Get();
+  const bool recalcul = app && app->IsRecalculEnCours();
+  if (app) app->SetRecalculEnCours(true);
+  const bool heure = m_piece.Update() >= 0;
+  if (app) app->SetRecalculEnCours(recalcul);
+  if (!heure) return false;
+  if (!m_sourcesTicketOuvertes) {
+    m_sourcesTicketOuvertes = true;
+    m_pSrcPaiementsTicket = OuvrirSource(CPaiement::kTableId);
+    m_pSrcBons = OuvrirSource(CBonAchats::kTableId);
+    m_pSrcAvoirs = OuvrirSource(CAvoirs::kTableId);
+  }
+  // The ticket's prefix and number.
+  uint8_t ticket[8];
+  std::memcpy(ticket, source + CPiece::kPrefixePiece, sizeof ticket);
+  if (m_pSrcPaiementsTicket) {
+    EDataTable& paiements = *m_pSrcPaiementsTicket;
+    uint8_t cle[CPaiement::kTailleCleDocument] = {CPaiement::origineCaisse, TypePiece::kTicketCaisse};
+    std::memcpy(cle + 2, ticket, sizeof ticket);
+    CPaiement cible;
+    for (long pos = paiements.GetGreaterEqual(0, cle, sizeof cle); pos >= 0; pos = paiements.GetNext()) {
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (p[CPaiement::kOrigine] != cle[0] || p[CPaiement::kTypePiece] != cle[1] ||
+          std::memcmp(p + CPaiement::kPrefixePiece, ticket, sizeof ticket) != 0)
+        break;
+      CopierEnregistrement(paiements, cible);
+      if (cible.Insert() < 0) return false;
+    }
+  }
+  if (m_pSrcBons) {
+    namespace B = dict::BonAchats;
+    EDataTable& bons = *m_pSrcBons;
+    EDataTable cible(CBonAchats::kTableId, ESchema::GetCurrent());
+    const auto tenu = [&cible](const uint8_t* bon) { return cible.GetEqual(0, bon, B::Key0.length) >= 0; };
+    // The vouchers the ticket issued.
+    for (long pos = bons.GetGreaterEqual(2, ticket, sizeof ticket); pos >= 0; pos = bons.GetNext()) {
+      const auto* b = static_cast<const uint8_t*>(bons.GetBuffer());
+      if (std::memcmp(b + B::VentePrefixe.offset, ticket, sizeof ticket) != 0) break;
+      if (b[B::TypeBon.offset] != 2 || tenu(b)) continue;
+      CopierEnregistrement(bons, cible);
+      if (cible.Insert() < 0) return false;
+      ++m_options[nBonsAchats];
+    }
+    // The vouchers it took in payment.
+    for (long pos = bons.GetGreaterEqual(5, ticket, sizeof ticket); pos >= 0; pos = bons.GetNext()) {
+      const auto* b = static_cast<const uint8_t*>(bons.GetBuffer());
+      if (std::memcmp(b + B::ReglPrefixe.offset, ticket, sizeof ticket) != 0) break;
+      const bool client = b[B::CodeClient.offset] != 0, cadeau = b[B::TypeBon.offset] == 2;
+      if (!tenu(b)) {
+        if (!client && !cadeau) continue;
+        CopierEnregistrement(bons, cible);
+        if (cible.Insert() < 0) return false;
+        ++m_options[nBonsAchats];
+        continue;
+      }
+      const auto* t = static_cast<const uint8_t*>(cible.GetBuffer());
+      int32_t regle = 0;
+      std::memcpy(&regle, t + B::ReglNumero.offset, sizeof regle);
+      const bool memeClient = std::strncmp(reinterpret_cast<const char*>(t + B::CodeClient.offset),
+                                           reinterpret_cast<const char*>(b + B::CodeClient.offset),
+                                           B::CodeClient.width) == 0;
+      if (t[B::TypeBon.offset] == b[B::TypeBon.offset] && (memeClient || cadeau) && regle == 0 &&
+          t[B::ReglPrefixe.offset] == 0) {
+        // Still open in the target: it takes the source's settlement.
+        const long ici = cible.GetCurrent();
+        CopierEnregistrement(bons, cible);
+        if (cible.Update(ici) < 0) return false;
+      }
+    }
+  }
+  if (m_pSrcAvoirs) {
+    namespace A = dict::Avoirs;
+    EDataTable& avoirs = *m_pSrcAvoirs;
+    EDataTable cible(CAvoirs::kTableId, ESchema::GetCurrent());
+    const auto ecrire = [&](bool compter) {
+      const auto* a = static_cast<const uint8_t*>(avoirs.GetBuffer());
+      const bool tenu = cible.GetEqual(1, a + A::EmisPrefixe.offset, A::Key1.length) >= 0;
+      if (!tenu && !compter) return true;
+      const long ici = cible.GetCurrent();
+      CopierEnregistrement(avoirs, cible);
+      if (tenu) return cible.Update(ici) >= 0;
+      if (cible.Insert() < 0) return false;
+      ++m_options[nAvoirs];
+      return true;
+    };
+    // The credit note the ticket issued, then those it took in payment
+    // that the target holds already.
+    if (avoirs.GetGreaterEqual(1, ticket, sizeof ticket) >= 0 &&
+        std::memcmp(static_cast<const uint8_t*>(avoirs.GetBuffer()) + A::EmisPrefixe.offset, ticket, sizeof ticket) == 0 &&
+        !ecrire(true))
+      return false;
+    for (long pos = avoirs.GetGreaterEqual(2, ticket, sizeof ticket); pos >= 0; pos = avoirs.GetNext()) {
+      const auto* a = static_cast<const uint8_t*>(avoirs.GetBuffer());
+      if (std::memcmp(a + A::UtilPrefixe.offset, ticket, sizeof ticket) != 0) break;
+      if (!ecrire(false)) return false;
+    }
+  }
   return true;
 }
 
@@ -510,7 +620,12 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
     // Its down-payment invoice goes with it; a refused one is not an error.
     if (ok && acompteACopier) {
       CopierEnregistrement(*piecesSource, piecesCible);
-      piecesCible.Insert();
+      if (piecesCible.StartTransaction()) {
+        if (piecesCible.Insert() >= 0)
+          piecesCible.CloseTransaction();
+        else
+          piecesCible.AbortTransaction();
+      }
     }
     // The due date it settles, when the target holds it too: rewritten, and
     // only then do its links follow.

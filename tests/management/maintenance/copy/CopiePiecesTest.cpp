@@ -20,6 +20,8 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/PieceTxt.h"
+#include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
 #include "business/documents/CPaiement.h"
 #include "tests/fixtures/Engine.h"
 #include "business/parties/TextesRelation.h"
@@ -563,6 +565,125 @@ TEST_F(CopiePaiementsTest, ARefusedPaymentLeavesNeitherItNorItsDownPaymentInvoic
   EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
   EXPECT_EQ(pieces.GetNbTotalDatas(true), 1) << "the down-payment invoice went back with it";
   EXPECT_FALSE(pieces.IsInTransaction());
+  ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
+}
+
+// A register ticket of the source with what it brings along.
+class CopieTicketTest : public CopiePiecesTest {
+ protected:
+  static constexpr char kCaisse[] = "0001";
+  static constexpr int32_t kTicket = 12;
+  static void Ticket(uint8_t* r) {
+    std::memcpy(r, kCaisse, 4);
+    std::memcpy(r + 4, &kTicket, sizeof kTicket);
+  }
+  static void Bon(EDataTable& t, uint8_t type, int32_t numero, const char* client, bool emis, bool regle) {
+    namespace B = dict::BonAchats;
+    t.InitBuffer();
+    auto* b = static_cast<uint8_t*>(t.GetBuffer());
+    b[B::TypeBon.offset] = type;
+    std::memcpy(b + B::NumBon.offset, &numero, sizeof numero);
+    std::strcpy(reinterpret_cast<char*>(b + B::CodeClient.offset), client);
+    if (emis) Ticket(b + B::VentePrefixe.offset);
+    if (regle) Ticket(b + B::ReglPrefixe.offset);
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  void SetUp() override {
+    CopiePiecesTest::SetUp();
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable pieces(CPiece::kTableId, &schema), paiements(dict::Paiement::kTableId, &schema),
+        bons(dict::BonAchats::kTableId, &schema), avoirs(dict::Avoirs::kTableId, &schema);
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    r[0] = TypePiece::kTicketCaisse;
+    Ticket(r + 1);
+    const EDate date(2026, 12, 31);
+    std::memcpy(r + dict::Piece::DatePiece.offset, &date, sizeof date);
+    const uint8_t heure[4] = {0, 30, 15, 9};  // 09:15:30
+    std::memcpy(r + dict::Piece::HeureModif.offset, heure, sizeof heure);
+    ASSERT_GE(pieces.Insert(), 0);
+    paiements.InitBuffer();
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    p[dict::Paiement::Origine.offset] = CPaiement::origineCaisse;
+    p[dict::Paiement::TypePiece.offset] = TypePiece::kTicketCaisse;
+    Ticket(p + dict::Paiement::PrefixePiece.offset);
+    const int32_t un = 1;
+    std::memcpy(p + dict::Paiement::NumPaiement.offset, &un, sizeof un);
+    const double montant = 25;
+    std::memcpy(p + dict::Paiement::Montant.offset, &montant, sizeof montant);
+    std::memcpy(p + dict::Paiement::DatePaiement.offset, &date, sizeof date);
+    ASSERT_GE(paiements.EDataTable::Insert(), 0);
+    Bon(bons, 2, 50, "", true, false);    // a gift voucher it sold
+    Bon(bons, 1, 51, "C1", false, true);  // a purchase voucher it took, new to the target
+    Bon(bons, 1, 52, "C1", false, true);  // one the target holds still open
+    avoirs.InitBuffer();
+    auto* a = static_cast<uint8_t*>(avoirs.GetBuffer());
+    const uint32_t numero = 70;
+    std::memcpy(a + dict::Avoirs::NumAvoir.offset, &numero, sizeof numero);
+    Ticket(a + dict::Avoirs::EmisPrefixe.offset);
+    ASSERT_GE(avoirs.EDataTable::Insert(), 0);
+    schema.Close();
+    EDataTable cible(dict::BonAchats::kTableId, ESchema::GetCurrent());
+    Bon(cible, 1, 52, "C1", false, false);
+  }
+  bool Copier() {
+    CCopieDossierDlg dialogue(m_options, m_dicoSource);
+    const bool ok = dialogue.CopierPiecesType(TypePiece::kTicketCaisse);
+    m_erreur = dialogue.GetErreur();
+    return ok;
+  }
+  static long Nombre(uint32_t id) {
+    EDataTable table(id, ESchema::GetCurrent());
+    return table.GetNbTotalDatas(true);
+  }
+};
+
+TEST_F(CopieTicketTest, ATicketBringsItsTimePaymentsVouchersAndCreditNoteOnce) {
+  for (int passage = 0; passage < 2; ++passage) {
+    SCOPED_TRACE(passage);
+    ASSERT_TRUE(Copier()) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nTickets], 1);
+    EXPECT_EQ(m_options[nBonsAchats], 2);
+    EXPECT_EQ(m_options[nAvoirs], 1);
+    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+    uint8_t identite[9] = {TypePiece::kTicketCaisse};
+    Ticket(identite + 1);
+    ASSERT_GE(pieces.GetEqual(0, identite, sizeof identite), 0);
+    const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+    EXPECT_EQ(r[dict::Piece::HeureModif.offset + 3], 9);
+    EXPECT_EQ(r[dict::Piece::HeureModif.offset + 2], 15);
+    EXPECT_EQ(r[dict::Piece::HeureModif.offset + 1], 30);
+    EXPECT_EQ(Nombre(dict::Paiement::kTableId), 1) << "brought though customer payments are not copied";
+    EXPECT_EQ(Nombre(dict::BonAchats::kTableId), 3);
+    EXPECT_EQ(Nombre(dict::Avoirs::kTableId), 1);
+    // The voucher still open in the target took the ticket's settlement.
+    EDataTable bons(dict::BonAchats::kTableId, ESchema::GetCurrent());
+    const uint8_t cle[5] = {1, 52, 0, 0, 0};
+    ASSERT_GE(bons.GetEqual(0, cle, sizeof cle), 0);
+    int32_t regle = 0;
+    std::memcpy(&regle, static_cast<const uint8_t*>(bons.GetBuffer()) + dict::BonAchats::ReglNumero.offset,
+                sizeof regle);
+    EXPECT_EQ(regle, kTicket);
+  }
+}
+
+TEST_F(CopieTicketTest, ATicketWhosePaymentIsRefusedLeavesNothingOfIt) {
+  {
+    EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
+    t.InitBuffer();
+    std::strcpy(static_cast<char*>(t.GetBuffer()), "Q");
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  const std::string table = CPaiement().GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  EXPECT_FALSE(Copier());
+  EXPECT_TRUE(m_erreur.Find("La pièce ") == 0) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nTickets], 0);
+  EXPECT_EQ(Nombre(CPiece::kTableId), 0);
+  EXPECT_EQ(Nombre(dict::Paiement::kTableId), 1);
+  EXPECT_EQ(Nombre(dict::BonAchats::kTableId), 1);
+  EXPECT_EQ(Nombre(dict::Avoirs::kTableId), 0);
   ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
 }
 
