@@ -189,6 +189,7 @@ bool CCopieDossierDlg::CopierPieces(uint8_t type, const EDate& debut, const EDat
 bool CCopieDossierDlg::CopierPiece(uint8_t type) {
   // The document and everything that belongs to it, or nothing of it.
   if (!m_piece.StartTransaction()) return false;
+  const int32_t bons = m_options[nBonsAchats], avoirs = m_options[nAvoirs];
   CopierEnregistrement(*m_pSrcPieces, m_piece);
   const bool ok = m_piece.Insert() >= 0 && (type != TypePiece::kTicketCaisse || CopierTicket()) && CopierLignes() &&
                   CopierTextes() &&
@@ -196,6 +197,9 @@ bool CCopieDossierDlg::CopierPiece(uint8_t type) {
   const Chaine titre = m_piece.GetTitrePiece(false);
   if (!ok || !m_piece.CloseTransaction()) {
     m_piece.AbortTransaction();
+    // What a ticket brought went back with it.
+    m_options[nBonsAchats] = bons;
+    m_options[nAvoirs] = avoirs;
     m_erreur.FormatIdFrom(FindResourceModule("maintenance_copy"), kCopiePieceRefusee, titre);
     return false;
   }

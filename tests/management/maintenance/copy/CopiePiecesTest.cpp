@@ -668,23 +668,33 @@ TEST_F(CopieTicketTest, ATicketBringsItsTimePaymentsVouchersAndCreditNoteOnce) {
   }
 }
 
-TEST_F(CopieTicketTest, ATicketWhosePaymentIsRefusedLeavesNothingOfIt) {
-  {
-    EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
+TEST_F(CopieTicketTest, ATicketWhosePaymentOrCreditNoteIsRefusedLeavesNothingOfIt) {
+  struct Cas {
+    const char* nom;
+    uint32_t table;
+  } const cas[] = {{"its payment", dict::Paiement::kTableId}, {"its credit note", dict::Avoirs::kTableId}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // One record already there; the index takes no second one.
+    EDataTable t(c.table, ESchema::GetCurrent());
     t.InitBuffer();
-    std::strcpy(static_cast<char*>(t.GetBuffer()), "Q");
+    std::memset(t.GetBuffer(), 'Q', 1);
     ASSERT_GE(t.EDataTable::Insert(), 0);
+    const std::string nom = t.GetRubric()->GetName().GetString();
+    ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + nom + "\"(substr(k0, 1, 0))"));
+    EXPECT_FALSE(Copier());
+    EXPECT_TRUE(m_erreur.Find("La pièce ") == 0) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nTickets], 0);
+    EXPECT_EQ(m_options[nBonsAchats], 0);
+    EXPECT_EQ(m_options[nAvoirs], 0);
+    EXPECT_EQ(Nombre(CPiece::kTableId), 0);
+    EXPECT_EQ(Nombre(dict::BonAchats::kTableId), 1);
+    EXPECT_EQ(Nombre(c.table), 1);
+    EXPECT_FALSE(t.IsInTransaction());
+    ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
+    ASSERT_GE(t.GetFirst(0), 0);
+    ASSERT_TRUE(t.EDataTable::DeleteOne());
   }
-  const std::string table = CPaiement().GetRubric()->GetName().GetString();
-  ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
-  EXPECT_FALSE(Copier());
-  EXPECT_TRUE(m_erreur.Find("La pièce ") == 0) << m_erreur.GetString();
-  EXPECT_EQ(m_options[nTickets], 0);
-  EXPECT_EQ(Nombre(CPiece::kTableId), 0);
-  EXPECT_EQ(Nombre(dict::Paiement::kTableId), 1);
-  EXPECT_EQ(Nombre(dict::BonAchats::kTableId), 1);
-  EXPECT_EQ(Nombre(dict::Avoirs::kTableId), 0);
-  ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
 }
 
 }  // namespace
