@@ -405,6 +405,20 @@ class CopiePaiementsTest : public CopiePiecesTest {
     std::memcpy(r + dict::Piece::DatePiece.offset, &date, sizeof date);
     ASSERT_GE(t.EDataTable::Insert(), 0);
   }
+  // The year's customer payments with the invoices; down-payment invoice
+  // FA 7 in the source, invoice FA 40 in the target.
+  void AcompteEtFacture() {
+    m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
+    m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
+    m_options[bFacturesCli] = 1;
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable source(CPiece::kTableId, &schema);
+    EcrireEntete(source, TypePiece::kFactureAcompte, 7);
+    schema.Close();
+    EDataTable cible(CPiece::kTableId, ESchema::GetCurrent());
+    EcrireEntete(cible, TypePiece::kFacture, 40);
+  }
   // The target payment `numero` of party P, or nullptr.
   static const uint8_t* Trouver(EDataTable& t, int32_t numero) {
     for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
@@ -498,20 +512,7 @@ TEST_F(CopiePaiementsTest, ALinkFollowsItsPaymentOnlyToADueDateTheTargetHolds) {
 
 TEST_F(CopiePaiementsTest, ADownPaymentInvoiceComesAlongOrIsForgottenWhenTheSourceLacksIt) {
   namespace P = dict::Paiement;
-  m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
-  m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
-  m_options[bFacturesCli] = 1;
-  {
-    ESchema schema;
-    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
-    EDataTable pieces(CPiece::kTableId, &schema);
-    EcrireEntete(pieces, TypePiece::kFactureAcompte, 7);
-    schema.Close();
-  }
-  {
-    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
-    EcrireEntete(pieces, TypePiece::kFacture, 40);
-  }
+  AcompteEtFacture();
   // 5 carries down-payment invoice 7, 6 invoice 8 the source lacks.
   Source({{5, 1, 30, EDate(2026, 3, 1), 0, 40, 7}, {6, 1, 40, EDate(2026, 3, 2), 0, 40, 8}});
   for (int passage = 0; passage < 2; ++passage) {
@@ -538,19 +539,8 @@ TEST_F(CopiePaiementsTest, ADownPaymentInvoiceComesAlongOrIsForgottenWhenTheSour
 }
 
 TEST_F(CopiePaiementsTest, ARefusedPaymentLeavesNeitherItNorItsDownPaymentInvoice) {
-  m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
-  m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
-  m_options[bFacturesCli] = 1;
+  AcompteEtFacture();
   {
-    ESchema schema;
-    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
-    EDataTable pieces(CPiece::kTableId, &schema);
-    EcrireEntete(pieces, TypePiece::kFactureAcompte, 7);
-    schema.Close();
-  }
-  {
-    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
-    EcrireEntete(pieces, TypePiece::kFacture, 40);
     EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
     Ecrire(t, {1, 1, 99, EDate(2026, 1, 5)});
   }
