@@ -538,6 +538,21 @@ TEST_F(CopiePaiementsTest, ADownPaymentInvoiceComesAlongOrIsForgottenWhenTheSour
   }
 }
 
+TEST_F(CopiePaiementsTest, ARefusedDownPaymentInvoiceDoesNotStopItsPayment) {
+  AcompteEtFacture();
+  Source({{5, 1, 30, EDate(2026, 3, 1), 0, 40, 7}});
+  // The documents' table takes no second record.
+  const std::string table = CPiece().GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  ASSERT_TRUE(Copier()) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nPaiementsCli], 1);
+  EXPECT_EQ(Paiements().size(), 1u);
+  EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+  EXPECT_EQ(pieces.GetNbTotalDatas(true), 1);
+  EXPECT_FALSE(pieces.IsInTransaction());
+  ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
+}
+
 TEST_F(CopiePaiementsTest, ARefusedPaymentLeavesNeitherItNorItsDownPaymentInvoice) {
   AcompteEtFacture();
   {
