@@ -9,6 +9,10 @@
 #include "base/EResources.h"
 #include "base/Path.h"
 #include "business/company/CEDEB.h"
+#include "business/parties/CBonAchats.h"
+#include "data/EAppServices.h"
+#include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CLigDesc.h"
 #include "business/documents/CPaiement.h"
@@ -185,17 +189,127 @@ bool CCopieDossierDlg::CopierPieces(uint8_t type, const EDate& debut, const EDat
 bool CCopieDossierDlg::CopierPiece(uint8_t type) {
   // The document and everything that belongs to it, or nothing of it.
   if (!m_piece.StartTransaction()) return false;
+  const int32_t bons = m_options[nBonsAchats], avoirs = m_options[nAvoirs];
   CopierEnregistrement(*m_pSrcPieces, m_piece);
-  const bool ok = m_piece.Insert() >= 0 && CopierLignes() && CopierTextes() &&
+  const bool ok = m_piece.Insert() >= 0 && (type != TypePiece::kTicketCaisse || CopierTicket()) && CopierLignes() &&
+                  CopierTextes() &&
                   ((type != TypePiece::kFacture && type != TypePiece::kFactureFournisseur) || CopierEcheances(type));
   const Chaine titre = m_piece.GetTitrePiece(false);
   if (!ok || !m_piece.CloseTransaction()) {
     m_piece.AbortTransaction();
+    // What a ticket brought went back with it.
+    m_options[nBonsAchats] = bons;
+    m_options[nAvoirs] = avoirs;
     m_erreur.FormatIdFrom(FindResourceModule("maintenance_copy"), kCopiePieceRefusee, titre);
     return false;
   }
   SetStatusText(titre);
   Compter(type);
+  return true;
+}
+
+bool CCopieDossierDlg::CopierTicket() {
+  const auto* source = static_cast<const uint8_t*>(m_pSrcPieces->GetBuffer());
+  // Its time of day, kept by the rewrite as a batch job's writes keep theirs.
+  std::memcpy(static_cast<uint8_t*>(m_piece.GetBuffer()) + CPiece::kHeureModif, source + CPiece::kHeureModif,
+              dict::Piece::HeureModif.width);
+  EAppServices* app = EAppServices::Get();
+  const bool recalcul = app && app->IsRecalculEnCours();
+  if (app) app->SetRecalculEnCours(true);
+  const bool heure = m_piece.Update() >= 0;
+  if (app) app->SetRecalculEnCours(recalcul);
+  if (!heure) return false;
+  if (!m_sourcesTicketOuvertes) {
+    m_sourcesTicketOuvertes = true;
+    m_pSrcPaiementsTicket = OuvrirSource(CPaiement::kTableId);
+    m_pSrcBons = OuvrirSource(CBonAchats::kTableId);
+    m_pSrcAvoirs = OuvrirSource(CAvoirs::kTableId);
+  }
+  // The ticket's prefix and number.
+  uint8_t ticket[8];
+  std::memcpy(ticket, source + CPiece::kPrefixePiece, sizeof ticket);
+  if (m_pSrcPaiementsTicket) {
+    EDataTable& paiements = *m_pSrcPaiementsTicket;
+    uint8_t cle[CPaiement::kTailleCleDocument] = {CPaiement::origineCaisse, TypePiece::kTicketCaisse};
+    std::memcpy(cle + 2, ticket, sizeof ticket);
+    CPaiement cible;
+    for (long pos = paiements.GetGreaterEqual(0, cle, sizeof cle); pos >= 0; pos = paiements.GetNext()) {
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (p[CPaiement::kOrigine] != cle[0] || p[CPaiement::kTypePiece] != cle[1] ||
+          std::memcmp(p + CPaiement::kPrefixePiece, ticket, sizeof ticket) != 0)
+        break;
+      CopierEnregistrement(paiements, cible);
+      if (cible.Insert() < 0) return false;
+    }
+  }
+  if (m_pSrcBons) {
+    namespace B = dict::BonAchats;
+    EDataTable& bons = *m_pSrcBons;
+    EDataTable cible(CBonAchats::kTableId, ESchema::GetCurrent());
+    const auto tenu = [&cible](const uint8_t* bon) { return cible.GetEqual(0, bon, B::Key0.length) >= 0; };
+    // The vouchers the ticket issued.
+    for (long pos = bons.GetGreaterEqual(2, ticket, sizeof ticket); pos >= 0; pos = bons.GetNext()) {
+      const auto* b = static_cast<const uint8_t*>(bons.GetBuffer());
+      if (std::memcmp(b + B::VentePrefixe.offset, ticket, sizeof ticket) != 0) break;
+      if (b[B::TypeBon.offset] != 2 || tenu(b)) continue;
+      CopierEnregistrement(bons, cible);
+      if (cible.Insert() < 0) return false;
+      ++m_options[nBonsAchats];
+    }
+    // The vouchers it took in payment.
+    for (long pos = bons.GetGreaterEqual(5, ticket, sizeof ticket); pos >= 0; pos = bons.GetNext()) {
+      const auto* b = static_cast<const uint8_t*>(bons.GetBuffer());
+      if (std::memcmp(b + B::ReglPrefixe.offset, ticket, sizeof ticket) != 0) break;
+      const bool client = b[B::CodeClient.offset] != 0, cadeau = b[B::TypeBon.offset] == 2;
+      if (!tenu(b)) {
+        if (!client && !cadeau) continue;
+        CopierEnregistrement(bons, cible);
+        if (cible.Insert() < 0) return false;
+        ++m_options[nBonsAchats];
+        continue;
+      }
+      const auto* t = static_cast<const uint8_t*>(cible.GetBuffer());
+      int32_t regle = 0;
+      std::memcpy(&regle, t + B::ReglNumero.offset, sizeof regle);
+      const bool memeClient = std::strncmp(reinterpret_cast<const char*>(t + B::CodeClient.offset),
+                                           reinterpret_cast<const char*>(b + B::CodeClient.offset),
+                                           B::CodeClient.width) == 0;
+      if (t[B::TypeBon.offset] == b[B::TypeBon.offset] && (memeClient || cadeau) && regle == 0 &&
+          t[B::ReglPrefixe.offset] == 0) {
+        // Still open in the target: it takes the source's settlement.
+        const long ici = cible.GetCurrent();
+        CopierEnregistrement(bons, cible);
+        if (cible.Update(ici) < 0) return false;
+      }
+    }
+  }
+  if (m_pSrcAvoirs) {
+    namespace A = dict::Avoirs;
+    EDataTable& avoirs = *m_pSrcAvoirs;
+    EDataTable cible(CAvoirs::kTableId, ESchema::GetCurrent());
+    const auto ecrire = [&](bool compter) {
+      const auto* a = static_cast<const uint8_t*>(avoirs.GetBuffer());
+      const bool tenu = cible.GetEqual(1, a + A::EmisPrefixe.offset, A::Key1.length) >= 0;
+      if (!tenu && !compter) return true;
+      const long ici = cible.GetCurrent();
+      CopierEnregistrement(avoirs, cible);
+      if (tenu) return cible.Update(ici) >= 0;
+      if (cible.Insert() < 0) return false;
+      ++m_options[nAvoirs];
+      return true;
+    };
+    // The credit note the ticket issued, then those it took in payment
+    // that the target holds already.
+    if (avoirs.GetGreaterEqual(1, ticket, sizeof ticket) >= 0 &&
+        std::memcmp(static_cast<const uint8_t*>(avoirs.GetBuffer()) + A::EmisPrefixe.offset, ticket, sizeof ticket) == 0 &&
+        !ecrire(true))
+      return false;
+    for (long pos = avoirs.GetGreaterEqual(2, ticket, sizeof ticket); pos >= 0; pos = avoirs.GetNext()) {
+      const auto* a = static_cast<const uint8_t*>(avoirs.GetBuffer());
+      if (std::memcmp(a + A::UtilPrefixe.offset, ticket, sizeof ticket) != 0) break;
+      if (!ecrire(false)) return false;
+    }
+  }
   return true;
 }
 
@@ -413,7 +527,8 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
   const bool montree = Etape(clients ? "Paiements Clients" : "Paiements Fournisseurs");
   std::unique_ptr<EDataTable> source = OuvrirSource(CPaiement::kTableId);
   std::unique_ptr<EDataTable> liens = OuvrirSource(CEchLink::kTableId);
-  if (!source || !liens || !OuvrirSource(CPiece::kTableId)) {
+  std::unique_ptr<EDataTable> piecesSource = OuvrirSource(CPiece::kTableId);
+  if (!source || !liens || !piecesSource) {
     Terminer(montree);
     return true;
   }
@@ -426,6 +541,9 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
   const HRESMODULE module = FindResourceModule("maintenance_copy");
   CPaiement cible, existants;
   CEchLink cibleLiens, liensExistants;
+  std::unique_ptr<EDataTable> echeancesSource = OuvrirSource(CGEcheance::kTableId);
+  CGEcheance echeanceCible;
+  CPiece piecesCible;
   SetRange(0, static_cast<int32_t>(source->GetNbTotalDatas(true)));
   const auto sansPiece = [](uint8_t* r) {
     r[P::TypePiece.offset] = 0;
@@ -441,6 +559,7 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
     // The documents it could name are not copied: it names none.
     if (!pieces) sansPiece(s);
     CopierEnregistrement(*source, cible);
+    bool acompteACopier = false;
     auto* r = static_cast<uint8_t*>(cible.GetBuffer());
     std::string cle;
     EKeyCodec::ExtractKey(*cible.GetKeyDesc(0), r, cle);
@@ -460,7 +579,28 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
     }
     int32_t lien = 0;
     std::memcpy(&lien, r + P::NumLettrage.offset, sizeof lien);
-    if (!factures) std::memset(r + P::NumLettrage.offset, 0, sizeof(int32_t));
+    // Without the invoices it settles, no link and nothing allocated.
+    if (!factures && lien != 0) {
+      std::memset(r + P::NumLettrage.offset, 0, sizeof(int32_t));
+      std::memset(r + P::AffecteAlready.offset, 0, sizeof(double));
+      std::memset(r + P::MontantAffecteDevise.offset, 0, sizeof(double));
+      lien = 0;
+    }
+    // The down-payment invoice it names: copied along when the document the
+    // payment belongs to is here, forgotten when the source lacks it.
+    if (clients && pieces && r[P::AvecFactureAcompte.offset] != 0) {
+      uint8_t acompte[CPiece::kTailleIdentite] = {TypePiece::kFactureAcompte};
+      std::memcpy(acompte + 1, r + P::PrefixeAcompte.offset, P::PrefixeAcompte.width);
+      std::memcpy(acompte + 1 + P::PrefixeAcompte.width, r + P::NumeroAcompte.offset, P::NumeroAcompte.width);
+      if (piecesSource->GetEqual(0, acompte, sizeof acompte) < 0) {
+        r[P::AvecFactureAcompte.offset] = 0;
+        std::memset(r + P::PrefixeAcompte.offset, 0, P::PrefixeAcompte.width);
+        std::memset(r + P::NumeroAcompte.offset, 0, P::NumeroAcompte.width);
+      } else {
+        acompteACopier = piecesCible.GetEqual(0, acompte, sizeof acompte) < 0 &&
+                         piecesCible.GetEqual(0, r + P::TypePiece.offset, CPiece::kTailleIdentite) >= 0;
+      }
+    }
     const Chaine tiers(reinterpret_cast<const char*>(r + P::CodeTiers.offset));
     double montant = 0;
     std::memcpy(&montant, r + P::Montant.offset, sizeof montant);
@@ -481,8 +621,34 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
     double position = 0;
     std::memcpy(&numero, r + P::NumPaiement.offset, sizeof numero);
     std::memcpy(&position, r + P::PosPaiement.offset, sizeof position);
-    ok = ok && cible.Insert() >= 0;
-    for (long l = ok && factures && lien != 0 ? liens->GetGreaterEqual(0, sesLiens, sizeof sesLiens) : -1;
+    // Its down-payment invoice goes with it; a refused one is not an error.
+    if (ok && acompteACopier) {
+      CopierEnregistrement(*piecesSource, piecesCible);
+      if (piecesCible.StartTransaction()) {
+        if (piecesCible.Insert() >= 0)
+          piecesCible.CloseTransaction();
+        else
+          piecesCible.AbortTransaction();
+      }
+    }
+    // The due date it settles, when the target holds it too: rewritten, and
+    // only then do its links follow.
+    bool echeanceIci = false;
+    if (ok && lien != 0 && echeancesSource) {
+      uint8_t cleLettrage[CGEcheance::kTailleCleLettrage] = {origine};
+      std::memcpy(cleLettrage + 1, s + P::CodeTiers.offset, P::CodeTiers.width);
+      std::memcpy(cleLettrage + 1 + P::CodeTiers.width, &lien, sizeof lien);
+      if (echeancesSource->GetEqual(CGEcheance::kCleLettrage, cleLettrage, sizeof cleLettrage) >= 0) {
+        CopierEnregistrement(*echeancesSource, echeanceCible);
+        std::string cleEcheance;
+        EKeyCodec::ExtractKey(*echeanceCible.GetKeyDesc(0), echeanceCible.GetBuffer(), cleEcheance);
+        if (echeanceCible.GetEqual(0, cleEcheance.data(), static_cast<int>(cleEcheance.size())) >= 0) {
+          ok = echeanceCible.Update() >= 0;
+          echeanceIci = ok;
+        }
+      }
+    }
+    for (long l = ok && echeanceIci ? liens->GetGreaterEqual(0, sesLiens, sizeof sesLiens) : -1;
          ok && l >= 0 && CopieMemeCle(*liens, sesLiens, sizeof sesLiens); l = liens->GetNext()) {
       CopierEnregistrement(*liens, cibleLiens);
       auto* k = static_cast<uint8_t*>(cibleLiens.GetBuffer());
@@ -492,6 +658,20 @@ bool CCopieDossierDlg::CopierPaiements(uint8_t origine) {
       EKeyCodec::ExtractKey(*cibleLiens.GetKeyDesc(0), k, cleLien);
       if (liensExistants.GetEqual(0, cleLien.data(), static_cast<int>(cleLien.size())) >= 0) continue;
       ok = cibleLiens.EDataTable::Insert() >= 0;
+    }
+    ok = ok && cible.Insert() >= 0;
+    // Its computed values, and no link left that finds no due date here.
+    if (ok && lien != 0) {
+      cible.CalcExtensions();
+      cible.RechercherEcheance(true);
+      if (cible.GetPosLien() < 0) {
+        const EDate sansDate;
+        std::memcpy(r + P::DateEcheance.offset, &sansDate, sizeof sansDate);
+        std::memset(r + P::NumLettrage.offset, 0, sizeof(int32_t));
+        std::memset(r + P::AffecteAlready.offset, 0, sizeof(double));
+        std::memset(r + P::MontantAffecteDevise.offset, 0, sizeof(double));
+        ok = cible.Update() >= 0;
+      }
     }
     if (!ok || !cible.CloseTransaction()) {
       cible.AbortTransaction();

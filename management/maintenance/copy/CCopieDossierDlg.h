@@ -91,6 +91,10 @@ class CCopieDossierDlg : public CProgressDlg {
   bool CopierLignes();
   bool CopierTextes();
   bool CopierEcheances(uint8_t type);
+  // What the register ticket just inserted from the current source header
+  // brings along: its time of day, its payments, gift vouchers and credit
+  // notes. False at the first failed write.
+  bool CopierTicket();
   void Compter(uint8_t type);
   // Shows step `titre` of the list; Terminer marks it done.
   bool Etape(const char* titre);
@@ -101,6 +105,10 @@ class CCopieDossierDlg : public CProgressDlg {
   EStepCtrl* m_etapes = nullptr;
   std::unique_ptr<EDataTable> m_pSrcPieces, m_pSrcTextes, m_pSrcEcheances, m_pSrcLignes, m_pSrcLignesComp,
       m_pSrcLigDesc;
+  // The tickets' payments, gift vouchers and credit notes, opened with the
+  // first ticket (none when the dictionary lacks the table).
+  std::unique_ptr<EDataTable> m_pSrcPaiementsTicket, m_pSrcBons, m_pSrcAvoirs;
+  bool m_sourcesTicketOuvertes = false;
   CPiece m_piece;
   CLigne m_ligne;
   CLigneComp m_ligneComp;

@@ -20,6 +20,10 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/PieceTxt.h"
+#include "dict/Avoirs.h"
+#include "dict/BonAchats.h"
+#include "business/documents/CPaiement.h"
+#include "tests/fixtures/Engine.h"
 #include "business/parties/TextesRelation.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "management/maintenance/copy/CCopieDossierDlg.h"
@@ -316,6 +320,8 @@ class CopiePaiementsTest : public CopiePiecesTest {
     double position, montant;
     EDate date;
     int32_t lien = 0;
+    int32_t piece = 0;    // the invoice FA it belongs to, 0 none
+    int32_t acompte = 0;  // its down-payment invoice FA, 0 none
   };
   static void Ecrire(EDataTable& t, const Paiement& p) {
     namespace P = dict::Paiement;
@@ -327,6 +333,15 @@ class CopiePaiementsTest : public CopiePiecesTest {
     std::memcpy(r + P::Montant.offset, &p.montant, sizeof p.montant);
     std::memcpy(r + P::DatePaiement.offset, &p.date, sizeof p.date);
     std::memcpy(r + P::NumLettrage.offset, &p.lien, sizeof p.lien);
+    const double affecte = p.lien != 0 ? p.montant : 0;
+    std::memcpy(r + P::AffecteAlready.offset, &affecte, sizeof affecte);
+    std::memcpy(r + P::MontantAffecteDevise.offset, &affecte, sizeof affecte);
+    if (p.piece != 0) Identite(r + P::TypePiece.offset, p.piece);
+    if (p.acompte != 0) {
+      r[P::AvecFactureAcompte.offset] = 1;
+      std::memcpy(r + P::PrefixeAcompte.offset, "FA", 2);
+      std::memcpy(r + P::NumeroAcompte.offset, &p.acompte, sizeof p.acompte);
+    }
     ASSERT_GE(t.EDataTable::Insert(), 0);
   }
   void Source(const std::vector<Paiement>& paiements, bool avecLien = false) {
@@ -341,6 +356,11 @@ class CopiePaiementsTest : public CopiePiecesTest {
       std::strcpy(reinterpret_cast<char*>(k + dict::EchLink::CodeTiers.offset), "P");
       std::memcpy(k + dict::EchLink::NumPaiement.offset, &p.numero, sizeof p.numero);
       std::memcpy(k + dict::EchLink::PosPaiement.offset, &p.position, sizeof p.position);
+      // To the first due date of invoice FA 40.
+      const int32_t echeance = 1, facture = 40;
+      std::memcpy(k + dict::EchLink::NumeroDateEch.offset, &echeance, sizeof echeance);
+      std::memcpy(k + dict::EchLink::PrefixePiece.offset, "FA", 2);
+      std::memcpy(k + dict::EchLink::NumeroPiece.offset, &facture, sizeof facture);
       ASSERT_GE(liens.Insert(), 0);
     }
     schema.Close();
@@ -359,6 +379,61 @@ class CopiePaiementsTest : public CopiePiecesTest {
       out.emplace_back(n, m);
     }
     return out;
+  }
+  // The first due date of invoice FA 40, settled by party P's link 8.
+  static void EcrireEcheance(EDataTable& t) {
+    t.InitBuffer();
+    auto* e = static_cast<uint8_t*>(t.GetBuffer());
+    Identite(e, 40);
+    const int32_t num = 1, lettrage = 8;
+    const double regle = 20;
+    const EDate date(2026, 7, 31);
+    std::memcpy(e + CGEcheance::kNumEcheance, &num, sizeof num);
+    std::memcpy(e + CGEcheance::kNumLettrage, &lettrage, sizeof lettrage);
+    std::memcpy(e + CGEcheance::kMontantRegle, &regle, sizeof regle);
+    std::memcpy(e + dict::GEcheance::DateEcheance.offset, &date, sizeof date);
+    std::strcpy(reinterpret_cast<char*>(e + dict::GEcheance::CodeTiers.offset), "P");
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  // A document header FA `numero` of `type` in `t`.
+  static void EcrireEntete(EDataTable& t, uint8_t type, int32_t numero) {
+    t.InitBuffer();
+    auto* r = static_cast<uint8_t*>(t.GetBuffer());
+    Identite(r, numero);
+    r[0] = type;
+    const EDate date(2026, 6, 30);
+    std::memcpy(r + dict::Piece::DatePiece.offset, &date, sizeof date);
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  // The year's customer payments with the invoices; down-payment invoice
+  // FA 7 in the source, invoice FA 40 in the target.
+  void AcompteEtFacture() {
+    m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
+    m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
+    m_options[bFacturesCli] = 1;
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable source(CPiece::kTableId, &schema);
+    EcrireEntete(source, TypePiece::kFactureAcompte, 7);
+    schema.Close();
+    EDataTable cible(CPiece::kTableId, ESchema::GetCurrent());
+    EcrireEntete(cible, TypePiece::kFacture, 40);
+  }
+  // The target payment `numero` of party P, or nullptr.
+  static const uint8_t* Trouver(EDataTable& t, int32_t numero) {
+    for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(t.GetBuffer());
+      int32_t n = 0;
+      std::memcpy(&n, r + dict::Paiement::NumPaiement.offset, sizeof n);
+      if (n == numero) return r;
+    }
+    return nullptr;
+  }
+  template <class T>
+  static T Champ(const uint8_t* r, const DFieldLayout& f) {
+    T v{};
+    std::memcpy(&v, r + f.offset, sizeof v);
+    return v;
   }
   bool Copier() {
     CCopieDossierDlg dialogue(m_options, m_dicoSource);
@@ -386,40 +461,245 @@ TEST_F(CopiePaiementsTest, AKeyTakenByAnotherAmountGivesTheNextNumberOnceAndAnEq
   EXPECT_EQ(Paiements(), attendus);
 }
 
-TEST_F(CopiePaiementsTest, WithoutTheInvoicesAPaymentKeepsNoLinkAndWithThemItsLinksFollowIt) {
+TEST_F(CopiePaiementsTest, ALinkFollowsItsPaymentOnlyToADueDateTheTargetHolds) {
+  namespace P = dict::Paiement;
   m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
   m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
-  Source({{3, 1, 10, EDate(2026, 6, 30), 8}}, true);
-  ASSERT_TRUE(Copier());
-  EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
-  ASSERT_GE(t.GetFirst(3), 0);
-  int32_t lien = -1;
-  std::memcpy(&lien, static_cast<const uint8_t*>(t.GetBuffer()) + dict::Paiement::NumLettrage.offset, sizeof lien);
-  EXPECT_EQ(lien, 0);
-  EDataTable liens(dict::EchLink::kTableId, ESchema::GetCurrent());
-  EXPECT_EQ(liens.GetNbTotalDatas(true), 0);
-  // With the invoices: the link number stays and the link comes along.
-  Source({{9, 2, 20, EDate(2026, 7, 1), 8}}, true);
-  m_options[bFacturesCli] = 1;
-  ASSERT_TRUE(Copier()) << m_erreur.GetString();
-  EXPECT_EQ(m_options[nPaiementsCli], 2);
-  int32_t numero = 9;
-  bool trouve = false;
-  for (long pos = t.GetFirst(3); pos >= 0; pos = t.GetNext()) {
-    const auto* r = static_cast<const uint8_t*>(t.GetBuffer());
-    std::memcpy(&numero, r + dict::Paiement::NumPaiement.offset, sizeof numero);
-    if (numero != 9) continue;
-    trouve = true;
-    std::memcpy(&lien, r + dict::Paiement::NumLettrage.offset, sizeof lien);
-    EXPECT_EQ(lien, 8);
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable echeances(CGEcheance::kTableId, &schema);
+    EcrireEcheance(echeances);
+    schema.Close();
   }
-  EXPECT_TRUE(trouve);
-  EXPECT_EQ(liens.GetNbTotalDatas(true), 1);
+  EDataTable t(P::kTableId, ESchema::GetCurrent()), liens(dict::EchLink::kTableId, ESchema::GetCurrent());
+  struct Cas {
+    const char* nom;
+    int32_t numero;
+    bool factures, echeanceCible;
+    int32_t lien;  // expected in the target
+  } const cas[] = {
+      {"invoices not copied", 3, false, false, 0},
+      {"the target lacks the due date", 9, true, false, 0},
+      {"the target holds the due date", 11, true, true, 8},
+  };
+  int copies = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Source({{c.numero, 2, 20, EDate(2026, 12, 31), 8}}, true);
+    m_options[bFacturesCli] = c.factures;
+    if (c.echeanceCible) {
+      EDataTable echeances(CGEcheance::kTableId, ESchema::GetCurrent());
+      EcrireEcheance(echeances);
+    }
+    ASSERT_TRUE(Copier()) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nPaiementsCli], ++copies);
+    const uint8_t* r = Trouver(t, c.numero);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumLettrage), c.lien);
+    EXPECT_EQ(Champ<double>(r, P::AffecteAlready), c.lien ? 20 : 0);
+    EXPECT_EQ(Champ<double>(r, P::MontantAffecteDevise), c.lien ? 20 : 0);
+    EXPECT_EQ(Champ<EDate>(r, P::DateEcheance) == EDate(2026, 7, 31), c.lien != 0);
+    EXPECT_EQ(liens.GetNbTotalDatas(true), c.lien ? 1 : 0);
+  }
   ASSERT_GE(liens.GetFirst(0), 0);
-  int32_t numeroLien = 0;
-  std::memcpy(&numeroLien, static_cast<const uint8_t*>(liens.GetBuffer()) + dict::EchLink::NumPaiement.offset,
-              sizeof numeroLien);
-  EXPECT_EQ(numeroLien, 9);
+  EXPECT_EQ(Champ<int32_t>(static_cast<const uint8_t*>(liens.GetBuffer()), dict::EchLink::NumPaiement), 11);
+  // A second run adds nothing.
+  ASSERT_TRUE(Copier()) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nPaiementsCli], copies);
+  EXPECT_EQ(liens.GetNbTotalDatas(true), 1);
+}
+
+TEST_F(CopiePaiementsTest, ADownPaymentInvoiceComesAlongOrIsForgottenWhenTheSourceLacksIt) {
+  namespace P = dict::Paiement;
+  AcompteEtFacture();
+  // 5 carries down-payment invoice 7, 6 invoice 8 the source lacks.
+  Source({{5, 1, 30, EDate(2026, 3, 1), 0, 40, 7}, {6, 1, 40, EDate(2026, 3, 2), 0, 40, 8}});
+  for (int passage = 0; passage < 2; ++passage) {
+    ASSERT_TRUE(Copier()) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nPaiementsCli], 2) << "the second run adds nothing";
+    EXPECT_EQ(Compter(CPiece::kTableId, 40), 1);
+    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+    uint8_t acompte[9] = {};
+    Identite(acompte, 7);
+    acompte[0] = TypePiece::kFactureAcompte;
+    EXPECT_GE(pieces.GetEqual(0, acompte, sizeof acompte), 0);
+    EXPECT_EQ(pieces.GetNbTotalDatas(true), 2);
+    EDataTable t(P::kTableId, ESchema::GetCurrent());
+    const uint8_t* r = Trouver(t, 5);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r[P::AvecFactureAcompte.offset], 1);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumeroAcompte), 7);
+    r = Trouver(t, 6);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r[P::AvecFactureAcompte.offset], 0);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumeroAcompte), 0);
+    EXPECT_EQ(Champ<int32_t>(r, P::NumeroPiece), 40) << "it keeps its own document";
+  }
+}
+
+TEST_F(CopiePaiementsTest, ARefusedDownPaymentInvoiceDoesNotStopItsPayment) {
+  AcompteEtFacture();
+  Source({{5, 1, 30, EDate(2026, 3, 1), 0, 40, 7}});
+  // The documents' table takes no second record.
+  const std::string table = CPiece().GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  ASSERT_TRUE(Copier()) << m_erreur.GetString();
+  EXPECT_EQ(m_options[nPaiementsCli], 1);
+  EXPECT_EQ(Paiements().size(), 1u);
+  EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+  EXPECT_EQ(pieces.GetNbTotalDatas(true), 1);
+  EXPECT_FALSE(pieces.IsInTransaction());
+  ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
+}
+
+TEST_F(CopiePaiementsTest, ARefusedPaymentLeavesNeitherItNorItsDownPaymentInvoice) {
+  AcompteEtFacture();
+  {
+    EDataTable t(dict::Paiement::kTableId, ESchema::GetCurrent());
+    Ecrire(t, {1, 1, 99, EDate(2026, 1, 5)});
+  }
+  Source({{5, 1, 30, EDate(2026, 3, 1), 0, 40, 7}});
+  // The payments' table takes no second record.
+  const std::string table = CPaiement().GetRubric()->GetName().GetString();
+  ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + table + "\"(substr(k0, 1, 0))"));
+  EXPECT_FALSE(Copier());
+  EXPECT_STREQ(m_erreur.GetString(), "Le paiement P 30.00 n'a pas pu être copié.");
+  EXPECT_EQ(m_options[nPaiementsCli], 0);
+  EXPECT_EQ(Paiements().size(), 1u);
+  EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+  EXPECT_EQ(pieces.GetNbTotalDatas(true), 1) << "the down-payment invoice went back with it";
+  EXPECT_FALSE(pieces.IsInTransaction());
+  ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
+}
+
+// A register ticket of the source with what it brings along.
+class CopieTicketTest : public CopiePiecesTest {
+ protected:
+  static constexpr char kCaisse[] = "0001";
+  static constexpr int32_t kTicket = 12;
+  static void Ticket(uint8_t* r) {
+    std::memcpy(r, kCaisse, 4);
+    std::memcpy(r + 4, &kTicket, sizeof kTicket);
+  }
+  static void Bon(EDataTable& t, uint8_t type, int32_t numero, const char* client, bool emis, bool regle) {
+    namespace B = dict::BonAchats;
+    t.InitBuffer();
+    auto* b = static_cast<uint8_t*>(t.GetBuffer());
+    b[B::TypeBon.offset] = type;
+    std::memcpy(b + B::NumBon.offset, &numero, sizeof numero);
+    std::strcpy(reinterpret_cast<char*>(b + B::CodeClient.offset), client);
+    if (emis) Ticket(b + B::VentePrefixe.offset);
+    if (regle) Ticket(b + B::ReglPrefixe.offset);
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+  }
+  void SetUp() override {
+    CopiePiecesTest::SetUp();
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable pieces(CPiece::kTableId, &schema), paiements(dict::Paiement::kTableId, &schema),
+        bons(dict::BonAchats::kTableId, &schema), avoirs(dict::Avoirs::kTableId, &schema);
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    r[0] = TypePiece::kTicketCaisse;
+    Ticket(r + 1);
+    const EDate date(2026, 12, 31);
+    std::memcpy(r + dict::Piece::DatePiece.offset, &date, sizeof date);
+    const uint8_t heure[4] = {0, 30, 15, 9};  // 09:15:30
+    std::memcpy(r + dict::Piece::HeureModif.offset, heure, sizeof heure);
+    ASSERT_GE(pieces.Insert(), 0);
+    paiements.InitBuffer();
+    auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+    p[dict::Paiement::Origine.offset] = CPaiement::origineCaisse;
+    p[dict::Paiement::TypePiece.offset] = TypePiece::kTicketCaisse;
+    Ticket(p + dict::Paiement::PrefixePiece.offset);
+    const int32_t un = 1;
+    std::memcpy(p + dict::Paiement::NumPaiement.offset, &un, sizeof un);
+    const double montant = 25;
+    std::memcpy(p + dict::Paiement::Montant.offset, &montant, sizeof montant);
+    std::memcpy(p + dict::Paiement::DatePaiement.offset, &date, sizeof date);
+    ASSERT_GE(paiements.EDataTable::Insert(), 0);
+    Bon(bons, 2, 50, "", true, false);    // a gift voucher it sold
+    Bon(bons, 1, 51, "C1", false, true);  // a purchase voucher it took, new to the target
+    Bon(bons, 1, 52, "C1", false, true);  // one the target holds still open
+    avoirs.InitBuffer();
+    auto* a = static_cast<uint8_t*>(avoirs.GetBuffer());
+    const uint32_t numero = 70;
+    std::memcpy(a + dict::Avoirs::NumAvoir.offset, &numero, sizeof numero);
+    Ticket(a + dict::Avoirs::EmisPrefixe.offset);
+    ASSERT_GE(avoirs.EDataTable::Insert(), 0);
+    schema.Close();
+    EDataTable cible(dict::BonAchats::kTableId, ESchema::GetCurrent());
+    Bon(cible, 1, 52, "C1", false, false);
+  }
+  bool Copier() {
+    CCopieDossierDlg dialogue(m_options, m_dicoSource);
+    const bool ok = dialogue.CopierPiecesType(TypePiece::kTicketCaisse);
+    m_erreur = dialogue.GetErreur();
+    return ok;
+  }
+  static long Nombre(uint32_t id) {
+    EDataTable table(id, ESchema::GetCurrent());
+    return table.GetNbTotalDatas(true);
+  }
+};
+
+TEST_F(CopieTicketTest, ATicketBringsItsTimePaymentsVouchersAndCreditNoteOnce) {
+  for (int passage = 0; passage < 2; ++passage) {
+    SCOPED_TRACE(passage);
+    ASSERT_TRUE(Copier()) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nTickets], 1);
+    EXPECT_EQ(m_options[nBonsAchats], 2);
+    EXPECT_EQ(m_options[nAvoirs], 1);
+    EDataTable pieces(CPiece::kTableId, ESchema::GetCurrent());
+    uint8_t identite[9] = {TypePiece::kTicketCaisse};
+    Ticket(identite + 1);
+    ASSERT_GE(pieces.GetEqual(0, identite, sizeof identite), 0);
+    const auto* r = static_cast<const uint8_t*>(pieces.GetBuffer());
+    EXPECT_EQ(r[dict::Piece::HeureModif.offset + 3], 9);
+    EXPECT_EQ(r[dict::Piece::HeureModif.offset + 2], 15);
+    EXPECT_EQ(r[dict::Piece::HeureModif.offset + 1], 30);
+    EXPECT_EQ(Nombre(dict::Paiement::kTableId), 1) << "brought though customer payments are not copied";
+    EXPECT_EQ(Nombre(dict::BonAchats::kTableId), 3);
+    EXPECT_EQ(Nombre(dict::Avoirs::kTableId), 1);
+    // The voucher still open in the target took the ticket's settlement.
+    EDataTable bons(dict::BonAchats::kTableId, ESchema::GetCurrent());
+    const uint8_t cle[5] = {1, 52, 0, 0, 0};
+    ASSERT_GE(bons.GetEqual(0, cle, sizeof cle), 0);
+    int32_t regle = 0;
+    std::memcpy(&regle, static_cast<const uint8_t*>(bons.GetBuffer()) + dict::BonAchats::ReglNumero.offset,
+                sizeof regle);
+    EXPECT_EQ(regle, kTicket);
+  }
+}
+
+TEST_F(CopieTicketTest, ATicketWhosePaymentOrCreditNoteIsRefusedLeavesNothingOfIt) {
+  struct Cas {
+    const char* nom;
+    uint32_t table;
+  } const cas[] = {{"its payment", dict::Paiement::kTableId}, {"its credit note", dict::Avoirs::kTableId}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // One record already there; the index takes no second one.
+    EDataTable t(c.table, ESchema::GetCurrent());
+    t.InitBuffer();
+    std::memset(t.GetBuffer(), 'Q', 1);
+    ASSERT_GE(t.EDataTable::Insert(), 0);
+    const std::string nom = t.GetRubric()->GetName().GetString();
+    ASSERT_TRUE(DossierSql(m_data, "CREATE UNIQUE INDEX essai_refus ON \"" + nom + "\"(substr(k0, 1, 0))"));
+    EXPECT_FALSE(Copier());
+    EXPECT_TRUE(m_erreur.Find("La pièce ") == 0) << m_erreur.GetString();
+    EXPECT_EQ(m_options[nTickets], 0);
+    EXPECT_EQ(m_options[nBonsAchats], 0);
+    EXPECT_EQ(m_options[nAvoirs], 0);
+    EXPECT_EQ(Nombre(CPiece::kTableId), 0);
+    EXPECT_EQ(Nombre(dict::BonAchats::kTableId), 1);
+    EXPECT_EQ(Nombre(c.table), 1);
+    EXPECT_FALSE(t.IsInTransaction());
+    ASSERT_TRUE(DossierSql(m_data, "DROP INDEX essai_refus"));
+    ASSERT_GE(t.GetFirst(0), 0);
+    ASSERT_TRUE(t.EDataTable::DeleteOne());
+  }
 }
 
 }  // namespace
