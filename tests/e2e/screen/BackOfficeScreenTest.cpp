@@ -699,7 +699,7 @@ TEST_F(BackOfficeAtScreen, TheCollectionsListUpToACodeWritesThePdfOfTheCollectio
   });
 }
 
-// The countries list from "Impressions > Données > Pays...": its one page,
+// The countries list from "Impressions > Données > Divers > Pays...": its one page,
 // a name typed into "Du :" and another into "Au :": the countries between
 // them, in name order.
 TEST_F(BackOfficeAtScreen, TheCountriesListBetweenTwoNamesWritesThePdfOfTheCountriesBetween) {
@@ -717,7 +717,7 @@ TEST_F(BackOfficeAtScreen, TheCountriesListBetweenTwoNamesWritesThePdfOfTheCount
       }
     }
     const QString text = ListPdfAtScreen(
-        user, CountriesList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Pays..."_qs}); },
+        user, CountriesList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Divers"_qs, u"Pays..."_qs}); },
         [&](CPrintListDlg& dialog) {
           auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
           ASSERT_TRUE(page);
