@@ -36,6 +36,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
@@ -126,6 +127,35 @@ int HistoJouerTotal(TReportTralon& report, EDataTable& lignes, std::vector<uint8
   return ok;
 }
 
+// The reads of a stage of a history on one view of the dossier, rather
+// than a read lock taken and given back for each statement.
+class HistoLignesVue {
+ public:
+  HistoLignesVue() : m_vue(ESchema::GetCurrent() ? ESchema::GetCurrent()->GetDatabase() : nullptr) {}
+
+ private:
+  EDbReadSnapshot m_vue;
+};
+
+// The rows of a fill written in one transaction of the work table's own
+// database (not one each), given up when the fill stops.
+class HistoLignesLot {
+ public:
+  explicit HistoLignesLot(EDataTable& table) : m_table(table), m_ouvert(table.StartTransaction()) {}
+  ~HistoLignesLot() {
+    if (m_ouvert) m_table.AbortTransaction();
+  }
+  bool Ouvert() const { return m_ouvert; }
+  bool Valider() {
+    m_ouvert = false;
+    return m_table.CloseTransaction();
+  }
+
+ private:
+  EDataTable& m_table;
+  bool m_ouvert;
+};
+
 std::vector<uint8_t> HistoNouveauTotal() {
   std::vector<uint8_t> total(HAL::kSize, 0);
   CLigne::RAZMontants(total.data());
@@ -172,6 +202,7 @@ bool SPrintHistoLignes::InBounds(const Chaine& code, const Chaine& depot, const 
 }
 
 bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
+  const HistoLignesVue vue;
   m_work.reset();
   m_rows = 0;
   m_nomsDevises.clear();
@@ -179,6 +210,8 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
   auto work = std::make_unique<HistoAchatRubrique>(m_printEuro != 0, m_filtreDepot, m_champTri);
   if (!work->Create()) return false;
   EDataTable& rows = *work->GetTable();
+  HistoLignesLot lot(rows);
+  if (!lot.Ouvert()) return false;
   EFieldSet& champs = rows.Fields();
   auto poser = [&](uint32_t id, const void* bytes, int width) {
     EField field = work->GetSourceField(champs, id);
@@ -311,6 +344,10 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
       return false;
     }
   }
+  if (!lot.Valider()) {
+    m_rows = 0;
+    return false;
+  }
   m_work = std::move(work);
   return true;
 }
@@ -356,6 +393,7 @@ bool SPrintHistoLignes::TicketNonRepris(const uint8_t* line) {
 }
 
 int SPrintHistoLignes::Play(SReport* handle) {
+  const HistoLignesVue vue;
   TReportTralon report(handle);
   const Sections sections = SectionsHisto();
   uint8_t* bloc = AddHistoOptions();
@@ -640,6 +678,7 @@ int SPrintHistoTiers::PlageLignes(EDataTable& lignes, const uint8_t* code, uint8
 }
 
 bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
+  const HistoLignesVue vue;
   m_codes.clear();
   m_lignes.clear();
   std::unique_ptr<EDataTable> tiers = TableTiers();
@@ -694,6 +733,7 @@ bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
 }
 
 int SPrintHistoTiers::Play(SReport* handle) {
+  const HistoLignesVue vue;
   TReportTralon report(handle);
   const SectionsTiers sections = SectionsParties();
   AddHistoOptions();
