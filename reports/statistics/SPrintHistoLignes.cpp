@@ -18,6 +18,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/CCreateTemporaryRubric.h"
 #include "data/EAppServices.h"
@@ -137,25 +138,6 @@ class HistoLignesVue {
   EDbReadSnapshot m_vue;
 };
 
-// The rows of a fill written in one transaction of the work table's own
-// database (not one each), given up when the fill stops.
-class HistoLignesLot {
- public:
-  explicit HistoLignesLot(EDataTable& table) : m_table(table), m_ouvert(table.StartTransaction()) {}
-  ~HistoLignesLot() {
-    if (m_ouvert) m_table.AbortTransaction();
-  }
-  bool Ouvert() const { return m_ouvert; }
-  bool Valider() {
-    m_ouvert = false;
-    return m_table.CloseTransaction();
-  }
-
- private:
-  EDataTable& m_table;
-  bool m_ouvert;
-};
-
 std::vector<uint8_t> HistoNouveauTotal() {
   std::vector<uint8_t> total(HAL::kSize, 0);
   CLigne::RAZMontants(total.data());
@@ -210,8 +192,9 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
   auto work = std::make_unique<HistoAchatRubrique>(m_printEuro != 0, m_filtreDepot, m_champTri);
   if (!work->Create()) return false;
   EDataTable& rows = *work->GetTable();
-  HistoLignesLot lot(rows);
-  if (!lot.Ouvert()) return false;
+  // The rows in one transaction of the work table's own database, not
+  // one each; given up when the fill stops.
+  TransactionPiece lot(rows);
   EFieldSet& champs = rows.Fields();
   auto poser = [&](uint32_t id, const void* bytes, int width) {
     EField field = work->GetSourceField(champs, id);
