@@ -1,11 +1,12 @@
 #pragma once
 // A transaction opened only when none is open, and ended only by its
-// opener: aborted on destruction unless Valider committed it.
+// opener: aborted on destruction unless Valider committed it. Of any
+// table's database (a work table's own too).
 #include "data/GDataTable.h"
 
 class TransactionPiece {
  public:
-  explicit TransactionPiece(GDataTable& table) : m_table(table) {
+  explicit TransactionPiece(EDataTable& table) : m_table(table) {
     m_ouverte = !table.IsInTransaction() && table.StartTransaction();
   }
   ~TransactionPiece() {
@@ -20,6 +21,6 @@ class TransactionPiece {
   }
 
  private:
-  GDataTable& m_table;
+  EDataTable& m_table;
   bool m_ouverte = false;
 };

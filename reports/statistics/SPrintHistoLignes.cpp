@@ -18,6 +18,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
 #include "data/CCreateTemporaryRubric.h"
 #include "data/EAppServices.h"
@@ -36,6 +37,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/ReportHelpers.h"
@@ -126,6 +128,16 @@ int HistoJouerTotal(TReportTralon& report, EDataTable& lignes, std::vector<uint8
   return ok;
 }
 
+// The reads of a stage of a history on one view of the dossier, rather
+// than a read lock taken and given back for each statement.
+class HistoLignesVue {
+ public:
+  HistoLignesVue() : m_vue(ESchema::GetCurrent() ? ESchema::GetCurrent()->GetDatabase() : nullptr) {}
+
+ private:
+  EDbReadSnapshot m_vue;
+};
+
 std::vector<uint8_t> HistoNouveauTotal() {
   std::vector<uint8_t> total(HAL::kSize, 0);
   CLigne::RAZMontants(total.data());
@@ -172,6 +184,7 @@ bool SPrintHistoLignes::InBounds(const Chaine& code, const Chaine& depot, const 
 }
 
 bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
+  const HistoLignesVue vue;
   m_work.reset();
   m_rows = 0;
   m_nomsDevises.clear();
@@ -179,6 +192,9 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
   auto work = std::make_unique<HistoAchatRubrique>(m_printEuro != 0, m_filtreDepot, m_champTri);
   if (!work->Create()) return false;
   EDataTable& rows = *work->GetTable();
+  // The rows in one transaction of the work table's own database, not
+  // one each; given up when the fill stops.
+  TransactionPiece lot(rows);
   EFieldSet& champs = rows.Fields();
   auto poser = [&](uint32_t id, const void* bytes, int width) {
     EField field = work->GetSourceField(champs, id);
@@ -311,6 +327,10 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
       return false;
     }
   }
+  if (!lot.Valider()) {
+    m_rows = 0;
+    return false;
+  }
   m_work = std::move(work);
   return true;
 }
@@ -356,6 +376,7 @@ bool SPrintHistoLignes::TicketNonRepris(const uint8_t* line) {
 }
 
 int SPrintHistoLignes::Play(SReport* handle) {
+  const HistoLignesVue vue;
   TReportTralon report(handle);
   const Sections sections = SectionsHisto();
   uint8_t* bloc = AddHistoOptions();
@@ -640,6 +661,7 @@ int SPrintHistoTiers::PlageLignes(EDataTable& lignes, const uint8_t* code, uint8
 }
 
 bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
+  const HistoLignesVue vue;
   m_codes.clear();
   m_lignes.clear();
   std::unique_ptr<EDataTable> tiers = TableTiers();
@@ -694,6 +716,7 @@ bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
 }
 
 int SPrintHistoTiers::Play(SReport* handle) {
+  const HistoLignesVue vue;
   TReportTralon report(handle);
   const SectionsTiers sections = SectionsParties();
   AddHistoOptions();
