@@ -24,6 +24,11 @@ class ERecord {
   // Builds the fields of the table bound to `record`, one empty entry per
   // key, and at once every key or link as the flags ask.
   void Init(DDicoBase* table, void* record, int flags);
+  // Init under the name the export and import code use; 0.
+  int Build(DDicoBase* table, void* record, int flags) {
+    Init(table, record, flags);
+    return 0;
+  }
   // Deletes the keys and the links.
   void Clear();
   ErFieldSubRecord& GetFields() { return m_fields; }
@@ -34,8 +39,12 @@ class ERecord {
   EKey* GetKey(int index);
   // Index of the first key that allows no duplicates; -1.
   int FirstUniqueKey() const;
+  // FirstUniqueKey under the name the import code uses.
+  int FindMatchKey() const { return FirstUniqueKey(); }
   // Builds every link of the table; false without a table.
   bool LoadLinks();
+  // LoadLinks under the name the export code uses.
+  bool BuildLinks() { return LoadLinks(); }
   FDictionnaryNoCase<ELink*>& GetLinks() { return m_links; }
   DDicoBase* GetTable() const { return m_pTable; }
   void* GetRecordAddress() const { return m_pRecord; }

@@ -17,7 +17,7 @@ void ErField::CopyField(const ErField& other) {
 }
 
 ErField* ErField::Clone() const { return new ErField(*this); }
-ErField* ErField::CloneReference() const { return Clone(); }
+ErField* ErField::CloneReference() const { return new ErField(*this); }
 ErField* ErField::CloneUnbound() const { return Clone(); }
 void ErField::SetRecordAddress(void*) {}
 void ErField::SetName(const Chaine&) {}

@@ -24,11 +24,14 @@ class ErField : public ErFieldMini {
 
   // A new field of the same class, viewing the same bytes.
   virtual ErField* Clone() const;
-  // A copy for reference use: the same as Clone here.
+  // A copy for reference use: a plain ErField over the same bytes, with the
+  // field's name and id (a field that keeps a shown name loses it).
   virtual ErField* CloneReference() const;
   // The copy a local composite keeps (it lays the copy out on its own
   // buffer): the same as Clone here.
   virtual ErField* CloneUnbound() const;
+  // CloneUnbound under the name the export and import code use.
+  ErField* CloneLocal() const { return CloneUnbound(); }
   // The dictionary sub-record the field belongs to; null for a free field.
   virtual DDicoBase* GetSubRoot() const { return nullptr; }
   virtual bool IsTableField() const { return false; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/ErBuffer.h"
+#include "data/ErFieldLinked.h"
 #include "data/ErFieldTable.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DKey.h"
@@ -103,10 +104,11 @@ void ExportSourceTable::AddLinkedFields(const Chaine& namePrefix, const Chaine& 
     for (int i = 0; i < fields.GetSize(); ++i) {
       const ErField& source = fields.GetAt(i);
       if (!Offered(source)) continue;
-      std::unique_ptr<ErField> linked(source.Clone());
-      linked->SetFieldName(name + "." + source.GetFieldName());
-      m_fields.AddField(*linked);
-      m_titles.push_back(title + kTitleSeparator + source.GetName());
+      ErFieldLinked linked(source);
+      linked.SetFieldName(name + "." + source.GetFieldName());
+      linked.SetName(title + kTitleSeparator + source.GetName());
+      m_fields.AddField(linked);
+      m_titles.push_back(linked.GetName());
     }
     m_linked.push_back(std::move(record));
   }

@@ -54,7 +54,8 @@ class ExportSourceTable {
 
   // The offered fields: a field's name is its record name, a linked
   // field's "link.field"; its title the variable's header, a linked
-  // field's "link header»field header".
+  // field's "link header»field header". A linked field is an ErFieldLinked
+  // over the linked table's record, whose GetName gives that title.
   const ErFieldComposite& GetFields() const { return m_fields; }
   int GetFieldCount() const { return m_fields.GetSize(); }
   const Chaine& GetFieldTitle(int index) const { return m_titles[static_cast<size_t>(index)]; }

@@ -199,6 +199,18 @@ TEST_F(CompositeTest, FirstUniqueKeyIsNoneWhenEveryKeyAllowsDuplicates) {
   ERecord record(m_article, m_record, ERecord::initAllKeys);
   m_article->GetKey(0)->SetKeyFlags(DKey::keyDuplicates);
   EXPECT_EQ(record.FirstUniqueKey(), -1);
+  EXPECT_EQ(record.FindMatchKey(), -1);
+}
+
+TEST_F(CompositeTest, BuildAndBuildLinksAreInitAndLoadLinks) {
+  ERecord record;
+  EXPECT_FALSE(record.BuildLinks());  // no table yet
+  EXPECT_EQ(record.Build(m_article, m_record, 0), 0);
+  EXPECT_EQ(record.GetNbKeys(), 3);
+  EXPECT_EQ(record.FindMatchKey(), 0);
+  EXPECT_EQ(record.GetLinks().GetSize(), 0);
+  ASSERT_TRUE(record.BuildLinks());
+  EXPECT_NE(record.GetLinks().Lookup("ToFamille"), nullptr);
 }
 
 TEST_F(CompositeTest, LinksByName) {

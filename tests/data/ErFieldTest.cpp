@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "data/ErBuffer.h"
+#include "data/ErFieldComposite.h"
+#include "data/ErFieldLinked.h"
 #include "data/ErFieldLocal.h"
 #include "data/ErFieldTable.h"
 #include "RecordDictionary.h"
@@ -133,6 +135,33 @@ TEST_F(ErFieldTableTest, UnboundCloneIsAFreeFieldUnderTheHeader) {
   EXPECT_EQ(free->GetFieldName(), Chaine("Prix"));
   EXPECT_EQ(free->GetName(), Chaine("Prix de vente"));
   EXPECT_EQ(free->GetDataPtr(), nullptr);
+}
+
+TEST_F(ErFieldTableTest, ALinkedFieldViewsItsFieldsBytesUnderItsShownName) {
+  ErFieldTable prix;
+  ASSERT_TRUE(prix.BindVariable(Var("Prix"), m_record));
+  ErFieldLinked linked(prix);
+  EXPECT_EQ(linked.GetName(), Chaine());  // no shown name yet
+  linked.SetFieldName("ToFamille.Prix");
+  linked.SetName("Famille\xBBPrix de vente");
+  EXPECT_EQ(linked.GetDataPtr(), prix.GetDataPtr());
+  linked.GetBuffer()->SetDouble(12.5);
+  EXPECT_EQ(Get<double>(4), 12.5);
+
+  // A composite keeps a linked field with its shown name; a reference
+  // copy is a plain field under the field name.
+  ErFieldComposite fields;
+  ASSERT_TRUE(fields.AddField(linked));
+  EXPECT_NE(dynamic_cast<ErFieldLinked*>(&fields.GetAt(0)), nullptr);
+  EXPECT_EQ(fields.GetAt(0).GetName(), Chaine("Famille\xBBPrix de vente"));
+  EXPECT_EQ(fields["ToFamille.Prix"].GetDataPtr(), m_record + 4);
+  std::unique_ptr<ErField> reference(linked.CloneReference());
+  EXPECT_EQ(dynamic_cast<ErFieldLinked*>(reference.get()), nullptr);
+  EXPECT_EQ(reference->GetName(), Chaine("ToFamille.Prix"));
+  EXPECT_EQ(reference->GetDataPtr(), m_record + 4);
+  std::unique_ptr<ErField> local(prix.CloneLocal());  // the unbound copy
+  EXPECT_FALSE(local->IsTableField());
+  EXPECT_EQ(local->GetDataPtr(), nullptr);
 }
 
 // Fields of several kinds over their own values.

@@ -22,6 +22,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CContacts.h"
+#include "data/ErFieldLinked.h"
 #include "data/ExportSource.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
@@ -252,4 +253,29 @@ TEST_F(ExportContacts, TheCommandRunsTheSheetThenTheWizardAndStopsWhereTheUserDo
   EXPECT_EQ(Read(path), QStringLiteral("Nom contact\nFournier\nSept\n"));
   EXPECT_FALSE(QFile::exists(Path("absent/c.csv")));
   EXPECT_EQ(m_messages.Messages().size(), 2u);
+}
+
+TEST_F(ExportContacts, ALinkedFieldReadsTheRecordItsLinkReachesAndNothingWithout) {
+  AddContact(0, "C9", "Orphelin", "");  // a customer code no customer bears
+  COptionContact page;
+  page.OnInitDialog();
+  std::unique_ptr<CContacts> contacts = CTralonApp::PrepareExportContacts(page);
+  ExportEData source(contacts.get());
+  const int nom = source.GetFields().IndexOf("Client.Nom");
+  const int contact = source.GetFields().IndexOf("NomContact");
+  ASSERT_GE(nom, 0);
+  ASSERT_GE(contact, 0);
+  const ErField& linked = source.GetFields().GetAt(nom);
+  ASSERT_NE(dynamic_cast<const ErFieldLinked*>(&linked), nullptr);
+  EXPECT_EQ(linked.GetName(), source.GetFieldTitle(nom));
+  EXPECT_EQ(linked.GetFieldName(), Chaine("Client.Nom"));
+  // Each contact reads its own customer's name: the field follows the
+  // link as the walk moves; a missing customer leaves it empty, not the
+  // name read for the contact before it.
+  std::string seen;
+  for (bool more = source.MoveFirst(); more; more = source.MoveNext())
+    seen += ExportRecordLine(source, {contact, nom}) + "|";
+  EXPECT_EQ(QString::fromStdString(seen),
+            QStringLiteral("\"Durand; Paul\";Société C1\n|Martin;Société C1\n|Petit;Société C2\n|"
+                           "Grand;Société C3\n|Orphelin;\n|"));
 }

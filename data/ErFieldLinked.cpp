@@ -1,0 +1,3 @@
+#include "data/ErFieldLinked.h"
+
+ErField* ErFieldLinked::Clone() const { return new ErFieldLinked(*this); }
