@@ -19,6 +19,7 @@
 #include "data/GDataTable.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbEngine.h"
+#include "tests/fixtures/FrenchFormats.h"
 #include "tests/fixtures/ZipEntries.h"
 
 namespace {
@@ -84,6 +85,9 @@ class ExportDBInteractiveTest : public ::testing::Test {
     return files;
   }
 
+  // The formats the program runs with: the archive's numbers are written
+  // as a French dossier shows them, whatever an earlier test left set.
+  FrenchFormats m_french;
   RecordDossier m_dossier;
   std::string m_folder;
   std::string m_zip;
@@ -106,7 +110,7 @@ TEST_F(ExportDBInteractiveTest, WritesOneCsvPerStoredTableWithoutTheFieldsNeverE
   EXPECT_EQ(titles.find("Note"), std::string::npos) << titles;
   EXPECT_EQ(articles.find("4242"), std::string::npos);
   EXPECT_EQ(std::count(articles.begin(), articles.end(), '\n'), 301);
-  EXPECT_NE(articles.find("\n300;450.00;"), std::string::npos) << articles.substr(articles.size() - 200);
+  EXPECT_NE(articles.find("\n300;450,00;"), std::string::npos) << articles.substr(articles.size() - 200);
   EXPECT_EQ(std::count(entries.at("Famille.csv").begin(), entries.at("Famille.csv").end(), '\n'), 4);
   struct stat st {};
   ASSERT_EQ(::stat(m_zip.c_str(), &st), 0);
