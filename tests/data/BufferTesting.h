@@ -31,13 +31,20 @@ class OwnedBuffer {
   std::unique_ptr<ErBuffer> m_buffer;
 };
 
-// The user-interface language and the formatting locale are French.
+// The user-interface language and the formatting locale are French, for
+// the test; the formatting locale it found comes back after it, so the
+// tests run after it in the same process see what they would alone.
 class FrenchBuffers : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_format = ELoc::GetFormatLCID();
     ELoc::Instance().SetLanguage(LANG_FRENCH_FRANCE);
     ELoc::SetFormatLCID(LANG_FRENCH_FRANCE);
   }
+  void TearDown() override { ELoc::SetFormatLCID(m_format); }
+
+ private:
+  uint32_t m_format = 0;
 };
 
 inline Chaine TextOf(const ErBuffer& buffer) { return buffer.GetText(); }
