@@ -48,8 +48,8 @@ Chaine SpecialZelkPath::Get(int id) {
     case 12: return data;
     case 1: return GetModuleDirectory();
     case 8: return CombinePath(Chaine::GetDocumentsFolder(), app);
-    case 21: return CombinePath(CombinePath(Chaine::GetDocumentsFolder(), app), "Sauvegardes");
-    case 34: return CombinePath(CombinePath(Chaine::GetDocumentsFolder(), app), "Archives");
+    case SpecialZelkPath::kBackups: return CombinePath(CombinePath(Chaine::GetDocumentsFolder(), app), "Sauvegardes");
+    case SpecialZelkPath::kArchives: return CombinePath(CombinePath(Chaine::GetDocumentsFolder(), app), "Archives");
     case 9: return CombinePath(data, "Formats");
     case 13: return CombinePath(CombinePath(ConfigHome(), app), "Formats");
     case kSystemTemplates: return CombinePath(GetModuleDirectory(), "Modeles");

@@ -30,6 +30,9 @@
 
 class SpecialZelkPath {
  public:
+  // The dossiers' backups and archives (numbers 21 and 34 above).
+  static constexpr int kBackups = 21;
+  static constexpr int kArchives = 34;
   static constexpr int kSystemTemplates = 14;
   static constexpr int kSharedTemplates = 15;
   static constexpr int kLegacyTemplates = 16;

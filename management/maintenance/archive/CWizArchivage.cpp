@@ -37,9 +37,6 @@ enum : unsigned {
   kArchAccueil1 = 64780, kArchAccueil2 = 64781, kArchAccueil3 = 64782,
 };
 
-// The archive folder's number among the special folders.
-constexpr int kArchFolderId = 34;
-
 QString ArchText(unsigned id) { return ToQString(Texte(id)); }
 
 QLabel* ArchWrappedLabel(const QString& text, QWidget* parent) {
@@ -108,7 +105,7 @@ Chaine CWizArchivage::TypedArchivePath(const Chaine& typed, const Chaine& folder
   return result;
 }
 
-Chaine CWizArchivage::ArchiveFolder() { return PrivateSpecialFolder(kArchFolderId); }
+Chaine CWizArchivage::ArchiveFolder() { return PrivateSpecialFolder(SpecialZelkPath::kArchives); }
 
 Chaine CWizArchivage::PrivateSpecialFolder(int id) {
   Chaine folder = SpecialZelkPath::Get(id);

@@ -10,6 +10,7 @@
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "base/StringText.h"
+#include "framework/quenti/SpecialZelkPath.h"
 #include "framework/barquel/ESaveEngine.h"
 #include "framework/qt/QtText.h"
 
@@ -73,9 +74,9 @@ unsigned CSauvegardeEpuration::Run(const Chaine& dossier, const Chaine& company,
   m_archive.Empty();
   m_backupResult = -1;
   // The archives folder first, then the backups folder.
-  const Chaine archives = CWizArchivage::PrivateSpecialFolder(kDossierArchives);
+  const Chaine archives = CWizArchivage::PrivateSpecialFolder(SpecialZelkPath::kArchives);
   if (archives.IsEmpty()) return IDS_ECHEC_ARCHIVAGE;
-  const Chaine sauvegardes = CWizArchivage::PrivateSpecialFolder(kDossierSauvegardes);
+  const Chaine sauvegardes = CWizArchivage::PrivateSpecialFolder(SpecialZelkPath::kBackups);
   m_backup = ReserverNom(sauvegardes, "SAV", shortName, entreprise, time);
   if (m_backup.IsEmpty()) return IDS_ECHEC_SAUVEGARDE;
   m_backupResult = RunBackup(dossier);

@@ -32,7 +32,6 @@ class CSauvegardeEpuration : public CArchivageDlg {
     IDS_ECHEC_ARCHIVAGE = 64438,   // "Impossible de lancer l'épuration des données. L'archivage a échoué."
     IDS_REPERTOIRES = 64440,       // "Répertoire de la sauvegarde : \n %s\n\nRépertoire de l'archive : \n %s"
   };
-  enum { kDossierSauvegardes = 21, kDossierArchives = 34 };
 
   // `sheet`: the archive wizard whose export archives the dossier; its
   // pages are never shown.
