@@ -1211,6 +1211,27 @@ void Driver::Close(QMdiSubWindow* window) {
   ClickTitleBarClose(window);
 }
 
+bool ClickComboItem(QComboBox* combo, int index) {
+  // The list opens on a click on the combo's arrow; the item is clicked
+  // in it.
+  const QPoint arrow(combo->width() - 8, combo->height() / 2);
+  if (!ClickAt(combo, arrow)) return false;
+  QAbstractItemView* list = combo->view();
+  // A click the combo did not take is made again, as for a menu title.
+  if (!WaitFor([list] { return list->isVisible(); }, kTimeout / 2) && !ClickAt(combo, arrow)) return false;
+  if (!WaitFor([list] { return list->isVisible(); }, kTimeout)) {
+    ADD_FAILURE() << "the list of " << combo->objectName().toStdString() << " does not open";
+    return false;
+  }
+  Settle();
+  if (!ClickCell(list, index, combo->modelColumn())) return false;
+  if (!WaitFor([list] { return !list->isVisible(); }, kTimeout)) {
+    ADD_FAILURE() << "the list of " << combo->objectName().toStdString() << " stays open";
+    return false;
+  }
+  return WaitFor([combo, index] { return combo->currentIndex() == index; }, kTimeout);
+}
+
 void Driver::Choose(QWidget* widget, const QString& text) {
   auto* combo = qobject_cast<QComboBox*>(widget);
   ASSERT_TRUE(combo) << Describe(widget).toStdString() << " is no combo box";
@@ -1222,16 +1243,7 @@ void Driver::Choose(QWidget* widget, const QString& text) {
   ASSERT_GE(index, 0) << combo->objectName().toStdString() << " offers no \"" << text.toStdString()
                       << "\" but " << items.join(u", "_qs).toStdString();
   if (AtScreen()) {
-    // The list opens on a click on the combo's arrow; the item is clicked
-    // in it.
-    ASSERT_TRUE(ClickAt(combo, QPoint(combo->width() - 8, combo->height() / 2)));
-    QAbstractItemView* list = combo->view();
-    // A click the combo did not take is made again, as for a menu title.
-    if (!WaitFor([list] { return list->isVisible(); }, kTimeout / 2))
-      ASSERT_TRUE(ClickAt(combo, QPoint(combo->width() - 8, combo->height() / 2)));
-    ASSERT_TRUE(WaitFor([list] { return list->isVisible(); }, kTimeout)) << "the list of " << combo->objectName().toStdString() << " does not open";
-    ASSERT_TRUE(ClickCell(list, index, combo->modelColumn()));
-    EXPECT_TRUE(WaitFor([list] { return !list->isVisible(); }, kTimeout));
+    ASSERT_TRUE(ClickComboItem(combo, index));
     EXPECT_EQ(combo->currentIndex(), index) << combo->objectName().toStdString();
     return;
   }

@@ -36,6 +36,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QComboBox;
 class QModelIndex;
 class QMainWindow;
 class QMenu;
@@ -125,6 +126,11 @@ bool ClickMenuArrow(QToolButton* button);
 // A click in the middle of the cell (`row`, `column`) of `grid`, scrolled
 // to it first; false when the cell is not shown.
 bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice = false);
+// At a real screen, the list of `combo` opened by a click on its arrow (a
+// click the combo did not take made again) and its item `index` clicked;
+// false, with a failure, when the list does not open or the item is not
+// taken.
+bool ClickComboItem(QComboBox* combo, int index);
 // `text` typed key by key into whatever holds the focus ("\t" is Tab,
 // "\n" Return).
 void TypeKeys(const QString& text);

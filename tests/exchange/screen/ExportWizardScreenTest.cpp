@@ -122,12 +122,7 @@ TEST_F(ExportWizardAtScreen, ThePersonChoosesARegisterARangeAndAFileThenTheExpor
   QAbstractButton* next = w.button(QWizard::CustomButton2);
   EXPECT_FALSE(next->isEnabled());
   auto* combo = Control<QComboBox>(w, CWizExportBO2FO1::IDC_CAISSE);
-  ASSERT_TRUE(e2e::ClickAt(combo));
-  QAbstractItemView* list = combo->view();
-  ASSERT_TRUE(e2e::WaitFor([&] { return list->isVisible(); })) << "the list of the registers";
-  e2e::Settle();
-  ASSERT_TRUE(e2e::ClickAt(list->viewport(), list->visualRect(list->model()->index(0, 0)).center()));
-  ASSERT_TRUE(e2e::WaitFor([&] { return combo->currentIndex() == 0; })) << "the register chosen";
+  ASSERT_TRUE(e2e::ClickComboItem(combo, 0)) << "the register chosen";
   ASSERT_TRUE(Tick(Control<QCheckBox>(w, CWizExportBO2FO1::IDC_CLIENTS)));
   ASSERT_TRUE(e2e::WaitFor([&] { return next->isEnabled(); }));
   ASSERT_TRUE(e2e::ClickAt(next));
@@ -328,12 +323,7 @@ TEST_F(ExportWizardAtScreen, ThePersonSendsTodaysOrdersIntoAFile) {
   auto* periode = Control<QComboBox>(w, CWizEnvoiCommandes1::IDC_PERIODE);
   const int aujourdhui = periode->findText(u"Aujourd'hui"_qs);
   ASSERT_GE(aujourdhui, 0);
-  ASSERT_TRUE(e2e::ClickAt(periode));
-  QAbstractItemView* list = periode->view();
-  ASSERT_TRUE(e2e::WaitFor([&] { return list->isVisible(); }));
-  e2e::Settle();
-  ASSERT_TRUE(e2e::ClickAt(list->viewport(), list->visualRect(list->model()->index(aujourdhui, 0)).center()));
-  ASSERT_TRUE(e2e::WaitFor([&] { return periode->currentIndex() == aujourdhui; }));
+  ASSERT_TRUE(e2e::ClickComboItem(periode, aujourdhui));
   QAbstractButton* next = w.button(QWizard::CustomButton2);
   for (unsigned page : {unsigned{CWizEnvoiCommandes2::IDD}, unsigned{CWizEnvoiCommandes3::IDD},
                         unsigned{CWizEnvoiCommandes4::IDD}}) {
