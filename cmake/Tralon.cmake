@@ -113,19 +113,30 @@ endfunction()
 # outcome to the program's exit code, so that it never hides a failure.
 set(TRALON_NO_SCREEN "\\[ NO X SCREEN \\]")
 
-# tralon_screen_tests(<prefix> <program>): the on-screen test program run
-# once at each of the register's screen sizes, on the X servers that
-# tools/x-screens.sh starts (TRALON_TOUCH_SCREEN names the size); skipped
-# without them.
+# tralon_screen_tests(<prefix> <program> [SECOND_SET]): the on-screen test
+# program run once at each of the register's screen sizes, on the X
+# servers that tools/x-screens.sh starts (TRALON_TOUCH_SCREEN names the
+# size); skipped without them. SECOND_SET runs the 1366x768 one on the
+# second 1366x768 server (TRALON_X_SET=2), beside the window walks.
+# The tests at a real screen start before the others (COST): each screen
+# takes one program at a time, and the longest of them decide when the
+# run ends.
 function(tralon_screen_tests prefix program)
   foreach(size 1366x768 1024x768)
+    set(set_env "")
+    set(lock x_screen_${size})
+    if("SECOND_SET" IN_LIST ARGN AND size STREQUAL "1366x768")
+      set(set_env ";TRALON_X_SET=2")
+      set(lock x_screen_${size}_2)
+    endif()
     add_test(NAME ${prefix}_${size} COMMAND ${program})
     set_tests_properties(${prefix}_${size} PROPERTIES
-      ENVIRONMENT "TRALON_TOUCH_SCREEN=${size};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${prefix}_${size}"
+      ENVIRONMENT "TRALON_TOUCH_SCREEN=${size};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${prefix}_${size}${set_env}"
       LABELS xserver
       # One program at a time on each screen: another's windows would cover these.
-      RESOURCE_LOCK x_screen_${size}
+      RESOURCE_LOCK ${lock}
       SKIP_REGULAR_EXPRESSION "${TRALON_NO_SCREEN}"
+      COST 100
       TIMEOUT 120)
   endforeach()
 endfunction()

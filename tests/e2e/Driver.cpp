@@ -952,6 +952,9 @@ bool Driver::PopupItem(const std::function<void()>& open, const QString& caption
   });
   poll->start();
   open();
+  // A click the button did not take (a window still being shown, a busy
+  // machine) is made again, as a person does when no menu opens.
+  if (!WaitFor([&] { return !poll->isActive(); }, kTimeout / 2) && !shown) open();
   WaitFor([&] { return !poll->isActive(); }, kTimeout);
   delete poll;
   Settle();

@@ -5,6 +5,12 @@
 # program's arguments follow it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# A test of the second set of servers (TRALON_X_SET=2) runs on the second
+# 1366x768 server.
+if [ "${TRALON_X_SET:-1}" = 2 ]; then
+  export TRALON_X_1366x768=${TRALON_X_1366x768_2:-}
+  unset TRALON_X_SET
+fi
 if [ -z "${TRALON_X_1366x768:-}" ]; then
   if [ -f "$here/../../../tools/x-screens.sh" ]; then
     source "$here/../../../tools/x-screens.sh"
