@@ -179,7 +179,7 @@ void CRelanceView::Construire() {
     const char* texte;
   } boutons[] = {{ID_VISUALISER, "&Visualiser les échéances"}, {ID_ECHEANCIER, "Imprimer l'é&chéancier..."},
                  {ID_IMPRIMER, "&Imprimer..."},                {ID_TELECOPIER, "Télé&copier..."},
-                 {ID_TELEPHONE, "Relance &téléphonique..."}};
+                 {ID_EMAIL, "Envoi par e-&mail..."},           {ID_TELEPHONE, "Relance &téléphonique..."}};
   std::vector<CClientListe::Commande> menu;
   for (const auto& b : boutons) {
     auto* bouton = NommerRelance(new QPushButton(QRelance(b.texte), this), b.id);
@@ -538,8 +538,21 @@ void CRelanceView::Commande(int id) {
       break;
     }
     case ID_TELECOPIER:
-      CFaxRelances::Run(this);
+    case ID_EMAIL: {
+      // Each selected customer, read again, gets its own sending; without
+      // a fax line the first refusal says it for all.
+      const AdvancedReminderSettings settings = ReglagesLettres(false);
+      const int mode = id == ID_EMAIL ? CFaxPiecesDlg::kModeMail : CFaxPiecesDlg::kModeFax;
+      CClient clients;
+      for (int32_t position : selection) {
+        if (clients.RePos(position) < 0) continue;
+        const auto* record = static_cast<const uint8_t*>(clients.GetBuffer());
+        const std::vector<uint8_t> customer(record, record + clients.GetRubric()->GetRecordSize());
+        EnvoyerRelanceClient(settings, customer.data(), mode, this);
+        if (mode == CFaxPiecesDlg::kModeFax) break;
+      }
       break;
+    }
     default:
       break;
   }

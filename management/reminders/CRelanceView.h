@@ -41,7 +41,7 @@ class CRelanceView : public QWidget {
     IDC_NOM_A = 26005, IDC_CP_DE = 26006, IDC_CP_A = 26007, IDC_REPR_DE = 26008, IDC_REPR_A = 26009,
     IDC_FAM_DE = 26010, IDC_FAM_A = 26011,
     ID_GENERER = 27320, ID_VISUALISER = 20603, ID_ECHEANCIER = 20604, ID_IMPRIMER = 20605, ID_TELECOPIER = 20606,
-    ID_TELEPHONE = 20608, ID_FILTRES = 20001, ID_PROPRIETES = 5584,
+    ID_EMAIL = 20607, ID_TELEPHONE = 20608, ID_FILTRES = 20001, ID_PROPRIETES = 5584,
   };
   static constexpr const char* kNom = "Relances Avancées";
   static constexpr const char* kGrille = "Relances Avancées";

@@ -96,7 +96,3 @@ struct DocumentPrintServices {
 // when there is none.
 Chaine DocumentPartyMail(const uint8_t* header);
 
-// The e-mail of a produced PDF to the master's mail recipients, through
-// the dossier's mail settings; false (with `error`) on refusal or failure.
-bool MailDocumentPdf(const std::vector<Chaine>& recipients, const Chaine& subject, const Chaine& pdfPath,
-                     std::string& error, const Chaine& text = Chaine(), const std::vector<Chaine>& attachments = {});

@@ -28,6 +28,8 @@
 #include "reports/framework/ReportKeys.h"
 #include "reports/payments/ClientKeyRange.h"
 #include "reports/payments/PaymentsText.h"
+#include "reports/sending/CFaxPiecesDlg.h"
+#include "reports/sending/MailPdf.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GSpinButton.h"
 
@@ -295,32 +297,34 @@ void COptionPrintDevisesRelance::Restore(const AdvancedReminderSettings& s) {
 
 // --- the dialog -------------------------------------------------------------------------------
 
+void AppliquerReglagesVue(CPrintRelances& provider, const AdvancedReminderSettings& settings) {
+  DunningOptions& o = provider.m_options;
+  o.dateReference = settings.dateReference;
+  o.montantMini = settings.montantMini;
+  o.joursMini = settings.joursMini;
+  for (int i = 0; i < 3; ++i) o.joursNiveau[i] = settings.joursNiveau[i];
+  o.renvoyer = settings.renvoyer;
+  o.niveauFixe = static_cast<uint8_t>(std::clamp(settings.niveauFixe, 0, 255));
+  o.seuilAuto = settings.seuilAuto;
+  o.mode = settings.mode;
+  o.niveauLePlusHaut = settings.niveauLePlusHaut;
+  o.niveauAtteint = settings.niveauAtteint;
+  o.criteres = settings.criteres;
+  // The view's customers are the run's even when the page is not opened.
+  provider.m_criteresFiltre = true;
+  provider.m_deviseDe = settings.libelleDeviseDe;
+  provider.m_deviseA = settings.libelleDeviseA;
+  provider.m_printEuro = settings.deviseLocale;
+}
+
+
 CDlgPrintRelances::CDlgPrintRelances(CPrintRelances* provider, const AdvancedReminderSettings* settings, bool hier,
                                      QWidget* parent)
     : CPrintDlg(CPrintRelances::kTableClient, provider, 0, parent), m_provider(provider), m_settings(settings) {
   provider->InitOptions(nullptr);
   if (hier) provider->m_options.dateReference -= 1;
   provider->LoadOptions();
-  if (settings) {
-    // The view's settings in place of the saved ones.
-    DunningOptions& o = provider->m_options;
-    o.dateReference = settings->dateReference;
-    o.montantMini = settings->montantMini;
-    o.joursMini = settings->joursMini;
-    for (int i = 0; i < 3; ++i) o.joursNiveau[i] = settings->joursNiveau[i];
-    o.renvoyer = settings->renvoyer;
-    o.niveauFixe = static_cast<uint8_t>(std::clamp(settings->niveauFixe, 0, 255));
-    o.seuilAuto = settings->seuilAuto;
-    o.mode = settings->mode;
-    o.niveauLePlusHaut = settings->niveauLePlusHaut;
-    o.niveauAtteint = settings->niveauAtteint;
-    o.criteres = settings->criteres;
-    // The view's customers are the run's even when the page is not opened.
-    provider->m_criteresFiltre = true;
-    provider->m_deviseDe = settings->libelleDeviseDe;
-    provider->m_deviseA = settings->libelleDeviseA;
-    provider->m_printEuro = settings->deviseLocale;
-  }
+  if (settings) AppliquerReglagesVue(*provider, *settings);
   m_general = new COptionRelances;
   m_general->SetProvider(provider);
   m_customers = new COptionClientRelance;
@@ -442,4 +446,82 @@ void ImprimerRelances(const AdvancedReminderSettings* settings, bool hier, QWidg
   }
   provider->StartComposite(title);
   provider->RunReport(index.get(), OnPrepareRelances, TextePaiements(5551) + title, provider->GetComposite());
+}
+
+void EnvoyerRelanceClient(const AdvancedReminderSettings& settings, const uint8_t* customer, int mode,
+                          QWidget* parent) {
+  if (!customer) return;
+  // No fax line: said as the sending dialog says it, nothing read.
+  if (mode != CFaxPiecesDlg::kModeMail) {
+    CFaxRelances::Run(parent);
+    return;
+  }
+  if (!EWistral::HasRight(kCommandeRelances)) {
+    EAppServices::ShowTaskMessage(parent, TextePaiements(5805), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return;
+  }
+  auto provider = std::make_unique<SPreparePrintRelances>();
+  provider->SetModelFamily(Chaine(CPrintRelances::kFamille));
+  const Chaine title = TextePaiements(CPrintRelances::kStringTitre);
+  provider->SetDocumentTitle(title);
+  provider->InitOptions(nullptr);
+  provider->LoadOptions();
+  AppliquerReglagesVue(*provider, settings);
+  provider->m_filtreDerniereRelance = settings.filtreDerniereRelance != 0;
+  provider->m_joursDerniereRelance = settings.joursDerniereRelance;
+  provider->m_filtreType = settings.filtreType;
+  // That customer alone: its code as both bounds of the criteria.
+  ClientFilter& criteres = provider->m_options.criteres;
+  std::memset(criteres.codeDe, 0, sizeof criteres.codeDe);
+  std::memcpy(criteres.codeDe, customer + dict::Client::Code.offset,
+              std::min<size_t>(sizeof criteres.codeDe - 1, dict::Client::Code.width));
+  std::memcpy(criteres.codeA, criteres.codeDe, sizeof criteres.codeA);
+  int command = 0;
+  {
+    CFaxPiecesDlg dialog(parent, provider.get(), nullptr, customer, mode, CPrintRelances::kTableClient,
+                         settings.dateReference);
+    dialog.exec();
+    command = dialog.GetOutputCommand();
+  }
+  // The sending given up.
+  if (command != ID_REPORT_PDF) return;
+  const std::vector<Chaine> recipients = provider->GetMailRecipients();
+  const Chaine caption = provider->GetDocumentTitle();
+  const Chaine subject = provider->GetMailSubject().IsEmpty() ? caption : provider->GetMailSubject();
+  const Chaine text = provider->GetMailText();
+  const std::vector<Chaine> attachments = provider->GetMailAttachments();
+  // The letter as a PDF of its own in the program's private folder.
+  if (!PrepareTempOutput(*provider, ID_REPORT_PDF, caption, false, true)) return;
+  const Chaine pdf = provider->GetPrefOutputPathName();
+  provider->m_options.commande = ID_REPORT_PDF;
+  // What the letter writes waits for the mail: a letter that did not
+  // leave leaves the customer and its due dates as they were.
+  auto written = std::make_shared<std::vector<RelanceEcrite>>();
+  provider->m_differees = written;
+  provider->StartComposite(caption);
+  SPreparePrintRelances* run = provider.release();
+  // No sort index: the run plays at once, and its provider, its composite
+  // output with it, is gone when it returns.
+  run->RunReport(nullptr, OnPrepareRelances, TextePaiements(5551) + title, run->GetComposite());
+  if (written->empty()) return;
+  std::string error;
+  if (!sending::MailPdf(recipients, subject, pdf, error, text, attachments)) {
+    Chaine message;
+    message.Format(TextePaiements(4799).GetString(), error.c_str());
+    EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconError, 0);
+    return;
+  }
+  std::vector<Chaine> occupes;
+  for (const RelanceEcrite& relance : *written)
+    if (!EcrireRelance(relance, settings.dateReference, true)) occupes.push_back(relance.nom);
+  if (!occupes.empty()) {
+    Chaine names;
+    for (const Chaine& name : occupes) names += (names.IsEmpty() ? Chaine() : Chaine(", ")) + name;
+    Chaine message;
+    message.Format(TextePaiements(47932).GetString(), names.GetString());
+    EAppServices::ShowTaskMessage(parent, message, EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconWarning, 0);
+  }
 }

@@ -122,3 +122,13 @@ enum { kCommandeRelances = 6265 };
 // telephone list when the settings ask for it). `hier`: the dashboard's
 // run, whose reference date is yesterday.
 void ImprimerRelances(const AdvancedReminderSettings* settings, bool hier, QWidget* parent = nullptr);
+// The view's settings (reference date, thresholds, levels, criteria,
+// currencies) in place of the saved options of `provider`.
+void AppliquerReglagesVue(CPrintRelances& provider, const AdvancedReminderSettings& settings);
+// The reminder letter of one customer (`customer`, its record) sent by the
+// sending dialog in `mode` (CFaxPiecesDlg::kModeMail; the fax mode says
+// there is no fax line): the view's settings for that customer alone, the
+// letter as a PDF in the private folder, mailed; the customer's reminder
+// date and its due dates' levels are written only once the mail went.
+void EnvoyerRelanceClient(const AdvancedReminderSettings& settings, const uint8_t* customer, int mode,
+                          QWidget* parent = nullptr);

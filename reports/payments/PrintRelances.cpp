@@ -376,35 +376,16 @@ class SelectionRelances {
                        m_run.m_outputCommand) != 0;
   }
 
-  // What the run writes of customer `c`, in one transaction: its last
-  // reminder date, and, unless previewed, the levels its letter computed.
+  // What the run writes of customer `c` (see EcrireRelance); a run that
+  // defers its writes keeps them for its caller instead.
   void Ecrire(const Candidat& c, const std::vector<std::pair<long, int>>& niveaux) {
-    const bool levels = m_run.m_outputCommand != ID_REPORT_PREVIEW;
-    CClient clients;
-    CGEcheance echeances;
-    if (!clients.StartTransaction()) {
-      m_run.m_occupes.push_back(c.nom);
+    RelanceEcrite relance{c.position, c.nom, c.echeances, niveaux};
+    if (m_run.m_differees) {
+      m_run.m_differees->push_back(std::move(relance));
       return;
     }
-    bool ok = clients.RePos(c.position) >= 0;
-    if (ok) {
-      RecordPut<EDate>(static_cast<uint8_t*>(clients.GetBuffer()), dict::Client::DateRappelDernier.offset,
-                       m_run.m_options.dateReference);
-      ok = clients.GDataTable::Update(c.position) >= 0;
-    }
-    for (const auto& [position, niveau] : niveaux) {
-      if (!ok || !levels) break;
-      if (std::find(c.echeances.begin(), c.echeances.end(), position) == c.echeances.end()) continue;
-      ok = echeances.RePos(position) >= 0;
-      if (!ok) break;
-      static_cast<uint8_t*>(echeances.GetBuffer())[E::AtteintNiveauRappel.offset] = static_cast<uint8_t>(niveau);
-      ok = echeances.Update(position) >= 0;
-    }
-    if (ok) ok = clients.CloseTransaction();
-    if (!ok) {
-      clients.AbortTransaction();
+    if (!EcrireRelance(relance, m_run.m_options.dateReference, m_run.m_outputCommand != ID_REPORT_PREVIEW))
       m_run.m_occupes.push_back(c.nom);
-    }
   }
 
   void Annoncer(unsigned id, const std::vector<Chaine>& names) {
@@ -426,6 +407,28 @@ class SelectionRelances {
 };
 
 }  // namespace
+
+bool EcrireRelance(const RelanceEcrite& c, const EDate& dateReference, bool levels) {
+  CClient clients;
+  CGEcheance echeances;
+  if (!clients.StartTransaction()) return false;
+  bool ok = clients.RePos(c.position) >= 0;
+  if (ok) {
+    RecordPut<EDate>(static_cast<uint8_t*>(clients.GetBuffer()), dict::Client::DateRappelDernier.offset, dateReference);
+    ok = clients.GDataTable::Update(c.position) >= 0;
+  }
+  for (const auto& [position, niveau] : c.niveaux) {
+    if (!ok || !levels) break;
+    if (std::find(c.echeances.begin(), c.echeances.end(), position) == c.echeances.end()) continue;
+    ok = echeances.RePos(position) >= 0;
+    if (!ok) break;
+    static_cast<uint8_t*>(echeances.GetBuffer())[E::AtteintNiveauRappel.offset] = static_cast<uint8_t>(niveau);
+    ok = echeances.Update(position) >= 0;
+  }
+  if (ok) ok = clients.CloseTransaction();
+  if (!ok) clients.AbortTransaction();
+  return ok;
+}
 
 void PrepareRelances(SPreparePrintRelances& run, TReportTralon* report) {
   SelectionRelances selection(run, report);

@@ -133,6 +133,20 @@ class CPrintRelances : public SPrintOption {
   std::unique_ptr<CClient> m_clients;
 };
 
+// What a dunning run writes of a customer whose letter went through: its
+// last reminder date and the levels its letter computed for its due dates.
+struct RelanceEcrite {
+  long position = -1;
+  Chaine nom;
+  // The due dates counted for the letter; only their levels are written.
+  std::vector<long> echeances;
+  std::vector<std::pair<long, int>> niveaux;
+};
+// Writes `relance` in one transaction: the reference date as the
+// customer's last reminder, and, with `levels` (not a preview), the levels.
+// False, with nothing written, when a record cannot be read or written.
+bool EcrireRelance(const RelanceEcrite& relance, const EDate& dateReference, bool levels);
+
 // The provider of a whole dunning run: its composite output, closed when it
 // is deleted, and the customers it left out.
 class SPreparePrintRelances : public CPrintRelances {
@@ -146,6 +160,10 @@ class SPreparePrintRelances : public CPrintRelances {
   // no rate: not reminded, named at the end.
   std::vector<Chaine> m_occupes;
   std::vector<Chaine> m_sansTaux;
+  // When set, the writes of the customers whose letter went through are
+  // kept here rather than made: the caller makes them once the letter has
+  // left (a mailed letter, written only once the mail went).
+  std::shared_ptr<std::vector<RelanceEcrite>> m_differees;
 
  private:
   std::unique_ptr<CompositeDoc> m_composite;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <map>
@@ -22,15 +24,20 @@
 #include "data/EAppServices.h"
 #include "dict/Client.h"
 #include "dict/GEcheance.h"
+#include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/wistral/EWistral.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/payments/CDlgPrintRelances.h"
 #include "reports/payments/PaymentsText.h"
 #include "reports/payments/PrintRelances.h"
+#include "reports/sending/CFaxPiecesDlg.h"
 #include "tests/data/TralonDossier.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/SmtpListener.h"
 #include "tests/reports/ReportBench.h"
 #include "ui/controls/CDateEdit.h"
 
@@ -538,6 +545,96 @@ TEST_F(Dunning, PrintedWithTheProgramsModels) {
       EXPECT_TRUE(text.contains(QStringLiteral("150,00"))) << text.toStdString();
     }
   }
+}
+
+// One customer's letter by e-mail: a PDF of that customer's letter to the
+// address typed, its reminder date and levels written once the mail went;
+// a refused sending, a fax, a cancel and a missing right write nothing.
+TEST_F(Dunning, ALetterByMailIsWrittenOnlyOnceTheMailWent) {
+  const long c1 = Customer("C1", "Martin");
+  const long c2 = Customer("C2", "Bernard");
+  const long due = Due("C1", 1, 40, 100);
+  const long other = Due("C2", 2, 40, 100);
+  // The program's letter models, offered by the sending dialog.
+  QTemporaryDir models;
+  ObjLib library(FromQString(models.path()), "FR");
+  SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  const ERegKey mail("Mail");
+  mail["Serveur"].Set(Chaine("127.0.0.1"));
+  mail["Expediteur"].Set(Chaine("boutique@example.org"));
+  AdvancedReminderSettings settings;
+  settings.dateReference = Today();
+  settings.seuilAuto = 0;
+  std::vector<uint8_t> record;
+  {
+    CClient clients;
+    ASSERT_GE(clients.RePos(c1), 0);
+    const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
+    record.assign(r, r + clients.GetRubric()->GetRecordSize());
+  }
+  const auto nothingWritten = [&](const char* what) {
+    EXPECT_FALSE(LastReminder(c1).IsValid()) << what;
+    EXPECT_EQ(Level(due), 0) << what;
+  };
+  const auto said = [](const EMessageRecorder& messages, const char* text) {
+    for (const auto& m : messages.Messages())
+      if (ToQString(m.content).contains(ToQString(Chaine(text)))) return true;
+    return false;
+  };
+  const auto send = [&](const char* address) {
+    OnNextModal([address](QWidget* widget) {
+      auto* dialog = dynamic_cast<CFaxPiecesDlg*>(widget);
+      ASSERT_TRUE(dialog);
+      dialog->GetToCombo()->setEditText(QString::fromLatin1(address));
+      dialog->OnPrint();
+    });
+    EnvoyerRelanceClient(settings, record.data(), CFaxPiecesDlg::kModeMail, nullptr);
+  };
+
+  {
+    // The server refuses the sender.
+    SmtpListener server(550);
+    mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+    EMessageRecorder messages;
+    send("martin@example.org");
+    EXPECT_TRUE(said(messages, "L'envoi du courrier a échoué"));
+  }
+  nothingWritten("a refused sending");
+  {
+    EMessageRecorder messages;
+    EnvoyerRelanceClient(settings, record.data(), CFaxPiecesDlg::kModeFax, nullptr);
+    EXPECT_TRUE(said(messages, "télécopie"));
+  }
+  nothingWritten("a fax");
+  EXPECT_TRUE(OnModalOf([&] { EnvoyerRelanceClient(settings, record.data(), CFaxPiecesDlg::kModeMail, nullptr); },
+                        [](QWidget* widget) { widget->close(); }));
+  nothingWritten("a cancel");
+  {
+    EWistral::SetCurrentUser("VENDEUR", {}, false);
+    EMessageRecorder messages;
+    EXPECT_FALSE(OnModalOf([&] { EnvoyerRelanceClient(settings, record.data(), CFaxPiecesDlg::kModeMail, nullptr); },
+                           [](QWidget* widget) { widget->close(); }));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].content, TextePaiements(5805));
+    EWistral::ResetCurrentUser();
+  }
+  nothingWritten("no right");
+
+  {
+    SmtpListener server;
+    mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+    send("martin@example.org");
+    EXPECT_EQ(server.Recipients(), (std::vector<std::string>{"<martin@example.org>"}));
+    const std::string data = server.Data();
+    EXPECT_NE(data.find("Subject: Relance au"), std::string::npos);
+    EXPECT_NE(data.find("Content-Type: application/pdf"), std::string::npos);
+    EXPECT_NE(data.find("JVBERi0"), std::string::npos) << "the attachment is no PDF";
+  }
+  EXPECT_EQ(LastReminder(c1), Today());
+  EXPECT_EQ(Level(due), 1);
+  // That customer alone.
+  EXPECT_FALSE(LastReminder(c2).IsValid());
+  EXPECT_EQ(Level(other), 0);
 }
 
 }  // namespace dunning_test
