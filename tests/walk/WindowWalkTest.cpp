@@ -58,6 +58,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPaiement.h"
+#include "business/company/CHistDev.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPiece.h"
@@ -67,6 +68,9 @@
 #include "exchange/ui/CImportCommandeChoixClient.h"
 #include "exchange/ui/CImportPieces.h"
 #include "dict/Client.h"
+#include "dict/GEcheance.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "dict/Piece.h"
 #include "exchange/ui/CListeMailsImportDlg.h"
 #include "exchange/ui/CListeSynchroImportDlg.h"
@@ -253,6 +257,7 @@
 #include "dict/NaturesOffres.h"
 #include "ui/views/EPropertySheet.h"
 #include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/SmtpListener.h"
 #include "business/parties/CHistAction.h"
 #include "reports/framework/COptionCRM.h"
 #include "reports/lists/PrintRelationClient.h"
@@ -1554,6 +1559,81 @@ TEST(WindowWalk, TheRemindersWindowByClicksAndKeys) {
     EXPECT_TRUE(user.Find(view, CRelanceView::IDC_CODE_DE)->isVisible());
     EXPECT_FALSE(level1->isVisible());
     EXPECT_TRUE(user.Find(view, CRelanceView::ID_GENERER)->isVisible());
+    user.Close(window);
+  });
+}
+
+// A customer's reminder letter by e-mail: the customer clicked in the
+// reminders window's list, "Envoi par e-mail..." clicked, the address typed
+// in the sending dialog and "&Envoyer" clicked; the letter reaches the mail
+// server as a PDF and the customer's last reminder is the reference date.
+TEST(WindowWalk, TheRemindersWindowMailsALetterByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/relances-courriel-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    char company[CHistDev::kTailleCode] = {};
+    ASSERT_TRUE(CHistDev::GetDeviseDossier(company));
+    EDate today;
+    today.Today();
+    long customer = -1;
+    {
+      CClient clients;
+      clients.InitBuffer();
+      auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+      RecordPutText(c, CClient::kCode, CClient::kCodeSize, "WREL1");
+      RecordPutText(c, CClient::kNom, CClient::kNomSize, "Relance Courriel");
+      RecordPut<double>(c, CClient::kCAVentes, 100);
+      customer = clients.GDataTable::Insert();
+      ASSERT_GE(customer, 0);
+      namespace G = dict::GEcheance;
+      EDataTable dues(G::kTableId, nullptr);
+      dues.InitBuffer();
+      auto* e = static_cast<uint8_t*>(dues.GetBuffer());
+      e[G::TypePiece.offset] = 23;
+      RecordPutText(e, G::PrefixePiece.offset, G::PrefixePiece.width, "FA");
+      RecordPut<int32_t>(e, G::NumeroPiece.offset, 901);
+      RecordPut<int32_t>(e, G::NumEcheance.offset, 1);
+      RecordPut<EDate>(e, G::DatePiece.offset, today - 70);
+      RecordPut<EDate>(e, G::DateEcheance.offset, today - 40);
+      RecordPutText(e, G::CodeTiers.offset, G::CodeTiers.width, "WREL1");
+      RecordPut<double>(e, G::Montant.offset, 100);
+      RecordPutText(e, G::CodeDevise.offset, G::CodeDevise.width, company);
+      RecordPutText(e, G::CodeDevisePiece.offset, G::CodeDevisePiece.width, company);
+      ASSERT_GE(dues.Insert(), 0);
+    }
+    SmtpListener server;
+    const ERegKey mail("Mail");
+    mail["Serveur"].Set(Chaine("127.0.0.1"));
+    mail["Port"].Set(static_cast<uint32_t>(server.Port()));
+    mail["Expediteur"].Set(Chaine("boutique@example.org"));
+    const auto lastReminder = [customer] {
+      CClient clients;
+      if (clients.RePos(customer) < 0) return EDate();
+      return RecordGet<EDate>(static_cast<const uint8_t*>(clients.GetBuffer()), dict::Client::DateRappelDernier.offset);
+    };
+
+    QMdiSubWindow* window = user.Command(20602);
+    ASSERT_TRUE(window);
+    auto* view = dynamic_cast<CRelanceView*>(window->widget());
+    ASSERT_TRUE(view);
+    user.Click(user.Find(view, CRelanceView::ID_GENERER));
+    CGridCtrl* grid = view->GetListe()->GetGrid();
+    user.WaitForRows(grid, -1);
+    const int row = user.FindRow(grid, u"WREL1"_qs);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(e2e::ClickCell(grid, row, 0));
+    user.Modal([&] { user.Click(user.Find(view, CRelanceView::ID_EMAIL)); },
+               [&](QWidget* dialog) {
+                 EXPECT_EQ(dialog->windowTitle(), u"Envoyer un e-mail : WREL1 Relance Courriel"_qs);
+                 user.Type(user.Find(dialog, CFaxPiecesDlg::IDC_TO), u"relance@example.org"_qs);
+                 user.Click(user.Find(dialog, CFaxPiecesDlg::ID_SEND));
+               });
+    // Written only once the mail went: the server has it then.
+    ASSERT_TRUE(e2e::WaitFor([&] { return lastReminder() == today; })) << "the letter did not leave";
+    EXPECT_EQ(server.Recipients(), (std::vector<std::string>{"<relance@example.org>"}));
+    EXPECT_NE(server.Data().find("Content-Type: application/pdf"), std::string::npos);
     user.Close(window);
   });
 }
