@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "framework/orvasse/EDbSql.h"
 #include "framework/orvasse/ESqliteDatabase.h"
@@ -13,8 +14,12 @@ namespace {
 // Slots of the statement cache: fixed ones, then reads by key.
 enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
                 stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtExists, stmtUpdateRecord, stmtDeleteAll,
-                stmtDeleteAllValues, stmtReads = 16 };
-static_assert(stmtDeleteAllValues < stmtReads);
+                stmtDeleteAllValues, stmtKeysAt, stmtReads = 16 };
+static_assert(stmtKeysAt < stmtReads);
+// The updates that set the key columns of a mask alone, in slots of their
+// own far below those of the counts.
+constexpr int kSqliteChangedKeysSlots = std::numeric_limits<int>::min();
+constexpr size_t kMaxSqliteChangedKeys = 30;
 // The read of a row's key and record, in the slots of the reads by key
 // under a seek that does not exist.
 constexpr int kKeyAtSeek = 7;
@@ -626,6 +631,9 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
     const int rc = sqlite3_step(alone);
     if (rc != SQLITE_DONE) return StatusOf(sqlite3_extended_errcode(m_db.Handle()));
     if (sqlite3_changes(m_db.Handle()) == 1) return dbOk;
+    // A key changed: only the columns of the keys that did are set, so that
+    // the indexes of the others keep their entries.
+    if (m_keys.size() <= kMaxSqliteChangedKeys && UpdateChangedKeys(pos, record, size, keys, fixed)) return dbOk;
   }
   sqlite3_stmt* stmt = Statement(stmtUpdate, [&] {
     std::string sql = "UPDATE " + m_name + " SET rec = ?1";
@@ -655,6 +663,57 @@ int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::v
   const int rc = sqlite3_step(exists);
   if (rc == SQLITE_ROW) return dbKeyNotModifiable;
   return rc == SQLITE_DONE ? dbKeyNotFound : StatusOf(rc);
+}
+
+bool ESqliteTable::UpdateChangedKeys(int64_t pos, const void* record, int size,
+                                     const std::vector<const std::string*>& keys, uint64_t fixed) {
+  sqlite3_stmt* stored = Statement(stmtKeysAt, [&] {
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < m_keys.size(); ++i) sql += (i ? ", " : "") + Column(m_keys[i].number);
+    return sql + " FROM " + m_name + " WHERE pos = ?1";
+  });
+  if (!stored) return false;
+  uint64_t changed = 0;
+  {
+    Reset reset(stored);
+    sqlite3_bind_int64(stored, 1, pos);
+    if (sqlite3_step(stored) != SQLITE_ROW) return false;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      const std::string* key = i < keys.size() ? keys[i] : nullptr;
+      const int column = static_cast<int>(i);
+      const bool same =
+          key ? sqlite3_column_type(stored, column) == SQLITE_BLOB &&
+                    static_cast<size_t>(sqlite3_column_bytes(stored, column)) == key->size() &&
+                    (key->empty() || std::memcmp(sqlite3_column_blob(stored, column), key->data(), key->size()) == 0)
+              : sqlite3_column_type(stored, column) == SQLITE_NULL;
+      if (same) continue;
+      // A key that is not modifiable keeps its stored value: the whole
+      // update says why it refuses.
+      if (fixed & (uint64_t{1} << i)) return false;
+      changed |= uint64_t{1} << i;
+    }
+  }
+  // The keys left as they are stay conditions of the update, which holds
+  // only on the row as it was read.
+  sqlite3_stmt* stmt = Statement(kSqliteChangedKeysSlots + static_cast<int>(changed), [&] {
+    std::string sql = "UPDATE " + m_name + " SET rec = ?1", where;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      const std::string parameter = "?" + std::to_string(i + 2);
+      if (changed & (uint64_t{1} << i))
+        sql += ", " + Column(m_keys[i].number) + " = " + parameter;
+      else
+        where += " AND " + Column(m_keys[i].number) + " IS " + parameter;
+    }
+    return sql + " WHERE pos = ?" + std::to_string(m_keys.size() + 2) + where;
+  });
+  if (!stmt) return false;
+  Reset reset(stmt);
+  sqlite3_bind_blob(stmt, 1, record, size, SQLITE_STATIC);
+  for (size_t i = 0; i < m_keys.size(); ++i) BindKey(stmt, static_cast<int>(i + 2), i < keys.size() ? keys[i] : nullptr);
+  sqlite3_bind_int64(stmt, static_cast<int>(m_keys.size() + 2), pos);
+  const int rc = sqlite3_step(stmt);
+  // A unique key taken: the whole update names it.
+  return rc == SQLITE_DONE && sqlite3_changes(m_db.Handle()) == 1;
 }
 
 int ESqliteTable::Delete(int64_t pos, bool values) {
@@ -761,8 +820,10 @@ int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos
 void ESqliteTable::ResetWriteStatements() {
   // Statements naming every key column are rebuilt after a key is added.
   for (auto it = m_statements.begin(); it != m_statements.end();) {
-    if (it->first == stmtInsert || it->first == stmtUpdate || it->first == stmtUpdateRecord) {
-      m_fixed[it->first] = nullptr;
+    const bool changedKeys = it->first < kSqliteChangedKeysSlots + (1 << kMaxSqliteChangedKeys);
+    if (it->first == stmtInsert || it->first == stmtUpdate || it->first == stmtUpdateRecord ||
+        it->first == stmtKeysAt || changedKeys) {
+      if (!changedKeys) m_fixed[it->first] = nullptr;
       sqlite3_finalize(it->second);
       it = m_statements.erase(it);
     } else {

@@ -69,6 +69,13 @@ class ESqliteTable : public EDbTable {
  private:
   ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
   bool CreateKey(const EDbKeyDef& def);
+  // The update of a row some of whose keys changed, after the record alone
+  // could not be written: the columns of the changed keys alone are set,
+  // so that the indexes of the others keep their entries. False when it
+  // wrote nothing (the row gone or changed, a key that may not change, a
+  // unique key taken): the update of every key says why then.
+  bool UpdateChangedKeys(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                         uint64_t fixed);
   // The cached statement for `sql`, prepared on first use; null on error.
   // The cached statement of `slot`, prepared from `sql()` the first time
   // only: a write or a read does not build its text again.

@@ -715,6 +715,30 @@ TEST_F(EDataTableTest, EachRewriteStoresTheKeysOfTheRecordAsItIsThen) {
   EXPECT_EQ(Walk(table, 19, true), std::vector<std::string>{"A"});
 }
 
+// A rewrite through a record read before another table object changed
+// one of its keys stores every key of the record it writes: the key the
+// other one changed goes back to the value read, the one it changes
+// itself takes its new value, and the record is found by both alone.
+TEST_F(EDataTableTest, ARewriteOfARecordReadBeforeAnotherChangeStoresItsOwnKeys) {
+  EDataTable table(sample::id, dossier.Schema()), other(sample::id, dossier.Schema());
+  table.InitBuffer();
+  PutText(table.GetBuffer(), sample::code, 11, "A");
+  PutText(table.GetBuffer(), sample::ref, 6, "R1");
+  const long pos = table.Insert();
+  ASSERT_GE(pos, 0);
+  ASSERT_EQ(table.RePos(pos), pos);
+  ASSERT_EQ(other.RePos(pos), pos);
+  PutText(other.GetBuffer(), sample::ref, 6, "R9");
+  ASSERT_EQ(other.Update(pos), pos);
+  Put<int32_t>(table.GetBuffer(), sample::i32, 4);
+  ASSERT_EQ(table.Update(pos), pos);
+  char r1[6] = "R1", r9[6] = "R9";
+  EXPECT_EQ(other.GetEqual(19, r1, sizeof r1), pos);
+  EXPECT_EQ(other.GetEqual(19, r9, sizeof r9), -1);
+  EXPECT_EQ(Walk(other, 17, true), std::vector<std::string>{"A"});
+  EXPECT_EQ(other.GetNbDatas(false), 1);
+}
+
 TEST_F(EDataTableTest, KeyRanges) {
   EDataTable table(sample::id, dossier.Schema());
   const char* codes[] = {"AB1", "AB2", "AC1", "B", "R00", "R01", "R02", "R10", "S"};
