@@ -30,6 +30,8 @@ CCopieDossierRapport::CCopieDossierRapport(const Chaine& rapport, QWidget* paren
   m_texte = new QPlainTextEdit(this);
   m_texte->setObjectName(QStringLiteral("ctl%1").arg(IDC_RAPPORT));
   m_texte->setReadOnly(true);
+  // Read with the keyboard too: the arrows, the pages, Ctrl+End.
+  m_texte->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_texte->setPlainText(ToQString(rapport));
   m_texte->setLineWrapMode(QPlainTextEdit::NoWrap);
   // Twenty lines at most: a longer report scrolls within the window.

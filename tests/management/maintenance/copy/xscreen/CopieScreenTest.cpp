@@ -122,9 +122,13 @@ TEST_F(CopieAtScreen, TheLongestReportScrollsWithinTheScreen) {
   accounting_screen::WhenShown<CCopieDossierRapport>(size, [&](CCopieDossierRapport& r) {
     CopieMesurer(&r);
     QPlainTextEdit* texte = r.GetTexte();
-    ASSERT_TRUE(e2e::ClickAt(texte));
+    ASSERT_TRUE(e2e::ClickAt(texte->viewport()));
+    ASSERT_TRUE(e2e::WaitFor([&] { return texte->hasFocus(); }, 3000));
     ASSERT_TRUE(e2e::PressKeyFor(&r, Qt::Key_End, Qt::ControlModifier));
-    ASSERT_TRUE(e2e::WaitFor([&] { return texte->verticalScrollBar()->value() == texte->verticalScrollBar()->maximum(); }, 3000));
+    // At the last line, which the text scrolled to.
+    ASSERT_TRUE(e2e::WaitFor([&] { return texte->textCursor().atEnd(); }, 3000));
+    EXPECT_TRUE(texte->viewport()->rect().contains(texte->cursorRect()));
+    EXPECT_GT(texte->verticalScrollBar()->value(), 0);
     EXPECT_GT(texte->verticalScrollBar()->maximum(), 0);
     ASSERT_TRUE(e2e::ClickAt(r.findChild<QPushButton*>(QStringLiteral("ctl1"))));
   });
