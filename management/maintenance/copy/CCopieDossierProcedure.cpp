@@ -90,11 +90,12 @@ std::string CopieProcCode(const uint8_t* r, const DFieldLayout& f) {
 
 void CopieProcVider(uint8_t* r, const DFieldLayout& f) { std::memset(r + f.offset, 0, static_cast<size_t>(f.width)); }
 
-// Drops the text from the last "," of `liste` to its end.
-void CopieProcSansSeparateur(Chaine& liste) {
+// Drops the text from the last "," of `liste` to its end, the list being
+// what follows its first `debut` bytes; a list with nothing in it stays.
+void CopieProcSansSeparateur(Chaine& liste, size_t debut = 0) {
   const std::string s = liste.GetString();
   const size_t virgule = s.rfind(',');
-  if (virgule != std::string::npos) liste = Chaine(s.substr(0, virgule).c_str());
+  if (virgule != std::string::npos && virgule >= debut) liste = Chaine(s.substr(0, virgule).c_str());
 }
 
 // The company record's fields that stay the open dossier's whatever the
@@ -261,6 +262,7 @@ bool CCopieDossierDlg::Etapes() {
   if (!CopierPiecesGroupes()) return false;
 
   m_journal += Chaine("Données récupérées du dossier :") + Chaine(kCopieProcLigne);
+  const size_t debutListe = static_cast<size_t>(m_journal.GetLength());
   // Steps after the documents, in their order; each adds its title to the
   // log once.
   Chaine dernier;
@@ -289,7 +291,7 @@ bool CCopieDossierDlg::Etapes() {
     m_journal += Chaine("Barèmes DEEE, ");
     if (!CopierBaremesDEEE()) return false;
   }
-  CopieProcSansSeparateur(m_journal);
+  CopieProcSansSeparateur(m_journal, debutListe);
   m_journal += Chaine(kCopieProcLigne) + Chaine("Suppression des fiches non utilisées :") + Chaine(kCopieProcLigne);
   return Purger();
 }

@@ -14,6 +14,7 @@
 #include "data/EAppServices.h"
 #include "dict/AbtDesc.h"
 #include "dict/AbtDescLigne.h"
+#include "dict/AbtUsage.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
@@ -378,6 +379,61 @@ TEST_F(CopieProcedureTest, TheCommandAsksItsRight) {
   EWistral::SetCurrentUser("COPISTE", {CTralonApp::ID_RECOPIER_DOSSIER});
   EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_RECOPIER_DOSSIER));
   EXPECT_EQ(lancements, 1);
+}
+
+TEST_F(CopieProcedureTest, TheLogNamesEachGroupWithItsPeriodAndTheTypesCopied) {
+  m_options[bPiecesVentes] = 1;
+  m_options[bFacturesCli] = 1;
+  m_options[bDevis] = 1;
+  m_options[bPiecesStock] = 1;
+  m_options[bTransferts] = 1;
+  m_options[bPaiementsCli] = 1;
+  m_options.m_dateDebutVentes = EDate(2026, 12, 1);
+  m_options.m_dateFinVentes = EDate(2026, 12, 31);
+  m_options.m_dateDebutStock = EDate(2026, 2, 28);
+  m_options.m_dateFinStock = EDate(2027, 1, 31);
+  m_options.m_dateDebutPaiementsCli = EDate(2026, 1, 1);
+  m_options.m_dateFinPaiementsCli = EDate(2026, 12, 31);
+  ASSERT_TRUE(Copier()) << m_echec.GetString();
+  // Transfers add no name: the stock group's list stays empty.
+  EXPECT_EQ(m_journal, Chaine("Recopie du dossier :") + Chaine(m_sourceData.c_str()) +
+                           Chaine("\r\nPièces de ventes du 01/12/2026 au 31/12/2026\r\nDevis, Facture\r\n"
+                                  "Pièces de stock du 28/02/2026 au 31/01/2027\r\n\r\n"
+                                  "Paiements Clients du 01/01/2026 au 31/12/2026\r\n"
+                                  "Données récupérées du dossier :\r\n\r\nSuppression des fiches non utilisées :\r\n"));
+}
+
+TEST_F(CopieProcedureTest, ACustomersSubscriptionsTakeTheOpenDossiersNumbers) {
+  namespace C = dict::Client;
+  namespace U = dict::AbtUsage;
+  Source(C::kTableId, {Client("C5", "Abonné")});
+  Source(U::kTableId, {[](uint8_t* r) {
+                         const int32_t n = 40;
+                         std::memcpy(r + U::NumAbonnement.offset, &n, 4);
+                         CopieTestTexte(r, U::CodeClient, "C5");
+                         CopieTestTexte(r, U::CodeAbtDesc, "ABO1");
+                         const int32_t piece = 12;
+                         std::memcpy(r + U::NumeroPiece.offset, &piece, 4);
+                       }});
+  // The open dossier has a subscription numbered 1 already.
+  Cible(U::kTableId, {[](uint8_t* r) {
+          const int32_t n = 1;
+          std::memcpy(r + U::NumAbonnement.offset, &n, 4);
+          CopieTestTexte(r, U::CodeClient, "AUTRE");
+        }});
+  m_options[bClients] = 1;
+  m_options[bAbonnements] = 1;
+  ASSERT_TRUE(Copier()) << m_echec.GetString();
+  EXPECT_EQ(m_options[nAbonnementsClients], 1);
+  const auto abonnements = Lire(U::kTableId);
+  ASSERT_EQ(abonnements.size(), 2u);
+  int32_t numero = 0, piece = -1;
+  std::memcpy(&numero, abonnements[1].data() + U::NumAbonnement.offset, 4);
+  std::memcpy(&piece, abonnements[1].data() + U::NumeroPiece.offset, 4);
+  EXPECT_EQ(numero, 2);
+  EXPECT_EQ(piece, 0);
+  EXPECT_EQ(m_options.Correspondance(40), 2);
+  EXPECT_EQ(m_options.Correspondance(41), -1);
 }
 
 }  // namespace
