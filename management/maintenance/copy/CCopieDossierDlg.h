@@ -123,6 +123,9 @@ class CCopieDossierDlg : public CProgressDlg {
   bool CopierDepots();
   bool CopierAbonnementsDesc();
   bool CopierBaremesDEEE();
+  bool CopierObjets();
+  bool CopierFactPeriodiques();
+  bool CopierContactsAutres();
   bool CopierPiecesGroupes();
   bool Purger();
   // The source records of table `id` whose `largeur` bytes at `offset`

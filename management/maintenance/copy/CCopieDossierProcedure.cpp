@@ -52,6 +52,7 @@
 #include "dict/Representant.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DDicoHandler.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
@@ -96,6 +97,21 @@ void CopieProcSansSeparateur(Chaine& liste, size_t debut = 0) {
   const std::string s = liste.GetString();
   const size_t virgule = s.rfind(',');
   if (virgule != std::string::npos && virgule >= debut) liste = Chaine(s.substr(0, virgule).c_str());
+}
+
+// The value of key `cle` of `table` for the record at `r`: its segments
+// side by side, as GetEqual takes it; its first `n` bytes (0: all).
+std::string CopieProcValeurCle(const EDataTable& table, int cle, const uint8_t* r, int n = 0) {
+  std::string valeur;
+  const DKey* key = table.GetRubric() ? table.GetRubric()->GetKey(cle) : nullptr;
+  if (!key) return std::string(reinterpret_cast<const char*>(r), static_cast<size_t>(n));
+  for (int i = 0; i < key->GetNbSegments(); ++i) {
+    const DKeySegment& seg = key->GetSegment(i);
+    const int offset = seg.variable ? seg.variable->GetOffset() : seg.offset;
+    valeur.append(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(seg.length));
+  }
+  if (n > 0 && static_cast<size_t>(n) < valeur.size()) valeur.resize(static_cast<size_t>(n));
+  return valeur;
 }
 
 // The company record's fields that stay the open dossier's whatever the
@@ -276,10 +292,47 @@ bool CCopieDossierDlg::Etapes() {
                         !table({9006, "Tables Paramètres de la D.E.B.", 4, nModesTransport, false, {}}) ||
                         !table({1338, "Tables Paramètres de la D.E.B.", 5, nConditionsLivraison, false, {}})))
     return false;
-  if (o[bCodesAffaires] && !table({16020, "Codes Affaires", 7, nCodesAffaires, false, {}})) return false;
-  if (o[bClassification] && (!table({15832, "Classifications client", 2, nClassifications, false, {}}) ||
-                             !table({15824, "Classifications client", 2, nStatuts, false, {}})))
+  if (o[bPromotions] && !table({15023, "Promotions", 11, nPromotions, false, {}, kNbCopiePurges, {},
+                                [this](const uint8_t* s) {
+                                  return CopierDependants(15037, 0, 0, 11, s, false);
+                                }}))
     return false;
+  if (o[bGrillesTarifs] && !table({16654, "Grilles de tarifs", 7, nGrillesTarifs, false, {}, kNbCopiePurges, {},
+                                   [this](const uint8_t* s) {
+                                     return CopierDependants(16666, 0, 0, 7, s, false);
+                                   }}))
+    return false;
+  if (o[bCodesAffaires] && !table({16020, "Codes Affaires", 7, nCodesAffaires, false, {}})) return false;
+  if (o[bLibellesObjets]) {
+    m_journal += Chaine("Objets, ");
+    if (!CopierObjets()) return false;
+  }
+  if (o[bClients] || o[bFamillesClients]) {
+    m_journal += Chaine("Factures périodiques, ");
+    if (!CopierFactPeriodiques()) return false;
+  }
+  if (o[bContactsAutres]) {
+    m_journal += Chaine("Contacts autres, ");
+    if (!CopierContactsAutres()) return false;
+  }
+  if (o[bClassification]) {
+    if (!table({15832, "Classifications client", 2, nClassifications, false, {}}) ||
+        !table({15824, "Classifications client", 2, nStatuts, false, {}}))
+      return false;
+    // The two settings of the customers' classification come with it.
+    if (std::unique_ptr<EDataTable> source = OuvrirSource(CSociete::kTableId)) {
+      CSociete societe;
+      for (long p = source->GetFirst(0); p >= 0; p = source->GetNext()) {
+        const long position = societe.GetFirst(0);
+        if (position < 0) continue;
+        const auto* sr = static_cast<const uint8_t*>(source->GetBuffer());
+        auto* r = static_cast<uint8_t*>(societe.GetBuffer());
+        r[dict::Societe::ModeStatutClient.offset] = sr[dict::Societe::ModeStatutClient.offset];
+        r[dict::Societe::Option8.offset] = sr[dict::Societe::Option8.offset];
+        if (societe.Update(position) < 0) return Refus(Chaine("la fiche société n'a pas pu être écrite."));
+      }
+    }
+  }
   if (o[bDepots]) {
     m_journal += Chaine("Dépôts, ");
     if (!CopierDepots()) return false;
@@ -465,7 +518,8 @@ bool CCopieDossierDlg::CopierTable(const RegleTable& regle) {
       StepIt();
       CopierEnregistrement(*source, *cible);
       auto* r = static_cast<uint8_t*>(cible->GetBuffer());
-      if (existe.GetEqual(0, r, regle.cle) >= 0) continue;
+      const std::string cle = CopieProcValeurCle(existe, 0, r, regle.cle);
+      if (existe.GetEqual(0, cle.data(), static_cast<int>(cle.size())) >= 0) continue;
       if (regle.changer) regle.changer(r);
       if ((regle.classe ? cible->Insert() : cible->EDataTable::Insert()) < 0) {
         Chaine quoi;
@@ -821,6 +875,99 @@ bool CCopieDossierDlg::CopierBaremesDEEE() {
     const long ecrit = position >= 0 ? cible->EDataTable::Update(position) : cible->EDataTable::Insert();
     if (ecrit < 0) return Refus(Chaine("un barème DEEE n'a pas pu être écrit."));
     ++m_options[nBaremesDEEE];
+  }
+  if (m_etapes) m_etapes->Step();
+  return true;
+}
+
+bool CCopieDossierDlg::CopierObjets() {
+  m_etapeCourante = Chaine("Objets");
+  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
+  constexpr uint32_t kObjets = 16128;
+  if (!CopieProcTableConnue(kObjets)) return true;
+  std::unique_ptr<EDataTable> source = OuvrirSource(kObjets);
+  if (!source) return true;
+  std::unique_ptr<GDataTable> cible = CopieProcCible(kObjets);
+  GDataTable existe(kObjets);
+  for (long p = source->GetFirst(0); p >= 0; p = source->GetNext()) {
+    StepIt();
+    CopierEnregistrement(*source, *cible);
+    auto* r = static_cast<uint8_t*>(cible->GetBuffer());
+    // Known by its kind of action and its text; numbered by the table.
+    const std::string cle = CopieProcValeurCle(existe, 2, r);
+    if (existe.GetEqual(2, cle.data(), static_cast<int>(cle.size())) >= 0) continue;
+    std::memset(r, 0, 2);
+    if (cible->EDataTable::Insert() < 0) return Refus(Chaine("un objet n'a pas pu être écrit."));
+    ++m_options[nLibellesObjets];
+  }
+  if (m_etapes) m_etapes->Step();
+  return true;
+}
+
+bool CCopieDossierDlg::CopierFactPeriodiques() {
+  m_etapeCourante = Chaine("Factures périodiques");
+  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
+  constexpr uint32_t kFactPeriode = 16600;
+  if (!CopieProcTableConnue(kFactPeriode)) return true;
+  std::unique_ptr<EDataTable> source = OuvrirSource(kFactPeriode);
+  if (!source) return true;
+  std::unique_ptr<GDataTable> cible = CopieProcCible(kFactPeriode);
+  GDataTable existe(kFactPeriode);
+  GDataTable modeles(CPiece::kTableId);
+  CClient clients;
+  for (long p = source->GetFirst(0); p >= 0; p = source->GetNext()) {
+    StepIt();
+    CopierEnregistrement(*source, *cible);
+    auto* r = static_cast<uint8_t*>(cible->GetBuffer());
+    const std::string cle = CopieProcValeurCle(existe, 0, r);
+    if (existe.GetEqual(0, cle.data(), static_cast<int>(cle.size())) >= 0) continue;
+    // Only with its model document, which the documents' steps may have
+    // brought.
+    if (modeles.GetEqual(0, r + 40, CPiece::kTailleIdentite) < 0) continue;
+    if (cible->Insert() < 0) return Refus(Chaine("un réglage de facturation périodique n'a pas pu être écrit."));
+    if (r[0] == 0) {
+      const long position = clients.GetEqual(0, r + 1, dict::Client::Code.width);
+      if (position >= 0 && static_cast<const uint8_t*>(clients.GetBuffer())[CClient::kAvecFactPeriodique] == 0) {
+        if (clients.Lock(position, false) < 0) return Refus(Chaine("un client est en cours de modification ailleurs."));
+        static_cast<uint8_t*>(clients.GetBuffer())[CClient::kAvecFactPeriodique] = 1;
+        const bool ecrit = clients.Update(position) >= 0;
+        clients.Unlock();
+        if (!ecrit) return Refus(Chaine("un client n'a pas pu être marqué en facturation périodique."));
+      }
+    }
+    ++m_options[nFactPeriodiques];
+  }
+  if (m_etapes) m_etapes->Step();
+  return true;
+}
+
+bool CCopieDossierDlg::CopierContactsAutres() {
+  namespace K = dict::Contacts;
+  m_etapeCourante = Chaine("Contacts autres");
+  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
+  if (!CopieProcTableConnue(K::kTableId)) return true;
+  std::unique_ptr<EDataTable> source = OuvrirSource(K::kTableId);
+  if (!source) return true;
+  CContacts cible;
+  GDataTable existe(K::kTableId);
+  const uint8_t autre = 3;
+  // What tells two contacts apart: all but their party.
+  constexpr size_t kDebut = 12, kTaille = 462;
+  for (long p = source->GetGreaterEqual(0, &autre, 1); p >= 0; p = source->GetNext()) {
+    const auto* s = static_cast<const uint8_t*>(source->GetBuffer());
+    if (s[K::TypeTiers.offset] != autre) break;
+    StepIt();
+    bool present = false;
+    const std::string nom = CopieProcValeurCle(existe, 6, s);
+    for (long e = existe.GetEqual(6, nom.data(), static_cast<int>(nom.size())); e >= 0 && !present; e = existe.GetNext()) {
+      const auto* t = static_cast<const uint8_t*>(existe.GetBuffer());
+      if (CopieProcValeurCle(existe, 6, t) != nom) break;
+      present = t[K::TypeTiers.offset] == autre && std::memcmp(t + kDebut, s + kDebut, kTaille) == 0;
+    }
+    if (present) continue;
+    CopierEnregistrement(*source, cible);
+    if (cible.Insert() < 0) return Refus(Chaine("un contact n'a pas pu être écrit."));
+    ++m_options[nContactsAutres];
   }
   if (m_etapes) m_etapes->Step();
   return true;

@@ -436,4 +436,44 @@ TEST_F(CopieProcedureTest, ACustomersSubscriptionsTakeTheOpenDossiersNumbers) {
   EXPECT_EQ(m_options.Correspondance(41), -1);
 }
 
+TEST_F(CopieProcedureTest, ObjectsAndOtherContactsComeOnceAndASettingWithoutItsModelStays) {
+  namespace K = dict::Contacts;
+  constexpr uint32_t kObjets = 16128, kFactPeriode = 16600;
+  const auto objet = [](int16_t numero, const char* texte) {
+    return [=](uint8_t* r) {
+      std::memcpy(r, &numero, 2);
+      const int16_t action = 3;
+      std::memcpy(r + 2, &action, 2);
+      std::strncpy(reinterpret_cast<char*>(r + 4), texte, 99);
+    };
+  };
+  const auto autre = [](const char* nom) {
+    return [=](uint8_t* r) {
+      r[K::TypeTiers.offset] = 3;
+      CopieTestTexte(r, K::NomContact, nom);
+    };
+  };
+  Cible(kObjets, {objet(1, "Visite")});
+  Source(kObjets, {objet(1, "Visite"), objet(2, "Appel")});
+  Cible(K::kTableId, {autre("Dupont")});
+  Source(K::kTableId, {autre("Dupont"), autre("Martin")});
+  // A customer's setting whose model invoice is not in the open dossier.
+  Source(kFactPeriode, {[](uint8_t* r) {
+           CopieTestTexte(r + 1, dict::Client::Code, "C1");
+           r[40] = 23;
+           const int32_t numero = 99;
+           std::memcpy(r + 45, &numero, 4);
+         }});
+  m_options[bLibellesObjets] = 1;
+  m_options[bContactsAutres] = 1;
+  m_options[bFamillesClients] = 1;
+  ASSERT_TRUE(Copier()) << m_echec.GetString();
+  EXPECT_EQ(m_options[nLibellesObjets], 1);
+  EXPECT_EQ(Lire(kObjets).size(), 2u);
+  EXPECT_EQ(m_options[nContactsAutres], 1);
+  EXPECT_EQ(Lire(K::kTableId).size(), 2u);
+  EXPECT_EQ(m_options[nFactPeriodiques], 0);
+  EXPECT_TRUE(Lire(kFactPeriode).empty());
+}
+
 }  // namespace
