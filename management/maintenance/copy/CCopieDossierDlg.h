@@ -126,6 +126,7 @@ class CCopieDossierDlg : public CProgressDlg {
   bool CopierObjets();
   bool CopierFactPeriodiques();
   bool CopierContactsAutres();
+  bool CopierGammes();
   bool CopierPiecesGroupes();
   bool Purger();
   // The source records of table `id` whose `largeur` bytes at `offset`

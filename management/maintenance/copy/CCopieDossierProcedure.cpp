@@ -22,7 +22,10 @@
 #include "business/parties/CRepresentant.h"
 #include "data/GTableClasses.h"
 #include "data/SystemHelpers.h"
+#include "business/catalogue/CGamme.h"
 #include "dict/AbtDesc.h"
+#include "dict/ArbreRepartition.h"
+#include "dict/CombiGammes.h"
 #include "dict/AbtDescLigne.h"
 #include "dict/AbtHisto.h"
 #include "dict/AbtUsage.h"
@@ -340,6 +343,10 @@ bool CCopieDossierDlg::Etapes() {
   if (o[bFidelite] && !table({16573, "Fidélités Clients", 2, nFidelite, false, {}})) return false;
   if (o[bAbonnements] && !CopierAbonnementsDesc()) return false;
   if (o[bCollections] && !table({20023, "", 7, nCollections, false, {}})) return false;
+  if (o[bGammes]) {
+    m_journal += Chaine("Gammes, ");
+    if (!CopierGammes()) return false;
+  }
   if (o[bBaremesDEEE]) {
     m_journal += Chaine("Barèmes DEEE, ");
     if (!CopierBaremesDEEE()) return false;
@@ -971,6 +978,30 @@ bool CCopieDossierDlg::CopierContactsAutres() {
   }
   if (m_etapes) m_etapes->Step();
   return true;
+}
+
+bool CCopieDossierDlg::CopierGammes() {
+  namespace S = dict::Societe;
+  // The axes the open dossier has, read anew after each.
+  for (int axe = 1;; ++axe) {
+    int16_t axes = 0;
+    {
+      CSociete societe;
+      if (societe.GetFirst(0) < 0) break;
+      std::memcpy(&axes, static_cast<const uint8_t*>(societe.GetBuffer()) + S::NbGammes.offset, 2);
+    }
+    if (axe > axes) break;
+    const int id = CGamme1::GetAcceleratorGamme(axe);
+    if (id <= 0 || !CopieProcTableConnue(static_cast<uint32_t>(id))) continue;
+    if (!CopierTable({static_cast<uint32_t>(id), "Gammes", 10, nGammes, false, {}})) return false;
+  }
+  namespace AR = dict::ArbreRepartition;
+  RegleTable arbres{AR::kTableId, "Combinaison de gammes", 5, nCombiGammes, false, {}, kNbCopiePurges, {},
+                    [this](const uint8_t* s) {
+                      return CopierDependants(dict::CombiGammes::kTableId, 0, 0, AR::Code.width, s + AR::Code.offset, false);
+                    }};
+  if (!CopieProcTableConnue(dict::CombiGammes::kTableId) || !OuvrirSource(dict::CombiGammes::kTableId)) return true;
+  return CopierTable(arbres);
 }
 
 bool CCopieDossierDlg::Purger() {

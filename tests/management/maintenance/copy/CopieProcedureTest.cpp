@@ -15,7 +15,10 @@
 #include "dict/AbtDesc.h"
 #include "dict/AbtDescLigne.h"
 #include "dict/AbtUsage.h"
+#include "dict/ArbreRepartition.h"
 #include "dict/Article.h"
+#include "dict/CombiGammes.h"
+#include "dict/Gamme1.h"
 #include "dict/Client.h"
 #include "dict/Contacts.h"
 #include "dict/Depot.h"
@@ -474,6 +477,45 @@ TEST_F(CopieProcedureTest, ObjectsAndOtherContactsComeOnceAndASettingWithoutItsM
   EXPECT_EQ(Lire(K::kTableId).size(), 2u);
   EXPECT_EQ(m_options[nFactPeriodiques], 0);
   EXPECT_TRUE(Lire(kFactPeriode).empty());
+}
+
+TEST_F(CopieProcedureTest, VariantValuesAndCombinationsComeWithTheAxesAndTheirArticlesOnlyWithThem) {
+  namespace G = dict::Gamme1;
+  namespace AR = dict::ArbreRepartition;
+  namespace CG = dict::CombiGammes;
+  namespace A = dict::Article;
+  {
+    EDataTable societe(dict::Societe::kTableId, ESchema::GetCurrent());
+    ASSERT_GE(societe.GetFirst(0), 0);
+    const int16_t un = 1;
+    std::memcpy(static_cast<uint8_t*>(societe.GetBuffer()) + dict::Societe::NbGammes.offset, &un, 2);
+    ASSERT_GE(societe.Update(), 0);
+  }
+  Cible(G::kTableId, {Code(G::Code, "R")});
+  Source(G::kTableId, {Code(G::Code, "R"), Code(G::Code, "B")});
+  Source(AR::kTableId, {Code(AR::Code, "T1")});
+  Source(CG::kTableId, {[](uint8_t* r) {
+                          CopieTestTexte(r, CG::CodeProprietaire, "T1");
+                          CopieTestTexte(r, CG::Gamme1, "R");
+                        },
+                        [](uint8_t* r) {
+                          CopieTestTexte(r, CG::CodeProprietaire, "T1");
+                          CopieTestTexte(r, CG::Gamme1, "B");
+                        }});
+  Source(A::kTableId, {[](uint8_t* r) {
+    CopieTestTexte(r, A::CodeArt, "PULL");
+    CopieTestTexte(r, A::CodeGamme1, "R");
+  }});
+  m_options[bArticles] = 1;
+  ASSERT_TRUE(Copier()) << m_echec.GetString();
+  EXPECT_EQ(m_options[nArticles], 0);
+  m_options[bGammes] = 1;
+  ASSERT_TRUE(Copier()) << m_echec.GetString();
+  EXPECT_EQ(m_options[nArticles], 1);
+  EXPECT_EQ(m_options[nGammes], 1);
+  EXPECT_EQ(Lire(G::kTableId).size(), 2u);
+  EXPECT_EQ(m_options[nCombiGammes], 1);
+  EXPECT_EQ(Lire(CG::kTableId).size(), 2u);
 }
 
 }  // namespace
