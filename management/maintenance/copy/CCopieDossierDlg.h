@@ -127,6 +127,10 @@ class CCopieDossierDlg : public CProgressDlg {
   bool CopierFactPeriodiques();
   bool CopierContactsAutres();
   bool CopierGammes();
+  bool CopierFiltres();
+  // The purchase filters live in a database of their own: their copy is
+  // a transaction of its own, ended with the copy's.
+  std::unique_ptr<EDataTable> m_filtresAchat;
   bool CopierPiecesGroupes();
   bool Purger();
   // The source records of table `id` whose `largeur` bytes at `offset`

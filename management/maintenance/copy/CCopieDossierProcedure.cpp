@@ -20,6 +20,7 @@
 #include "business/parties/CFamCli.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CRepresentant.h"
+#include "data/EFiltersAchat.h"
 #include "data/GTableClasses.h"
 #include "data/SystemHelpers.h"
 #include "business/catalogue/CGamme.h"
@@ -199,6 +200,11 @@ bool CCopieDossierDlg::RecopierDossier() {
   if (!ok) Refus(Chaine("la transaction n'a pas pu commencer."));
   ok = ok && Etapes();
   if (ok && !transaction.CloseTransaction()) ok = Refus(Chaine("la transaction n'a pas pu être validée."));
+  if (m_filtresAchat && m_filtresAchat->IsInTransaction()) {
+    if (ok && !m_filtresAchat->CloseTransaction()) ok = Refus(Chaine("les filtres d'achats n'ont pas pu être écrits."));
+    if (!ok && m_filtresAchat->IsInTransaction()) m_filtresAchat->AbortTransaction();
+  }
+  m_filtresAchat.reset();
   if (!ok) {
     if (transaction.IsInTransaction()) transaction.AbortTransaction();
     for (int i = 0; i < kNbCopieEntiers; ++i) {
@@ -275,8 +281,11 @@ bool CCopieDossierDlg::Etapes() {
   const CopieEntier options[] = {bCodesPostaux, bCodesPostaux, bCodesPostaux, bModesReglement, bBanques,
                                  bFamillesArticles, bFamillesClients, bFamillesFourn, bCommerciaux, bUnites,
                                  bCodesRemises, bFraisPort, bLocalisations, bTextes};
-  for (size_t i = 0; i < simples.size(); ++i)
+  for (size_t i = 0; i < simples.size(); ++i) {
+    // The filters come before the standard texts.
+    if (simples[i].id == 7933 && o[bFiltres] && !CopierFiltres()) return false;
     if (o[options[i]] && !CopierTable(simples[i])) return false;
+  }
 
   if (!CopierPiecesGroupes()) return false;
 
@@ -1002,6 +1011,40 @@ bool CCopieDossierDlg::CopierGammes() {
                     }};
   if (!CopieProcTableConnue(dict::CombiGammes::kTableId) || !OuvrirSource(dict::CombiGammes::kTableId)) return true;
   return CopierTable(arbres);
+}
+
+bool CCopieDossierDlg::CopierFiltres() {
+  m_etapeCourante = Chaine("Filtres");
+  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
+  if (!CopieProcTableConnue(EFilters::kDicoId)) return true;
+  ESchema* schema = ESchema::GetCurrent();
+  DRubricTable* rubrique =
+      GetRubriqueSource(static_cast<DRubricTable*>(schema->GetDico()->GetItem(EFilters::kDicoId)));
+  const auto copier = [this](EDataTable& source, EDataTable& cible) {
+    for (long p = source.GetFirst(0); p >= 0; p = source.GetNext()) {
+      StepIt();
+      if (cible.GetEqual(0, source.GetBuffer(), 4) >= 0) continue;
+      CopierEnregistrement(source, cible);
+      if (cible.Insert() < 0) return Refus(Chaine("un filtre n'a pas pu être écrit."));
+      ++m_options[nFiltres];
+    }
+    return true;
+  };
+  if (rubrique) {
+    // First the purchase filters, from their own file.
+    EDataTable achats;
+    if (achats.OpenReadOnly(rubrique, GetCheminSource(EFiltersAchat::kFileName))) {
+      m_filtresAchat = std::make_unique<EFiltersAchat>();
+      if (!m_filtresAchat->StartTransaction()) return Refus(Chaine("les filtres d'achats ne peuvent pas être écrits."));
+      if (!copier(achats, *m_filtresAchat)) return false;
+    }
+  }
+  if (std::unique_ptr<EDataTable> ventes = OuvrirSource(EFilters::kDicoId)) {
+    EFilters cible;
+    if (!copier(*ventes, cible)) return false;
+  }
+  if (m_etapes) m_etapes->Step();
+  return true;
 }
 
 bool CCopieDossierDlg::Purger() {

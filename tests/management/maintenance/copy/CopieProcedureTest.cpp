@@ -12,6 +12,7 @@
 
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "data/EFiltersAchat.h"
 #include "dict/AbtDesc.h"
 #include "dict/AbtDescLigne.h"
 #include "dict/AbtUsage.h"
@@ -516,6 +517,35 @@ TEST_F(CopieProcedureTest, VariantValuesAndCombinationsComeWithTheAxesAndTheirAr
   EXPECT_EQ(Lire(G::kTableId).size(), 2u);
   EXPECT_EQ(m_options[nCombiGammes], 1);
   EXPECT_EQ(Lire(CG::kTableId).size(), 2u);
+}
+
+TEST_F(CopieProcedureTest, PurchaseFiltersComeFromTheirOwnFileAndSalesFiltersFromTheDossier) {
+  const auto filtre = [](int32_t id, const char* nom) {
+    return [=](uint8_t* r) {
+      std::memcpy(r, &id, 4);
+      std::strncpy(reinterpret_cast<char*>(r + 12), nom, 63);
+    };
+  };
+  Source(EFilters::kDicoId, {filtre(5, "Ventes de mai")});
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&m_dicoSource, m_sourceData.c_str(), false));
+    EDataTable achats(EFilters::kDicoId, Chaine((m_sourceData + "/" + EFiltersAchat::kFileName).c_str()), 3, 0, false,
+                      false, &schema);
+    achats.InitBuffer();
+    filtre(7, "Achats de juin")(static_cast<uint8_t*>(achats.GetBuffer()));
+    ASSERT_GE(achats.Insert(), 0);
+  }
+  Cible(EFilters::kDicoId, {filtre(5, "Le mien")});
+  m_options[bFiltres] = 1;
+  ASSERT_TRUE(Copier()) << m_echec.GetString();
+  EXPECT_EQ(m_options[nFiltres], 1);
+  const auto ventes = Lire(EFilters::kDicoId);
+  ASSERT_EQ(ventes.size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(ventes[0].data() + 12), "Le mien");
+  EFiltersAchat achats;
+  ASSERT_GE(achats.GetFirst(0), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(achats.GetBuffer()) + 12, "Achats de juin");
 }
 
 }  // namespace
