@@ -31,6 +31,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CAppCommandTargets.h"
 #include "management/maintenance/copy/CCopieDossierDlg.h"
+#include "management/maintenance/copy/CWizCopieDossier.h"
 #include "management/maintenance/copy/CopieDossierCommande.h"
 #include "tests/management/maintenance/copy/CopieWizardDossier.h"
 
@@ -546,6 +547,18 @@ TEST_F(CopieProcedureTest, PurchaseFiltersComeFromTheirOwnFileAndSalesFiltersFro
   EFiltersAchat achats;
   ASSERT_GE(achats.GetFirst(0), 0);
   EXPECT_STREQ(reinterpret_cast<const char*>(achats.GetBuffer()) + 12, "Achats de juin");
+}
+
+TEST_F(CopieProcedureTest, OnlyTheOpenDossierKnownNoWizardShows) {
+  // The workstation's dossiers are those its welcome screen lists: none
+  // but the open one here.
+  ASSERT_TRUE(CWizCopieDossier::DossiersSources(Chaine(m_path.c_str())).empty());
+  m_messages.Clear();
+  copie_dossier::Recopier(*m_app);
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].instruction, Chaine("Opération impossible !"));
+  EXPECT_EQ(m_messages.Messages()[0].content, Chaine("il n'existe qu'un seul dossier..."));
+  EXPECT_TRUE(Evenements().empty());
 }
 
 }  // namespace
