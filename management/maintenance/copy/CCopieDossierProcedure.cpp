@@ -56,10 +56,10 @@
 #include "dict/Representant.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DDicoHandler.h"
-#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/maintenance/copy/CCopieDossierDlg.h"
 #include "ui/controls/EStepCtrl.h"
@@ -107,13 +107,9 @@ void CopieProcSansSeparateur(Chaine& liste, size_t debut = 0) {
 // side by side, as GetEqual takes it; its first `n` bytes (0: all).
 std::string CopieProcValeurCle(const EDataTable& table, int cle, const uint8_t* r, int n = 0) {
   std::string valeur;
-  const DKey* key = table.GetRubric() ? table.GetRubric()->GetKey(cle) : nullptr;
+  const DKey* key = table.GetKeyDesc(cle);
   if (!key) return std::string(reinterpret_cast<const char*>(r), static_cast<size_t>(n));
-  for (int i = 0; i < key->GetNbSegments(); ++i) {
-    const DKeySegment& seg = key->GetSegment(i);
-    const int offset = seg.variable ? seg.variable->GetOffset() : seg.offset;
-    valeur.append(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(seg.length));
-  }
+  EKeyCodec::ExtractKey(*key, r, valeur);
   if (n > 0 && static_cast<size_t>(n) < valeur.size()) valeur.resize(static_cast<size_t>(n));
   return valeur;
 }
