@@ -144,6 +144,9 @@ class CCopieDossierDlg : public CProgressDlg {
   // has it and the open dossier does not.
   bool CopierSiAbsent(uint32_t id, const void* cle, int n);
   bool Refus(const Chaine& quoi);
+  // Step `titre` shown, and the source of table `id` opened; null (the
+  // step skipped) when either dossier lacks the table.
+  std::unique_ptr<EDataTable> DebutEtape(const Chaine& titre, uint32_t id);
   // The step being run, for a failure's message.
   Chaine m_etapeCourante;
   Chaine m_journal, m_echec;

@@ -484,6 +484,12 @@ bool CCopieDossierDlg::CopierSociete() {
   return true;
 }
 
+std::unique_ptr<EDataTable> CCopieDossierDlg::DebutEtape(const Chaine& titre, uint32_t id) {
+  m_etapeCourante = titre;
+  if (m_etapes) m_etapes->SetCurrent(titre);
+  return CopieProcTableConnue(id) ? OuvrirSource(id) : nullptr;
+}
+
 bool CCopieDossierDlg::CopierSiAbsent(uint32_t id, const void* cle, int n) {
   std::unique_ptr<EDataTable> source = OuvrirSource(id);
   if (!source || source->GetEqual(0, cle, n) < 0) return true;
@@ -517,10 +523,9 @@ bool CCopieDossierDlg::CopierDependants(uint32_t id, int cle, int offset, int la
 }
 
 bool CCopieDossierDlg::CopierTable(const RegleTable& regle) {
-  m_etapeCourante = regle.titre[0] ? Chaine(regle.titre) : TitresEtapes()[34];
-  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
-  if (!CopieProcTableConnue(regle.id)) return true;
-  std::unique_ptr<EDataTable> source = OuvrirSource(regle.id);
+  const bool connue = CopieProcTableConnue(regle.id);
+  std::unique_ptr<EDataTable> source = DebutEtape(regle.titre[0] ? Chaine(regle.titre) : TitresEtapes()[34], regle.id);
+  if (!connue) return true;
   if (source) {
     ShowProgress(true, static_cast<int32_t>(source->GetNbDatas(false)));
     StepIt();
@@ -872,10 +877,7 @@ bool CCopieDossierDlg::CopierAbonnementsDesc() {
 
 bool CCopieDossierDlg::CopierBaremesDEEE() {
   namespace E = dict::DEEE;
-  m_etapeCourante = Chaine("Barèmes DEEE");
-  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
-  if (!CopieProcTableConnue(E::kTableId)) return true;
-  std::unique_ptr<EDataTable> source = OuvrirSource(E::kTableId);
+  std::unique_ptr<EDataTable> source = DebutEtape(Chaine("Barèmes DEEE"), E::kTableId);
   if (!source) return true;
   std::unique_ptr<GDataTable> cible = CopieProcCible(E::kTableId);
   GDataTable existe(E::kTableId);
@@ -893,11 +895,8 @@ bool CCopieDossierDlg::CopierBaremesDEEE() {
 }
 
 bool CCopieDossierDlg::CopierObjets() {
-  m_etapeCourante = Chaine("Objets");
-  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
   constexpr uint32_t kObjets = 16128;
-  if (!CopieProcTableConnue(kObjets)) return true;
-  std::unique_ptr<EDataTable> source = OuvrirSource(kObjets);
+  std::unique_ptr<EDataTable> source = DebutEtape(Chaine("Objets"), kObjets);
   if (!source) return true;
   std::unique_ptr<GDataTable> cible = CopieProcCible(kObjets);
   GDataTable existe(kObjets);
@@ -917,11 +916,8 @@ bool CCopieDossierDlg::CopierObjets() {
 }
 
 bool CCopieDossierDlg::CopierFactPeriodiques() {
-  m_etapeCourante = Chaine("Factures périodiques");
-  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
   constexpr uint32_t kFactPeriode = 16600;
-  if (!CopieProcTableConnue(kFactPeriode)) return true;
-  std::unique_ptr<EDataTable> source = OuvrirSource(kFactPeriode);
+  std::unique_ptr<EDataTable> source = DebutEtape(Chaine("Factures périodiques"), kFactPeriode);
   if (!source) return true;
   std::unique_ptr<GDataTable> cible = CopieProcCible(kFactPeriode);
   GDataTable existe(kFactPeriode);
@@ -955,10 +951,7 @@ bool CCopieDossierDlg::CopierFactPeriodiques() {
 
 bool CCopieDossierDlg::CopierContactsAutres() {
   namespace K = dict::Contacts;
-  m_etapeCourante = Chaine("Contacts autres");
-  if (m_etapes) m_etapes->SetCurrent(m_etapeCourante);
-  if (!CopieProcTableConnue(K::kTableId)) return true;
-  std::unique_ptr<EDataTable> source = OuvrirSource(K::kTableId);
+  std::unique_ptr<EDataTable> source = DebutEtape(Chaine("Contacts autres"), K::kTableId);
   if (!source) return true;
   CContacts cible;
   GDataTable existe(K::kTableId);
