@@ -126,4 +126,7 @@ struct CAppCommandTargets {
   // The payment generation wizard (command 20495); its pages check the
   // rights of the parties' kinds.
   std::function<void(CTralonApp& app)> paymentGeneration;
+  // The copy of another dossier's data into the open one (command 20072),
+  // once its right was checked.
+  std::function<void(CTralonApp& app)> dossierCopy;
 };

@@ -341,6 +341,9 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // of one table that went through is logged ("215").
   enum { ID_ARCHIVAGE = 20400, ID_EXPORT_L2153 = 20401 };
   void RunArchivage(bool uneTable);
+  // "Re&copier...": its right, then the copy of another dossier's data.
+  enum { ID_RECOPIER_DOSSIER = 20072 };
+  void OnRecopierDossier();
 
   // --- Customer classification (CTralonAppStatuts.cpp) -------------------
 

@@ -1,6 +1,7 @@
 // The exchange between installations seen from the application: the check
 // of the exchange mailbox asked for by the user, the register export
 // (wizard and batch runs), and the program's sound events.
+#include <QMainWindow>
 #include <sodium.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "base/StringText.h"
+#include "management/app/CAppCommandTargets.h"
 #include "data/EAppServices.h"
 #include "data/ui/DataUiText.h"
 #include "exchange/GZephalManager.h"

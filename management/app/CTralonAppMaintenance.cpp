@@ -99,6 +99,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_EXPORT_L2153:
       RunArchivage(id == ID_EXPORT_L2153);
       return true;
+    case ID_RECOPIER_DOSSIER:
+      OnRecopierDossier();
+      return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
       return true;
@@ -248,6 +251,8 @@ bool CTralonApp::HasCommand(int id) const {
     case ID_IMPORT_PIECES_MAILS:
     case ID_IMPORT_PIECES_XML:
       return !m_frontOffice;
+    case ID_RECOPIER_DOSSIER:
+      return !m_frontOffice && m_targets->dossierCopy != nullptr;
     default:
       if (m_targets->isProgramCommand && m_targets->programCommand && m_targets->isProgramCommand(id)) return true;
       return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||

@@ -1,11 +1,13 @@
 // The data recalculation and the due-date repair from the menu and from
 // the batch run "--recalcul".
 #include <QDateTime>
+#include <QMainWindow>
 #include <filesystem>
 #include <iostream>
 
 #include "base/NativePath.h"
 #include "base/Path.h"
+#include "data/reorg/TralonLoader.h"
 #include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"

@@ -114,6 +114,7 @@
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
+#include "management/maintenance/copy/CopieDossierCommande.h"
 
 namespace {
 
@@ -550,6 +551,7 @@ void InstallDocumentWindows(CTralonApp& app) {
                         CRechercheLigPiecesDocTemplate::ID_RECHERCHE_STOCK})
       if (CRechercheLigPiecesDocTemplate::GetCommandType(command) == type) recherche->RunCommand(command);
   };
+  targets.dossierCopy = [](CTralonApp& a) { copie_dossier::Recopier(a); };
   targets.eventLog = [](CTralonApp& a) {
     CMainFrame* frame = a.GetMainFrame();
     if (!frame) return;

@@ -100,6 +100,7 @@
 #include "management/wizards/CAssemblageDlg.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "management/maintenance/copy/CCopieDossierDlg.h"
+#include "management/maintenance/copy/CCopieDossierRapport.h"
 #include "ui/controls/EStepCtrl.h"
 #include "management/maintenance/copy/CWizCopieDossier.h"
 #include "management/wizards/CWizAssemblage.h"
@@ -699,6 +700,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       copie->GetEtapes()->SetSteps(Chaine("Paiements Clients|Paiements Fournisseurs|D.E.B.|Relation Client"), false);
       copie->GetEtapes()->SetCurrent(Chaine("D.E.B."));
       copie->SetStatusText(Chaine("D.E.B. du : 31/12/2026"));
+    });
+    walker.Step(u"dossier > recopier > rapport"_qs, [&frame] {
+      // Every line of the report, which then scrolls.
+      CopieDossierOptions compteurs;
+      for (const CopieLigneRapport& ligne : CopieDossierOptions::LignesRapport()) compteurs[ligne.compteur] = 1234;
+      auto* rapport = new CCopieDossierRapport(compteurs.Rapport(Chaine("Saisons")), &frame);
+      rapport->setAttribute(Qt::WA_DeleteOnClose);
+      rapport->show();
     });
     walker.Step(u"recalcul avancé > progression"_qs, [&frame] {
       auto* progression = new WalkRecalculAvance;

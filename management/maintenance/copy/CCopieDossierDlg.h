@@ -8,7 +8,10 @@
 // lines, their components and descriptions, its texts and its due dates,
 // in one transaction of its own. User-interface thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/documents/CGEcheance.h"
@@ -79,6 +82,18 @@ class CCopieDossierDlg : public CProgressDlg {
   // variable-length values.
   static void CopierEnregistrement(EDataTable& source, EDataTable& cible);
 
+  // The whole copy the wizard's options ask for, table after table, then
+  // the purge of the records it brought that nothing uses, in one
+  // transaction of the open dossier: false at the first write refused,
+  // the open dossier then as it was before, GetEchec naming the step and
+  // the record. Writes the event "RAD" either way.
+  bool RecopierDossier();
+  // What the event of the last run said, and why it failed.
+  const Chaine& GetJournal() const { return m_journal; }
+  const Chaine& GetEchec() const { return m_echec; }
+  // The titles of the steps, in the list's order.
+  static std::vector<Chaine> TitresEtapes();
+
   EStepCtrl* GetEtapes() const { return m_etapes; }
   // Hides the bar, or shows it with the range 0..100.
   void AfficherProgression(bool afficher);
@@ -96,6 +111,47 @@ class CCopieDossierDlg : public CProgressDlg {
   // notes. False at the first failed write.
   bool CopierTicket();
   void Compter(uint8_t type);
+
+  // The steps of RecopierDossier (CCopieDossierProcedure.cpp).
+  struct RegleTable;
+  bool Etapes();
+  bool CopierSociete();
+  bool CopierTable(const RegleTable& regle);
+  bool CopierClients();
+  bool CopierArticles();
+  bool CopierFournisseurs();
+  bool CopierDepots();
+  bool CopierAbonnementsDesc();
+  bool CopierBaremesDEEE();
+  bool CopierObjets();
+  bool CopierFactPeriodiques();
+  bool CopierContactsAutres();
+  bool CopierGammes();
+  bool CopierFiltres();
+  // The purchase filters live in a database of their own: their copy is
+  // a transaction of its own, ended with the copy's.
+  std::unique_ptr<EDataTable> m_filtresAchat;
+  bool CopierPiecesGroupes();
+  bool Purger();
+  // The source records of table `id` whose `largeur` bytes at `offset`
+  // hold `parent` (read on key `cle` from that value), each written into
+  // the open dossier (class insert when `classe`); those whose unique key
+  // `cleUnique` the open dossier holds already are left (-1: none).
+  // `changer` may alter each before it is written.
+  bool CopierDependants(uint32_t id, int cle, int offset, int largeur, const void* parent, bool classe,
+                        int cleUnique = -1, const std::function<void(uint8_t*)>& changer = {});
+  // The record of table `id` of key 0 `cle` (`n` bytes) when the source
+  // has it and the open dossier does not.
+  bool CopierSiAbsent(uint32_t id, const void* cle, int n);
+  bool Refus(const Chaine& quoi);
+  // Step `titre` shown, and the source of table `id` opened; null (the
+  // step skipped) when either dossier lacks the table.
+  std::unique_ptr<EDataTable> DebutEtape(const Chaine& titre, uint32_t id);
+  // The step being run, for a failure's message.
+  Chaine m_etapeCourante;
+  Chaine m_journal, m_echec;
+  // The codes of the records of each purged kind that this copy brought.
+  std::vector<std::string> m_apportes[kNbCopiePurges];
   // Shows step `titre` of the list; Terminer marks it done.
   bool Etape(const char* titre);
   void Terminer(bool montree);

@@ -8,11 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWizard>
 #include <cstring>
 
 #include "data/EAppServices.h"
+#include "management/maintenance/copy/CCopieDossierRapport.h"
 #include "management/maintenance/copy/CWizCopieDossier.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/management/maintenance/copy/CopieWizardDossier.h"
@@ -108,6 +111,28 @@ TEST_F(CopieAtScreen, ASourceOfAnotherCurrencyKeepsTheFirstPage) {
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_STREQ(m_messages.Messages()[0].content.GetString(),
                "La devise du dossier source est différente de celle du dossier en cours...");
+}
+
+// The report of a copy that moved every kind of record: it fits the
+// screen, its last line is reached with the keyboard, OK closes it.
+TEST_F(CopieAtScreen, TheLongestReportScrollsWithinTheScreen) {
+  CopieDossierOptions compteurs;
+  for (const CopieLigneRapport& ligne : CopieDossierOptions::LignesRapport()) compteurs[ligne.compteur] = 1234;
+  CCopieDossierRapport rapport(compteurs.Rapport(Chaine("Saisons")), nullptr);
+  accounting_screen::WhenShown<CCopieDossierRapport>(size, [&](CCopieDossierRapport& r) {
+    CopieMesurer(&r);
+    QPlainTextEdit* texte = r.GetTexte();
+    ASSERT_TRUE(e2e::ClickAt(texte->viewport()));
+    ASSERT_TRUE(e2e::WaitFor([&] { return texte->hasFocus(); }, 3000));
+    ASSERT_TRUE(e2e::PressKeyFor(&r, Qt::Key_End, Qt::ControlModifier));
+    // At the last line, which the text scrolled to.
+    ASSERT_TRUE(e2e::WaitFor([&] { return texte->textCursor().atEnd(); }, 3000));
+    EXPECT_TRUE(texte->viewport()->rect().contains(texte->cursorRect()));
+    EXPECT_GT(texte->verticalScrollBar()->value(), 0);
+    EXPECT_GT(texte->verticalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(e2e::ClickAt(r.findChild<QPushButton*>(QStringLiteral("ctl1"))));
+  });
+  EXPECT_EQ(rapport.exec(), QDialog::Accepted);
 }
 
 }  // namespace
