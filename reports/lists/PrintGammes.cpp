@@ -56,7 +56,8 @@ class COptionFicheGammes : public COptionDefault {
     for (int axis = 0; axis < 3; ++axis) {
       m_boxes[axis] = new QCheckBox(QStringLiteral("Gamme%1").arg(axis + 1), group);
       m_boxes[axis]->setObjectName(QStringLiteral("ctl%1").arg(IDC_GAMME1 + axis));
-      column->addWidget(m_boxes[axis]);
+      // As wide as its caption: a click beside it does nothing.
+      column->addWidget(m_boxes[axis], 0, Qt::AlignLeft);
     }
     GetLayout()->addWidget(group);
   }
