@@ -48,14 +48,6 @@ int16_t CpCountryOf(const GEditCombo* combo) {
   return country;
 }
 
-// The text of `field` in the record a combo shows; empty when none.
-Chaine CpFieldOf(const GEditCombo* combo, const DFieldLayout& field) {
-  EDataTable* data = combo ? combo->GetData() : nullptr;
-  if (!data || data->GetCurrent() < 0) return Chaine();
-  const char* at = static_cast<const char*>(data->GetBuffer()) + field.offset;
-  return Chaine(std::string(at, strnlen(at, field.width)).c_str());
-}
-
 void CpPutCountries(SPrintList& p, int at, int16_t from, int16_t to) {
   std::memcpy(p.Criteria().data() + at, &from, sizeof from);
   std::memcpy(p.Criteria().data() + at + 2, &to, sizeof to);
@@ -129,23 +121,23 @@ class CVillesPrint : public TListPrint<CVilles> {
 void CpReadPages(SPrintList& p, CPrintListDlg& dialog) {
   const auto* codes = dynamic_cast<const COptionCodesPostaux*>(dialog.GetCriteriaPage());
   if (codes && codes->IsShown()) {
-    p.SetBound(0, CpCriteria::codeWidth, CpFieldOf(codes->GetCodeFrom(), dict::Villes::CodePostal));
-    p.SetBound(CpCriteria::codeWidth, CpCriteria::codeWidth, CpFieldOf(codes->GetCodeTo(), dict::Villes::CodePostal));
-    p.SetBound(2 * CpCriteria::codeWidth, CpCriteria::cityWidth, CpFieldOf(codes->GetCityFrom(), dict::Villes::NomVille));
+    p.SetBound(0, CpCriteria::codeWidth, COptionRanges::GetBound(codes->GetCodeFrom()));
+    p.SetBound(CpCriteria::codeWidth, CpCriteria::codeWidth, COptionRanges::GetBound(codes->GetCodeTo()));
+    p.SetBound(2 * CpCriteria::codeWidth, CpCriteria::cityWidth, COptionRanges::GetBound(codes->GetCityFrom()));
     p.SetBound(2 * CpCriteria::codeWidth + CpCriteria::cityWidth, CpCriteria::cityWidth,
-               CpFieldOf(codes->GetCityTo(), dict::Villes::NomVille));
+               COptionRanges::GetBound(codes->GetCityTo()));
   }
   const auto* departs = dynamic_cast<const COptionDepartements*>(dialog.GetMorePage());
   if (departs && departs->IsShown()) {
     using D = COptionDepartements;
     p.SetBound(CpCriteria::departFrom, CpCriteria::departWidth,
-               CpFieldOf(departs->GetFrom(D::rangeCode), dict::Depart::CodeDepartement));
+               COptionRanges::GetBound(departs->GetFrom(D::rangeCode)));
     p.SetBound(CpCriteria::departTo, CpCriteria::departWidth,
-               CpFieldOf(departs->GetTo(D::rangeCode), dict::Depart::CodeDepartement));
+               COptionRanges::GetBound(departs->GetTo(D::rangeCode)));
     p.SetBound(CpCriteria::departNameFrom, CpCriteria::departNameWidth,
-               CpFieldOf(departs->GetFrom(D::rangeName), dict::Depart::NomDepartement));
+               COptionRanges::GetBound(departs->GetFrom(D::rangeName)));
     p.SetBound(CpCriteria::departNameTo, CpCriteria::departNameWidth,
-               CpFieldOf(departs->GetTo(D::rangeName), dict::Depart::NomDepartement));
+               COptionRanges::GetBound(departs->GetTo(D::rangeName)));
   }
   CpReadCountries(p, departs, CpCriteria::countryFrom);
 }

@@ -155,6 +155,9 @@ TEST_F(FixedKeyLists, PostalCodesWithTheDepartmentsPageNeverShownListTheCompanys
     EXPECT_EQ(from, 3);
     EXPECT_EQ(to, 3);
     EXPECT_EQ(p->KeyRange().key, key);
+    // "A :" opens on the company's country's last city; the codes empty.
+    EXPECT_EQ(p->Bound(53, 33), key == 1 ? Chaine() : Chaine("Paris")) << key;
+    EXPECT_EQ(p->Bound(10, 10), Chaine()) << key;
     const Strings cities = Played(p, "Villes.NomVille");
     EXPECT_EQ(cities.size(), 4u) << key;
     EXPECT_EQ(std::count(cities.begin(), cities.end(), "Bruxelles"), 0) << key;
