@@ -144,6 +144,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20131, Kind::report, 0},        {20209, Kind::report, 0},
     {20416, Kind::report, 0},        {20417, Kind::report, 0},        {20068, Kind::report, 0},
     {20463, Kind::report, 0},
+    {20066, Kind::report, 0},        {20067, Kind::report, 0},        {20290, Kind::report, 0},
+    {20420, Kind::report, 0},
     {20329, Kind::report, 0},
     {20325, Kind::report, 0},
     {20326, Kind::report, 0},

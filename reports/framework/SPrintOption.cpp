@@ -375,6 +375,7 @@ int PlayTableList(SReport* handle, EDataTable& table, const void* options, int o
   CCondition* condition = provider->GetCondition();
   auto play = [&]() {
     if (condition && !condition->Evaluate(table.GetBuffer())) return 1;
+    if (hooks.beforeRecord) hooks.beforeRecord(report);
     const int played = report.StartAndPlay(0);
     return hooks.afterRecord && played ? hooks.afterRecord(report, played) : played;
   };

@@ -206,10 +206,11 @@ bool PrepareTempOutput(SPrintOption& provider, int command, const Chaine& title,
 // at the first refused section. The table is the caller's.
 int PlayTableList(SReport* handle, EDataTable& table, const void* options = nullptr, int optionsSize = 0);
 // What a list adds to PlayTableList: the buffers it registers after the
-// table's, and the sections it plays after each section 0 (given what that
-// play returned; 0 stops the run).
+// table's, the sections it plays before each section 0 (their result
+// unused) and after it (given what that play returned; 0 stops the run).
 struct TableListHooks {
   std::function<void()> registerMore;
+  std::function<void(TReportTralon& report)> beforeRecord;
   std::function<int(TReportTralon& report, int played)> afterRecord;
 };
 int PlayTableList(SReport* handle, EDataTable& table, const void* options, int optionsSize,

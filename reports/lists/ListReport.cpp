@@ -420,7 +420,7 @@ ListReportDesc MakeWeeeScalesList() {
                    false, false, false, nullptr, &MakeListTable<CDEEE>};
   s.runTitle = "DEEE!Liste";
   s.keyRange = &WeeeKeyRange;
-  s.generalControls = CPrintDefaultPage::hasSelection | CPrintDefaultPage::hasFixedSort | CPrintDefaultPage::hasModel;
+  s.keySort = true;
   return s;
 }
 const ListReportDesc kWeeeScales = MakeWeeeScalesList();
@@ -522,6 +522,11 @@ class DependentPlayer {
 
 }  // namespace
 
+bool ListTextWithin(const uint8_t* value, int width, const uint8_t* low, const uint8_t* high, int bound,
+                    bool withoutCase) {
+  return Within(value, width, low, high, bound, withoutCase);
+}
+
 void PutBound(uint8_t* to, int width, const Chaine& text, bool high) {
   std::memset(to, 0, width);
   const int length = std::min(text.GetLength(), width - 1);
@@ -566,7 +571,8 @@ const std::vector<const ListReportDesc*>& ListReports() {
       &kBanks,   &kDiscounts,        &kRepresentatives,  &kDepots,        &kCurrencies,
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
       &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses,
-      &kLoyaltySchemes, &kNafCodes, &kNc8Codes, &kGenericArticles, &kCollections, &kCountries, &kWeeeScales};
+      &kLoyaltySchemes, &kNafCodes, &kNc8Codes, &kGenericArticles, &kCollections, &kCountries, &kWeeeScales,
+      &PostalCodesList(), &DepartmentsList(), &PriceGridsList(), &AxesList()};
   return lists;
 }
 
@@ -691,22 +697,25 @@ CPrintListDlg::CPrintListDlg(SPrintList* provider, QWidget* parent)
     : CPrintDlg(static_cast<int>(provider->Desc().tableId), provider, 0, parent),
       m_provider(provider),
       m_general(provider->Desc().singlePage ? nullptr
+                : provider->Desc().makeGeneralPage ? provider->Desc().makeGeneralPage(*provider)
                 : provider->Desc().periodOffset >= 0
                     ? static_cast<CPrintDefaultPage*>(new COptionPeriode)
                     : new COptionDefault(provider->Desc().generalTemplate, QStringLiteral("Général"),
-                                         provider->Desc().generalControls ? provider->Desc().generalControls
-                                         : provider->Desc().keySort       ? kKeyGeneralControls
-                                                                          : kGeneralControls)),
-      m_criteria(provider->Desc().makeCriteriaPage()) {
+                                         provider->Desc().keySort ? kKeyGeneralControls : kGeneralControls)),
+      m_criteria(provider->Desc().makeCriteriaPage()),
+      m_more(provider->Desc().makeMorePage ? provider->Desc().makeMorePage() : nullptr) {
   std::fill(provider->Criteria().begin(), provider->Criteria().end(), 0);
   if (provider->Desc().state) provider->SetState(provider->Desc().stateAll);
-  if (m_general) AddOptionPage(m_general);
-  AddOptionPage(m_criteria);
   // A list whose name already says "Impression" is not named twice so.
+  // Named before its pages are added: the general page reads its saved
+  // key under that name.
   const Chaine prefix = FromQString(LoadText(kStringReportName));
   const Chaine title(provider->Desc().title);
   SetReportName(title.StartsWith(prefix) ? title : prefix + title);
   setWindowTitle(ToQString(GetReportName()));
+  if (m_general) AddOptionPage(m_general);
+  AddOptionPage(m_criteria);
+  if (m_more) AddOptionPage(m_more);
 }
 
 CPrintListDlg::~CPrintListDlg() = default;
@@ -748,6 +757,7 @@ bool CPrintListDlg::ApplyOptions() {
     }
     if (s.state) p.SetState(ranges->GetState());
   }
+  if (s.readPages) s.readPages(p, *this);
   // The saved filter's condition is evaluated on each record, never
   // turned into a query.
   p.SetCondition(s.savedFilter && m_criteria->IsShown() ? m_criteria->GetCondition() : nullptr);
@@ -777,6 +787,14 @@ int ListReportCallback(SReport* handle) {
     dependents.emplace_back(dependent, *same->second);
   }
   TableListHooks hooks;
+  if (s.groupOf) {
+    int group = 0;
+    hooks.beforeRecord = [&, group](TReportTralon& report) mutable {
+      const int now = s.groupOf(static_cast<const uint8_t*>(provider->Table().GetBuffer()));
+      if (now != group) report.StartAndPlay(s.groupSection);
+      group = now;
+    };
+  }
   if (!dependents.empty()) {
     // Each dependent table right after the main table, under its name.
     hooks.registerMore = [&] {
@@ -813,5 +831,6 @@ void RunListReport(const ListReportDesc& desc, const std::vector<int32_t>* posit
     delete provider;
     return;
   }
-  provider->RunReport(index.get(), &ListReportCallback, desc.ReportTitle());
+  provider->RunReport(index.get(), desc.callback ? ReportCallback(desc.callback) : ReportCallback(&ListReportCallback),
+                      desc.ReportTitle());
 }

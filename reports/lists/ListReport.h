@@ -22,6 +22,7 @@
 
 class CPrintDefaultPage;
 class COptionRanges;
+class CPrintListDlg;
 class EDataTable;
 class QWidget;
 class SPrintList;
@@ -90,7 +91,8 @@ struct ListReportDesc {
   // Whether the browse list of the table prints through this list.
   bool browsePrint = true;
   // The general page offers the table's keys, without a sort direction:
-  // key 0 takes the code range, key 1 the name range.
+  // key 0 takes the code range, key 1 the name range (unless keyRange
+  // says otherwise).
   bool keySort = false;
   // The run's title is the model family.
   bool familyTitle = false;
@@ -99,9 +101,21 @@ struct ListReportDesc {
   // Sets the key range from the criteria page, in place of the range of
   // the chosen sort on the criteria's bounds.
   void (*keyRange)(SPrintList& provider, CPrintDefaultPage& page) = nullptr;
-  // The general page's controls (0: selection, free sort, direction and
-  // model).
-  unsigned generalControls = 0;
+  // A second criteria page, after the first (null: none).
+  CPrintDefaultPage* (*makeMorePage)() = nullptr;
+  // Reads, on every apply, what the criteria pages hold beyond the pairs
+  // (a page never shown leaving its defaults); after readCriteria.
+  void (*readPages)(SPrintList& provider, CPrintListDlg& dialog) = nullptr;
+  // Section `groupSection` is played before each record whose group
+  // differs from the record's before it (the first compared with group
+  // 0); its result is not used.
+  int (*groupOf)(const uint8_t* record) = nullptr;
+  int groupSection = -1;
+  // A general page of the list's own, bound to the provider (null: the
+  // pattern's page on generalTemplate).
+  CPrintDefaultPage* (*makeGeneralPage)(SPrintList& provider) = nullptr;
+  // The run's call-back when it is not ListReportCallback.
+  int (*callback)(SReport* handle) = nullptr;
 
   int CriteriaSize() const {
     return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
@@ -147,6 +161,19 @@ const ListReportDesc& WeeeScalesList();
 // The generic articles and the collections (the back office only).
 const ListReportDesc& GenericArticlesList();
 const ListReportDesc& CollectionsList();
+// The postal codes and the departments, by default of the company's
+// country only.
+const ListReportDesc& PostalCodesList();
+const ListReportDesc& DepartmentsList();
+// The price grids, each with its article prices (grouped by family when
+// the criteria's byte at PriceGridsByFamilyOffset() is set) and its family
+// prices.
+const ListReportDesc& PriceGridsList();
+int PriceGridsByFamilyOffset();
+// The values of the variant axes ticked, an axis a page; the flags of the
+// three axes at AxesListFlagsOffset() in the criteria.
+const ListReportDesc& AxesList();
+int AxesListFlagsOffset();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId` that its browse list prints; null when it
 // has none.
@@ -189,6 +216,12 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record);
 // Sets the provider's range and flag (the key number kept).
 void ListKeyRange(SPrintList& provider, const EIxIndex* sort);
 
+// Whether the text of `width` bytes at `value` lies within the open or
+// inclusive bounds at `low` and `high` (`bound` bytes each): byte by byte
+// as unsigned characters, or without case.
+bool ListTextWithin(const uint8_t* value, int width, const uint8_t* low, const uint8_t* high, int bound,
+                    bool withoutCase);
+
 // A text bound of `width` bytes in a key range: low zero-filled, high
 // 0xFF-filled after the text up to the last byte but one (an empty high
 // bound is then an open end).
@@ -223,11 +256,14 @@ class CPrintListDlg : public CPrintDlg {
   bool ApplyOptions() override;
   CPrintDefaultPage* GetGeneralPage() const { return m_general; }
   CPrintDefaultPage* GetCriteriaPage() const { return m_criteria; }
+  // The second criteria page; null when the list has none.
+  CPrintDefaultPage* GetMorePage() const { return m_more; }
 
  private:
   SPrintList* m_provider;
   CPrintDefaultPage* m_general;
   CPrintDefaultPage* m_criteria;
+  CPrintDefaultPage* m_more;
 };
 
 // The call-back of every list: options, range, "Infos", the table and its

@@ -6,6 +6,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CAffaire.h"
 #include "business/parties/CHistAction.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "dict/TQstat.h"
 #include "data/EAppServices.h"
 #include "framework/plandor/Plandor.h"
@@ -95,6 +97,10 @@ int PrintRelationClientCallback(SReport* handle) {
   provider->AddOptionsRubric(nullptr, 0);
   AddRubricToReport(provider->m_baseModelName, &bloc, provider->GetEngineParams());
   provider->AddInfosRubrics();
+  // The rows' records read on one view of the dossier, without a lock
+  // taken and given back at each read.
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot vue(schema ? schema->GetDatabase() : nullptr);
   CHistAction actions;
   CClient clients;
   CAffaire affaires;

@@ -11,6 +11,8 @@
 #include "business/parties/CRepresentant.h"
 #include "business/parties/CHistAction.h"
 #include "dict/HistAction.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 
 namespace relationprint {
 
@@ -64,6 +66,10 @@ bool RassemblerRelationPage(Table& table, const std::string& code, int largeur,
 long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, const std::vector<std::string>& clients,
                        RassemblementRelation& rassemblement, const ProgressionRelation& progression,
                        const FiltresPagesRelation& pages) {
+  // The pass reads on one view of the dossier, without a lock taken and
+  // given back at each read.
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot vue(schema ? schema->GetDatabase() : nullptr);
   CClient tiers;
   CPiece pieces;
   CLigne lignes;

@@ -25,6 +25,15 @@
 #include "business/parties/CFourn.h"
 #include "dict/Collection.h"
 #include "dict/Pays.h"
+#include "dict/Article.h"
+#include "dict/Famille.h"
+#include "dict/GTArtFam.h"
+#include "dict/GrilleTarifs.h"
+#include "dict/Villes.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "reports/framework/COptionCodesPostaux.h"
+#include "reports/framework/COptionReferenceRanges.h"
 #include "dict/Fidelite.h"
 #include "management/app/CTralonApp.h"
 #include "dict/Fourn.h"
@@ -729,6 +738,143 @@ TEST_F(BackOfficeAtScreen, TheCountriesListBetweenTwoNamesWritesThePdfOfTheCount
     EXPECT_TRUE(text.contains(u"XZChypre"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"XZAutriche"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"XZDanemark"_qs)) << text.toStdString();
+  });
+}
+
+// The postal codes list from "Impressions > Données > Divers > Codes
+// postaux...": the departments page never shown, a code typed into "Au :"
+// of the codes page: the company's country's codes up to it, not another
+// country's.
+TEST_F(BackOfficeAtScreen, ThePostalCodesListUpToACodeWritesThePdfOfTheCompanysCountryOnly) {
+  m_korvane.Session([&](Driver& user) {
+    const int16_t country = RecordGet<int16_t>(EAppServices::CurrentSocieteRecord(), CSociete::kPaysSociete);
+    {
+      EDataTable cities(dict::Villes::kTableId, nullptr);
+      for (const auto& [id, code, city] : {std::tuple{country, "00101", "XVille Une"},
+                                           std::tuple{country, "00102", "XVille Deux"},
+                                           std::tuple{country, "00103", "XVille Trois"},
+                                           std::tuple{static_cast<int16_t>(country + 1), "00100", "XVille Ailleurs"}}) {
+        cities.InitBuffer();
+        auto* r = static_cast<uint8_t*>(cities.GetBuffer());
+        RecordPutText(r, dict::Villes::CodePostal.offset, dict::Villes::CodePostal.width, code);
+        RecordPutText(r, dict::Villes::NomVille.offset, dict::Villes::NomVille.width, city);
+        std::memcpy(r + dict::Villes::Pays.offset, &id, sizeof id);
+        ASSERT_GE(cities.Insert(), 0);
+      }
+    }
+    const QString text = ListPdfAtScreen(
+        user, PostalCodesList().title,
+        [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Divers"_qs, u"Codes postaux..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression des codes postaux"_qs);
+          auto* tabs = dialog.findChild<QTabWidget*>();
+          ASSERT_TRUE(tabs);
+          ASSERT_EQ(tabs->count(), 3);
+          e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+          auto* page = dynamic_cast<COptionCodesPostaux*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          ASSERT_TRUE(e2e::WaitFor([&] { return page->IsShown(); }));
+          user.Type(page->GetCodeFrom(), u"00100"_qs);
+          user.Type(page->GetCodeTo(), u"00102"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Impression des codes postaux"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"00101 XVille Une"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"00102 XVille Deux"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XVille Trois"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XVille Ailleurs"_qs)) << text.toStdString();
+  });
+}
+
+// The price grids list from "Impressions > Données > Grilles de
+// tarifs...": "Famille article puis par code article" ticked by a click, a
+// grid code typed into "Au :": that grid's prices under their family.
+TEST_F(BackOfficeAtScreen, ThePriceGridsListByFamilyWritesThePdfOfTheGridsUpToACode) {
+  m_korvane.Session([&](Driver& user) {
+    {
+      EDataTable families(dict::Famille::kTableId, nullptr), articles(dict::Article::kTableId, nullptr),
+          grids(dict::GrilleTarifs::kTableId, nullptr), prices(dict::GTArtFam::kTableId, nullptr);
+      families.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(families.GetBuffer()), dict::Famille::Code.offset, dict::Famille::Code.width, "XFAM");
+      RecordPutText(static_cast<uint8_t*>(families.GetBuffer()), dict::Famille::Libelle.offset, dict::Famille::Libelle.width,
+                    "XFamille des grilles");
+      ASSERT_GE(families.Insert(), 0);
+      articles.InitBuffer();
+      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::CodeArt.offset, dict::Article::CodeArt.width,
+                    "XART1");
+      RecordPutText(static_cast<uint8_t*>(articles.GetBuffer()), dict::Article::CodeFam.offset, dict::Article::CodeFam.width,
+                    "XFAM");
+      ASSERT_GE(articles.Insert(), 0);
+      for (const auto& [code, label] : {std::pair{"XG1", "XGrille un"}, std::pair{"XG2", "XGrille deux"}}) {
+        grids.InitBuffer();
+        RecordPutText(static_cast<uint8_t*>(grids.GetBuffer()), dict::GrilleTarifs::CodeGrille.offset,
+                      dict::GrilleTarifs::CodeGrille.width, code);
+        RecordPutText(static_cast<uint8_t*>(grids.GetBuffer()), dict::GrilleTarifs::Libelle.offset,
+                      dict::GrilleTarifs::Libelle.width, label);
+        ASSERT_GE(grids.Insert(), 0);
+        prices.InitBuffer();
+        RecordPutText(static_cast<uint8_t*>(prices.GetBuffer()), dict::GTArtFam::CodeGrille.offset,
+                      dict::GTArtFam::CodeGrille.width, code);
+        RecordPutText(static_cast<uint8_t*>(prices.GetBuffer()), dict::GTArtFam::Code.offset, dict::GTArtFam::Code.width,
+                      "XART1");
+        ASSERT_GE(prices.Insert(), 0);
+      }
+    }
+    const QString text = ListPdfAtScreen(
+        user, PriceGridsList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Grilles de tarifs..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          auto* general = dynamic_cast<COptionFicheGrillesTarifs*>(dialog.GetGeneralPage());
+          ASSERT_TRUE(general);
+          user.Click(general->GetByFamilyBox());
+          ASSERT_TRUE(general->GetByFamilyBox()->isChecked());
+          auto* tabs = dialog.findChild<QTabWidget*>();
+          ASSERT_TRUE(tabs);
+          e2e::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+          auto* page = dynamic_cast<COptionPrintGrillesTarifs*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          ASSERT_TRUE(e2e::WaitFor([&] { return page->IsShown(); }));
+          user.Type(page->GetFrom(0), u"XG1"_qs);
+          user.Type(page->GetTo(0), u"XG1"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des Grilles de Tarifs"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XG1 XGrille un"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Famille XFAM XFamille des grilles"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XART1"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XGrille deux"_qs)) << text.toStdString();
+  });
+}
+
+// The variant axes list from "Impressions > Données > Gammes...": the
+// second axis's box ticked by a click, the first's left as saved
+// (unticked): one page, of the second axis's values.
+TEST_F(BackOfficeAtScreen, TheAxesListOfTheSecondAxisWritesThePdfOfItsValues) {
+  m_korvane.Session([&](Driver& user) {
+    auto* company = const_cast<uint8_t*>(EAppServices::CurrentSocieteRecord());
+    ASSERT_NE(company, nullptr);
+    const int16_t axes = RecordGet<int16_t>(company, CSociete::kNbGammes);
+    RecordPut<int16_t>(company, CSociete::kNbGammes, 3);
+    {
+      EDataTable first(20002, nullptr), second(20009, nullptr);
+      for (auto& [table, code, label] : {std::tuple{&first, "XROUGE", "XRouge vif"}, std::tuple{&second, "XXL", "XTres grand"}}) {
+        table->InitBuffer();
+        RecordPutText(static_cast<uint8_t*>(table->GetBuffer()), 0, 10, code);
+        RecordPutText(static_cast<uint8_t*>(table->GetBuffer()), 10, 33, label);
+        ASSERT_GE(table->Insert(), 0);
+      }
+    }
+    const QString text = ListPdfAtScreen(
+        user, AxesList().title, [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"Gammes..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          EXPECT_EQ(dialog.windowTitle(), u"Impression Liste des gammes"_qs);
+          auto* box = dialog.GetGeneralPage()->findChild<QCheckBox*>(u"ctl27548"_qs);
+          ASSERT_TRUE(box);
+          ASSERT_TRUE(box->isVisible());
+          user.Click(box);
+          ASSERT_TRUE(box->isChecked());
+        });
+    RecordPut<int16_t>(company, CSociete::kNbGammes, axes);
+    EXPECT_TRUE(text.contains(u"Liste des gammes"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"XXL XTres grand"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"XRouge"_qs)) << text.toStdString();
   });
 }
 

@@ -267,6 +267,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Te&xtes standards..."), QStringLiteral("A&bonnements..."),
                                 QStringLiteral("Affaires..."),
                                 QStringLiteral("Articles génériques..."), QStringLiteral("Collections..."),
+                                QStringLiteral("Gammes..."), QStringLiteral("Grilles de tarifs..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
                                 QStringLiteral("&Clients..."), QStringLiteral("&Articles..."),
                                 QStringLiteral("D.&E.B."), QStringLiteral("&Divers")}));
@@ -277,7 +278,8 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
       for (QAction* entry : item->menu()->actions()) nested << item->text() + QStringLiteral(" > ") + entry->text();
   EXPECT_EQ(nested, (QStringList{QStringLiteral("D.&E.B. > Nomenclatures NC8..."),
                                  QStringLiteral("&Divers > &Barèmes DEEE..."), QStringLiteral("&Divers > Pa&ys..."),
-                                 QStringLiteral("&Divers > Codes &NAF...")}));
+                                 QStringLiteral("&Divers > Codes &NAF..."), QStringLiteral("&Divers > &Codes postaux..."),
+                                 QStringLiteral("&Divers > &Départements...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {

@@ -433,10 +433,11 @@ TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing
     const QString title = ToQString(Chaine(desc->title));
     EXPECT_EQ(dialog.windowTitle(), title.startsWith(u"Impression "_qs) ? title : u"Impression "_qs + title);
     // The fixed-key lists have their criteria page alone, shown at once.
-    EXPECT_EQ(dialog.GetPageCount(), desc->singlePage ? 1 : 2);
+    EXPECT_EQ(dialog.GetPageCount(), desc->singlePage ? 1 : desc->makeMorePage ? 3 : 2);
     EXPECT_EQ(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT), desc->exportEnabled) << desc->title;
     ASSERT_TRUE(dialog.ApplyOptions());
-    if (desc->fixedKey < 0) {
+    // The postal codes and departments keep to the company's country.
+    if (desc->fixedKey < 0 && desc != &PostalCodesList() && desc != &DepartmentsList()) {
       EXPECT_EQ(provider->m_bounded, 0) << desc->title;
     }
     EXPECT_EQ(provider->State(), desc->stateAll) << desc->title;
