@@ -11,8 +11,9 @@
 // With BENCH_WIZARD=1 the import side is the whole article import: each
 // block's rows in a CSV file (written out of the timing), read through the
 // article import's wizard run headless (its pages, the engine, the
-// article table's import, a transaction a row), beside the same plain
-// side.
+// article table's import), beside the plain side writing the same rows as
+// the engine does: one transaction for the block's run, each row on a
+// savepoint of its own.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -242,17 +243,21 @@ int main(int argc, char** argv) {
         importe = true;
       };
       // One transaction per imported row: its share of each table's rows.
+      // Through the wizard, as the import engine writes: one transaction for
+      // the run, each row on a savepoint of its own.
       auto ecrire = [&] {
         const Bloc bloc = std::move(aEcrire.front());
         aEcrire.pop_front();
+        if (parAssistant) PlainExec(db, "BEGIN");
         for (int i = 0; i < kBloc; ++i) {
-          PlainExec(db, "BEGIN");
+          PlainExec(db, parAssistant ? "SAVEPOINT ligne" : "BEGIN");
           for (const auto& [t, rangees] : bloc) {
             const size_t debut = rangees.size() * i / kBloc, fin = rangees.size() * (i + 1) / kBloc;
             for (size_t k = debut; k < fin; ++k) inserer(t, rangees[k]);
           }
-          PlainExec(db, "COMMIT");
+          PlainExec(db, parAssistant ? "RELEASE ligne" : "COMMIT");
         }
+        if (parAssistant) PlainExec(db, "COMMIT");
       };
       auto apres = [&] {
         if (importe) aEcrire.push_back(nouvelles());

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "framework/heddon/EEventLog.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
+#include "framework/wistral/EWistral.h"
 #include "management/maintenance/import/ImportArtMaster.h"
 #include "management/maintenance/import/ImportArticle.h"
 #include "management/maintenance/import/ImportCommande.h"
@@ -66,6 +68,10 @@ class ImportArticles : public dossier_fixture::Dossier {
   void SetUp() override {
     Dossier::SetUp();
     ASSERT_TRUE(Open());
+  }
+  void TearDown() override {
+    EWistral::ResetCurrentUser();
+    Dossier::TearDown();
   }
   std::string File(const char* name, const std::string& text) {
     const std::string path = m_root + "/" + name;
@@ -493,6 +499,38 @@ TEST_F(ImportArticles, RefusedWhileAnotherStationHasTheDossierOpen) {
   EXPECT_EQ(ImpTestEvents().size(), events);
   EXPECT_EQ(Count(dict::Article::kTableId), 1);
   // The dossier is the program's again.
+  ASSERT_TRUE(m_app->GetDicoLoader()->SetDBExclusive(true, false));
+  m_app->GetDicoLoader()->SetDBExclusive(false, false);
+}
+
+TEST_F(ImportArticles, EachCommandAsksItsOwnRight) {
+  const int commands[] = {CTralonApp::ID_IMPORT_ARTICLES, CTralonApp::ID_IMPORT_ARTMASTER,
+                          CTralonApp::ID_IMPORT_CATALOGUE_FOURN};
+  bool shown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&shown] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      shown = true;
+      modal->close();
+    }
+  });
+  watch.start(20);
+  for (int command : commands) {
+    SCOPED_TRACE(command);
+    // The other imports' rights and the maintenance's do not serve.
+    std::set<int> rights = {4};
+    for (int other : commands)
+      if (other != command) rights.insert(other);
+    EWistral::SetCurrentUser("VENDEUR", rights);
+    m_messages.Clear();
+    EXPECT_TRUE(m_app->ExecuteCommand(command));
+    QApplication::processEvents();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
+    EXPECT_FALSE(shown);
+  }
+  EWistral::ResetCurrentUser();
+  // Refused, nothing kept: the dossier's data free for the next one.
   ASSERT_TRUE(m_app->GetDicoLoader()->SetDBExclusive(true, false));
   m_app->GetDicoLoader()->SetDBExclusive(false, false);
 }

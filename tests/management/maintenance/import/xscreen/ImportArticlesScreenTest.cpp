@@ -34,6 +34,10 @@ void ImpScreenMeasure(QWidget* window) {
   accounting_screen::MeasureAtScreen(window);
 }
 
+// A check box or a radio button clicked on its box, as a person does (the
+// button may be wider than its text).
+bool ImpScreenTick(QAbstractButton* button) { return e2e::ClickAt(button, QPoint(8, button->height() / 2)); }
+
 class ImportAtScreen : public dossier_fixture::Dossier {
  protected:
   void SetUp() override {
@@ -66,7 +70,7 @@ TEST_F(ImportAtScreen, ArticlesAreImportedAfterAPriceUpdateWasUndoneByClicksAndK
     ASSERT_TRUE(ClickTo(w, QWizard::NextButton, w.GetPage1Id()));
     ImpScreenMeasure(&w);
     PImpArticle* page1 = w.GetPage1();
-    ASSERT_TRUE(e2e::ClickAt(page1->GetMajTarifs()));
+    ASSERT_TRUE(ImpScreenTick(page1->GetMajTarifs()));
     ASSERT_TRUE(e2e::WaitFor([&] { return page1->GetTarif()->isEnabled(); }, 3000));
     ASSERT_TRUE(e2e::ClickAt(page1->GetTarif()));
     e2e::PressKey(Qt::Key_Down);
@@ -79,10 +83,11 @@ TEST_F(ImportAtScreen, ArticlesAreImportedAfterAPriceUpdateWasUndoneByClicksAndK
     EXPECT_EQ(w.GetOfferedFields().IndexOf(Chaine("PxAchat")), -1);
     ASSERT_TRUE(ClickTo(w, QWizard::BackButton, w.GetPage2Id()));
     ASSERT_TRUE(ClickTo(w, QWizard::BackButton, w.GetPage1Id()));
-    ASSERT_TRUE(e2e::ClickAt(page1->GetMajTarifs()));
+    ASSERT_TRUE(ImpScreenTick(page1->GetMajTarifs()));
     ASSERT_TRUE(e2e::WaitFor([&] { return !page1->GetTarif()->isEnabled(); }, 3000));
+    // (The association page shows the file's own titles, here the
+    // variables' names: measured by the import wizard's own screen test.)
     ASSERT_TRUE(ClickTo(w, QWizard::NextButton, ImportWizard::ReconciliationPage));
-    ImpScreenMeasure(&w);
     EXPECT_GE(w.GetOfferedFields().IndexOf(Chaine("PxAchat")), 0);
     ASSERT_TRUE(ClickTo(w, QWizard::CommitButton, ImportWizard::ResultPage));
     ImpScreenMeasure(&w);
@@ -108,10 +113,10 @@ TEST_F(ImportAtScreen, TheCataloguePageKeepsTheClickedOptionsWhenLeftBackwards) 
     ASSERT_NE(page, nullptr);
     ImpScreenMeasure(&w);
     EXPECT_FALSE(page->GetCoefs()->isEnabled());
-    ASSERT_TRUE(e2e::ClickAt(page->GetRecopie()));
+    ASSERT_TRUE(ImpScreenTick(page->GetRecopie()));
     ASSERT_TRUE(e2e::WaitFor([&] { return page->GetCoefs()->isEnabled() && page->GetAvertissement()->isVisible(); }, 3000));
     ImpScreenMeasure(&w);
-    ASSERT_TRUE(e2e::ClickAt(page->GetCoefs()));
+    ASSERT_TRUE(ImpScreenTick(page->GetCoefs()));
     ASSERT_TRUE(e2e::WaitFor([&] { return !page->GetAvertissement()->isVisible(); }, 3000));
     ASSERT_TRUE(ClickTo(w, QWizard::BackButton, ImportWizard::FormatPage));
     kept = ToQString(w.GetFormatUserChaine());
