@@ -272,9 +272,11 @@ bool ImportEngine::InitImport() {
     }
     const ErField& offered = fields.GetAt(index);
     ErFieldLocal local(offered);
-    // A table field's name is its variable's: the row's field keeps it.
-    local.SetFieldName(offered.GetName());
-    local.SetName(offered.GetName());
+    // A table field's name is its variable's (its shown name may be the
+    // variable's caption): the row's field keeps the variable's name, which
+    // the table's import finds it by.
+    local.SetFieldName(offered.GetFieldName());
+    local.SetName(offered.GetFieldName());
     local.SetAccelerator(offered.GetAccelerator());
     m_row.AddField(local);
     m_columns.push_back({one.column, m_row.GetSize() - 1});

@@ -67,6 +67,7 @@ enum {
   kMenuExports = 63720,
   kMenuReceptionPieces = 63721,
   kMenuEcoExports = 63722,
+  kMenuImportsParam = 53307,  // "&Imports paramétrables"
   kMenuDataDeb = 63724,
   kMenuDataMisc = 63725,
   kMenuPeriodicInvoicing = 63723,
@@ -156,7 +157,9 @@ const std::vector<MenuDef>& Menus() {
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
-       false, {{kMenuExports, {CTralonApp::ID_EXPORT_CONTACTS}}, {kMenuEcoExports, {20849, 20855}}}},
+       false, {{kMenuExports, {CTralonApp::ID_EXPORT_CONTACTS}}, {kMenuEcoExports, {20849, 20855}},
+              {kMenuImportsParam, {CTralonApp::ID_IMPORT_ARTICLES, CTralonApp::ID_IMPORT_ARTMASTER,
+                                   CTralonApp::ID_IMPORT_CATALOGUE_FOURN}}}},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
       {kMenuHelp, {57664}, true},

@@ -102,6 +102,15 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_RECOPIER_DOSSIER:
       OnRecopierDossier();
       return true;
+    case ID_IMPORT_ARTICLES:
+      OnImportArticle();
+      return true;
+    case ID_IMPORT_ARTMASTER:
+      OnImportArtMaster();
+      return true;
+    case ID_IMPORT_CATALOGUE_FOURN:
+      OnImportCatalogueFournisseur();
+      return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
       return true;

@@ -11,6 +11,7 @@
 #include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
+#include "data/reorg/TralonLoader.h"
 #include "data/ui/DataUiText.h"
 #include "framework/barquel/ESaveEngine.h"
 #include "framework/qt/QtText.h"
