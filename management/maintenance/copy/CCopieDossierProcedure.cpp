@@ -25,6 +25,8 @@
 #include "data/SystemHelpers.h"
 #include "business/catalogue/CGamme.h"
 #include "dict/AbtDesc.h"
+#include "dict/FactPeriode.h"
+#include "dict/Objet.h"
 #include "dict/ArbreRepartition.h"
 #include "dict/CombiGammes.h"
 #include "dict/AbtDescLigne.h"
@@ -895,7 +897,7 @@ bool CCopieDossierDlg::CopierBaremesDEEE() {
 }
 
 bool CCopieDossierDlg::CopierObjets() {
-  constexpr uint32_t kObjets = 16128;
+  constexpr uint32_t kObjets = dict::Objet::kTableId;
   std::unique_ptr<EDataTable> source = DebutEtape(Chaine("Objets"), kObjets);
   if (!source) return true;
   std::unique_ptr<GDataTable> cible = CopieProcCible(kObjets);
@@ -916,7 +918,7 @@ bool CCopieDossierDlg::CopierObjets() {
 }
 
 bool CCopieDossierDlg::CopierFactPeriodiques() {
-  constexpr uint32_t kFactPeriode = 16600;
+  constexpr uint32_t kFactPeriode = dict::FactPeriode::kTableId;
   std::unique_ptr<EDataTable> source = DebutEtape(Chaine("Factures périodiques"), kFactPeriode);
   if (!source) return true;
   std::unique_ptr<GDataTable> cible = CopieProcCible(kFactPeriode);
