@@ -2,6 +2,7 @@
 // transfer of run mode 9, the history list, the accountant-exchange
 // product's commands, and the transfer run from its preview.
 #include <QApplication>
+#include <QMainWindow>
 #include <cstring>
 
 #include "business/company/CHistoTransfertsCompta.h"
