@@ -341,6 +341,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // of one table that went through is logged ("215").
   enum { ID_ARCHIVAGE = 20400, ID_EXPORT_L2153 = 20401 };
   void RunArchivage(bool uneTable);
+  // The data purge (CTralonAppEpuration.cpp), behind its restricted
+  // access: backup and archive first, then the wizard, the purge, the
+  // recalculation and the report ("SUP" in the event log).
+  enum { ID_SUPPRESSION_DONNEES = 6280 };
+  void RunEpuration();
 
   // --- Customer classification (CTralonAppStatuts.cpp) -------------------
 

@@ -1,6 +1,7 @@
 // The exchange between installations seen from the application: the check
 // of the exchange mailbox asked for by the user, the register export
 // (wizard and batch runs), and the program's sound events.
+#include <QMainWindow>
 #include <sodium.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "exchange/ui/CWizExportBO2FO.h"
 #include "framework/embrel/ESound.h"
 #include "framework/wistral/EWistral.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/periodic/CChangerDateFactPerDlg.h"

@@ -99,6 +99,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_EXPORT_L2153:
       RunArchivage(id == ID_EXPORT_L2153);
       return true;
+    case ID_SUPPRESSION_DONNEES:
+      RunEpuration();
+      return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
       return true;

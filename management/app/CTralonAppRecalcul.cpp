@@ -1,6 +1,7 @@
 // The data recalculation and the due-date repair from the menu and from
 // the batch run "--recalcul".
 #include <QDateTime>
+#include <QMainWindow>
 #include <filesystem>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ERestrictedAccess.h"
 #include "framework/wistral/EWistral.h"
+#include "data/reorg/TralonLoader.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/repair/RecalculateData.h"
