@@ -391,6 +391,14 @@ struct WalkCopieDossier : WalkCopieDossierSource, CCopieDossierDlg {
   WalkCopieDossier() : CCopieDossierDlg(options, dico) {}
   void OnCancel() override { DestroyWindow(); }
 };
+// The data purge's progress window, the same way.
+struct WalkEpurationSelection {
+  EpurationSelection selection;
+};
+struct WalkEpuration : WalkEpurationSelection, CEpurationDlg {
+  WalkEpuration() : CEpurationDlg(selection) {}
+  void OnCancel() override { DestroyWindow(); }
+};
 // The due-date repair's progress window, the same way.
 struct WalkRecalculAvance : CProgressClient {
   WalkRecalculAvance() : CProgressClient(Chaine("Recalcul avancé")) {}
@@ -828,8 +836,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         assistant.exec();
       });
     walker.Step(u"dossier > suppression des données > épuration en cours"_qs, [&frame] {
-      static EpurationSelection selection;
-      auto* epuration = new CEpurationDlg(selection);
+      auto* epuration = new WalkEpuration;
       epuration->setAttribute(Qt::WA_DeleteOnClose);
       if (!epuration->Create(&frame)) return;
       epuration->SetStatusText(Chaine("Facture N\xB0 FA 12345 du 31/12/2018"));
