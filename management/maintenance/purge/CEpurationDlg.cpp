@@ -193,40 +193,36 @@ bool CEpurationDlg::PurgeDocuments(uint8_t from, uint8_t to, const EDate& du, co
     std::memcpy(haut + 1, &au, sizeof au);
     pieces.SetKeyRange(1, bas, sizeof bas, haut, sizeof haut);
     for (long p = pieces.GetFirst(1); p >= 0; p = pieces.GetNext()) {
-    const auto* h = static_cast<const uint8_t*>(pieces.GetBuffer());
-    const uint8_t type = h[CPiece::kTypePiece];
-    const int sorte = Sel::SorteDuType(type);
-    if (sorte == Sel::nbSortes || !s.m_sortes[sorte]) continue;
-    if (h[CPiece::kCloture] == 0 && !EpurSansTransfert(type)) continue;
-    if (type == 24 && h[dict::Piece::ClosTicket.offset] == 0) continue;
-    const EDate date = RecordGet<EDate>(h, CPiece::kDatePiece);
-    if (date < du || date > au) continue;
-    positions.push_back(p);
+      const auto* h = static_cast<const uint8_t*>(pieces.GetBuffer());
+      const uint8_t type = h[CPiece::kTypePiece];
+      if (h[CPiece::kCloture] == 0 && !EpurSansTransfert(type)) continue;
+      if (type == 24 && h[dict::Piece::ClosTicket.offset] == 0) continue;
+      const EDate date = RecordGet<EDate>(h, CPiece::kDatePiece);
+      if (type == t && !(date < du) && !(date > au)) positions.push_back(p);
     }
   }
   pieces.SetKeyRange(1, nullptr, 0, nullptr, 0);
   for (const long p : positions) {
     if (Annule()) return false;
-    if (pieces.RePos(p) < 0) {
-      m_erreur = "Une pièce à supprimer n'a pas pu être lue.";
-      return false;
-    }
-    const Chaine titre = pieces.GetTitrePiece(false);
+    // The copy first (it reads the document through a table of its own),
+    // then the document read as it is now, and deleted.
     const Chaine copie = m_ecrire(p, m_copies.GetFolder());
     if (!copie.IsEmpty()) m_copiesGroupe.push_back(copie);
+    const bool lue = pieces.RePos(p) >= 0;
+    const Chaine titre = lue ? pieces.GetTitrePiece(false) : Chaine();
     if (copie.IsEmpty() || !EpurationCopiesPdf::IsWritten(copie)) {
       m_erreur = "La copie PDF de la pièce " + titre + " n'a pas pu être écrite : la pièce est conservée.";
       return false;
     }
-    if (pieces.RePos(p) < 0) {
-      m_erreur = "La pièce " + titre + " n'a pas pu être relue.";
+    if (!lue) {
+      m_erreur = "Une pièce à supprimer n'a pas pu être lue.";
       return false;
     }
     const auto* h = static_cast<const uint8_t*>(pieces.GetBuffer());
     const uint8_t type = h[CPiece::kTypePiece];
     const SGNumeros id = EpurIdentite(h + CPiece::kPrefixePiece);
     const Chaine depot(reinterpret_cast<const char*>(h + CPiece::kCodeDepot), dict::Piece::CodeDepot.width, true);
-    if (!pieces.DeleteOne(p)) {
+    if (!pieces.DeleteOne()) {
       m_erreur = "La pièce " + titre + " n'a pas pu être supprimée.";
       return false;
     }
@@ -251,16 +247,11 @@ bool CEpurationDlg::PurgePaiements(const EDate& du, const EDate& au) {
     std::memcpy(haut + 1, &au, sizeof au);
     paiements.SetKeyRange(5, bas, sizeof bas, haut, sizeof haut);
     for (long p = paiements.GetFirst(5); p >= 0; p = paiements.GetNext()) {
-    const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
-    if (!r[dict::Paiement::MarqueTransfertCompta.offset] && !r[dict::Paiement::MarqueTransfertCompta2.offset])
-      continue;
-    const EDate date = RecordGet<EDate>(r, CPaiement::kDatePaiement);
-    if (date < du || date > au) continue;
-    const uint8_t origine = r[CPaiement::kOrigine];
-    if (!(origine == CPaiement::origineVente && s.m_paiementsClients) &&
-        !(origine == CPaiement::origineAchat && s.m_paiementsFourn))
-      continue;
-    positions.push_back(p);
+      const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (!r[dict::Paiement::MarqueTransfertCompta.offset] && !r[dict::Paiement::MarqueTransfertCompta2.offset])
+        continue;
+      const EDate date = RecordGet<EDate>(r, CPaiement::kDatePaiement);
+      if (r[CPaiement::kOrigine] == sorte && !(date < du) && !(date > au)) positions.push_back(p);
     }
   }
   paiements.SetKeyRange(5, nullptr, 0, nullptr, 0);
@@ -272,7 +263,7 @@ bool CEpurationDlg::PurgePaiements(const EDate& du, const EDate& au) {
     const SGNumeros id = EpurIdentite(r + CPaiement::kPrefixePiece);
     const bool client = r[CPaiement::kOrigine] == CPaiement::origineVente;
     // A payment that cannot go stays, and the others go on.
-    if (!paiements.DeleteOne(p)) continue;
+    if (!paiements.DeleteOne()) continue;
     if (client) {
       ++s.m_nbPaiementsClients;
       s.m_listePaiementsClients[date].push_back(id);

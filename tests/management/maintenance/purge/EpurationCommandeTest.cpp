@@ -26,6 +26,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/maintenance/purge/CEpurationDlg.h"
 #include "management/maintenance/purge/CWizEpuration.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/management/app/DossierFixture.h"
 #include "ui/controls/CDateEdit.h"
 
@@ -153,12 +154,15 @@ TEST_F(PurgeCommand, AWholePurgeBacksUpFirstThenReportsLogsAndZipsTheCopies) {
   Add(23, "FA", 2, EDate(2018, 12, 31), 2);
   Add(23, "FA", 3, EDate(2018, 6, 1), 0);  // not transferred: stays
   Add(23, "FA", 4, EDate(2025, 6, 15), 2);  // gives the limit date
-  // The backup and the archive are there before the first deletion.
+  // The backup and the archive are there before the first deletion, and
+  // no other station opens the dossier meanwhile.
   std::vector<std::string> atFirstCopy;
+  bool otherOpened = true;
   auto& services = CEpurationDlg::Services::Get();
   const auto write = services.ecrirePdf;
   services.ecrirePdf = [&, write](long position, const Chaine& folder) {
     if (atFirstCopy.empty()) {
+      otherOpened = OtherStation(m_data, [] { return true; }).IsReady();
       atFirstCopy = Files(m_backups);
       for (const auto& name : Files(m_archives)) atFirstCopy.push_back(name);
     }
@@ -167,6 +171,7 @@ TEST_F(PurgeCommand, AWholePurgeBacksUpFirstThenReportsLogsAndZipsTheCopies) {
   for (const int answer : {A::kIdYes, A::kIdOk, A::kIdOk, A::kIdYes}) m_messages.QueueAnswer(answer);
   OnNextModal([](QWidget* modal) { Walk(static_cast<CWizEpuration*>(modal), {25746}); });
   m_app->ExecuteCommand(CTralonApp::ID_SUPPRESSION_DONNEES);
+  EXPECT_FALSE(otherOpened);
   ASSERT_EQ(atFirstCopy.size(), 2u);
   EXPECT_EQ(atFirstCopy[0].rfind("SAV-DF-Durand-", 0), 0u) << atFirstCopy[0];
   EXPECT_EQ(atFirstCopy[1].rfind("ARCHI-DF-Durand-", 0), 0u) << atFirstCopy[1];
@@ -192,6 +197,34 @@ TEST_F(PurgeCommand, AWholePurgeBacksUpFirstThenReportsLogsAndZipsTheCopies) {
   }
   EXPECT_EQ(zips, 1);
   // The dossier is free again.
+  ASSERT_TRUE(m_app->GetDicoLoader()->SetExclusive(true));
+  m_app->GetDicoLoader()->SetExclusive(false);
+  EXPECT_TRUE(OtherStation(m_data, [] { return true; }).IsReady());
+}
+
+TEST_F(PurgeCommand, AFailedPurgeIsToldAndLoggedAndKeepsItsGroup) {
+  Add(23, "FA", 1, EDate(2018, 1, 1), 2);
+  Add(23, "FA", 2, EDate(2018, 2, 1), 2);
+  Add(23, "FA", 4, EDate(2025, 6, 15), 2);
+  auto& services = CEpurationDlg::Services::Get();
+  const auto write = services.ecrirePdf;
+  int copies = 0;
+  services.ecrirePdf = [&, write](long position, const Chaine& folder) {
+    return ++copies == 2 ? Chaine() : write(position, folder);
+  };
+  for (const int answer : {A::kIdYes, A::kIdOk, A::kIdOk, A::kIdYes}) m_messages.QueueAnswer(answer);
+  OnNextModal([](QWidget* modal) { Walk(static_cast<CWizEpuration*>(modal), {25746}); });
+  m_app->ExecuteCommand(CTralonApp::ID_SUPPRESSION_DONNEES);
+  EXPECT_TRUE(Exists(23, "FA", 1));
+  EXPECT_TRUE(Exists(23, "FA", 2));
+  EXPECT_EQ(m_recalculs, 0);
+  ASSERT_FALSE(m_messages.Messages().empty());
+  const ERecordedMessage& last = m_messages.Messages().back();
+  EXPECT_EQ(std::string(last.instruction.GetString()), "Echec");
+  EXPECT_NE(std::string(last.content.GetString()).find("2 n'a pas pu"), std::string::npos) << last.content.GetString();
+  EXPECT_NE(dossier_fixture::EventKinds().find("SUP;"), std::string::npos);
+  // No zip of copies, no copies folder left in the data folder.
+  for (const auto& name : Files(m_data)) EXPECT_NE(name.rfind("Epuration", 0), 0u) << name;
   ASSERT_TRUE(m_app->GetDicoLoader()->SetExclusive(true));
   m_app->GetDicoLoader()->SetExclusive(false);
 }
