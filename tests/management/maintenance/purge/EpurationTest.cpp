@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -219,6 +221,27 @@ TEST_F(PurgeProcedure, AnUncopiedDocumentStopsThePurgeAndItsGroupComesBack) {
   EXPECT_EQ(Files(dlg.GetPdfFolder()).size(), 3u);
   CPiece pieces;
   EXPECT_FALSE(pieces.IsInTransaction());
+}
+
+TEST_F(PurgeProcedure, AnnulerStopsThePurgeAndItsGroupComesBack) {
+  for (int32_t n = 1; n <= 3; ++n) ASSERT_GE(Add({23, "FA", n, EDate(2018, 2, n), 2, 0, nullptr}), 0);
+  Sel s;
+  s.m_dateLimite = EDate(2018, 12, 31);
+  s.m_ventes = true;
+  s.m_ventesDu = EDate(2018, 1, 1);
+  s.m_ventesAu = EDate(2018, 12, 31);
+  s.m_sortes[Sel::factures] = true;
+  CEpurationDlg dlg(s);
+  // "Annuler" pressed while the second copy is written.
+  dlg.SetEcrirePdf([this, &dlg](long position, const Chaine& folder) {
+    if (m_written == 1) dlg.findChild<QPushButton*>(QStringLiteral("ctl2"))->click();
+    return Ecrire(position, folder);
+  });
+  EXPECT_FALSE(RunPurge(s, dlg));
+  EXPECT_EQ(std::string(dlg.GetErreur().GetString()), "Epuration annul\xE9" "e.");
+  for (int32_t n = 1; n <= 3; ++n) EXPECT_TRUE(Exists(23, "FA", n)) << n;
+  EXPECT_TRUE(s.RienSupprime());
+  EXPECT_TRUE(Files(dlg.GetPdfFolder()).empty());
 }
 
 TEST_F(PurgeProcedure, TheCopiesGoIntoOneZipUnderTheirNamesAndTheirFolderGoes) {
