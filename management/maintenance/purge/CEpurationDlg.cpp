@@ -1,6 +1,7 @@
 #include "management/maintenance/purge/CEpurationDlg.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QStyle>
 #include <cstring>
 
@@ -70,13 +71,17 @@ CEpurationDlg::Services& CEpurationDlg::Services::Get() {
 CEpurationDlg::~CEpurationDlg() = default;
 
 void CEpurationDlg::BuildTemplate() {
-  setFixedSize(DialogPx(236), DialogPx(150));
+  setFixedSize(DialogPx(236), DialogPx(168));
   AddStyleIcon(ctlIcone, 8, 8, QStyle::SP_TrashIcon);
   m_etapes = new EStepCtrl(this);
   m_etapes->setObjectName(QStringLiteral("ctl%1").arg(ctlEtapes));
   m_etapes->setGeometry(DialogPx(40), DialogPx(8), DialogPx(188), DialogPx(96));
   AddText(ctlStatus, 40, 110, 188, 10);
   AddProgressBar(40, 126, 188, 10);
+  auto* annuler = new QPushButton(QStringLiteral("Annuler"), this);
+  annuler->setObjectName(QStringLiteral("ctl2"));
+  annuler->setGeometry(DialogPx(93), DialogPx(146), DialogPx(50), DialogPx(14));
+  connect(annuler, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 bool CEpurationDlg::Prepare(const Chaine& dataFolder) {

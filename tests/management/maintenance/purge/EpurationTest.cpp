@@ -234,7 +234,9 @@ TEST_F(PurgeProcedure, AnnulerStopsThePurgeAndItsGroupComesBack) {
   CEpurationDlg dlg(s);
   // "Annuler" pressed while the second copy is written.
   dlg.SetEcrirePdf([this, &dlg](long position, const Chaine& folder) {
-    if (m_written == 1) dlg.findChild<QPushButton*>(QStringLiteral("ctl2"))->click();
+    auto* annuler = dlg.findChild<QPushButton*>(QStringLiteral("ctl2"));
+    EXPECT_NE(annuler, nullptr);
+    if (annuler && m_written == 1) annuler->click();
     return Ecrire(position, folder);
   });
   EXPECT_FALSE(RunPurge(s, dlg));
