@@ -69,10 +69,13 @@ void CTralonApp::RunEpuration() {
     }
     ShowTaskMessage(nullptr, message, kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
   }
-  // Between the archive and Finish the dossier is free; Finish takes it
-  // again.
-  rendre();
-  if (wizard.exec() != QDialog::Accepted || !wizard.IsFinished()) return;
+  // The dossier stays held from the backup to the end of the purge: no
+  // other station writes into it between the backup and the deletions
+  // (Finish finds it held already).
+  if (wizard.exec() != QDialog::Accepted || !wizard.IsFinished()) {
+    rendre();
+    return;
+  }
   EpurationSelection& selection = wizard.m_selection;
   CEpurationDlg purge(selection);
   bool ok = purge.Prepare(GetDossierFolder());

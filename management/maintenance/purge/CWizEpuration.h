@@ -9,7 +9,8 @@
 // its period, its kinds), then the warning, whose Finish refuses a choice
 // that reaches no data before the limit date (7473), asks for the
 // confirmation (5654, No by default) and takes the dossier exclusively:
-// its data, then its dictionary (6292 when another station works in it).
+// its data, then its dictionary (6292 when another station works in it;
+// the purge command holds both already from its backup on).
 // User-interface thread.
 #include <QCheckBox>
 #include <vector>

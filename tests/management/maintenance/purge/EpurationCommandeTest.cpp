@@ -169,8 +169,13 @@ TEST_F(PurgeCommand, AWholePurgeBacksUpFirstThenReportsLogsAndZipsTheCopies) {
     return write(position, folder);
   };
   for (const int answer : {A::kIdYes, A::kIdOk, A::kIdOk, A::kIdYes}) m_messages.QueueAnswer(answer);
-  OnNextModal([](QWidget* modal) { Walk(static_cast<CWizEpuration*>(modal), {25746}); });
+  bool otherOpenedInWizard = true;
+  OnNextModal([&](QWidget* modal) {
+    otherOpenedInWizard = OtherStation(m_data, [] { return true; }).IsReady();
+    Walk(static_cast<CWizEpuration*>(modal), {25746});
+  });
   m_app->ExecuteCommand(CTralonApp::ID_SUPPRESSION_DONNEES);
+  EXPECT_FALSE(otherOpenedInWizard);
   EXPECT_FALSE(otherOpened);
   ASSERT_EQ(atFirstCopy.size(), 2u);
   EXPECT_EQ(atFirstCopy[0].rfind("SAV-DF-Durand-", 0), 0u) << atFirstCopy[0];
@@ -227,6 +232,19 @@ TEST_F(PurgeCommand, AFailedPurgeIsToldAndLoggedAndKeepsItsGroup) {
   for (const auto& name : Files(m_data)) EXPECT_NE(name.rfind("Epuration", 0), 0u) << name;
   ASSERT_TRUE(m_app->GetDicoLoader()->SetExclusive(true));
   m_app->GetDicoLoader()->SetExclusive(false);
+}
+
+TEST_F(PurgeCommand, TheWizardCancelledKeepsTheBackupAndGivesTheDossierBack) {
+  Add(23, "FA", 1, EDate(2018, 1, 1), 2);
+  Add(23, "FA", 4, EDate(2025, 6, 15), 2);
+  m_messages.QueueAnswer(A::kIdYes);
+  OnNextModal([](QWidget* modal) { static_cast<CWizEpuration*>(modal)->reject(); });
+  m_app->ExecuteCommand(CTralonApp::ID_SUPPRESSION_DONNEES);
+  EXPECT_TRUE(Exists(23, "FA", 1));
+  EXPECT_EQ(Files(m_backups).size(), 1u);
+  EXPECT_EQ(Files(m_archives).size(), 1u);
+  EXPECT_EQ(dossier_fixture::EventKinds().find("SUP;"), std::string::npos);
+  EXPECT_TRUE(OtherStation(m_data, [] { return true; }).IsReady());
 }
 
 TEST_F(PurgeCommand, QuotesAloneAreReportedWithoutRecalculation) {
