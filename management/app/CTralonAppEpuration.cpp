@@ -89,6 +89,8 @@ void CTralonApp::RunEpuration() {
   if (!ok) {
     AddEventToLog(kEpurCmdEvenement, Texte(kEpurCmdEchec) + " : " + purge.GetErreur(), Chaine(), false);
     rendre();
+    // The groups before the failure stay purged.
+    CEpurationDlg::RafraichirListes();
     ShowTaskMessage(nullptr, Texte(kEpurCmdEchec), kTaskButtonOk, purge.GetErreur(), kTaskIconError, 0);
     return;
   }
@@ -103,6 +105,7 @@ void CTralonApp::RunEpuration() {
     AddEventToLog(kEpurCmdEvenement, rapport, Chaine(), false);
   }
   rendre();
+  CEpurationDlg::RafraichirListes();
   if (!zip.IsEmpty())
     ShowTaskMessage(nullptr, Texte(kEpurCmdCopiesPdf) + zip, kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
 }

@@ -13,6 +13,7 @@
 #include "business/documents/CPiece.h"
 #include "framework/qt/QtText.h"
 #include "reports/documents/PrintDocumentList.h"
+#include "ui/browse/IListePieces.h"
 #include "ui/controls/EStepCtrl.h"
 
 namespace {
@@ -278,6 +279,11 @@ bool CEpurationDlg::PurgePaiements(const EDate& du, const EDate& au) {
     }
   }
   return true;
+}
+
+void CEpurationDlg::RafraichirListes() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* liste = dynamic_cast<IListePieces*>(widget)) liste->RefreshList(true, false, false);
 }
 
 bool CEpurationDlg::UpdateInventoryDates() {
