@@ -58,8 +58,8 @@ const WizEpurPage& WizEpurPageDe(CWizEpurationGroupe::Groupe g) {
   using S = EpurationSelection;
   static const WizEpurPage pages[4] = {
       {4323, 6148, 6149, nullptr, "&Pièces de ventes", kWizEpurTransferees,
-       {{25747, "&Devis", S::devis}, {25722, "&Commandes", S::commandesClient},
-        {25744, "&Bons de livraison", S::bonsLivraison}, {25746, "&Factures", S::factures},
+       {{25747, "&Devis", S::devis}, {25744, "&Bons de livraison", S::bonsLivraison},
+        {25746, "&Factures", S::factures}, {25722, "&Commandes", S::commandesClient},
         {27386, "&Tickets de Caisse", S::tickets}}},
       {4306, 0, 0, "Pièces d'achats", "&Pièces d'achat", kWizEpurTransferees,
        {{25750, "&Commandes", S::commandesFourn}, {25721, "&Bons de réception", S::bonsReception},
