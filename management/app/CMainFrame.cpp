@@ -117,7 +117,7 @@ const std::vector<MenuDef>& Menus() {
       {kMenuFile,
        {57600, 6525, 6262, 0, kCoordonnees, 5590, 20094, 0, 20033, 0, 6197, 6198, 6279, CTralonApp::ID_RECALCUL_DONNEES,
         CTralonApp::ID_RECALCUL_AVANCE, CTralonApp::ID_REPARER_COMPOSANTS, CTralonApp::ID_CHAMPS_PERSO, CTralonApp::ID_ARCHIVAGE,
-        CTralonApp::ID_EXPORT_L2153, CTralonApp::ID_RECOPIER_DOSSIER, 0,
+        CTralonApp::ID_EXPORT_L2153, CTralonApp::ID_RECOPIER_DOSSIER, CTralonApp::ID_SUPPRESSION_DONNEES, 0,
         6199, 57606, 0, CMainFrame::ID_APP_EXIT},
        true},
       {kMenuLists,

@@ -354,6 +354,12 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void OnImportArtMaster();
   void OnImportCatalogueFournisseur();
 
+  // The data purge (CTralonAppEpuration.cpp), behind its restricted
+  // access: backup and archive first, then the wizard, the purge, the
+  // recalculation and the report ("SUP" in the event log).
+  enum { ID_SUPPRESSION_DONNEES = 6280 };
+  void RunEpuration();
+
   // --- Customer classification (CTralonAppStatuts.cpp) -------------------
 
   enum {

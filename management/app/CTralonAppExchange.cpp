@@ -20,6 +20,7 @@
 #include "exchange/ui/CWizExportBO2FO.h"
 #include "framework/embrel/ESound.h"
 #include "framework/wistral/EWistral.h"
+#include "management/app/CAppCommandTargets.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/periodic/CChangerDateFactPerDlg.h"

@@ -111,6 +111,9 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_IMPORT_CATALOGUE_FOURN:
       OnImportCatalogueFournisseur();
       return true;
+    case ID_SUPPRESSION_DONNEES:
+      RunEpuration();
+      return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
       return true;

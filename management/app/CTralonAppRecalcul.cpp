@@ -17,6 +17,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/ERestrictedAccess.h"
 #include "framework/wistral/EWistral.h"
+#include "data/reorg/TralonLoader.h"
 #include "management/app/CTralonApp.h"
 #include "management/app/GCommandLineInfo.h"
 #include "management/repair/RecalculateData.h"

@@ -114,6 +114,8 @@
 #include "management/maintenance/import/ImportArticle.h"
 #include "management/maintenance/import/ImportCommande.h"
 #include "management/maintenance/import/PImpCatalogueFournisseur.h"
+#include "management/maintenance/purge/CEpurationDlg.h"
+#include "management/maintenance/purge/CWizEpuration.h"
 #include "management/wizards/CWizReappro.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
@@ -398,6 +400,14 @@ struct WalkCopieDossierSource {
 };
 struct WalkCopieDossier : WalkCopieDossierSource, CCopieDossierDlg {
   WalkCopieDossier() : CCopieDossierDlg(options, dico) {}
+  void OnCancel() override { DestroyWindow(); }
+};
+// The data purge's progress window, the same way.
+struct WalkEpurationSelection {
+  EpurationSelection selection;
+};
+struct WalkEpuration : WalkEpurationSelection, CEpurationDlg {
+  WalkEpuration() : CEpurationDlg(selection) {}
   void OnCancel() override { DestroyWindow(); }
 };
 // The due-date repair's progress window, the same way.
@@ -825,6 +835,31 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
         });
         assistant.exec();
       });
+    // The pages of the data purge wizard, each reached by Next (the
+    // payments page lets Next through once a payment kind is ticked), and
+    // the purge's progress.
+    for (int suivants = 0; suivants < 6; ++suivants)
+      walker.Step(u"dossier > suppression des données > page "_qs + QString::number(suivants + 1), [&frame, suivants] {
+        CWizEpuration assistant(nullptr, &frame);
+        assistant.m_selection.m_dateLimite = EDate(2018, 12, 30);
+        QTimer::singleShot(0, &assistant, [&assistant, suivants] {
+          for (int i = 0; i < suivants; ++i) {
+            if (i == 4) {
+              CWizEpurationGroupe* paiements = assistant.GetGroupe(CWizEpurationGroupe::paiements);
+              paiements->GetGroupe()->click();
+              paiements->GetSorte(25728)->click();
+            }
+            assistant.PressNext();
+          }
+        });
+        assistant.exec();
+      });
+    walker.Step(u"dossier > suppression des données > épuration en cours"_qs, [&frame] {
+      auto* epuration = new WalkEpuration;
+      epuration->setAttribute(Qt::WA_DeleteOnClose);
+      if (!epuration->Create(&frame)) return;
+      epuration->SetStatusText(Chaine("Facture N\xB0 FA 12345 du 31/12/2018"));
+    });
     walker.Step(u"assemblage > réapprovisionnement des manquants"_qs, [&frame] {
       CWizReappro::Executer(&frame, {}, std::make_unique<CTQtemp>(), Chaine());
     });
