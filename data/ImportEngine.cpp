@@ -273,8 +273,8 @@ bool ImportEngine::InitImport() {
     const ErField& offered = fields.GetAt(index);
     ErFieldLocal local(offered);
     // A table field's name is its variable's: the row's field keeps it.
-    local.SetFieldName(offered.GetName());
-    local.SetName(offered.GetName());
+    local.SetFieldName(offered.GetFieldName());
+    local.SetName(offered.GetFieldName());
     local.SetAccelerator(offered.GetAccelerator());
     m_row.AddField(local);
     m_columns.push_back({one.column, m_row.GetSize() - 1});
@@ -327,10 +327,13 @@ bool ImportEngine::ImportRow() {
   // Each row on its own savepoint: a row the destination refuses leaves
   // nothing of itself, the others go on.
   if (!m_destination->StartTransaction()) return false;
+  m_aux->SetRefusal(Chaine());
   if (!m_destination->OnImporte(m_row, m_aux)) {
     if (!m_destination->AbortTransaction()) return false;
     Chaine text;
     text.Format("%s, ligne %d : enregistrement refusé", static_cast<const char*>(m_fileName), line);
+    const Chaine reason = m_aux->TakeRefusal();
+    if (!reason.IsEmpty()) text += Chaine(" (") + reason + ")";
     Log(text, line);
     return true;
   }

@@ -1,0 +1,35 @@
+#pragma once
+// The imports of the furniture eco-contribution: its codes (command 20803)
+// and its scales (20805), one wizard class, ImportEcoMobilier, which
+// accepts any association, and one options page, CImportEcoMobilier: the
+// collecting organisation of the records the import creates, "Valdelia"
+// at each start (EEcoMobilierAuxImport; the rows are written by
+// CEcoMobilier and CBaremeEcoMobilier).
+#include "base/Chaine.h"
+#include "reports/framework/ImportWizard.h"
+#include "ui/wizard/CWizPropertyPage.h"
+
+class EComboBox;
+
+class CImportEcoMobilier : public CWizPropertyPage {
+ public:
+  enum { IDD = 28182, IDC_ORGANISME = 26241 };
+  CImportEcoMobilier();
+  EComboBox* GetOrganisme() const { return m_organisme; }
+
+ protected:
+  void initializePage() override;
+  bool validatePage() override;
+  void cleanupPage() override;
+
+ private:
+  void Quitter();
+  EComboBox* m_organisme;
+  bool m_prete = false;
+};
+
+class ImportEcoMobilier : public ImportWizard {
+ public:
+  ImportEcoMobilier(const Chaine& title, QWidget* parent) : ImportWizard(title, parent) {}
+  bool CheckAssociations() override { return true; }
+};
