@@ -191,8 +191,9 @@ bool CClient::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, bo
       const Chaine code = CodeReference(kRepresentants, options->RepresentantDefaut);
       if (!code.IsEmpty()) code.CopyToBuffer(t + kCodeRepresentant, kCodeRepresentantSize);
     }
-    // The generated code replaces an imported one.
-    if (options->CodeAutomatique) {
+    // A code generated from the name replaces an imported one; a row
+    // without a name keeps its own.
+    if (options->CodeAutomatique && (r[kNom] || !r[kCode])) {
       std::memset(r + kCode, 0, kCodeSize);
       GenererCode(nullptr);
     }
