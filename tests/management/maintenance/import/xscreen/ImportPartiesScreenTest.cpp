@@ -50,7 +50,7 @@ class ImportPartiesAtScreen : public dossier_fixture::Dossier {
 
 TEST_F(ImportPartiesAtScreen, CustomersAreImportedByClicksAndKeys) {
   const std::string path = m_root + "/clients.csv";
-  std::ofstream(path, std::ios::binary) << "Code;Nom;AdresseFacturation;3\xC3\xA8me ligne d'adresse de facturation\r\n"
+  std::ofstream(path, std::ios::binary) << "Code;Nom;Adresse facturation;3\xC3\xA8me ligne d'adresse de facturation\r\n"
                                            "E1;Durand;12 av. B;Lot 4\r\n";
   accounting_screen::WhenShown<ImportClient>(size, [&](ImportClient& w) {
     QLineEdit* file = w.GetPathEdit();
@@ -68,7 +68,7 @@ TEST_F(ImportPartiesAtScreen, CustomersAreImportedByClicksAndKeys) {
     ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::NextButton)));
     ASSERT_TRUE(e2e::WaitFor([&] { return w.currentId() == ImportWizard::ReconciliationPage; }, 3000));
     ImportPartiesScreenMeasure(&w);
-    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::NextButton)));
+    ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CommitButton)));
     ASSERT_TRUE(e2e::WaitFor([&] { return w.currentId() == ImportWizard::ResultPage; }, 5000));
     ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::FinishButton)));
   });
