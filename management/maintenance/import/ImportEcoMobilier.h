@@ -5,27 +5,19 @@
 // collecting organisation of the records the import creates, "Valdelia"
 // at each start (EEcoMobilierAuxImport; the rows are written by
 // CEcoMobilier and CBaremeEcoMobilier).
-#include "base/Chaine.h"
-#include "reports/framework/ImportWizard.h"
-#include "ui/wizard/CWizPropertyPage.h"
+#include "management/maintenance/import/ImportVilles.h"
 
 class EComboBox;
 
-class CImportEcoMobilier : public CWizPropertyPage {
+class CImportEcoMobilier : public PImpChoixPage {
  public:
   enum { IDD = 28182, IDC_ORGANISME = 26241 };
   CImportEcoMobilier();
-  EComboBox* GetOrganisme() const { return m_organisme; }
+  EComboBox* GetOrganisme() const;
 
  protected:
-  void initializePage() override;
-  bool validatePage() override;
-  void cleanupPage() override;
-
- private:
-  void Quitter();
-  EComboBox* m_organisme;
-  bool m_prete = false;
+  void Remplir(QComboBox* combo) override;
+  void Ecrire(const QComboBox* combo) override;
 };
 
 class ImportEcoMobilier : public ImportWizard {

@@ -19,35 +19,43 @@ enum : unsigned {
 
 }  // namespace
 
-PImpVilles::PImpVilles() : CWizPropertyPage(IDD) {
-  setTitle(QTexte(IDD));
-  setObjectName(QStringLiteral("page%1").arg(IDD));
+PImpChoixPage::PImpChoixPage(unsigned templateId, unsigned labelId, QComboBox* combo)
+    : CWizPropertyPage(templateId), m_combo(combo) {
+  setTitle(QTexte(templateId));
+  setObjectName(QStringLiteral("page%1").arg(templateId));
+  combo->setParent(this);
   auto* form = new QFormLayout(this);
-  m_pays = new QComboBox(this);
-  m_pays->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
-  form->addRow(QTexte(kImportVillesPays), m_pays);
+  form->addRow(QTexte(labelId), combo);
 }
 
-void PImpVilles::initializePage() {
-  auto* sheet = dynamic_cast<ImportWizard*>(wizard());
-  const auto* options = sheet ? dynamic_cast<const EVillesAuxImport*>(sheet->GetAuxData()) : nullptr;
+void PImpChoixPage::initializePage() {
   if (m_prete) return;
   m_prete = true;
-  CPays::RemplirComboPays(m_pays, options ? static_cast<int16_t>(options->PaysDefaut) : 0);
+  Remplir(m_combo);
 }
 
-void PImpVilles::Quitter() {
-  auto* sheet = dynamic_cast<ImportWizard*>(wizard());
-  auto* options = sheet ? dynamic_cast<EVillesAuxImport*>(sheet->GetAuxData()) : nullptr;
-  if (options && m_pays->currentIndex() >= 0) options->PaysDefaut = static_cast<uint16_t>(m_pays->currentData().toInt());
-}
-
-bool PImpVilles::validatePage() {
-  Quitter();
+bool PImpChoixPage::validatePage() {
+  if (m_combo->currentIndex() >= 0) Ecrire(m_combo);
   return true;
 }
 
-void PImpVilles::cleanupPage() { Quitter(); }
+void PImpChoixPage::cleanupPage() { validatePage(); }
+
+PImpVilles::PImpVilles() : PImpChoixPage(IDD, kImportVillesPays, new QComboBox) {
+  GetCombo()->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
+}
+
+void PImpVilles::Remplir(QComboBox* combo) {
+  ImportWizard* sheet = GetImportWizard();
+  const auto* options = sheet ? dynamic_cast<const EVillesAuxImport*>(sheet->GetAuxData()) : nullptr;
+  CPays::RemplirComboPays(combo, options ? static_cast<int16_t>(options->PaysDefaut) : 0);
+}
+
+void PImpVilles::Ecrire(const QComboBox* combo) {
+  ImportWizard* sheet = GetImportWizard();
+  if (auto* options = sheet ? dynamic_cast<EVillesAuxImport*>(sheet->GetAuxData()) : nullptr)
+    options->PaysDefaut = static_cast<uint16_t>(combo->currentData().toInt());
+}
 
 bool ImportVilles::CheckAssociations() {
   if (IsFieldImported(dict::Villes::CodePostal.id)) return true;

@@ -4,27 +4,44 @@
 // of the postcodes the import creates, the dossier's country first. The
 // rows are written by the postcode table's import rules (CVilles,
 // EVillesAuxImport).
+//
+// PImpChoixPage is the base of the import pages of one choice in a combo:
+// filled the first time the page shows, read back when it is left,
+// forwards or backwards.
 #include "base/Chaine.h"
 #include "reports/framework/ImportWizard.h"
 #include "ui/wizard/CWizPropertyPage.h"
 
 class QComboBox;
 
-class PImpVilles : public CWizPropertyPage {
+class PImpChoixPage : public CWizPropertyPage {
  public:
-  enum { IDD = 4396, IDC_PAYS = 26864 };
-  PImpVilles();
-  QComboBox* GetPays() const { return m_pays; }
+  PImpChoixPage(unsigned templateId, unsigned labelId, QComboBox* combo);
+  ImportWizard* GetImportWizard() const { return dynamic_cast<ImportWizard*>(wizard()); }
+  QComboBox* GetCombo() const { return m_combo; }
 
  protected:
   void initializePage() override;
   bool validatePage() override;
   void cleanupPage() override;
+  // Fills the combo, once; writes its choice into the options.
+  virtual void Remplir(QComboBox* combo) = 0;
+  virtual void Ecrire(const QComboBox* combo) = 0;
 
  private:
-  void Quitter();
-  QComboBox* m_pays;
+  QComboBox* m_combo;
   bool m_prete = false;
+};
+
+class PImpVilles : public PImpChoixPage {
+ public:
+  enum { IDD = 4396, IDC_PAYS = 26864 };
+  PImpVilles();
+  QComboBox* GetPays() const { return GetCombo(); }
+
+ protected:
+  void Remplir(QComboBox* combo) override;
+  void Ecrire(const QComboBox* combo) override;
 };
 
 class ImportVilles : public ImportWizard {
