@@ -41,6 +41,8 @@
 #include "management/maintenance/import/ImportDEEE.h"
 #include "management/maintenance/import/ImportEcoMobilier.h"
 #include "management/maintenance/import/ImportFamilles.h"
+#include "management/maintenance/import/ImportFournisseur.h"
+#include "business/parties/CFourn.h"
 #include "management/maintenance/import/ImportGammes.h"
 #include "management/maintenance/import/ImportVilles.h"
 #include "tests/management/app/DossierFixture.h"
@@ -220,6 +222,55 @@ TEST_F(ImportParties, AutomaticCodesAskTheirQuestionAtEachStartAndWantTheName) {
   }));
   ASSERT_EQ(m_messages.Messages().size(), 1u);
   EXPECT_TRUE(m_messages.Messages()[0].content.Find("code client") >= 0);
+}
+
+// --- suppliers --------------------------------------------------------------
+
+TEST_F(ImportParties, SuppliersTheCopyOfTheOrderAddressAndThePaymentModeOfNewOnes) {
+  for (const char* code : {"TQ1", "TQ2"})
+    Insert(dict::ModeRegl::kTableId, [code](uint8_t* r) {
+      std::strcpy(reinterpret_cast<char*>(r), code);
+      std::strcpy(reinterpret_cast<char*>(r) + dict::ModeRegl::Libelle.offset, code);
+    });
+  Insert(CFourn::kTableId, [](uint8_t* r) {
+    std::strcpy(reinterpret_cast<char*>(r), "F1");
+    std::strcpy(reinterpret_cast<char*>(r) + CFourn::kCodeModeRegl, "TQ1");
+  });
+  CFourn table;
+  ImportEData destination(&table);
+  ImportFournisseur wizard(Chaine("Import Fournisseur"), nullptr);
+  CFournImport options;
+  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetAuxData(&options);
+  wizard.AddUserPage(new PImpFournisseur, true);
+  for (unsigned caption : {5340u, 5339u, 5342u, 5341u, 5343u, 5349u, 5350u}) wizard.AddUserField(Texte(caption), 0, 0, -1);
+  ASSERT_TRUE(Run(wizard,
+                  "Code;Nom;CodeModeRegl;2\xC3\xA9me ligne d'adresse de commande;Pays (Adresse d'enl\xC3\xA8vement)\r\n"
+                  "F1;Ancien;TQ1;;\r\n"
+                  "F2;Nouveau;TQ1;Bât. 2;\r\n"
+                  "F3;Autre;;Bât. 3;Belgique\r\n",
+                  [](QWizardPage* p) {
+                    auto* page = static_cast<PImpFournisseur*>(p);
+                    page->GetModeRegl()->setText(QStringLiteral("TQ2"));
+                    page->GetBox(0)->setChecked(true);
+                  }));
+  const auto fourn = [this](const char* code) {
+    char key[11] = {};
+    std::strncpy(key, code, 10);
+    return Find(CFourn::kTableId, key, sizeof key);
+  };
+  const std::vector<uint8_t> f1 = fourn("F1"), f2 = fourn("F2"), f3 = fourn("F3");
+  // The page's payment mode replaces the file's on new suppliers only.
+  EXPECT_EQ(Text(f1, CFourn::kCodeModeRegl), "TQ1");
+  EXPECT_EQ(Text(f2, CFourn::kCodeModeRegl), "TQ2");
+  // The order address goes to an empty pick-up block; a row with its
+  // pick-up country keeps its own.
+  EXPECT_NE(Text(f2, CFourn::kAdrEnlevement).find("t. 2"), std::string::npos);
+  EXPECT_EQ(Text(f3, CFourn::kAdrEnlevement), "");
+  m_messages.Clear();
+  EXPECT_FALSE(Run(wizard, "Nom\r\nX\r\n", [](QWizardPage* p) { static_cast<PImpFournisseur*>(p)->GetBox(1)->setChecked(false); }));
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_TRUE(m_messages.Messages()[0].content.Find("code fournisseur") >= 0);
 }
 
 // --- contacts ---------------------------------------------------------------
