@@ -247,8 +247,8 @@ TEST_F(ImportParties, SuppliersTheCopyOfTheOrderAddressAndThePaymentModeOfNewOne
   ASSERT_TRUE(Run(wizard,
                   "Code;Nom;CodeModeRegl;2\xC3\xA9me ligne d'adresse de commande;Pays (Adresse d'enl\xC3\xA8vement)\r\n"
                   "F1;Ancien;TQ1;;\r\n"
-                  "F2;Nouveau;TQ1;Bât. 2;\r\n"
-                  "F3;Autre;;Bât. 3;Belgique\r\n",
+                  "F2;Nouveau;TQ1;Bat. 2;\r\n"
+                  "F3;Autre;;Bat. 3;Belgique\r\n",
                   [](QWizardPage* p) {
                     auto* page = static_cast<PImpFournisseur*>(p);
                     page->GetModeRegl()->setText(QStringLiteral("TQ2"));
