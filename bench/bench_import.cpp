@@ -7,8 +7,19 @@
 // the timing, by reading the rows it inserted, which a later plain block
 // writes. Prints both times per row and the ratio with its spread. Both
 // databases are in WAL mode with synchronous=FULL.
+//
+// With BENCH_WIZARD=1 the import side is the whole article import: each
+// block's rows in a CSV file (written out of the timing), read through the
+// article import's wizard run headless (its pages, the engine, the
+// article table's import), beside the plain side writing the same rows as
+// the engine does: one transaction for the block's run, each row on a
+// savepoint of its own.
 #include <sqlite3.h>
 #include <stdlib.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <fstream>
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +38,8 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CArticleAuxImport.h"
 #include "business/company/CSociete.h"
+#include "data/ImportDestinationTable.h"
+#include "management/maintenance/import/ImportArticle.h"
 #include "data/ErBuffer.h"
 #include "data/ErFieldComposite.h"
 #include "data/ErFieldLocal.h"
@@ -84,9 +97,25 @@ struct Rangee {
 // The rows one block of the import inserted, table by table.
 using Bloc = std::map<std::string, std::vector<Rangee>>;
 
+// A block's rows as the article import reads them.
+void EcrireCsv(const std::string& path, int premiere, int nombre) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "CodeArt;Designation;CodeFourn;PxAchat;PxVenteHT0;CodeGamme1;CodeArtMaster\r\n";
+  char ligne[256];
+  for (int n = premiere; n < premiere + nombre; ++n) {
+    const Ligne l = Fabriquer(n);
+    std::snprintf(ligne, sizeof ligne, "%s;%s;%s;%.2f;%.2f;%s;%s\r\n", l.variante ? "" : l.code, l.designation,
+                  l.fournisseur, l.achat, l.vente, l.variante ? l.gamme : "", l.variante ? l.generique : "");
+    out << ligne;
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qt(argc, argv);
+  const bool parAssistant = Setting("BENCH_WIZARD", 0) != 0;
   char name[] = "/tmp/bench-import-XXXXXX";
   const std::string folder = mkdtemp(name);
   const std::string base = folder + "/" + ESchema::kDatabaseFile;
@@ -171,7 +200,35 @@ int main() {
       int suivante = 0;
       bool importe = false;
       std::deque<Bloc> aEcrire;
+      const std::string csv = folder + "/bloc.csv";
+      CArticle destinationTable;
+      ImportEData destination(&destinationTable);
+      // One block through the article import's wizard: the seconds of its
+      // run, the file written before them.
+      auto parLeWizard = [&]() -> double {
+        EcrireCsv(csv, suivante, kBloc);
+        const auto debut = std::chrono::steady_clock::now();
+        CArticleAuxImport optionsRun;
+        ImportArticle wizard(Chaine("Import Articles"), nullptr);
+        wizard.Prepare(&destination, &optionsRun);
+        wizard.restart();
+        wizard.GetPathEdit()->setText(QString::fromStdString(csv));
+        wizard.next();  // the format
+        wizard.next();  // the options: a creation
+        wizard.next();  // the columns, each by its title
+        wizard.next();  // the import
+        const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        if (wizard.currentId() != ImportWizard::ResultPage) std::fprintf(stderr, "the import did not run\n");
+        acceptees += optionsRun.nbInserted() + optionsRun.nbUpdated();
+        suivante += kBloc;
+        importe = true;
+        return secondes;
+      };
       auto importer = [&] {
+        if (parAssistant) {
+          parLeWizard();
+          return;
+        }
         for (int i = 0; i < kBloc; ++i, ++suivante) {
           const Ligne l = Fabriquer(suivante);
           row.GetAt(0).GetBuffer()->SetText(l.variante ? "" : l.code);
@@ -186,17 +243,21 @@ int main() {
         importe = true;
       };
       // One transaction per imported row: its share of each table's rows.
+      // Through the wizard, as the import engine writes: one transaction for
+      // the run, each row on a savepoint of its own.
       auto ecrire = [&] {
         const Bloc bloc = std::move(aEcrire.front());
         aEcrire.pop_front();
+        if (parAssistant) PlainExec(db, "BEGIN");
         for (int i = 0; i < kBloc; ++i) {
-          PlainExec(db, "BEGIN");
+          PlainExec(db, parAssistant ? "SAVEPOINT ligne" : "BEGIN");
           for (const auto& [t, rangees] : bloc) {
             const size_t debut = rangees.size() * i / kBloc, fin = rangees.size() * (i + 1) / kBloc;
             for (size_t k = debut; k < fin; ++k) inserer(t, rangees[k]);
           }
-          PlainExec(db, "COMMIT");
+          PlainExec(db, parAssistant ? "RELEASE ligne" : "COMMIT");
         }
+        if (parAssistant) PlainExec(db, "COMMIT");
       };
       auto apres = [&] {
         if (importe) aEcrire.push_back(nouvelles());
@@ -206,7 +267,16 @@ int main() {
       importer();
       apres();
       rounds = kLignes / kBloc - 3;
-      a = Alternate(rounds, kBloc, importer, ecrire, apres);
+      if (parAssistant) {
+        auto ecrireChrono = [&] {
+          const auto debut = std::chrono::steady_clock::now();
+          ecrire();
+          return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        };
+        a = AlternateTimed(rounds, kBloc, parLeWizard, ecrireChrono, apres);
+      } else {
+        a = Alternate(rounds, kBloc, importer, ecrire, apres);
+      }
       while (suivante < kLignes) {
         importer();
         apres();
@@ -223,6 +293,6 @@ int main() {
     schema.Close();
   }
   std::filesystem::remove_all(folder);
-  PrintAlternated("import conversion, per row", rounds, a);
+  PrintAlternated(parAssistant ? "article import wizard, per row" : "import conversion, per row", rounds, a);
   return acceptees == kLignes ? 0 : 1;
 }

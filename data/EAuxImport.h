@@ -35,6 +35,16 @@ class EAuxImport {
     return reason;
   }
 
+  // A named value as an integer, `fallback` when the name is absent.
+  int GetInt(const Chaine& name, int fallback) const;
+  // Sets the named value to the decimal text of `value`.
+  void SetInt(const Chaine& name, int value);
+  // The counters by their meaning.
+  int32_t& nbInserted() { return m_nCounters[0]; }
+  int32_t& nbUpdated() { return m_nCounters[1]; }
+  int32_t& nbUnchanged() { return m_nCounters[2]; }
+  int32_t& nbIncorrect() { return m_nCounters[3]; }
+
   ERecord m_record;
   int32_t m_nSeekKey = -1;
   int32_t m_nSeekKeyLength = -1;

@@ -272,7 +272,9 @@ bool ImportEngine::InitImport() {
     }
     const ErField& offered = fields.GetAt(index);
     ErFieldLocal local(offered);
-    // A table field's name is its variable's: the row's field keeps it.
+    // A table field's name is its variable's (its shown name may be the
+    // variable's caption): the row's field keeps the variable's name, which
+    // the table's import finds it by.
     local.SetFieldName(offered.GetFieldName());
     local.SetName(offered.GetFieldName());
     local.SetAccelerator(offered.GetAccelerator());

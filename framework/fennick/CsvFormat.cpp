@@ -117,3 +117,26 @@ std::vector<Chaine> CsvFormat::Names() {
     if (IsValidName(one)) names.push_back(one);
   return names;
 }
+
+std::vector<int> CsvFormat::UserFlagsFrom(const Chaine& text, int count) {
+  std::vector<int> flags(count > 0 ? count : 0, 0);
+  const int fields = text.IsEmpty() ? 0 : text.GetTokenCount(',');
+  for (int i = 0; i < count && i < fields; ++i) {
+    const Chaine field = text.GetToken(',', i);
+    flags[i] = !field.IsEmpty() && field.ToInt() != 0 ? 1 : 0;
+  }
+  return flags;
+}
+
+Chaine CsvFormat::UserFlagsText(const std::vector<int>& flags) {
+  Chaine text;
+  for (size_t i = 0; i < flags.size(); ++i) {
+    if (i) text += ",";
+    text += flags[i] ? "1" : "0";
+  }
+  return text;
+}
+
+std::vector<int> CsvFormat::ReadUserFlags(int count) const { return UserFlagsFrom(userText, count); }
+
+void CsvFormat::WriteUserFlags(const std::vector<int>& flags) { userText = UserFlagsText(flags); }

@@ -56,4 +56,14 @@ class CsvFormat {
 
   // The association of `column`, or null.
   const CsvColumn* FindColumn(int column) const;
+
+  // The options of an import's pages in the user text: the digits 0 and 1
+  // joined by commas, in the pages' order ("0,1,1" for three options).
+  // ReadUserFlags gives `count` values, each field read as an integer, any
+  // value not 0 giving 1, a missing or empty field 0; WriteUserFlags puts
+  // them back in that form.
+  std::vector<int> ReadUserFlags(int count) const;
+  void WriteUserFlags(const std::vector<int>& flags);
+  static std::vector<int> UserFlagsFrom(const Chaine& text, int count);
+  static Chaine UserFlagsText(const std::vector<int>& flags);
 };

@@ -342,6 +342,15 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   enum { ID_ARCHIVAGE = 20400, ID_EXPORT_L2153 = 20401 };
   void RunArchivage(bool uneTable);
 
+  // The configurable imports of the catalogue (CTralonAppImportArticles.cpp):
+  // articles (20045, its event "ART" when something was written), generic
+  // articles (20423), supplier catalogues (20485); each with its number as
+  // its right and the dossier's data in exclusive use for the run.
+  enum { ID_IMPORT_ARTICLES = 20045, ID_IMPORT_ARTMASTER = 20423, ID_IMPORT_CATALOGUE_FOURN = 20485 };
+  void OnImportArticle();
+  void OnImportArtMaster();
+  void OnImportCatalogueFournisseur();
+
   // --- Customer classification (CTralonAppStatuts.cpp) -------------------
 
   enum {

@@ -99,6 +99,15 @@ bool CTralonApp::ExecuteCommand(int id) {
     case ID_EXPORT_L2153:
       RunArchivage(id == ID_EXPORT_L2153);
       return true;
+    case ID_IMPORT_ARTICLES:
+      OnImportArticle();
+      return true;
+    case ID_IMPORT_ARTMASTER:
+      OnImportArtMaster();
+      return true;
+    case ID_IMPORT_CATALOGUE_FOURN:
+      OnImportCatalogueFournisseur();
+      return true;
     case ID_TRANSFERT_COMPTABLE:
       OnTransfertCompta();
       return true;

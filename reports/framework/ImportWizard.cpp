@@ -263,6 +263,8 @@ int ImportWizard::nextId() const {
   if (id == FilePage) return FormatPage;
   if (id == FormatPage) return m_userPages.empty() ? ReconciliationPage : m_userPages.front();
   if (id >= FirstUserPage) {
+    if (const auto* options = dynamic_cast<const ImportOptionPage*>(page(id)))
+      if (const int chosen = options->NextImportPage(); chosen != 0) return chosen;
     const size_t next = static_cast<size_t>(id - FirstUserPage) + 1;
     return next < m_userPages.size() ? m_userPages[next] : ReconciliationPage;
   }
@@ -537,4 +539,18 @@ int ImportWizard::DoModal() {
   m_imported = false;
   exec();
   return m_imported ? ID_WIZFINISH : 2;
+}
+
+bool ImportOptionPage::validatePage() {
+  LeavePage();
+  return true;
+}
+
+void ImportOptionPage::cleanupPage() { LeavePage(); }
+
+ImportWizard* ImportOptionPage::GetImportWizard() const { return dynamic_cast<ImportWizard*>(wizard()); }
+
+EAuxImport* ImportOptionPage::GetAuxData() const {
+  ImportWizard* owner = GetImportWizard();
+  return owner ? owner->GetAuxData() : nullptr;
 }

@@ -35,6 +35,26 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 
+class ImportWizard;
+
+// A page of an import's own options, added by AddUserPage: it reads its
+// options when it is shown (initializePage) and writes them back when it is
+// left, forwards or backwards (LeavePage). NextImportPage chooses the page
+// after it: 0 for the next page in order (the association page after the
+// last); another user page's id, or ReconciliationPage, to go there.
+class ImportOptionPage : public QWizardPage {
+ public:
+  using QWizardPage::QWizardPage;
+  virtual int NextImportPage() const { return 0; }
+  virtual void LeavePage() {}
+  bool validatePage() override;
+  void cleanupPage() override;
+  // The wizard the page belongs to, and its auxiliary data (null before
+  // the page is added).
+  ImportWizard* GetImportWizard() const;
+  EAuxImport* GetAuxData() const;
+};
+
 class ImportWizard : public QWizard {
  public:
   enum { ID_WIZFINISH = 12325 };
@@ -105,6 +125,9 @@ class ImportWizard : public QWizard {
 
   void SetFormatUserChaine(const Chaine& text) { m_format.userText = text; }
   Chaine GetFormatUserChaine() const { return m_format.userText; }
+  // The user text as `count` option flags, and back (CsvFormat).
+  std::vector<int> GetFormatUserFlags(int count) const { return m_format.ReadUserFlags(count); }
+  void SetFormatUserFlags(const std::vector<int>& flags) { m_format.WriteUserFlags(flags); }
 
   // Whether the associations allow the import; false keeps the user on
   // the association page (the replacement says why).

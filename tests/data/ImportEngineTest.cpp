@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "RecordDossier.h"
 #include "base/ELoc.h"
@@ -435,6 +436,39 @@ TEST_F(ImportEngineTest, AKeptFormatComesBackWithItsUserText) {
   EXPECT_TRUE(CsvFormat::Remove("Contacts"));
   EXPECT_FALSE(read.Load("Contacts"));
   EXPECT_STREQ(read.userText, "0,1,1");  // unchanged by a refused load
+}
+
+// The options of an import's pages kept in the format's user text, and the
+// named values of the auxiliary data.
+TEST(ImportUserFlags, ReadFieldByFieldAMissingOrEmptyFieldBeingZero) {
+  const struct {
+    const char* text;
+    std::vector<int> flags;
+  } cases[] = {
+      {"0,1", {0, 1, 0}}, {"1", {1, 0, 0}}, {"", {0, 0, 0}}, {"1,,1", {1, 0, 1}},
+      {"2,0,x", {1, 0, 0}}, {"1,1,1,1", {1, 1, 1}}, {",1", {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CsvFormat::UserFlagsFrom(c.text, 3), c.flags);
+  }
+  CsvFormat format;
+  format.userText = "0,1";
+  const std::vector<int> read = format.ReadUserFlags(3);
+  format.WriteUserFlags(read);
+  EXPECT_STREQ(format.userText, "0,1,0");  // three flags, five characters
+  format.WriteUserFlags({});
+  EXPECT_TRUE(format.userText.IsEmpty());
+
+  EAuxImport aux;
+  EXPECT_EQ(aux.GetInt("MajTarifs", 7), 7);
+  aux.SetInt("MajTarifs", 1);
+  aux.SetInt("CodeAuto", -3);
+  EXPECT_EQ(aux.GetInt("majtarifs", 0), 1);
+  EXPECT_EQ(aux.GetInt("CODEAUTO", 0), -3);
+  aux.SetInt("MajTarifs", 0);
+  EXPECT_EQ(aux.GetInt("MajTarifs", 1), 0);
+  EXPECT_EQ(aux.nbInserted() + aux.nbUpdated() + aux.nbUnchanged() + aux.nbIncorrect(), 0);
 }
 
 TEST_F(ImportEngineTest, AFormatOutOfBoundsIsNeitherSavedNorRead) {

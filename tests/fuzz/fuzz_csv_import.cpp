@@ -39,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(reader.Stopped() == !reader.Error().IsEmpty(), "a fault stops the reader there");
   }
 
+  // The same bytes as a kept format's user text: the import pages' flags
+  // read back as 0 or 1, as many as asked, and written back in form.
+  if (size <= CsvFormat::kMaxUserTextLength) {
+    const Chaine text(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const std::vector<int> flags = CsvFormat::UserFlagsFrom(text, 3);
+    FuzzCheck(flags.size() == 3, "as many flags as asked");
+    for (int flag : flags) FuzzCheck(flag == 0 || flag == 1, "a flag is 0 or 1");
+    FuzzCheck(CsvFormat::UserFlagsFrom(CsvFormat::UserFlagsText(flags), 3) == flags, "written back as read");
+  }
+
   const std::string path = InputFile(data, size, "contacts.csv");
   GDataTable table(900);
   const long before = table.GetNbDatas(true);

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <fstream>
 #include <vector>
 
 #include "business/catalogue/CArtMaster.h"
@@ -113,6 +114,10 @@
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/maintenance/archive/CWizArchivage.h"
+#include "business/company/CArticleAuxImport.h"
+#include "management/maintenance/import/ImportArticle.h"
+#include "management/maintenance/import/ImportCommande.h"
+#include "management/maintenance/import/PImpCatalogueFournisseur.h"
 #include "management/wizards/CWizReappro.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
@@ -1270,6 +1275,41 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       ImportEData destination(&table);
       ImportWizard wizard(Chaine("Import des types de mouvements"), &frame);
       wizard.SetDestination(&destination);
+      wizard.exec();
+    });
+    // The catalogue imports' own pages, each shown over a small file.
+    const std::string articlesCsv = g_tmp.Path() + "/walk-articles.csv";
+    std::ofstream(articlesCsv, std::ios::binary) << "CodeArt;Designation;PxVenteHT0\r\nW1;Vis;1\r\n";
+    const auto importPage = [&frame, articlesCsv](bool miseAJour) {
+      CArticle articles;
+      ImportEData destination(&articles);
+      CArticleAuxImport options;
+      ImportArticle wizard(Texte(53301), &frame);
+      wizard.Prepare(&destination, &options);
+      wizard.restart();
+      wizard.GetPathEdit()->setText(QString::fromStdString(articlesCsv));
+      wizard.next();
+      wizard.next();
+      if (miseAJour) {
+        wizard.GetPage1()->GetMajTarifs()->click();
+        wizard.next();
+      }
+      wizard.exec();
+    };
+    walker.Step(u"import d'articles, options"_qs, [&importPage] { importPage(false); });
+    walker.Step(u"import d'articles, mise à jour des tarifs"_qs, [&importPage] { importPage(true); });
+    walker.Step(u"import du catalogue fournisseur"_qs, [&frame, articlesCsv] {
+      CArtFourn paires;
+      ImportEData destination(&paires);
+      CArtFournImport options;
+      ImportWizard wizard(Texte(53303), &frame);
+      wizard.SetDestination(&destination, kImportBuildFlags);
+      wizard.SetAuxData(&options);
+      wizard.AddUserPage(new PImpCatalogueFournisseur(&options), true);
+      wizard.restart();
+      wizard.GetPathEdit()->setText(QString::fromStdString(articlesCsv));
+      wizard.next();
+      wizard.next();
       wizard.exec();
     });
     // The option pages of the parties' imports and the axis choice.

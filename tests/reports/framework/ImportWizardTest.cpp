@@ -225,6 +225,57 @@ TEST_F(ImportWizardTest, TheCallersPagesComeBetweenTheFormatAndTheColumnsWithIts
   EXPECT_EQ(wizard.GetOfferedFields().IndexOf(Chaine("Famille")), -1);
 }
 
+// An option page that skips the next one while its box is unticked, and
+// keeps its option in the format's user text however it is left.
+class ImportWizardSkippingPage : public ImportOptionPage {
+ public:
+  int NextImportPage() const override { return skip ? ImportWizard::ReconciliationPage : 0; }
+  void initializePage() override { shown = GetImportWizard()->GetFormatUserFlags(1)[0]; }
+  void LeavePage() override {
+    ++left;
+    GetImportWizard()->SetFormatUserFlags({skip ? 1 : 0});
+  }
+  bool skip = false;
+  int shown = -1, left = 0;
+};
+
+TEST_F(ImportWizardTest, AnOptionPageChoosesTheNextPageAndStoresItsOptionsBothWays) {
+  ImportEData destination(&m_table);
+  EAuxImport aux;
+  ImportWizard wizard(Chaine("Import des contacts"), nullptr);
+  wizard.SetDestination(&destination);
+  wizard.SetAuxData(&aux);
+  auto* first = new ImportWizardSkippingPage;
+  const int one = wizard.AddUserPage(first, true);
+  const int two = wizard.AddUserPage(new QWizardPage, true);
+  EXPECT_EQ(first->GetAuxData(), &aux);
+  wizard.SetFormatUserChaine(Chaine("1"));
+  wizard.restart();
+  wizard.GetPathEdit()->setText(m_path);
+  wizard.next();
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), one);
+  EXPECT_EQ(first->shown, 1);
+  wizard.next();
+  EXPECT_EQ(wizard.currentId(), two);
+  wizard.back();
+  first->skip = true;
+  const int before = first->left;
+  wizard.back();  // left backwards: stored all the same
+  EXPECT_EQ(first->left, before + 1);
+  EXPECT_STREQ(wizard.GetFormatUserChaine(), "1");
+  wizard.next();
+  first->skip = false;
+  wizard.next();
+  EXPECT_STREQ(wizard.GetFormatUserChaine(), "0");
+  EXPECT_EQ(wizard.currentId(), two);
+  wizard.back();
+  first->skip = true;
+  wizard.next();
+  EXPECT_EQ(wizard.currentId(), ImportWizard::ReconciliationPage);
+  EXPECT_STREQ(wizard.GetFormatUserChaine(), "1");
+}
+
 TEST_F(ImportWizardTest, ACancelDuringTheRunLeavesNothingOfIt) {
   AddContact("C9", "Ancien nom");
   // Enough rows for several batches: the cancel comes after the first.
