@@ -1,7 +1,7 @@
 // The imports of the menu "&Imports paramétrables" for the parties, the
 // postcodes, the eco-tax scales, the article families and the variant
 // axes: each checks its own right (its command number), takes the
-// dossier's data in exclusive use (silently given up when refused), runs
+// dossier's data in exclusive use (a refusal is told), runs
 // its wizard on the table and gives the dossier back, whatever the outcome.
 #include <QDialog>
 #include <QMainWindow>
@@ -23,6 +23,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/app/CTralonApp.h"
 #include "management/maintenance/import/ImportClient.h"
+#include "management/maintenance/import/ImportCommande.h"
 #include "management/maintenance/import/ImportContact.h"
 #include "management/maintenance/import/ImportDEEE.h"
 #include "management/maintenance/import/ImportEcoMobilier.h"
@@ -91,9 +92,9 @@ bool CTralonApp::RunImportTiersCommand(int id) {
     ShowTaskMessage(nullptr, DataUiText(IDS_NO_RIGHT), kTaskButtonOk, Chaine(), kTaskIconError, 0);
     return true;
   }
-  TralonLoader* loader = GetDicoLoader();
-  // Someone else works on the dossier: nothing more (the loader tells).
-  if (!loader || !loader->SetDBExclusive(true, false)) return true;
+  // Someone else works on the dossier: told, nothing more.
+  ImportExclusif exclusif(GetDicoLoader(), GetMainWnd());
+  if (!exclusif.IsHeld()) return true;
   switch (id) {
     case ID_IMPORT_CLIENTS: OnImportClient(); break;
     case ID_IMPORT_FOURNISSEURS: OnImportFournisseur(); break;
@@ -106,7 +107,6 @@ bool CTralonApp::RunImportTiersCommand(int id) {
     case ID_IMPORT_GAMMES: OnImportGammes(); break;
     default: break;
   }
-  loader->SetDBExclusive(false, false);
   return true;
 }
 
@@ -117,7 +117,7 @@ void CTralonApp::OnImportClient() {
   EClientAuxImport options;
   auto* page = new PImpClient;
   wizard.SetSetting(kImportTiersSetting);
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.SetAuxData(&options);
   wizard.AddUserPage(page, true);
   ImportTiersAjouterColonnes(wizard, kImportTiersColonnesClient);
@@ -130,7 +130,7 @@ void CTralonApp::OnImportFournisseur() {
   ImportFournisseur wizard(Texte(kImportTiersTitreFourn), GetMainWnd());
   CFournImport options;
   wizard.SetSetting(kImportTiersSetting);
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.SetAuxData(&options);
   wizard.AddUserPage(new PImpFournisseur, true);
   ImportTiersAjouterColonnes(wizard, kImportTiersColonnesFourn);
@@ -143,7 +143,7 @@ void CTralonApp::OnImportContact() {
   ImportContact wizard(Texte(kImportTiersTitreContact), GetMainWnd());
   EContactAuxImport options;
   wizard.SetSetting(kImportTiersSetting);
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.SetAuxData(&options);
   wizard.AddUserPage(new PImpContact, true);
   wizard.DoModal();
@@ -154,7 +154,7 @@ void CTralonApp::OnImportVilles() {
   ImportEData destination(&table);
   ImportVilles wizard(Texte(kImportTiersTitreVilles), GetMainWnd());
   EVillesAuxImport options;
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.SetAuxData(&options);
   wizard.AddUserPage(new PImpVilles, true);
   wizard.DoModal();
@@ -164,7 +164,7 @@ void CTralonApp::OnImportDEEE() {
   CDEEE table;
   ImportEData destination(&table);
   ImportDEEE wizard(Texte(ImportDEEE::IDS_TITRE), GetMainWnd());
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.DoModal();
 }
 
@@ -177,7 +177,7 @@ void CTralonApp::OnImportEcoMobilier(bool baremes) {
   ImportEData destination(table.get());
   ImportEcoMobilier wizard(Texte(baremes ? kImportTiersTitreEcoBaremes : kImportTiersTitreEcoCodes), GetMainWnd());
   EEcoMobilierAuxImport options;
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.SetAuxData(&options);
   wizard.AddUserPage(new CImportEcoMobilier, true);
   wizard.DoModal();
@@ -187,7 +187,7 @@ void CTralonApp::OnImportFamilleArticle() {
   CFamille table;
   ImportEData destination(&table);
   ImportFamilleArticle wizard(Texte(kImportTiersTitreFamilles), GetMainWnd());
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.DoModal();
 }
 
@@ -202,6 +202,6 @@ void CTralonApp::OnImportGammes() {
   }
   ImportEData destination(table.get());
   ImportGammes wizard(Texte(kImportTiersTitreGammes), GetMainWnd(), choix.m_nGamme);
-  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetDestination(&destination, kImportBuildFlags);
   wizard.DoModal();
 }

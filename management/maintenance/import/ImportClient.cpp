@@ -14,6 +14,7 @@
 #include "dict/Client.h"
 #include "dict/Societe.h"
 #include "framework/qt/QtText.h"
+#include "management/maintenance/import/ImportCommande.h"
 #include "reports/framework/COptionClient.h"
 #include "ui/controls/EEditCombos.h"
 
@@ -45,29 +46,8 @@ void ImportClientCode(const QLineEdit* edit, char (&code)[7]) {
 
 }  // namespace
 
-std::vector<bool> ImportTiersLireDrapeaux(const Chaine& text, int count) {
-  std::vector<bool> flags(static_cast<size_t>(count), false);
-  const QStringList items = ToQString(text).split(QLatin1Char(','));
-  for (int i = 0; i < count && i < items.size(); ++i) {
-    bool ok = false;
-    const int value = items[i].trimmed().toInt(&ok);
-    flags[static_cast<size_t>(i)] = ok && value != 0;
-  }
-  return flags;
-}
-
-Chaine ImportTiersEcrireDrapeaux(const std::vector<bool>& flags) {
-  Chaine text;
-  for (size_t i = 0; i < flags.size(); ++i) {
-    if (i) text += ",";
-    text += flags[i] ? "1" : "0";
-  }
-  return text;
-}
-
-PImpTiersPage::PImpTiersPage(unsigned templateId, unsigned captionId, unsigned introId, const unsigned (&boxes)[3][2])
-    : CWizPropertyPage(templateId) {
-  setTitle(QTexte(captionId));
+PImpTiersPage::PImpTiersPage(unsigned templateId, unsigned introId, const unsigned (&boxes)[3][2]) {
+  setTitle(QTexte(templateId));
   setObjectName(QStringLiteral("page%1").arg(templateId));
   m_layout = new QVBoxLayout(this);
   auto* intro = new QLabel(QTexte(introId), this);
@@ -83,8 +63,6 @@ PImpTiersPage::PImpTiersPage(unsigned templateId, unsigned captionId, unsigned i
   m_layout->addStretch(1);
 }
 
-ImportWizard* PImpTiersPage::GetImportWizard() const { return dynamic_cast<ImportWizard*>(wizard()); }
-
 void PImpTiersPage::initializePage() {
   if (!m_prete) {
     m_prete = true;
@@ -92,25 +70,22 @@ void PImpTiersPage::initializePage() {
   }
   ImportWizard* sheet = GetImportWizard();
   if (!sheet) return;
-  const std::vector<bool> flags = ImportTiersLireDrapeaux(sheet->GetFormatUserChaine(), 3);
-  for (int i = 0; i < 3; ++i) m_boxes[i]->setChecked(flags[static_cast<size_t>(i)]);
+  const std::vector<int> flags = sheet->GetFormatUserFlags(3);
+  for (int i = 0; i < 3; ++i) m_boxes[i]->setChecked(flags[static_cast<size_t>(i)] != 0);
 }
 
-void PImpTiersPage::Quitter() {
+void PImpTiersPage::LeavePage() {
+  std::vector<int> values(3);
   std::vector<bool> flags(3);
-  for (int i = 0; i < 3; ++i) flags[static_cast<size_t>(i)] = m_boxes[i]->isChecked();
-  if (ImportWizard* sheet = GetImportWizard()) sheet->SetFormatUserChaine(ImportTiersEcrireDrapeaux(flags));
+  for (int i = 0; i < 3; ++i) {
+    flags[static_cast<size_t>(i)] = m_boxes[i]->isChecked();
+    values[static_cast<size_t>(i)] = flags[static_cast<size_t>(i)] ? 1 : 0;
+  }
+  if (ImportWizard* sheet = GetImportWizard()) sheet->SetFormatUserFlags(values);
   EcrireOptions(flags);
 }
 
-bool PImpTiersPage::validatePage() {
-  Quitter();
-  return true;
-}
-
-void PImpTiersPage::cleanupPage() { Quitter(); }
-
-PImpClient::PImpClient() : PImpTiersPage(IDD, IDD, kImportClientIntro, kImportClientBoxes) {
+PImpClient::PImpClient() : PImpTiersPage(IDD, kImportClientIntro, kImportClientBoxes) {
   auto* form = new QFormLayout;
   m_famille = new EEditFamCliCode(IDC_FAMILLE, this);
   m_modeRegl = new EEditModeRegl(IDC_MODE_REGL, this);
@@ -158,16 +133,12 @@ bool ImportClient::CheckAssociations() {
   const auto* options = dynamic_cast<const EClientAuxImport*>(GetAuxData());
   if (options && options->CodeAutomatique) {
     if (!IsFieldImported(dict::Client::Nom.id)) {
-      EAppServices::ShowTaskMessage(this, Texte(kImportClientRaisonSociale), EAppServices::kTaskButtonOk, Chaine(),
-                                    EAppServices::kTaskIconError, 0);
+      ImportErreur(this, Texte(kImportClientRaisonSociale));
       return false;
     }
-    return EAppServices::ShowTaskMessage(this, Texte(kImportClientConfirmer),
-                                         EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
-                                         EAppServices::kTaskIconInformation, 0) == EAppServices::kIdYes;
+    return ImportQuestion(this, Texte(kImportClientConfirmer));
   }
   if (IsFieldImported(dict::Client::Code.id)) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kImportClientCode), EAppServices::kTaskButtonOk, Chaine(),
-                                EAppServices::kTaskIconError, 0);
+  ImportErreur(this, Texte(kImportClientCode));
   return false;
 }

@@ -15,7 +15,6 @@
 
 #include "base/Chaine.h"
 #include "reports/framework/ImportWizard.h"
-#include "ui/wizard/CWizPropertyPage.h"
 
 class EClientAuxImport;
 class EEditFamCliCode;
@@ -25,25 +24,17 @@ class QCheckBox;
 class QComboBox;
 class QVBoxLayout;
 
-// The option flags of a format's user text: `count` flags, a missing or
-// non-numeric item false.
-std::vector<bool> ImportTiersLireDrapeaux(const Chaine& text, int count);
-// "1,0,1".
-Chaine ImportTiersEcrireDrapeaux(const std::vector<bool>& flags);
-
-class PImpTiersPage : public CWizPropertyPage {
+class PImpTiersPage : public ImportOptionPage {
  public:
-  // `captionId`: the page's title; `introId`: its first text; the three
-  // boxes' texts and control numbers.
-  PImpTiersPage(unsigned templateId, unsigned captionId, unsigned introId, const unsigned (&boxes)[3][2]);
+  // `templateId`: the page's number and title; `introId`: its first
+  // text; the three boxes' texts and control numbers.
+  PImpTiersPage(unsigned templateId, unsigned introId, const unsigned (&boxes)[3][2]);
 
   QCheckBox* GetBox(int index) const { return m_boxes[index]; }
-  ImportWizard* GetImportWizard() const;
 
  protected:
   void initializePage() override;
-  bool validatePage() override;
-  void cleanupPage() override;
+  void LeavePage() override;
   // The page's own fields filled, the first time it shows.
   virtual void Preparer() {}
   // The page's options into the auxiliary data, the boxes given.
@@ -52,7 +43,6 @@ class PImpTiersPage : public CWizPropertyPage {
   QVBoxLayout* m_layout;
 
  private:
-  void Quitter();
   QCheckBox* m_boxes[3];
   bool m_prete = false;
 };

@@ -9,6 +9,7 @@
 #include "data/EAppServices.h"
 #include "dict/Contacts.h"
 #include "framework/qt/QtText.h"
+#include "management/maintenance/import/ImportCommande.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr unsigned kImportContactBoxes[3][2] = {{kImportContactNomPrenom, PImpCo
 
 }  // namespace
 
-PImpContact::PImpContact() : PImpTiersPage(IDD, IDD, kImportContactIntro, kImportContactBoxes) {
+PImpContact::PImpContact() : PImpTiersPage(IDD, kImportContactIntro, kImportContactBoxes) {
   // The boxes under "Doublons", with the rule they follow.
   auto* group = new QGroupBox(QTexte(kImportContactDoublons), this);
   auto* inner = new QVBoxLayout(group);
@@ -50,7 +51,6 @@ void PImpContact::EcrireOptions(const std::vector<bool>& flags) {
 
 bool ImportContact::CheckAssociations() {
   if (IsFieldImported(dict::Contacts::TypeTiers.id)) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kImportContactTypeTiers), EAppServices::kTaskButtonOk, Chaine(),
-                                EAppServices::kTaskIconError, 0);
+  ImportErreur(this, Texte(kImportContactTypeTiers));
   return false;
 }

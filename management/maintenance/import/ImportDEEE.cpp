@@ -2,6 +2,7 @@
 
 #include "base/StringText.h"
 #include "data/EAppServices.h"
+#include "management/maintenance/import/ImportCommande.h"
 #include "dict/DEEE.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr unsigned kImportDEEECode = 61390;
 
 bool ImportDEEE::CheckAssociations() {
   if (IsFieldImported(dict::DEEE::Code.id)) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kImportDEEECode), EAppServices::kTaskButtonOk, Chaine(),
-                                EAppServices::kTaskIconError, 0);
+  ImportErreur(this, Texte(kImportDEEECode));
   return false;
 }

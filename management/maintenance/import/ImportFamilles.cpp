@@ -2,6 +2,7 @@
 
 #include "base/StringText.h"
 #include "data/EAppServices.h"
+#include "management/maintenance/import/ImportCommande.h"
 #include "dict/Famille.h"
 
 namespace {
@@ -12,7 +13,6 @@ constexpr unsigned kImportFamillesCode = 7204;
 
 bool ImportFamilleArticle::CheckAssociations() {
   if (IsFieldImported(dict::Famille::Code.id)) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kImportFamillesCode), EAppServices::kTaskButtonOk, Chaine(),
-                                EAppServices::kTaskIconError, 0);
+  ImportErreur(this, Texte(kImportFamillesCode));
   return false;
 }

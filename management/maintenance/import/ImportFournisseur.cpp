@@ -9,6 +9,7 @@
 #include "data/EAppServices.h"
 #include "dict/Fourn.h"
 #include "framework/qt/QtText.h"
+#include "management/maintenance/import/ImportCommande.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "ui/controls/EEditCombos.h"
 
@@ -35,7 +36,7 @@ Chaine ImportFournCode(const QLineEdit* edit) { return FromQString(edit->text().
 
 }  // namespace
 
-PImpFournisseur::PImpFournisseur() : PImpTiersPage(IDD, IDD, kImportFournIntro, kImportFournBoxes) {
+PImpFournisseur::PImpFournisseur() : PImpTiersPage(IDD, kImportFournIntro, kImportFournBoxes) {
   auto* form = new QFormLayout;
   m_famille = new EEditFamFrnCode(IDC_FAMILLE, this);
   m_modeRegl = new EEditModeRegl(IDC_MODE_REGL, this);
@@ -64,16 +65,12 @@ bool ImportFournisseur::CheckAssociations() {
   const auto* options = dynamic_cast<const CFournImport*>(GetAuxData());
   if (options && options->bGenererCode) {
     if (!IsFieldImported(dict::Fourn::Nom.id)) {
-      EAppServices::ShowTaskMessage(this, Texte(kImportFournRaisonSociale), EAppServices::kTaskButtonOk, Chaine(),
-                                    EAppServices::kTaskIconError, 0);
+      ImportErreur(this, Texte(kImportFournRaisonSociale));
       return false;
     }
-    return EAppServices::ShowTaskMessage(this, Texte(kImportFournConfirmer),
-                                         EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
-                                         EAppServices::kTaskIconInformation, 0) == EAppServices::kIdYes;
+    return ImportQuestion(this, Texte(kImportFournConfirmer));
   }
   if (IsFieldImported(dict::Fourn::Code.id)) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kImportFournCode), EAppServices::kTaskButtonOk, Chaine(),
-                                EAppServices::kTaskIconError, 0);
+  ImportErreur(this, Texte(kImportFournCode));
   return false;
 }

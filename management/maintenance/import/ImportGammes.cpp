@@ -8,6 +8,7 @@
 #include "base/StringText.h"
 #include "business/catalogue/CGamme.h"
 #include "data/EAppServices.h"
+#include "management/maintenance/import/ImportCommande.h"
 #include "dict/Gamme1.h"
 #include "dict/Gamme2.h"
 #include "dict/Gamme3.h"
@@ -67,7 +68,6 @@ uint32_t ImportGammes::TableAxe(int axe) {
 bool ImportGammes::CheckAssociations() {
   // The code of the axis imported, not of another axis.
   if (RubriqueCode(m_axe) != 0 && IsFieldImported(RubriqueCode(m_axe))) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kImportGammesCode), EAppServices::kTaskButtonOk, Chaine(),
-                                EAppServices::kTaskIconError, 0);
+  ImportErreur(this, Texte(kImportGammesCode));
   return false;
 }

@@ -7,6 +7,7 @@
 #include "business/company/CPays.h"
 #include "business/company/CVilles.h"
 #include "data/EAppServices.h"
+#include "management/maintenance/import/ImportCommande.h"
 #include "dict/Villes.h"
 #include "framework/qt/QtText.h"
 
@@ -19,8 +20,7 @@ enum : unsigned {
 
 }  // namespace
 
-PImpChoixPage::PImpChoixPage(unsigned templateId, unsigned labelId, QComboBox* combo)
-    : CWizPropertyPage(templateId), m_combo(combo) {
+PImpChoixPage::PImpChoixPage(unsigned templateId, unsigned labelId, QComboBox* combo) : m_combo(combo) {
   setTitle(QTexte(templateId));
   setObjectName(QStringLiteral("page%1").arg(templateId));
   combo->setParent(this);
@@ -34,12 +34,9 @@ void PImpChoixPage::initializePage() {
   Remplir(m_combo);
 }
 
-bool PImpChoixPage::validatePage() {
+void PImpChoixPage::LeavePage() {
   if (m_combo->currentIndex() >= 0) Ecrire(m_combo);
-  return true;
 }
-
-void PImpChoixPage::cleanupPage() { validatePage(); }
 
 PImpVilles::PImpVilles() : PImpChoixPage(IDD, kImportVillesPays, new QComboBox) {
   GetCombo()->setObjectName(QStringLiteral("ctl%1").arg(IDC_PAYS));
@@ -59,7 +56,6 @@ void PImpVilles::Ecrire(const QComboBox* combo) {
 
 bool ImportVilles::CheckAssociations() {
   if (IsFieldImported(dict::Villes::CodePostal.id)) return true;
-  EAppServices::ShowTaskMessage(this, Texte(kImportVillesCode), EAppServices::kTaskButtonOk, Chaine(),
-                                EAppServices::kTaskIconError, 0);
+  ImportErreur(this, Texte(kImportVillesCode));
   return false;
 }

@@ -10,20 +10,17 @@
 // forwards or backwards.
 #include "base/Chaine.h"
 #include "reports/framework/ImportWizard.h"
-#include "ui/wizard/CWizPropertyPage.h"
 
 class QComboBox;
 
-class PImpChoixPage : public CWizPropertyPage {
+class PImpChoixPage : public ImportOptionPage {
  public:
   PImpChoixPage(unsigned templateId, unsigned labelId, QComboBox* combo);
-  ImportWizard* GetImportWizard() const { return dynamic_cast<ImportWizard*>(wizard()); }
   QComboBox* GetCombo() const { return m_combo; }
 
  protected:
   void initializePage() override;
-  bool validatePage() override;
-  void cleanupPage() override;
+  void LeavePage() override;
   // Fills the combo, once; writes its choice into the options.
   virtual void Remplir(QComboBox* combo) = 0;
   virtual void Ecrire(const QComboBox* combo) = 0;

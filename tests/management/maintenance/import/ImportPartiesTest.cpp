@@ -328,12 +328,31 @@ TEST_F(ImportParties, ContactsAreCreatedAgainWithoutCriteriaAndACriterionWithout
   EXPECT_EQ(Count(CContacts::kTableId), 9);
 }
 
-TEST_F(ImportParties, TheFormatUserTextGivesTheBoxes) {
-  const std::vector<std::pair<const char*, std::vector<bool>>> cases = {
-      {"1,0", {true, false, false}}, {"1", {true, false, false}}, {"", {false, false, false}},
-      {"0,x,1", {false, false, true}}, {"1,1,1,1", {true, true, true}}};
-  for (const auto& [text, flags] : cases) EXPECT_EQ(ImportTiersLireDrapeaux(Chaine(text), 3), flags) << text;
-  EXPECT_EQ(ImportTiersEcrireDrapeaux({true, false, true}), Chaine("1,0,1"));
+TEST_F(ImportParties, AFormatUserTextOfTwoItemsRestoresTheFirstBoxOnly) {
+  std::ofstream(m_file, std::ios::binary | std::ios::trunc) << "TypeTiers;Nom\r\n0;X\r\n";
+  CContacts table;
+  ImportEData destination(&table);
+  ImportContact wizard(Chaine("Import Contact"), nullptr);
+  EContactAuxImport options;
+  auto* page = new PImpContact;
+  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  wizard.SetAuxData(&options);
+  wizard.AddUserPage(page, true);
+  wizard.SetFormatUserChaine(Chaine("1,0"));
+  wizard.restart();
+  wizard.GetPathEdit()->setText(QString::fromStdString(m_file));
+  wizard.next();
+  wizard.next();
+  ASSERT_EQ(wizard.currentPage(), page);
+  EXPECT_TRUE(page->GetBox(0)->isChecked());
+  EXPECT_FALSE(page->GetBox(1)->isChecked());
+  EXPECT_FALSE(page->GetBox(2)->isChecked());
+  // Left backwards, the page keeps what it shows.
+  page->GetBox(2)->setChecked(true);
+  wizard.back();
+  EXPECT_TRUE(options.DoublonNomPrenom);
+  EXPECT_TRUE(options.DoublonEMail);
+  EXPECT_EQ(wizard.GetFormatUserChaine(), Chaine("1,0,1"));
 }
 
 // --- postcodes --------------------------------------------------------------
@@ -533,7 +552,7 @@ TEST_F(ImportParties, EachCommandChecksItsRightAndGivesTheDossierBack) {
   m_app->GetDicoLoader()->SetDBExclusive(false, false);
 }
 
-TEST_F(ImportParties, RefusedSilentlyWhileAnotherProgramHasTheDossier) {
+TEST_F(ImportParties, RefusedAndToldWhileAnotherProgramHasTheDossier) {
   DDicoHandler dico;
   ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
   EWistral::SetCurrentUser("IMPORT", {20044, 20588});
@@ -554,7 +573,9 @@ TEST_F(ImportParties, RefusedSilentlyWhileAnotherProgramHasTheDossier) {
     m_app->ExecuteCommand(20588);
   }
   EXPECT_FALSE(shown);
-  EXPECT_TRUE(m_messages.Messages().empty());
+  ASSERT_EQ(m_messages.Messages().size(), 2u);
+  for (const ERecordedMessage& message : m_messages.Messages())
+    EXPECT_EQ(message.icon, EAppServices::kTaskIconError);
   ASSERT_TRUE(m_app->GetDicoLoader()->SetDBExclusive(true, false));
   m_app->GetDicoLoader()->SetDBExclusive(false, false);
 }
