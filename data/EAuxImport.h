@@ -26,6 +26,14 @@ class EAuxImport {
     m_nSeekKeyLength = length;
   }
   int GetSeekKey() const { return m_nSeekKey; }
+  // Why the table refused the row being imported, for the import's log
+  // line; the engine takes it (and clears it) after each refused row.
+  void SetRefusal(const Chaine& reason) { m_refusal = reason; }
+  Chaine TakeRefusal() {
+    Chaine reason = m_refusal;
+    m_refusal = Chaine();
+    return reason;
+  }
 
   // A named value as an integer, `fallback` when the name is absent.
   int GetInt(const Chaine& name, int fallback) const;
@@ -45,4 +53,7 @@ class EAuxImport {
   FDictionnaryNoCase<Chaine> m_values;
   int32_t m_nValue = 0;
   Chaine m_text;
+
+ private:
+  Chaine m_refusal;
 };

@@ -329,10 +329,13 @@ bool ImportEngine::ImportRow() {
   // Each row on its own savepoint: a row the destination refuses leaves
   // nothing of itself, the others go on.
   if (!m_destination->StartTransaction()) return false;
+  m_aux->SetRefusal(Chaine());
   if (!m_destination->OnImporte(m_row, m_aux)) {
     if (!m_destination->AbortTransaction()) return false;
     Chaine text;
     text.Format("%s, ligne %d : enregistrement refusé", static_cast<const char*>(m_fileName), line);
+    const Chaine reason = m_aux->TakeRefusal();
+    if (!reason.IsEmpty()) text += Chaine(" (") + reason + ")";
     Log(text, line);
     return true;
   }

@@ -1,6 +1,7 @@
 #include "business/catalogue/CEcoMobilier.h"
 #include "data/GTableClasses.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -105,6 +106,15 @@ long CBaremeEcoMobilier::Ecrire(bool insertion, long position) {
   return FinTransaction(*this, ok) ? result : -1;
 }
 
+bool CBaremeEcoMobilier::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {
+  if (!GDataTable::OnImporteFieldsInBuffer(fields, aux, existing)) return false;
+  if (const auto* options = dynamic_cast<const EEcoMobilierAuxImport*>(aux); options && !existing) {
+    Record()[kOrganisme] = options->Organisme;
+    Record()[kIndicBareme] = options->Organisme == organismeValdelia ? 1 : 0;
+  }
+  return true;
+}
+
 bool CBaremeEcoMobilier::PropagerOrganisme(int ancien) {
   const uint8_t* r = Record();
   if (!r) return false;
@@ -176,6 +186,23 @@ bool CEcoMobilier::InitImporte(ErFieldComposite& fields, EAuxImport* aux) {
   const bool ok = GDataTable::InitImporte(fields, aux);
   if (aux) aux->SetSeekKey(kCleCode, kCleCodeSize);
   return ok;
+}
+
+int16_t CEcoMobilier::IdentSuivant() {
+  GDataTable codes(kTableId);
+  if (codes.GetLast(0) < 0) return 1;
+  const int16_t dernier = RecordGet<int16_t>(static_cast<const uint8_t*>(codes.GetBuffer()), kIdent);
+  return dernier < INT16_MAX ? static_cast<int16_t>(dernier + 1) : 0;
+}
+
+bool CEcoMobilier::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {
+  if (!GDataTable::OnImporteFieldsInBuffer(fields, aux, existing)) return false;
+  if (existing) return true;
+  auto* r = static_cast<uint8_t*>(GetBuffer());
+  if (const auto* options = dynamic_cast<const EEcoMobilierAuxImport*>(aux)) r[kOrganisme] = options->Organisme;
+  const int16_t ident = IdentSuivant();
+  RecordPut(r, kIdent, ident);
+  return ident != 0;
 }
 
 bool CEcoMobilier::IsSupprimable(QWidget* parent, bool dire) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/Chaine.h"
+#include "data/EAuxImport.h"
 #include "data/GDataTable.h"
 #include "dict/BaremeEcoMobilier.h"
 #include "dict/DEEE.h"
@@ -15,6 +16,14 @@
 
 class ListeChoix;
 class QWidget;
+
+// The options of an import of furniture codes or scales: the collecting
+// organisation of the records the import creates (0 "Valdelia", 1
+// "Eco-Mobilier"); the records it updates keep what the file gives.
+class EEcoMobilierAuxImport : public EAuxImport {
+ public:
+  uint8_t Organisme = 0;
+};
 
 class CDEEE : public GDataTable {
  public:
@@ -48,6 +57,10 @@ class CBaremeEcoMobilier : public GDataTable {
   // any of them cannot be written.
   long Insert() override;
   long Update(long position = -1) override;
+  // An imported scale the import creates takes the import's organisation
+  // (EEcoMobilierAuxImport), whatever the file gives, and its indicator
+  // (1 for "Valdelia", else 0).
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
   // Gives the scale's organisation to the furniture codes of the scale
   // that were under organisation `ancien` (-1: those whose own scale does
   // not exist), and to the articles, supplier prices, document lines and
@@ -88,6 +101,13 @@ class CEcoMobilier : public GDataTable {
   void CalcExtensions() override;
   // Imported codes are matched on their code and organisation.
   bool InitImporte(ErFieldComposite& fields, EAuxImport* aux) override;
+  // The identifier a new furniture code takes: one past the highest; 0
+  // when the identifiers are used up.
+  static int16_t IdentSuivant();
+  // An imported code the import creates takes the import's organisation,
+  // whatever the file gives, and the next identifier (refused when none
+  // is left).
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
   // Whether the code in the buffer may be deleted: not while an article, a
   // supplier price, a document line or a component line names it; the
   // reason is shown over `parent` when `dire` is set.

@@ -215,7 +215,13 @@ bool CFamille::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux
       for (const Limite& limite : kLimites) {
         if (id < limite.first || id > limite.last) continue;
         const int64_t value = field.GetBuffer()->GetInt64();
-        if (value < 0 || value > limite.max) return false;
+        if (value < 0 || value > limite.max) {
+          Chaine reason;
+          reason.Format(Libelle(kValeurFamilleHorsLimites).GetString(), static_cast<long long>(value),
+                        record.GetAt(index).GetFieldName().GetString(), static_cast<int>(limite.max));
+          aux->SetRefusal(reason);
+          return false;
+        }
       }
     }
   }

@@ -67,6 +67,9 @@ class CFamille : public GDataTable {
   // The family with its statistics in every depot, its promotion items,
   // grid tariffs, texts and picture: all or nothing.
   bool DeleteOne(long position = -1) override;
+  // Imported rows: one whose VAT, parafiscal-tax or operator code is out
+  // of its range is refused, with the reason for the import's log.
+  static constexpr unsigned kValeurFamilleHorsLimites = 61421;  // "valeur %lld du champ %s hors de 0 à %d"
   bool OnVerifyImporte() override;
   bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
   // False while an article belongs to the family in the buffer; the

@@ -11,6 +11,7 @@
 #include "business/catalogue/SupprimerPlage.h"
 #include "business/company/CSociete.h"
 #include "data/EAppServices.h"
+#include "data/EAuxImport.h"
 #include "data/ErBuffer.h"
 #include "data/ErField.h"
 #include "data/ErFieldComposite.h"
@@ -176,9 +177,18 @@ bool CGamme1::IsInFilter() {
 
 bool CGamme1::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {
   const int index = ChampImporte(fields, "Code");
-  if (index >= 0 && fields.GetAt(index).GetBuffer() &&
-      fields.GetAt(index).GetBuffer()->GetText().GetLength() > GetLgGamme(m_axe))
-    return false;
+  if (index >= 0 && fields.GetAt(index).GetBuffer()) {
+    const Chaine code = fields.GetAt(index).GetBuffer()->GetText();
+    const int longueur = GetLgGamme(m_axe);
+    if (code.GetLength() > longueur) {
+      if (aux) {
+        Chaine reason;
+        reason.Format(Libelle(kCodeGammeTropLong).GetString(), code.GetString(), longueur);
+        aux->SetRefusal(reason);
+      }
+      return false;
+    }
+  }
   return GDataTable::OnImporteFieldsInBuffer(fields, aux, existing);
 }
 

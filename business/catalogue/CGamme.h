@@ -38,6 +38,8 @@ class CGamme1 : public GDataTable {
   static constexpr unsigned kSuppressionImpossible = 6817;
   static constexpr unsigned kRattacheArticle = 6667;
   static constexpr unsigned kRattacheCombinaison = 6684;
+  // "le code « %s » dépasse les %d caractères des codes de la gamme"
+  static constexpr unsigned kCodeGammeTropLong = 61420;
 
   CGamme1();
   ~CGamme1() override;

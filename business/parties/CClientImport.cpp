@@ -164,8 +164,11 @@ bool CClient::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, bo
     EcrireChamp(adresse, TexteChamp(adresse) + "\r\n" + TexteChamp(colonne));
   }
   const bool dureeVide = Vide(Champ(row, "DureeFidelite"));
+  // A row that brings any part of its delivery block, its country
+  // included, keeps it.
   const bool copierAdresse = options->CopierAdresseFact && Vide(Champ(row, "AdresseLivraison")) &&
-                             Vide(Champ(row, "CPLivraison")) && Vide(Champ(row, "VilleLivraison"));
+                             Vide(Champ(row, "CPLivraison")) && Vide(Champ(row, "VilleLivraison")) &&
+                             Vide(Champ(row, "PaysLivraison")) && Vide(Colonne(row, kColPaysLiv));
   if (options->FormatExterne)
     if (ErField* f = Champ(row, "CodeFamille"); f && TexteChamp(f).GetLength() >= 8) EcrireChamp(f, Chaine());
 
@@ -188,7 +191,12 @@ bool CClient::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, bo
       const Chaine code = CodeReference(kRepresentants, options->RepresentantDefaut);
       if (!code.IsEmpty()) code.CopyToBuffer(t + kCodeRepresentant, kCodeRepresentantSize);
     }
-    if (options->CodeAutomatique && !r[kCode]) GenererCode(nullptr);
+    // A code generated from the name replaces an imported one; a row
+    // without a name keeps its own.
+    if (options->CodeAutomatique && (r[kNom] || !r[kCode])) {
+      std::memset(r + kCode, 0, kCodeSize);
+      GenererCode(nullptr);
+    }
     if (!options->FamilleDefaut[0] || r[kCodeFamille]) {
       if (options->CompteAutomatique) CalcNoCompte(nullptr);
     } else {

@@ -11,7 +11,10 @@
 #include "business/documents/BlocsTiers.h"
 #include "business/parties/MotDePasseHache.h"
 #include "business/parties/PartiesCommon.h"
+#include "business/catalogue/ImportChamps.h"
 #include "data/EAppServices.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "data/reorg/TralonReOrgSteps.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
@@ -223,4 +226,79 @@ bool CContacts::CopierTiers(uint8_t type, const Chaine& source, const Chaine& co
         StampNow(contact, kDateModification, kHeureModification);
         EcrireCodePlage(contact, kCodeTiers, kCodeTiersSize, code);
       });
+}
+
+// --- import ---------------------------------------------------------------
+
+namespace {
+
+// A criterion of the contacts' import: the fields it compares.
+struct ContactImportCritere {
+  std::vector<std::pair<int, int>> champs;  // offset, width
+  std::vector<const char*> noms;            // the row's field names
+};
+
+bool ContactImportEgal(const uint8_t* a, const uint8_t* b, const ContactImportCritere& critere) {
+  for (const auto& [offset, width] : critere.champs)
+    if (parties::Texte(a, offset, width).CompareNoCase(parties::Texte(b, offset, width)) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void CContacts::NormaliserTiersImporte() {
+  uint8_t* r = Record();
+  const uint8_t type = r[kTypeTiers];
+  bool existe = false;
+  if ((type == tiersClient || type == tiersFournisseur) && r[kCodeTiers]) {
+    GDataTable tiers(type == tiersClient ? dict::Client::kTableId : dict::Fourn::kTableId);
+    char cle[kCodeTiersSize] = {};
+    std::memcpy(cle, r + kCodeTiers, kCodeTiersSize - 1);
+    existe = tiers.GetEqual(0, cle, sizeof cle) >= 0;
+  }
+  if (!existe) {
+    r[kTypeTiers] = tiersAucun;
+    std::memset(r + kCodeTiers, 0, kCodeTiersSize);
+  }
+  if (r[kTypeTiers] == tiersAucun) r[kPrincipalFacturation] = 0;
+  if (r[kTypeTiers] != tiersClient) r[kPrincipalLivraison] = 0;
+}
+
+long CContacts::OnImporteSeek(ErFieldComposite& fields, EAuxImport* aux) {
+  const auto* options = dynamic_cast<const EContactAuxImport*>(aux);
+  if (!options) return GDataTable::OnImporteSeek(fields, aux);
+  std::vector<ContactImportCritere> criteres;
+  if (options->DoublonNomPrenom) criteres.push_back({{{kNom, kNomSize}, {kPrenom, kPrenomSize}}, {"Nom", "Prenom"}});
+  if (options->DoublonInterlocuteur) criteres.push_back({{{kNomContact, kNomContactSize}}, {"NomContact"}});
+  if (options->DoublonEMail) criteres.push_back({{{kEMail, kEMailSize}}, {"AdresseMail"}});
+  if (criteres.empty()) return -1;
+  // A criterion whose columns the file does not bring tells nothing.
+  for (const ContactImportCritere& critere : criteres) {
+    bool present = false;
+    for (const char* nom : critere.noms) present = present || ChampImporte(fields, nom) >= 0;
+    if (!present) return -1;
+  }
+  // The row as it would be written, to compare with the party's contacts.
+  InitBuffer();
+  if (!GDataTable::OnImporteFieldsInBuffer(fields, aux, false)) return -1;
+  NormaliserTiersImporte();
+  const std::vector<uint8_t> ligne(Record(), Record() + GetSizeBuffer());
+  GDataTable contacts(kTableId);
+  long trouve = -1;
+  for (long pos = contacts.GetGreaterEqual(cleTiers, ligne.data(), kCleTiersSize); pos >= 0 && trouve < 0;
+       pos = contacts.GetNext()) {
+    const auto* c = static_cast<const uint8_t*>(contacts.GetBuffer());
+    if (std::memcmp(c, ligne.data(), kCleTiersSize) != 0) break;
+    bool egal = true;
+    for (const ContactImportCritere& critere : criteres) egal = egal && ContactImportEgal(c, ligne.data(), critere);
+    if (egal) trouve = pos;
+  }
+  if (trouve < 0 || RePos(trouve) < 0) return -1;
+  return trouve;
+}
+
+bool CContacts::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) {
+  if (!GDataTable::OnImporteFieldsInBuffer(fields, aux, existing)) return false;
+  if (dynamic_cast<const EContactAuxImport*>(aux)) NormaliserTiersImporte();
+  return true;
 }

@@ -9,11 +9,23 @@
 #include <string>
 
 #include "base/Chaine.h"
+#include "data/EAuxImport.h"
 #include "data/GDataTable.h"
 #include "dict/Contacts.h"
 
 class QComboBox;
 class QWidget;
+
+// The options of an import of contacts: the criteria on which a row finds
+// the contact of its party that it updates (none ticked: every row creates
+// a contact). A ticked criterion whose columns the import does not bring
+// matches no contact.
+class EContactAuxImport : public EAuxImport {
+ public:
+  bool DoublonNomPrenom = false;
+  bool DoublonInterlocuteur = false;
+  bool DoublonEMail = false;
+};
 
 class CContacts : public GDataTable {
  public:
@@ -98,6 +110,15 @@ class CContacts : public GDataTable {
   // record lock allow it.
   bool DeleteOne(long position = -1) override;
 
+  // Import of contacts (options: EContactAuxImport). A contact of a
+  // customer (0) or a supplier (2) names an existing party, else it
+  // becomes a contact of no party (3, its code cleared); one of no party
+  // loses both main marks, a supplier's its delivery mark. With criteria,
+  // the row updates the first contact of its party equal to it on each of
+  // them, case aside; else it creates one.
+  long OnImporteSeek(ErFieldComposite& fields, EAuxImport* aux) override;
+  bool OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, bool existing) override;
+
   void SetUniciteContactsPrincipaux(bool on) { m_unicite = on; }
   bool IsTemporaire() const { return m_temporaire; }
 
@@ -133,6 +154,8 @@ class CContacts : public GDataTable {
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   long Principal(uint8_t type, const void* party, int key);
+  // The party of the contact in the buffer as the import rules give it.
+  void NormaliserTiersImporte();
   bool AvantEcriture();
 
   bool m_temporaire = false;

@@ -487,7 +487,9 @@ bool CFourn::OnImporteFieldsInBuffer(ErFieldComposite& fields, EAuxImport* aux, 
   const bool copierAdresse = options && options->bCopierAdresseCommande &&
                              TexteChampFourn(fields, fields.FindField(kVarCPEnlevement)).IsEmpty() &&
                              TexteChampFourn(fields, fields.FindField(kVarVilleEnlevement)).IsEmpty() &&
-                             TexteChampFourn(fields, fields.FindField(kVarAdrEnlevement)).IsEmpty();
+                             TexteChampFourn(fields, fields.FindField(kVarAdrEnlevement)).IsEmpty() &&
+                             TexteChampFourn(fields, fields.FindField(kVarPaysEnlevement)).IsEmpty() &&
+                             ColonneFourn(fields, kColonnePaysEnlevement).IsEmpty();
   if (!GDataTable::OnImporteFieldsInBuffer(fields, aux, existing)) return false;
   uint8_t* r = Record();
   // Second and third address lines.

@@ -98,7 +98,7 @@ bool IsOwnRule(int id) {
                        {20251, 20251}, {20281, 20281}, {20301, 20301}, {20379, 20380}, {20383, 20383},
                        {20408, 20408}, {20410, 20412}, {20416, 20421}, {20423, 20423}, {20432, 20432},
                        {20520, 20521}, {20528, 20528}, {20549, 20549}, {20611, 20612}, {20709, 20709}, {20725, 20725},
-                       {20766, 20766}, {20811, 20812}, {57600, 57601}});
+                       {20766, 20766}, {20811, 20812}, {57600, 57601}, {20422, 20422}, {20433, 20433}});
 }
 
 // Own rules that the register program keeps as they are.
@@ -280,6 +280,17 @@ CCommandState OwnRule(int id, const CCommandContext& c) {
     case 20432:
       s.enabled = open && c.variantAxes >= 1;
       break;
+    case 20422:
+    case 20433: {
+      // The import and the export of ranges: the axes' captions.
+      s.enabled = open && c.variantAxes != 0;
+      if (c.axisCaption) {
+        Chaine text = c.axisCaption(1);
+        for (int axis = 2; axis <= c.variantAxes && axis <= 3; ++axis) text += Chaine(", ") + c.axisCaption(axis);
+        if (!text.IsEmpty()) s.text = text + "...";
+      }
+      break;
+    }
     case 20520:
       s.enabled = open;
       s.visible = true;

@@ -70,6 +70,7 @@ enum {
   kMenuImportsParam = 53307,  // "&Imports paramétrables"
   kMenuDataDeb = 63724,
   kMenuDataMisc = 63725,
+  kMenuEcoImports = 63734,
   kMenuPeriodicInvoicing = 63723,
   kMenuRegister = 63003,
   kMenuSalesHistory = 63004,
@@ -159,7 +160,9 @@ const std::vector<MenuDef>& Menus() {
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
        false, {{kMenuExports, {CTralonApp::ID_EXPORT_CONTACTS}}, {kMenuEcoExports, {20849, 20855}},
               {kMenuImportsParam, {CTralonApp::ID_IMPORT_ARTICLES, CTralonApp::ID_IMPORT_ARTMASTER,
-                                   CTralonApp::ID_IMPORT_CATALOGUE_FOURN}}}},
+                                   CTralonApp::ID_IMPORT_CATALOGUE_FOURN, 0, 20044, 20046, 20588, 20154, 0, 20550,
+                                   20422, 0, 20835}},
+              {kMenuEcoImports, {20803, 20805}, false, false, kMenuImportsParam}}},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
       {kMenuHelp, {57664}, true},

@@ -378,6 +378,34 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   };
   bool RunExportCommand(int id);
   static bool IsExportCommand(int id);
+
+  // --- Imports of parties, postcodes, scales, families and ranges
+  // (CTralonAppImportTiers.cpp) ------------------------------------------
+
+  enum {
+    ID_IMPORT_CLIENTS = 20044,              // "&Clients..."
+    ID_IMPORT_FOURNISSEURS = 20046,         // "&Fournisseurs..."
+    ID_IMPORT_CONTACTS = 20588,             // "Contacts..."
+    ID_IMPORT_VILLES = 20154,               // "Codes &Postaux..."
+    ID_IMPORT_DEEE = 20835,                 // "&Barèmes DEEE..."
+    ID_IMPORT_ECOMOBILIER_CODES = 20803,    // "Codes articles..."
+    ID_IMPORT_ECOMOBILIER_BAREMES = 20805,  // "Barèmes..."
+    ID_IMPORT_FAMILLES = 20550,             // "&Familles d'articles..."
+    ID_IMPORT_GAMMES = 20422,               // "&Gammes..." (its caption: the axes')
+  };
+  // Each import checks its right (its number) and takes the dossier's
+  // data in exclusive use around its wizard.
+  bool RunImportTiersCommand(int id);
+  static bool IsImportTiersCommand(int id);
+  void OnImportClient();
+  void OnImportFournisseur();
+  void OnImportContact();
+  void OnImportVilles();
+  void OnImportDEEE();
+  void OnImportEcoMobilier(bool baremes);
+  void OnImportFamilleArticle();
+  // The axis chosen, then the import into that axis's table.
+  void OnImportGammes();
   // The contacts' export: the selection sheet, then the export of the
   // contacts chosen.
   void OnExportContacts();

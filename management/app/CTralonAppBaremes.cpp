@@ -30,14 +30,6 @@ std::vector<PTableau<Chaine>> LignesDuFichier(const Chaine& folder, const char* 
 
 uint8_t* Record(GDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 
-// The identifier a new furniture code takes: one past the highest; 0 when
-// the identifiers are used up.
-int16_t IdentSuivant(CEcoMobilier& codes) {
-  if (codes.GetLast(0) < 0) return 1;
-  const int16_t dernier = RecordGet<int16_t>(Record(codes), CEcoMobilier::kIdent);
-  return dernier < INT16_MAX ? static_cast<int16_t>(dernier + 1) : 0;
-}
-
 }  // namespace
 
 void CTralonApp::ImporterBaremesDEEE(const Chaine& folder) {
@@ -70,7 +62,7 @@ bool CTralonApp::ImporterBaremesEcoMobilier(const Chaine& folder) {
       char cle[dict::EcoMobilier::Key1.length];
       baremes::CleCodeMobilier(ligne, fichier.organisme, cle);
       const long found = codes.GetEqual(dict::EcoMobilier::Key1.number, cle, sizeof cle);
-      const int16_t ident = found >= 0 ? RecordGet<int16_t>(Record(codes), CEcoMobilier::kIdent) : IdentSuivant(codes);
+      const int16_t ident = found >= 0 ? RecordGet<int16_t>(Record(codes), CEcoMobilier::kIdent) : CEcoMobilier::IdentSuivant();
       if (ident == 0) continue;
       const std::vector<uint8_t> avant(Record(codes), Record(codes) + codes.GetSizeBuffer());
       codes.InitBuffer();

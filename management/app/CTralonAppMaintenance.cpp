@@ -217,7 +217,7 @@ bool CTralonApp::ExecuteCommand(int id) {
         return true;
       }
       return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunClassificationCommand(id) ||
-             RunExportCommand(id) || RunTableCommand(id) || RunMenuCommand(id);
+             RunExportCommand(id) || RunTableCommand(id) || RunMenuCommand(id) || RunImportTiersCommand(id);
   }
 }
 
@@ -269,7 +269,8 @@ bool CTralonApp::HasCommand(int id) const {
       if (m_targets->isProgramCommand && m_targets->programCommand && m_targets->isProgramCommand(id)) return true;
       return commandes_tarifs::IsCommande(id) || (IsChampsPersoCommand(id) && !m_frontOffice) ||
              (IsClassificationCommand(id) && (!m_frontOffice || id == ID_MAJ_CLASSIFICATION_REP)) ||
-             (IsExportCommand(id) && !m_frontOffice) || IsTableCommand(id) || HasMenuCommand(id);
+             (IsExportCommand(id) && !m_frontOffice) || IsTableCommand(id) || HasMenuCommand(id) ||
+             (IsImportTiersCommand(id) && !m_frontOffice);
   }
 }
 

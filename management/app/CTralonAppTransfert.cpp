@@ -1,6 +1,7 @@
 // The accounting transfer's commands: the transfer dialog, the automatic
 // transfer of run mode 9, the history list, the accountant-exchange
 // product's commands, and the transfer run from its preview.
+#include <QMainWindow>
 #include <QApplication>
 #include <QMainWindow>
 #include <cstring>

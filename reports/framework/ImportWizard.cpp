@@ -390,6 +390,16 @@ bool ImportWizard::ValidateFormat() {
   return true;
 }
 
+// The offered field a column's title names: its variable's name, else
+// the name it is shown under (the title an export of the table writes).
+int ImportWizardTitledField(const ErFieldComposite& offered, const Chaine& title) {
+  const int index = offered.IndexOf(title);
+  if (index >= 0 || title.IsEmpty()) return index;
+  for (int i = 0; i < offered.GetSize(); ++i)
+    if (offered.GetAt(i).GetName().EqualsNoCase(title)) return i;
+  return -1;
+}
+
 void ImportWizard::LoadColumns() {
   // The first record gives the columns (their titles with a header), the
   // next one their example.
@@ -414,7 +424,7 @@ void ImportWizard::LoadColumns() {
       if (kept)
         index = m_offered.IndexOf(kept->field);
       else if (header && m_format.columns.empty())
-        index = m_offered.IndexOf(FromQString(ToQString(first[i]).trimmed()));
+        index = ImportWizardTitledField(m_offered, FromQString(ToQString(first[i]).trimmed()));
       if (index >= 0) {
         entry.field = ToQString(m_offered.GetAt(index).GetFieldName());
         entry.shown = ToQString(m_offered.GetAt(index).GetName());

@@ -53,6 +53,15 @@
 #include "data/EAuxImport.h"
 #include "data/ImportDestinationTable.h"
 #include "reports/framework/ImportWizard.h"
+#include <fstream>
+#include "business/catalogue/CEcoMobilier.h"
+#include "business/company/CVilles.h"
+#include "business/parties/CClientImport.h"
+#include "management/maintenance/import/ImportContact.h"
+#include "management/maintenance/import/ImportEcoMobilier.h"
+#include "management/maintenance/import/ImportFournisseur.h"
+#include "management/maintenance/import/ImportGammes.h"
+#include "management/maintenance/import/ImportVilles.h"
 #include "ui/views/ETabCtrl.h"
 #include "business/documents/CLigne.h"
 #include "business/catalogue/CDepot.h"
@@ -573,6 +582,22 @@ void ReglementsDeLaPromenade(CMainFrame& frame, bool fournisseur) {
 
 // A new sales representative's window from his list, on its departments
 // page, which the list's Insert does not show.
+// An import wizard of the parties' menu shown on its options page: the
+// file chosen, the format page passed.
+void WalkImportTiersPage(ImportWizard& wizard, ImportDestinationTable& destination, QWizardPage* page,
+                         EAuxImport* options) {
+  const std::string path = g_tmp.Path() + "/walk-import.csv";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "Code;Nom\r\nC1;Durand\r\n";
+  wizard.SetDestination(&destination, ImportDestinationTable::buildWithKind7);
+  if (options) wizard.SetAuxData(options);
+  wizard.AddUserPage(page, true);
+  wizard.restart();
+  wizard.GetPathEdit()->setText(QString::fromStdString(path));
+  wizard.next();
+  wizard.next();
+  wizard.exec();
+}
+
 void FicheRepresentant(CMainFrame& frame) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   CTralonApp::GetApp()->OpenTableWindow(dict::Representant::kTableId);
@@ -1335,6 +1360,46 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       wizard.next();
       wizard.next();
       wizard.exec();
+    });
+    // The option pages of the parties' imports and the axis choice.
+    walker.Step(u"import clients > options"_qs, [&frame] {
+      CClient table;
+      ImportEData destination(&table);
+      EClientAuxImport options;
+      ImportClient wizard(Chaine("Import Client"), &frame);
+      WalkImportTiersPage(wizard, destination, new PImpClient, &options);
+    });
+    walker.Step(u"import fournisseurs > options"_qs, [&frame] {
+      CFourn table;
+      ImportEData destination(&table);
+      CFournImport options;
+      ImportFournisseur wizard(Chaine("Import Fournisseur"), &frame);
+      WalkImportTiersPage(wizard, destination, new PImpFournisseur, &options);
+    });
+    walker.Step(u"import contacts > doublons"_qs, [&frame] {
+      CContacts table;
+      ImportEData destination(&table);
+      EContactAuxImport options;
+      ImportContact wizard(Chaine("Import Contact"), &frame);
+      WalkImportTiersPage(wizard, destination, new PImpContact, &options);
+    });
+    walker.Step(u"import codes postaux > pays"_qs, [&frame] {
+      CVilles table;
+      ImportEData destination(&table);
+      EVillesAuxImport options;
+      ImportVilles wizard(Chaine("Import Codes Postaux"), &frame);
+      WalkImportTiersPage(wizard, destination, new PImpVilles, &options);
+    });
+    walker.Step(u"import éco-mobilier > organisme"_qs, [&frame] {
+      CEcoMobilier table;
+      ImportEData destination(&table);
+      EEcoMobilierAuxImport options;
+      ImportEcoMobilier wizard(Chaine("Import codes article"), &frame);
+      WalkImportTiersPage(wizard, destination, new CImportEcoMobilier, &options);
+    });
+    walker.Step(u"import gammes > choix de la gamme"_qs, [] {
+      CImportGammes choix;
+      choix.exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();
