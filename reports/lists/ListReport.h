@@ -102,6 +102,13 @@ struct ListReportDesc {
   // The general page's controls (0: selection, free sort, direction and
   // model).
   unsigned generalControls = 0;
+  // The record's name compared on its first characters only, as many as
+  // a name bound holds.
+  bool namesCut = false;
+  // Codes that are unsigned numbers of `codeWidth` bytes (the code bounds
+  // are such numbers, 0 an open bound): compared as numbers, a key range
+  // on their values.
+  bool numericCodes = false;
 
   int CriteriaSize() const {
     return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
@@ -147,6 +154,16 @@ const ListReportDesc& WeeeScalesList();
 // The generic articles and the collections (the back office only).
 const ListReportDesc& GenericArticlesList();
 const ListReportDesc& CollectionsList();
+// The delivery conditions of the trade declaration.
+const ListReportDesc& DeliveryTermsList();
+// The eco-participation scales and article codes, of one organisation or
+// of every one (-1).
+const ListReportDesc& EcoScalesList();
+const ListReportDesc& EcoArticleCodesList();
+// The transport modes and transaction natures of the trade declaration:
+// numeric codes, on the key chosen.
+const ListReportDesc& TransportModesList();
+const ListReportDesc& TransactionNaturesList();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId` that its browse list prints; null when it
 // has none.
@@ -166,6 +183,9 @@ class SPrintList : public SPrintOption {
   // Sets a bound of the criteria record (cut to its width less one).
   void SetBound(int offset, int width, const Chaine& text);
   Chaine Bound(int offset, int width) const;
+  // A numeric bound of `width` bytes (1, 2 or 4).
+  void SetNumber(int offset, int width, uint32_t value);
+  uint32_t Number(int offset, int width) const;
   int State() const;
   void SetState(int state);
   // The period of the lists that have one.
