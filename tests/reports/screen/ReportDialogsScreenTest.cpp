@@ -965,7 +965,7 @@ TEST_F(ReportDialogsAtScreen, TheShortagePrintIsClickedToAPdfOfTheComponents) {
   auto* provider = new SPrintComposant(shortages, false);
   {
     PrintComposants dialog(provider, m_frame.get());
-    Open(dialog, QString::fromUtf8("Impression des composants dont le stock est indisponible"));
+    Open(dialog, QStringLiteral("Impression des composants dont le stock est indisponible"));
     auto* pdf = dialog.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(int(ID_REPORT_PDF)));
     ASSERT_TRUE(pdf);
     m_user->Click(pdf);
@@ -975,9 +975,10 @@ TEST_F(ReportDialogsAtScreen, TheShortagePrintIsClickedToAPdfOfTheComponents) {
   SPrintOption::GetServices() = m_saved;
   const QString text = report_bench::PlayProgramModel(provider, &PrintComposantsCallback,
                                                       m_dir.filePath(QStringLiteral("composants.pdf")));
-  EXPECT_TRUE(text.contains(QString::fromUtf8("Dépôt 2 Annexe"))) << text.toStdString();
-  // 12 needed, none in depot 2: -12 up to 20, 32 to order.
-  EXPECT_TRUE(text.contains(QStringLiteral("PIED PIED 12,00 0,00 32,00"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Dépôt 2 Annexe"))) << text.toStdString();
+  // 12 needed, none in depot 2, which has no reorder figures of its own:
+  // -12 brought up to 0, 12 to order.
+  EXPECT_TRUE(text.contains(QStringLiteral("PIED PIED 12,00 0,00 12,00"))) << text.toStdString();
   ASSERT_GE(shortages.Find(0, "PIED"), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(shortages.GetBuffer()), CTQtemp::kMontant2), 12);
 }
