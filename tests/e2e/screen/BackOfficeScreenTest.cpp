@@ -529,12 +529,12 @@ TEST_F(BackOfficeAtScreen, TheEcoArticleCodesOfOneOrganisationWriteThePdfOfItsCo
 }
 
 // The transport modes from "Impressions > Données > D.E.B. > Mode de
-// transport...": "Au :" emptied on the criteria page, "Du :" typed: the
-// modes from that number on, 9 before 10.
-TEST_F(BackOfficeAtScreen, TheTransportModesFromANumberWriteThePdfInNumberOrder) {
+// transport...": a label typed into the labels' "Du :", the codes' key
+// kept: the modes from that label on, in number order (9 before 10).
+TEST_F(BackOfficeAtScreen, TheTransportModesFromALabelWriteThePdfInNumberOrder) {
   m_korvane.Session([&](Driver& user) {
     EDataTable modes(static_cast<int>(dict::ModeTransport::kTableId), nullptr);
-    for (const auto& [code, label] : {std::pair{10u, "Route"}, std::pair{9u, "Mer"}, std::pair{3u, "Rail"}}) {
+    for (const auto& [code, label] : {std::pair{10u, "Route"}, std::pair{9u, "Mer"}, std::pair{3u, "Air"}}) {
       modes.InitBuffer();
       auto* r = static_cast<uint8_t*>(modes.GetBuffer());
       std::memcpy(r + dict::ModeTransport::Code.offset, &code, sizeof code);
@@ -548,12 +548,12 @@ TEST_F(BackOfficeAtScreen, TheTransportModesFromANumberWriteThePdfInNumberOrder)
           auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
           ASSERT_TRUE(page);
           user.ShowPage(page);
-          user.Type(page->GetFrom(0), u"9"_qs);
+          user.Type(page->GetFrom(1), u"Mer"_qs);
         });
     EXPECT_TRUE(text.contains(u"Liste des modes de Transport (D.E.B.)"_qs)) << text.toStdString();
     EXPECT_TRUE(text.indexOf(u"9 Mer"_qs) >= 0 && text.indexOf(u"9 Mer"_qs) < text.indexOf(u"10 Route"_qs))
         << text.toStdString();
-    EXPECT_FALSE(text.contains(u"Rail"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Air"_qs)) << text.toStdString();
   });
 }
 

@@ -308,8 +308,11 @@ TEST_F(DeliveryEcoLists, TheTransportModesDialogHandsTheNumbersOfItsCombosAndThe
     auto* page = dynamic_cast<COptionModeTrans*>(dialog.GetCriteriaPage());
     ASSERT_TRUE(page);
     dialog.ActivatePage(page);
+    // "Au :" on the last mode; the modes shown in figures.
+    EXPECT_EQ(page->GetTo(0)->text(), QStringLiteral("10"));
     page->GetFrom(0)->SetData(sea);
     page->GetTo(0)->SetData(road);
+    EXPECT_EQ(page->GetFrom(0)->text(), QStringLiteral("9"));
     dialog.OnCommand(ID_REPORT_PDF);
   }
   EXPECT_EQ(p->Number(modes.CodeFrom(), modes.codeWidth), 9u);
