@@ -735,8 +735,7 @@ uint32_t ListNumberAt(const uint8_t* at, int width) {
 }
 }  // namespace
 
-void SPrintList::SetNumber(int offset, int width, uint32_t value) {
-  uint8_t* at = m_criteria.data() + offset;
+void ListPutNumber(uint8_t* at, int width, uint32_t value) {
   if (width == 1) {
     at[0] = static_cast<uint8_t>(value);
   } else if (width == 2) {
@@ -746,6 +745,8 @@ void SPrintList::SetNumber(int offset, int width, uint32_t value) {
     std::memcpy(at, &value, sizeof value);
   }
 }
+
+void SPrintList::SetNumber(int offset, int width, uint32_t value) { ListPutNumber(m_criteria.data() + offset, width, value); }
 
 uint32_t SPrintList::Number(int offset, int width) const { return ListNumberAt(m_criteria.data() + offset, width); }
 
@@ -816,18 +817,8 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
     const uint32_t high = provider.Number(s.CodeTo(), s.codeWidth);
     if (!high) return;
     const uint32_t low = provider.Number(s.CodeFrom(), s.codeWidth);
-    std::memset(range.low, 0, sizeof range.low);
-    std::memset(range.high, 0, sizeof range.high);
-    const auto put = [&](uint8_t* to, uint32_t value) {
-      if (s.codeWidth == 2) {
-        const auto narrow = static_cast<uint16_t>(value);
-        std::memcpy(to, &narrow, sizeof narrow);
-      } else {
-        std::memcpy(to, &value, sizeof value);
-      }
-    };
-    put(range.low, low);
-    put(range.high, high);
+    ListPutNumber(range.low, s.codeWidth, low);
+    ListPutNumber(range.high, s.codeWidth, high);
     range.lowLength = range.highLength = s.codeWidth;
     provider.m_bounded = 1;
     return;

@@ -214,6 +214,9 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort);
 // bound is then an open end).
 void PutBound(uint8_t* to, int width, const Chaine& text, bool high);
 
+// An unsigned number of `width` bytes (1, 2 or 4) written at `at`.
+void ListPutNumber(uint8_t* at, int width, uint32_t value);
+
 // Whether the user holds the right of `command` (0: a list without a
 // command, open to all); else says so.
 bool ListRightGranted(int command, QWidget* parent);
