@@ -142,6 +142,8 @@ constexpr MenuCommand kMenuCommands[] = {
     {20061, Kind::report, 0},        {20063, Kind::report, 0},        {20747, Kind::report, 0},
     {20748, Kind::report, 0},        {20216, Kind::report, 0},
     {20131, Kind::report, 0},        {20209, Kind::report, 0},
+    {20065, Kind::report, 0},        {20802, Kind::report, 0},        {20794, Kind::report, 0},
+    {20103, Kind::report, 0},        {20104, Kind::report, 0},
     {20416, Kind::report, 0},        {20417, Kind::report, 0},        {20068, Kind::report, 0},
     {20463, Kind::report, 0},
     {20066, Kind::report, 0},        {20067, Kind::report, 0},        {20290, Kind::report, 0},

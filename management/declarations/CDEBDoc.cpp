@@ -76,10 +76,14 @@ bool DebInconnu(int tableId, const Chaine& text) {
   return table.GetEqual(0, text.GetString(), text.GetLength() + 1) < 0;
 }
 
-Chaine DebNombreTexte(long long value) {
-  Chaine text;
-  text.Format("%lld", value);
-  return text;
+// A numeric code that is set and not in its table, keyed by the number
+// (`Code` the key's type: 16-bit natures, 32-bit transport modes).
+template <class Code>
+bool DebNombreInconnu(int tableId, Code code) {
+  if (code == 0) return false;
+  GDataTable table(tableId);
+  table.SetReadLinks(false);
+  return table.GetEqual(0, &code, sizeof code) < 0;
 }
 
 // The source line of a declaration line as the invoice line's key gives
@@ -481,10 +485,8 @@ bool CDEBDoc::ControlerLigne(QWidget* parent, uint8_t flux, uint8_t* ligne) {
                                   0);
     return false;
   };
-  const int16_t nature = RecordGet<int16_t>(ligne, kLigneNature);
-  if (nature != 0 && DebInconnu(dict::NatTrans::kTableId, DebNombreTexte(nature))) return refuse(kStringNature);
-  const int32_t transport = RecordGet<int32_t>(ligne, kLigneTransport);
-  if (transport != 0 && DebInconnu(CModeTransport::kTableId, DebNombreTexte(transport)))
+  if (DebNombreInconnu(dict::NatTrans::kTableId, RecordGet<uint16_t>(ligne, kLigneNature))) return refuse(kStringNature);
+  if (DebNombreInconnu(CModeTransport::kTableId, RecordGet<uint32_t>(ligne, kLigneTransport)))
     return refuse(kStringTransport);
   if (DebInconnu(dict::CNC8::kTableId, DebTexte(ligne, kLigneNomenclature, dict::LDEB::CCNC8.width)))
     return refuse(kStringNomenclature);

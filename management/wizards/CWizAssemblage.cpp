@@ -30,6 +30,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "management/app/ClassementLot.h"
+#include "reports/lists/PrintComposants.h"
 #include "ui/controls/GEditCombo.h"
 
 namespace {
@@ -48,6 +49,8 @@ enum : unsigned {
   kAssembles = 63894, kDesassembles = 63895, kIgnores = 63896,
   kNonDispo = 63897, kReapproChoix = 63898, kColCode = 63899, kColQuantite = 63900, kColBesoin = 63901,
   kAucuneSolution = 63902,
+  kChoisissez = 63905, kImprimerListe = 26087, kReapproListe = 26088, kEntreeListe = 26089, kAnnulerChoix = 63904,
+  kQuestionComposes = 5564,  // "Voulez-vous imprimer la liste des articles composés non disponibles ?"
 };
 
 using classement::Named;
@@ -319,9 +322,23 @@ int CWizAssemblage::Traiter(QWidget* parent, const CAssemblage::Parametres& p, b
   CAssemblage run(parent);
   if (controle) {
     if (std::unique_ptr<CTQtemp> manques = run.TestDisponibilite(p, articles, selection)) {
-      // Nothing is written, whatever the answer.
-      CComposantsNonDispo choix(*manques, p.assemblage, static_cast<bool>(ouvrirReappro), parent);
-      if (choix.exec() == QDialog::Accepted && ouvrirReappro) ouvrirReappro(std::move(manques), p.depot);
+      // Nothing is written, whatever the answer; the list is printed from
+      // the table as it is.
+      bool imprimer = false;
+      if (p.assemblage) {
+        CComposantsNonDispo choix(*manques, true, static_cast<bool>(ouvrirReappro), parent);
+        if (choix.exec() != QDialog::Accepted) return 0;
+        if (choix.m_reappro && ouvrirReappro) {
+          ouvrirReappro(std::move(manques), p.depot);
+          return 0;
+        }
+        imprimer = choix.m_imprimer != 0;
+      } else {
+        imprimer = EAppServices::ShowTaskMessage(parent, Text(kQuestionComposes),
+                                                 EAppServices::kTaskButtonYes | EAppServices::kTaskButtonNo, Chaine(),
+                                                 EAppServices::kTaskIconWarning, 0) == EAppServices::kIdYes;
+      }
+      if (imprimer) RunPrintComposants(*manques, !p.assemblage, parent);
       return 0;
     }
   }
@@ -379,16 +396,36 @@ CComposantsNonDispo::CComposantsNonDispo(CTQtemp& manques, bool assemblage, bool
   m_liste->resizeColumnsToContents();
   m_liste->setColumnWidth(0, std::max(m_liste->columnWidth(0), 160));
   layout->addWidget(m_liste);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-  if (reappro && assemblage) {
-    auto* lancer = Named(new QPushButton(QText(kReapproChoix)), IDC_REAPPRO);
-    boutons->addButton(lancer, QDialogButtonBox::AcceptRole);
-  } else {
-    layout->addWidget(new QLabel(QText(kAucuneSolution)));
+  auto* groupe = new QGroupBox(QText(kChoisissez));
+  auto* choix = new QVBoxLayout(groupe);
+  const unsigned ids[3] = {IDC_IMPRIMER, IDC_REAPPRO, IDC_ENTREE};
+  const unsigned textes[3] = {kImprimerListe, kReapproListe, kEntreeListe};
+  for (int i = 0; i < 3; ++i) {
+    m_choix[i] = Named(new QRadioButton(QText(textes[i])), ids[i]);
+    choix->addWidget(m_choix[i]);
   }
-  boutons->button(QDialogButtonBox::Cancel)->setText(QText(63842));
+  m_choix[1]->setEnabled(reappro && assemblage);
+  m_choix[2]->setEnabled(false);
+  m_choix[0]->setChecked(true);
+  layout->addWidget(groupe);
+  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  Named(boutons->button(QDialogButtonBox::Ok), IDC_OK);
+  boutons->button(QDialogButtonBox::Cancel)->setText(QText(kAnnulerChoix));
   connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(boutons);
-  resize(520, 340);
+  resize(520, 400);
+}
+
+QRadioButton* CComposantsNonDispo::GetChoix(int id) const {
+  for (QRadioButton* choix : m_choix)
+    if (choix && choix->objectName() == QStringLiteral("ctl%1").arg(id)) return choix;
+  return nullptr;
+}
+
+void CComposantsNonDispo::accept() {
+  m_imprimer = m_choix[0]->isChecked() ? 1 : 0;
+  m_reappro = m_choix[1]->isChecked() ? 1 : 0;
+  m_entree = m_choix[2]->isChecked() ? 1 : 0;
+  QDialog::accept();
 }

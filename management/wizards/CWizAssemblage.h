@@ -130,13 +130,26 @@ class CWizAssemblage : public CWizPropertySheet {
 };
 
 // The components (or composed articles) that are short: their list and
-// what to do about it. Ends with OK when the user chose the reorder.
+// what to do about it, one choice of three: print the list (ticked at the
+// opening), start the automatic reorder (offered for the components of
+// an assembly when the caller has the wizard) or generate a stock entry
+// (not offered: no stock document takes its lines from the list yet). The
+// caller reads the three flags after OK.
 class CComposantsNonDispo : public QDialog {
  public:
-  enum { IDD = 4078, IDC_LISTE = 26500, IDC_REAPPRO = 26501 };
+  enum { IDD = 4078, IDC_LISTE = 26500, IDC_IMPRIMER = 26087, IDC_REAPPRO = 26088, IDC_ENTREE = 26089, IDC_OK = 1 };
   CComposantsNonDispo(CTQtemp& manques, bool assemblage, bool reappro, QWidget* parent);
   QTableWidget* GetListe() const { return m_liste; }
+  QRadioButton* GetChoix(int id) const;
+
+  uint8_t m_imprimer = 1;
+  uint8_t m_reappro = 0;
+  uint8_t m_entree = 0;
+
+  // Keeps the choice in the three flags.
+  void accept() override;
 
  private:
   QTableWidget* m_liste = nullptr;
+  QRadioButton* m_choix[3] = {};
 };

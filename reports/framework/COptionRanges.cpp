@@ -1,5 +1,7 @@
 #include "reports/framework/COptionRanges.h"
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -94,6 +96,19 @@ Chaine COptionRanges::GetBound(const GEditCombo* combo) {
   if (!data || !variable || data->GetCurrent() < 0) return Chaine();
   const char* bytes = static_cast<const char*>(data->GetBuffer()) + variable->GetOffset();
   return Chaine(std::string(bytes, strnlen(bytes, variable->GetSize())).c_str());
+}
+
+uint32_t COptionRanges::GetNumberBound(const GEditCombo* combo) {
+  EDataTable* data = combo ? combo->GetData() : nullptr;
+  const DVariable* variable = combo ? combo->GetVariable() : nullptr;
+  if (!data || !variable || data->GetCurrent() < 0) return 0;
+  const auto* bytes = static_cast<const uint8_t*>(data->GetBuffer()) + variable->GetOffset();
+  switch (variable->GetSize()) {
+    case 1: return bytes[0];
+    case 2: { uint16_t v = 0; std::memcpy(&v, bytes, sizeof v); return v; }
+    case 4: { uint32_t v = 0; std::memcpy(&v, bytes, sizeof v); return v; }
+    default: return 0;
+  }
 }
 
 COptionRepresentant::COptionRepresentant(QWidget* parent)

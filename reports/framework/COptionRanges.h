@@ -72,6 +72,9 @@ class COptionRanges : public CPrintDefaultPage {
   const Range& GetRange(int range) const { return m_ranges[range]; }
   // The value the combo's record shows; empty when it holds none.
   static Chaine GetBound(const GEditCombo* combo);
+  // The unsigned number (of 1, 2 or 4 bytes) the combo's record shows; 0
+  // when it holds none.
+  static uint32_t GetNumberBound(const GEditCombo* combo);
   // The item data of the chosen state, as of the last apply.
   int GetState() const { return m_state; }
   QComboBox* GetStateCombo() const { return m_stateCombo; }

@@ -1,6 +1,7 @@
 #include "reports/lists/ListReport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <algorithm>
 #include <cstring>
 
@@ -43,6 +44,11 @@
 #include "dict/FamCli.h"
 #include "dict/Famille.h"
 #include "dict/CNC8.h"
+#include "dict/CondLiv.h"
+#include "dict/ModeTransport.h"
+#include "dict/NatTrans.h"
+#include "business/documents/CModeTransport.h"
+#include "business/documents/CCondLiv.h"
 #include "dict/Localisation.h"
 #include "dict/NAF.h"
 #include "dict/ModeRegl.h"
@@ -425,6 +431,116 @@ ListReportDesc MakeWeeeScalesList() {
 }
 const ListReportDesc kWeeeScales = MakeWeeeScalesList();
 
+// A table without a class of its own, by its id.
+template <uint32_t Id>
+class ListPlainTable : public EDataTable {
+ public:
+  ListPlainTable() : EDataTable(static_cast<int>(Id), nullptr) {}
+};
+
+// The delivery conditions of the trade declaration: codes and labels byte
+// by byte, a label compared on its first 32 characters.
+ListReportDesc MakeDeliveryTermsList() {
+  ListReportDesc s{dict::CondLiv::kTableId, 20065, "ConditionsLivraisons", "Liste des conditions de livraisons (D.E.B.)",
+                   true, 4428, &MakePage<COptionCondLiv>, dict::CondLiv::CodeConditionLivraison,
+                   dict::CondLiv::Libelle, 5, 33, false, false, false, nullptr, &MakeListTable<CCondLiv>};
+  s.namesCut = true;
+  return s;
+}
+const ListReportDesc kDeliveryTerms = MakeDeliveryTermsList();
+
+// The eco-participation lists: the organisation is the state (-1 every
+// organisation; two bytes after the codes, one byte in the record); the
+// code key chosen takes the code range when "Au :" is set. The article
+// codes have their scale codes in the names' place.
+void EcoListReadCriteria(SPrintList& p, CPrintDefaultPage& page) {
+  auto& eco = static_cast<COptionPrintEcoMobilier&>(page);
+  const ListReportDesc& s = p.Desc();
+  const int codes = s.nameWidth ? COptionPrintEcoMobilier::rangeArticleCode : COptionPrintEcoMobilier::rangeScale;
+  p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(eco.GetFrom(codes)));
+  p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(eco.GetTo(codes)));
+  if (s.nameWidth) {
+    p.SetBound(s.NameFrom(), s.nameWidth, COptionRanges::GetBound(eco.GetFrom(COptionPrintEcoMobilier::rangeScale)));
+    p.SetBound(s.NameTo(), s.nameWidth, COptionRanges::GetBound(eco.GetTo(COptionPrintEcoMobilier::rangeScale)));
+  }
+  p.SetState(eco.GetOrganisationCombo()->currentIndex());
+}
+
+void EcoListKeyRange(SPrintList& p, int codeKey) {
+  const ListReportDesc& s = p.Desc();
+  const int key = p.KeyRange().key;
+  const Chaine high = p.Bound(s.CodeTo(), s.codeWidth);
+  SetTextKeyRange(p, key, key == codeKey && !high.IsEmpty(), s.code.width, p.Bound(s.CodeFrom(), s.codeWidth), high);
+}
+
+ListReportDesc MakeEcoList(uint32_t table, int command, const char* family, const char* title, DFieldLayout code,
+                           DFieldLayout name, int codeWidth, int nameWidth, const DFieldLayout* organisation) {
+  ListReportDesc s{table, command, family, title, false, 28170, nullptr, code, name, codeWidth, nameWidth, false,
+                   false, false, organisation};
+  s.stateAll = -1;
+  s.stateOf = nullptr;
+  s.readCriteria = &EcoListReadCriteria;
+  s.keySort = true;
+  s.familyTitle = true;
+  return s;
+}
+
+ListReportDesc MakeEcoScalesList() {
+  ListReportDesc s = MakeEcoList(dict::BaremeEcoMobilier::kTableId, 20802, "EcoParticipation!Bar",
+                                 "Impression des barèmes de l'éco-participation sur mobilier",
+                                 dict::BaremeEcoMobilier::CodeBareme, dict::BaremeEcoMobilier::CodeBareme, 4, 0,
+                                 &dict::BaremeEcoMobilier::Organisme);
+  s.makeCriteriaPage = []() -> CPrintDefaultPage* {
+    auto* page = new COptionPrintEcoMobilier;
+    page->m_hideArticleCodes = true;
+    return page;
+  };
+  s.makeTable = &MakeListTable<CBaremeEcoMobilier>;
+  s.stateOf = [](const uint8_t* r) { return int(r[dict::BaremeEcoMobilier::Organisme.offset]); };
+  s.keyRange = [](SPrintList& p, CPrintDefaultPage&) { EcoListKeyRange(p, dict::BaremeEcoMobilier::Key1.number); };
+  return s;
+}
+const ListReportDesc kEcoScales = MakeEcoScalesList();
+
+ListReportDesc MakeEcoArticleCodesList() {
+  ListReportDesc s = MakeEcoList(dict::EcoMobilier::kTableId, 20794, "EcoParticipation!Art",
+                                 "Impression des codes article de l'éco-participation sur mobilier",
+                                 dict::EcoMobilier::CodeEcoMobilier, dict::EcoMobilier::CodeBareme, 12, 4,
+                                 &dict::EcoMobilier::Organisme);
+  s.makeCriteriaPage = &MakePage<COptionPrintEcoMobilier>;
+  s.makeTable = &MakeListTable<CEcoMobilier>;
+  s.stateOf = [](const uint8_t* r) { return int(r[dict::EcoMobilier::Organisme.offset]); };
+  s.keyRange = [](SPrintList& p, CPrintDefaultPage&) { EcoListKeyRange(p, dict::EcoMobilier::Key3.number); };
+  return s;
+}
+const ListReportDesc kEcoArticleCodes = MakeEcoArticleCodesList();
+
+// The transport modes and transaction natures: numbers and labels on key
+// 0 or 1, the natures' labels compared on their first 32 characters.
+ListReportDesc MakeTransportModesList() {
+  ListReportDesc s{dict::ModeTransport::kTableId, 20103, "Mode de Transports",
+                   "Liste des modes de Transport (D.E.B.)", false, 4422, &MakePage<COptionModeTrans>,
+                   dict::ModeTransport::Code, dict::ModeTransport::Libelle, 4, 33, false, false, false, nullptr,
+                   &MakeListTable<CModeTransport>};
+  s.numericCodes = true;
+  s.keySort = true;
+  s.familyTitle = true;
+  return s;
+}
+const ListReportDesc kTransportModes = MakeTransportModesList();
+
+ListReportDesc MakeTransactionNaturesList() {
+  ListReportDesc s{dict::NatTrans::kTableId, 20104, "NatureTransactions", "Liste des natures de transactions", false,
+                   4423, &MakePage<COptionNatureTrans>, dict::NatTrans::Code, dict::NatTrans::Libelle, 2, 33, false,
+                   false, false, nullptr, &MakeListTable<ListPlainTable<dict::NatTrans::kTableId>>};
+  s.numericCodes = true;
+  s.namesCut = true;
+  s.keySort = true;
+  s.familyTitle = true;
+  return s;
+}
+const ListReportDesc kTransactionNatures = MakeTransactionNaturesList();
+
 // The countries: their page alone, 42 bytes of criteria left zero and no
 // record filter; the run titled with the model family.
 ListReportDesc MakeCountriesList() {
@@ -440,12 +556,6 @@ ListReportDesc MakeCountriesList() {
   return s;
 }
 const ListReportDesc kCountries = MakeCountriesList();
-// A table without a class of its own, by its id.
-template <uint32_t Id>
-class ListPlainTable : public EDataTable {
- public:
-  ListPlainTable() : EDataTable(static_cast<int>(Id), nullptr) {}
-};
 
 // The activity codes: codes and labels byte by byte, in the order of key
 // 0 (code) or 1 (label), the chosen key's pair taking the key range.
@@ -565,6 +675,11 @@ const ListReportDesc& GenericArticlesList() { return kGenericArticles; }
 const ListReportDesc& CountriesList() { return kCountries; }
 const ListReportDesc& WeeeScalesList() { return kWeeeScales; }
 const ListReportDesc& CollectionsList() { return kCollections; }
+const ListReportDesc& DeliveryTermsList() { return kDeliveryTerms; }
+const ListReportDesc& EcoScalesList() { return kEcoScales; }
+const ListReportDesc& EcoArticleCodesList() { return kEcoArticleCodes; }
+const ListReportDesc& TransportModesList() { return kTransportModes; }
+const ListReportDesc& TransactionNaturesList() { return kTransactionNatures; }
 
 const std::vector<const ListReportDesc*>& ListReports() {
   static const std::vector<const ListReportDesc*> lists = {
@@ -572,7 +687,8 @@ const std::vector<const ListReportDesc*>& ListReports() {
       &kCustomerFamilies, &kSupplierFamilies, &kArticleFamilies, &kShippingCosts, &kPromotions,
       &kLocations, &kPaymentModes, &kUnits, &kTexts, &kSubscriptionTypes, &kSubscriptionsSold, &kDeals, &kAddresses,
       &kLoyaltySchemes, &kNafCodes, &kNc8Codes, &kGenericArticles, &kCollections, &kCountries, &kWeeeScales,
-      &PostalCodesList(), &DepartmentsList(), &PriceGridsList(), &AxesList()};
+      &PostalCodesList(), &DepartmentsList(), &PriceGridsList(), &AxesList(),
+      &kDeliveryTerms, &kEcoScales, &kEcoArticleCodes, &kTransportModes, &kTransactionNatures};
   return lists;
 }
 
@@ -611,6 +727,36 @@ void SPrintList::SetBound(int offset, int width, const Chaine& text) {
 Chaine SPrintList::Bound(int offset, int width) const { return TextOf(m_criteria.data() + offset, width); }
 
 namespace {
+// An unsigned number of 1, 2 or 4 bytes at `at`.
+uint32_t ListNumberAt(const uint8_t* at, int width) {
+  if (width == 1) return at[0];
+  if (width == 2) {
+    uint16_t value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  }
+  uint32_t value = 0;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+}  // namespace
+
+void ListPutNumber(uint8_t* at, int width, uint32_t value) {
+  if (width == 1) {
+    at[0] = static_cast<uint8_t>(value);
+  } else if (width == 2) {
+    const auto narrow = static_cast<uint16_t>(value);
+    std::memcpy(at, &narrow, sizeof narrow);
+  } else {
+    std::memcpy(at, &value, sizeof value);
+  }
+}
+
+void SPrintList::SetNumber(int offset, int width, uint32_t value) { ListPutNumber(m_criteria.data() + offset, width, value); }
+
+uint32_t SPrintList::Number(int offset, int width) const { return ListNumberAt(m_criteria.data() + offset, width); }
+
+namespace {
 // A state of 1 byte (unsigned) or 2 (signed) at `at`.
 int StateAt(const uint8_t* at, int width) {
   if (width == 1) return at[0];
@@ -644,9 +790,14 @@ bool ListRecordMeets(const SPrintList& provider, const uint8_t* record) {
     if (chosen != s.stateAll && state != chosen) return false;
   }
   const uint8_t* criteria = provider.CriteriaData();
-  return (!s.codeWidth || Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(),
+  if (s.numericCodes) {
+    const uint32_t code = ListNumberAt(record + s.code.offset, s.codeWidth);
+    const uint32_t from = provider.Number(s.CodeFrom(), s.codeWidth), to = provider.Number(s.CodeTo(), s.codeWidth);
+    if ((from && code < from) || (to && code > to)) return false;
+  }
+  return (!s.codeWidth || s.numericCodes || Within(record + s.code.offset, s.code.width, criteria + s.CodeFrom(), criteria + s.CodeTo(),
                                  s.codeWidth, s.codesWithoutCase)) &&
-         (!s.nameWidth || Within(record + s.name.offset, s.name.width, criteria + s.NameFrom(),
+         (!s.nameWidth || Within(record + s.name.offset, s.namesCut ? std::min(s.name.width, s.nameWidth - 1) : s.name.width, criteria + s.NameFrom(),
                                  criteria + s.NameTo(), s.nameWidth, s.namesWithoutCase));
 }
 
@@ -668,6 +819,16 @@ void ListKeyRange(SPrintList& provider, const EIxIndex* sort) {
     field = sort->GetField(0);
   }
   int from = 0, width = 0, fieldWidth = 0;
+  if (field == s.code.id && s.numericCodes) {
+    const uint32_t high = provider.Number(s.CodeTo(), s.codeWidth);
+    if (!high) return;
+    const uint32_t low = provider.Number(s.CodeFrom(), s.codeWidth);
+    ListPutNumber(range.low, s.codeWidth, low);
+    ListPutNumber(range.high, s.codeWidth, high);
+    range.lowLength = range.highLength = s.codeWidth;
+    provider.m_bounded = 1;
+    return;
+  }
   if (field == s.code.id && s.codeWidth && !s.codesWithoutCase) {
     from = s.CodeFrom();
     width = s.codeWidth;
@@ -747,7 +908,10 @@ bool CPrintListDlg::ApplyOptions() {
   const int ranges_needed = s.nameWidth ? names + 1 : 1;
   if (!s.readCriteria && (s.nameWidth || s.codeWidth) && ranges && m_criteria->IsShown() &&
       ranges->GetRangeCount() >= ranges_needed) {
-    if (s.codeWidth) {
+    if (s.numericCodes) {
+      p.SetNumber(s.CodeFrom(), s.codeWidth, COptionRanges::GetNumberBound(ranges->GetFrom(0)));
+      p.SetNumber(s.CodeTo(), s.codeWidth, COptionRanges::GetNumberBound(ranges->GetTo(0)));
+    } else if (s.codeWidth) {
       p.SetBound(s.CodeFrom(), s.codeWidth, COptionRanges::GetBound(ranges->GetFrom(0)));
       p.SetBound(s.CodeTo(), s.codeWidth, COptionRanges::GetBound(ranges->GetTo(0)));
     }

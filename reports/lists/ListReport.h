@@ -116,6 +116,13 @@ struct ListReportDesc {
   CPrintDefaultPage* (*makeGeneralPage)(SPrintList& provider) = nullptr;
   // The run's call-back when it is not ListReportCallback.
   int (*callback)(SReport* handle) = nullptr;
+  // The record's name compared on its first characters only, as many as
+  // a name bound holds.
+  bool namesCut = false;
+  // Codes that are unsigned numbers of `codeWidth` bytes (the code bounds
+  // are such numbers, 0 an open bound): compared as numbers, a key range
+  // on their values.
+  bool numericCodes = false;
 
   int CriteriaSize() const {
     return criteriaSize ? criteriaSize : 2 * codeWidth + 2 * nameWidth + (state ? stateWidth : 0);
@@ -174,6 +181,16 @@ int PriceGridsByFamilyOffset();
 // three axes at AxesListFlagsOffset() in the criteria.
 const ListReportDesc& AxesList();
 int AxesListFlagsOffset();
+// The delivery conditions of the trade declaration.
+const ListReportDesc& DeliveryTermsList();
+// The eco-participation scales and article codes, of one organisation or
+// of every one (-1).
+const ListReportDesc& EcoScalesList();
+const ListReportDesc& EcoArticleCodesList();
+// The transport modes and transaction natures of the trade declaration:
+// numeric codes, on the key chosen.
+const ListReportDesc& TransportModesList();
+const ListReportDesc& TransactionNaturesList();
 const std::vector<const ListReportDesc*>& ListReports();
 // The list of table `tableId` that its browse list prints; null when it
 // has none.
@@ -193,6 +210,9 @@ class SPrintList : public SPrintOption {
   // Sets a bound of the criteria record (cut to its width less one).
   void SetBound(int offset, int width, const Chaine& text);
   Chaine Bound(int offset, int width) const;
+  // A numeric bound of `width` bytes (1, 2 or 4).
+  void SetNumber(int offset, int width, uint32_t value);
+  uint32_t Number(int offset, int width) const;
   int State() const;
   void SetState(int state);
   // The period of the lists that have one.
@@ -226,6 +246,9 @@ bool ListTextWithin(const uint8_t* value, int width, const uint8_t* low, const u
 // 0xFF-filled after the text up to the last byte but one (an empty high
 // bound is then an open end).
 void PutBound(uint8_t* to, int width, const Chaine& text, bool high);
+
+// An unsigned number of `width` bytes (1, 2 or 4) written at `at`.
+void ListPutNumber(uint8_t* at, int width, uint32_t value);
 
 // Whether the user holds the right of `command` (0: a list without a
 // command, open to all); else says so.

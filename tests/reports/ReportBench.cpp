@@ -48,7 +48,7 @@ namespace {
 namespace A = dict::Article;
 
 // The dictionary types of the fields the bench writes as numbers.
-enum : int16_t { kInt32 = 1, kDouble = 2, kDate = 4, kTime = 5, kByte = 14, kInt16 = 15, kUInt16 = 16, kBool = 19, kFloat = 23 };
+enum : int16_t { kInt32 = 1, kDouble = 2, kDate = 4, kTime = 5, kByte = 14, kInt16 = 15, kUInt16 = 16, kUInt32 = 18, kBool = 19, kFloat = 23 };
 
 // "Name[n]": the name and the occurrence.
 std::pair<std::string, int> Occurrence(const std::string& name) {
@@ -73,6 +73,7 @@ void Write(const DVariable& v, int occurrence, uint8_t* record, const Value& val
       case kInt32: RecordPut<int32_t>(at, 0, static_cast<int32_t>(n)); break;
       case kInt16: RecordPut<int16_t>(at, 0, static_cast<int16_t>(n)); break;
       case kUInt16: RecordPut<uint16_t>(at, 0, static_cast<uint16_t>(n)); break;
+      case kUInt32: RecordPut<uint32_t>(at, 0, static_cast<uint32_t>(n)); break;
       case kByte:
       case kBool: *at = static_cast<uint8_t>(n); break;
       case kTime: {

@@ -533,7 +533,8 @@ struct MessageSink : QWidget {
 TEST_F(BrowseTables, TheTransportModeFieldNeverLooksUpOnLeavingAndTakesTheChosenCode) {
   GDataTable modes(static_cast<int>(dict::ModeTransport::kTableId));
   modes.InitBuffer();
-  std::memcpy(modes.GetBuffer(), "T7", 2);
+  const uint32_t seven = 7;
+  std::memcpy(modes.GetBuffer(), &seven, sizeof seven);
   const long mode = modes.Insert();
   ASSERT_GE(mode, 0);
   // The field is bound to the code of a record of its own table.
@@ -549,8 +550,10 @@ TEST_F(BrowseTables, TheTransportModeFieldNeverLooksUpOnLeavingAndTakesTheChosen
   EXPECT_EQ(record[0], 0) << "the record keeps its value";
   // A choice from the chooser: the code, a modified value and 2132.
   field.SetData(mode);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()), 2), "T7");
-  EXPECT_EQ(field.text(), QStringLiteral("T7"));
+  uint32_t chosen = 0;
+  std::memcpy(&chosen, record.data(), sizeof chosen);
+  EXPECT_EQ(chosen, 7u);
+  EXPECT_EQ(field.text(), QStringLiteral("7"));
   EXPECT_EQ(sink.messages, (std::vector<int>{2125, 2132}));
   EXPECT_GE(field.SeekValue(), 0);
   EXPECT_TRUE(field.IsExactMatch());

@@ -114,6 +114,7 @@
 #include "ui/controls/EStepCtrl.h"
 #include "management/maintenance/copy/CWizCopieDossier.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "reports/lists/PrintComposants.h"
 #include "management/wizards/CValiderRegDlg.h"
 #include "management/wizards/CWizGenererRegl.h"
 #include "management/wizards/CWizMajFamArticles.h"
@@ -922,6 +923,16 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CComposantsNonDispo choix(manques, true, true, &frame);
       choix.exec();
     });
+    for (const bool dismantling : {false, true})
+      walker.Step(dismantling ? u"stock > désassemblage > impression des composés non disponibles"_qs
+                              : u"stock > assemblage > impression des composants non disponibles"_qs,
+                  [&frame, dismantling] {
+                    CTQtemp manques;
+                    manques.Cumulate(0, "PIED-CHAISE-LONG", 2, 8);
+                    SPrintComposant provider(manques, dismantling);
+                    PrintComposants dialog(&provider, &frame);
+                    dialog.exec();
+                  });
     // The articles a preparation left out, with lines added and without.
     std::vector<std::vector<uint8_t>> enCours(2, std::vector<uint8_t>(dict::ArtInventaire::kSize, 0));
     for (size_t k = 0; k < enCours.size(); ++k) {

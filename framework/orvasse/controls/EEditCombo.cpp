@@ -11,6 +11,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "framework/qt/StandardIcons.h"
@@ -146,7 +147,10 @@ void EEditCombo::SetData(long position) {
   if (position >= 0 && m_table && m_variable) {
     if (m_table->RePos(position, true) < 0) return;
     const auto* record = static_cast<const char*>(m_table->GetBuffer());
-    const Chaine value(record + m_variable->GetOffset(), m_variable->GetSize(), true);
+    // A number shows as its figures, a text as its bytes.
+    const Chaine value = m_variable->IsNumber()
+                             ? ReadFieldText(FieldDesc(*m_variable), record)
+                             : Chaine(record + m_variable->GetOffset(), m_variable->GetSize(), true);
     if (GetOrigin() && IsBound()) WriteFieldText(GetField(), GetOrigin(), value);
     SetFilling(true);
     setText(ToQString(value));

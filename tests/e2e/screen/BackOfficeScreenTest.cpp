@@ -55,6 +55,9 @@
 #include "business/documents/CModeRegl.h"
 #include "dict/ModeRegl.h"
 #include "dict/NAF.h"
+#include "dict/EcoMobilier.h"
+#include "dict/ModeTransport.h"
+#include "reports/framework/COptionReferenceRanges.h"
 #include "dict/Banque.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/CPrintDefaultPage.h"
@@ -494,6 +497,72 @@ TEST_F(BackOfficeAtScreen, TheNafCodesListByLabelFromALabelWritesThePdfOfThoseCo
     EXPECT_TRUE(text.contains(u"Z9602 ZZ Soins de beauté"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Z0111 ZZ Culture de céréales"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"ZZ Blanchisserie"_qs)) << text.toStdString();
+  });
+}
+
+// The eco-participation article codes from "Impressions > Données > Divers
+// > Eco-participation sur mobilier > Codes article...": "Eco-Mobilier"
+// chosen in the organisation combo: its codes only, "Valdelia"'s left out.
+TEST_F(BackOfficeAtScreen, TheEcoArticleCodesOfOneOrganisationWriteThePdfOfItsCodes) {
+  m_korvane.Session([&](Driver& user) {
+    EDataTable codes(static_cast<int>(dict::EcoMobilier::kTableId), nullptr);
+    int16_t ident = 9100;
+    for (const auto& [code, organisation, scale] :
+         {std::tuple{"ZZECO1", 1, "ZE1"}, std::tuple{"ZZVAL1", 0, "ZV1"}, std::tuple{"ZZECO2", 1, "ZE2"}}) {
+      codes.InitBuffer();
+      auto* r = static_cast<uint8_t*>(codes.GetBuffer());
+      std::memcpy(r + dict::EcoMobilier::Ident.offset, &++ident, sizeof ident);
+      RecordPutText(r, dict::EcoMobilier::CodeEcoMobilier.offset, dict::EcoMobilier::CodeEcoMobilier.width, code);
+      r[dict::EcoMobilier::Organisme.offset] = static_cast<uint8_t>(organisation);
+      RecordPutText(r, dict::EcoMobilier::CodeBareme.offset, dict::EcoMobilier::CodeBareme.width, scale);
+      ASSERT_GE(codes.Insert(), 0);
+    }
+    const QString text = ListPdfAtScreen(
+        user, EcoArticleCodesList().title,
+        [&] {
+          user.Menu({u"Impressions"_qs, u"Données"_qs, u"Divers"_qs, u"Eco-participation sur mobilier"_qs,
+                     u"Codes article..."_qs});
+        },
+        [&](CPrintListDlg& dialog) {
+          auto* page = dynamic_cast<COptionPrintEcoMobilier*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          user.ShowPage(page);
+          user.Choose(page->GetOrganisationCombo(), u"Eco-Mobilier"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Impression des codes article de l'éco-participation sur mobilier"_qs))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"ZZECO1 ZE1"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"ZZECO2 ZE2"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"ZZVAL1"_qs)) << text.toStdString();
+  });
+}
+
+// The transport modes from "Impressions > Données > D.E.B. > Mode de
+// transport...": a label typed into the labels' "Du :", the codes' key
+// kept: the modes from that label on, in number order (9 before 10).
+TEST_F(BackOfficeAtScreen, TheTransportModesFromALabelWriteThePdfInNumberOrder) {
+  m_korvane.Session([&](Driver& user) {
+    EDataTable modes(static_cast<int>(dict::ModeTransport::kTableId), nullptr);
+    for (const auto& [code, label] : {std::pair{10u, "Route"}, std::pair{9u, "Mer"}, std::pair{3u, "Air"}}) {
+      modes.InitBuffer();
+      auto* r = static_cast<uint8_t*>(modes.GetBuffer());
+      std::memcpy(r + dict::ModeTransport::Code.offset, &code, sizeof code);
+      RecordPutText(r, dict::ModeTransport::Libelle.offset, dict::ModeTransport::Libelle.width, label);
+      ASSERT_GE(modes.Insert(), 0);
+    }
+    const QString text = ListPdfAtScreen(
+        user, TransportModesList().title,
+        [&] { user.Menu({u"Impressions"_qs, u"Données"_qs, u"D.E.B."_qs, u"Mode de transport..."_qs}); },
+        [&](CPrintListDlg& dialog) {
+          auto* page = dynamic_cast<COptionRanges*>(dialog.GetCriteriaPage());
+          ASSERT_TRUE(page);
+          user.ShowPage(page);
+          user.Type(page->GetFrom(1), u"Mer"_qs);
+        });
+    EXPECT_TRUE(text.contains(u"Liste des modes de Transport (D.E.B.)"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.indexOf(u"9 Mer"_qs) >= 0 && text.indexOf(u"9 Mer"_qs) < text.indexOf(u"10 Route"_qs))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(u"Air"_qs)) << text.toStdString();
   });
 }
 

@@ -277,9 +277,22 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
     if (item->menu())
       for (QAction* entry : item->menu()->actions()) nested << item->text() + QStringLiteral(" > ") + entry->text();
   EXPECT_EQ(nested, (QStringList{QStringLiteral("D.&E.B. > Nomenclatures NC8..."),
+                                 QStringLiteral("D.&E.B. > &Conditions de livraisons..."),
+                                 QStringLiteral("D.&E.B. > &Mode de transport..."),
+                                 QStringLiteral("D.&E.B. > &Nature des transactions..."),
                                  QStringLiteral("&Divers > &Barèmes DEEE..."), QStringLiteral("&Divers > Pa&ys..."),
                                  QStringLiteral("&Divers > Codes &NAF..."), QStringLiteral("&Divers > &Codes postaux..."),
-                                 QStringLiteral("&Divers > &Départements...")}));
+                                 QStringLiteral("&Divers > &Départements..."),
+                                 QStringLiteral("&Divers > Eco-participation sur mobilier")}));
+  // The eco-participation lists one level further.
+  QStringList eco;
+  for (QAction* item : data->actions())
+    if (item->menu())
+      for (QAction* entry : item->menu()->actions())
+        if (entry->menu())
+          for (QAction* leaf : entry->menu()->actions()) eco << entry->text() + QStringLiteral(" > ") + leaf->text();
+  EXPECT_EQ(eco, (QStringList{QStringLiteral("Eco-participation sur mobilier > Barèmes..."),
+                              QStringLiteral("Eco-participation sur mobilier > Codes article...")}));
   // The register's till menu is not the back office's.
   EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QStringLiteral("menu63003")));
   const auto texts = [](QMenu* menu) {

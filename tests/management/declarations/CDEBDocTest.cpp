@@ -21,6 +21,8 @@
 #include "dict/FamCli.h"
 #include "dict/FamilleFourn.h"
 #include "dict/Infos.h"
+#include "dict/ModeTransport.h"
+#include "dict/NatTrans.h"
 #include "dict/Societe.h"
 #include "management/declarations/CDEBDoc.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -272,6 +274,22 @@ TEST_F(DEB, LineRulesRefuseWithTheirMessage) {
   EXPECT_FALSE(CDEBDoc::ControlerLigne(nullptr, CDEBDoc::kExpedition, line.data()));
   ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
   EXPECT_STREQ(m_dossier.Messages().Messages()[0].content.GetString(), "Vérifiez la nature de la transaction...");
+  // The nature and the transport mode found by their numbers.
+  GDataTable natures(static_cast<int>(dict::NatTrans::kTableId));
+  natures.InitBuffer();
+  RecordPut<uint16_t>(static_cast<uint8_t*>(natures.GetBuffer()), dict::NatTrans::Code.offset, 11);
+  ASSERT_GE(natures.Insert(), 0);
+  m_dossier.Messages().Clear();
+  EXPECT_FALSE(CDEBDoc::ControlerLigne(nullptr, CDEBDoc::kExpedition, line.data()));
+  ASSERT_EQ(m_dossier.Messages().Messages().size(), 1u);
+  EXPECT_STRNE(m_dossier.Messages().Messages()[0].content.GetString(), "Vérifiez la nature de la transaction...");
+  GDataTable modes(static_cast<int>(dict::ModeTransport::kTableId));
+  modes.InitBuffer();
+  RecordPut<uint32_t>(static_cast<uint8_t*>(modes.GetBuffer()), dict::ModeTransport::Code.offset, 3);
+  ASSERT_GE(modes.Insert(), 0);
+  m_dossier.Messages().Clear();
+  EXPECT_TRUE(CDEBDoc::ControlerLigne(nullptr, CDEBDoc::kExpedition, line.data()));
+  EXPECT_TRUE(m_dossier.Messages().Messages().empty());
   RecordPut<int16_t>(line.data(), CDEBDoc::kLigneNature, 0);
   RecordPut<int32_t>(line.data(), CDEBDoc::kLigneTransport, 0);
   RecordPut<int16_t>(line.data(), CDEBDoc::kLigneRegime, 25);

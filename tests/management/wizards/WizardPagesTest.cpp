@@ -224,9 +224,80 @@ TEST_F(WizardPagesTest, TheShortagesAreShownAndNothingIsWritten) {
   EXPECT_EQ(liste->item(0, 0)->text(), QString("A"));
   EXPECT_EQ(liste->item(0, 1)->text(), QString("2,000"));
   EXPECT_EQ(liste->item(0, 2)->text(), QString("6,000"));
-  EXPECT_TRUE(choix.findChild<QPushButton*>("ctl26501"));
+  // Print ticked first; the reorder offered for components, the stock
+  // entry not offered.
+  EXPECT_TRUE(choix.GetChoix(CComposantsNonDispo::IDC_IMPRIMER)->isChecked());
+  EXPECT_TRUE(choix.GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isEnabled());
+  EXPECT_FALSE(choix.GetChoix(CComposantsNonDispo::IDC_ENTREE)->isEnabled());
+  EXPECT_EQ(choix.m_imprimer, 1);
+  choix.GetChoix(CComposantsNonDispo::IDC_REAPPRO)->click();
+  choix.accept();
+  EXPECT_EQ(choix.m_imprimer, 0);
+  EXPECT_EQ(choix.m_reappro, 1);
+  EXPECT_EQ(choix.m_entree, 0);
   CComposantsNonDispo demontage(manques, false, true, nullptr);
-  EXPECT_FALSE(demontage.findChild<QPushButton*>("ctl26501")) << "no reorder for composed articles";
+  EXPECT_FALSE(demontage.GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isEnabled()) << "no reorder for composed articles";
+  CComposantsNonDispo sansAssistant(manques, true, false, nullptr);
+  EXPECT_FALSE(sansAssistant.GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isEnabled());
+}
+
+// The check of an assembly: the shortage offered, the print chosen and
+// its dialog cancelled; of a dismantling: the question, No printing
+// nothing. Never anything written, the stock as it was.
+TEST_F(WizardPagesTest, AShortageIsPrintedOnRequestAndTheAssemblyIsNotRun) {
+  Article("A", {10, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  CArticle articles;
+  std::vector<long> selection{Position("K")};
+  CAssemblage::Parametres p;
+  p.quantite = 4;
+  QString printCaption;
+  bool reorder = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* choix = dynamic_cast<CComposantsNonDispo*>(modal);
+    ASSERT_TRUE(choix);
+    ASSERT_EQ(choix->GetListe()->rowCount(), 1);
+    EXPECT_EQ(choix->GetListe()->item(0, 2)->text(), QString("12,000"));
+    OnNextModal([&](QWidget* print) {
+      printCaption = print->windowTitle();
+      static_cast<QDialog*>(print)->reject();
+    });
+    Ctl<QPushButton>(choix, CComposantsNonDispo::IDC_OK)->click();
+  });
+  EXPECT_EQ(CWizAssemblage::Traiter(nullptr, p, true, articles, &selection,
+                                    [&](std::unique_ptr<CTQtemp>, const Chaine&) { reorder = true; }),
+            0);
+  EXPECT_EQ(printCaption, QStringLiteral("Impression des composants dont le stock est indisponible"));
+  EXPECT_FALSE(reorder);
+  EXPECT_TRUE(Pieces(TypePiece::kOrdreFabrication).empty());
+  EXPECT_DOUBLE_EQ(Stock("A"), 10);
+  // Cancelled: nothing either.
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(CWizAssemblage::Traiter(nullptr, p, true, articles, &selection, {}), 0);
+  EXPECT_TRUE(Pieces(TypePiece::kOrdreFabrication).empty());
+  // A dismantling of 2 K with none in stock: the question; No prints
+  // nothing and opens no dialog.
+  p.assemblage = false;
+  p.quantite = 2;
+  dossier.Messages().Clear();
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_EQ(CWizAssemblage::Traiter(nullptr, p, true, articles, &selection, {}), 0);
+  ASSERT_EQ(dossier.Messages().Messages().size(), 1u);
+  EXPECT_EQ(std::string(dossier.Messages().Messages()[0].content.GetString()),
+            "Voulez-vous imprimer la liste des articles composés non disponibles ?");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // Yes: the print's dialog, captioned for the composed articles.
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  printCaption.clear();
+  OnNextModal([&](QWidget* print) {
+    printCaption = print->windowTitle();
+    static_cast<QDialog*>(print)->reject();
+  });
+  EXPECT_EQ(CWizAssemblage::Traiter(nullptr, p, true, articles, &selection, {}), 0);
+  EXPECT_EQ(printCaption, QStringLiteral("Impression des composés dont le stock est indisponible"));
+  EXPECT_TRUE(Pieces(TypePiece::kOrdreFabrication).empty());
+  EXPECT_DOUBLE_EQ(Stock("K"), 0);
 }
 
 TEST_F(WizardPagesTest, TheDialogOfTheListAssemblesTheComposedArticleAloneAndNamesTheOtherLeftOut) {

@@ -83,7 +83,8 @@ class ReferencePages : public PageTestBase {
       }
       for (int key : keys) {
         const DVariable* text = KeyText(table, key);
-        ASSERT_NE(text, nullptr) << table << " key " << key;
+        // A numeric code keeps the distinct value given above.
+        if (!text) continue;
         std::memset(record + text->GetOffset(), 0, text->GetSize());
         std::strncpy(reinterpret_cast<char*>(record + text->GetOffset()),
                      key == 0 ? texts[row].first : texts[row].second, text->GetSize() - 1);
@@ -123,6 +124,8 @@ TEST_F(ReferencePages, AnUntouchedPageCoversEveryRecordOfItsTable) {
       EXPECT_EQ(page->GetTo(r)->objectName(), QStringLiteral("ctl%1").arg(range.toId));
       ASSERT_NE(page->GetFrom(r)->GetData(), nullptr) << r;
       EXPECT_EQ(page->GetFrom(r)->GetData()->GetRubric(), Table(range.table)) << r;
+      // A numeric code (transport modes, natures) is no text bound.
+      if (!KeyText(range.table, range.key)) continue;
       EXPECT_EQ(Bound(page->GetFrom(r)), QString()) << r;
       // As far as the field holds it.
       const QString last = (range.key == 0 ? QStringLiteral("B2") : QStringLiteral("Zeta"))

@@ -110,6 +110,8 @@
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/COptionsCumulListBox.h"
 #include "tests/fixtures/XScreen.h"
+#include "business/documents/CTQtemp.h"
+#include "reports/lists/PrintComposants.h"
 
 namespace report_dialogs_screen_test {
 
@@ -950,6 +952,35 @@ TEST_F(ReportDialogsAtScreen, CollectionSummaryPeriodsAreSetByKeys) {
   PreviewByTheButton(dialog);
   EXPECT_EQ(EDate(provider.m_options.debut1), EDate(2024, 2, 1));
   EXPECT_TRUE(provider.m_supplierFilter);
+}
+
+// The print of the components short for an assembly: its one dialog at the
+// screen, "Générer un PDF" clicked; the PDF lists the component with its
+// quantity needed and the reorder figure, from the depot of the rows (the
+// dossier has several), the work table left as it was.
+TEST_F(ReportDialogsAtScreen, TheShortagePrintIsClickedToAPdfOfTheComponents) {
+  m_dossier->Article("PIED", {{"QteEntrees", 10.0}, {"SeuilReappro", 5.0f}, {"StockMini", 20.0f}});
+  CTQtemp shortages;
+  shortages.Cumulate(0, "PIED", 4, 12, nullptr, nullptr, "2");
+  auto* provider = new SPrintComposant(shortages, false);
+  {
+    PrintComposants dialog(provider, m_frame.get());
+    Open(dialog, QStringLiteral("Impression des composants dont le stock est indisponible"));
+    auto* pdf = dialog.findChild<QPushButton*>(QStringLiteral("ctl%1").arg(int(ID_REPORT_PDF)));
+    ASSERT_TRUE(pdf);
+    m_user->Click(pdf);
+    EXPECT_TRUE(e2e::WaitFor([&] { return !dialog.isVisible(); }, 3000));
+    EXPECT_EQ(dialog.GetOutputCommand(), int(ID_REPORT_PDF));
+  }
+  SPrintOption::GetServices() = m_saved;
+  const QString text = report_bench::PlayProgramModel(provider, &PrintComposantsCallback,
+                                                      m_dir.filePath(QStringLiteral("composants.pdf")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Dépôt 2 Annexe"))) << text.toStdString();
+  // 12 needed, none in depot 2, which has no reorder figures of its own:
+  // -12 brought up to 0, 12 to order.
+  EXPECT_TRUE(text.contains(QStringLiteral("PIED PIED 12,00 0,00 12,00"))) << text.toStdString();
+  ASSERT_GE(shortages.Find(0, "PIED"), 0);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(shortages.GetBuffer()), CTQtemp::kMontant2), 12);
 }
 
 }  // namespace report_dialogs_screen_test

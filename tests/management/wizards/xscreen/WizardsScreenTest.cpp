@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWizard>
 
+#include "business/documents/CTQtemp.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "management/wizards/CAssemblageDlg.h"
@@ -337,6 +338,55 @@ TEST_F(WizardsAtScreen, TheListsAssemblyDialogIsTypedAndConfirmedByClicksAndKeys
   EXPECT_DOUBLE_EQ(Stock("K"), 2);
   EXPECT_DOUBLE_EQ(Stock("A"), 4);
   EXPECT_DOUBLE_EQ(Stock("S"), 5);
+}
+
+// The list's assembly with the availability checked, 4 to assemble where
+// a component needs 3 a unit and has 10: the shortage dialog at the
+// screen, the reorder clicked in place of the print, OK: the reorder
+// wizard gets the shortage, nothing is assembled.
+TEST_F(WizardsAtScreen, AShortageIsOfferedAtTheScreenAndTheReorderClickedTakesIt) {
+  Article("A", {10, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  CAssemblageDlg dialogue({Position("K")}, nullptr);
+  std::string reordered;
+  dialogue.m_ouvrirReappro = [&](std::unique_ptr<CTQtemp> manques, const Chaine&) {
+    manques->SetKeyRange(0, nullptr, 0, nullptr, 0);
+    if (manques->GetFirst(0) >= 0)
+      reordered = reinterpret_cast<const char*>(static_cast<const uint8_t*>(manques->GetBuffer()) + CTQtemp::kCode);
+  };
+  accounting_screen::WhenShown<CAssemblageDlg>(size, [&](CAssemblageDlg& d) {
+    if (!d.GetControle()->isChecked()) ASSERT_TRUE(e2e::ClickAt(d.GetControle()));
+    ASSERT_TRUE(e2e::ClickAt(d.GetQuantite()));
+    e2e::TypeKeys(QStringLiteral("4"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return d.GetOk()->isEnabled(); }, 3000));
+    // The shortage dialog opens inside the OK's handling: looked for by a
+    // timer of the loop it runs.
+    auto* timer = new QTimer;
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+      auto* choix = dynamic_cast<CComposantsNonDispo*>(QApplication::activeModalWidget());
+      if (!choix || !choix->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      e2e::Settle();
+      Mesurer(choix);
+      EXPECT_TRUE(choix->GetChoix(CComposantsNonDispo::IDC_IMPRIMER)->isChecked());
+      ASSERT_TRUE(e2e::ClickAt(choix->GetChoix(CComposantsNonDispo::IDC_REAPPRO)));
+      ASSERT_TRUE(e2e::WaitFor([&] { return choix->GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isChecked(); }, 3000));
+      if (!e2e::ClickAt(choix->findChild<QPushButton*>(QStringLiteral("ctl1")))) {
+        ADD_FAILURE() << "OK not clicked";
+        choix->reject();
+      }
+    });
+    timer->start();
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    ASSERT_TRUE(e2e::ClickAt(d.GetOk()));
+  });
+  dialogue.exec();
+  EXPECT_EQ(reordered, "A");
+  EXPECT_DOUBLE_EQ(Stock("K"), 0);
+  EXPECT_DOUBLE_EQ(Stock("A"), 10);
 }
 
 }  // namespace
