@@ -156,7 +156,7 @@ const std::vector<MenuDef>& Menus() {
       {kMenuTools,
        {CTralonApp::ID_NOTES, CTralonApp::ID_MS_FILTERS, CTralonApp::ID_APPARENCE, 20496, 20088, 20213,
         CTralonApp::ID_CLASSIFICATION_CLIENTS, 0, CTralonApp::ID_EXPORT_BO2FO, CTralonApp::ID_ENVOI_PIECES, 0, 4170, 0, CTralonApp::ID_MAJ_DONNEES_DEMO},
-       false, {{kMenuExports, {CTralonApp::ID_EXPORT_CONTACTS}}, {kMenuEcoExports, {20849, 20855}}}},
+       false, {{kMenuExports, {CTralonApp::ID_EXPORT_CLIENTS, CTralonApp::ID_EXPORT_FOURNISSEURS, CTralonApp::ID_EXPORT_CONTACTS, CTralonApp::ID_EXPORT_ARTICLES, CTralonApp::ID_EXPORT_FAMILLE_ARTICLE, CTralonApp::ID_EXPORT_GAMMES, CTralonApp::ID_EXPORT_ART_MASTER}}, {kMenuEcoExports, {20849, 20855}}}},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},
       {kMenuHelp, {57664}, true},

@@ -1,6 +1,7 @@
 // The data recalculation and the due-date repair from the menu and from
 // the batch run "--recalcul".
 #include <QDateTime>
+#include <QMainWindow>
 #include <filesystem>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "base/StringText.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
+#include "data/reorg/TralonLoader.h"
 #include "data/ui/DataUiText.h"
 #include "framework/barquel/ESaveEngine.h"
 #include "framework/qt/QtText.h"
