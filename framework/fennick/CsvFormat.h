@@ -56,4 +56,8 @@ class CsvFormat {
 
   // The association of `column`, or null.
   const CsvColumn* FindColumn(int column) const;
+
+  // The associations of a text as "Columns" holds it; false when one is
+  // malformed.
+  static bool ParseColumns(const Chaine& text, std::vector<CsvColumn>& columns);
 };

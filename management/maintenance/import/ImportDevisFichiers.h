@@ -1,0 +1,86 @@
+#pragma once
+// The files of the quoting product's export as the import of them reads
+// them: the passes in their order (file, format, destination table,
+// summary key), the files found in the chosen folder, the formats that
+// come with the program and the summary of a run.
+//
+// A file is "<name>.csv" in the folder, its name matched without regard
+// to case, and only a regular file: a symbolic link is never read nor
+// deleted. After a whole successful run the files that were read, and
+// only those, may be deleted. User-interface thread.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Chaine.h"
+
+class CsvFormat;
+
+struct ImportDevisEtape {
+  const char* fichier;  // the file's name without ".csv"
+  const char* format;   // the import format's name
+  uint32_t table;       // the destination table's dictionary id
+};
+
+class ImportDevisFichiers {
+ public:
+  enum : uint32_t {
+    kFamCli = 4761, kModeRegl = 1902, kUnite = 2132, kFamille = 1379, kContacts = 14979, kClients = 1190,
+    kFournisseurs = 1427, kArticles = 1116,
+  };
+  // The passes of a run in their order: the customer families, payment
+  // modes, units and article families; the customers, prospects and
+  // suppliers, then the contacts file, into the contacts; the customers
+  // and prospects into the customers, the suppliers; the articles, then
+  // their coefficients over the same file.
+  static const std::vector<ImportDevisEtape>& Etapes();
+  // The summary key of a pass: the prospects count as the customers, every
+  // pass into the contacts as the contacts file; what follows the last "-".
+  static Chaine CleResume(const Chaine& fichier, uint32_t table);
+
+  // The path of the regular file "<fichier>.csv" of `dossier`, its name
+  // matched without regard to case; empty when there is none (a link, a
+  // folder or anything else of that name is not taken). At most
+  // kMaxEntrees entries of the folder are looked at.
+  static Chaine Trouver(const Chaine& dossier, const Chaine& fichier);
+  static constexpr int kMaxEntrees = 100000;
+  // Deletes the files of `chemins` (those a run read) that are still
+  // regular files, never through a link; one message for each that could
+  // not be deleted ("Le fichier %s n'a pas pu être supprimé : %s").
+  static std::vector<Chaine> Supprimer(const std::vector<Chaine>& chemins);
+};
+
+class ImportDevisFormats {
+ public:
+  struct Expedie {
+    const char* nom;
+    const char* texte;  // "Separator=;", "Header=1", "Columns=0=Code;..." lines
+  };
+  // The formats that come with the program, by name.
+  static const std::vector<Expedie>& Expedies();
+  // The format of a shipped text; false when the text is not a valid
+  // format (at most 4,096 characters, known keys only).
+  static bool Lire(const Chaine& nom, const Chaine& texte, CsvFormat& format);
+  // Puts each shipped format that the store does not hold yet into it; a
+  // format the store holds, as the user may have changed it, is kept.
+  // False when one could not be written.
+  static bool Installer();
+};
+
+// The counts of a run, by summary key in byte order.
+class ImportDevisResume {
+ public:
+  void Ajouter(const Chaine& cle, int crees, int modifies);
+  void RejeterFamille() { ++m_famillesRejetees; }
+  bool IsEmpty() const { return m_cles.empty(); }
+  int GetFamillesRejetees() const { return m_famillesRejetees; }
+  // The lines of the summary list: for each key in byte order, 6569 when
+  // records were created, 6570 when some were modified; then 6571 when
+  // customer families were refused.
+  std::vector<Chaine> Lignes() const;
+
+ private:
+  std::map<std::string, std::pair<int, int>> m_cles;
+  int m_famillesRejetees = 0;
+};
