@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "framework/fennick/CsvFormat.h"
@@ -160,4 +162,29 @@ std::vector<Chaine> ImportDevisResume::Lignes() const {
     lignes.push_back(ligne);
   }
   return lignes;
+}
+
+int ImportDevisRegles::CodeTva(const double* taux, int nbTaux, double tauxLigne) {
+  for (int i = 0; i < nbTaux; ++i)
+    if (std::fabs(taux[i] - tauxLigne) <= kToleranceTva) return i;
+  return -1;
+}
+
+void ImportDevisRegles::Adresses(uint8_t* record, int premier, int second, int tailleBloc, int tailleTexte,
+                                 const uint8_t* secondAvant) {
+  auto texte = [&](int at) {
+    const char* t = reinterpret_cast<const char*>(record + at);
+    return std::string(t, strnlen(t, static_cast<size_t>(tailleTexte)));
+  };
+  const std::string suite = texte(second);
+  if (!suite.empty()) {
+    std::string joint = texte(premier) + "\r\n" + suite;
+    joint.resize(std::min(joint.size(), static_cast<size_t>(tailleTexte - 1)));
+    std::memset(record + premier, 0, static_cast<size_t>(tailleTexte));
+    std::memcpy(record + premier, joint.data(), joint.size());
+  }
+  if (secondAvant)
+    std::memcpy(record + second, secondAvant, static_cast<size_t>(tailleBloc));
+  else
+    std::memcpy(record + second, record + premier, static_cast<size_t>(tailleBloc));
 }

@@ -84,3 +84,22 @@ class ImportDevisResume {
   std::map<std::string, std::pair<int, int>> m_cles;
   int m_famillesRejetees = 0;
 };
+
+// The corrections the import makes to a row's record after the engine
+// wrote it.
+class ImportDevisRegles {
+ public:
+  static constexpr double kToleranceTva = 1e-6;
+  // The VAT code (0 to `nbTaux` - 1) of the first of the company's rates
+  // (`taux`, in percent) within 1e-6 of `tauxLigne`; -1 when none is.
+  static int CodeTva(const double* taux, int nbTaux, double tauxLigne);
+  // The two address blocks of a party's record (`premier` the billing or
+  // order block, `second` the delivery or pick-up one, each `tailleBloc`
+  // bytes beginning with a text of `tailleTexte` bytes): a second text
+  // becomes a further line of the first (cut to its width), then the
+  // first block is copied over the second. A party the dossier had
+  // (`secondAvant`: its second block before the row) keeps its second
+  // block as it was.
+  static void Adresses(uint8_t* record, int premier, int second, int tailleBloc, int tailleTexte,
+                       const uint8_t* secondAvant);
+};

@@ -6,9 +6,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "framework/fennick/CsvFormat.h"
 #include "management/maintenance/import/ImportDevisFichiers.h"
@@ -145,4 +148,49 @@ TEST_F(ImportDevisFichiersTest, TheSummaryListsEachKeyInByteOrderThenTheRefusedF
             "Fichier famillearticle : 3 enregistrements modifi\xE9s.\n"
             "Fichier unite : 2 enregistrements cr\xE9" "\xE9s.\n"
             "1 familles clients n'ont pas pu \xEAtre import\xE9" "es (taille du code >6).\n");
+}
+
+TEST_F(ImportDevisFichiersTest, AVatRateMatchesTheCompanysWithinAMillionth) {
+  const double taux[10] = {0, 20, 10, 5.5, 2.1, 0, 0, 0, 0, 0};
+  EXPECT_EQ(ImportDevisRegles::CodeTva(taux, 10, 5.499999999), 3);
+  EXPECT_EQ(ImportDevisRegles::CodeTva(taux, 10, 5.5000009), 3);
+  EXPECT_EQ(ImportDevisRegles::CodeTva(taux, 10, 5.50001), -1);
+  EXPECT_EQ(ImportDevisRegles::CodeTva(taux, 10, 19.9999999), 1);
+  // Rate 0 is the first code.
+  EXPECT_EQ(ImportDevisRegles::CodeTva(taux, 10, 0.0000001), 0);
+  EXPECT_EQ(ImportDevisRegles::CodeTva(taux, 0, 20), -1);
+}
+
+TEST_F(ImportDevisFichiersTest, TheSecondAddressJoinsTheFirstAndAKnownPartyKeepsItsSecondBlock) {
+  constexpr int kBloc = 147, kTexte = 101, kPremier = 0, kSecond = kBloc;
+  auto record = [](const char* premier, const char* second) {
+    std::vector<uint8_t> r(2 * kBloc, 0);
+    std::strcpy(reinterpret_cast<char*>(r.data()) + kPremier, premier);
+    std::strcpy(reinterpret_cast<char*>(r.data()) + kSecond, second);
+    r[kPremier + kTexte] = 7;  // the block's other bytes (post code, town...)
+    return r;
+  };
+  auto text = [](const std::vector<uint8_t>& r, int at) { return std::string(reinterpret_cast<const char*>(r.data()) + at); };
+  // A new party: the second text is a further line of the first; the
+  // first block then stands in both.
+  std::vector<uint8_t> r = record("1 rue Haute", "Bâtiment B");
+  ImportDevisRegles::Adresses(r.data(), kPremier, kSecond, kBloc, kTexte, nullptr);
+  EXPECT_EQ(text(r, kPremier), "1 rue Haute\r\nBâtiment B");
+  EXPECT_TRUE(std::equal(r.begin(), r.begin() + kBloc, r.begin() + kBloc));
+  // Without a second text the first block is copied as it is.
+  r = record("1 rue Haute", "");
+  ImportDevisRegles::Adresses(r.data(), kPremier, kSecond, kBloc, kTexte, nullptr);
+  EXPECT_EQ(text(r, kPremier), "1 rue Haute");
+  EXPECT_EQ(text(r, kSecond), "1 rue Haute");
+  // The joined text is cut to the field's 100 characters.
+  r = record(std::string(90, 'a').c_str(), std::string(40, 'b').c_str());
+  ImportDevisRegles::Adresses(r.data(), kPremier, kSecond, kBloc, kTexte, nullptr);
+  EXPECT_EQ(text(r, kPremier).size(), 100u);
+  EXPECT_EQ(r[kPremier + 100], 0);
+  // A known party: its delivery block stays what it was.
+  std::vector<uint8_t> avant = record("", "Dépôt, 3 quai Bas");
+  r = record("1 rue Haute", "Bâtiment B");
+  ImportDevisRegles::Adresses(r.data(), kPremier, kSecond, kBloc, kTexte, avant.data() + kSecond);
+  EXPECT_EQ(text(r, kPremier), "1 rue Haute\r\nBâtiment B");
+  EXPECT_TRUE(std::equal(r.begin() + kBloc, r.end(), avant.begin() + kBloc));
 }
