@@ -14,6 +14,14 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "dict/Article.h"
+#include "dict/Client.h"
+#include "dict/Contacts.h"
+#include "dict/FamCli.h"
+#include "dict/Famille.h"
+#include "dict/Fourn.h"
+#include "dict/ModeRegl.h"
+#include "dict/Unite.h"
 
 class CsvFormat;
 
@@ -25,10 +33,10 @@ struct ImportDevisEtape {
 
 class ImportDevisFichiers {
  public:
-  enum : uint32_t {
-    kFamCli = 4761, kModeRegl = 1902, kUnite = 2132, kFamille = 1379, kContacts = 14979, kClients = 1190,
-    kFournisseurs = 1427, kArticles = 1116,
-  };
+  static constexpr uint32_t kFamCli = dict::FamCli::kTableId, kModeRegl = dict::ModeRegl::kTableId,
+                            kUnite = dict::Unite::kTableId, kFamille = dict::Famille::kTableId,
+                            kContacts = dict::Contacts::kTableId, kClients = dict::Client::kTableId,
+                            kFournisseurs = dict::Fourn::kTableId, kArticles = dict::Article::kTableId;
   // The passes of a run in their order: the customer families, payment
   // modes, units and article families; the customers, prospects and
   // suppliers, then the contacts file, into the contacts; the customers
