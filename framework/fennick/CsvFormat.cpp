@@ -106,6 +106,10 @@ bool CsvFormat::Load(const Chaine& formatName) {
   return true;
 }
 
+bool CsvFormat::ParseColumns(const Chaine& text, std::vector<CsvColumn>& columns) {
+  return CsvColumnsOfText(text, columns);
+}
+
 bool CsvFormat::Remove(const Chaine& formatName) {
   if (!IsValidName(formatName)) return false;
   return CsvFormatsKey().SubKey(formatName).Delete();

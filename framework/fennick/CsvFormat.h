@@ -66,4 +66,7 @@ class CsvFormat {
   void WriteUserFlags(const std::vector<int>& flags);
   static std::vector<int> UserFlagsFrom(const Chaine& text, int count);
   static Chaine UserFlagsText(const std::vector<int>& flags);
+  // The associations of a text as "Columns" holds it; false when one is
+  // malformed.
+  static bool ParseColumns(const Chaine& text, std::vector<CsvColumn>& columns);
 };

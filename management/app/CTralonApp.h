@@ -375,6 +375,12 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
 
   enum {
     ID_EXPORT_CONTACTS = 20587,  // "C&ontacts..."
+    ID_EXPORT_CLIENTS = 20073,            // "&Clients..."
+    ID_EXPORT_ARTICLES = 20074,           // "&Articles..."
+    ID_EXPORT_FOURNISSEURS = 20075,       // "&Fournisseurs..."
+    ID_EXPORT_ART_MASTER = 20432,         // "Articles G&énériques..."
+    ID_EXPORT_GAMMES = 20433,             // "&Gammes..."
+    ID_EXPORT_FAMILLE_ARTICLE = 20551,    // "&Familles d'articles..."
   };
   bool RunExportCommand(int id);
   static bool IsExportCommand(int id);
@@ -413,6 +419,19 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // for customers and suppliers, the codes from its lower to its upper
   // bound when the lower one is given; its filter; each with its customer.
   static std::unique_ptr<class CContacts> PrepareExportContacts(const class COptionContact& page);
+  // The other exports of the menu (CTralonAppExportsTables.cpp): each
+  // checks its own right, then its selection, then the engine's wizard;
+  // the customer export writes the event "CLI" once its file is written.
+  void OnExportClients();
+  void OnExportFournisseurs();
+  void OnExportArticles();
+  void OnExportFamilleArticle();
+  void OnExportArtMaster();
+  void OnExportGammes();
+  // The run of an export of the table `dicoId` through its selection sheet.
+  void RunExportTable(uint32_t dicoId);
+  // The right of export command `id`; its refusal said.
+  bool CheckExportRight(int id);
 
   // --- Custom fields (CTralonAppChampsPerso.cpp) --------------------------
 

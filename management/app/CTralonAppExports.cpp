@@ -28,11 +28,29 @@ constexpr int kLongueurCle = 1 + CContacts::kCodeTiersSize;
 
 }  // namespace
 
-bool CTralonApp::IsExportCommand(int id) { return id == ID_EXPORT_CONTACTS; }
+bool CTralonApp::IsExportCommand(int id) {
+  switch (id) {
+    case ID_EXPORT_CONTACTS: case ID_EXPORT_CLIENTS: case ID_EXPORT_ARTICLES: case ID_EXPORT_FOURNISSEURS:
+    case ID_EXPORT_ART_MASTER: case ID_EXPORT_GAMMES: case ID_EXPORT_FAMILLE_ARTICLE:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool CTralonApp::RunExportCommand(int id) {
   if (!IsExportCommand(id)) return false;
-  if (IsDossierOpen()) OnExportContacts();
+  if (!IsDossierOpen()) return true;
+  switch (id) {
+    case ID_EXPORT_CONTACTS: OnExportContacts(); break;
+    case ID_EXPORT_CLIENTS: OnExportClients(); break;
+    case ID_EXPORT_ARTICLES: OnExportArticles(); break;
+    case ID_EXPORT_FOURNISSEURS: OnExportFournisseurs(); break;
+    case ID_EXPORT_ART_MASTER: OnExportArtMaster(); break;
+    case ID_EXPORT_GAMMES: OnExportGammes(); break;
+    case ID_EXPORT_FAMILLE_ARTICLE: OnExportFamilleArticle(); break;
+    default: break;
+  }
   return true;
 }
 
@@ -58,14 +76,16 @@ std::unique_ptr<CContacts> CTralonApp::PrepareExportContacts(const COptionContac
     std::memcpy(max + 1, high.GetString(), static_cast<size_t>(std::min(high.GetLength(), CContacts::kCodeTiersSize)));
     contacts->SetKeyRange(kCleContacts, min, kLongueurCle, max, kLongueurCle);
   } else {
+    // The kind alone, as both bounds: only that kind's contacts.
     const char only = static_cast<char>(kind);
-    contacts->SetKeyRange(kCleContacts, &only, 1, nullptr, 0);
+    contacts->SetKeyRange(kCleContacts, &only, 1, &only, 1);
   }
   if (const auto condition = page.GetCondition()) contacts->SetCondition(condition.get());
   return contacts;
 }
 
 void CTralonApp::OnExportContacts() {
+  if (!CheckExportRight(ID_EXPORT_CONTACTS)) return;
   Chaine titre;
   titre.LoadString(kTitreExportContacts);
   ExportWizard wizard(titre, GetMainWnd());

@@ -126,6 +126,7 @@
 #include "management/maintenance/import/PImpCatalogueFournisseur.h"
 #include "management/maintenance/purge/CEpurationDlg.h"
 #include "management/maintenance/purge/CWizEpuration.h"
+#include "management/maintenance/export/CExportGammes.h"
 #include "management/wizards/CWizReappro.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
@@ -816,6 +817,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
                     if (!uneTable) QTimer::singleShot(0, &assistant, [&assistant] { assistant.PressNext(); });
                     assistant.exec();
                   });
+    // The axis dialog of the variant-axis export.
+    walker.Step(u"outils > exports paramétrables > gammes"_qs, [&frame] {
+      CExportGammes dialogue(&frame);
+      dialogue.exec();
+    });
     // The pages of the payment generation, each reached by Next from the
     // first (suppliers for their page), and the validation of its
     // proposals, of a direct debits' run (the bank columns).
