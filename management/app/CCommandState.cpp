@@ -278,7 +278,6 @@ CCommandState OwnRule(int id, const CCommandContext& c) {
       SetText(s, Header(c, dict::ArtMaster::kTableId));
       break;
     case 20432:
-    case 20433:
       s.enabled = open && c.variantAxes >= 1;
       break;
     case 20422:

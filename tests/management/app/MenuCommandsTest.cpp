@@ -166,6 +166,8 @@ TEST_F(MenuCommands, EachMenuEntryShowsItsOwnText) {
       const int id = action->data().toInt();
       Chaine text;
       if (id <= 0 || !text.LoadUIString(static_cast<unsigned>(id), own)) continue;
+      // The import and the export of ranges read the axes' captions.
+      if (id == 20422 || id == 20433) continue;
       EXPECT_EQ(action->text(), ToQString(text)) << id;
       ++checked;
     }
