@@ -56,4 +56,49 @@ TEST(HistoArticleAtScreen, SimplesEtComposantsAndNoDetailByClicks) {
   EXPECT_FALSE(provider.m_detail);
 }
 
+// The register's offered articles: the seller break by a click, the
+// summary by offer nature by the keyboard (Space on the focused box), then
+// the preview by a click.
+TEST(HistoArticleAtScreen, OfferedArticlesSellerBreakAndSummaryByClicksAndKeys) {
+  const QString size = accounting_screen::OpenScreen();
+  if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
+  CompanyDossier dossier;
+  ASSERT_TRUE(dossier.IsOpen());
+  QTemporaryDir models;
+  ASSERT_TRUE(models.isValid());
+  ObjLib library(FromQString(models.path()), "FR");
+  const auto libraryBefore = SPrintOption::GetServices().modelLibrary;
+  SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  SPrintHistoArticle provider(true);
+  accounting_screen::WhenShown<CDlgPrintHistoArticle>(size, [&](CDlgPrintHistoArticle& dialog) {
+    using P = COptionPeriodeHistAchArt;
+    auto* vendeur = dialog.findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(P::IDC_VENDEUR));
+    auto* recap = dialog.findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(P::IDC_RECAP_NATURES));
+    ASSERT_TRUE(vendeur && recap);
+    EXPECT_FALSE(dialog.findChild<QRadioButton*>(QStringLiteral("ctl%1").arg(P::IDC_COMPOSANTS)));
+    ASSERT_TRUE(HistoArticleClickIndicator(vendeur));
+    EXPECT_TRUE(e2e::WaitFor([&] { return vendeur->isChecked(); }, 3000));
+    // A click on the box's indicator checks it; a second one by the
+    // keyboard: the box keeps the focus, Space toggles it back and again.
+    ASSERT_TRUE(HistoArticleClickIndicator(recap));
+    EXPECT_TRUE(e2e::WaitFor([&] { return recap->isChecked() && recap->hasFocus(); }, 3000));
+    e2e::PressKey(Qt::Key_Space);
+    EXPECT_TRUE(e2e::WaitFor([&] { return !recap->isChecked(); }, 3000));
+    e2e::PressKey(Qt::Key_Space);
+    EXPECT_TRUE(e2e::WaitFor([&] { return recap->isChecked(); }, 3000));
+    auto* preview = dialog.findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(ID_REPORT_PREVIEW));
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(e2e::ClickAt(preview));
+  });
+  {
+    CDlgPrintHistoArticle dialog(&provider, nullptr);
+    dialog.exec();
+    EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
+  }
+  SPrintOption::GetServices().modelLibrary = libraryBefore;
+  EXPECT_TRUE(provider.m_ruptureVendeur);
+  EXPECT_TRUE(provider.m_recapNatures);
+  EXPECT_TRUE(provider.m_caisse);
+}
+
 }  // namespace
