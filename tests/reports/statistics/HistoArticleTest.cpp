@@ -228,6 +228,24 @@ TEST_F(HistoArticle, TheOfferedArticlesBreakBySellerAndSumUpByNature) {
       << m_run->Text();
 }
 
+// Out of the company's currency a seller's total closes before each
+// currency block's total, and the seller opens again in the next block.
+TEST_F(HistoArticle, ASellersTotalClosesBeforeEachCurrencyBlock) {
+  m_dossier.Currency("USD", "Dollar", 1.1);
+  m_dossier.Article("A1");
+  m_dossier.Add("Representant", {{"Code", "V1"}, {"Nom", "Alain"}});
+  const report_bench::Document t = Piece(TypePiece::kTicketCaisse, "T1", 1);
+  m_dossier.Line(t, "A1", 3, {{"FlagFidelite", 1}, {"CodeRepresentant", "V1"}, {"CodeDevise", "EUR"}});
+  m_dossier.Line(t, "A1", 5, {{"FlagFidelite", 1}, {"CodeRepresentant", "V1"}, {"CodeDevise", "USD"}});
+  H* vendeurs = Provider(false, true);
+  vendeurs->m_ruptureVendeur = true;
+  vendeurs->m_printEuro = 0;
+  EXPECT_EQ(Play(vendeurs), 1);
+  EXPECT_EQ(Stream(), "18 V1 | 1 Code : A1 | 2 1 3 | 4 A1 3 | 19 V1 3 | 9 EUR 3 | 18 V1 | 1 Code : A1 | 2 1 5 | "
+                      "4 A1 5 | 19 V1 5 | 9 USD 5")
+      << m_run->Text();
+}
+
 // A simple article whose line still has component lines prints its line;
 // the dossier keeps those component lines.
 TEST_F(HistoArticle, ASimpleArticlesLeftoverComponentLinesStay) {
