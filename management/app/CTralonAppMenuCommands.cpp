@@ -156,7 +156,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20789, Kind::report, 0},        {20790, Kind::report, 0},        {20791, Kind::report, 0},
     {20792, Kind::report, 0},
     {20087, Kind::report, 0},        {20786, Kind::report, 0},
-    {6160, Kind::report, 0},         {20784, Kind::report, 0},
+    {6160, Kind::report, 0},         {20784, Kind::report, 0},        {20583, Kind::report, 0},
     {6159, Kind::report, 0},         {20783, Kind::report, 0},
     {20085, Kind::report, 0},        {20785, Kind::report, 0},
     {6300, Kind::disbursements, 0},

@@ -14,6 +14,7 @@
 #include "reports/register/CPrintRaccourcis.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "reports/statistics/SPrintHistoTiers.h"
+#include "reports/statistics/SPrintHistoArticle.h"
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/statistics/StatisticsCommands.h"
@@ -43,6 +44,9 @@ bool EstCommande(int id) {
     case kStatsFamillesClients:
     case kHistoClients:
     case kStatsCollectionsArticles:
+    case kHistoArticles:
+    case kHistoArticlesOfferts:
+    case kHistoBonsLivraisonArticles:
       return true;
     default:
       return false;
@@ -134,6 +138,12 @@ bool Executer(int id, const SContexte& contexte) {
     case kHistoClients:
       // The register's form: in the local currency, no currencies page.
       RunHistoClient(contexte.parent, 0, true);
+      break;
+    case kHistoArticles:
+    case kHistoArticlesOfferts:
+    case kHistoBonsLivraisonArticles:
+      // The register's tickets only.
+      RunHistoArticle(contexte.parent, id == kHistoBonsLivraisonArticles, true, id == kHistoArticlesOfferts);
       break;
   }
   return true;

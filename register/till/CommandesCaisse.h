@@ -35,6 +35,9 @@ enum {
   kStatsFamillesClients = 20116,
   kHistoClients = 6159,
   kStatsCollectionsArticles = 20419,
+  kHistoArticles = 6160,
+  kHistoArticlesOfferts = 20583,
+  kHistoBonsLivraisonArticles = 20784,
 };
 
 // What a command needs of the program. `configuration` shows the

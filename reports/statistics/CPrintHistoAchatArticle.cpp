@@ -17,6 +17,7 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportKeys.h"
 #include "reports/framework/COptionCaisses.h"
+#include "reports/framework/COptionRanges.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
 #include "reports/statistics/SPrintHistoArticle.h"
 #include "dict/IDCaisse.h"
@@ -36,6 +37,17 @@ COptionPeriodeHistAchArt::COptionPeriodeHistAchArt(unsigned templateId, QWidget*
     boutons->addWidget(m_composants);
     GetLayout()->addWidget(choix);
   }
+  if (templateId == IDD_OFFERTS) {
+    auto* rupture = new QGroupBox(ToQString(Chaine("&Rupture par :")), this);
+    auto* cases = new QVBoxLayout(rupture);
+    m_vendeur = new QCheckBox(ToQString(Chaine("Vendeur")), rupture);
+    m_vendeur->setObjectName(QStringLiteral("ctl%1").arg(IDC_VENDEUR));
+    cases->addWidget(m_vendeur);
+    GetLayout()->addWidget(rupture);
+    m_recap = new QCheckBox(ToQString(Chaine("Etat récapitulatif par nature d'offre")), this);
+    m_recap->setObjectName(QStringLiteral("ctl%1").arg(IDC_RECAP_NATURES));
+    GetLayout()->addWidget(m_recap);
+  }
   m_noDetail = new QCheckBox(ToQString(Chaine("Ne pas imprimer le détail...")), this);
   m_noDetail->setObjectName(QStringLiteral("ctl%1").arg(IDC_NO_DETAIL));
   GetLayout()->addWidget(m_noDetail);
@@ -46,18 +58,24 @@ CPrintHistoAchatArticle::CPrintHistoAchatArticle(SPrintHistoAchatArticle* provid
                               COptionPeriodeHistAchArt::IDD, false, parent) {}
 
 CPrintHistoAchatArticle::CPrintHistoAchatArticle(SPrintHistoLignes* provider, const Chaine& titre, unsigned general,
-                                                 bool caisses, QWidget* parent)
+                                                 bool caisses, QWidget* parent, bool caisse, bool reps)
     : CPrintDlg(dict::Article::kTableId, provider, 0, parent), m_provider(provider) {
   m_general = new COptionPeriodeHistAchArt(general);
   m_articles = new COptionArticle;
   AddOptionPage(m_general);
   AddOptionPage(m_articles);
+  if (reps) {
+    m_reps = new COptionRepresentant;
+    AddOptionPage(m_reps);
+  }
   if (AxesInUse(0) > 0) {
     m_generic = new COptionArticleGenerique;
     AddOptionPage(m_generic);
   }
-  m_currencies = new COptionPrintDevises(true);
-  AddOptionPage(m_currencies);
+  if (!caisse) {
+    m_currencies = new COptionPrintDevises(true);
+    AddOptionPage(m_currencies);
+  }
   if (caisses) {
     m_caisses = new COptionCaisses;
     AddOptionPage(m_caisses);
@@ -104,13 +122,33 @@ bool CPrintHistoAchatArticle::ApplyOptions() {
 }
 
 CDlgPrintHistoArticle::CDlgPrintHistoArticle(SPrintHistoArticle* provider, QWidget* parent)
-    : CPrintHistoAchatArticle(provider, SPrintHistoArticle::TitreOf(provider->m_bonsLivraison),
-                              COptionPeriodeHistAchArt::IDD_VENTES, true, parent) {}
+    : CPrintHistoAchatArticle(provider, SPrintHistoArticle::TitreOf(provider->m_bonsLivraison, provider->m_offerts),
+                              provider->m_offerts ? COptionPeriodeHistAchArt::IDD_OFFERTS
+                                                  : COptionPeriodeHistAchArt::IDD_VENTES,
+                              true, parent, provider->m_caisse, provider->m_offerts),
+      m_ventes(provider) {}
 
 bool CDlgPrintHistoArticle::ApplyOptions() {
   if (!CPrintHistoAchatArticle::ApplyOptions()) return false;
   ReadHistoRegister(m_caisses, *m_provider);
+  // At the register the company's currency or not as saved, without a
+  // currencies page.
+  if (m_ventes->m_caisse) ReadHistoCurrencies(nullptr, *m_provider, GetWindowKey());
+  const COptionPeriodeHistAchArt* general = GetGeneralPage();
+  m_ventes->m_ruptureVendeur = general->GetSellerBox() && general->GetSellerBox()->isChecked();
+  m_ventes->m_recapNatures = general->GetSummaryBox() && general->GetSummaryBox()->isChecked();
+  ReadHistoReps(m_reps, *m_provider);
   return true;
+}
+
+void ReadHistoReps(const COptionRepresentant* page, SPrintHistoLignes& p) {
+  p.m_repsActifs = page && page->IsShown();
+  p.m_repCodeDe = p.m_repCodeA = p.m_repNomDe = p.m_repNomA = Chaine();
+  if (!p.m_repsActifs) return;
+  p.m_repCodeDe = COptionRanges::GetBound(page->GetFrom(0));
+  p.m_repCodeA = COptionRanges::GetBound(page->GetTo(0));
+  p.m_repNomDe = COptionRanges::GetBound(page->GetFrom(1));
+  p.m_repNomA = COptionRanges::GetBound(page->GetTo(1));
 }
 
 void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& p, const Chaine& key) {

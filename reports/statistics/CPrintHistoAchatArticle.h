@@ -14,6 +14,7 @@ class COptionCaisses;
 class COptionArticleGenerique;
 class COptionPrintDepots;
 class COptionPrintDevises;
+class COptionRepresentant;
 class QCheckBox;
 class QRadioButton;
 class SPrintHistoAchatArticle;
@@ -22,9 +23,16 @@ class SPrintHistoLignes;
 
 class COptionPeriodeHistAchArt : public COptionPeriode {
  public:
-  enum { IDD = 4740, IDD_VENTES = 4752, IDC_NO_DETAIL = 27588, IDC_COMPOSES = 26067, IDC_COMPOSANTS = 26068 };
+  enum {
+    IDD = 4740, IDD_VENTES = 4752, IDD_OFFERTS = 20471, IDC_NO_DETAIL = 27588, IDC_COMPOSES = 26067,
+    IDC_COMPOSANTS = 26068, IDC_VENDEUR = 27291, IDC_RECAP_NATURES = 28145
+  };
   explicit COptionPeriodeHistAchArt(unsigned templateId = IDD, QWidget* parent = nullptr);
   QCheckBox* GetNoDetailBox() const { return m_noDetail; }
+  // The offered articles' page (null elsewhere): "Rupture par : Vendeur"
+  // and "Etat récapitulatif par nature d'offre".
+  QCheckBox* GetSellerBox() const { return m_vendeur; }
+  QCheckBox* GetSummaryBox() const { return m_recap; }
   // The sales history's "Choix des articles à imprimer" (null on the
   // purchase history's page): "Simples et Composants" gives the
   // component lines.
@@ -33,6 +41,8 @@ class COptionPeriodeHistAchArt : public COptionPeriode {
  private:
   QCheckBox* m_noDetail = nullptr;
   QRadioButton* m_composants = nullptr;
+  QCheckBox* m_vendeur = nullptr;
+  QCheckBox* m_recap = nullptr;
 };
 
 class CPrintHistoAchatArticle : public CPrintDlg {
@@ -50,11 +60,13 @@ class CPrintHistoAchatArticle : public CPrintDlg {
 
  protected:
   // The pages of a history of `provider` under the title `titre`, the
-  // registers page with `caisses`.
+  // registers page with `caisses`, the currencies page unless at the
+  // register (`caisse`), the reps page after the articles' with `reps`.
   CPrintHistoAchatArticle(SPrintHistoLignes* provider, const Chaine& titre, unsigned general, bool caisses,
-                          QWidget* parent);
+                          QWidget* parent, bool caisse = false, bool reps = false);
   SPrintHistoLignes* m_provider;
   COptionCaisses* m_caisses = nullptr;
+  COptionRepresentant* m_reps = nullptr;
 
  private:
   COptionPeriodeHistAchArt* m_general = nullptr;
@@ -69,6 +81,10 @@ class CDlgPrintHistoArticle : public CPrintHistoAchatArticle {
   explicit CDlgPrintHistoArticle(SPrintHistoArticle* provider, QWidget* parent = nullptr);
   bool ApplyOptions() override;
   COptionCaisses* GetRegisterPage() const { return m_caisses; }
+  COptionRepresentant* GetRepresentativePage() const { return m_reps; }
+
+ private:
+  SPrintHistoArticle* m_ventes;
 };
 
 // The currencies page's choice into `provider`: the local currency and
@@ -79,3 +95,6 @@ void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& pro
 // The register chosen on `page` (none: all documents): its number is the
 // prefix of its documents, its name goes to the models.
 void ReadHistoRegister(const COptionCaisses* page, SPrintHistoLignes& provider);
+// The reps page's bounds of codes and names, when it was shown (null: no
+// bounds).
+void ReadHistoReps(const COptionRepresentant* page, SPrintHistoLignes& provider);

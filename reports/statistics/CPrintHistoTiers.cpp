@@ -92,14 +92,7 @@ bool CDlgPrintHistoClient::ApplyOptions() {
   if (p.m_pageClients) p.SetCondition(m_clients->GetCondition());
   ReadHistoRegister(m_caisses, p);
   ReadArticleSelection(m_articles, m_generic, p.m_selection);
-  p.m_repsActifs = m_reps->IsShown();
-  p.m_repCodeDe = p.m_repCodeA = p.m_repNomDe = p.m_repNomA = Chaine();
-  if (p.m_repsActifs) {
-    p.m_repCodeDe = COptionRanges::GetBound(m_reps->GetFrom(0));
-    p.m_repCodeA = COptionRanges::GetBound(m_reps->GetTo(0));
-    p.m_repNomDe = COptionRanges::GetBound(m_reps->GetFrom(1));
-    p.m_repNomA = COptionRanges::GetBound(m_reps->GetTo(1));
-  }
+  ReadHistoReps(m_reps, p);
   if (p.m_caisse)
     p.m_printEuro = 1;
   else

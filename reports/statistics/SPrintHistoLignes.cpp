@@ -32,6 +32,7 @@
 #include "dict/Ligne.h"
 #include "dict/LigneComp.h"
 #include "dict/Piece.h"
+#include "dict/Representant.h"
 #include "dict/Societe.h"
 #include "framework/ketrine/DDicoBase.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -73,7 +74,8 @@ void HistoAchatPoserTexte(uint8_t* record, const DFieldLayout& field, const Chai
 // (0 on a document line's row: the components are numbered from 1).
 class HistoAchatRubrique : public CCreateTemporaryRubric {
  public:
-  HistoAchatRubrique(bool local, bool depot, uint32_t tri) : m_local(local), m_depot(depot), m_tri(tri) {
+  HistoAchatRubrique(bool local, bool depot, bool vendeur, uint32_t tri)
+      : m_local(local), m_depot(depot), m_vendeur(vendeur), m_tri(tri) {
     SetKeyField(tri);
     const std::pair<uint32_t, bool> champs[] = {
         {HAL::CodeDevise.id, false}, {HAL::CodeDepot.id, true}, {HAA::CodeArt.id, true},
@@ -85,7 +87,8 @@ class HistoAchatRubrique : public CCreateTemporaryRubric {
   bool AcceptItem(DDicoBase* rubric) override {
     DDicoHandler* handler = rubric->GetDicoHandler();
     if (!m_local && !AddItemCopy(rubric, handler->GetItem(HAL::CodeDevise.id), true)) return false;
-    return !m_depot || AddItemCopy(rubric, handler->GetItem(HAL::CodeDepot.id), true);
+    if (m_depot && !AddItemCopy(rubric, handler->GetItem(HAL::CodeDepot.id), true)) return false;
+    return !m_vendeur || AddItemCopy(rubric, handler->GetItem(HAL::CodeRepresentant.id), true);
   }
   bool AddField(uint32_t id, bool key) override {
     if ((id == HAL::CodeDevise.id && !m_local) || (id == HAL::CodeDepot.id && m_depot) || id == m_tri) return true;
@@ -93,7 +96,7 @@ class HistoAchatRubrique : public CCreateTemporaryRubric {
   }
 
  private:
-  bool m_local, m_depot;
+  bool m_local, m_depot, m_vendeur;
   uint32_t m_tri;
 };
 
@@ -183,13 +186,26 @@ bool SPrintHistoLignes::InBounds(const Chaine& code, const Chaine& depot, const 
   return m_prefixeCaisse.IsEmpty() || prefixe.CompareBytes(m_prefixeCaisse) == 0;
 }
 
+bool SPrintHistoLignes::VendeurRetenu(const uint8_t* code, bool videRetenu) const {
+  char cle[dict::Representant::Code.width] = {};
+  std::memcpy(cle, code, std::min<size_t>(sizeof cle, HAL::CodeRepresentant.width));
+  cle[sizeof cle - 1] = 0;
+  if (cle[0] == 0 && videRetenu) return true;
+  EDataTable reps(dict::Representant::kTableId, nullptr);
+  if (reps.GetEqual(0, cle, sizeof cle) < 0) return false;
+  const auto* r = static_cast<const uint8_t*>(reps.GetBuffer());
+  return palmares::InBounds(Chaine(cle, sizeof cle, true), m_repCodeDe, m_repCodeA) &&
+         palmares::InBounds(HistoAchatTexte(r, dict::Representant::Nom), m_repNomDe, m_repNomA);
+}
+
 bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
   const HistoLignesVue vue;
   m_work.reset();
   m_rows = 0;
   m_nomsDevises.clear();
   if (!m_champTri) m_champTri = HAA::CodeArt.id;
-  auto work = std::make_unique<HistoAchatRubrique>(m_printEuro != 0, m_filtreDepot, m_champTri);
+  const bool vendeur = m_ruptureVendeur && SectionsHisto().vendeur >= 0;
+  auto work = std::make_unique<HistoAchatRubrique>(m_printEuro != 0, m_filtreDepot, vendeur, m_champTri);
   if (!work->Create()) return false;
   EDataTable& rows = *work->GetTable();
   // The rows in one transaction of the work table's own database, not
@@ -246,7 +262,8 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
     if (!HistoAchatLire(articlesComposants, HistoAchatTexte(c, HALC::CodeArticle), HAA::CodeArt.width)) return true;
     return ecrire(articlesComposants, c,
                   {{HAL::CodeDevise.id, HALC::CodeDevise}, {HAL::CodeDepot.id, HALC::CodeDepot},
-                   {dict::Fourn::Code.id, HALC::CodeTiers}, {HAL::DatePiece.id, HALC::DatePiece},
+                   {dict::Fourn::Code.id, HALC::CodeTiers}, {HAL::CodeRepresentant.id, HALC::CodeRepresentant},
+                   {HAL::DatePiece.id, HALC::DatePiece},
                    {HAL::TypePiece.id, HALC::TypePiece}, {HAL::Prefixe.id, HALC::Prefixe},
                    {HAL::NumPiece.id, HALC::NumPiece}, {HAL::Groupe.id, HALC::NumeroLigneParent},
                    {HAL::Position.id, HALC::Position}, {HALC::NumComposant.id, HALC::NumComposant}});
@@ -296,10 +313,13 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
                        m_fin.IsValid() ? HAL::Key5.length : prefixe);
     for (long p = lignes.GetFirst(HAL::Key5.number); p >= 0; p = lignes.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-      if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || !IsLineInFilter(l) || !PieceComptee(l)) continue;
+      if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || !IsLineInFilter(l) || !LigneHistoRetenue(l) ||
+          !PieceComptee(l))
+        continue;
       if (!ecrire(articles, l,
                   {{HAL::CodeDevise.id, HAL::CodeDevise}, {HAL::CodeDepot.id, HAL::CodeDepot},
-                   {dict::Fourn::Code.id, HAL::CodeTiers}, {HAL::DatePiece.id, HAL::DatePiece},
+                   {dict::Fourn::Code.id, HAL::CodeTiers}, {HAL::CodeRepresentant.id, HAL::CodeRepresentant},
+                   {HAL::DatePiece.id, HAL::DatePiece},
                    {HAL::TypePiece.id, HAL::TypePiece}, {HAL::Prefixe.id, HAL::Prefixe},
                    {HAL::NumPiece.id, HAL::NumPiece}, {HAL::Groupe.id, HAL::Groupe},
                    {HAL::Position.id, HAL::Position}})) {
@@ -382,7 +402,7 @@ int SPrintHistoLignes::Play(SReport* handle) {
   uint8_t* bloc = AddHistoOptions();
   EDataTable articles(HAA::kTableId, nullptr), familles(dict::Famille::kTableId, nullptr),
       devises(dict::Devises::kTableId, nullptr), depots(dict::Depot::kTableId, nullptr),
-      fournisseurs(dict::Fourn::kTableId, nullptr);
+      fournisseurs(dict::Fourn::kTableId, nullptr), vendeurs(dict::Representant::kTableId, nullptr);
   CLigne lignes;
   CLigneComp composants;
   CComposant definitions;
@@ -392,12 +412,15 @@ int SPrintHistoLignes::Play(SReport* handle) {
   for (EDataTable* table : {&articles, static_cast<EDataTable*>(&lignes), static_cast<EDataTable*>(&composants),
                             static_cast<EDataTable*>(&pieces), &familles, &devises, &depots})
     AddTableRubric(*table);
+  const bool parVendeur = m_ruptureVendeur && sections.vendeur >= 0;
+  if (parVendeur) AddTableRubric(vendeurs);
+  DebutHisto();
   EDataTable* rows = GetWorkTable();
   if (!rows || m_rows == 0) return 1;
   CCreateTemporaryRubric& work = *m_work;
 
   // The five totals: article, family, sort group, depot, grand total.
-  enum { niveauArticle, niveauFamille, niveauGroupe, niveauDepot, niveauTotal, kNiveaux };
+  enum { niveauArticle, niveauFamille, niveauGroupe, niveauVendeur, niveauDepot, niveauTotal, kNiveaux };
   std::vector<uint8_t> totaux[kNiveaux];
   for (auto& t : totaux) t = HistoNouveauTotal();
   const auto vide = HistoTotalVide;
@@ -415,14 +438,29 @@ int SPrintHistoLignes::Play(SReport* handle) {
   const bool local = m_printEuro != 0;
   bool imprime = false, pieceLue = false, premier = true, enTeteRequis = false, articleLu = false;
   Chaine articleCourant, tiersCourant;
-  Chaine valeurTri, article, famille, devise, depot;
+  Chaine valeurTri, article, famille, devise, depot, vendeur;
+  // The seller's header before the first line or component line printed
+  // of the seller.
+  bool vendeurRequis = parVendeur;
+  auto enTeteVendeur = [&]() {
+    if (!vendeurRequis) return 1;
+    vendeurRequis = false;
+    HistoAchatLire(vendeurs, vendeur, dict::Representant::Code.width);
+    return report.StartAndPlay(sections.vendeur);
+  };
+  auto totalVendeur = [&]() {
+    HistoAchatLire(vendeurs, vendeur, dict::Representant::Code.width);
+    return total(niveauVendeur, sections.totalVendeur);
+  };
   rows->SetOrder(m_ascending != 0);
   for (long pos = rows->GetFirst(0); pos >= 0; pos = rows->GetNext()) {
     const Chaine rTri = HistoAchatChamp(work, m_champTri), rArticle = HistoAchatChamp(work, HAA::CodeArt.id),
                  rFamille = HistoAchatChamp(work, HAA::CodeFam.id),
                  rDevise = local ? m_deviseSociete : HistoAchatChamp(work, HAL::CodeDevise.id),
-                 rDepot = HistoAchatChamp(work, HAL::CodeDepot.id);
+                 rDepot = HistoAchatChamp(work, HAL::CodeDepot.id),
+                 rVendeur = parVendeur ? HistoAchatChamp(work, HAL::CodeRepresentant.id) : Chaine();
     if (premier) {
+      vendeur = rVendeur;
       valeurTri = rTri;
       article = rArticle;
       famille = rFamille;
@@ -435,8 +473,11 @@ int SPrintHistoLignes::Play(SReport* handle) {
     premier = false;
     const bool autreDevise = !local && rDevise.CompareBytes(devise) != 0;
     const bool autreDepot = m_filtreDepot && rDepot.CompareBytes(depot) != 0;
-    // a. article, b. family, c. sort group.
-    if ((parCode || parFamille) && (autreDevise || autreDepot || rArticle.CompareBytes(article) != 0)) {
+    const bool autreVendeur = parVendeur && rVendeur.CompareBytes(vendeur) != 0;
+    // a. article, b. family, c. sort group (each closed as well by a new
+    // seller).
+    if ((parCode || parFamille) &&
+        (autreDevise || autreDepot || autreVendeur || rArticle.CompareBytes(article) != 0)) {
       if (!vide(totaux[niveauArticle]) && !total(niveauArticle, flag(articles, HAA::bOptionHorsStock)
                                                                     ? sectionArticleMarque
                                                                     : sectionArticle))
@@ -446,7 +487,7 @@ int SPrintHistoLignes::Play(SReport* handle) {
       if (parCode) valeurTri = rTri;
       enTeteRequis = true;
     }
-    if (parFamille && (autreDevise || autreDepot || rFamille.CompareBytes(famille) != 0)) {
+    if (parFamille && (autreDevise || autreDepot || autreVendeur || rFamille.CompareBytes(famille) != 0)) {
       famille = rFamille;
       valeurTri = rTri;
       enTeteRequis = true;
@@ -458,11 +499,19 @@ int SPrintHistoLignes::Play(SReport* handle) {
         pieceLue = false;
       }
     }
-    if (!parCode && !parFamille && rTri.CompareBytes(valeurTri) != 0) {
+    if (!parCode && !parFamille && (rTri.CompareBytes(valeurTri) != 0 || autreVendeur)) {
       enTete(valeurTri);
       if (!total(niveauGroupe, sections.groupe)) return 0;
       valeurTri = rTri;
       enTete(valeurTri);
+      enTeteRequis = true;
+    }
+    // The seller, inside the depot and the currency.
+    if (parVendeur && (autreVendeur || autreDepot || autreDevise)) {
+      if (imprime && !vendeurRequis && !totalVendeur()) return 0;
+      CLigne::RAZMontants(totaux[niveauVendeur].data());
+      vendeur = rVendeur;
+      vendeurRequis = true;
       enTeteRequis = true;
     }
     // d. depot.
@@ -547,6 +596,7 @@ int SPrintHistoLignes::Play(SReport* handle) {
         }
         CalcLigneCompDocument(composants, static_cast<const uint8_t*>(pieces.GetBuffer()), local);
         for (auto& t : totaux) CLigne::CumulerLigneComposant(t.data(), c, true);
+        if (!enTeteVendeur()) return 0;
         // A group of component lines alone has its header too.
         if (sections.enTeteLignes && enTeteRequis) {
           enTete(valeurTri);
@@ -571,6 +621,8 @@ int SPrintHistoLignes::Play(SReport* handle) {
       CalcLigneDocument(lignes, piece, local);
       const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
       for (auto& t : totaux) CLigne::CumulerLigne(t.data(), l, true);
+      LigneHistoCumulee(l);
+      if (!enTeteVendeur()) return 0;
       // The group's header before its first line, where the model has one.
       if (sections.enTeteLignes && enTeteRequis) {
         enTete(valeurTri);
@@ -596,11 +648,13 @@ int SPrintHistoLignes::Play(SReport* handle) {
     enTete(valeurTri);
     if (!total(niveauGroupe, sections.groupe)) return 0;
   }
+  if (parVendeur && !vendeurRequis && !totalVendeur()) return 0;
   if (m_filtreDepot) {
     lireDepot(depot);
     if (!total(niveauDepot, sections.totalDepot)) return 0;
   }
   if (!total(niveauTotal, sectionTotal)) return 0;
+  if (!JouerFinHisto(report, lignes)) return 0;
   return report.End() ? 1 : 0;
 }
 

@@ -35,6 +35,7 @@
 #include "reports/framework/SPrintOption.h"
 
 class CCreateTemporaryRubric;
+class TReportTralon;
 class EDataTable;
 
 class SPrintHistoLignes : public SPrintOption {
@@ -68,6 +69,14 @@ class SPrintHistoLignes : public SPrintOption {
   // under its lines rather than its lines, and a simple one also the
   // component lines of which it is the component.
   bool m_composants = false;
+  // The reps page was shown: the line's rep must exist and lie within
+  // the code and name bounds (an empty "to" leaves its end open).
+  bool m_repsActifs = false;
+  Chaine m_repCodeDe, m_repCodeA, m_repNomDe, m_repNomA;
+  // The rows grouped by the line's seller, inside the depot: each seller
+  // opens with its header and closes with its total, at the numbers of the
+  // history (a history without them has no seller break).
+  bool m_ruptureVendeur = false;
 
   // Whether a line passes the currency, depot and register bounds (the
   // line's currency must exist when a currency bound is set).
@@ -93,6 +102,7 @@ class SPrintHistoLignes : public SPrintOption {
     int groupe;
     int totalDepot;
     bool enTeteLignes;
+    int vendeur = -1, totalVendeur = -1;
   };
   explicit SPrintHistoLignes(const char* famille);
   // The document types read, in order.
@@ -101,6 +111,18 @@ class SPrintHistoLignes : public SPrintOption {
   virtual std::vector<uint8_t> TypesComposes() const { return TypesLues(); }
   // Whether the document of the line in `line` counts.
   virtual bool PieceComptee(const uint8_t*) { return true; }
+  // Whether the document line in `line` gives a row, beside the bounds.
+  virtual bool LigneHistoRetenue(const uint8_t*) { return true; }
+  // Before the first section: the history's own tables registered.
+  virtual void DebutHisto() {}
+  // After the grand total of the last block, before the report ends: the
+  // history's own closing sections; 0 when one failed.
+  virtual int JouerFinHisto(TReportTralon&, EDataTable& /*lignes*/) { return 1; }
+  // Told each document line totalled (in the buffer of `lignes`).
+  virtual void LigneHistoCumulee(const uint8_t*) {}
+  // Whether the seller `code` passes the reps page: it exists and lies
+  // within the bounds (an empty code passes when `videRetenu`).
+  bool VendeurRetenu(const uint8_t* code, bool videRetenu) const;
   virtual Sections SectionsHisto() const = 0;
   // The options' "Bons": notes rather than invoices.
   virtual bool OptionBons() const = 0;

@@ -46,18 +46,7 @@ std::unique_ptr<EDataTable> SPrintHistoClient::TableTiers() const {
 bool SPrintHistoClient::TiersRetenu(EDataTable& tiers) const { return !m_pageClients || tiers.IsInFilter(); }
 
 bool SPrintHistoClient::LigneRetenue(const uint8_t* line) {
-  if (!m_repsActifs) return true;
-  EDataTable reps(dict::Representant::kTableId, nullptr);
-  char code[dict::Representant::Code.width] = {};
-  std::memcpy(code, line + dict::Ligne::CodeRepresentant.offset,
-              std::min<size_t>(sizeof code, dict::Ligne::CodeRepresentant.width));
-  code[sizeof code - 1] = 0;
-  if (reps.GetEqual(0, code, sizeof code) < 0) return false;
-  const auto* r = static_cast<const uint8_t*>(reps.GetBuffer());
-  const Chaine nom(reinterpret_cast<const char*>(r + dict::Representant::Nom.offset), dict::Representant::Nom.width,
-                   true);
-  return palmares::InBounds(Chaine(code, sizeof code, true), m_repCodeDe, m_repCodeA) &&
-         palmares::InBounds(nom, m_repNomDe, m_repNomA);
+  return !m_repsActifs || VendeurRetenu(line + dict::Ligne::CodeRepresentant.offset, false);
 }
 
 SPrintHistoFourn::SPrintHistoFourn() : SPrintHistoTiers(kFamilleHistoFournisseurs) {

@@ -99,10 +99,7 @@ class SPrintHistoClient : public SPrintHistoTiers {
   // The customers page was shown: its criteria and classification.
   bool m_pageClients = false;
   ClientFilter m_clients{};
-  // The reps page was shown: the line's rep must exist and lie within
-  // the code and name bounds (an empty "to" leaves its end open).
-  bool m_repsActifs = false;
-  Chaine m_repCodeDe, m_repCodeA, m_repNomDe, m_repNomA;
+  // The reps page: m_repsActifs and its bounds (SPrintHistoLignes).
 
  protected:
   std::vector<uint8_t> TypesLues() const override;

@@ -1318,6 +1318,14 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CDlgPrintHistoClient dialog(&provider, nullptr);
       dialog.exec();
     });
+    for (bool offerts : {false, true})
+      walker.Step(offerts ? u"historique des articles offerts (caisse)"_qs : u"historique des ventes par article (caisse)"_qs,
+                  [offerts] {
+                    SPrintHistoArticle provider(offerts);
+                    provider.m_caisse = true;
+                    CDlgPrintHistoArticle dialog(&provider, nullptr);
+                    dialog.exec();
+                  });
     for (int mode : {0, 1})
       walker.Step(ToQString(SPrintHistoFourn::TitreOf(mode)).toLower(), [mode] {
         SPrintHistoFourn provider;

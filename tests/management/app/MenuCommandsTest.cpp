@@ -361,7 +361,9 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   app->SetFrontOffice(true);
   std::vector<int> ran;
   CAppCommandTargets& targets = app->GetCommandTargets();
-  targets.isProgramCommand = [](int id) { return id == 20312 || id == 20313 || id == 20347 || id == 20253 || id == 20316; };
+  targets.isProgramCommand = [](int id) {
+    return id == 20312 || id == 20313 || id == 20347 || id == 20253 || id == 20316 || id == 6160 || id == 20583;
+  };
   ASSERT_TRUE(app->InitInstance());
   ASSERT_TRUE(app->IsDossierOpen());
   CMainFrame& frame = *app->GetMainFrame();
@@ -383,13 +385,20 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   emit history->aboutToShow();
   // The ticket templates' command starts the template editor, with the
   // dossier open.
-  for (int id : {20312, 20313, 20347, 20253, 20316}) {
+  for (int id : {20312, 20313, 20347, 20253, 20316, 6160, 20583}) {
     QAction* entry = frame.FindCommand(id);
     ASSERT_TRUE(entry) << id;
     EXPECT_TRUE(entry->isEnabled()) << id;
     entry->trigger();
   }
-  EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253, 20316}));
+  EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253, 20316, 6160, 20583}));
+  // The sales history ends with the customers', the articles' and the
+  // offered articles' histories.
+  const QList<QAction*> ventes = history->actions();
+  ASSERT_GE(ventes.size(), 3);
+  EXPECT_EQ(ventes[ventes.size() - 2]->text(), QStringLiteral("&Articles..."));
+  EXPECT_EQ(ventes.back()->text(), QStringLiteral("Articles &offerts..."));
+  EXPECT_EQ(ventes.back()->data().toInt(), 20583);
   // The X is in the till's menu as well, beside the closing.
   const QList<QAction*> caisse = till->actions();
   EXPECT_TRUE(std::any_of(caisse.begin(), caisse.end(),

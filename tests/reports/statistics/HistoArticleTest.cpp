@@ -41,6 +41,9 @@ const std::vector<Section> kSections = {
     {H::sectionTotalDepot, {"Depot.Code", "Ligne.Quantite"}},
     {H::sectionComposant, {"LigneComp.NumPiece", "LigneComp.Quantite"}},
     {H::sectionComposantMarque, {"LigneComp.NumPiece", "LigneComp.Quantite"}},
+    {H::sectionVendeur, {"Representant.Code"}},
+    {H::sectionTotalVendeur, {"Representant.Code", "Ligne.Quantite"}},
+    {H::sectionNatureOffre, {"NaturesOffres.Libelle", "Ligne.Quantite"}},
 };
 
 class HistoArticle : public ::testing::Test {
@@ -53,8 +56,8 @@ class HistoArticle : public ::testing::Test {
   report_bench::Document Piece(uint8_t type, const char* prefix, int32_t number, const report_bench::Fields& f = {}) {
     return m_dossier.AddDocument(type, prefix, number, EDate(2026, 12, 31), "C1", f);
   }
-  H* Provider(bool bons = false) {
-    auto* p = new H;
+  H* Provider(bool bons = false, bool offerts = false) {
+    auto* p = new H(offerts);
     p->m_bonsLivraison = bons;
     p->m_debut = EDate(2026, 12, 1);
     p->m_fin = EDate(2026, 12, 31);
@@ -66,7 +69,8 @@ class HistoArticle : public ::testing::Test {
       delete provider;
       return -1;
     }
-    m_run = std::make_unique<report_bench::Run>(kFamilleHistoVentes, kSections);
+    m_run = std::make_unique<report_bench::Run>(provider->m_offerts ? kFamilleHistoOfferts : kFamilleHistoVentes,
+                                                kSections);
     return m_run->Play(provider, &H::Callback);
   }
   // The stream as "1 Code : A1 | 2 7 3 | 4 A1 3 | 9 EUR 3", in the
@@ -89,6 +93,9 @@ class HistoArticle : public ::testing::Test {
         case H::sectionComposantMarque:
           text += " " + s["LigneComp.NumPiece"] + " " + n("LigneComp.Quantite");
           break;
+        case H::sectionVendeur: text += " " + s["Representant.Code"]; break;
+        case H::sectionTotalVendeur: text += " " + s["Representant.Code"] + " " + n("Ligne.Quantite"); break;
+        case H::sectionNatureOffre: text += " " + s["NaturesOffres.Libelle"] + " " + n("Ligne.Quantite"); break;
         default: text += " " + s["Depot.Code"] + " " + n("Ligne.Quantite");
       }
     }
@@ -160,6 +167,83 @@ TEST_F(HistoArticle, ARegisterReadsItsOwnPrefixAndNoLinePlaysNothing) {
   caisse->m_prefixeCaisse = "T1";
   EXPECT_EQ(Play(caisse), 1);
   EXPECT_EQ(Stream(), "1 Code : A1 | 2 1 1 | 4 A1 1 | 9 EUR 1") << m_run->Text();
+}
+
+// At the register only its tickets are read, in each mode; the period's
+// ends are kept, the next day's ticket (a new year) is not.
+TEST_F(HistoArticle, TheRegistersHistoryReadsTicketsOnly) {
+  m_dossier.Article("A1");
+  m_dossier.Line(Piece(TypePiece::kFacture, "D", 1), "A1", 2);
+  m_dossier.Line(Piece(TypePiece::kBonLivraison, "D", 2), "A1", 3);
+  m_dossier.Line(Piece(TypePiece::kTicketCaisse, "D", 3), "A1", 5);
+  m_dossier.Line(m_dossier.AddDocument(TypePiece::kTicketCaisse, "D", 4, EDate(2026, 12, 1), "C1"), "A1", 7);
+  m_dossier.Line(m_dossier.AddDocument(TypePiece::kTicketCaisse, "D", 5, EDate(2027, 1, 1), "C1"), "A1", 11);
+  for (const bool bons : {false, true}) {
+    H* caisse = Provider(bons);
+    caisse->m_caisse = true;
+    EXPECT_EQ(Play(caisse), 1);
+    EXPECT_EQ(Stream(), "1 Code : A1 | 2 4 7 | 2 3 5 | 4 A1 12 | 9 EUR 12") << m_run->Text();
+  }
+}
+
+// The offered articles: only the tickets' offered lines outside a
+// subscription, under each seller's header and total (a line without
+// seller first), then the summary by offer nature after the grand total;
+// the reps page bounds the sellers, a line without seller passing.
+TEST_F(HistoArticle, TheOfferedArticlesBreakBySellerAndSumUpByNature) {
+  m_dossier.Article("A1");
+  m_dossier.Article("A2");
+  m_dossier.Add("Representant", {{"Code", "V1"}, {"Nom", "Alain"}});
+  m_dossier.Add("Representant", {{"Code", "V2"}, {"Nom", "Zoé"}});
+  m_dossier.Add("NaturesOffres", {{"Ident", 1}, {"Libelle", "Cadeau"}});
+  m_dossier.Add("NaturesOffres", {{"Ident", 2}, {"Libelle", "Fidélité"}});
+  const report_bench::Document t = Piece(TypePiece::kTicketCaisse, "T1", 1);
+  auto offert = [](const char* vendeur, int nature) {
+    return report_bench::Fields{{"FlagFidelite", 1}, {"CodeRepresentant", vendeur}, {"NatureOffre", nature}};
+  };
+  m_dossier.Line(t, "A1", 1, offert("V2", 1));
+  m_dossier.Line(t, "A2", 2, offert("V1", 2));
+  m_dossier.Line(t, "A1", 4, offert("V1", 1));
+  m_dossier.Line(t, "A1", 8, offert("", 2));
+  m_dossier.Line(t, "A1", 16, offert("V9", 1));
+  m_dossier.Line(t, "A1", 32);
+  report_bench::Fields abonnement = offert("V1", 1);
+  abonnement.push_back({"NumAbonnement", 5});
+  m_dossier.Line(t, "A1", 64, abonnement);
+  m_dossier.Line(Piece(TypePiece::kFacture, "F", 2), "A1", 128, offert("V1", 1));
+  H* plain = Provider(false, true);
+  EXPECT_EQ(ToQString(H::TitreOf(false, true)), QStringLiteral("Historique des articles offerts"));
+  EXPECT_EQ(Play(plain), 1);
+  EXPECT_EQ(Stream(), "1 Code : A1 | 2 1 1 | 2 1 4 | 2 1 8 | 2 1 16 | 4 A1 29 | 1 Code : A2 | 2 1 2 | 4 A2 2 | 9 EUR 31")
+      << m_run->Text();
+  H* vendeurs = Provider(false, true);
+  vendeurs->m_ruptureVendeur = true;
+  vendeurs->m_recapNatures = true;
+  vendeurs->m_repsActifs = true;
+  vendeurs->m_repCodeDe = "V1";
+  EXPECT_EQ(Play(vendeurs), 1);
+  EXPECT_EQ(Stream(), "18  | 1 Code : A1 | 2 1 8 | 4 A1 8 | 19  8 | 18 V1 | 1 Code : A1 | 2 1 4 | 4 A1 4 | "
+                      "1 Code : A2 | 2 1 2 | 4 A2 2 | 19 V1 6 | 18 V2 | 1 Code : A1 | 2 1 1 | 4 A1 1 | 19 V2 1 | "
+                      "9 EUR 15 | 20 Cadeau 5 | 20 Fidélité 10")
+      << m_run->Text();
+}
+
+// Out of the company's currency a seller's total closes before each
+// currency block's total, and the seller opens again in the next block.
+TEST_F(HistoArticle, ASellersTotalClosesBeforeEachCurrencyBlock) {
+  m_dossier.Currency("USD", "Dollar", 1.1);
+  m_dossier.Article("A1");
+  m_dossier.Add("Representant", {{"Code", "V1"}, {"Nom", "Alain"}});
+  const report_bench::Document t = Piece(TypePiece::kTicketCaisse, "T1", 1);
+  m_dossier.Line(t, "A1", 3, {{"FlagFidelite", 1}, {"CodeRepresentant", "V1"}, {"CodeDevise", "EUR"}});
+  m_dossier.Line(t, "A1", 5, {{"FlagFidelite", 1}, {"CodeRepresentant", "V1"}, {"CodeDevise", "USD"}});
+  H* vendeurs = Provider(false, true);
+  vendeurs->m_ruptureVendeur = true;
+  vendeurs->m_printEuro = 0;
+  EXPECT_EQ(Play(vendeurs), 1);
+  EXPECT_EQ(Stream(), "18 V1 | 1 Code : A1 | 2 1 3 | 4 A1 3 | 19 V1 3 | 9 EUR 3 | 18 V1 | 1 Code : A1 | 2 1 5 | "
+                      "4 A1 5 | 19 V1 5 | 9 USD 5")
+      << m_run->Text();
 }
 
 // A simple article whose line still has component lines prints its line;
@@ -257,6 +341,28 @@ TEST_F(HistoArticle, TheProgramsModelPrintsTheHeaderLinesAndTotals) {
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 
+// The register's model of the offered articles prints the seller's
+// header and total and the summary by offer nature.
+TEST_F(HistoArticle, TheOfferedArticlesModelPrintsSellersAndNatures) {
+  m_dossier.Article("VIS", {{"Designation", "Vis inox"}});
+  m_dossier.Add("Representant", {{"Code", "V1"}, {"Nom", "Alain"}});
+  m_dossier.Add("NaturesOffres", {{"Ident", 3}, {"Libelle", "Cadeau"}});
+  m_dossier.Line(Piece(TypePiece::kTicketCaisse, "T1", 41), "VIS", 2,
+                 {{"FlagFidelite", 1}, {"CodeRepresentant", "V1"}, {"NatureOffre", 3}});
+  H* provider = Provider(false, true);
+  provider->m_printEuro = 1;
+  provider->m_ruptureVendeur = provider->m_recapNatures = true;
+  ASSERT_TRUE(provider->Fill());
+  QTemporaryDir dir;
+  const QString text =
+      report_bench::PlayProgramModel(provider, &H::Callback, dir.filePath(QStringLiteral("ho.pdf")))
+          .normalized(QString::NormalizationForm_KC);  // the "ff" ligature of the PDF's font
+  for (const QString& expected : {QStringLiteral("Historique des articles offerts"), QStringLiteral("Vendeur V1 Alain"),
+                                  QStringLiteral("Total vendeur V1"), QString::fromUtf16(u"Nature d'offre Cadeau"),
+                                  QString::fromUtf16(u"Total général")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
 class HistoArticleDialog : public report_bench::DialogTest {};
 
 // The command: each output runs the report once, a cancel nothing; the
@@ -288,6 +394,42 @@ TEST_F(HistoArticleDialog, EachClosingRunsOrCancelsAndTheDialogHasItsRegistersPa
   EXPECT_FALSE(provider.m_detail);
   EXPECT_TRUE(provider.m_composants);
   EXPECT_TRUE(provider.m_prefixeCaisse.IsEmpty()) << "every register";
+}
+
+// The register's offered articles: its "Général" page with the seller
+// break and the summary, a reps page after the articles', no currencies
+// page nor articles choice; the closings as in the back office.
+TEST_F(HistoArticleDialog, TheOfferedArticlesDialogHasItsSellerBreakAndRepsPage) {
+  m_dossier.Article("A1");
+  m_dossier.Line(m_dossier.AddDocument(TypePiece::kTicketCaisse, "T1", 1, EDate(2026, 3, 1), "C1"), "A1", 2,
+                 {{"FlagFidelite", 1}});
+  for (const int closing : {static_cast<int>(ID_REPORT_PREVIEW), 0}) {
+    const statistics_test::Closed closed =
+        statistics_test::CloseWith([] { return RunHistoArticle(nullptr, false, true, true); }, closing);
+    EXPECT_TRUE(closed.shown) << closing;
+    EXPECT_EQ(closed.runs, closing ? 1 : 0) << closing;
+  }
+  H provider(true);
+  CDlgPrintHistoArticle dialog(&provider);
+  Show(dialog);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Historique des articles offerts"));
+  EXPECT_FALSE(dialog.GetCurrencyPage());
+  EXPECT_TRUE(dialog.GetRepresentativePage());
+  EXPECT_FALSE(dialog.GetGeneralPage()->GetComponentsButton());
+  ASSERT_TRUE(dialog.GetGeneralPage()->GetSellerBox());
+  ASSERT_TRUE(dialog.GetGeneralPage()->GetSummaryBox());
+  dialog.GetGeneralPage()->GetSellerBox()->setChecked(true);
+  dialog.OnCommand(ID_REPORT_PREVIEW);
+  EXPECT_TRUE(provider.m_ruptureVendeur);
+  EXPECT_FALSE(provider.m_recapNatures);
+  EXPECT_TRUE(provider.m_caisse);
+  EXPECT_FALSE(provider.m_composants);
+  // The back office's dialog has neither.
+  H ventes;
+  CDlgPrintHistoArticle back(&ventes);
+  EXPECT_TRUE(back.GetCurrencyPage());
+  EXPECT_FALSE(back.GetRepresentativePage());
+  EXPECT_FALSE(back.GetGeneralPage()->GetSellerBox());
 }
 
 }  // namespace histo_article_test
