@@ -16,6 +16,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/ERecordLocks.h"
+#include "framework/orvasse/EPgDatabase.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "framework/orvasse/ESqliteTable.h"
@@ -288,8 +289,24 @@ bool EDataTable::OpenReadOnly(DRubric* rubric, const Chaine& path) {
   DRubricTable* table = rubric && rubric->GetKind() == DDicoBase::kindTable ? static_cast<DRubricTable*>(rubric)
                                                                               : nullptr;
   m_status = dbOk;
-  // No lock file either: reading takes nothing from the other dossier.
-  m_ownDatabase = table ? ESqliteDatabase::OpenReadOnly(path) : nullptr;
+  // No lock file either: reading takes nothing from the other dossier. The
+  // database of a dossier held on a server is read through a session of
+  // read-only transactions.
+  const std::string whole(path.GetString(), path.GetLength());
+  const size_t slash = whole.find_last_of('/');
+  const Chaine folder(slash == std::string::npos ? "." : whole.substr(0, slash).c_str());
+  const bool databaseFile = whole.substr(slash == std::string::npos ? 0 : slash + 1) == ESchema::kDatabaseFile;
+  if (!table) {
+    m_ownDatabase = nullptr;
+  } else if (databaseFile && ESchema::IsServerFolder(folder)) {
+    EPgConnection connection;
+    std::string error;
+    m_ownDatabase = connection.Read(folder + "/" + ESchema::kConnectionFile, error)
+                        ? EPgDatabase::OpenReadOnly(connection, error)
+                        : nullptr;
+  } else {
+    m_ownDatabase = ESqliteDatabase::OpenReadOnly(path);
+  }
   m_ownPath = path;
   m_readOnly = true;
   if (!m_ownDatabase || !Attach(table, m_ownDatabase.get())) {

@@ -50,7 +50,9 @@ class EDataTable : public EData, private EDbProgress {
   // Opens the table of `rubric` in the SQLite database at `path` (another
   // dossier's) for reading only: neither the database nor the table is
   // made when missing, and every write is refused. False (IsError) when
-  // the database or the table is not there.
+  // the database or the table is not there. The dossier's database file
+  // of a folder held on a server (its connection file there) is read on
+  // the server, in read-only transactions.
   bool OpenReadOnly(DRubric* rubric, const Chaine& path);
   bool IsReadOnly() const { return m_readOnly; }
   // Makes this object the table that the constructor of the same arguments

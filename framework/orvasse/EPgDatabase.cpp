@@ -248,6 +248,13 @@ std::unique_ptr<EPgDatabase> EPgDatabase::Open(const EPgConnection& connection, 
   return database;
 }
 
+std::unique_ptr<EPgDatabase> EPgDatabase::OpenReadOnly(const EPgConnection& connection, std::string& error) {
+  EPgConnection readOnly = connection;
+  // A connection file cannot name "options": the value is the program's.
+  readOnly.values["options"] = "-c default_transaction_read_only=on";
+  return Open(readOnly, false, error);
+}
+
 PGconn* EPgDatabase::Connect(const EPgConnection& connection, std::string& error) {
   std::vector<const char*> names, values;
   for (const auto& [name, value] : connection.values) {

@@ -80,6 +80,10 @@ class EPgDatabase : public EDbDatabase {
   // when missing. Null with `error` (the server's or libpq's message) on
   // failure.
   static std::unique_ptr<EPgDatabase> Open(const EPgConnection& connection, bool create, std::string& error);
+  // Connects to another dossier's database for reading only: every
+  // transaction of the session is read-only, so that the server refuses
+  // any write, and nothing is made there (neither schema nor table).
+  static std::unique_ptr<EPgDatabase> OpenReadOnly(const EPgConnection& connection, std::string& error);
   ~EPgDatabase() override;
   EPgDatabase(const EPgDatabase&) = delete;
   EPgDatabase& operator=(const EPgDatabase&) = delete;

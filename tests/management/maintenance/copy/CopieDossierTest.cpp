@@ -7,9 +7,11 @@
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EPgDatabase.h"
 #include "management/maintenance/copy/CopieCasesFichiers.h"
 #include "management/maintenance/copy/CopieDossierOptions.h"
 #include "management/maintenance/copy/CopieSourceDossier.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/management/maintenance/copy/CopieSourceFixture.h"
 
 using CopieCasesT = CopieCasesFichiers;
@@ -250,9 +252,9 @@ using copie_test::CopieSource;
 
 TEST_F(CopieSource, ASourceLikeTheOpenDossierPassesAndStaysByteEqual) {
   const std::string data = Source();
-  const auto avant = copie_test::FileBytes(data + "/tralon.db");
+  const auto avant = copie_test::SourceBytes(data);
   EXPECT_EQ(CopieSourceDossier::Verifier(m_cible, data.c_str(), m_societeCible.data()), CopieSourceDossier::refusAucun);
-  EXPECT_EQ(copie_test::FileBytes(data + "/tralon.db"), avant);
+  EXPECT_EQ(copie_test::SourceBytes(data), avant);
 }
 
 TEST_F(CopieSource, EachIncompatibleSourceIsRefusedWithItsMessage) {
@@ -283,12 +285,12 @@ TEST_F(CopieSource, EachIncompatibleSourceIsRefusedWithItsMessage) {
   };
   for (const Cas& c : cas) {
     const std::string data = Source(c.changer, c.devise, c.gammes);
-    const auto avant = copie_test::FileBytes(data + "/tralon.db");
+    const auto avant = copie_test::SourceBytes(data);
     const auto refus = CopieSourceDossier::Verifier(m_cible, data.c_str(), m_societeCible.data());
     EXPECT_EQ(refus, c.refus) << c.nom;
     EXPECT_EQ(CopieSourceDossier::Instruction(refus), c.instruction) << c.nom;
     EXPECT_EQ(CopieSourceDossier::Contenu(refus), c.contenu) << c.nom;
-    EXPECT_EQ(copie_test::FileBytes(data + "/tralon.db"), avant) << c.nom;
+    EXPECT_EQ(copie_test::SourceBytes(data), avant) << c.nom;
     std::filesystem::remove_all(m_root + "/Source");
   }
 }
@@ -316,7 +318,7 @@ TEST_F(CopieSource, AReadOnlyTableRefusesWritesAndMakesNoMissingDatabase) {
   DDicoHandler dico;
   ASSERT_TRUE(dico.Load((data + "/tralon.dic").c_str()));
   auto* rubrique = static_cast<DRubricTable*>(dico.GetItem(CSociete::kTableId));
-  const auto avant = copie_test::FileBytes(data + "/tralon.db");
+  const auto avant = copie_test::SourceBytes(data);
   {
     EDataTable table;
     ASSERT_TRUE(table.OpenReadOnly(rubrique, (data + "/tralon.db").c_str()));
@@ -324,7 +326,20 @@ TEST_F(CopieSource, AReadOnlyTableRefusesWritesAndMakesNoMissingDatabase) {
     EXPECT_LT(table.Insert(), 0);
     EXPECT_LT(table.Update(), 0);
   }
-  EXPECT_EQ(copie_test::FileBytes(data + "/tralon.db"), avant);
+  EXPECT_EQ(copie_test::SourceBytes(data), avant);
+  ASSERT_EQ(ESchema::IsServerFolder(data.c_str()), DossiersOnServer());
+  if (DossiersOnServer()) {
+    // On the server the session itself is read-only: a write that got past
+    // the table would still be refused there, and a missing table is not made.
+    EPgConnection connection;
+    std::string error;
+    ASSERT_TRUE(connection.Read((data + "/" + ESchema::kConnectionFile).c_str(), error)) << error;
+    std::unique_ptr<EPgDatabase> lecture = EPgDatabase::OpenReadOnly(connection, error);
+    ASSERT_NE(lecture, nullptr) << error;
+    EXPECT_FALSE(lecture->Exec("CREATE TABLE copie_ecriture(a integer)"));
+    EXPECT_EQ(lecture->OpenTable(Chaine("CopieAbsente"), {}, true), nullptr);
+    EXPECT_FALSE(lecture->TableExists(Chaine("CopieAbsente")));
+  }
   EDataTable absente;
   EXPECT_FALSE(absente.OpenReadOnly(rubrique, (m_root + "/nulle-part.db").c_str()));
   EXPECT_FALSE(std::filesystem::exists(m_root + "/nulle-part.db"));

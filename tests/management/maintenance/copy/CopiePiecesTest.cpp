@@ -125,7 +125,7 @@ class CopiePiecesTest : public copie_test::CopieWizardDossier {
 
 TEST_F(CopiePiecesTest, AnInvoiceArrivesWholeAndASecondRunAddsNothing) {
   Ecrire({{7, EDate(2026, 12, 15)}});
-  const auto avant = copie_test::FileBytes(m_sourceData + "/tralon.db");
+  const auto avant = copie_test::SourceBytes(m_sourceData);
   ASSERT_TRUE(Copier()) << m_erreur.GetString();
   EXPECT_EQ(m_options[nFacturesCli], 1);
   EXPECT_EQ(Compter(CPiece::kTableId, 7), 1);
@@ -155,7 +155,7 @@ TEST_F(CopiePiecesTest, AnInvoiceArrivesWholeAndASecondRunAddsNothing) {
   EXPECT_EQ(m_options[nFacturesCli], 1);
   EXPECT_EQ(Compter(dict::Ligne::kTableId, 7), 3);
   EXPECT_EQ(Compter(CGEcheance::kTableId, 7), 2);
-  EXPECT_EQ(copie_test::FileBytes(m_sourceData + "/tralon.db"), avant);
+  EXPECT_EQ(copie_test::SourceBytes(m_sourceData), avant);
 }
 
 TEST_F(CopiePiecesTest, TheSourcePathAndTablesAreTheSourcesOwn) {

@@ -33,6 +33,18 @@ inline std::vector<char> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What a copy must leave as it was in the source data folder `data`: its
+// database file, or on the server the folder's files (what the server holds
+// is read in read-only transactions, which the server itself keeps from
+// writing).
+inline std::vector<char> SourceBytes(const std::string& data) {
+  if (!ESchema::IsServerFolder(data.c_str())) return FileBytes(data + "/" + ESchema::kDatabaseFile);
+  std::vector<char> out = FileBytes(data + "/" + ESchema::kConnectionFile);
+  const std::vector<char> dic = FileBytes(data + "/" + ESchema::kDictionaryFile);
+  out.insert(out.end(), dic.begin(), dic.end());
+  return out;
+}
+
 class CopieSource : public ::testing::Test {
  protected:
   void SetUp() override {
