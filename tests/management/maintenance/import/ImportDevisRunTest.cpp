@@ -24,6 +24,7 @@
 #include "business/parties/CFourn.h"
 #include "data/GDataTable.h"
 #include "dict/Unite.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/maintenance/import/CImportDevisDlg.h"
@@ -247,6 +248,23 @@ TEST_F(ImportDevisRunTest, OnlyEmptyFilesShow6943AndDeleteNothing) {
   EXPECT_TRUE(fs::exists(a) && fs::exists(b));
   EXPECT_TRUE(dialog.GetOk()->isEnabled());
   EXPECT_FALSE(dialog.GetResume()->isVisibleTo(&dialog));
+}
+
+TEST_F(ImportDevisRunTest, WhileAnotherProgramHasTheDossierNothingIsReadNorDeleted) {
+  const std::string unite = Ecrire("DevisTralon-unite.csv", "CodeUnite;NomUnite\r\nL;Litre\r\n");
+  DDicoHandler dico;
+  ASSERT_TRUE(dico.Load((m_data + "/tralon.dic").c_str()));
+  CImportDevisDlg dialog(m_app->GetDicoLoader(), nullptr);
+  {
+    ESchema other;
+    ASSERT_TRUE(other.Open(&dico, m_data.c_str(), false));
+    EXPECT_TRUE(Lancer(dialog).empty());
+  }
+  ASSERT_EQ(m_messages.Messages().size(), 1u);
+  EXPECT_EQ(m_messages.Messages()[0].icon, EAppServices::kTaskIconError);
+  EXPECT_TRUE(fs::exists(unite));
+  EXPECT_TRUE(Trouver(dict::Unite::kTableId, "L", dict::Unite::CodeUnite.width).empty());
+  EXPECT_TRUE(dialog.GetOk()->isEnabled());
 }
 
 TEST_F(ImportDevisRunTest, TheCommandWantsItsOwnRight) {
