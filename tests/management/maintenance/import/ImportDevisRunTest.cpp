@@ -179,6 +179,10 @@ TEST_F(ImportDevisRunTest, APartyTheDossierHadKeepsItsContactsAndDeliveryBlockNe
   double taux = -1;
   std::memcpy(&taux, a1.data() + dict::Article::TauxTVARang.offset, sizeof taux);
   EXPECT_EQ(taux, 0.0);
+  // The coefficient pass over the same file: tariff 1's coefficient.
+  double coeff = 0;
+  std::memcpy(&coeff, a1.data() + CArticle::kCoeff, sizeof coeff);
+  EXPECT_DOUBLE_EQ(coeff, 4.0);
   uint8_t cle[28] = {};
   std::strcpy(reinterpret_cast<char*>(cle), "A1");
   std::strcpy(reinterpret_cast<char*>(cle) + 17, "F1");
