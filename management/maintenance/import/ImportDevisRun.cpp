@@ -114,9 +114,23 @@ bool ImportDevisRun::Executer(const Progression& progression) {
   m_erreur.Empty();
   // The formats that come with the program, those the user changed kept.
   ImportDevisFormats::Installer();
-  for (const ImportDevisEtape& etape : ImportDevisFichiers::Etapes())
+  // The contacts file goes once the customers and suppliers are in: the
+  // contacts' own rules keep a contact on its party only when the party
+  // exists, and a party new to the dossier exists only after its pass.
+  const ImportDevisEtape* contacts = nullptr;
+  for (const ImportDevisEtape& etape : ImportDevisFichiers::Etapes()) {
+    const bool fichierContacts = std::strcmp(etape.fichier, kImportDevisRunFichierContacts) == 0;
+    if (fichierContacts && !contacts) {
+      contacts = &etape;
+      continue;
+    }
+    if (contacts && etape.table == ImportDevisFichiers::kArticles) {
+      if (!Passe(*contacts, progression)) return false;
+      contacts = nullptr;
+    }
     if (!Passe(etape, progression)) return false;
-  return true;
+  }
+  return !contacts || Passe(*contacts, progression);
 }
 
 bool ImportDevisRun::Passe(const ImportDevisEtape& etape, const Progression& progression) {

@@ -11,6 +11,9 @@
 // the line (the passes before it stay). A customer family whose code is
 // too long is refused and counted, the run goes on.
 //
+// The contacts file is read after the suppliers' pass, so that its
+// contacts of parties new to the dossier keep their party.
+//
 // The contacts passes of the party files give each new party one main
 // contact "SOCIETE"; a party the dossier had keeps its contacts as they
 // were. A customer or supplier the dossier had keeps its delivery or

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,24 @@ TEST_F(ImportDevisRunTest, APartyTheDossierHadKeepsItsContactsAndDeliveryBlockNe
   // The dossier is given back.
   ASSERT_TRUE(m_app->GetDicoLoader()->SetDBExclusive(true, false));
   m_app->GetDicoLoader()->SetDBExclusive(false, false);
+}
+
+TEST_F(ImportDevisRunTest, TheContactsFileKeepsItsContactsOnPartiesNewToTheDossier) {
+  Ecrire("DevisTralon-Clients.csv", std::string(kEnteteClients) + "C2;Petit;;;;;;;;;\r\n");
+  Ecrire("DevisTralon-Contacts.csv",
+         "TypeTiers;CodeTiers;NomContact;Civilite;Nom;Prenom;Fonction;Telephone1;AdresseMail\r\n"
+         "0;C2;Mme Petit;;;;;;\r\n");
+  CImportDevisDlg dialog(m_app->GetDicoLoader(), nullptr);
+  const std::vector<std::string> lignes = Lancer(dialog, false);
+  ASSERT_TRUE(m_messages.Messages().empty()) << m_messages.Messages()[0].content.GetString();
+  std::vector<std::string> noms;
+  for (const auto& c : Contacts(0, "C2")) noms.push_back(Texte(c, CContacts::kNomContact));
+  std::sort(noms.begin(), noms.end());
+  EXPECT_EQ(noms, (std::vector<std::string>{"Mme Petit", "SOCIETE"}));
+  EXPECT_EQ(lignes, (std::vector<std::string>{"Fichier Clients : 1 enregistrements cr\xC3\xA9\xC3\xA9s.",
+                                               "Fichier Contacts : 2 enregistrements cr\xC3\xA9\xC3\xA9s."}));
+  // The box cleared: the files stay.
+  EXPECT_TRUE(fs::exists(m_dossier + "/DevisTralon-Contacts.csv"));
 }
 
 TEST_F(ImportDevisRunTest, AFaultyArticleRowStopsTheRunLeavingTheArticlesAndTheFiles) {
