@@ -21,6 +21,7 @@
 #include "business/parties/CFamCli.h"
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
+#include "data/ErFieldLocal.h"
 #include "data/ImportDestinationTable.h"
 #include "data/ImportEngine.h"
 #include "framework/fennick/CsvFormat.h"
@@ -42,6 +43,8 @@ constexpr const char* kImportDevisRunFichierContacts = "DevisTralon-Contacts";
 constexpr const char* kImportDevisRunFichierFourn = "DevisTralon-Fournisseurs";
 constexpr const char* kImportDevisRunFichierArticles = "DevisTralon-Articles";
 constexpr const char* kImportDevisRunFormatCoef = "DevisTralon-ArticlesCoef";
+// The width a customer family's code is read with.
+constexpr int kImportDevisRunLargeurCode = 64;
 // The column of a party file that holds the party's code.
 constexpr const char* kImportDevisRunColonneCode = "Code";
 
@@ -152,7 +155,25 @@ bool ImportDevisRun::Passe(const ImportDevisEtape& etape, const Progression& pro
   if (!table) return true;
   ImportEData destination(table.get());
   ImportEngine engine;
-  engine.SetDestination(&destination, &destination.GetFields(kImportBuildFlags));
+  ErFieldComposite& offerts = destination.GetFields(kImportBuildFlags);
+  // A customer family's code is read whole, so that the family table
+  // refuses a code too long rather than take it cut to its width.
+  ErFieldComposite familles;
+  if (etape.table == ImportDevisFichiers::kFamCli) {
+    for (int i = 0; i < offerts.GetSize(); ++i) {
+      const ErField& champ = offerts.GetAt(i);
+      if (champ.GetAccelerator() != CFamCli::kVariableCode) {
+        familles.AddField(ErFieldLocal(champ));
+        continue;
+      }
+      ErFieldLocal large(champ.GetType(), kImportDevisRunLargeurCode, 0);
+      large.SetFieldName(champ.GetFieldName());
+      large.SetName(champ.GetName());
+      large.SetAccelerator(champ.GetAccelerator());
+      familles.AddField(large);
+    }
+  }
+  engine.SetDestination(&destination, etape.table == ImportDevisFichiers::kFamCli ? &familles : &offerts);
   if (options) engine.SetInfos(options.get());
 
   auto arret = [&](const Chaine& raison) {

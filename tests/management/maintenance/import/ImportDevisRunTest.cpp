@@ -130,7 +130,7 @@ TEST_F(ImportDevisRunTest, APartyTheDossierHadKeepsItsContactsAndDeliveryBlockNe
                                         "C1;Martin;12 av. B;75001;Paris;Lot 4;;;;;\r\n"
                                         "CK;Durand;2 rue Neuve;75002;Paris;Ailleurs;;;;;\r\n");
   Ecrire("devistralon-unite.CSV", "CodeUnite;NomUnite\r\nKG;Kilogramme\r\n");
-  Ecrire("DevisTralon-Familleclient.csv", "Code;Libelle\r\nPRO;Professionnels\r\n");
+  Ecrire("DevisTralon-Familleclient.csv", "Code;Libelle\r\nPRO;Professionnels\r\nTROPLONG;Refusee\r\n");
   Ecrire("DevisTralon-Fournisseurs.csv", "Code;Nom;CP;Ville;Enl;CPEnl;VilleEnl;ModeRegl;TVA\r\nF1;Grossiste;;;;;;;\r\n");
   Ecrire("DevisTralon-Articles.csv",
          "CodeArt;Designation;CodeFam;Unite;PxRevient;PxVenteHT0;Taux;CodeFourn;RefFourn;Coeff0\r\n"
@@ -145,12 +145,13 @@ TEST_F(ImportDevisRunTest, APartyTheDossierHadKeepsItsContactsAndDeliveryBlockNe
   const std::vector<std::string> lignes = Lancer(dialog);
   ASSERT_TRUE(m_messages.Messages().empty())
       << m_messages.Messages()[0].content.GetString();
-  // Byte order of the keys.
+  // Byte order of the keys; the customer family of 8 characters refused.
   const std::vector<std::string> attendu = {
       "Fichier Articles : 2 enregistrements cr\xC3\xA9\xC3\xA9s.",     "Fichier Clients : 1 enregistrements cr\xC3\xA9\xC3\xA9s.",
       "Fichier Clients : 1 enregistrements modifi\xC3\xA9s.",   "Fichier Contacts : 2 enregistrements cr\xC3\xA9\xC3\xA9s.",
       "Fichier Contacts : 1 enregistrements modifi\xC3\xA9s.",  "Fichier Familleclient : 1 enregistrements cr\xC3\xA9\xC3\xA9s.",
-      "Fichier Fournisseurs : 1 enregistrements cr\xC3\xA9\xC3\xA9s.", "Fichier unite : 1 enregistrements cr\xC3\xA9\xC3\xA9s."};
+      "Fichier Fournisseurs : 1 enregistrements cr\xC3\xA9\xC3\xA9s.", "Fichier unite : 1 enregistrements cr\xC3\xA9\xC3\xA9s.",
+      "1 familles clients n'ont pas pu \xC3\xAAtre import\xC3\xA9" "es (taille du code >6)."};
   EXPECT_EQ(lignes, attendu);
   EXPECT_FALSE(dialog.GetOk()->isEnabled());
   EXPECT_FALSE(dialog.GetSupprimer()->isVisible() && dialog.GetSupprimer()->isVisibleTo(&dialog));
