@@ -291,6 +291,8 @@ bool CArticle::OnImporteFieldsInBuffer(ErFieldComposite& row, EAuxImport* aux, b
       if (lien < 0) paires.InitBuffer();
       auto* a = static_cast<uint8_t*>(paires.GetBuffer());
       ErField* reference = Champ(row, Libelle(kColRefFourn));
+      // Without the column of the wizard, the row's own reference field.
+      if (!reference) reference = Champ(row, "RefFourn");
       if (reference) Poser(a, CArtFourn::kRefFournisseur, CArtFourn::kRefFournisseurSize, Couper(TexteChamp(reference), 16));
       if (lien >= 0) {
         if (reference && paires.Update(lien) < 0) return false;

@@ -165,7 +165,7 @@ const std::vector<MenuDef>& Menus() {
                                 CTralonApp::ID_EXPORT_GAMMES, CTralonApp::ID_EXPORT_ART_MASTER}}, {kMenuEcoExports, {20849, 20855}},
               {kMenuImportsParam, {CTralonApp::ID_IMPORT_ARTICLES, CTralonApp::ID_IMPORT_ARTMASTER,
                                    CTralonApp::ID_IMPORT_CATALOGUE_FOURN, 0, 20044, 20046, 20588, 20154, 0, 20550,
-                                   20422, 0, 20835}},
+                                   20422, 0, 20835, 0, CTralonApp::ID_IMPORT_DEVIS}},
               {kMenuEcoImports, {20803, 20805}, false, false, kMenuImportsParam}}},
       {kMenuUsers, {6284, 6285, 6286, 6287, 0, 20152, 20153, 0, 20725}, true},
       {kMenuView, {CMainFrame::ID_VIEW_TASKPANEL, CMainFrame::ID_VIEW_WORKBOOK}, true},

@@ -412,6 +412,11 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   void OnImportFamilleArticle();
   // The axis chosen, then the import into that axis's table.
   void OnImportGammes();
+  // The import of the quoting product's files (CTralonAppImportDevis.cpp):
+  // its right checked, then its dialog.
+  enum { ID_IMPORT_DEVIS = 20384 };
+  bool RunImportDevisCommand(int id);
+  void OnImportDevis();
   // The contacts' export: the selection sheet, then the export of the
   // contacts chosen.
   void OnExportContacts();

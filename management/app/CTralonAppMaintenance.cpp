@@ -217,7 +217,8 @@ bool CTralonApp::ExecuteCommand(int id) {
         return true;
       }
       return commandes_tarifs::Executer(*this, id) || RunChampsPersoCommand(id) || RunClassificationCommand(id) ||
-             RunExportCommand(id) || RunTableCommand(id) || RunMenuCommand(id) || RunImportTiersCommand(id);
+             RunExportCommand(id) || RunTableCommand(id) || RunMenuCommand(id) || RunImportTiersCommand(id) ||
+             RunImportDevisCommand(id);
   }
 }
 

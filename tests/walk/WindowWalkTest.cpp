@@ -62,6 +62,7 @@
 #include "management/maintenance/import/ImportFournisseur.h"
 #include "management/maintenance/import/ImportGammes.h"
 #include "management/maintenance/import/ImportVilles.h"
+#include "management/maintenance/import/CImportDevisDlg.h"
 #include "ui/views/ETabCtrl.h"
 #include "business/documents/CLigne.h"
 #include "business/catalogue/CDepot.h"
@@ -1425,6 +1426,10 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"import gammes > choix de la gamme"_qs, [] {
       CImportGammes choix;
       choix.exec();
+    });
+    walker.Step(u"import du logiciel de devis"_qs, [&frame] {
+      CImportDevisDlg dialog(nullptr, &frame);
+      dialog.exec();
     });
     windows = walker.Windows();
     failing = walker.Failing();

@@ -2,16 +2,19 @@
 // shows its texts whole; a person walks it with clicks and keys: the file
 // typed, Next, the copy box ticked on the options page, the columns
 // checked, "Importer", Finish; the customers are written with their
-// address blocks. The axis dialog of the range import, cancelled by a
+// address blocks. The quoting product's files: the folder typed, "OK",
+// the summary, "Fermer". The axis dialog of the range import, cancelled by a
 // click, imports nothing.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWizard>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "business/parties/CClient.h"
 #include "data/GDataTable.h"
 #include "framework/wistral/EWistral.h"
+#include "management/maintenance/import/CImportDevisDlg.h"
 #include "management/maintenance/import/ImportClient.h"
 #include "management/maintenance/import/ImportGammes.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
@@ -100,6 +104,35 @@ TEST_F(ImportPartiesAtScreen, TheAxisDialogCancelledImportsNothing) {
   EWistral::SetCurrentUser("IMPORT", {20422});
   m_app->ExecuteCommand(20422);
   EXPECT_TRUE(seen);
+  ASSERT_TRUE(m_app->GetDicoLoader()->SetDBExclusive(true, false));
+  m_app->GetDicoLoader()->SetDBExclusive(false, false);
+}
+
+TEST_F(ImportPartiesAtScreen, TheQuotingFilesAreImportedByClicksAndKeys) {
+  const std::string dossier = m_root + "/devis";
+  std::filesystem::create_directories(dossier);
+  std::ofstream(dossier + "/DevisTralon-unite.csv", std::ios::binary) << "CodeUnite;NomUnite\r\nKG;Kilogramme\r\n";
+  std::ofstream(dossier + "/notes.txt") << "garder\n";
+  bool seen = false;
+  accounting_screen::WhenShown<CImportDevisDlg>(size, [&](CImportDevisDlg& d) {
+    seen = true;
+    ImportPartiesScreenMeasure(&d);
+    ASSERT_TRUE(e2e::ClickAt(d.GetChemin()));
+    e2e::TypeKeys(QString::fromStdString(dossier));
+    EXPECT_TRUE(d.GetSupprimer()->isChecked());
+    ASSERT_TRUE(e2e::ClickAt(d.GetOk()));
+    ASSERT_TRUE(e2e::WaitFor([&] { return d.GetResume()->isVisible(); }, 5000));
+    ImportPartiesScreenMeasure(&d);
+    ASSERT_EQ(d.GetResume()->count(), 1);
+    EXPECT_EQ(d.GetResume()->item(0)->text(), QStringLiteral("Fichier unite : 1 enregistrements créés."));
+    EXPECT_FALSE(d.GetOk()->isEnabled());
+    ASSERT_TRUE(e2e::ClickAt(d.GetFermer()));
+  });
+  EWistral::SetCurrentUser("IMPORT", {20384});
+  m_app->ExecuteCommand(20384);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(std::filesystem::exists(dossier + "/DevisTralon-unite.csv"));
+  EXPECT_TRUE(std::filesystem::exists(dossier + "/notes.txt"));
   ASSERT_TRUE(m_app->GetDicoLoader()->SetDBExclusive(true, false));
   m_app->GetDicoLoader()->SetDBExclusive(false, false);
 }
