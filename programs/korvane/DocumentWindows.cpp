@@ -240,9 +240,11 @@ void InstallDocumentWindows(CTralonApp& app) {
   // A new stock entry made of the shortages of an assembly.
   const auto ouvrirEntreeManques = [stocks, ouvrirStock](CTralonApp& a, std::unique_ptr<CTQtemp> manques) {
     stocks->SetLignesEnAttente(std::move(manques));
+    const bool demander = a.GetAskStockType();
     a.SetStockPieceType(TypePiece::kEntreeStock);
     a.SetAskStockType(false);
     ouvrirStock(a, nullptr);
+    a.SetAskStockType(demander);
     stocks->SetLignesEnAttente(nullptr);
   };
   // The inventory preparation, from the menu or from the kind chooser of
