@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "business/catalogue/CDepot.h"
+#include "business/documents/CTQtemp.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "framework/palvik/ERegKey.h"
@@ -85,7 +86,11 @@ bool CPieceStockMultiDocTemplate::ChoisirType() {
   return true;
 }
 
+void CPieceStockMultiDocTemplate::SetLignesEnAttente(std::unique_ptr<CTQtemp> manques) { m_enAttente = std::move(manques); }
+
 CStockDoc* CPieceStockMultiDocTemplate::OpenDocumentFile(const PieceIdentite* identite, bool visible) {
+  // Pending lines go to this opening only, and only to a new stock entry.
+  const std::unique_ptr<CTQtemp> enAttente = std::move(m_enAttente);
   if (identite) {
     if (ActivateOpen(*identite)) return nullptr;
     m_type = identite->type;
@@ -110,6 +115,7 @@ CStockDoc* CPieceStockMultiDocTemplate::OpenDocumentFile(const PieceIdentite* id
     document->OnCloseDocument();
     return nullptr;
   }
+  if (enAttente && !identite && m_type == TypePiece::kEntreeStock) document->AjouterLignesManquantes(*enAttente);
   CStockDoc* doc = m_fenetres.Keep(std::move(document));
   m_fenetres.Attach(doc, new CStockMDIChildWnd(this, doc), m_area, visible);
   return doc;

@@ -17,6 +17,7 @@
 
 class CStockDoc;
 class CStockMDIChildWnd;
+class CTQtemp;
 class QMdiArea;
 class QWidget;
 
@@ -52,6 +53,11 @@ class CPieceStockMultiDocTemplate : public GDocTemplate {
   void OnPieceEnregistree() {
     if (m_apresEnregistrement) m_apresEnregistrement();
   }
+  // The shortages of an assembly as the lines of the next new stock entry
+  // (CStockDoc::AjouterLignesManquantes); the list is dropped by the next
+  // opening, whether it took it or not.
+  void SetLignesEnAttente(std::unique_ptr<CTQtemp> manques);
+  bool HasLignesEnAttente() const { return m_enAttente != nullptr; }
   // The open document showing the stored document `identite`; null when
   // none does.
   CStockDoc* FindOpen(const PieceIdentite& identite) const;
@@ -87,4 +93,5 @@ class CPieceStockMultiDocTemplate : public GDocTemplate {
   std::function<void(bool)> m_inventaire;
   std::function<void()> m_apresEnregistrement;
   EDocumentWindows<CStockDoc, CStockMDIChildWnd> m_fenetres;
+  std::unique_ptr<CTQtemp> m_enAttente;
 };

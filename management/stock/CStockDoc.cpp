@@ -10,6 +10,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CTQtemp.h"
 #include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/catalogue/CArtInventaire.h"
@@ -130,6 +131,81 @@ void CStockDoc::InitNouvellePiece() {
   if (!m_depotDest.IsEmpty()) PoserTexte(e, CPiece::kCodeDepotDest, CPiece::kTailleCodeDepot, m_depotDest);
   copie.SetKeyRangeLignes();
   m_position = -1;
+}
+
+int CStockDoc::AjouterLignesManquantes(CTQtemp& manques) {
+  CPiece& copie = *m_copie;
+  CLigne& lignes = *copie.GetLignes();
+  CArticle articles;
+  uint8_t* e = Entete();
+  const bool multiDepots = CDepot::IsMultiDepots();
+  const Chaine defaut = DepotParDefaut();
+  // The quantity brings the stock to the need, open orders not counted.
+  constexpr int kBaseManquants = 3;
+  // Rows are read into a list first: the article reads may move the table.
+  struct StockDocManquant {
+    Chaine code, depot;
+    double quantite;
+  };
+  std::vector<StockDocManquant> rangs;
+  manques.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  for (long pos = manques.GetFirst(0); pos >= 0; pos = manques.GetNext()) {
+    const auto* r = static_cast<const uint8_t*>(manques.GetBuffer());
+    if (RecordGet<int32_t>(r, 0) != 0) continue;
+    double quantite = RecordGet<double>(r, CTQtemp::kMontant2);
+    if (quantite == 0) quantite = RecordGet<double>(r, CTQtemp::kMontant1);
+    rangs.push_back({Champ(r, CTQtemp::kCode, CTQtemp::kTailleCode),
+                     Champ(r, CTQtemp::kTexte3, CPiece::kTailleCodeDepot), quantite});
+  }
+  const Chaine depotEntete = Champ(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
+  int ajoutees = 0;
+  CLigne::Place derniere{0, 0};
+  bool ok = lignes.StartTransaction();
+  for (const StockDocManquant& rang : rangs) {
+    if (!ok) break;
+    char code[CArticle::kCodeArtSize] = {};
+    std::strncpy(code, rang.code.GetString(), sizeof code - 1);
+    const bool trouve = articles.GetEqual(0, code, 0) >= 0;
+    articles.Unlock();
+    if (!trouve) continue;
+    Chaine depot = Champ(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot);
+    if (multiDepots && !rang.depot.IsEmpty()) {
+      depot = rang.depot;
+      PoserTexte(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot, depot);
+    } else if (depot.IsEmpty()) {
+      depot = !defaut.IsEmpty() ? defaut : rang.depot;
+    }
+    const double quantite = articles.CalcQteACommanderDepot(kBaseManquants, 0, depot, rang.quantite);
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    lignes.InitBuffer();
+    uint8_t* l = static_cast<uint8_t*>(lignes.GetBuffer());
+    std::memcpy(l, e, CPiece::kTailleIdentite);
+    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::memcpy(l + CLigne::kCodeArticle, a + CArticle::kCodeArt,
+                std::min<int>(CLigne::kTailleCodeArticle, CArticle::kCodeArtSize));
+    l[CLigne::kCodeArticle + CLigne::kTailleCodeArticle - 1] = 0;
+    PoserTexte(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot, depot);
+    RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(e, CPiece::kDatePiece));
+    if (const uint8_t* societe = EAppServices::CurrentSocieteRecord())
+      std::memcpy(l + CLigne::kCodeDevise, societe + CSociete::kCodeDevise,
+                  std::min<int>(CLigne::kTailleCodeDevise, CSociete::kTailleCodeDevise));
+    derniere = CLigne::PlacerEntre(ajoutees ? &derniere : nullptr, nullptr);
+    RecordPut<int32_t>(l, CLigne::kGroupe, derniere.groupe);
+    RecordPut<double>(l, CLigne::kPosition, derniere.position);
+    RecordPut<double>(l, CLigne::kQuantite, quantite);
+    lignes.RechargerArticle(articles, m_type);
+    ok = lignes.Insert() >= 0;
+    if (ok) ++ajoutees;
+  }
+  if (ok) ok = lignes.CloseTransaction();
+  if (!ok) {
+    lignes.AbortTransaction();
+    PoserTexte(e, CPiece::kCodeDepot, CPiece::kTailleCodeDepot, depotEntete);
+    ajoutees = 0;
+  }
+  copie.SetKeyRangeLignes();
+  if (ajoutees) m_modified = true;
+  return ajoutees;
 }
 
 bool CStockDoc::OnNewDocument() {

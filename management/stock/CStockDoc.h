@@ -23,6 +23,7 @@ class ArticleStockTables;
 class CLockDossier;
 class CPieceStockMultiDocTemplate;
 class CProgressClient;
+class CTQtemp;
 class QWidget;
 
 // A page of a stock document window, told of the document's changes.
@@ -88,6 +89,14 @@ class CStockDoc : public GDocument {
   bool OnFileSave();
   // Prepares the working copy for a new document of the kind.
   void InitNouvellePiece();
+  // A stock entry made from the shortages of an assembly (`manques`: one
+  // row per short article, kind 0, its code, the quantity to produce and
+  // the quantity needed, its depot): one working line per row whose
+  // article exists, with the quantity that brings the article's stock to
+  // the need, in the row's depot when the dossier has several. The
+  // document is then modified, nothing being stored until it is saved.
+  // The number of lines added.
+  int AjouterLignesManquantes(CTQtemp& manques);
   // The reserved number is free: it becomes the stored header's number and
   // the kind's counter; taken meanwhile, question 5571 offers the next one.
   bool VerifierNumero();

@@ -116,7 +116,8 @@ void CAssemblageDlg::accept() {
   p.commentaire = FromQString(m_champs->commentaire->text());
   p.depot = m_depot;
   CArticle articles;
-  m_count = CWizAssemblage::Traiter(this, p, m_controle->isChecked(), articles, &m_selection, m_ouvrirReappro);
+  m_count = CWizAssemblage::Traiter(this, p, m_controle->isChecked(), articles, &m_selection, m_ouvrirReappro,
+                                    m_ouvrirEntree);
   if (m_controle->isChecked() && m_count == 0) {
     reject();
     return;

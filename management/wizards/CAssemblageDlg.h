@@ -36,6 +36,8 @@ class CAssemblageDlg : public QDialog {
 
   // The reorder wizard of the shortages (null: not offered).
   std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)> m_ouvrirReappro;
+  // The new stock entry of the shortages (null: not offered).
+  std::function<void(std::unique_ptr<CTQtemp>)> m_ouvrirEntree;
 
   QLineEdit* GetQuantite() const { return m_champs->quantite; }
   QPushButton* GetOk() const { return m_ok; }

@@ -301,12 +301,13 @@ void CWizAssemblage::AppliquerPortee() {
 }
 
 int CWizAssemblage::Executer(QWidget* parent,
-                             const std::function<void(std::unique_ptr<CTQtemp>, const Chaine&)>& ouvrirReappro) {
+                             const std::function<void(std::unique_ptr<CTQtemp>, const Chaine&)>& ouvrirReappro,
+                             const std::function<void(std::unique_ptr<CTQtemp>)>& ouvrirEntree) {
   CWizAssemblage sheet(parent);
   sheet.exec();
   if (!sheet.IsFinished()) return 0;
   ERegKey("Assemblage")["Controle"].Set(sheet.m_controle ? 1u : 0u);
-  return Traiter(parent, sheet.GetParametres(), sheet.m_controle, sheet.m_articles, nullptr, ouvrirReappro);
+  return Traiter(parent, sheet.GetParametres(), sheet.m_controle, sheet.m_articles, nullptr, ouvrirReappro, ouvrirEntree);
 }
 
 double CWizAssemblage::LireQuantite(const QString& texte) {
@@ -318,7 +319,8 @@ double CWizAssemblage::LireQuantite(const QString& texte) {
 
 int CWizAssemblage::Traiter(QWidget* parent, const CAssemblage::Parametres& p, bool controle, CArticle& articles,
                             const std::vector<long>* selection,
-                            const std::function<void(std::unique_ptr<CTQtemp>, const Chaine&)>& ouvrirReappro) {
+                            const std::function<void(std::unique_ptr<CTQtemp>, const Chaine&)>& ouvrirReappro,
+                            const std::function<void(std::unique_ptr<CTQtemp>)>& ouvrirEntree) {
   CAssemblage run(parent);
   if (controle) {
     if (std::unique_ptr<CTQtemp> manques = run.TestDisponibilite(p, articles, selection)) {
@@ -326,10 +328,15 @@ int CWizAssemblage::Traiter(QWidget* parent, const CAssemblage::Parametres& p, b
       // the table as it is.
       bool imprimer = false;
       if (p.assemblage) {
-        CComposantsNonDispo choix(*manques, true, static_cast<bool>(ouvrirReappro), parent);
+        CComposantsNonDispo choix(*manques, true, static_cast<bool>(ouvrirReappro), parent,
+                                  static_cast<bool>(ouvrirEntree));
         if (choix.exec() != QDialog::Accepted) return 0;
         if (choix.m_reappro && ouvrirReappro) {
           ouvrirReappro(std::move(manques), p.depot);
+          return 0;
+        }
+        if (choix.m_entree && ouvrirEntree) {
+          ouvrirEntree(std::move(manques));
           return 0;
         }
         imprimer = choix.m_imprimer != 0;
@@ -368,7 +375,7 @@ int CWizAssemblage::Traiter(QWidget* parent, const CAssemblage::Parametres& p, b
 
 // --- The shortages ----------------------------------------------------------------
 
-CComposantsNonDispo::CComposantsNonDispo(CTQtemp& manques, bool assemblage, bool reappro, QWidget* parent)
+CComposantsNonDispo::CComposantsNonDispo(CTQtemp& manques, bool assemblage, bool reappro, QWidget* parent, bool entree)
     : QDialog(parent) {
   setObjectName("composantsNonDispo");
   setWindowTitle(QText(kNonDispo));
@@ -405,7 +412,7 @@ CComposantsNonDispo::CComposantsNonDispo(CTQtemp& manques, bool assemblage, bool
     choix->addWidget(m_choix[i]);
   }
   m_choix[1]->setEnabled(reappro && assemblage);
-  m_choix[2]->setEnabled(false);
+  m_choix[2]->setEnabled(entree && assemblage);
   m_choix[0]->setChecked(true);
   layout->addWidget(groupe);
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -118,13 +118,17 @@ class CWizAssemblage : public CWizPropertySheet {
   // The whole command 6175: the wizard, the check and the run; `ouvrirReappro`
   // the reorder wizard of the shortages (null: not offered). The count of
   // composed articles processed (0 when nothing was written).
-  static int Executer(QWidget* parent, const std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)>& ouvrirReappro);
+  // `ouvrirEntree` the new stock entry made of the shortages (null: not
+  // offered).
+  static int Executer(QWidget* parent, const std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)>& ouvrirReappro,
+                      const std::function<void(std::unique_ptr<CTQtemp>)>& ouvrirEntree = {});
   // The check when `controle` (its shortages shown, nothing written), else
   // the run of `p` on `articles` (or the positions `selection`), then its
   // message: the count, and the selected articles left out. The count.
   static int Traiter(QWidget* parent, const CAssemblage::Parametres& p, bool controle, CArticle& articles,
                      const std::vector<long>* selection,
-                     const std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)>& ouvrirReappro);
+                     const std::function<void(std::unique_ptr<CTQtemp>, const Chaine& depot)>& ouvrirReappro,
+                     const std::function<void(std::unique_ptr<CTQtemp>)>& ouvrirEntree = {});
   // A quantity typed the French way ("2,5") or with a point; 0 when none.
   static double LireQuantite(const QString& texte);
 };
@@ -133,12 +137,12 @@ class CWizAssemblage : public CWizPropertySheet {
 // what to do about it, one choice of three: print the list (ticked at the
 // opening), start the automatic reorder (offered for the components of
 // an assembly when the caller has the wizard) or generate a stock entry
-// (not offered: no stock document takes its lines from the list yet). The
-// caller reads the three flags after OK.
+// of the short articles (offered for an assembly when the caller opens
+// stock documents). The caller reads the three flags after OK.
 class CComposantsNonDispo : public QDialog {
  public:
   enum { IDD = 4078, IDC_LISTE = 26500, IDC_IMPRIMER = 26087, IDC_REAPPRO = 26088, IDC_ENTREE = 26089, IDC_OK = 1 };
-  CComposantsNonDispo(CTQtemp& manques, bool assemblage, bool reappro, QWidget* parent);
+  CComposantsNonDispo(CTQtemp& manques, bool assemblage, bool reappro, QWidget* parent, bool entree = false);
   QTableWidget* GetListe() const { return m_liste; }
   QRadioButton* GetChoix(int id) const;
 

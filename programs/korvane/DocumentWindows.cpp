@@ -237,6 +237,16 @@ void InstallDocumentWindows(CTralonApp& app) {
     a.SetStockPieceType(stocks->GetType());
   };
   targets.stockEditor = [ouvrirStock](CTralonApp& a) { ouvrirStock(a, nullptr); };
+  // A new stock entry made of the shortages of an assembly.
+  const auto ouvrirEntreeManques = [stocks, ouvrirStock](CTralonApp& a, std::unique_ptr<CTQtemp> manques) {
+    stocks->SetLignesEnAttente(std::move(manques));
+    const bool demander = a.GetAskStockType();
+    a.SetStockPieceType(TypePiece::kEntreeStock);
+    a.SetAskStockType(false);
+    ouvrirStock(a, nullptr);
+    a.SetAskStockType(demander);
+    stocks->SetLignesEnAttente(nullptr);
+  };
   // The inventory preparation, from the menu or from the kind chooser of
   // a new stock document: the prepared inventory opens in its window.
   const auto ouvrirInventaire = [ouvrirStock, &app](const PieceIdentite& identite) { ouvrirStock(app, &identite); };
@@ -309,11 +319,15 @@ void InstallDocumentWindows(CTralonApp& app) {
     HandOver(a);
     CWizReappro::Executer(a.GetMainWnd(), ouvrirCommande);
   };
-  CBrowseViewTralon::SetAssemblage([&app, ouvrirCommande](const std::vector<int32_t>& positions, QWidget* parent) {
+  CBrowseViewTralon::SetAssemblage([&app, ouvrirCommande, ouvrirEntreeManques](const std::vector<int32_t>& positions,
+                                                                          QWidget* parent) {
     HandOver(app);
     CAssemblageDlg dialogue(std::vector<long>(positions.begin(), positions.end()), parent);
     dialogue.m_ouvrirReappro = [&app, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {
       CWizReappro::Executer(app.GetMainWnd(), ouvrirCommande, std::move(manques), depot);
+    };
+    dialogue.m_ouvrirEntree = [&app, ouvrirEntreeManques](std::unique_ptr<CTQtemp> manques) {
+      ouvrirEntreeManques(app, std::move(manques));
     };
     dialogue.exec();
   });
@@ -332,11 +346,14 @@ void InstallDocumentWindows(CTralonApp& app) {
       QTimer::singleShot(0, [&a, commande] { a.ExecuteCommand(commande); });
     });
   };
-  targets.assembly = [ouvrirCommande](CTralonApp& a) {
+  targets.assembly = [ouvrirCommande, ouvrirEntreeManques](CTralonApp& a) {
     HandOver(a);
-    CWizAssemblage::Executer(a.GetMainWnd(), [&a, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {
-      CWizReappro::Executer(a.GetMainWnd(), ouvrirCommande, std::move(manques), depot);
-    });
+    CWizAssemblage::Executer(
+        a.GetMainWnd(),
+        [&a, ouvrirCommande](std::unique_ptr<CTQtemp> manques, const Chaine& depot) {
+          CWizReappro::Executer(a.GetMainWnd(), ouvrirCommande, std::move(manques), depot);
+        },
+        [&a, ouvrirEntreeManques](std::unique_ptr<CTQtemp> manques) { ouvrirEntreeManques(a, std::move(manques)); });
   };
   const auto preparer = [pieces](CMarquageCommandesDlg& dialogue) {
     dialogue.m_piecesGenerees = [pieces](QWidget* owner, const std::vector<long>& positions) {

@@ -927,7 +927,7 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CTQtemp manques;
       manques.Cumulate(0, "CHAISE", 2, 6);
       manques.Cumulate(0, "PIED-CHAISE-LONG", 2, 8);
-      CComposantsNonDispo choix(manques, true, true, &frame);
+      CComposantsNonDispo choix(manques, true, true, &frame, true);
       choix.exec();
     });
     for (const bool dismantling : {false, true})

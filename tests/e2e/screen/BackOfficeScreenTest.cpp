@@ -37,7 +37,10 @@
 #include "dict/Fidelite.h"
 #include "management/app/CTralonApp.h"
 #include "dict/Fourn.h"
+#include "business/catalogue/CArticle.h"
+#include "business/catalogue/CComposant.h"
 #include "business/documents/TypePiece.h"
+#include "management/stock/CStockView.h"
 #include "dict/Piece.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
@@ -73,6 +76,9 @@
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/GEditCombo.h"
 #include <QCheckBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <tuple>
 #include <QFile>
 #include <QFileInfo>
 
@@ -737,6 +743,104 @@ TEST_F(BackOfficeAtScreen, TheLoyaltySchemesListFromALabelWritesThePdfOfTheSchem
     EXPECT_TRUE(text.contains(u"XCarte Or"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"XCarte Bronze"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Argent"_qs)) << text.toStdString();
+  });
+}
+
+// An assembly short of a component, from the articles list: the row's
+// "Assemblage/Désassemblage..." with the availability ticked and 4 typed,
+// OK and Yes; in the shortage dialog the stock entry taken by Alt+B and
+// Return: a new stock entry opens with the component's line of what it
+// lacks (3 a unit, 12 needed, 10 in stock: 2); F2 and Yes store it and
+// only then does the stock reach 12.
+TEST_F(BackOfficeAtScreen, AnAssemblyShortOfAComponentOpensTheStockEntryOfWhatItLacks) {
+  m_korvane.Session([&](Driver& user) {
+    CArticle articles;
+    for (const auto& [code, kind, stock] : {std::tuple{"XPIECE", 0, 10.0}, std::tuple{"XKIT", 1, 0.0}}) {
+      articles.InitBuffer();
+      auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+      RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, code);
+      RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, code);
+      RecordPut<int16_t>(a, CArticle::kStatut, CArticle::statutActif);
+      a[CArticle::kOption1] = 1;
+      a[CArticle::kTypeArt] = static_cast<uint8_t>(kind);
+      RecordPut<double>(a, CArticle::kQteEntrees, stock);
+      ASSERT_GE(articles.Insert(), 0);
+    }
+    CComposant composants;
+    composants.InitBuffer();
+    auto* c = static_cast<uint8_t*>(composants.GetBuffer());
+    RecordPutText(c, CComposant::kCodeCompose, CComposant::kCodeSize, "XKIT");
+    RecordPutText(c, CComposant::kCodeComposant, CComposant::kCodeSize, "XPIECE");
+    RecordPut<double>(c, CComposant::kQuantite, 3);
+    ASSERT_GE(composants.Insert(), 0);
+    QMdiSubWindow* list = user.Command(5596);
+    ASSERT_NE(list, nullptr);
+    auto* grid = user.First<CGridCtrl>(list);
+    ASSERT_TRUE(grid);
+    user.WaitForRows(grid);
+    const int row = user.FindRow(grid, u"XKIT"_qs);
+    ASSERT_GE(row, 0);
+    e2e::ClickCell(grid, row, 0);
+    bool choisi = false;
+    user.Modal([&] { ASSERT_TRUE(user.RowMenu(grid, row, u"Assemblage/Désassemblage..."_qs)); }, [&](QWidget* modal) {
+      auto* controle = user.Find<QCheckBox>(modal, 26084);
+      ASSERT_TRUE(controle);
+      if (!controle->isChecked()) user.Click(controle);
+      user.Type(user.Find(modal, 25329), u"4"_qs, false);
+      // The confirmation, then the shortage dialog, open inside OK's
+      // handling: answered from a timer of the loops they run.
+      auto* timer = new QTimer;
+      timer->setInterval(50);
+      QObject::connect(timer, &QTimer::timeout, [&user, timer, modal, &choisi] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || shown == modal || !shown->isVisible()) return;
+        if (shown->objectName() != u"composantsNonDispo"_qs) {
+          user.Answer(shown, QMessageBox::Yes);
+          return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        e2e::Settle();
+        auto* entree = shown->findChild<QRadioButton*>(u"ctl26089"_qs);
+        if (!entree || !entree->isEnabled()) {
+          ADD_FAILURE() << "no stock entry offered";
+          static_cast<QDialog*>(shown)->reject();
+          return;
+        }
+        e2e::PressKey(Qt::Key_B, Qt::AltModifier);
+        choisi = e2e::WaitFor([&] { return entree->isChecked(); }, 3000);
+        if (!choisi) {
+          static_cast<QDialog*>(shown)->reject();
+          return;
+        }
+        e2e::PressKey(Qt::Key_Return);
+      });
+      timer->start();
+      user.Click(user.Find(modal, 1));
+    });
+    ASSERT_TRUE(choisi) << "the stock entry was not chosen by its key";
+    ASSERT_TRUE(e2e::WaitFor([&] { return user.ActiveWindow() && user.ActiveWindow() != list; }))
+        << "no stock entry opened";
+    QMdiSubWindow* window = user.ActiveWindow();
+    EXPECT_TRUE(window->windowTitle().contains(u"Entrées de Stock"_qs)) << window->windowTitle().toStdString();
+    auto* lines = user.Find<QAbstractItemView>(window, CStockView::IDC_GRILLE);
+    ASSERT_TRUE(lines);
+    EXPECT_GE(user.FindRow(lines, u"XPIECE"_qs), 0);
+    articles.InitBuffer();
+    char cle[CArticle::kCodeArtSize] = "XPIECE";
+    ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<uint8_t*>(articles.GetBuffer()), CArticle::kStockReel), 10);
+    const QString question = user.Message([&] { user.Key(window, Qt::Key_F2); }, QMessageBox::Yes);
+    EXPECT_FALSE(question.isEmpty());
+    ASSERT_TRUE(e2e::WaitFor([&] {
+      return articles.GetEqual(0, cle, sizeof cle) >= 0 &&
+             RecordGet<double>(static_cast<uint8_t*>(articles.GetBuffer()), CArticle::kStockReel) == 12;
+    })) << "the entry did not bring the stock to 12";
+    CArticle kits;
+    char kit[CArticle::kCodeArtSize] = "XKIT";
+    ASSERT_GE(kits.GetEqual(0, kit, sizeof kit), 0);
+    EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<uint8_t*>(kits.GetBuffer()), CArticle::kStockReel), 0)
+        << "the assembly did not run";
   });
 }
 

@@ -4,9 +4,14 @@
 // its lines, the stock and the counter as they were.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "business/catalogue/CDepot.h"
+#include "business/documents/CTQtemp.h"
 #include "business/documents/TypePiece.h"
 #include "data/CLock.h"
 #include "data/EAppServices.h"
@@ -225,6 +230,123 @@ TEST_F(StockDocumentSaveTest, ASavedExitOpensReadOnly) {
   // The second opening of the same document brings the first window up.
   EXPECT_EQ(modele->OpenDocumentFile(&identite, false), nullptr);
   EXPECT_EQ(modele->GetDocuments().size(), 1u);
+}
+
+// --- a stock entry made of the shortages of an assembly -------------------------------
+
+class StockEntryOfShortagesTest : public StockFixture {
+ protected:
+  // The working lines of the document: code, depot and quantity, in order.
+  std::vector<std::string> Lignes() {
+    std::vector<std::string> out;
+    CLigne& lignes = *doc->GetCopie().GetLignes();
+    doc->GetCopie().SetKeyRangeLignes();
+    for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) {
+      const uint8_t* l = R(lignes);
+      char q[32];
+      std::snprintf(q, sizeof q, "%g", RecordGet<double>(l, CLigne::kQuantite));
+      out.push_back(std::string(reinterpret_cast<const char*>(l + CLigne::kCodeArticle)) + " " +
+                    reinterpret_cast<const char*>(l + CLigne::kCodeDepot) + " " + q);
+    }
+    return out;
+  }
+  static void EnStock(const char* code, double stock) {
+    AjouterArticle(code, 4, [stock](uint8_t* a) { RecordPut<double>(a, CArticle::kQteEntrees, stock); });
+  }
+  // The shortages of an assembly: 3 a unit of SA for 4 assemblies (12
+  // needed); SB at 0 a unit for 5 assemblies (the 5); an article deleted
+  // since the check.
+  std::unique_ptr<CTQtemp> Manques(const char* depot = "1") {
+    auto manques = std::make_unique<CTQtemp>();
+    manques->Cumulate(0, "SA", 4, 12, nullptr, nullptr, depot);
+    manques->Cumulate(0, "SB", 5, 0, nullptr, nullptr, depot);
+    manques->Cumulate(0, "SGONE", 1, 1, nullptr, nullptr, depot);
+    return manques;
+  }
+  CStockDoc* NouvelleEntree(std::unique_ptr<CTQtemp> manques, uint8_t type = TypePiece::kEntreeStock) {
+    modele->SetLignesEnAttente(std::move(manques));
+    return Nouveau(type);
+  }
+};
+
+TEST_F(StockEntryOfShortagesTest, EachShortArticleGetsALineOfWhatItLacksAndNothingIsStoredUntilTheSave) {
+  EnStock("SA", 10);
+  EnStock("SB", 2);
+  const PieceIdentite attendu = NumeroSuivant(TypePiece::kEntreeStock);
+  ASSERT_NE(NouvelleEntree(Manques()), nullptr);
+  EXPECT_FALSE(modele->HasLignesEnAttente());
+  // 12 needed with 10 in stock: 2; 5 with 2: 3; the deleted article left out.
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"SA 1 2", "SB 1 3"}));
+  EXPECT_EQ(vue->GetMsg().GetNbLignes(), 2);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(Compter(CPiece()), 0u);
+  EXPECT_DOUBLE_EQ(Stock("SA"), 10);
+  EXPECT_EQ(NumeroSuivant(TypePiece::kEntreeStock), attendu);
+  // Saved, the entry brings the stock to the need.
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  ASSERT_TRUE(doc->OnFileSave());
+  EXPECT_DOUBLE_EQ(Stock("SA"), 12);
+  EXPECT_DOUBLE_EQ(Stock("SB"), 5);
+  CPiece pieces;
+  EXPECT_GE(pieces.GetPiece(attendu.type, attendu.prefixe, attendu.numero), 0);
+  // The window's next entry is empty.
+  EXPECT_EQ(Lignes(), std::vector<std::string>{});
+}
+
+TEST_F(StockEntryOfShortagesTest, TheEntryClosedWithoutSavingLeavesNothing) {
+  EnStock("SA", 10);
+  EnStock("SB", 2);
+  const PieceIdentite attendu = NumeroSuivant(TypePiece::kEntreeStock);
+  ASSERT_NE(NouvelleEntree(Manques()), nullptr);
+  dossier.Messages().QueueAnswer(EAppServices::kIdCancel);
+  EXPECT_FALSE(doc->SaveModified());
+  EXPECT_EQ(Lignes().size(), 2u);
+  dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+  EXPECT_TRUE(doc->SaveModified());
+  modele->CloseAllDocuments(false);
+  EXPECT_EQ(Compter(CPiece()), 0u);
+  EXPECT_EQ(Compter(CLigne()), 0u);
+  EXPECT_DOUBLE_EQ(Stock("SA"), 10);
+  EXPECT_DOUBLE_EQ(Stock("SB"), 2);
+  EXPECT_EQ(NumeroSuivant(TypePiece::kEntreeStock), attendu);
+  // The next new entry starts empty: the list went with the first.
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  EXPECT_EQ(Lignes(), std::vector<std::string>{});
+}
+
+TEST_F(StockEntryOfShortagesTest, WithSeveralDepotsTheRowsDepotTakesTheLineAndTheHeader) {
+  dossier.AddDepot("2", "Annexe");
+  CDepot().ChargerCache();
+  // Ten in stock, none of them in depot 2: the 12 are all lacking there.
+  EnStock("SA", 10);
+  EnStock("SB", 0);
+  ASSERT_NE(NouvelleEntree(Manques("2")), nullptr);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"SA 2 12", "SB 2 5"}));
+  EXPECT_STREQ(reinterpret_cast<const char*>(doc->Entete() + CPiece::kCodeDepot), "2");
+}
+
+TEST_F(StockEntryOfShortagesTest, WithOneDepotTheHeadersDepotTakesTheLines) {
+  EnStock("SA", 10);
+  EnStock("SB", 2);
+  ASSERT_NE(NouvelleEntree(Manques("9")), nullptr);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"SA 1 2", "SB 1 3"}));
+}
+
+TEST_F(StockEntryOfShortagesTest, OnlyANewStockEntryTakesTheListAndAnOpeningThatFailsDropsIt) {
+  EnStock("SA", 10);
+  // A stock exit does not take it, and the list is gone after it.
+  ASSERT_NE(NouvelleEntree(Manques(), TypePiece::kSortieStock), nullptr);
+  EXPECT_EQ(Lignes(), std::vector<std::string>{});
+  EXPECT_FALSE(modele->HasLignesEnAttente());
+  // A new entry already open is brought forward, unchanged.
+  ASSERT_NE(Nouveau(TypePiece::kEntreeStock), nullptr);
+  CStockDoc* ouverte = doc;
+  modele->SetLignesEnAttente(Manques());
+  modele->SetType(TypePiece::kEntreeStock);
+  EXPECT_EQ(modele->OpenDocumentFile(nullptr, false), nullptr);
+  EXPECT_FALSE(modele->HasLignesEnAttente());
+  doc = ouverte;
+  EXPECT_EQ(Lignes(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_F(WizardPagesTest, TheShortagesAreShownAndNothingIsWritten) {
   EXPECT_EQ(liste->item(0, 1)->text(), QString("2,000"));
   EXPECT_EQ(liste->item(0, 2)->text(), QString("6,000"));
   // Print ticked first; the reorder offered for components, the stock
-  // entry not offered.
+  // entry not offered without a stock window to open.
   EXPECT_TRUE(choix.GetChoix(CComposantsNonDispo::IDC_IMPRIMER)->isChecked());
   EXPECT_TRUE(choix.GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isEnabled());
   EXPECT_FALSE(choix.GetChoix(CComposantsNonDispo::IDC_ENTREE)->isEnabled());
@@ -239,6 +239,56 @@ TEST_F(WizardPagesTest, TheShortagesAreShownAndNothingIsWritten) {
   EXPECT_FALSE(demontage.GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isEnabled()) << "no reorder for composed articles";
   CComposantsNonDispo sansAssistant(manques, true, false, nullptr);
   EXPECT_FALSE(sansAssistant.GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isEnabled());
+  // The stock entry, for the components of an assembly when the caller
+  // opens stock documents.
+  CComposantsNonDispo entree(manques, true, false, nullptr, true);
+  EXPECT_TRUE(entree.GetChoix(CComposantsNonDispo::IDC_ENTREE)->isEnabled());
+  EXPECT_TRUE(entree.GetChoix(CComposantsNonDispo::IDC_IMPRIMER)->isChecked());
+  entree.GetChoix(CComposantsNonDispo::IDC_ENTREE)->click();
+  entree.accept();
+  EXPECT_EQ(entree.m_imprimer, 0);
+  EXPECT_EQ(entree.m_reappro, 0);
+  EXPECT_EQ(entree.m_entree, 1);
+  CComposantsNonDispo entreeDemontage(manques, false, false, nullptr, true);
+  EXPECT_FALSE(entreeDemontage.GetChoix(CComposantsNonDispo::IDC_ENTREE)->isEnabled());
+}
+
+// The stock entry chosen: the shortage table handed over whole, nothing
+// written, no print, the assembly not run.
+TEST_F(WizardPagesTest, TheStockEntryChoiceHandsTheShortagesOverAndRunsNothing) {
+  Article("A", {10, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  CArticle articles;
+  std::vector<long> selection{Position("K")};
+  CAssemblage::Parametres p;
+  p.quantite = 4;
+  std::vector<std::string> recues;
+  bool reorder = false;
+  OnNextModal([&](QWidget* modal) {
+    auto* choix = dynamic_cast<CComposantsNonDispo*>(modal);
+    ASSERT_TRUE(choix);
+    choix->GetChoix(CComposantsNonDispo::IDC_ENTREE)->click();
+    Ctl<QPushButton>(choix, CComposantsNonDispo::IDC_OK)->click();
+  });
+  EXPECT_EQ(CWizAssemblage::Traiter(
+                nullptr, p, true, articles, &selection,
+                [&](std::unique_ptr<CTQtemp>, const Chaine&) { reorder = true; },
+                [&](std::unique_ptr<CTQtemp> manques) {
+                  ASSERT_TRUE(manques);
+                  manques->SetKeyRange(0, nullptr, 0, nullptr, 0);
+                  for (long pos = manques->GetFirst(0); pos >= 0; pos = manques->GetNext()) {
+                    const auto* r = static_cast<const uint8_t*>(manques->GetBuffer());
+                    recues.push_back(std::string(reinterpret_cast<const char*>(r + CTQtemp::kCode)) + " " +
+                                     std::to_string(static_cast<int>(RecordGet<double>(r, CTQtemp::kMontant2))));
+                  }
+                }),
+            0);
+  EXPECT_EQ(recues, std::vector<std::string>{"A 12"});
+  EXPECT_FALSE(reorder);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(Pieces(TypePiece::kOrdreFabrication).empty());
+  EXPECT_DOUBLE_EQ(Stock("A"), 10);
 }
 
 // The check of an assembly: the shortage offered, the print chosen and

@@ -5,6 +5,8 @@
 // typed in the quantity, Next and Finish, the stock moved.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -15,11 +17,19 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QWizard>
 
 #include "business/documents/CTQtemp.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "business/documents/CLigne.h"
+#include "management/stock/CPieceStockMultiDocTemplate.h"
+#include "management/stock/CStockDoc.h"
+#include "management/stock/CStockMDIChildWnd.h"
+#include "management/stock/CStockTabbedView.h"
+#include "management/stock/CStockView.h"
 #include "management/wizards/CAssemblageDlg.h"
 #include "management/wizards/CWizAssemblage.h"
 #include "business/catalogue/CFamille.h"
@@ -61,6 +71,32 @@ class WizardsAtScreen : public WizardsFixture {
     WizardsFixture::SetUp();
   }
   unsigned Page(QWizard& w) { return static_cast<CWizPropertySheet&>(w).GetActivePage()->GetTemplateId(); }
+  // The list's assembly of `dialogue` with the availability checked, 4
+  // typed, OK clicked and confirmed; `choisir` acts on the shortage dialog
+  // once it shows (it opens inside the OK's handling: looked for by a
+  // timer of the loop it runs). Returns when the assembly dialog is over.
+  void AssemblerEnManque(CAssemblageDlg& dialogue, const std::function<void(CComposantsNonDispo*)>& choisir) {
+    accounting_screen::WhenShown<CAssemblageDlg>(size, [&](CAssemblageDlg& d) {
+      if (!d.GetControle()->isChecked()) ASSERT_TRUE(e2e::ClickAt(d.GetControle()));
+      ASSERT_TRUE(e2e::ClickAt(d.GetQuantite()));
+      e2e::TypeKeys(QStringLiteral("4"));
+      ASSERT_TRUE(e2e::WaitFor([&] { return d.GetOk()->isEnabled(); }, 3000));
+      auto* timer = new QTimer;
+      timer->setInterval(50);
+      QObject::connect(timer, &QTimer::timeout, [timer, choisir] {
+        auto* choix = dynamic_cast<CComposantsNonDispo*>(QApplication::activeModalWidget());
+        if (!choix || !choix->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        e2e::Settle();
+        choisir(choix);
+      });
+      timer->start();
+      dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+      ASSERT_TRUE(e2e::ClickAt(d.GetOk()));
+    });
+    dialogue.exec();
+  }
   QString size;
 };
 
@@ -355,38 +391,82 @@ TEST_F(WizardsAtScreen, AShortageIsOfferedAtTheScreenAndTheReorderClickedTakesIt
     if (manques->GetFirst(0) >= 0)
       reordered = reinterpret_cast<const char*>(static_cast<const uint8_t*>(manques->GetBuffer()) + CTQtemp::kCode);
   };
-  accounting_screen::WhenShown<CAssemblageDlg>(size, [&](CAssemblageDlg& d) {
-    if (!d.GetControle()->isChecked()) ASSERT_TRUE(e2e::ClickAt(d.GetControle()));
-    ASSERT_TRUE(e2e::ClickAt(d.GetQuantite()));
-    e2e::TypeKeys(QStringLiteral("4"));
-    ASSERT_TRUE(e2e::WaitFor([&] { return d.GetOk()->isEnabled(); }, 3000));
-    // The shortage dialog opens inside the OK's handling: looked for by a
-    // timer of the loop it runs.
-    auto* timer = new QTimer;
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-      auto* choix = dynamic_cast<CComposantsNonDispo*>(QApplication::activeModalWidget());
-      if (!choix || !choix->isVisible()) return;
-      timer->stop();
-      timer->deleteLater();
-      e2e::Settle();
-      Mesurer(choix);
-      EXPECT_TRUE(choix->GetChoix(CComposantsNonDispo::IDC_IMPRIMER)->isChecked());
-      ASSERT_TRUE(e2e::ClickAt(choix->GetChoix(CComposantsNonDispo::IDC_REAPPRO)));
-      ASSERT_TRUE(e2e::WaitFor([&] { return choix->GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isChecked(); }, 3000));
-      if (!e2e::ClickAt(choix->findChild<QPushButton*>(QStringLiteral("ctl1")))) {
-        ADD_FAILURE() << "OK not clicked";
-        choix->reject();
-      }
-    });
-    timer->start();
-    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
-    ASSERT_TRUE(e2e::ClickAt(d.GetOk()));
+  AssemblerEnManque(dialogue, [](CComposantsNonDispo* choix) {
+    Mesurer(choix);
+    EXPECT_TRUE(choix->GetChoix(CComposantsNonDispo::IDC_IMPRIMER)->isChecked());
+    ASSERT_TRUE(e2e::ClickAt(choix->GetChoix(CComposantsNonDispo::IDC_REAPPRO)));
+    ASSERT_TRUE(e2e::WaitFor([&] { return choix->GetChoix(CComposantsNonDispo::IDC_REAPPRO)->isChecked(); }, 3000));
+    if (!e2e::ClickAt(choix->findChild<QPushButton*>(QStringLiteral("ctl1")))) {
+      ADD_FAILURE() << "OK not clicked";
+      choix->reject();
+    }
   });
-  dialogue.exec();
   EXPECT_EQ(reordered, "A");
   EXPECT_DOUBLE_EQ(Stock("K"), 0);
   EXPECT_DOUBLE_EQ(Stock("A"), 10);
+}
+
+// The same shortage, the stock entry chosen by its key and OK by Return:
+// a new stock entry opens in the document area with the component's line
+// of what it lacks (12 needed, 10 in stock: 2); F2 and Yes save it, and
+// only then does the stock move.
+TEST_F(WizardsAtScreen, AShortageTakenAsAStockEntryOpensItsLinesAndF2SavesThem) {
+  Article("A", {10, 0, 0, 0});
+  Article("K", {0, 0, 0, 0}, 1);
+  Composant("K", "A", 3);
+  QMainWindow frame;
+  auto* area = new QMdiArea;
+  frame.setCentralWidget(area);
+  frame.resize(900, 600);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, e2e::kTimeout));
+  CPieceStockMultiDocTemplate modele;
+  modele.SetFenetres(&frame, area);
+  CStockDoc* entree = nullptr;
+  CAssemblageDlg dialogue({Position("K")}, &frame);
+  dialogue.m_ouvrirEntree = [&](std::unique_ptr<CTQtemp> manques) {
+    modele.SetLignesEnAttente(std::move(manques));
+    modele.SetType(TypePiece::kEntreeStock);
+    modele.SetDemanderType(false);
+    entree = modele.OpenDocumentFile(nullptr);
+  };
+  AssemblerEnManque(dialogue, [](CComposantsNonDispo* choix) {
+    Mesurer(choix);
+    QRadioButton* bouton = choix->GetChoix(CComposantsNonDispo::IDC_ENTREE);
+    EXPECT_TRUE(bouton->isEnabled());
+    // "Générer un &bon d'entrée...": Alt+B, then Return for OK.
+    e2e::PressKey(Qt::Key_B, Qt::AltModifier);
+    if (!e2e::WaitFor([&] { return bouton->isChecked(); }, 3000)) {
+      ADD_FAILURE() << "the stock entry was not chosen by its key";
+      choix->reject();
+      return;
+    }
+    e2e::PressKey(Qt::Key_Return);
+    if (!e2e::WaitFor([&] { return !choix->isVisible(); }, 3000)) {
+      ADD_FAILURE() << "Return did not close the choice";
+      choix->reject();
+    }
+  });
+  ASSERT_NE(entree, nullptr) << "no stock entry opened";
+  CStockMDIChildWnd* fenetre = modele.GetFrame(entree);
+  ASSERT_TRUE(fenetre);
+  ASSERT_TRUE(e2e::WaitFor([&] { return fenetre->isVisible(); }, 3000));
+  e2e::Settle();
+  // The grid shows the one line; the working copy holds it.
+  ASSERT_EQ(fenetre->GetTabbedView()->GetStockView()->GetMsg().GetNbLignes(), 1);
+  CLigne& lignes = *entree->GetCopie().GetLignes();
+  ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+  const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+  EXPECT_STREQ(reinterpret_cast<const char*>(ligne + CLigne::kCodeArticle), "A");
+  EXPECT_DOUBLE_EQ(RecordGet<double>(ligne, CLigne::kQuantite), 2);
+  EXPECT_DOUBLE_EQ(Stock("A"), 10) << "nothing stored before the save";
+  dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+  fenetre->activateWindow();
+  ASSERT_TRUE(e2e::ClickAt(fenetre->GetTabbedView()));
+  e2e::PressKey(Qt::Key_F2);
+  ASSERT_TRUE(e2e::WaitFor([&] { return Stock("A") == 12; }, 5000)) << Stock("A");
+  EXPECT_DOUBLE_EQ(Stock("K"), 0) << "the assembly did not run";
+  EXPECT_EQ(Pieces(TypePiece::kEntreeStock).size(), 1u);
 }
 
 }  // namespace
