@@ -146,6 +146,9 @@ class SPrintHistoLignes : public SPrintOption {
   // counts.
   std::vector<uint8_t> m_ticket;
   bool m_ticketCompte = false;
+  // The headers TicketNonRepris reads, as stored (only their transfer
+  // type is looked at), open for the provider's life.
+  std::unique_ptr<EDataTable> m_tickets;
 };
 
 class QWidget;
