@@ -56,6 +56,11 @@ namespace HALC = dict::LigneComp;
 // is read at the same places in both.
 static_assert(HALC::TypePiece.offset == HAL::TypePiece.offset && HALC::Prefixe.offset == HAL::Prefixe.offset &&
               HALC::NumPiece.offset == HAL::NumPiece.offset && HALC::Key0.length == HAL::Key0.length + 2);
+// A line begins with its document's identity as the header does.
+static_assert(dict::Piece::TypePiece.offset == HAL::TypePiece.offset &&
+              dict::Piece::PrefixePiece.offset == HAL::Prefixe.offset &&
+              dict::Piece::PrefixePiece.width == HAL::Prefixe.width &&
+              dict::Piece::NumeroPiece.offset == HAL::NumPiece.offset);
 // The article kinds: a composed article, a package.
 constexpr uint8_t kHistoArticleCompose = 1, kHistoArticleForfait = 2;
 
@@ -394,6 +399,12 @@ bool SPrintHistoLignes::TicketNonRepris(const uint8_t* line) {
                    static_cast<const uint8_t*>(m_tickets->GetBuffer())[dict::Piece::TypeTransfert.offset] !=
                        TypePiece::kFacture;
   return m_ticketCompte;
+}
+
+void SPrintHistoLignes::TicketLu(const uint8_t* piece) {
+  if (piece[dict::Piece::TypePiece.offset] != TypePiece::kTicketCaisse) return;
+  m_ticket.assign(piece, piece + HAL::NumPiece.offset + HAL::NumPiece.width);
+  m_ticketCompte = piece[dict::Piece::TypeTransfert.offset] != TypePiece::kFacture;
 }
 
 int SPrintHistoLignes::Play(SReport* handle) {
@@ -825,17 +836,19 @@ int SPrintHistoTiers::Play(SReport* handle) {
       for (long position = lues.GetFirst(cle); position >= 0; position = lues.GetNext()) {
         const int joue = [&]() -> int {
           const auto* source = static_cast<const uint8_t*>(lues.GetBuffer());
+          const Chaine prefixe = HistoAchatTexte(source, HAL::Prefixe);
+          // The document first: a ticket's check then uses its header.
+          if (premierePiece || std::memcmp(pieceLue.data(), source, pieceLue.size()) != 0) {
+            premierePiece = false;
+            std::memcpy(pieceLue.data(), source, pieceLue.size());
+            pieceTrouvee = pieces.GetPiece(source[HAL::TypePiece.offset], prefixe.GetString(),
+                                           RecordGet<int32_t>(source, HAL::NumPiece.offset)) >= 0;
+            if (pieceTrouvee) TicketLu(static_cast<const uint8_t*>(pieces.GetBuffer()));
+          }
+          if (!pieceTrouvee) return 1;
           if (!LigneRetenueTiers(source, articlesRetenus)) return 1;
           std::memcpy(lignes.GetBuffer(), source, std::min(lues.GetSizeBuffer(), lignes.GetSizeBuffer()));
           const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-          const Chaine prefixe = HistoAchatTexte(l, HAL::Prefixe);
-          if (premierePiece || std::memcmp(pieceLue.data(), l, pieceLue.size()) != 0) {
-            premierePiece = false;
-            std::memcpy(pieceLue.data(), l, pieceLue.size());
-            pieceTrouvee =
-                pieces.GetPiece(l[HAL::TypePiece.offset], prefixe.GetString(), RecordGet<int32_t>(l, HAL::NumPiece.offset)) >= 0;
-          }
-          if (!pieceTrouvee) return 1;
           if (numeroTiers != courant) {
             if (!finTiers()) return 0;
             courant = numeroTiers;
