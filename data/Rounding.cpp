@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -15,6 +16,12 @@ constexpr int kMaxDecimals = 1100;
 // The shortest fixed text of a value within the range: 15 digits before
 // the point, or a subnormal's 324 decimals and a sign.
 constexpr int kShortestTextSize = 400;
+
+// The powers of ten a double holds exactly, and the whole numbers below
+// which a double holds every one.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kExactUnits = 9007199254740992.0;  // 2^53
 
 // From -1e14 to 1e14; not a number is out of range too.
 bool InRange(double value) { return value >= -kRoundingLimit && value <= kRoundingLimit; }
@@ -33,6 +40,14 @@ void RoundToDecimals(double& value, int n) {
   if (value == static_cast<double>(static_cast<int64_t>(value))) {
     value = value == 0 ? 0.0 : value;
     return;
+  }
+  // A value that is the double nearest to a whole number of units of its
+  // last kept decimal already has no more decimals in its shortest text
+  // (that decimal reads back as it): nothing to round, without the text.
+  if (n < static_cast<int>(sizeof kPowersOfTen / sizeof *kPowersOfTen)) {
+    const double scale = kPowersOfTen[n];
+    const double units = value * scale;
+    if (units > -kExactUnits && units < kExactUnits && units == std::trunc(units) && units / scale == value) return;
   }
   // The shortest text that reads back as the value is the decimal it
   // stands for (2.675, held as 2.67499999..., is written "2.675"), at any

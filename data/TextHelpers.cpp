@@ -49,10 +49,22 @@ Chaine FormatHoursMinutes(double hours) {
     minutes = 0;
     shownWhole += hours < 0 ? -1 : 1;
   }
-  Chaine shownMinutes;
-  shownMinutes.Format("%02d", static_cast<int>(std::nearbyint(minutes)));
-  // -0.5 hours is written "-0h30", as the C library writes -0.
-  return FormatFixed(shownWhole, 0, 6) + "h" + shownMinutes;
+  // The hours right-aligned in six characters (-0.5 hours is written
+  // "-0h30", as the C library writes -0), "h", the minutes in two digits;
+  // built in place: the document lines compute it on every read.
+  char hoursText[32];
+  const auto end = std::to_chars(hoursText, hoursText + sizeof hoursText, shownWhole, std::chars_format::fixed, 0);
+  const int length = static_cast<int>(end.ptr - hoursText);
+  char text[sizeof hoursText + 9];
+  const int pad = length < 6 ? 6 - length : 0;
+  std::memset(text, ' ', static_cast<size_t>(pad));
+  std::memcpy(text + pad, hoursText, static_cast<size_t>(length));
+  const int shown = static_cast<int>(std::nearbyint(minutes));
+  char* m = text + pad + length;
+  m[0] = 'h';
+  m[1] = static_cast<char>('0' + shown / 10);
+  m[2] = static_cast<char>('0' + shown % 10);
+  return Chaine(text, pad + length + 3);
 }
 
 Chaine DurationText(int64_t start) {

@@ -182,6 +182,7 @@ void CLigne::PreparerEcriture() {
 long CLigne::Insert() { return Inserer(0); }
 
 long CLigne::Inserer(int32_t idLigne) {
+  m_pieceDecrite = false;
   PreparerEcriture();
   uint8_t* r = Record();
   RecordPut<int32_t>(r, kIdLigne, idLigne);
@@ -203,6 +204,7 @@ long CLigne::Inserer(int32_t idLigne) {
 }
 
 long CLigne::Update(long position) {
+  m_pieceDecrite = false;
   PreparerEcriture();
   const bool descriptions = m_enregistrerDescriptions && !EAppServices::CurrentMajDonneesEnCours();
   if (!StartTransaction()) return -1;
@@ -219,6 +221,7 @@ long CLigne::Update(long position) {
 }
 
 bool CLigne::DeleteOne(long position) {
+  m_pieceDecrite = false;
   if (position < 0) position = GetCurrent();
   if (!StartTransaction()) return false;
   bool ok = true;
@@ -267,13 +270,39 @@ void CLigne::CalcExtensionsLigne() {
   const bool identite = type != 0 && (!EstVide(r, kPrefixe) || RecordGet<int32_t>(r, kNumPiece) != 0);
   if (m_lireDescriptions && !IsLigneEditee() && identite) {
     m_description.clear();
-    if (m_descriptions->ChercherDescription(*this) >= 0) m_description = m_descriptions->GetTexte();
+    if (m_descriptionsParPiece)
+      m_description = DescriptionParPiece();
+    else if (m_descriptions->ChercherDescription(*this) >= 0)
+      m_description = m_descriptions->GetTexte();
   }
   const bool vente = type > TypePiece::kFactureAcompte;
   CopierTexte(r, vente ? kCodeClient : kCodeFournisseur, kTailleCodeTiers, r + kCodeTiers);
   std::memset(r + (vente ? kCodeFournisseur : kCodeClient), 0, kTailleCodeTiers);
   if (m_entete && r[kCodeTVA] < 10)
     RecordPut<double>(r, kTauxTVALigne, RecordGet<double>(m_entete, CPiece::kTauxTVA + 8 * r[kCodeTVA]));
+}
+
+void CLigne::SetDescriptionsParPiece(bool on) {
+  m_descriptionsParPiece = on;
+  m_pieceDecrite = false;
+  m_descriptionsPiece.clear();
+}
+
+std::string CLigne::DescriptionParPiece() {
+  const uint8_t* r = Record();
+  if (!m_pieceDecrite || std::memcmp(m_identiteDecrite, r, kTailleIdentite) != 0) {
+    m_pieceDecrite = true;
+    std::memcpy(m_identiteDecrite, r, kTailleIdentite);
+    m_descriptionsPiece.clear();
+    // The descriptions under the document's identity, in key order.
+    for (long p = m_descriptions->GetGreaterEqual(0, r, kTailleIdentite); p >= 0; p = m_descriptions->GetNext()) {
+      const auto* d = static_cast<const uint8_t*>(m_descriptions->GetBuffer());
+      if (std::memcmp(d, m_identiteDecrite, kTailleIdentite) != 0) break;
+      m_descriptionsPiece.emplace(std::string(reinterpret_cast<const char*>(d), kTailleCle), m_descriptions->GetTexte());
+    }
+  }
+  const auto trouvee = m_descriptionsPiece.find(std::string(reinterpret_cast<const char*>(r), kTailleCle));
+  return trouvee == m_descriptionsPiece.end() ? std::string() : trouvee->second;
 }
 
 void CLigne::SetLigneEditee(bool on) {
@@ -351,6 +380,7 @@ long CLigne::DeplacerLigne(long position, const Place& place) {
 
 bool CLigne::ReecrireLignes(const std::vector<std::pair<long, Place>>& places,
                             std::vector<std::pair<long, long>>* deplacees) {
+  m_pieceDecrite = false;
   SaveBuffer();
   // The line keys cannot change in place: every line, with its components
   // and description, is taken out and written back at its new place.

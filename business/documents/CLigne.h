@@ -7,6 +7,7 @@
 // and reports show. User-interface thread.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +346,12 @@ class CLigne : public GDataTable {
   // walks that show none leave it out.
   void SetLireDescriptions(bool on) { m_lireDescriptions = on; }
   bool GetLireDescriptions() const { return m_lireDescriptions; }
+  // While set, the descriptions are read a document at a time: the first
+  // line read of a document reads all of that document's descriptions in
+  // one pass, its other lines find theirs in memory. For reading walks
+  // that meet a document's lines together; writes through this object
+  // forget what was read (writes through another object are not seen).
+  void SetDescriptionsParPiece(bool on);
 
   // --- gift cheques and loyalty of a line --------------------------------
   // Moves the gift cheque the line sells (its article code is the cheque's
@@ -401,6 +408,14 @@ class CLigne : public GDataTable {
   uint8_t m_cleEditee[kTailleCle] = {};
   bool m_enregistrerDescriptions = true;
   bool m_lireDescriptions = true;
+  // The descriptions of one document (SetDescriptionsParPiece): its
+  // identity, and each of its lines' descriptions by the line's key.
+  bool m_descriptionsParPiece = false;
+  bool m_pieceDecrite = false;
+  uint8_t m_identiteDecrite[kTailleIdentite] = {};
+  std::map<std::string, std::string> m_descriptionsPiece;
+  // The description of the line in the buffer through that cache.
+  std::string DescriptionParPiece();
   // The stock-entry headers of this object's initial stocks (positions,
   // sorted) and whether one was taken.
   std::vector<long> m_entetesStockInitial;

@@ -56,6 +56,11 @@ namespace HALC = dict::LigneComp;
 // is read at the same places in both.
 static_assert(HALC::TypePiece.offset == HAL::TypePiece.offset && HALC::Prefixe.offset == HAL::Prefixe.offset &&
               HALC::NumPiece.offset == HAL::NumPiece.offset && HALC::Key0.length == HAL::Key0.length + 2);
+// A line begins with its document's identity as the header does.
+static_assert(dict::Piece::TypePiece.offset == HAL::TypePiece.offset &&
+              dict::Piece::PrefixePiece.offset == HAL::Prefixe.offset &&
+              dict::Piece::PrefixePiece.width == HAL::Prefixe.width &&
+              dict::Piece::NumeroPiece.offset == HAL::NumPiece.offset);
 // The article kinds: a composed article, a package.
 constexpr uint8_t kHistoArticleCompose = 1, kHistoArticleForfait = 2;
 
@@ -383,16 +388,23 @@ bool SPrintHistoLignes::TicketNonRepris(const uint8_t* line) {
   const size_t identite = static_cast<size_t>(HAL::NumPiece.offset + HAL::NumPiece.width);
   if (m_ticket.size() == identite && std::memcmp(m_ticket.data(), line, identite) == 0) return m_ticketCompte;
   m_ticket.assign(line, line + identite);
-  CPiece tickets;
-  tickets.SetReadLinks(false);
-  char prefixe[HAL::Prefixe.width + 1] = {};
-  std::memcpy(prefixe, line + HAL::Prefixe.offset, HAL::Prefixe.width);
-  int32_t numero = 0;
-  std::memcpy(&numero, line + HAL::NumPiece.offset, sizeof numero);
-  m_ticketCompte = tickets.GetPiece(TypePiece::kTicketCaisse, prefixe, numero) >= 0 &&
-                   static_cast<const uint8_t*>(tickets.GetBuffer())[dict::Piece::TypeTransfert.offset] !=
+  if (!m_tickets) m_tickets = std::make_unique<EDataTable>(dict::Piece::kTableId, nullptr);
+  // The header's key: the type, the prefix up to its terminator, the number.
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kTicketCaisse};
+  std::memcpy(cle + CPiece::kPrefixePiece, line + HAL::Prefixe.offset,
+              strnlen(reinterpret_cast<const char*>(line + HAL::Prefixe.offset),
+                      std::min<size_t>(HAL::Prefixe.width, CPiece::kTaillePrefixe - 1)));
+  std::memcpy(cle + CPiece::kNumeroPiece, line + HAL::NumPiece.offset, sizeof(int32_t));
+  m_ticketCompte = m_tickets->GetEqual(0, cle, CPiece::kTailleIdentite) >= 0 &&
+                   static_cast<const uint8_t*>(m_tickets->GetBuffer())[dict::Piece::TypeTransfert.offset] !=
                        TypePiece::kFacture;
   return m_ticketCompte;
+}
+
+void SPrintHistoLignes::TicketLu(const uint8_t* piece) {
+  if (piece[dict::Piece::TypePiece.offset] != TypePiece::kTicketCaisse) return;
+  m_ticket.assign(piece, piece + HAL::NumPiece.offset + HAL::NumPiece.width);
+  m_ticketCompte = piece[dict::Piece::TypeTransfert.offset] != TypePiece::kFacture;
 }
 
 int SPrintHistoLignes::Play(SReport* handle) {
@@ -714,32 +726,34 @@ int SPrintHistoTiers::PlageLignes(EDataTable& lignes, const uint8_t* code, uint8
   return HAL::Key2.number;
 }
 
+bool SPrintHistoTiers::LigneRetenueTiers(const uint8_t* l, CArticle& articles) {
+  if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || l[HAL::AvecComposants.offset] != 0) return false;
+  const EDate date = RecordGet<EDate>(l, HAL::DatePiece.offset);
+  if ((m_debut.IsValid() && date < m_debut) || (m_fin.IsValid() && m_fin < date)) return false;
+  if (!IsLineInFilter(l)) return false;
+  // The article check of each article met, once a run.
+  const Chaine code = HistoAchatTexte(l, HAL::CodeArticle);
+  auto connu = m_articlesRetenus.find(code.GetString());
+  if (connu == m_articlesRetenus.end())
+    connu = m_articlesRetenus
+                .emplace(code.GetString(), HistoAchatLire(articles, code, HAA::CodeArt.width) && articles.IsInFilter())
+                .first;
+  if (!connu->second) return false;
+  return LigneRetenue(l) && PieceComptee(l);
+}
+
 bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
   const HistoLignesVue vue;
   m_codes.clear();
-  m_lignes.clear();
+  m_articlesRetenus.clear();
   std::unique_ptr<EDataTable> tiers = TableTiers();
   CArticle articles;
   articles.SetSelection(&m_selection);
   EDataTable lignes(HAL::kTableId, nullptr);
   const std::vector<uint8_t> types = TypesLues();
   constexpr int largeurCode = HAL::CodeTiers.width;
-  // The article check of each article met, once.
-  std::map<std::string, bool> articlesRetenus;
-  auto retenue = [&](const uint8_t* l) {
-    if (l[HAL::TypeLigne.offset] != CLigne::kLigneArticle || l[HAL::AvecComposants.offset] != 0) return false;
-    const EDate date = RecordGet<EDate>(l, HAL::DatePiece.offset);
-    if ((m_debut.IsValid() && date < m_debut) || (m_fin.IsValid() && m_fin < date)) return false;
-    if (!IsLineInFilter(l)) return false;
-    const Chaine code = HistoAchatTexte(l, HAL::CodeArticle);
-    auto connu = articlesRetenus.find(code.GetString());
-    if (connu == articlesRetenus.end())
-      connu = articlesRetenus
-                  .emplace(code.GetString(), HistoAchatLire(articles, code, HAA::CodeArt.width) && articles.IsInFilter())
-                  .first;
-    if (!connu->second) return false;
-    return LigneRetenue(l) && PieceComptee(l);
-  };
+  // The parties with a line retained: the first one found is enough, the
+  // run reads and checks each party's lines as it plays them.
   for (long t = tiers->GetFirst(); t >= 0; t = tiers->GetNext()) {
     if (!TiersRetenu(*tiers)) continue;
     const auto* r = static_cast<const uint8_t*>(tiers->GetBuffer());
@@ -748,21 +762,15 @@ bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
     bool retenu = false;
     for (const uint8_t type : types) {
       const int cle = PlageLignes(lignes, code, type);
-      for (long p = lignes.GetFirst(cle); p >= 0; p = lignes.GetNext()) {
-        const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-        if (!retenue(l)) continue;
-        if (!retenu) m_codes.emplace_back(reinterpret_cast<const char*>(code), largeurCode);
-        retenu = true;
-        LigneRetenueTiers ligne{static_cast<uint32_t>(m_codes.size() - 1), {}};
-        std::memcpy(ligne.cle.data(), l, ligne.cle.size());
-        m_lignes.push_back(ligne);
-      }
+      for (long p = lignes.GetFirst(cle); p >= 0 && !retenu; p = lignes.GetNext())
+        retenu = LigneRetenueTiers(static_cast<const uint8_t*>(lignes.GetBuffer()), articles);
       lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
+      if (retenu) break;
     }
+    if (retenu) m_codes.emplace_back(reinterpret_cast<const char*>(code), largeurCode);
     if (cancel && cancel(Chaine(reinterpret_cast<const char*>(code), largeurCode, true),
                          Chaine(reinterpret_cast<const char*>(r + largeurCode), dict::Fourn::Nom.width, true))) {
       m_codes.clear();
-      m_lignes.clear();
       return false;
     }
   }
@@ -778,13 +786,16 @@ int SPrintHistoTiers::Play(SReport* handle) {
       familles(dict::Famille::kTableId, nullptr), devises(dict::Devises::kTableId, nullptr),
       caisses(dict::IDCaisse::kTableId, nullptr);
   CLigne lignes;
+  // A party's lines come document by document: each document's
+  // descriptions are read once.
+  lignes.SetDescriptionsParPiece(true);
   CPiece pieces;
   pieces.SetReadLinks(false);
   for (EDataTable* table : {&tiers, static_cast<EDataTable*>(&lignes), static_cast<EDataTable*>(&pieces), &articles,
                             &familles, &devises})
     AddTableRubric(*table);
   if (AvecCaisses()) AddTableRubric(caisses);
-  if (m_lignes.empty()) return 1;
+  if (m_codes.empty()) return 1;
 
   std::vector<uint8_t> totalTiers = HistoNouveauTotal(), sousTotal = HistoNouveauTotal(),
                        totalDevise = HistoNouveauTotal();
@@ -802,12 +813,12 @@ int SPrintHistoTiers::Play(SReport* handle) {
     CLigne::RAZMontants(sousTotal.data());
     return HistoJouerTotal(report, lignes, totalTiers, sectionTotalTiers);
   };
-  // Each party's lines are read again by the ranges of the fill, in the
-  // same order; those retained are played.
+  // Each party the fill kept has its lines read by the ranges of the fill,
+  // in the same order; those retained are played.
   const std::vector<uint8_t> types = TypesLues();
   EDataTable lues(HAL::kTableId, nullptr);
-  std::set<std::array<uint8_t, HAL::Key0.length>> retenues;
-  size_t suivante = 0;
+  CArticle articlesRetenus;
+  articlesRetenus.SetSelection(&m_selection);
   // The last document, register and family read, and the articles read
   // (their records, none when absent), so that each is read once.
   std::array<uint8_t, HAL::NumPiece.offset + HAL::NumPiece.width> pieceLue{};
@@ -817,10 +828,6 @@ int SPrintHistoTiers::Play(SReport* handle) {
   std::map<std::string, std::vector<uint8_t>> articlesLus;
   constexpr size_t kArticlesGardes = 4096;
   for (uint32_t numeroTiers = 0; numeroTiers < m_codes.size(); ++numeroTiers) {
-    retenues.clear();
-    while (suivante < m_lignes.size() && m_lignes[suivante].tiers == numeroTiers)
-      retenues.insert(m_lignes[suivante++].cle);
-    if (retenues.empty()) continue;
     const auto* codeTiers = reinterpret_cast<const uint8_t*>(m_codes[numeroTiers].data());
     for (const uint8_t type : types) {
       // Read by a plain table (the line table computes on each read), the
@@ -829,27 +836,26 @@ int SPrintHistoTiers::Play(SReport* handle) {
       for (long position = lues.GetFirst(cle); position >= 0; position = lues.GetNext()) {
         const int joue = [&]() -> int {
           const auto* source = static_cast<const uint8_t*>(lues.GetBuffer());
-          std::array<uint8_t, HAL::Key0.length> identite;
-          std::memcpy(identite.data(), source, identite.size());
-          if (!retenues.count(identite)) return 1;
-          std::memcpy(lignes.GetBuffer(), source, std::min(lues.GetSizeBuffer(), lignes.GetSizeBuffer()));
-          const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-          const LigneRetenueTiers r{numeroTiers, identite};
-          const Chaine prefixe = HistoAchatTexte(l, HAL::Prefixe);
-          if (premierePiece || std::memcmp(pieceLue.data(), l, pieceLue.size()) != 0) {
+          const Chaine prefixe = HistoAchatTexte(source, HAL::Prefixe);
+          // The document first: a ticket's check then uses its header.
+          if (premierePiece || std::memcmp(pieceLue.data(), source, pieceLue.size()) != 0) {
             premierePiece = false;
-            std::memcpy(pieceLue.data(), l, pieceLue.size());
-            pieceTrouvee =
-                pieces.GetPiece(l[HAL::TypePiece.offset], prefixe.GetString(), RecordGet<int32_t>(l, HAL::NumPiece.offset)) >= 0;
+            std::memcpy(pieceLue.data(), source, pieceLue.size());
+            pieceTrouvee = pieces.GetPiece(source[HAL::TypePiece.offset], prefixe.GetString(),
+                                           RecordGet<int32_t>(source, HAL::NumPiece.offset)) >= 0;
+            if (pieceTrouvee) TicketLu(static_cast<const uint8_t*>(pieces.GetBuffer()));
           }
           if (!pieceTrouvee) return 1;
-          if (r.tiers != courant) {
+          if (!LigneRetenueTiers(source, articlesRetenus)) return 1;
+          std::memcpy(lignes.GetBuffer(), source, std::min(lues.GetSizeBuffer(), lignes.GetSizeBuffer()));
+          const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+          if (numeroTiers != courant) {
             if (!finTiers()) return 0;
-            courant = r.tiers;
+            courant = numeroTiers;
             enTete = false;
             CLigne::RAZMontants(totalTiers.data());
             CLigne::RAZMontants(sousTotal.data());
-            tiers.GetEqual(0, m_codes[r.tiers].data(), HAL::CodeTiers.width);
+            tiers.GetEqual(0, m_codes[numeroTiers].data(), HAL::CodeTiers.width);
           }
           if (AvecCaisses() && (!caisseLue || prefixe.CompareBytes(prefixeLu) != 0)) {
             caisseLue = true;

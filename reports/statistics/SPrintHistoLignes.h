@@ -134,6 +134,9 @@ class SPrintHistoLignes : public SPrintOption {
   // its ticket exists and was not transferred into an invoice. Other
   // documents count.
   bool TicketNonRepris(const uint8_t* line);
+  // A ticket header read by the walk (`piece`, a document header of any
+  // type): TicketNonRepris of its lines answers without reading it again.
+  void TicketLu(const uint8_t* piece);
 
  private:
   bool InBounds(const Chaine& devise, const Chaine& depot, const Chaine& prefixe) const;
@@ -146,6 +149,9 @@ class SPrintHistoLignes : public SPrintOption {
   // counts.
   std::vector<uint8_t> m_ticket;
   bool m_ticketCompte = false;
+  // The headers TicketNonRepris reads, as stored (only their transfer
+  // type is looked at), open for the provider's life.
+  std::unique_ptr<EDataTable> m_tickets;
 };
 
 class QWidget;

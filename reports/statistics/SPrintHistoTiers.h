@@ -23,6 +23,7 @@
 // A line whose document is missing is neither printed nor totalled.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ class SPrintHistoTiers : public SPrintHistoLignes {
   int m_listerPar = kListerParDate;
 
   bool Fill(const CancelCheck& cancel = {}) override;
-  // The parties and lines kept by the last fill.
+  // The parties kept by the last fill.
   long PartyCount() const { return static_cast<long>(m_codes.size()); }
 
  protected:
@@ -77,12 +78,14 @@ class SPrintHistoTiers : public SPrintHistoLignes {
   // Sets the range of the lines of type `type` of the party of code
   // `code` (its key's width) by the listing's index; the index number.
   int PlageLignes(EDataTable& lignes, const uint8_t* code, uint8_t type) const;
-  struct LigneRetenueTiers {
-    uint32_t tiers;
-    std::array<uint8_t, dict::Ligne::Key0.length> cle;
-  };
+  // Whether the line in `l` is listed: an article line of the period
+  // passing the line filter, its article the article criteria (`articles`
+  // holds them; each article checked once a run), and the history's own
+  // checks.
+  bool LigneRetenueTiers(const uint8_t* l, CArticle& articles);
+  // The parties with a line retained, in the walk's order.
   std::vector<std::string> m_codes;
-  std::vector<LigneRetenueTiers> m_lignes;
+  std::map<std::string, bool> m_articlesRetenus;
 };
 
 class SPrintHistoClient : public SPrintHistoTiers {

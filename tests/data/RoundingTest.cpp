@@ -37,6 +37,25 @@ TEST(RoundToDecimals, HalvesGoAwayFromZeroAsWritten) {
   EXPECT_FALSE(std::signbit(Rounded(-0.001, 2)));
 }
 
+// A value nearest to a decimal with the kept decimals stays as it is, and
+// its neighbours one unit off round back to it: the neighbour's text has
+// more decimals, the first of them far below a half.
+TEST(RoundToDecimals, DecimalsAlreadyKeptAndTheirNeighbours) {
+  std::mt19937_64 random(256);
+  for (int n = 1; n <= 4; ++n) {
+    const double scale = std::pow(10.0, n);
+    for (int i = 0; i < 2000; ++i) {
+      const double units = static_cast<double>(static_cast<int64_t>(random() % 2000000000) - 1000000000);
+      const double value = units / scale;
+      if (value == std::trunc(value)) continue;
+      EXPECT_EQ(Rounded(value, n), value) << value << " to " << n;
+      EXPECT_EQ(Rounded(value, n + 2), value) << value << " to " << n + 2;
+      for (const double voisin : {std::nextafter(value, 1e300), std::nextafter(value, -1e300)})
+        EXPECT_EQ(Rounded(voisin, n), value) << std::setprecision(17) << voisin << " to " << n;
+    }
+  }
+}
+
 // Between neighbouring doubles of large amounts lies more than any fixed
 // allowance below the half.
 TEST(RoundToDecimals, HalvesOfLargeAmountsGoAwayFromZero) {

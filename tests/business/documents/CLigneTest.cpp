@@ -196,6 +196,44 @@ TEST_F(CLigneTest, DescriptionsTravelWithTheirLines) {
   EXPECT_FALSE(lignes.IsInTransaction());
 }
 
+// Read a document at a time, the descriptions are those read line by line:
+// the next document's stay out, a line without one has none, lines of two
+// documents read in turn each find theirs, and a write through the object
+// is seen on the next read.
+TEST_F(CLigneTest, DescriptionsReadADocumentAtATime) {
+  struct Ligne {
+    int32_t numero, groupe;
+    const char* texte;
+  };
+  const Ligne ecrites[] = {{1, 1, "un"}, {1, 2, ""}, {1, 3, "trois"}, {2, 1, "autre piece"}, {3, 1, ""}};
+  std::vector<long> positions;
+  for (const Ligne& e : ecrites) {
+    lignes.InitBuffer();
+    std::memcpy(L(), pieces.GetBuffer(), CPiece::kTailleIdentite);
+    RecordPut<int32_t>(L(), CLigne::kNumPiece, e.numero);
+    RecordPut<int32_t>(L(), CLigne::kGroupe, e.groupe);
+    lignes.SetDescription(e.texte);
+    positions.push_back(lignes.Insert());
+    ASSERT_GE(positions.back(), 0);
+  }
+  lignes.SetDescriptionsParPiece(true);
+  for (const size_t i : {0, 1, 3, 2, 4, 0, 3}) {
+    ASSERT_GE(lignes.RePos(positions[i]), 0);
+    EXPECT_EQ(lignes.GetDescription(), ecrites[i].texte) << i;
+  }
+  ASSERT_GE(lignes.RePos(positions[2]), 0);
+  lignes.SetDescription("trois bis");
+  ASSERT_GE(lignes.Update(positions[2]), 0);
+  lignes.SetDescription("");
+  ASSERT_GE(lignes.RePos(positions[0]), 0);
+  EXPECT_EQ(lignes.GetDescription(), "un");
+  ASSERT_GE(lignes.RePos(positions[2]), 0);
+  EXPECT_EQ(lignes.GetDescription(), "trois bis");
+  lignes.SetDescriptionsParPiece(false);
+  ASSERT_GE(lignes.RePos(positions[3]), 0);
+  EXPECT_EQ(lignes.GetDescription(), "autre piece");
+}
+
 TEST_F(CLigneTest, DateFilterOfLines) {
   CLigneFiltreDate filtre;
   for (int jour : {1, 5, 9}) {
