@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/Alternate.h"
@@ -87,6 +88,14 @@ struct EpurBenchPlain {
       sqlite3_reset(effacer);
     }
   }
+  // The pages the plain side read from the file and wrote since the last
+  // call (its page cache's misses and writes).
+  std::pair<int, int> Pages() {
+    int lues = 0, ecrites = 0, haut = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &lues, &haut, 1);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &ecrites, &haut, 1);
+    return {lues, ecrites};
+  }
   void Jour(const EDate& date) {
     int32_t jour;
     std::memcpy(&jour, &date, sizeof jour);
@@ -152,6 +161,7 @@ void EpurBenchMesurer(int factures) {
   dialogue.SetEcrirePdf([copie](long, const Chaine&) { return Chaine(copie.c_str()); });
   CPiece transaction;
   int jourFramework = 0, jourPlain = 1;
+  plain.Pages();
   const Alternated a = Alternate(
       kEpurBenchJours / 2 - 1, parJour + paiementsParJour,
       [&] {
@@ -168,6 +178,11 @@ void EpurBenchMesurer(int factures) {
   char titre[96];
   std::snprintf(titre, sizeof titre, "purge of an invoice or a payment (%d invoices)", factures);
   PrintAlternated(titre, kEpurBenchJours / 2 - 1, a);
+  // What the plain side's time grows with: the pages it reads and writes
+  // a row deleted (a header record spans several overflow pages).
+  const auto [lues, ecrites] = plain.Pages();
+  const double lignes = static_cast<double>(kEpurBenchJours / 2) * (parJour + paiementsParJour);
+  std::printf("  plain pages a row: %.2f read, %.2f written\n", lues / lignes, ecrites / lignes);
   const long attendu = static_cast<long>(kEpurBenchJours / 2) * parJour;
   if (selection.m_nombres[EpurationSelection::factures] != attendu)
     std::printf("  deleted %ld invoices of %ld!\n", selection.m_nombres[EpurationSelection::factures], attendu);

@@ -214,6 +214,7 @@ void CPiece::MajTransfertDepuisLiens(CLiensPieces& liens, uint8_t* h) {
 }
 
 bool CPiece::MajTransfertsDocuments(CLiensPieces& liens, const std::vector<long>& positions) {
+  if (positions.empty()) return true;
   CPiece pieces;
   pieces.SetReadLinks(false);
   bool ok = true;

@@ -8,6 +8,7 @@
 // delete is one transaction: the first step that fails rolls every step
 // back.
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "business/catalogue/ArticleStockTables.h"
@@ -112,12 +113,13 @@ bool CPiece::MajDernierePieceTiers(const uint8_t* identite) {
                                 : type == TypePiece::kTicketCaisse    ? kDernierTicketClient
                                                                       : kDerniereFactureClient;
   const uint8_t* h = Record();
-  EDataTable tiers(champs.table, GetSchema());
-  tiers.SetReadLinks(false);
   char code[kTailleCodeTiers] = {};
   std::memcpy(code, h + kCodeTiers, kTailleCodeTiers - 1);
+  if (code[0] == 0) return true;  // no party: nothing to keep up to date
+  EDataTable tiers(champs.table, GetSchema());
+  tiers.SetReadLinks(false);
   const long pos = tiers.GetEqual(0, code, sizeof code);
-  if (code[0] == 0 || pos < 0) return true;  // no such party: nothing to keep up to date
+  if (pos < 0) return true;  // no such party
 
   // The party's last remaining document of the kind; with none left the
   // party's last-document fields are cleared, as the running figures do
@@ -151,12 +153,17 @@ bool CPiece::SupprimerEcheancesPiece() {
   std::vector<long> echeances;
   for (long p = m_echeances->GetFirst(CGEcheance::kCleDocument); p >= 0; p = m_echeances->GetNext())
     echeances.push_back(p);
-  CEchLink liens;
-  liens.SetReadLinks(false);
+  // The allocation links, opened at the first allocated due date.
+  std::optional<CEchLink> lien;
   for (const long e : echeances) {
     if (m_echeances->RePos(e) < 0) return false;
     const uint8_t* ech = RecPieceSuppression(*m_echeances);
     if (RecordGet<int32_t>(ech, CGEcheance::kNumLettrage) != 0) {
+      if (!lien) {
+        lien.emplace();
+        lien->SetReadLinks(false);
+      }
+      CEchLink& liens = *lien;
       liens.SetKeyRangeEcheance(ech);
       std::vector<long> aLier;
       for (long l = liens.GetFirst(CEchLink::kCleEcheance); l >= 0; l = liens.GetNext()) aLier.push_back(l);
@@ -241,9 +248,11 @@ bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
   uint8_t* h = Record();
   const uint8_t type = h[kTypePiece];
   const bool stock = m_cascade && !h[kCloture] && type != TypePiece::kInventaire;
-  ArticleStockTables t;
-  CPiece origine;
-  CLiensPieces liens;
+  // The tables the stock effects go through, opened at the first line
+  // that has any: a document without such lines opens none of them.
+  std::optional<ArticleStockTables> t;
+  std::optional<CPiece> origine;
+  std::optional<CLiensPieces> liens;
   CLigne& lignes = *m_lignes;
   SetKeyRangeLignes();
   std::vector<long> positions;
@@ -270,17 +279,22 @@ bool CPiece::SupprimerLignesPiece(std::vector<long>& liees) {
     if (lignes.RePos(p) < 0) return false;
     l = RecPieceSuppression(lignes);
     if (stock && (genre == CLigne::kLigneArticle || genre == CLigne::kLigneAbonnement)) {
-      if (EffetStockLigne(t, false, false) == EffetStock::echec) return false;
-      if (!MajQteLivreeOrigine(t, origine, false)) return false;
+      if (!t) {
+        t.emplace();
+        origine.emplace();
+        liens.emplace();
+      }
+      if (EffetStockLigne(*t, false, false) == EffetStock::echec) return false;
+      if (!MajQteLivreeOrigine(*t, *origine, false)) return false;
       // An order line got its delivered quantity and stock back just now:
       // reopening the sources must not give them back a second time.
       const auto idOrigine = RecordGet<int32_t>(l, CLigne::kIdLigneOrigine);
-      if (idOrigine != 0 && origine.GetLignes()->ChercherParIdLigne(idOrigine) >= 0) {
-        const uint8_t source = RecPieceSuppression(*origine.GetLignes())[CLigne::kTypePiece];
+      if (idOrigine != 0 && origine->GetLignes()->ChercherParIdLigne(idOrigine) >= 0) {
+        const uint8_t source = RecPieceSuppression(*origine->GetLignes())[CLigne::kTypePiece];
         if (source == TypePiece::kCommandeClient || source == TypePiece::kCommandeFournisseur)
           RecordPut<int32_t>(l, CLigne::kIdLigneOrigine, 0);
       }
-      if (!RouvrirLignesOrigine(liens, liees, true)) return false;
+      if (!RouvrirLignesOrigine(*liens, liees, true)) return false;
     }
     if (genre == CLigne::kLigneBonAchat) {
       if (!m_gardeBonsAchat && !lignes.MajBonAchat(m_cascade, true, false)) return false;

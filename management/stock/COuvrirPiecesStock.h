@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "business/documents/CPiece.h"
+#include "ui/browse/IListeRafraichissable.h"
 #include "ui/grid/CGridCtrl.h"
 #include "ui/grid/CGridData.h"
 
@@ -33,7 +34,7 @@ class COpenPieceStock : public CPiece {
   int m_valide = 0;
 };
 
-class COuvrirPiecesStock : public QWidget, public IGridOwner {
+class COuvrirPiecesStock : public QWidget, public IGridOwner, public IListeRafraichissable {
  public:
   enum { IDD = 4241, IDC_TABS = 26752, IDC_GRILLE = 27207, IDC_WARNING = 26860 };
   enum {
@@ -87,6 +88,9 @@ class COuvrirPiecesStock : public QWidget, public IGridOwner {
   void OnGridCommand(int command) override { OnCommand(command); }
   void ChooseRecord() override { OnCommand(ID_VISUALISER); }
   void OnGridMessage(int message, long first, long second) override;
+
+  // IListeRafraichissable: the documents of the kind read again.
+  void RefreshList(bool, bool, bool) override { Refresh(); }
 
  protected:
   bool event(QEvent* event) override;

@@ -3,17 +3,18 @@
 // view beside it.
 #include <cstdint>
 
+#include "ui/browse/IListeRafraichissable.h"
+
 class CBrowseGridPiecesMethod;
 class EDataTable;
 
-class IListePieces {
+class IListePieces : public IListeRafraichissable {
  public:
-  virtual ~IListePieces() = default;
+  ~IListePieces() override = default;
   // The pane's first group opening marks the list ready; from then on each
   // search of the list runs.
   virtual bool IsPanneauPret() const = 0;
   virtual void SetPanneauPret() = 0;
-  virtual void RefreshList(bool requery, bool buildIndex, bool force) = 0;
   // A state box of the "Filtres" group changed (control number, 0, 1, 2).
   virtual void SetEtatFiltre(int control, int state) = 0;
   // The saved filter chosen in the pane; -1 when none is chosen.

@@ -13,7 +13,7 @@
 #include "business/documents/CPiece.h"
 #include "framework/qt/QtText.h"
 #include "reports/documents/PrintDocumentList.h"
-#include "ui/browse/IListePieces.h"
+#include "ui/browse/IListeRafraichissable.h"
 #include "ui/controls/EStepCtrl.h"
 
 namespace {
@@ -283,7 +283,7 @@ bool CEpurationDlg::PurgePaiements(const EDate& du, const EDate& au) {
 
 void CEpurationDlg::RafraichirListes() {
   for (QWidget* widget : QApplication::allWidgets())
-    if (auto* liste = dynamic_cast<IListePieces*>(widget)) liste->RefreshList(true, false, false);
+    if (auto* liste = dynamic_cast<IListeRafraichissable*>(widget)) liste->RefreshList(true, false, false);
 }
 
 bool CEpurationDlg::UpdateInventoryDates() {

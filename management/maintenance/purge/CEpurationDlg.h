@@ -76,8 +76,8 @@ class CEpurationDlg : public CProgressDlg {
   // The zip of the PDF copies (see EpurationCopiesPdf), once Run succeeded.
   Chaine ZipPdfCopies(const QDateTime& when) { return m_copies.ZipPdfCopies(when); }
 
-  // The sales and purchase document lists open read their documents
-  // again, the purged ones gone.
+  // The document lists open (sales, purchases, stock) read their
+  // documents again, the purged ones gone.
   static void RafraichirListes();
 
   const Chaine& GetErreur() const { return m_erreur; }

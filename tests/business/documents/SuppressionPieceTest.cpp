@@ -13,6 +13,8 @@
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/BlocsTiers.h"
+#include "business/documents/CEchLink.h"
+#include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
@@ -188,6 +190,50 @@ TEST_F(SuppressionPieceTest, CascadeOffDeletesOnlyTheDocumentsRecords) {
   EXPECT_TRUE(progression.vu.empty());
   EXPECT_DOUBLE_EQ(Sorties("A1"), 4);  // the stock stays moved
   EXPECT_EQ(cumuls, 0);
+}
+
+// An invoice whose due date a free payment of the party was allocated
+// to: deleting it frees the payment (no allocation number, no link), the
+// payment itself staying with the party; without the cascade the
+// allocation is left as it was.
+TEST_F(SuppressionPieceTest, DeletingAnInvoiceFreesThePaymentsAllocatedToItsDueDates) {
+  for (const bool cascade : {true, false}) {
+    SCOPED_TRACE(cascade ? "cascade" : "no cascade");
+    CPiece facture;
+    const int32_t numero = cascade ? 1 : 2;
+    const long pos = Piece(facture, TypePiece::kFacture, "FA", numero, nullptr, 0);
+    ASSERT_GE(pos, 0);
+    CGEcheance& echeances = *facture.GetEcheances();
+    echeances.InitBuffer();
+    std::memcpy(R(echeances), R(facture), CPiece::kTailleIdentite);
+    echeances.NumeroterEcheance(TypePiece::kFacture, false);
+    RecordPut<double>(R(echeances), CGEcheance::kMontant, 50);
+    RecordPut<int32_t>(R(echeances), CGEcheance::kNumLettrage, 11);
+    ASSERT_GE(facture.InsererEcheance(R(echeances), nullptr, nullptr), 0);
+    std::vector<uint8_t> echeance(R(echeances), R(echeances) + echeances.GetSizeBuffer());
+    CPaiement paiements;
+    paiements.InitBuffer();
+    uint8_t* r = R(paiements);
+    RecordPutText(r, CPaiement::kCodeTiers, CPiece::kTailleCodeTiers, "C1");
+    RecordPut<double>(r, CPaiement::kMontant, 50);
+    RecordPut<int32_t>(r, CPaiement::kNumLettrage, 11);
+    paiements.InitNumeroPaiement(false);
+    const long paiement = paiements.Insert();
+    ASSERT_GE(paiement, 0);
+    CEchLink liens;
+    ASSERT_GE(liens.CreerLien(0, R(paiements), echeance.data(), true), 0);
+
+    ASSERT_GE(facture.RePos(pos), 0);
+    facture.SetCascade(cascade);
+    ASSERT_TRUE(facture.DeleteOne());
+    EXPECT_LT(facture.GetPiece(TypePiece::kFacture, "FA", numero), 0);
+    facture.SetKeyRangeEcheances();
+    EXPECT_LT(echeances.GetFirst(CGEcheance::kCleDocument), 0);
+    ASSERT_GE(paiements.RePos(paiement), 0);
+    EXPECT_EQ(RecordGet<int32_t>(R(paiements), CPaiement::kNumLettrage), cascade ? 0 : 11);
+    liens.SetKeyRangeEcheance(echeance.data());
+    EXPECT_EQ(liens.GetFirst(CEchLink::kCleEcheance) >= 0, !cascade);
+  }
 }
 
 TEST_F(SuppressionPieceTest, ClosedDocumentKeepsItsOrdinaryPaymentsDetached) {

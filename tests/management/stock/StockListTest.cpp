@@ -15,6 +15,7 @@
 
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
+#include "management/maintenance/purge/CEpurationDlg.h"
 #include "management/stock/COuvrirPiecesStock.h"
 #include "management/stock/COuvrirPiecesStockDoc.h"
 #include "management/stock/CStkSearchPanel.h"
@@ -59,6 +60,28 @@ TEST_F(StockListTest, OneWindowWhoseTabsAreTheKinds) {
   EXPECT_EQ(liste->GetType(), TypePiece::kSortieStock);
   EXPECT_EQ(liste->GetTabs()->tabData(liste->GetTabs()->currentIndex()).toInt(), TypePiece::kSortieStock);
   EXPECT_EQ(liste->GetRows().rowCount(), 0);
+}
+
+// After a data purge the open list reads its documents again: the
+// purged ones are gone from it.
+TEST_F(StockListTest, APurgeReloadsTheOpenList) {
+  AjouterArticle("A1");
+  const PieceIdentite premiere = Enregistrer(TypePiece::kSortieStock, "A1", 1);
+  const PieceIdentite seconde = Enregistrer(TypePiece::kSortieStock, "A1", 1);
+  COuvrirPiecesStockDoc listes(nullptr, modele.get());
+  COuvrirPiecesStock* liste = listes.Open(TypePiece::kSortieStock);
+  ASSERT_NE(liste, nullptr);
+  ASSERT_EQ(liste->GetRows().rowCount(), 2);
+  CPiece pieces;
+  const long position = pieces.GetPiece(seconde.type, seconde.prefixe, seconde.numero);
+  ASSERT_GE(position, 0);
+  ASSERT_TRUE(pieces.GDataTable::DeleteOne(position));
+  // The list keeps its row until it reads again.
+  EXPECT_EQ(liste->GetRows().rowCount(), 2);
+  CEpurationDlg::RafraichirListes();
+  ASSERT_EQ(liste->GetRows().rowCount(), 1);
+  EXPECT_EQ(liste->GetRows().GetRowPositions().front(),
+            pieces.GetPiece(premiere.type, premiere.prefixe, premiere.numero));
 }
 
 TEST_F(StockListTest, InsertInTheListOpensANewDocumentOfItsKind) {
