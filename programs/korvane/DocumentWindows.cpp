@@ -111,6 +111,7 @@
 #include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
+#include "reports/lists/PrintBonsAchat.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -705,6 +706,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandCartesFidelite: PrintClients(nullptr, true, false, a.GetMainWnd()); break;
       case kCommandEncoursDepasses: PrintClients(nullptr, false, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;
+      case kCommandPrintBonsAchat: PrintBonsAchat(nullptr, kTypeBonsNonChoisi, a.GetMainWnd()); break;
       case kCommandPrintArticles: PrintArticles(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesArticles: PrintArticles(nullptr, true, a.GetMainWnd()); break;
       default:
