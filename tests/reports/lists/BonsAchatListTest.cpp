@@ -284,3 +284,43 @@ TEST_F(BonsAchatList, TheDirectPrintTakesTheTicketsNewVouchersOnly) {
   services.createReport = avant;
   services.modelLibrary = avantBib;
 }
+
+// The models that come with the program: each voucher's caption, date,
+// customer, amount and state; the gift cheques under their own title.
+TEST_F(BonsAchatList, TheProgramModelsPrintTheVouchers) {
+  m_dossier.Customer("C1", "Scierie Bons", {});
+  Bon(1, 10, EDate(2026, 12, 31), CBonAchats::kVendu, "C1");
+  Bon(2, 11, EDate(2027, 1, 1));
+  struct Cas {
+    uint8_t type;
+    const char* famille;
+    const char* modele;
+    std::vector<QString> attendus;
+    QString absent;
+  };
+  const Cas cas[] = {
+      {1, kFamilleBonsAchat, "Bon d'achat", {QStringLiteral("Bons d'achat"), QStringLiteral("Bon d'achat N° 10"),
+                              QStringLiteral("31/12/2026"), QStringLiteral("C1"), QStringLiteral("10,00")},
+       QStringLiteral("N° 11")},
+      {2, kFamilleChequesCadeau, "Standard", {QStringLiteral("Chèques cadeaux"), QStringLiteral("N° 11")}, QStringLiteral("N° 10")},
+  };
+  for (const Cas& c : cas) {
+    auto p = Criteres(c.type, EDate(2026, 12, 1), EDate(2027, 1, 31));
+    p->SetModelFamily(c.famille);
+    p->m_aJouer = p->Rassembler();
+    const QString model = report_bench::ProgramModel(ToQString(Chaine(c.famille)), ToQString(Chaine(c.modele)));
+    ASSERT_FALSE(model.isEmpty()) << c.famille;
+    const QString pdf = m_dir.filePath(QStringLiteral("liste.pdf"));
+    QFile::remove(pdf);
+    p->SetModelName(c.modele);
+    p->SetModelPath(FromQString(model));
+    p->SetOutputKind(SPrintBase::kOutputPdf);
+    p->SetPrinterId(SPrintOption::kPrinterPdf);
+    p->SetPrefOutputPathName(FromQString(pdf));
+    p->m_outputCommand = ID_REPORT_PDF;
+    p.release()->RunReport(nullptr, PrintBonsAchatCallback, Chaine("Modele"));
+    const QString text = PdfText(pdf);
+    for (const QString& e : c.attendus) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(c.absent)) << text.toStdString();
+  }
+}
