@@ -570,7 +570,8 @@ void InstallDocumentWindows(CTralonApp& app) {
   CBrowseViewTralon::SetListPrint(
       [](uint32_t table) {
         return FindListReport(table) != nullptr || table == dict::NaturesOffres::kTableId ||
-               table == CFourn::kTableId || table == CClient::kTableId || table == CArticle::kTableId;
+               table == CFourn::kTableId || table == CClient::kTableId || table == CArticle::kTableId ||
+               table == CBonAchats::kTableId;
       },
       [](uint32_t table, const std::vector<int32_t>& positions) {
         if (table == dict::NaturesOffres::kTableId)
@@ -581,6 +582,8 @@ void InstallDocumentWindows(CTralonApp& app) {
           PrintClients(&positions, false, false, QApplication::activeWindow());
         else if (table == CArticle::kTableId)
           PrintArticles(&positions, false, QApplication::activeWindow());
+        else if (table == CBonAchats::kTableId)
+          PrintBonsAchat(&positions, kTypeBonsNonChoisi, QApplication::activeWindow());
         else if (const ListReportDesc* list = FindListReport(table))
           RunListReport(*list, &positions, QApplication::activeWindow());
       });
