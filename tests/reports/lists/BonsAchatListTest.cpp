@@ -3,6 +3,7 @@
 // reprint right, the event-log entry and the register's direct print.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -210,9 +211,17 @@ TEST_F(BonsAchatList, TheDialogsKindNumbersAndCustomerPage) {
     QCoreApplication::processEvents();
     auto* page = d.GetGeneralPage();
     EXPECT_TRUE(page->GetBonAchatButton()->isChecked());
+    // The purchase vouchers' states, without "Nouveau", in their words.
+    QStringList etats;
+    for (int i = 0; i < page->GetEtatCombo()->count(); ++i) etats << page->GetEtatCombo()->itemText(i);
+    EXPECT_EQ(etats, (QStringList{QStringLiteral("Tous"), QStringLiteral("Vente en cours"),
+                                  QStringLiteral("Vente en attente"), QStringLiteral("Vendu ou offert"),
+                                  QStringLiteral("Règlement en cours"), QStringLiteral("Réglé"),
+                                  QStringLiteral("Périmé")}));
     EXPECT_GE(d.GetSheet()->indexOf(d.GetCustomerPage()), 0);
     page->GetChequeButton()->click();
     EXPECT_LT(d.GetSheet()->indexOf(d.GetCustomerPage()), 0);
+    EXPECT_EQ(page->GetEtatCombo()->itemText(1), QStringLiteral("Nouveau"));
     EXPECT_STREQ(d.GetProvider()->GetModelFamily().GetString(), kFamilleChequesCadeau);
     page->GetBonAchatButton()->click();
     EXPECT_GE(d.GetSheet()->indexOf(d.GetCustomerPage()), 0);
