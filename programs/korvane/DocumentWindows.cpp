@@ -447,7 +447,12 @@ void InstallDocumentWindows(CTralonApp& app) {
           if (auto* liste = dynamic_cast<CBrowseView*>(vue)) liste->OnGridRefresh();
       }
     };
-    CWizBonAchatsSheet::Commande(a.GetMainWnd(), generation, nullptr, nullptr, rafraichir);
+    // The vouchers made print through the vouchers list, on their kind.
+    const auto imprimer = [&a](const std::vector<int32_t>& bons, int mode) {
+      PrintBonsAchat(&bons, static_cast<uint8_t>(mode == 2 ? CBonAchats::kChequeCadeau : CBonAchats::kBonAchat),
+                     a.GetMainWnd());
+    };
+    CWizBonAchatsSheet::Commande(a.GetMainWnd(), generation, nullptr, imprimer, rafraichir);
   };
   alertes_periodiques::GetSuites().listeClients = [](const std::vector<int32_t>& clients, QWidget* parent) {
     PrintClients(&clients, false, false, parent);

@@ -2163,6 +2163,12 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
       auto* p = dynamic_cast<EWizardPage*>(wizard->currentPage());
       return p ? p->GetTemplateId() : 0u;
     };
+    // The vouchers made open the vouchers' print once the wizard is
+    // closed; it is left without printing.
+    const auto fermerImpression = [&](QWidget* print) {
+      ASSERT_TRUE(dynamic_cast<CPrintBonsAchat*>(print));
+      user.Key(print, Qt::Key_Escape);
+    };
     user.Modal([&] { user.Command(20251); },
                [&](QWidget* dialog) {
                  auto* wizard = qobject_cast<QWizard*>(dialog);
@@ -2185,8 +2191,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
     EXPECT_TRUE(BonsAchatLus().empty());
     EXPECT_TRUE(libre());
 
-    user.Modal([&] { user.Command(20251); },
-               [&](QWidget* dialog) {
+    user.Modals([&] { user.Command(20251); },
+               {[&](QWidget* dialog) {
                  auto* wizard = qobject_cast<QWizard*>(dialog);
                  ASSERT_TRUE(wizard);
                  user.Click(user.Find(wizard->currentPage(), CWizBonAchat1::IDC_OFFERTS));
@@ -2206,7 +2212,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
                  EXPECT_EQ(page(wizard), 4654u);
                  EXPECT_TRUE(BonsAchatLus().empty());
                  user.Message([&] { user.Click(finish); }, QMessageBox::Yes);
-               });
+               },
+                fermerImpression});
     EXPECT_EQ(BonsAchatLus(), (std::vector<std::string>{"1:3:", "1:3:", "1:3:"}));
     EXPECT_TRUE(libre());
 
@@ -2224,8 +2231,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
       clients.CalcTotauxFidelite();
       ASSERT_GE(clients.Insert(), 0);
     }
-    user.Modal([&] { user.Command(20251); },
-               [&](QWidget* dialog) {
+    user.Modals([&] { user.Command(20251); },
+               {[&](QWidget* dialog) {
                  auto* wizard = qobject_cast<QWizard*>(dialog);
                  ASSERT_TRUE(wizard);
                  const auto next = [&] { user.Click(wizard->button(QWizard::CustomButton2)); };
@@ -2254,7 +2261,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
                  user.Type(six->GetValidite(), u"6"_qs);
                  EXPECT_TRUE(wizard->button(QWizard::CustomButton3)->isEnabled());
                  user.Message([&] { user.Key(six->GetCommentaire(), Qt::Key_Return); }, QMessageBox::Yes);
-               });
+               },
+                fermerImpression});
     EXPECT_EQ(BonsAchatLus(), (std::vector<std::string>{"1:3:", "1:3:", "1:3:", "1:3:FID1", "1:3:FID1", "1:3:FID1"}));
     EXPECT_TRUE(libre());
   });
