@@ -14,6 +14,7 @@
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
+#include "framework/qt/QtText.h"
 
 namespace {
 
@@ -223,9 +224,9 @@ bool CBonAchats::RendreReglement(uint8_t type, int32_t numero, const char* prefi
 void CBonAchats::RemplirComboEtats(QComboBox* combo, bool sansNouveau) {
   if (!combo) return;
   combo->clear();
-  combo->addItem(QString::fromUtf8(Libelle(kTexteTous).GetString()), -1);
+  combo->addItem(ToQString(Libelle(kTexteTous)), -1);
   for (int etat = sansNouveau ? 1 : 0; etat < static_cast<int>(std::size(kTextesEtatsBon)); ++etat)
-    combo->addItem(QString::fromUtf8(Libelle(kTextesEtatsBon[etat]).GetString()), etat);
+    combo->addItem(ToQString(Libelle(kTextesEtatsBon[etat])), etat);
   combo->setCurrentIndex(0);
 }
 

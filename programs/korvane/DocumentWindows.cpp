@@ -111,6 +111,7 @@
 #include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
+#include "reports/lists/PrintBonsAchat.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/documents/PrintDocuments.h"
 #include "reports/framework/CPrintEventLogFrame.h"
@@ -463,7 +464,12 @@ void InstallDocumentWindows(CTralonApp& app) {
           if (auto* liste = dynamic_cast<CBrowseView*>(vue)) liste->OnGridRefresh();
       }
     };
-    CWizBonAchatsSheet::Commande(a.GetMainWnd(), generation, nullptr, nullptr, rafraichir);
+    // The vouchers made print through the vouchers list, on their kind.
+    const auto imprimer = [&a](const std::vector<int32_t>& bons, int mode) {
+      PrintBonsAchat(&bons, static_cast<uint8_t>(mode == 2 ? CBonAchats::kChequeCadeau : CBonAchats::kBonAchat),
+                     a.GetMainWnd());
+    };
+    CWizBonAchatsSheet::Commande(a.GetMainWnd(), generation, nullptr, imprimer, rafraichir);
   };
   alertes_periodiques::GetSuites().listeClients = [](const std::vector<int32_t>& clients, QWidget* parent) {
     PrintClients(&clients, false, false, parent);
@@ -586,7 +592,8 @@ void InstallDocumentWindows(CTralonApp& app) {
   CBrowseViewTralon::SetListPrint(
       [](uint32_t table) {
         return FindListReport(table) != nullptr || table == dict::NaturesOffres::kTableId ||
-               table == CFourn::kTableId || table == CClient::kTableId || table == CArticle::kTableId;
+               table == CFourn::kTableId || table == CClient::kTableId || table == CArticle::kTableId ||
+               table == CBonAchats::kTableId;
       },
       [](uint32_t table, const std::vector<int32_t>& positions) {
         if (table == dict::NaturesOffres::kTableId)
@@ -597,6 +604,8 @@ void InstallDocumentWindows(CTralonApp& app) {
           PrintClients(&positions, false, false, QApplication::activeWindow());
         else if (table == CArticle::kTableId)
           PrintArticles(&positions, false, QApplication::activeWindow());
+        else if (table == CBonAchats::kTableId)
+          PrintBonsAchat(&positions, kTypeBonsNonChoisi, QApplication::activeWindow());
         else if (const ListReportDesc* list = FindListReport(table))
           RunListReport(*list, &positions, QApplication::activeWindow());
       });
@@ -722,6 +731,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       case kCommandCartesFidelite: PrintClients(nullptr, true, false, a.GetMainWnd()); break;
       case kCommandEncoursDepasses: PrintClients(nullptr, false, true, a.GetMainWnd()); break;
       case kCommandPrintNaturesOffres: PrintNaturesOffres(nullptr, a.GetMainWnd()); break;
+      case kCommandPrintBonsAchat: PrintBonsAchat(nullptr, kTypeBonsNonChoisi, a.GetMainWnd()); break;
       case kCommandPrintArticles: PrintArticles(nullptr, false, a.GetMainWnd()); break;
       case kCommandEtiquettesArticles: PrintArticles(nullptr, true, a.GetMainWnd()); break;
       default:

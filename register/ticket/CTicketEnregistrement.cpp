@@ -42,7 +42,7 @@
 #include "register/ticket/RecusEnAttente.h"
 #include "register/ticket/TablesSession.h"
 #include "register/ticket/CWizBonAchats.h"
-#include "reports/documents/ImpressionBonsAchat.h"
+#include "reports/lists/PrintBonsAchat.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/ImpressionRecus.h"
 #include "device/CCashDrawer.h"
@@ -622,7 +622,10 @@ void CTicket::ProposerBonsAchat(CPiece& pieces, const SGainFidelite& gain) {
     if (m_sinkImpressions)
       m_sinkImpressions(Impression::bonsAchat, false);
     else
-      ImprimerBonsAchat(m_bonsGeneres, 1);
+      PrintBonsAchatDirect(m_bonsGeneres, TE::CodeTexte(r, CPiece::kPrefixePiece, CPiece::kTaillePrefixe).GetString(),
+                           RecordGet<int32_t>(r, CPiece::kNumeroPiece),
+                           m_settings ? m_settings->GetText(register_settings::kImpressions, register_settings::kModeleBonAchat)
+                                      : Chaine());
     return;
   }
   Chaine texte;

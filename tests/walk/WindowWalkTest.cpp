@@ -272,6 +272,7 @@
 #include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
+#include "reports/lists/PrintBonsAchat.h"
 #include "reports/lists/ListReport.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "dict/NaturesOffres.h"
@@ -2167,6 +2168,12 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
       auto* p = dynamic_cast<EWizardPage*>(wizard->currentPage());
       return p ? p->GetTemplateId() : 0u;
     };
+    // The vouchers made open the vouchers' print once the wizard is
+    // closed; it is left without printing.
+    const auto fermerImpression = [&](QWidget* print) {
+      ASSERT_TRUE(dynamic_cast<CPrintBonsAchat*>(print));
+      user.Key(print, Qt::Key_Escape);
+    };
     user.Modal([&] { user.Command(20251); },
                [&](QWidget* dialog) {
                  auto* wizard = qobject_cast<QWizard*>(dialog);
@@ -2189,8 +2196,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
     EXPECT_TRUE(BonsAchatLus().empty());
     EXPECT_TRUE(libre());
 
-    user.Modal([&] { user.Command(20251); },
-               [&](QWidget* dialog) {
+    user.Modals([&] { user.Command(20251); },
+               {[&](QWidget* dialog) {
                  auto* wizard = qobject_cast<QWizard*>(dialog);
                  ASSERT_TRUE(wizard);
                  user.Click(user.Find(wizard->currentPage(), CWizBonAchat1::IDC_OFFERTS));
@@ -2210,7 +2217,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
                  EXPECT_EQ(page(wizard), 4654u);
                  EXPECT_TRUE(BonsAchatLus().empty());
                  user.Message([&] { user.Click(finish); }, QMessageBox::Yes);
-               });
+               },
+                fermerImpression});
     EXPECT_EQ(BonsAchatLus(), (std::vector<std::string>{"1:3:", "1:3:", "1:3:"}));
     EXPECT_TRUE(libre());
 
@@ -2228,8 +2236,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
       clients.CalcTotauxFidelite();
       ASSERT_GE(clients.Insert(), 0);
     }
-    user.Modal([&] { user.Command(20251); },
-               [&](QWidget* dialog) {
+    user.Modals([&] { user.Command(20251); },
+               {[&](QWidget* dialog) {
                  auto* wizard = qobject_cast<QWizard*>(dialog);
                  ASSERT_TRUE(wizard);
                  const auto next = [&] { user.Click(wizard->button(QWizard::CustomButton2)); };
@@ -2258,7 +2266,8 @@ TEST(WindowWalk, GiftVouchersAreMadeByClicksAndKeys) {
                  user.Type(six->GetValidite(), u"6"_qs);
                  EXPECT_TRUE(wizard->button(QWizard::CustomButton3)->isEnabled());
                  user.Message([&] { user.Key(six->GetCommentaire(), Qt::Key_Return); }, QMessageBox::Yes);
-               });
+               },
+                fermerImpression});
     EXPECT_EQ(BonsAchatLus(), (std::vector<std::string>{"1:3:", "1:3:", "1:3:", "1:3:FID1", "1:3:FID1", "1:3:FID1"}));
     EXPECT_TRUE(libre());
   });
@@ -4040,5 +4049,58 @@ TEST(WindowWalk, TheCustomerRelationActionsArePrintedByClicksAndKeys) {
     EXPECT_TRUE(text.contains(u"Total général"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"16 Heures"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Total Date"_qs)) << text.toStdString();
+  });
+}
+
+// The purchase vouchers listed as a person asks them: "B&ons d'achat..."
+// of "Do&nnées", the gift cheques chosen and back by clicks (the customer
+// page leaves the sheet and comes back), the numbers typed, then the PDF
+// from the output button's menu: the vouchers of those numbers only, and
+// no voucher marked printed by a PDF.
+TEST(WindowWalk, TheGiftVouchersAreListedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/bons-achat-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    EDate today;
+    today.Today();
+    {
+      CBonAchats bons;
+      for (int numero : {1, 2, 3}) {
+        bons.InitBuffer();
+        auto* b = static_cast<uint8_t*>(bons.GetBuffer());
+        b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+        RecordPut<int32_t>(b, CBonAchats::kNumBon, 700 + numero);
+        RecordPut<sDate>(b, CBonAchats::kDateEmission, today.GetSDate());
+        RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kVendu);
+        ASSERT_GE(bons.GDataTable::Insert(), 0);
+      }
+    }
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(5636))));
+    QFile::remove(pdf);
+    user.Modals([&] { user.Command(kCommandPrintBonsAchat); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CPrintBonsAchat*>(dialog);
+                   ASSERT_TRUE(impression);
+                   user.Tab(impression->GetSheet(), u"Général"_qs);
+                   COptionBA* general = impression->GetGeneralPage();
+                   user.Click(general->GetChequeButton());
+                   EXPECT_LT(impression->GetSheet()->indexOf(impression->GetCustomerPage()), 0);
+                   user.Click(general->GetBonAchatButton());
+                   EXPECT_GE(impression->GetSheet()->indexOf(impression->GetCustomerPage()), 0);
+                   user.Type(general->GetNumeroDe(), u"701"_qs);
+                   user.Type(general->GetNumeroA(), u"702"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Bon d'achat N° 701"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Bon d'achat N° 702"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"N° 703"_qs)) << text.toStdString();
+    CBonAchats bons;
+    for (long p = bons.GetFirst(0); p >= 0; p = bons.GetNext())
+      EXPECT_EQ(static_cast<const uint8_t*>(bons.GetBuffer())[kBonImprime], 0);
   });
 }

@@ -272,6 +272,7 @@ TEST_F(MenuCommands, TheJournalsAreASubmenuOfThePrints) {
                                 QStringLiteral("Gammes..."), QStringLiteral("Grilles de tarifs..."),
                                 QStringLiteral(""), QStringLiteral("&Fournisseurs..."),
                                 QStringLiteral("&Clients..."), QStringLiteral("&Articles..."),
+                                QStringLiteral("B&ons d'achat..."),
                                 QStringLiteral("D.&E.B."), QStringLiteral("&Divers")}));
   // The trade-declaration and activity codes in their own sub-menus.
   QStringList nested;
