@@ -46,6 +46,7 @@ class CArtMaster : public GDataTable {
   // Selection record: code from (0) and to (8), designation from (16) and
   // to (97).
   static constexpr int kSelCodeDe = 0, kSelCodeA = 8, kSelDesignationDe = 16, kSelDesignationA = 97;
+  static constexpr int kSelSize = kSelDesignationA + kDesignationSize;
   // The article table's key of the variants.
   static constexpr int kCleVariantes = 8;
   static constexpr unsigned kSuppressionEnCours = 5227;

@@ -48,6 +48,7 @@ class CFamille : public GDataTable {
   static constexpr int kFiltreStock = 1;
   // Fields of the selection of the list reports.
   static constexpr int kSelCodeDe = 8, kSelCodeA = 17, kSelLibelleDe = 26, kSelLibelleA = 59;
+  static constexpr int kSelSize = kSelLibelleA + kLibelleSize;
   // Messages.
   static constexpr unsigned kSuppressionImpossible = 6817;
   static constexpr unsigned kArticlesRattaches = 5839;

@@ -958,8 +958,9 @@ bool CCopieDossierDlg::CopierContactsAutres() {
   CContacts cible;
   GDataTable existe(K::kTableId);
   const uint8_t autre = 3;
-  // What tells two contacts apart: all but their party.
-  constexpr size_t kDebut = 12, kTaille = 462;
+  // What tells two contacts apart: all but their party and the time of
+  // their last change.
+  constexpr size_t kDebut = K::Civilite.offset, kTaille = K::DateModification.offset - K::Civilite.offset;
   for (long p = source->GetGreaterEqual(0, &autre, 1); p >= 0; p = source->GetNext()) {
     const auto* s = static_cast<const uint8_t*>(source->GetBuffer());
     if (s[K::TypeTiers.offset] != autre) break;

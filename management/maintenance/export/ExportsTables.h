@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "base/Chaine.h"
+#include "business/catalogue/CArtMaster.h"
 #include "business/catalogue/CArticle.h"
+#include "business/catalogue/CFamille.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "reports/framework/ExportWizard.h"
@@ -30,7 +32,7 @@ class ExportTableSelection {
  public:
   // The family and generic-article criteria records, as their tables'
   // filters read them.
-  static constexpr int kFamilleSize = 92, kArtMasterSize = 178;
+  static constexpr int kFamilleSize = CFamille::kSelSize, kArtMasterSize = CArtMaster::kSelSize;
 
   static std::unique_ptr<ExportTableSelection> Clients(const COptionClient& page);
   static std::unique_ptr<ExportTableSelection> Fournisseurs(const COptionFournisseur& page);
