@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 
 #include "base/NativePath.h"
@@ -90,19 +91,24 @@ std::string Generation(const fs::path& folder) {
   return generation;
 }
 
-// A connection of its own to the server that libpq's environment names.
+// The process's connection to the server that libpq's environment names,
+// for making and copying templates, listing and dropping what the tests
+// made and ending sessions. One for the whole process: a connection is a
+// server process started and ended, and a test's dossier needed five of
+// them, a third of the server's work in the suite. Reopened when lost;
+// one user at a time (`Server::Use`).
 class Server {
  public:
-  Server() {
-    const char* names[] = {"application_name", nullptr};
-    const char* values[] = {"tralon-tests", nullptr};
-    m_conn = PQconnectdbParams(names, values, 0);
-    if (PQstatus(m_conn) != CONNECTION_OK || !Exec("SET client_min_messages = warning") ||
-        !Exec("SET lock_timeout = '30s'")) {
-      PQfinish(m_conn);
-      m_conn = nullptr;
-    }
-  }
+  class Use {
+   public:
+    Use() : m_lock(Mutex()), m_server(Shared()) { m_server.Open(); }
+    Server* operator->() { return &m_server; }
+
+   private:
+    std::lock_guard<std::recursive_mutex> m_lock;
+    Server& m_server;
+  };
+
   ~Server() { PQfinish(m_conn); }
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -136,6 +142,28 @@ class Server {
   }
 
  private:
+  Server() = default;
+  static std::recursive_mutex& Mutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+  }
+  static Server& Shared() {
+    static Server server;
+    return server;
+  }
+  void Open() {
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) return;
+    PQfinish(m_conn);
+    const char* names[] = {"application_name", nullptr};
+    const char* values[] = {"tralon-tests", nullptr};
+    m_conn = PQconnectdbParams(names, values, 0);
+    if (PQstatus(m_conn) != CONNECTION_OK || !Exec("SET client_min_messages = warning") ||
+        !Exec("SET lock_timeout = '30s'")) {
+      PQfinish(m_conn);
+      m_conn = nullptr;
+    }
+  }
+
   PGconn* m_conn = nullptr;
 };
 
@@ -165,15 +193,15 @@ bool CopySqliteTemplate(const fs::path& templates, uint64_t key, const Chaine& f
 
 bool CopyServerTemplate(const fs::path& templates, uint64_t key, const Chaine& folder,
                         const std::function<bool(const Chaine&)>& create) {
-  Server server;
+  Server::Use server;
   const std::string generation = Generation(templates);
-  if (!server.IsOpen() || generation.empty()) return false;
+  if (!server->IsOpen() || generation.empty()) return false;
   const std::string made = "tralon_" + generation + "_" + Hex(key, 16);
-  if (!server.DatabaseExists(made)) {
+  if (!server->DatabaseExists(made)) {
     // Made under a name of its own, then renamed: a program making the
     // same at the same time keeps the first.
     const std::string making = made + "_" + Hex(Random64() & 0xffffffffu, 8);
-    if (!server.Exec("CREATE DATABASE " + server.Quote(making))) return false;
+    if (!server->Exec("CREATE DATABASE " + server->Quote(making))) return false;
     std::error_code error;
     const fs::path place = MakingFolder(templates);
     EPgConnection connection;
@@ -183,24 +211,24 @@ bool CopyServerTemplate(const fs::path& templates, uint64_t key, const Chaine& f
               connection.Write(Chaine((place / ESchema::kConnectionFile).c_str())) && create(Chaine(place.c_str()));
     fs::remove_all(place, error);
     // Nobody works in a template: a copy needs it alone.
-    ok = ok && server.Exec("ALTER DATABASE " + server.Quote(making) + " ALLOW_CONNECTIONS false") &&
-         server.Exec("ALTER DATABASE " + server.Quote(making) + " RENAME TO " + server.Quote(made));
+    ok = ok && server->Exec("ALTER DATABASE " + server->Quote(making) + " ALLOW_CONNECTIONS false") &&
+         server->Exec("ALTER DATABASE " + server->Quote(making) + " RENAME TO " + server->Quote(made));
     if (!ok) {
-      server.Exec("DROP DATABASE IF EXISTS " + server.Quote(making) + " WITH (FORCE)");
-      if (!server.DatabaseExists(made)) return false;
+      server->Exec("DROP DATABASE IF EXISTS " + server->Quote(making) + " WITH (FORCE)");
+      if (!server->DatabaseExists(made)) return false;
     }
   }
   const std::string name = Owner() + "_" + Hex(Random64(), 16);
   // The template's thousand small relations copied as files rather than
   // page by page through the log (PostgreSQL 15 and later): a copy and its
   // drop take a third less of the server.
-  const char* strategy = server.Version() >= 150000 ? " STRATEGY FILE_COPY" : "";
-  if (!server.Exec("CREATE DATABASE " + server.Quote(name) + " TEMPLATE " + server.Quote(made) + strategy)) return false;
+  const char* strategy = server->Version() >= 150000 ? " STRATEGY FILE_COPY" : "";
+  if (!server->Exec("CREATE DATABASE " + server->Quote(name) + " TEMPLATE " + server->Quote(made) + strategy)) return false;
   EPgConnection connection;
   connection.values["dbname"] = name;
   connection.schema = ETestDossiers::kSchema;
   if (connection.Write(folder + "/" + ESchema::kConnectionFile)) return true;
-  server.Exec("DROP DATABASE " + server.Quote(name));
+  server->Exec("DROP DATABASE " + server->Quote(name));
   return false;
 }
 
@@ -227,12 +255,12 @@ std::string NewSchemaName() { return Owner() + "_" + Hex(Random64(), 16); }
 std::vector<std::string> OnServer() {
   std::vector<std::string> held;
   if (!OnServerEngine()) return held;
-  Server server;
-  if (!server.IsOpen()) return held;
+  Server::Use server;
+  if (!server->IsOpen()) return held;
   const std::string prefix = Owner() + "_";
-  for (std::string& name : server.Rows("SELECT datname FROM pg_database WHERE starts_with(datname, $1)", prefix))
+  for (std::string& name : server->Rows("SELECT datname FROM pg_database WHERE starts_with(datname, $1)", prefix))
     held.push_back("database " + name);
-  for (std::string& name : server.Rows("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", prefix))
+  for (std::string& name : server->Rows("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", prefix))
     held.push_back("schema " + name);
   return held;
 }
@@ -245,14 +273,14 @@ void DropOnServer(const std::vector<std::string>& kept) {
                             }),
              held.end());
   if (held.empty()) return;
-  Server server;
+  Server::Use server;
   for (const std::string& item : held) {
     const size_t space = item.find(' ');
-    const std::string name = server.Quote(item.substr(space + 1));
+    const std::string name = server->Quote(item.substr(space + 1));
     if (item.compare(0, space, "database") == 0)
-      server.Exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+      server->Exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
     else
-      server.Exec("DROP SCHEMA IF EXISTS " + name + " CASCADE");
+      server->Exec("DROP SCHEMA IF EXISTS " + name + " CASCADE");
   }
 }
 
@@ -264,11 +292,11 @@ int CurrentSession() {
 
 void EndSession(int session) {
   if (session <= 0) return;
-  Server server;
-  if (!server.IsOpen()) return;
+  Server::Use server;
+  if (!server->IsOpen()) return;
   // Waits until the session is gone, five seconds at most; a session that
   // ended already gives a warning only.
-  server.Exec("SELECT pg_terminate_backend(" + std::to_string(session) + ", 5000)");
+  server->Exec("SELECT pg_terminate_backend(" + std::to_string(session) + ", 5000)");
 }
 
 }  // namespace ETestDossiers
