@@ -117,7 +117,7 @@ set(TRALON_NO_SCREEN "\\[ NO X SCREEN \\]")
 # program run once at each of the register's screen sizes, on the X
 # servers that tools/x-screens.sh starts (TRALON_TOUCH_SCREEN names the
 # size); skipped without them. SECOND_SET runs the 1366x768 one on the
-# second 1366x768 server (TRALON_X_SET=2), beside the window walks.
+# second 1366x768 server (TRALON_X_SET=2), with the back office's walk.
 # The tests at a real screen start before the others (COST): each screen
 # takes one program at a time, and the longest of them decide when the
 # run ends.

@@ -77,7 +77,7 @@ cd build
 # 1366x768 and 1024x768; without them they fail, naming what is missing,
 # rather than skip (tests/fixtures/XScreen.h).
 source ../tools/x-screens.sh
-for x_size in 1366x768 1024x768 1366x768_2; do
+for x_size in 1366x768 1024x768 1366x768_2 1024x768_2; do
   x_variable=TRALON_X_$x_size
   if [ -z "${!x_variable:-}" ]; then
     echo "test: no X server of $x_size ($x_variable unset): see tools/x-screens.sh" >&2
@@ -88,10 +88,10 @@ export TRALON_SCREENS_REQUIRED=true
 # The test processes take a core each, as many at once as there are cores
 # (their slot of "cpu", see _tralon_test_shards in cmake/Tralon.cmake); the
 # tests at a real screen, which wait on the X server and the window manager
-# most of their time, run beside them, one on each of the three screens.
+# most of their time, run beside them, one on each of the four screens.
 test_cpus=$PWD/test-cpus.json
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$jobs" >"$test_cpus"
-test_jobs=$((jobs + 3))
+test_jobs=$((jobs + 4))
 # A test process that fails is run once more (--repeat until-pass:2): a
 # failure that comes again fails the run, one that does not is still in
 # the log above the second run, with its output (and, for a test that

@@ -2,11 +2,12 @@
 # and one with a 1024x768 screen, each with a small window manager
 # (openbox) so that windows get frames and placement as on a desktop, and
 # exports their displays as TRALON_X_1366x768 and TRALON_X_1024x768 for
-# the tests that need a real screen. A second 1366x768 server, exported
-# as TRALON_X_1366x768_2, takes the tests of the second set
-# (TRALON_X_SET=2, tests/fixtures/XScreen.h): the back office's and the
-# register's days, so that they run beside the window walks rather than
-# after them on one screen. x_stop ends them; they also end when the
+# the tests that need a real screen. A second server of each size,
+# exported as TRALON_X_1366x768_2 and TRALON_X_1024x768_2, takes the tests
+# of the second set (TRALON_X_SET=2, tests/fixtures/XScreen.h): the back
+# office's window walks, and at 1366x768 the back office's and the
+# register's days, so that the longest tests at a screen run beside the
+# others rather than after them. x_stop ends them; they also end when the
 # sourcing shell exits. Nothing listens on TCP.
 for x_tool in Xvfb openbox; do
   if ! command -v "$x_tool" >/dev/null 2>&1; then
@@ -41,3 +42,4 @@ x_screen() {
 x_screen 1366x768 && export TRALON_X_1366x768=$x_display
 x_screen 1024x768 && export TRALON_X_1024x768=$x_display
 x_screen 1366x768 2 && export TRALON_X_1366x768_2=$x_display
+x_screen 1024x768 2 && export TRALON_X_1024x768_2=$x_display
