@@ -37,6 +37,14 @@ inline QString OpenScreen() {
 
 // The faults of a window at its screen, as the window walk finds them.
 inline void MeasureAtScreen(QWidget* window) {
+  // On a busy machine the window manager's answer to the window's own size
+  // can come after its frame: measured before it, the window would be
+  // taken for smaller than its layout.
+  if (!e2e::WaitFor([&] {
+        const QSize least = window->minimumSizeHint();
+        return window->width() >= least.width() && window->height() >= least.height();
+      }, 3000))
+    e2e::Settle();
   const std::set<QString> identifiers =
       walk::DictionaryIdentifiers(QStringLiteral(TRALON_SOURCE_DIR "/resources/dictionary"),
                                   QStringLiteral(TRALON_SOURCE_DIR "/resources/strings"));
