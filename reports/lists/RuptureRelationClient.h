@@ -15,6 +15,7 @@
 
 #include "base/Chaine.h"
 #include "base/sDate.h"
+#include "business/parties/TextesRelation.h"
 
 namespace relationprint {
 
@@ -129,6 +130,7 @@ class RupturesRelation {
     bool ouvert = false;
   };
   void Ajouter(Cumul& cumul, const LigneRelation& ligne) const;
+  void Textes(LigneRelation& ligne);
   bool Pied(int position, const JouerSection& jouer);
   bool Resume(const std::vector<LigneRelation>& lignes, int debut, int section, int fin, bool cumuler,
               const JouerSection& jouer);
@@ -138,6 +140,7 @@ class RupturesRelation {
   bool m_affaires = false;
   Cumul m_cumuls[niveauCount];
   Cumul m_total;
+  relation::TextesActions m_textes;
 };
 
 }  // namespace relationprint

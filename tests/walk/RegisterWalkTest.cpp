@@ -613,8 +613,9 @@ TEST(RegisterWalk, AFamilysSalesScreenSettingReachesItsArticlesByClicksAndKeys) 
 
 }  // namespace
 
-// The register's history of the gift vouchers as a person asks it:
-// "&Bons d'achats et Chèques cadeaux..." of the sales history, "Chèques
+// The register's history of the gift vouchers as a person asks it: the
+// sales screen left, "&Bons d'achats et Chèques cadeaux..." of the sales
+// history, "Chèques
 // cadeaux vendus" chosen by a click, then the PDF from the output button's
 // menu: the cheque sold on the first day of the period is there, in the
 // state it reached since; the one sold the day before is not. The PDF is
@@ -629,7 +630,9 @@ TEST(RegisterWalk, TheGiftChequesSoldAreListedByClicks) {
     walk::Framed(tessary.Frame(), screenSize);
     CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(ecran, nullptr);
-    NouveauTicket(*ecran, -1);
+    // The sales screen left by its key: the program's menus.
+    user.Click(user.Button(ecran, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
     const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(CPrintHistoBA::kStringDocument))));
     ASSERT_FALSE(pdf.contains(u"chèques cadeux/"_qs)) << pdf.toStdString();
     QFile::remove(pdf);
