@@ -161,7 +161,10 @@ COptionHistBA::COptionHistBA(QWidget* parent)
 }
 
 void COptionHistBA::OnInitDialog() {
+  // Each showing of the page comes here: the choice is set the first time.
+  const bool premiere = !IsInitialised();
   COptionPeriode::OnInitDialog();
+  if (!premiere) return;
   // Every opening starts on the purchase vouchers.
   m_choix = SPrinHistBA::kChoixBonsAchat;
   m_boutons[m_choix]->setChecked(true);

@@ -142,12 +142,20 @@ int PrintRelationClientCallback(SReport* handle) {
     lectureCommercial.Lire(l.commercial);
     actions.InitBuffer();
     if (section == relationprint::sectionDetail && !affairesSeules) {
-      // The action itself, by its customer, number and sub-key.
+      // The action itself, by its customer, number and sub-key: at the
+      // place the gathering read it when it is still that action there.
       std::vector<uint8_t> cle(CHistAction::kCodeTiersSize + sizeof(int32_t) + sizeof(double), 0);
       std::memcpy(cle.data(), l.client.data(), std::min<size_t>(l.client.size(), CHistAction::kCodeTiersSize - 1));
       std::memcpy(cle.data() + CHistAction::kCodeTiersSize, &l.numero, sizeof l.numero);
       std::memcpy(cle.data() + CHistAction::kCodeTiersSize + sizeof l.numero, &l.sousCle, sizeof l.sousCle);
-      if (actions.GetEqual(CHistAction::cleNumero, cle.data(), static_cast<int>(cle.size())) < 0) actions.InitBuffer();
+      static_assert(CHistAction::kNumAction == CHistAction::kCodeTiers + CHistAction::kCodeTiersSize &&
+                    CHistAction::kPosAction == CHistAction::kNumAction + sizeof(int32_t));
+      const bool trouvee =
+          l.position >= 0 && actions.RePos(l.position) >= 0 &&
+          std::memcmp(static_cast<const uint8_t*>(actions.GetBuffer()) + CHistAction::kCodeTiers, cle.data(),
+                      cle.size()) == 0;
+      if (!trouvee && actions.GetEqual(CHistAction::cleNumero, cle.data(), static_cast<int>(cle.size())) < 0)
+        actions.InitBuffer();
     }
     return report.StartAndPlay(section) != 0;
   };

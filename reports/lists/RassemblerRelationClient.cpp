@@ -118,6 +118,7 @@ long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, con
           RassemblerRelationPage(affaires, l.affaire, CAffaire::kCodeAffaireSize, pages.affaire)) {
         l.numero = RecordGet<int32_t>(r, CHistAction::kNumAction);
         l.sousCle = RecordGet<double>(r, CHistAction::kPosAction);
+        l.position = pos;
         l.duree = RecordGet<int32_t>(r, CHistAction::kDuree);
         l.montant = RassemblerRelationMontant(r, pieces, lignes);
         rassemblement.Ajouter(l);

@@ -49,6 +49,8 @@ struct LigneRelation {
   // Detail mode: the action's identity within its customer.
   int32_t numero = 0;
   double sousCle = 0;
+  // Where the gathering read it (-1: unknown).
+  long position = -1;
   int32_t duree = 0;  // minutes
   double montant = 0;
   double nombre = 0;

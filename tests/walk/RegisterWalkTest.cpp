@@ -666,8 +666,11 @@ TEST(RegisterWalk, TheGiftChequesSoldAreListedByClicks) {
                  const EDate debut = general->GetStartEdit()->GetDate();
                  vendre(7771, 9001, debut);
                  vendre(7772, 9002, debut - 1);
-                 user.Click(general->GetButton(SPrinHistBA::kChoixChequesVendus));
-                 ASSERT_TRUE(general->GetButton(SPrinHistBA::kChoixChequesVendus)->isChecked());
+                 // On its round: the button's row is wider than what takes a click.
+                 QAbstractButton* vendus = general->GetButton(SPrinHistBA::kChoixChequesVendus);
+                 ASSERT_TRUE(e2e::ClickAt(vendus, QPoint(6, vendus->height() / 2)));
+                 ASSERT_TRUE(e2e::WaitFor(
+                     [&] { return general->GetButton(SPrinHistBA::kChoixChequesVendus)->isChecked(); }, 3000));
                  ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(histo->GetPreviewButton()); },
                                             LoadText(ID_REPORT_PDF)));
                });

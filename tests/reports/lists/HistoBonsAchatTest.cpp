@@ -191,6 +191,9 @@ TEST_F(HistoBonsAchat, TheDialogsChoicesAndRegister) {
     EXPECT_TRUE(page->GetButton(SPrinHistBA::kChoixBonsAchat)->isChecked());
     page->GetButton(SPrinHistBA::kChoixChequesVendus)->click();
     EXPECT_STREQ(provider->GetModelFamily().GetString(), kFamilleHistoChequesCadeaux);
+    // The page shown again keeps the choice.
+    page->OnSetActive();
+    EXPECT_TRUE(page->GetButton(SPrinHistBA::kChoixChequesVendus)->isChecked());
     page->GetButton(SPrinHistBA::kChoixChequesUtilises)->click();
     EXPECT_STREQ(provider->GetModelFamily().GetString(), kFamilleHistoChequesCadeaux);
     EXPECT_TRUE(dialog.ApplyOptions());
