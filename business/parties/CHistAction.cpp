@@ -171,6 +171,7 @@ void CHistAction::CalcExtensions() {
   GDataTable::CalcExtensions();
   uint8_t* r = Record();
   std::memset(r + kTitrePiece, 0, kTexteTypeAction + kTexteTypeActionSize - kTitrePiece);
+  if (m_sansExtensions) return;
   if (m_comboUtilisateurs)
     CopierTexteHistAction(r, kNomUtilisateur, kNomUtilisateurSize,
                 relation::NomUtilisateur(parties::Texte(r, kCodeUtilisateur, kCodeUtilisateurSize),

@@ -133,6 +133,10 @@ class CHistAction : public GDataTable {
 
   // Whether calls and appointments follow the agenda (on at construction).
   void SetLienCalendrier(bool on) { m_lienCalendrier = on; }
+  // Reads that leave the computed fields (document title, kind's caption,
+  // user's name, length's text) cleared: for a pass that uses only the
+  // stored fields.
+  void SetSansExtensions(bool on) { m_sansExtensions = on; }
   bool IsLienCalendrier() const { return m_lienCalendrier; }
   // The agenda the calls and appointments follow; the dossier's own by
   // default. Null: none (they cannot be written).
@@ -163,4 +167,5 @@ class CHistAction : public GDataTable {
   QComboBox* m_comboUtilisateurs = nullptr;
   QComboBox* m_comboDurees = nullptr;
   bool m_lienCalendrier = true;
+  bool m_sansExtensions = false;
 };

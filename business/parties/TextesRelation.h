@@ -30,6 +30,21 @@ Chaine TexteTypeAction(int type);
 // A length in minutes as days, hours and minutes, each part only when not
 // 0 ("1 Jour 2 Heures 5 Minutes"); empty for 0.
 Chaine TexteDuree(int32_t minutes);
+// The same texts read once each, for a report that shows them on every
+// row: an object per run (the texts of the language of that run).
+class TextesActions {
+ public:
+  const Chaine& Type(int type);
+  Chaine Duree(int32_t minutes);
+
+ private:
+  const Chaine& Unite(int index, unsigned id);
+  Chaine m_types[11];
+  bool m_typesLus[11] = {};
+  Chaine m_unites[6];
+  bool m_unitesLues[6] = {};
+};
+
 // The name of the user of `code`: the login's name, else the code itself;
 // selected in `combo` when one is given and holds it.
 Chaine NomUtilisateur(const Chaine& code, QComboBox* combo = nullptr);

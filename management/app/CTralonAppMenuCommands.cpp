@@ -171,6 +171,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {20139, Kind::report, 0},
     {20256, Kind::report, 0},
     {20332, Kind::report, 0},
+    {20742, Kind::report, 0},
 };
 
 const MenuCommand* FindMenuCommand(int id) {

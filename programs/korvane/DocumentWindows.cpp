@@ -465,10 +465,7 @@ void InstallDocumentWindows(CTralonApp& app) {
       }
     };
     // The vouchers made print through the vouchers list, on their kind.
-    const auto imprimer = [&a](const std::vector<int32_t>& bons, int mode) {
-      PrintBonsAchat(&bons, static_cast<uint8_t>(mode == 2 ? CBonAchats::kChequeCadeau : CBonAchats::kBonAchat),
-                     a.GetMainWnd());
-    };
+    const auto imprimer = [&a](const std::vector<int32_t>& bons, int mode) { PrintBonsGeneres(bons, mode, a.GetMainWnd()); };
     CWizBonAchatsSheet::Commande(a.GetMainWnd(), generation, nullptr, imprimer, rafraichir);
   };
   alertes_periodiques::GetSuites().listeClients = [](const std::vector<int32_t>& clients, QWidget* parent) {

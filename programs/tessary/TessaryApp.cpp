@@ -52,7 +52,9 @@
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/RegisterDashboard.h"
 #include "reports/dashboard/ui/CTableauDeBordView.h"
+#include "reports/lists/PrintBonsAchat.h"
 #include "reports/lists/PrintClients.h"
+#include "reports/lists/PrintHistoBonsAchat.h"
 #include "reports/statistics/CPrintStatParTarif.h"
 #include "management/app/CMainFrame.h"
 #include "ui/CSkinManager.h"
@@ -280,6 +282,10 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
       // The register's customer lists leave its default customer out.
       PrintClientsCaisse(nullptr, command == kCommandCartesFidelite, command == kCommandEncoursDepasses,
                          g_session ? g_session->settings.GetClientParDefaut() : Chaine(), app.GetMainWnd());
+    } else if (command == kCommandPrintBonsAchat) {
+      PrintBonsAchat(nullptr, kTypeBonsNonChoisi, app.GetMainWnd());
+    } else if (command == kCommandHistoBonsAchat) {
+      PrintHistoBonsAchat(app.GetMainWnd());
     }
   };
   targets.isProgramCommand = [](int id) {

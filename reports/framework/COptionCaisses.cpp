@@ -52,6 +52,18 @@ void COptionCaisses::OnInitDialog() {
   }
 }
 
+bool COptionCaisses::LireCaisseChoisie(Chaine& code, Chaine& nom) const {
+  code = nom = Chaine();
+  if (!IsShown() || m_caisse == 0) return false;
+  CIDCaisse caisses;
+  const uint16_t id = m_caisse;
+  if (caisses.GetEqual(0, &id, sizeof id) < 0) return false;
+  const auto* r = static_cast<const char*>(caisses.GetBuffer());
+  code = Chaine(r + CIDCaisse::kNumCaisse, CIDCaisse::kNumCaisseSize, true);
+  nom = Chaine(r + CIDCaisse::kNom, CIDCaisse::kNomSize, true);
+  return true;
+}
+
 void COptionCaisses::OnSelEndOkCaisses() {
   m_caisse = static_cast<uint16_t>(m_combo->currentData().toInt());
   CPrintDlg* dialog = GetDialog();

@@ -5,6 +5,8 @@
 // registers put it back as the last page.
 #include <cstdint>
 
+#include "base/Chaine.h"
+
 #include "reports/framework/CPrintDefaultPage.h"
 
 class COptionPrintDepots;
@@ -24,6 +26,9 @@ class COptionCaisses : public CPrintDefaultPage {
   void SetPreselection(uint16_t caisse) { m_preselection = caisse; }
   // The chosen register id; 0 for all registers.
   uint16_t GetCaisse() const { return m_caisse; }
+  // The chosen register's code and name; false, both empty, with all
+  // registers, the page never shown or the register gone.
+  bool LireCaisseChoisie(Chaine& code, Chaine& nom) const;
   QComboBox* GetCombo() const { return m_combo; }
   COptionPrintDepots* GetDepotsPage() const { return m_depots; }
 

@@ -381,6 +381,13 @@ bool PrintBonsAchat(const std::vector<int32_t>* selection, uint8_t type, QWidget
   return true;
 }
 
+bool PrintBonsGeneres(const std::vector<int32_t>& bons, int mode, QWidget* parent,
+                      const std::function<int(CPrintBonsAchat&)>& dialogue) {
+  if (bons.empty()) return false;
+  return PrintBonsAchat(&bons, static_cast<uint8_t>(mode == 2 ? CBonAchats::kChequeCadeau : CBonAchats::kBonAchat),
+                        parent, dialogue);
+}
+
 bool PrintBonsAchatDirect(const std::vector<int32_t>& generes, const char* prefixe, int32_t numero,
                           const Chaine& modele) {
   auto provider = std::make_unique<SPrintBonsAchat>();

@@ -150,6 +150,12 @@ int PrintBonsAchatCallback(SReport* handle);
 bool PrintBonsAchat(const std::vector<int32_t>* selection, uint8_t type, QWidget* parent = nullptr,
                     const std::function<int(CPrintBonsAchat&)>& dialogue = {});
 
+// The vouchers a generation has just made (`mode` 2: gift cheques, else
+// purchase vouchers) through the list's dialog on them, as PrintBonsAchat:
+// the right, the printed flag on paper, the reprint right, the log entry.
+bool PrintBonsGeneres(const std::vector<int32_t>& bons, int mode, QWidget* parent = nullptr,
+                      const std::function<int(CPrintBonsAchat&)>& dialogue = {});
+
 // The loyalty vouchers the ticket (prefix, number) has just generated,
 // printed on the printer without a dialog with the model `modele` ("Bon
 // d'achat" when empty; the family's first when the library lacks it).

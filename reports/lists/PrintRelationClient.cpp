@@ -33,13 +33,27 @@ constexpr unsigned kPrintRelationCaptions[relationprint::niveauCount] = {5406, 5
 
 std::string PrintRelationTexte(const char* p, size_t largeur) { return std::string(p, strnlen(p, largeur)); }
 
-// Reads the record of `code` by key 0 into the table's buffer; the buffer
-// cleared when there is none.
-void PrintRelationLire(EDataTable& table, const std::string& code, int largeur) {
-  std::vector<char> cle(static_cast<size_t>(largeur), 0);
-  std::memcpy(cle.data(), code.data(), std::min<size_t>(code.size(), cle.size() - 1));
-  if (code.empty() || table.GetEqual(0, cle.data(), largeur) < 0) table.InitBuffer();
-}
+// The record of a code read by key 0 into its table's buffer (cleared when
+// there is none); the rows of a group share their deal, customer and
+// representative: one read serves them while the code stays the same.
+class PrintRelationLecture {
+ public:
+  PrintRelationLecture(EDataTable& table, int largeur) : m_table(table), m_largeur(largeur) {}
+  void Lire(const std::string& code) {
+    if (m_lu && code == m_code) return;
+    m_code = code;
+    m_lu = true;
+    std::vector<char> cle(static_cast<size_t>(m_largeur), 0);
+    std::memcpy(cle.data(), code.data(), std::min<size_t>(code.size(), cle.size() - 1));
+    if (code.empty() || m_table.GetEqual(0, cle.data(), m_largeur) < 0) m_table.InitBuffer();
+  }
+
+ private:
+  EDataTable& m_table;
+  int m_largeur;
+  std::string m_code;
+  bool m_lu = false;
+};
 
 // Writes a row into the work row the models read.
 void PrintRelationEcrire(uint8_t* r, const LigneRelation& l) {
@@ -119,19 +133,29 @@ int PrintRelationClientCallback(SReport* handle) {
   const relationprint::RassemblementRelation* r = provider->Rassemblement();
   const bool affairesSeules = provider->m_affairesUniquement;
   relationprint::RupturesRelation ruptures(provider->m_ordre, provider->m_rupture, affairesSeules);
+  PrintRelationLecture lectureAffaire(affaires, CAffaire::kCodeAffaireSize), lectureClient(clients, CClient::kCodeSize),
+      lectureCommercial(commerciaux, CRepresentant::kCodeSize);
   auto jouer = [&](int section, const LigneRelation& l) {
     PrintRelationEcrire(row.data(), l);
-    PrintRelationLire(affaires, l.affaire, CAffaire::kCodeAffaireSize);
-    PrintRelationLire(clients, l.client, CClient::kCodeSize);
-    PrintRelationLire(commerciaux, l.commercial, CRepresentant::kCodeSize);
+    lectureAffaire.Lire(l.affaire);
+    lectureClient.Lire(l.client);
+    lectureCommercial.Lire(l.commercial);
     actions.InitBuffer();
     if (section == relationprint::sectionDetail && !affairesSeules) {
-      // The action itself, by its customer, number and sub-key.
+      // The action itself, by its customer, number and sub-key: at the
+      // place the gathering read it when it is still that action there.
       std::vector<uint8_t> cle(CHistAction::kCodeTiersSize + sizeof(int32_t) + sizeof(double), 0);
       std::memcpy(cle.data(), l.client.data(), std::min<size_t>(l.client.size(), CHistAction::kCodeTiersSize - 1));
       std::memcpy(cle.data() + CHistAction::kCodeTiersSize, &l.numero, sizeof l.numero);
       std::memcpy(cle.data() + CHistAction::kCodeTiersSize + sizeof l.numero, &l.sousCle, sizeof l.sousCle);
-      if (actions.GetEqual(CHistAction::cleNumero, cle.data(), static_cast<int>(cle.size())) < 0) actions.InitBuffer();
+      static_assert(CHistAction::kNumAction == CHistAction::kCodeTiers + CHistAction::kCodeTiersSize &&
+                    CHistAction::kPosAction == CHistAction::kNumAction + sizeof(int32_t));
+      const bool trouvee =
+          l.position >= 0 && actions.RePos(l.position) >= 0 &&
+          std::memcmp(static_cast<const uint8_t*>(actions.GetBuffer()) + CHistAction::kCodeTiers, cle.data(),
+                      cle.size()) == 0;
+      if (!trouvee && actions.GetEqual(CHistAction::cleNumero, cle.data(), static_cast<int>(cle.size())) < 0)
+        actions.InitBuffer();
     }
     return report.StartAndPlay(section) != 0;
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
@@ -77,6 +78,23 @@ long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, con
   CAffaire affaires;
   const bool modeSelection = !clients.empty();
   long gardees = 0;
+  // The pass needs the actions' stored fields only; each customer is read
+  // and judged once (its representative kept), not at each of its actions.
+  actions.SetSansExtensions(true);
+  struct ClientJuge {
+    bool retenu = false;
+    std::string commercial;
+  };
+  std::unordered_map<std::string, ClientJuge> juges;
+  auto juger = [&](const std::string& code) -> const ClientJuge& {
+    auto [it, nouveau] = juges.try_emplace(code);
+    if (nouveau && RassemblerRelationClient(tiers, code) && (modeSelection || !pages.client || pages.client(tiers))) {
+      it->second.retenu = true;
+      it->second.commercial = RassemblerRelationTexte(static_cast<const uint8_t*>(tiers.GetBuffer()),
+                                                      CClient::kCodeRepresentant, CClient::kCodeRepresentantSize);
+    }
+    return it->second;
+  };
   // One pass over a key range; false when the user cancelled.
   auto parcourir = [&](int cle, const void* de, const void* a, int taille) {
     actions.SetKeyRange(cle, de, taille, a, taille);
@@ -86,13 +104,13 @@ long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, con
       l.client = RassemblerRelationTexte(r, CHistAction::kCodeTiers, CHistAction::kCodeTiersSize);
       l.date = RecordGet<sDate>(r, CHistAction::kDateAction);
       l.type = RecordGet<uint16_t>(r, CHistAction::kTypeAction);
-      const bool retenue =
-          ActionRetenue(criteres, l.date, l.client, l.type, r[CHistAction::kEffectuee] != 0,
-                        RecordGet<uint16_t>(r, dict::HistAction::Priorite.offset)) &&
-          RassemblerRelationClient(tiers, l.client) && (modeSelection || !pages.client || pages.client(tiers));
+      const ClientJuge* client = ActionRetenue(criteres, l.date, l.client, l.type, r[CHistAction::kEffectuee] != 0,
+                                               RecordGet<uint16_t>(r, dict::HistAction::Priorite.offset))
+                                     ? &juger(l.client)
+                                     : nullptr;
+      const bool retenue = client && client->retenu;
       if (retenue) {
-        l.commercial = RassemblerRelationTexte(static_cast<const uint8_t*>(tiers.GetBuffer()),
-                                               CClient::kCodeRepresentant, CClient::kCodeRepresentantSize);
+        l.commercial = client->commercial;
         l.affaire = RassemblerRelationTexte(r, CHistAction::kCodeAffaire, CHistAction::kCodeAffaireSize);
       }
       if (retenue &&
@@ -100,6 +118,7 @@ long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, con
           RassemblerRelationPage(affaires, l.affaire, CAffaire::kCodeAffaireSize, pages.affaire)) {
         l.numero = RecordGet<int32_t>(r, CHistAction::kNumAction);
         l.sousCle = RecordGet<double>(r, CHistAction::kPosAction);
+        l.position = pos;
         l.duree = RecordGet<int32_t>(r, CHistAction::kDuree);
         l.montant = RassemblerRelationMontant(r, pieces, lignes);
         rassemblement.Ajouter(l);
@@ -127,6 +146,7 @@ long RassemblerActions(CHistAction& actions, const CriteresAction& criteres, con
   } else {
     parcourir(4, &criteres.debut, &criteres.fin, static_cast<int>(sizeof(sDate)));
   }
+  actions.SetSansExtensions(false);
   return gardees;
 }
 

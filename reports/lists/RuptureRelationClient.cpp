@@ -7,15 +7,11 @@
 
 namespace relationprint {
 
-namespace {
-
 // The texts a section shows: the duration and the type's caption.
-void RuptureRelationTextes(LigneRelation& ligne) {
-  ligne.texteDuree = relation::TexteDuree(ligne.duree);
-  ligne.texteType = relation::TexteTypeAction(ligne.type);
+void RupturesRelation::Textes(LigneRelation& ligne) {
+  ligne.texteDuree = m_textes.Duree(ligne.duree);
+  ligne.texteType = m_textes.Type(ligne.type);
 }
-
-}  // namespace
 
 bool ActionRetenue(const CriteresAction& c, const sDate& date, const std::string& client, int type, bool executee,
                    int priorite) {
@@ -147,7 +143,7 @@ bool RupturesRelation::Pied(int position, const JouerSection& jouer) {
   bool ok = true;
   if (cumul.ouvert && PiedImprime(niveau, cumul.ligne)) {
     LigneRelation ligne = cumul.ligne;
-    RuptureRelationTextes(ligne);
+    Textes(ligne);
     ok = jouer(sectionPied + niveau, ligne);
   }
   // A footer left unprinted clears its group too: nothing of it flows into
@@ -162,7 +158,7 @@ bool RupturesRelation::Resume(const std::vector<LigneRelation>& lignes, int debu
   if (!jouer(debut, LigneRelation{})) return false;
   for (const LigneRelation& l : lignes) {
     LigneRelation ligne = l;
-    RuptureRelationTextes(ligne);
+    Textes(ligne);
     if (cumuler) {
       m_total.ligne.nombre += l.nombre;
       m_total.ligne.duree += l.duree;
@@ -170,7 +166,7 @@ bool RupturesRelation::Resume(const std::vector<LigneRelation>& lignes, int debu
     if (!jouer(section, ligne)) return false;
   }
   LigneRelation total = m_total.ligne;
-  total.texteDuree = relation::TexteDuree(total.duree);
+  total.texteDuree = m_textes.Duree(total.duree);
   return jouer(fin, total);
 }
 
@@ -199,7 +195,7 @@ int RupturesRelation::Jouer(const std::vector<LigneRelation>& details, const std
       const int niveau = m_ordre[p];
       if (!m_sousTotaux[niveau]) continue;
       LigneRelation entete = l;
-      RuptureRelationTextes(entete);
+      Textes(entete);
       if (!jouer(sectionEntete + niveau, entete)) return 1;
     }
     for (int p = 0; p < niveauCount; ++p) image[p] = ValeurNiveau(l, m_ordre[p]);
@@ -208,7 +204,7 @@ int RupturesRelation::Jouer(const std::vector<LigneRelation>& details, const std
     }
     Ajouter(m_total, l);
     LigneRelation ligne = l;
-    RuptureRelationTextes(ligne);
+    Textes(ligne);
     if (!jouer(m_affaires ? sectionAffaires : sectionDetail, ligne)) return 1;
     premier = false;
   }
@@ -217,7 +213,7 @@ int RupturesRelation::Jouer(const std::vector<LigneRelation>& details, const std
       if (m_sousTotaux[m_ordre[p]] && !Pied(p, jouer)) return 1;
     }
     LigneRelation total = m_total.ligne;
-    total.texteDuree = relation::TexteDuree(total.duree);
+    total.texteDuree = m_textes.Duree(total.duree);
     if (!jouer(sectionTotal, total)) return 1;
     m_total = Cumul{};
   }

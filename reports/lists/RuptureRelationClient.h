@@ -15,6 +15,7 @@
 
 #include "base/Chaine.h"
 #include "base/sDate.h"
+#include "business/parties/TextesRelation.h"
 
 namespace relationprint {
 
@@ -48,6 +49,8 @@ struct LigneRelation {
   // Detail mode: the action's identity within its customer.
   int32_t numero = 0;
   double sousCle = 0;
+  // Where the gathering read it (-1: unknown).
+  long position = -1;
   int32_t duree = 0;  // minutes
   double montant = 0;
   double nombre = 0;
@@ -129,6 +132,7 @@ class RupturesRelation {
     bool ouvert = false;
   };
   void Ajouter(Cumul& cumul, const LigneRelation& ligne) const;
+  void Textes(LigneRelation& ligne);
   bool Pied(int position, const JouerSection& jouer);
   bool Resume(const std::vector<LigneRelation>& lignes, int debut, int section, int fin, bool cumuler,
               const JouerSection& jouer);
@@ -138,6 +142,7 @@ class RupturesRelation {
   bool m_affaires = false;
   Cumul m_cumuls[niveauCount];
   Cumul m_total;
+  relation::TextesActions m_textes;
 };
 
 }  // namespace relationprint

@@ -164,12 +164,5 @@ void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& p, 
 
 void ReadHistoRegister(const COptionCaisses* page, SPrintHistoLignes& p) {
   p.m_prefixeCaisse = p.m_nomCaisse = Chaine();
-  if (!page || !page->IsShown() || page->GetCaisse() == 0) return;
-  EDataTable caisses(dict::IDCaisse::kTableId, nullptr);
-  const uint16_t id = page->GetCaisse();
-  if (caisses.GetEqual(dict::IDCaisse::Key0.number, &id, sizeof id) < 0) return;
-  const auto* r = static_cast<const uint8_t*>(caisses.GetBuffer());
-  p.m_prefixeCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::NumCaisse.offset),
-                             dict::IDCaisse::NumCaisse.width, true);
-  p.m_nomCaisse = Chaine(reinterpret_cast<const char*>(r + dict::IDCaisse::Nom.offset), dict::IDCaisse::Nom.width, true);
+  if (page) page->LireCaisseChoisie(p.m_prefixeCaisse, p.m_nomCaisse);
 }

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -60,6 +61,14 @@
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
+#include "business/documents/CPiece.h"
+#include "business/parties/CBonAchats.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/framework/SPrintOption.h"
+#include "reports/lists/PrintHistoBonsAchat.h"
+#include "tests/fixtures/PdfText.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/views/EPropertySheet.h"
 #include "register/touch/CHoverButtonEx.h"
 #include "register/touch/TactileControls.h"
 #include "tests/PrivateTmpdir.h"
@@ -603,3 +612,74 @@ TEST(RegisterWalk, AFamilysSalesScreenSettingReachesItsArticlesByClicksAndKeys) 
 }
 
 }  // namespace
+
+// The register's history of the gift vouchers as a person asks it: the
+// sales screen left, "&Bons d'achats et Chèques cadeaux..." of the sales
+// history, "Chèques
+// cadeaux vendus" chosen by a click, then the PDF from the output button's
+// menu: the cheque sold on the first day of the period is there, in the
+// state it reached since; the one sold the day before is not. The PDF is
+// in the private temporary folder, its "/" no folder.
+TEST(RegisterWalk, TheGiftChequesSoldAreListedByClicks) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/histo-bons-" + screenSize.toStdString();
+  fs::create_directories(root);
+  e2e::TessaryRun tessary(root);
+  tessary.Session([&](e2e::Driver& user) {
+    walk::Framed(tessary.Frame(), screenSize);
+    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(ecran, nullptr);
+    // The sales screen left by its key: the program's menus.
+    user.Click(user.Button(ecran, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(CPrintHistoBA::kStringDocument))));
+    ASSERT_FALSE(pdf.contains(u"chèques cadeux/"_qs)) << pdf.toStdString();
+    QFile::remove(pdf);
+    // A cheque sold by the ticket `ticket` dated `vendu`, used since.
+    const auto vendre = [](int numero, int ticket, const EDate& vendu) {
+      CPiece pieces;
+      pieces.InitBuffer();
+      auto* t = static_cast<uint8_t*>(pieces.GetBuffer());
+      t[CPiece::kTypePiece] = 24;
+      std::memcpy(t + CPiece::kPrefixePiece, "901", 3);
+      RecordPut<int32_t>(t, CPiece::kNumeroPiece, ticket);
+      RecordPut<sDate>(t, CPiece::kDatePiece, vendu.GetSDate());
+      ASSERT_GE(pieces.GDataTable::Insert(), 0);
+      CBonAchats bons;
+      bons.InitBuffer();
+      auto* b = static_cast<uint8_t*>(bons.GetBuffer());
+      b[CBonAchats::kTypeBon] = CBonAchats::kChequeCadeau;
+      RecordPut<int32_t>(b, CBonAchats::kNumBon, numero);
+      RecordPut<sDate>(b, CBonAchats::kDateEmission, vendu.GetSDate());
+      RecordPut<int32_t>(b, CBonAchats::kEtatBon, CBonAchats::kRegle);
+      std::memcpy(b + CBonAchats::kVentePrefixe, "901", 3);
+      RecordPut<int32_t>(b, CBonAchats::kVenteNumero, ticket);
+      ASSERT_GE(bons.GDataTable::Insert(), 0);
+    };
+    user.Modal([&] { user.Command(kCommandHistoBonsAchat); },
+               [&](QWidget* dialog) {
+                 auto* histo = dynamic_cast<CPrintHistoBA*>(dialog);
+                 ASSERT_TRUE(histo);
+                 COptionHistBA* general = histo->GetGeneralPage();
+                 user.Tab(histo->GetSheet(), u"Général"_qs);
+                 const EDate debut = general->GetStartEdit()->GetDate();
+                 vendre(7771, 9001, debut);
+                 vendre(7772, 9002, debut - 1);
+                 // On its round: the button's row is wider than what takes a click.
+                 QAbstractButton* vendus = general->GetButton(SPrinHistBA::kChoixChequesVendus);
+                 ASSERT_TRUE(e2e::ClickAt(vendus, QPoint(6, vendus->height() / 2)));
+                 ASSERT_TRUE(e2e::WaitFor(
+                     [&] { return general->GetButton(SPrinHistBA::kChoixChequesVendus)->isChecked(); }, 3000));
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(histo->GetPreviewButton()); },
+                                            LoadText(ID_REPORT_PDF)));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"Historique des chèques cadeaux"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"N° 7771"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Réglé"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"N° 7772"_qs)) << text.toStdString();
+  });
+}

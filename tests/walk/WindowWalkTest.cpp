@@ -273,6 +273,7 @@
 #include "reports/lists/PrintFournisseurs.h"
 #include "reports/lists/PrintNaturesOffres.h"
 #include "reports/lists/PrintBonsAchat.h"
+#include "reports/lists/PrintHistoBonsAchat.h"
 #include "reports/lists/ListReport.h"
 #include "reports/framework/COptionReferenceRanges.h"
 #include "dict/NaturesOffres.h"
@@ -1430,6 +1431,11 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     });
     walker.Step(u"import du logiciel de devis"_qs, [&frame] {
       CImportDevisDlg dialog(nullptr, &frame);
+      dialog.exec();
+    });
+    walker.Step(u"historique des bons d'achats et chèques cadeaux (caisse)"_qs, [] {
+      SPrinHistBA provider;
+      CPrintHistoBA dialog(&provider, nullptr);
       dialog.exec();
     });
     windows = walker.Windows();

@@ -20,7 +20,7 @@
 #include "business/parties/CFidelite.h"
 #include "data/EAppServices.h"
 #include "framework/qt/QtText.h"
-#include "reports/documents/ImpressionBonsAchat.h"
+#include "reports/lists/PrintBonsAchat.h"
 
 namespace wiz_bons_achat_dlg {
 
@@ -177,5 +177,7 @@ void ExecuterCommandeBonsAchat(QWidget* parent, const CRegisterSettings* setting
         CWizBonAchatsDlg page(w, parent);
         return page.exec() == QDialog::Accepted;
       },
-      [](const std::vector<int32_t>& bons, int mode) { ImprimerBonsAchat(bons, mode); });
+      // The vouchers made print through the vouchers list, as the back
+      // office's: marked printed on paper only, logged.
+      [parent](const std::vector<int32_t>& bons, int mode) { PrintBonsGeneres(bons, mode, parent); });
 }

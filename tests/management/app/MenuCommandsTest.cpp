@@ -397,9 +397,23 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   // offered articles' histories.
   const QList<QAction*> ventes = history->actions();
   ASSERT_GE(ventes.size(), 3);
-  EXPECT_EQ(ventes[ventes.size() - 2]->text(), QStringLiteral("&Articles..."));
-  EXPECT_EQ(ventes.back()->text(), QStringLiteral("Articles &offerts..."));
-  EXPECT_EQ(ventes.back()->data().toInt(), 20583);
+  ASSERT_GE(ventes.size(), 4);
+  EXPECT_EQ(ventes[ventes.size() - 3]->text(), QStringLiteral("&Articles..."));
+  EXPECT_EQ(ventes[ventes.size() - 2]->text(), QStringLiteral("Articles &offerts..."));
+  EXPECT_EQ(ventes[ventes.size() - 2]->data().toInt(), 20583);
+  // Then the vouchers' history, a report of the register's: it and the
+  // vouchers list reach the program's reports.
+  EXPECT_EQ(ventes.back()->text(), QStringLiteral("&Bons d'achats et Chèques cadeaux..."));
+  std::vector<int> reports;
+  targets.report = [&reports](CTralonApp&, int id) { reports.push_back(id); };
+  emit history->aboutToShow();
+  for (int id : {20742, 20332}) {
+    QAction* entry = frame.FindCommand(id);
+    ASSERT_TRUE(entry) << id;
+    EXPECT_TRUE(entry->isEnabled()) << id;
+    entry->trigger();
+  }
+  EXPECT_EQ(reports, (std::vector<int>{20742, 20332}));
   // The X is in the till's menu as well, beside the closing.
   const QList<QAction*> caisse = till->actions();
   EXPECT_TRUE(std::any_of(caisse.begin(), caisse.end(),

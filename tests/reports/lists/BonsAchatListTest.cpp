@@ -333,3 +333,57 @@ TEST_F(BonsAchatList, TheProgramModelsPrintTheVouchers) {
     EXPECT_FALSE(text.contains(c.absent)) << text.toStdString();
   }
 }
+
+// The vouchers a generation made (either program's wizard) print through
+// the list's dialog on their kind: a print on paper marks them and writes
+// the entry; a preview marks nothing; no voucher made, no dialog.
+TEST_F(BonsAchatList, TheGeneratedVouchersPrintThroughTheList) {
+  EWistral::SetCurrentUser("VENDEUR", {kCommandPrintBonsAchat});
+  const long c1 = Bon(2, 51, EDate(2026, 12, 31), CBonAchats::kNouveau);
+  const long c2 = Bon(2, 52, EDate(2026, 12, 31), CBonAchats::kNouveau);
+  const std::vector<int32_t> generes{static_cast<int32_t>(c1), static_cast<int32_t>(c2)};
+  auto& services = SPrintOption::GetServices();
+  const auto avant = services.createReport;
+  std::vector<uint8_t> types;
+  const QString modele = m_dir.filePath(QStringLiteral("cheque.xml"));
+  {
+    QFile file(modele);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<model family=\"ChèquesCadeau\" name=\"Chèque\" margin=\"5\">\n"
+                              "<section number=\"0\" height=\"6\"><text x=\"0\" y=\"0\" w=\"150\" h=\"5\">"
+                              "cheque {BonAchats.NumBon}</text></section>\n</model>\n")
+                   .toUtf8());
+  }
+  const QString pdf = m_dir.filePath(QStringLiteral("cheques.pdf"));
+  services.createReport = [&](const Chaine& t, const ReportCallback& cb, SPrintBase* p, CompositeDoc* c, int m) {
+    types.push_back(static_cast<SPrintBonsAchat*>(p)->m_criteres.type);
+    static_cast<SPrintOption*>(p)->SetModelPath(FromQString(modele));
+    p->SetOutputKind(SPrintBase::kOutputPdf);
+    p->SetPrinterId(SPrintOption::kPrinterPdf);
+    p->SetPrefOutputPathName(FromQString(pdf));
+    return avant(t, cb, p, c, m);
+  };
+  int dialogues = 0;
+  for (int command : {static_cast<int>(ID_REPORT_PREVIEW), static_cast<int>(ID_REPORT_PRINT)}) {
+    EXPECT_TRUE(PrintBonsGeneres(generes, 2, nullptr, [&](CPrintBonsAchat& d) {
+      ++dialogues;
+      d.show();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(d.GetGeneralPage()->GetChequeButton()->isChecked());
+      EXPECT_TRUE(d.ApplyOptions());
+      EXPECT_EQ(d.GetProvider()->m_printSelection, 1);
+      return command;
+    }));
+    EXPECT_EQ(Imprime(c1), command == ID_REPORT_PRINT);
+    EXPECT_EQ(Imprime(c2), command == ID_REPORT_PRINT);
+  }
+  EXPECT_FALSE(PrintBonsGeneres({}, 1, nullptr, [&](CPrintBonsAchat&) { return ++dialogues, 0; }));
+  services.createReport = avant;
+  EXPECT_EQ(dialogues, 2);
+  EXPECT_EQ(types, (std::vector<uint8_t>{2, 2}));
+  const auto e = Evenements();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[1], "Bons imprimés (impression, première impression) : C51, C52");
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("cheque 51")) && text.contains(QStringLiteral("cheque 52"))) << text.toStdString();
+}
