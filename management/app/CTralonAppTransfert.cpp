@@ -48,10 +48,21 @@ void CTralonApp::TransfertAutomatique() {
   if (IsDossierOpen()) transfert_execution::TransfertAutomatique(transfert_execution::DossierDuTransfert());
 }
 
-void CTralonApp::OnTransfertMulvane() {
-  EMulvane::ShowInstallationMsg([this](const char* texte) {
+void CTralonApp::OnTransfertMulvane(bool relance) {
+  if (!IsDossierOpen()) return;
+  const bool installe = EMulvane::ShowInstallationMsg([this](const char* texte) {
     ShowTaskMessage(GetMainWnd(), Chaine(texte), kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
   });
+  // No replay towards the product: none exists on this system to take
+  // the regenerated file.
+  if (!installe || relance) return;
+  auto* provider = new SPrintTransfert;
+  if (!provider->CreerTablesTravail()) {
+    delete provider;
+    return;
+  }
+  CTransfertComptaRSDlg dialog(GetMainWnd(), provider);
+  RunTransferDialog(dialog);
 }
 
 void CTralonApp::OnHistoriqueTransferts() {

@@ -26,6 +26,7 @@ namespace {
 constexpr uint8_t kTypeAchat = 12, kTypeVente = 23;
 constexpr unsigned kMotTransCpt = 4153;
 constexpr unsigned kDuAu = 4887;  // "Du %s Au %s"
+constexpr unsigned kEcrituresGenerees = 4942;  // "%d écritures générées"
 
 void Dire(const Options& options, unsigned id) {
   const Chaine texte = TexteTransfert(id);
@@ -124,6 +125,12 @@ Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, cons
     Dire(options, kEnregistrementEchoue);
   }
   etat.exportReussi = resultat.enregistre;
+  // The batch's log counts the entries of a run that went through.
+  if (resultat.enregistre && options.modeExecution == 9 && run.GetNbEcritures() != 0 && options.journal) {
+    Chaine compte;
+    compte.Format(TexteTransfert(kEcrituresGenerees).GetString(), run.GetNbEcritures());
+    options.journal(compte);
+  }
   return resultat;
 }
 
