@@ -71,6 +71,9 @@ inline bool Fill(int documents) {
       RecordPut<double>(e, CPiece::kMontantTVA + 8 * code, tax);
       vat += tax;
     }
+    // The gross total too: a header whose totals are derived again (a run
+    // that does not limit them) finds the same net.
+    RecordPut<double>(e, CPiece::kTotalHTBrut, total);
     RecordPut<double>(e, CPiece::kTotalHTNet, total);
     RecordPut<double>(e, CPiece::kTotalHTNetPort, total);
     e[CPiece::kExclureEcoMobilier] = 0;

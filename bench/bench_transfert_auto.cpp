@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "bench/DataCodes.h"
 #include "bench/PlainAccountingText.h"
 #include "bench/PlainSqlite.h"
+#include "exchange/accounting/ExportsCompta.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
@@ -69,7 +71,7 @@ int AutoMesurer(int documents, int rounds) {
   }
   std::ofstream(folder + "/param.ini")
       << "[Annee]\r\nDateDebTransfert=01/01/2026\r\nDateFinTransfert=31/12/2026\r\nTypeTransfert=0\r\n"
-         "Ventes=1\r\nRetransfert=1\r\nFichierResultat=auto.txt\r\nFichierLog=auto.log\r\n";
+         "Ventes=1\r\nRetransfert=1\r\nFichierResultat=auto.txt\r\nFichierLog=auto.log\r\nFichierErreur=auto-erreurs.txt\r\n";
   const Chaine dossierTransfert(folder.c_str());
   auto ours = [&] {
     if (transfert_execution::TransfertAutomatique(dossierTransfert) != 1) std::fprintf(stderr, "no section run\n");
@@ -101,6 +103,8 @@ int AutoMesurer(int documents, int rounds) {
     std::strcpy(sortie.journal, "VE");
     std::strcpy(sortie.devise, "EUR");
     sortie.decimalesMontant = 2;
+    EDate aujourdhui;
+    aujourdhui.Today();
     while (sqlite3_step(headers) == SQLITE_ROW) {
       const auto* e = static_cast<const uint8_t*>(sqlite3_column_blob(headers, 0));
       if (e[CPiece::kTypePiece] != TypePiece::kFacture) continue;
@@ -128,7 +132,8 @@ int AutoMesurer(int documents, int rounds) {
       std::snprintf(sortie.piece, sizeof sortie.piece, "FA%d", RecordGet<int32_t>(e, CPiece::kNumeroPiece));
       std::snprintf(sortie.libelle, sizeof sortie.libelle, "Facture N\xB0 %s", sortie.piece);
       sortie.date = RecordGet<EDate>(e, CPiece::kDatePiece);
-      sortie.echeance = sortie.date;
+      // No due date: the day of the export, as the writer puts it.
+      sortie.echeance = aujourdhui;
       const double party = RecordGet<double>(e, CPiece::kNetAPayer);
       std::vector<std::pair<std::string, double>> amounts{{"41", -party}};
       amounts.insert(amounts.end(), credits.begin(), credits.end());
@@ -153,6 +158,19 @@ int AutoMesurer(int documents, int rounds) {
               nous.lignes, eux.lignes, nous.debit, eux.debit, nous.credit, eux.credit);
   std::printf("documents %6d: run mode 9 %7.3f s | SQLite + fwrite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
               documents, a.framework, a.plain, a.ratio, a.low, a.high, rounds);
+  if (std::getenv("BENCH_SHOW")) {
+    for (const std::string& f : {folder + "/auto.txt", plainPath}) {
+      std::ifstream in(f, std::ios::binary);
+      std::string line;
+      for (int i = 0; i < 9 && std::getline(in, line); ++i) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+  }
+  if (nous.lignes != eux.lignes) {
+    std::ifstream log(folder + "/auto.log", std::ios::binary);
+    std::fprintf(stderr, "the run's log:\n%s\n", std::string(std::istreambuf_iterator<char>(log), {}).c_str());
+    std::ifstream erreurs(folder + "/auto-erreurs.txt", std::ios::binary);
+    std::fprintf(stderr, "its errors:\n%s\n", std::string(std::istreambuf_iterator<char>(erreurs), {}).c_str());
+  }
   sqlite3_finalize(headers);
   sqlite3_finalize(rows);
   sqlite3_close(db);
@@ -166,6 +184,15 @@ int AutoMesurer(int documents, int rounds) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
+  // The package writers, as the program installs them.
+  InstallExportsCompta([] {
+    IdentiteExport identite;
+    identite.nomCourt = "Korvane";
+    identite.titre = "Korvane";
+    identite.version = "1.0.0.0";
+    identite.dossier = "Bench";
+    return identite;
+  });
   const int documents = bench::Setting("BENCH_DOCUMENTS", 5000);
   const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 4;
   int status = 0;

@@ -116,6 +116,7 @@ Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, cons
   contexte.debut = param.DebutExercice.IsValid() ? param.DebutExercice : param.DateDebTransfert;
   contexte.fin = param.FinExercice.IsValid() ? param.FinExercice : param.DateFinTransfert;
   contexte.provider = &provider;
+  if (options.modeExecution == 9) contexte.journal = options.journal;
   resultat.exporte = ExportTransferTables(contexte, options.fichierExport, type, options.parent);
   if (!resultat.exporte) return resultat;
   resultat.enregistre = run.EnregistrerTransfert(param);

@@ -140,4 +140,31 @@ TEST_F(TransfertExecution, TheAutomaticTransferRunsEachSection) {
   EXPECT_EQ(NbEvenementsCPT(), 0) << "no event in run mode 9";
 }
 
+// The automatic transfer whose export fails: the failure is a line of the
+// section's log (no window waits in a batch), nothing is flagged, no
+// history; the next night's run transfers and logs its entry count.
+TEST_F(TransfertExecution, TheAutomaticTransferLogsAFailedExportAndTheNextRunTransfers) {
+  const long fa1 = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 31));
+  const std::string dossier = m_dossier.Folder();
+  std::ofstream(dossier + "/param.ini")
+      << "[Mars]\r\nDateDebTransfert=01/03/2024\r\nDateFinTransfert=31/03/2024\r\nVentes=1\r\nTypeTransfert=1\r\n"
+         "FichierResultat=mars.txt\r\nFichierLog=mars.log\r\n";
+  m_reussit = false;
+  EMessageRecorder fenetres;
+  EXPECT_EQ(transfert_execution::TransfertAutomatique(Chaine(dossier.c_str())), 1);
+  EXPECT_TRUE(fenetres.Messages().empty());
+  const std::string echec = Lire(dossier + "/mars.log");
+  EXPECT_NE(echec.find("mars.txt"), std::string::npos) << echec;
+  EXPECT_EQ(echec.find("critures g"), std::string::npos) << echec;
+  EXPECT_FALSE(std::filesystem::exists(dossier + "/mars.txt"));
+  EXPECT_EQ(EtatCompta(fa1), 0);
+  EXPECT_EQ(NbHistorique(), 0);
+
+  m_reussit = true;
+  EXPECT_EQ(transfert_execution::TransfertAutomatique(Chaine(dossier.c_str())), 1);
+  EXPECT_EQ(Lire(dossier + "/mars.log"), "2 \xE9" "critures g\xE9n\xE9r\xE9" "es\r\n");
+  EXPECT_EQ(EtatCompta(fa1), 2);
+  EXPECT_EQ(NbHistorique(), 1);
+}
+
 }  // namespace transfert_execution_test
