@@ -4,7 +4,13 @@
 // (code 2), and invoices of three lines dated within 2026, with their VAT
 // of the two codes and their furniture contribution as a save leaves them,
 // written in one transaction.
+#include <sqlite3.h>
+
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchInvoices.h"
 #include "business/catalogue/CArticle.h"
@@ -84,6 +90,35 @@ inline bool Fill(int documents) {
     if (pieces.GDataTable::Insert() < 0) return false;
   }
   return pieces.CloseTransaction();
+}
+
+// The plain side: the entries of the invoice header `e` whose lines `rows`
+// (bound to its key range) gives, as plain C++ makes them: the customer's
+// debit first (a negative amount), then the credits by account, its lines,
+// its VAT and its contribution, the residual on the VAT; `lines` counts the
+// lines read. The statement is reset.
+inline std::vector<std::pair<std::string, double>> PlainEntries(const uint8_t* e, sqlite3_stmt* rows, long& lines) {
+  std::map<std::string, double> credits;
+  double booked = 0;
+  while (sqlite3_step(rows) == SQLITE_ROW) {
+    const auto* l = static_cast<const uint8_t*>(sqlite3_column_blob(rows, 0));
+    const double amount = Rounded(RecordGet<double>(l, CLigne::kMontantHT));
+    credits[l[CLigne::kCodeTVA] == 1 ? "706100" : "706200"] += amount;
+    booked += amount;
+    ++lines;
+  }
+  sqlite3_reset(rows);
+  credits["70702"] += kEco;
+  booked += kEco;
+  for (int code = 1; code < 3; ++code) {
+    const double tax = Rounded(RecordGet<double>(e, CPiece::kMontantTVA + 8 * code));
+    credits["4457"] += tax;
+    booked += tax;
+  }
+  credits["4457"] += Rounded(RecordGet<double>(e, CPiece::kNetAPayer) - booked);
+  std::vector<std::pair<std::string, double>> amounts{{"41", -RecordGet<double>(e, CPiece::kNetAPayer)}};
+  amounts.insert(amounts.end(), credits.begin(), credits.end());
+  return amounts;
 }
 
 }  // namespace bench_transfert

@@ -112,32 +112,13 @@ int AutoMesurer(int documents, int rounds) {
       std::string high = low + std::string(64, '\xff');
       sqlite3_bind_blob(rows, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
       sqlite3_bind_blob(rows, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
-      std::map<std::string, double> credits;
-      double booked = 0;
-      while (sqlite3_step(rows) == SQLITE_ROW) {
-        const auto* ligne = static_cast<const uint8_t*>(sqlite3_column_blob(rows, 0));
-        const double amount = bench_transfert::Rounded(RecordGet<double>(ligne, CLigne::kMontantHT));
-        credits[ligne[CLigne::kCodeTVA] == 1 ? "706100" : "706200"] += amount;
-        booked += amount;
-      }
-      sqlite3_reset(rows);
-      credits["70702"] += bench_transfert::kEco;
-      booked += bench_transfert::kEco;
-      for (int code = 1; code < 3; ++code) {
-        const double tax = bench_transfert::Rounded(RecordGet<double>(e, CPiece::kMontantTVA + 8 * code));
-        credits["4457"] += tax;
-        booked += tax;
-      }
-      credits["4457"] += bench_transfert::Rounded(RecordGet<double>(e, CPiece::kNetAPayer) - booked);
       std::snprintf(sortie.piece, sizeof sortie.piece, "FA%d", RecordGet<int32_t>(e, CPiece::kNumeroPiece));
       std::snprintf(sortie.libelle, sizeof sortie.libelle, "Facture N\xB0 %s", sortie.piece);
       sortie.date = RecordGet<EDate>(e, CPiece::kDatePiece);
       // No due date: the day of the export, as the writer puts it.
       sortie.echeance = aujourdhui;
-      const double party = RecordGet<double>(e, CPiece::kNetAPayer);
-      std::vector<std::pair<std::string, double>> amounts{{"41", -party}};
-      amounts.insert(amounts.end(), credits.begin(), credits.end());
-      for (const auto& [compte, credit] : amounts) {
+      long lues = 0;
+      for (const auto& [compte, credit] : bench_transfert::PlainEntries(e, rows, lues)) {
         std::snprintf(sortie.compte, sizeof sortie.compte, "%s", compte.c_str());
         sortie.debit = credit < 0 ? -credit : 0;
         sortie.credit = credit < 0 ? 0 : credit;

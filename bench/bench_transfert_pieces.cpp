@@ -141,34 +141,10 @@ int main(int argc, char** argv) {
           while (sqlite3_step(dues) == SQLITE_ROW) {
           }
           sqlite3_reset(dues);
-          // The document's credits by account: its lines, its VAT, its
-          // contribution; the residual on the last VAT entry.
-          std::map<std::string, double> credits;
-          double booked = 0;
-          while (sqlite3_step(rows) == SQLITE_ROW) {
-            const auto* l = static_cast<const uint8_t*>(sqlite3_column_blob(rows, 0));
-            const double amount = Rounded(RecordGet<double>(l, CLigne::kMontantHT));
-            credits[l[CLigne::kCodeTVA] == 1 ? "706100" : "706200"] += amount;
-            booked += amount;
-            ++plainLines;
-          }
-          sqlite3_reset(rows);
-          credits["70702"] += kEco;
-          booked += kEco;
-          for (int code = 1; code < 3; ++code) {
-            const double tax = Rounded(RecordGet<double>(e, CPiece::kMontantTVA + 8 * code));
-            credits["4457"] += tax;
-            booked += tax;
-          }
-          credits["4457"] += Rounded(RecordGet<double>(e, CPiece::kNetAPayer) - booked);
           char piece[16], libelle[32];
           std::snprintf(piece, sizeof piece, "FA%d", RecordGet<int32_t>(e, CPiece::kNumeroPiece));
           std::snprintf(libelle, sizeof libelle, "Facture N\xB0 %s", piece);
-          // The customer's debit first, then the credits.
-          const double party = RecordGet<double>(e, CPiece::kNetAPayer);
-          std::vector<std::pair<std::string, double>> amounts{{"41", -party}};
-          amounts.insert(amounts.end(), credits.begin(), credits.end());
-          for (const auto& [compte, credit] : amounts) {
+          for (const auto& [compte, credit] : PlainEntries(e, rows, plainLines)) {
             entree.Effacer();
             entree.SetJournal("VE");
             entree.SetCompte(compte.c_str());
