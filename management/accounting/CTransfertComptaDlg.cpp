@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,8 @@
 #include "business/accounting/ParamIni.h"
 #include "business/company/CDossier.h"
 #include "data/EAppServices.h"
+#include "dict/Dossier.h"
+#include "dict/Societe.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
@@ -78,6 +81,20 @@ bool DossierComptaTrouve() {
   if (!app || !app->IsLienComptaActif()) return false;
   CDossier dossier;
   return dossier.IsError() == 0 && dossier.GetFirst() != -1;
+}
+
+// Whether the linked accounting dossier keeps its amounts in another
+// currency than the company's.
+bool DeviseDossierComptaDifferente() {
+  if (!DossierComptaTrouve()) return false;
+  CDossier dossier;
+  if (dossier.GetFirst() == -1) return false;
+  const Chaine compta(static_cast<const char*>(dossier.GetBuffer()) + dict::Dossier::CodeDevise.offset,
+                      dict::Dossier::CodeDevise.width, true);
+  const auto* societe = reinterpret_cast<const char*>(EAppServices::CurrentSocieteRecord());
+  const Chaine devise = societe ? Chaine(societe + dict::Societe::CodeDevise.offset, dict::Societe::CodeDevise.width, true)
+                                : Chaine();
+  return !(compta == devise);
 }
 
 Chaine DossierCourant() { return transfert_execution::DossierDuTransfert(); }
@@ -373,6 +390,12 @@ void CTransfertComptaDlg::OnOK() {
   }
   const ParamTransfert p = LireParametres();
   m_dossierLie = p.TypeTransfert == TypesTransfert::kZelkComptabilite;
+  if (m_dossierLie && DeviseDossierComptaDifferente()) {
+    // The dialog stays open.
+    EAppServices::ShowTaskMessage(this, FromQString(TexteDlg(kDeviseImpossible)), EAppServices::kTaskButtonOk,
+                                  FromQString(TexteDlg(kDeviseDifferente)), EAppServices::kTaskIconError, 0);
+    return;
+  }
   WriteTransferTables(p);
   m_commandeFin = 0;
   QDialog::accept();
@@ -384,9 +407,9 @@ void CTransfertComptaDlg::WriteTransferTables(const ParamTransfert& param) {
   options.modeExecution = mode;
   options.parent = this;
   ERegValue dernier(ERegKey("Transfert en comptabilité"), "Fichier de transfert");
-  if (mode == 1) {
-    options.fichierExport = param_ini::Chemin(DossierCourant(), Chaine("TransfertCompta.txt"));
-  } else if (param.TypeTransfert != TypesTransfert::kZelkComptabilite) {
+  // The "Transfer" job and type 2 leave their entries in the linked
+  // accounting dossier: no file.
+  if (mode != 1 && param.TypeTransfert != TypesTransfert::kZelkComptabilite) {
     Chaine defaut = dernier.Get(Chaine());
     if (defaut.IsEmpty()) defaut = "TransfertCompta";
     options.fichierExport = Choix()(this, defaut);
@@ -436,8 +459,25 @@ void CTransfertComptaDlg::WriteTransferTables(const ParamTransfert& param) {
                                   resultat.enregistre ? EAppServices::kTaskIconInformation : EAppServices::kTaskIconError, 0);
 }
 
+ParamTransfert CTransfertComptaDlg::ParametresTransfer(EDate aujourdhui, int joursEnArriere) {
+  ParamTransfert p;
+  // The job's controls are never made: every kind and option off.
+  aujourdhui -= std::max(0, joursEnArriere);
+  p.DateDebTransfert = p.DateFinTransfert = aujourdhui;
+  p.DebutExercice = EDate(aujourdhui.GetYear(), 1, 1);
+  p.FinExercice = EDate(aujourdhui.GetYear(), 12, 31);
+  p.TypeTransfert = 0;
+  return p;
+}
+
 void CTransfertComptaDlg::TransfererSansDialogue(int modeExecution) {
   ChargerOptions();
+  if (modeExecution == 1) {
+    EDate aujourdhui;
+    aujourdhui.Today();
+    WriteTransferTables(ParametresTransfer(aujourdhui, m_joursEnArriere));
+    return;
+  }
   WriteTransferTables(modeExecution == 9 ? m_parametres : LireParametres());
 }
 

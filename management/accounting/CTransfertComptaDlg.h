@@ -79,6 +79,11 @@ class CTransfertComptaDlg : public GDialog, public ITransfertComptaDlg {
   void WriteTransferTables(const ParamTransfert& param);
   // The parameters a batch run transfers (run mode 9 stores them).
   void SetParametres(const ParamTransfert& param) { m_parametres = param; }
+  // The "Transfer" job's number: its day is today less that many days.
+  void SetJoursEnArriere(int jours) { m_joursEnArriere = jours; }
+  // The parameters of the "Transfer" job (run mode 1) at `aujourdhui`:
+  // the single day that many days before, no kind, no option, type 0.
+  static ParamTransfert ParametresTransfer(EDate aujourdhui, int joursEnArriere);
 
   // How the dialog asks for the export file (`defaut` the last one): the
   // path, empty when the user cancels. Tests and batch runs replace it.
@@ -118,6 +123,7 @@ class CTransfertComptaDlg : public GDialog, public ITransfertComptaDlg {
   bool m_apercu;
   bool m_dossierLie = false;
   int m_commandeFin = 0;
+  int m_joursEnArriere = 0;
   ParamTransfert m_parametres;
   EDate m_debut, m_fin;
   EComboDefaultDate* m_periode = nullptr;

@@ -11,6 +11,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GCommandLineInfo.h"
 #include "reports/accounting/PrintTransfert.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "reports/accounting/TransfertExecution.h"
@@ -38,6 +39,11 @@ void CTralonApp::OnTransfertCompta() {
   }
   {
     CTransfertComptaDlg dialog(GetMainWnd(), provider, ctrl, false);
+    if (GetRunMode() == 1) {
+      GCommandLineInfo info;
+      ParseCommandLine(info);
+      dialog.SetJoursEnArriere(info.m_nNumber2);
+    }
     RunTransferDialog(dialog);
   }
   // The "Transfer" job ends with its transfer, whatever it found.
