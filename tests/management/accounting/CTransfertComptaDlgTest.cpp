@@ -207,6 +207,28 @@ TEST_F(TransfertComptaDlg, TheDialogTowardsTheExchangeProductTransfersNothingWit
   EXPECT_EQ(AccountingDossier::NbHistorique(), 0);
 }
 
+// Type 2 towards a linked dossier of another currency: OK says so and the
+// dialog stays open, nothing transferred.
+TEST_F(TransfertComptaDlg, ALinkedDossierOfAnotherCurrencyKeepsTheDialogOpen) {
+  const long fa1 = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  m_dossier.LierDossierCompta("XPF");
+  CTransfertComptaDlg dialog(nullptr, m_provider.get(), false, false);
+  dialog.show();
+  const int lie = dialog.Types()->findData(TypesTransfert::kZelkComptabilite);
+  ASSERT_GE(lie, 0);
+  dialog.Types()->setCurrentIndex(lie);
+  QTest::mouseClick(dialog.Case(CTransfertComptaDlg::IDC_VENTES), Qt::LeftButton, {}, QPoint(4, 4));
+  EMessageRecorder messages;
+  QTest::mouseClick(dialog.BoutonOK(), Qt::LeftButton);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_STREQ(messages.Messages()[0].instruction.GetString(), "Transfert d'écritures impossible !");
+  EXPECT_STREQ(messages.Messages()[0].content.GetString(),
+               "La devise du dossier comptable doit être identique à celle du dossier de la Tralon !");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(EtatCompta(fa1), 0);
+  EXPECT_EQ(AccountingDossier::NbHistorique(), 0);
+}
+
 TEST(Mulvane, IsNotInstalledAndSaysSo) {
   std::string dit;
   EXPECT_FALSE(EMulvane::ShowInstallationMsg([&](const char* texte) { dit = texte; }));
