@@ -427,8 +427,9 @@ class CTransfertComptable {
   // The transfer is written: in one transaction, the history record of
   // `param` with a copy of the work tables, and the flags of every item
   // the pass remembered. False, with nothing of it kept, when one write
-  // fails or a record stays locked by another station.
-  bool EnregistrerTransfert(const ParamTransfert& param);
+  // fails or a record stays locked by another station. `aussi`, when
+  // given, writes within the same transaction (false: nothing kept).
+  bool EnregistrerTransfert(const ParamTransfert& param, const std::function<bool()>& aussi = {});
   // The items the currency rule of destination `type` leaves out.
   bool IsExcluded(const Chaine& devise, int type) const;
   // How long the pass waits for a record another station holds locked,

@@ -790,12 +790,13 @@ bool CTransfertComptable::MarquerTransferes() {
   return true;
 }
 
-bool CTransfertComptable::EnregistrerTransfert(const ParamTransfert& param) {
+bool CTransfertComptable::EnregistrerTransfert(const ParamTransfert& param, const std::function<bool()>& aussi) {
   GDataTable& transaction = *m_histoEcritures;
   if (!transaction.StartTransaction()) return false;
   bool ok = true;
   if (m_histo) ok = m_histo->NoteTransfert(param.OptionsHistorique()) != -1 && Historiser();
   ok = ok && MarquerTransferes();
+  ok = ok && (!aussi || aussi());
   if (ok) ok = transaction.CloseTransaction();
   if (!ok) transaction.AbortTransaction();
   if (ok) m_aMarquer = AMarquer();

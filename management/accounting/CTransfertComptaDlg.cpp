@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -27,9 +28,12 @@
 #include "business/accounting/ParamIni.h"
 #include "business/company/CDossier.h"
 #include "data/EAppServices.h"
+#include "dict/Dossier.h"
+#include "dict/Societe.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/mulvane/EMulvane.h"
 #include "framework/wistral/EWistral.h"
 #include "management/accounting/CPieceNonTransferes.h"
 #include "reports/accounting/SPrintTransfert.h"
@@ -48,6 +52,8 @@ enum : unsigned {
   kDeviseImpossible, kDeviseDifferente, kIniGroupe, kIniCase, kIniTest, kIniResultat, kIniLog, kIniErreur,
   kIniEffectuee, kIniProbleme, kIniCancel, kIniTitre, kFiltreTexte, kTransfertTermine, kTransfertEchoue,
 };
+// The captions of the dialog towards the accountant-exchange product.
+enum : unsigned { kRSTitre = 27454, kRSCentrCaisse, kRSCentrRegl, kRSPiece, kRSAnalytique };
 // Texts of the accounting transfer's own table.
 constexpr unsigned kQuestionErreurs = 7060;  // "\n\nVoulez-vous enregistrer le détail des erreurs..."
 
@@ -77,6 +83,20 @@ bool DossierComptaTrouve() {
   return dossier.IsError() == 0 && dossier.GetFirst() != -1;
 }
 
+// Whether the linked accounting dossier keeps its amounts in another
+// currency than the company's.
+bool DeviseDossierComptaDifferente() {
+  if (!DossierComptaTrouve()) return false;
+  CDossier dossier;
+  if (dossier.GetFirst() == -1) return false;
+  const Chaine compta(static_cast<const char*>(dossier.GetBuffer()) + dict::Dossier::CodeDevise.offset,
+                      dict::Dossier::CodeDevise.width, true);
+  const auto* societe = reinterpret_cast<const char*>(EAppServices::CurrentSocieteRecord());
+  const Chaine devise = societe ? Chaine(societe + dict::Societe::CodeDevise.offset, dict::Societe::CodeDevise.width, true)
+                                : Chaine();
+  return !(compta == devise);
+}
+
 Chaine DossierCourant() { return transfert_execution::DossierDuTransfert(); }
 
 const ERegKey& CleOptions() {
@@ -95,7 +115,11 @@ CTransfertComptaDlg::ApercuPret CTransfertComptaDlg::SetApercuPret(ApercuPret pr
 }
 
 CTransfertComptaDlg::CTransfertComptaDlg(QWidget* parent, SPrintTransfert* provider, bool typesEtendus, bool apercu)
-    : GDialog(IDD, parent), m_provider(provider), m_typesEtendus(typesEtendus), m_apercu(apercu) {
+    : CTransfertComptaDlg(IDD, parent, provider, typesEtendus, apercu) {}
+
+CTransfertComptaDlg::CTransfertComptaDlg(int idd, QWidget* parent, SPrintTransfert* provider, bool typesEtendus,
+                                         bool apercu)
+    : GDialog(idd, parent), m_provider(provider), m_typesEtendus(typesEtendus), m_apercu(apercu) {
   setWindowTitle(TexteDlg(kTitreDlg));
   auto* layout = new QVBoxLayout(this);
   auto nommer = [](QWidget* w, int id) { w->setObjectName(QStringLiteral("ctl%1").arg(id)); };
@@ -144,6 +168,7 @@ CTransfertComptaDlg::CTransfertComptaDlg(QWidget* parent, SPrintTransfert* provi
   nommer(m_types, IDC_TYPE);
   auto* libType = new QLabel(TexteDlg(kLibType), this);
   libType->setBuddy(m_types);
+  m_libTypes = libType;
   type->addWidget(libType);
   type->addWidget(m_types, 1);
   QCheckBox* autres = caseNommee(IDC_AUTRES_FORMATS, kLibAutresFormats, this);
@@ -271,6 +296,10 @@ void CTransfertComptaDlg::ChargerOptions() {
   m_piece->setText(ToQString(piece));
 }
 
+int32_t CTransfertComptaDlg::GetTypeTransfert() const {
+  return m_types->currentIndex() >= 0 ? m_types->currentData().toInt() : 0;
+}
+
 ParamTransfert CTransfertComptaDlg::LireParametres() const {
   ParamTransfert p;
   const EDate debut = m_dateDebut->GetDate(), fin = m_dateFin->GetDate();
@@ -278,7 +307,7 @@ ParamTransfert CTransfertComptaDlg::LireParametres() const {
   p.DateFinTransfert = fin;
   if (debut.IsValid()) p.DebutExercice = EDate(debut.GetYear(), 1, 1); else p.DebutExercice.SetEmpty();
   if (fin.IsValid()) p.FinExercice = EDate(fin.GetYear(), 12, 31); else p.FinExercice.SetEmpty();
-  p.TypeTransfert = m_types->currentIndex() >= 0 ? m_types->currentData().toInt() : 0;
+  p.TypeTransfert = GetTypeTransfert();
   const auto coche = [this](int id) { return Case(id)->isChecked(); };
   p.Ventes = coche(IDC_VENTES);
   p.Achats = coche(IDC_ACHATS);
@@ -361,6 +390,12 @@ void CTransfertComptaDlg::OnOK() {
   }
   const ParamTransfert p = LireParametres();
   m_dossierLie = p.TypeTransfert == TypesTransfert::kZelkComptabilite;
+  if (m_dossierLie && DeviseDossierComptaDifferente()) {
+    // The dialog stays open.
+    EAppServices::ShowTaskMessage(this, FromQString(TexteDlg(kDeviseImpossible)), EAppServices::kTaskButtonOk,
+                                  FromQString(TexteDlg(kDeviseDifferente)), EAppServices::kTaskIconError, 0);
+    return;
+  }
   WriteTransferTables(p);
   m_commandeFin = 0;
   QDialog::accept();
@@ -372,9 +407,9 @@ void CTransfertComptaDlg::WriteTransferTables(const ParamTransfert& param) {
   options.modeExecution = mode;
   options.parent = this;
   ERegValue dernier(ERegKey("Transfert en comptabilité"), "Fichier de transfert");
-  if (mode == 1) {
-    options.fichierExport = param_ini::Chemin(DossierCourant(), Chaine("TransfertCompta.txt"));
-  } else if (param.TypeTransfert != TypesTransfert::kZelkComptabilite) {
+  // The "Transfer" job and type 2 leave their entries in the linked
+  // accounting dossier: no file.
+  if (mode != 1 && param.TypeTransfert != TypesTransfert::kZelkComptabilite) {
     Chaine defaut = dernier.Get(Chaine());
     if (defaut.IsEmpty()) defaut = "TransfertCompta";
     options.fichierExport = Choix()(this, defaut);
@@ -424,14 +459,60 @@ void CTransfertComptaDlg::WriteTransferTables(const ParamTransfert& param) {
                                   resultat.enregistre ? EAppServices::kTaskIconInformation : EAppServices::kTaskIconError, 0);
 }
 
+ParamTransfert CTransfertComptaDlg::ParametresTransfer(EDate aujourdhui, int joursEnArriere) {
+  ParamTransfert p;
+  // The job's controls are never made: every kind and option off.
+  aujourdhui -= std::max(0, joursEnArriere);
+  p.DateDebTransfert = p.DateFinTransfert = aujourdhui;
+  p.DebutExercice = EDate(aujourdhui.GetYear(), 1, 1);
+  p.FinExercice = EDate(aujourdhui.GetYear(), 12, 31);
+  p.TypeTransfert = 0;
+  return p;
+}
+
 void CTransfertComptaDlg::TransfererSansDialogue(int modeExecution) {
   ChargerOptions();
+  if (modeExecution == 1) {
+    EDate aujourdhui;
+    aujourdhui.Today();
+    WriteTransferTables(ParametresTransfer(aujourdhui, m_joursEnArriere));
+    return;
+  }
   WriteTransferTables(modeExecution == 9 ? m_parametres : LireParametres());
 }
 
 void CTransfertComptaDlg::OnSauverIni() {
   CFichierIniSauvegarde sauvegarde(LireParametres(), this);
   sauvegarde.exec();
+}
+
+// --- the transfer towards the accountant-exchange product ------------------------------------
+
+CTransfertComptaRSDlg::CTransfertComptaRSDlg(QWidget* parent, SPrintTransfert* provider)
+    : CTransfertComptaDlg(IDD, parent, provider, false, false) {
+  setWindowTitle(TexteDlg(kRSTitre));
+  // No destination to choose: the product takes the maker's text format.
+  Types()->hide();
+  LibelleTypes()->hide();
+  Case(IDC_AUTRES_FORMATS)->hide();
+  const struct {
+    int id;
+    unsigned texte;
+  } libelles[] = {{IDC_CENTR_CAISSE, kRSCentrCaisse}, {IDC_CENTR_REGL, kRSCentrRegl}, {IDC_ANALYTIQUE, kRSAnalytique}};
+  for (const auto& l : libelles) Case(l.id)->setText(TexteDlg(l.texte));
+  for (QLabel* label : findChildren<QLabel*>())
+    if (label->buddy() == Piece()) label->setText(TexteDlg(kRSPiece));
+}
+
+void CTransfertComptaRSDlg::OnOK() {
+  // The export is made only for the product that takes it over, and no
+  // such product exists on this system: its message, and nothing is
+  // generated, flagged or written.
+  EMulvane::ShowInstallationMsg([this](const char* texte) {
+    EAppServices::ShowTaskMessage(this, Chaine(texte), EAppServices::kTaskButtonOk, Chaine(),
+                                  EAppServices::kTaskIconInformation, 0);
+  });
+  QDialog::reject();
 }
 
 // --- the save of a test of "param.ini" ----------------------------------------------------

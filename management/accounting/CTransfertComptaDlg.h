@@ -5,6 +5,8 @@
 // options as a test of "param.ini". It reads its options into the run's
 // parameters and runs the transfer without a window in the batch modes.
 // CFichierIniSauvegarde: the save of the options as a test of "param.ini".
+// CTransfertComptaRSDlg: the same dialog towards the accountant-exchange
+// product, without destination types (always the maker's text format).
 // User-interface thread.
 #include <functional>
 #include <map>
@@ -56,6 +58,8 @@ class CTransfertComptaDlg : public GDialog, public ITransfertComptaDlg {
   // packages' formats offered at once; `apercu`: OK previews.
   CTransfertComptaDlg(QWidget* parent, SPrintTransfert* provider, bool typesEtendus, bool apercu);
   ~CTransfertComptaDlg() override;
+  // The destination type the controls give (the selected type's).
+  virtual int32_t GetTypeTransfert() const;
 
   // ITransfertComptaDlg
   SPrintTransfert* GetProvider() override { return m_provider; }
@@ -75,6 +79,11 @@ class CTransfertComptaDlg : public GDialog, public ITransfertComptaDlg {
   void WriteTransferTables(const ParamTransfert& param);
   // The parameters a batch run transfers (run mode 9 stores them).
   void SetParametres(const ParamTransfert& param) { m_parametres = param; }
+  // The "Transfer" job's number: its day is today less that many days.
+  void SetJoursEnArriere(int jours) { m_joursEnArriere = jours; }
+  // The parameters of the "Transfer" job (run mode 1) at `aujourdhui`:
+  // the single day that many days before, no kind, no option, type 0.
+  static ParamTransfert ParametresTransfer(EDate aujourdhui, int joursEnArriere);
 
   // How the dialog asks for the export file (`defaut` the last one): the
   // path, empty when the user cancels. Tests and batch runs replace it.
@@ -94,7 +103,11 @@ class CTransfertComptaDlg : public GDialog, public ITransfertComptaDlg {
   int GetCommandeFin() const { return m_commandeFin; }
 
  protected:
+  // On template `idd`.
+  CTransfertComptaDlg(int idd, QWidget* parent, SPrintTransfert* provider, bool typesEtendus, bool apercu);
   void OnOK() override;
+  // The label of the type combo.
+  QWidget* LibelleTypes() const { return m_libTypes; }
 
  private:
   void RemplirTypes();
@@ -110,12 +123,14 @@ class CTransfertComptaDlg : public GDialog, public ITransfertComptaDlg {
   bool m_apercu;
   bool m_dossierLie = false;
   int m_commandeFin = 0;
+  int m_joursEnArriere = 0;
   ParamTransfert m_parametres;
   EDate m_debut, m_fin;
   EComboDefaultDate* m_periode = nullptr;
   CDateEdit* m_dateDebut = nullptr;
   CDateEdit* m_dateFin = nullptr;
   QComboBox* m_types = nullptr;
+  QWidget* m_libTypes = nullptr;
   QLineEdit* m_piece = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_sauverIni = nullptr;
@@ -137,4 +152,16 @@ class CFichierIniSauvegarde : public GDialog {
   ParamTransfert m_param;
   QCheckBox* m_sauver = nullptr;
   std::map<int, QLineEdit*> m_champs;
+};
+
+class CTransfertComptaRSDlg : public CTransfertComptaDlg {
+ public:
+  enum { IDD = 4768 };
+  CTransfertComptaRSDlg(QWidget* parent, SPrintTransfert* provider);
+  int32_t GetTypeTransfert() const override { return 0; }
+
+ protected:
+  // The export goes to the accountant-exchange product: without it (as on
+  // this system) its message, and nothing transferred.
+  void OnOK() override;
 };

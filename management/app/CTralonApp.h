@@ -510,9 +510,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // Command 5755: the transfer dialog, the other packages' formats offered
   // with Ctrl held; in run mode 9 the automatic transfer of the dossier.
   void OnTransfertCompta();
-  // Command 20502 (and the history's replay 20825): the accountant-exchange
-  // product, which is not installed: it says so and changes nothing.
-  void OnTransfertMulvane();
+  // Command 20502 (with `relance` the history's replay 20825): the
+  // accountant-exchange product's installation check, then its dialog;
+  // the product is not installed: it says so and changes nothing.
+  void OnTransfertMulvane(bool relance = false);
   // Command 20820: the list of the transfer history.
   void OnHistoriqueTransferts();
   // Every test of "param.ini" of the open dossier.

@@ -119,7 +119,7 @@ bool CTralonApp::ExecuteCommand(int id) {
       return true;
     case ID_TRANSFERT_MULVANE:
     case ID_RELANCER_MULVANE:
-      OnTransfertMulvane();
+      OnTransfertMulvane(id == ID_RELANCER_MULVANE);
       return true;
     case ID_HISTORIQUE_TRANSFERTS:
       OnHistoriqueTransferts();

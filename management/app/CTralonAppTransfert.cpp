@@ -11,6 +11,7 @@
 #include "framework/wistral/EWistral.h"
 #include "management/accounting/CTransfertComptaDlg.h"
 #include "management/app/CTralonApp.h"
+#include "management/app/GCommandLineInfo.h"
 #include "reports/accounting/PrintTransfert.h"
 #include "reports/accounting/SPrintTransfert.h"
 #include "reports/accounting/TransfertExecution.h"
@@ -38,6 +39,11 @@ void CTralonApp::OnTransfertCompta() {
   }
   {
     CTransfertComptaDlg dialog(GetMainWnd(), provider, ctrl, false);
+    if (GetRunMode() == 1) {
+      GCommandLineInfo info;
+      ParseCommandLine(info);
+      dialog.SetJoursEnArriere(info.m_nNumber2);
+    }
     RunTransferDialog(dialog);
   }
   // The "Transfer" job ends with its transfer, whatever it found.
@@ -48,10 +54,21 @@ void CTralonApp::TransfertAutomatique() {
   if (IsDossierOpen()) transfert_execution::TransfertAutomatique(transfert_execution::DossierDuTransfert());
 }
 
-void CTralonApp::OnTransfertMulvane() {
-  EMulvane::ShowInstallationMsg([this](const char* texte) {
+void CTralonApp::OnTransfertMulvane(bool relance) {
+  if (!IsDossierOpen()) return;
+  const bool installe = EMulvane::ShowInstallationMsg([this](const char* texte) {
     ShowTaskMessage(GetMainWnd(), Chaine(texte), kTaskButtonOk, Chaine(), kTaskIconInformation, 0);
   });
+  // No replay towards the product: none exists on this system to take
+  // the regenerated file.
+  if (!installe || relance) return;
+  auto* provider = new SPrintTransfert;
+  if (!provider->CreerTablesTravail()) {
+    delete provider;
+    return;
+  }
+  CTransfertComptaRSDlg dialog(GetMainWnd(), provider);
+  RunTransferDialog(dialog);
 }
 
 void CTralonApp::OnHistoriqueTransferts() {

@@ -58,7 +58,11 @@ Chaine Entier(int valeur) {
   return texte;
 }
 
-void Message(QWidget* parent, const Chaine& instruction, const Chaine& contenu) {
+void Message(const ContexteTransfert& contexte, QWidget* parent, const Chaine& instruction, const Chaine& contenu) {
+  if (contexte.journal) {
+    contexte.journal(contenu.IsEmpty() ? instruction : instruction + "\n" + contenu);
+    return;
+  }
   EAppServices::ShowTaskMessage(parent, instruction, EAppServices::kTaskButtonOk, contenu,
                                 EAppServices::kTaskIconError, 0);
 }
@@ -269,10 +273,10 @@ bool ExportTransferTables(const ContexteTransfert& contexte, const Chaine& chemi
           : nullptr;
   if (!writer) {
     if ((package == kPackageSisco || package == kPackagePGI) && erreur == CExportComptaExpert::kNomFichier)
-      Message(parent, TexteTransfert(package == kPackageSisco ? kNomFichierSisco : kNomFichierPGI),
+      Message(contexte, parent, TexteTransfert(package == kPackageSisco ? kNomFichierSisco : kNomFichierPGI),
               TexteTransfert(kExport));
     else
-      Message(parent, Remplir(kWriterAbsent, chemin), Chaine());
+      Message(contexte, parent, Remplir(kWriterAbsent, chemin), Chaine());
     return false;
   }
   Export feed(contexte, *writer);
@@ -286,7 +290,7 @@ bool ExportTransferTables(const ContexteTransfert& contexte, const Chaine& chemi
       fichier += "\n";
       fichier += raison;
     }
-    Message(parent, Remplir(kFichierIncomplet, fichier), Chaine());
+    Message(contexte, parent, Remplir(kFichierIncomplet, fichier), Chaine());
     return false;
   }
   return true;

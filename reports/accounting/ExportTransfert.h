@@ -4,6 +4,7 @@
 // accounts, the journals, then every entry, and the writer's end, which
 // completes the file. User-interface thread.
 #include <cstdint>
+#include <functional>
 
 #include "base/Chaine.h"
 #include "framework/orvasse/EDate.h"
@@ -25,6 +26,9 @@ struct ContexteTransfert {
   Chaine texte1;
   Chaine texte2;
   int32_t numero = 0;
+  // A batch run's log: the export's messages go there in place of a
+  // window, one line each.
+  std::function<void(const Chaine&)> journal;
 };
 
 namespace transfert_export {

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "base/NativePath.h"
 #include "business/accounting/ParamIni.h"
 #include "base/ELockFile.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CDossier.h"
+#include "business/company/CTransfertTables.h"
 #include "data/CLockDossier.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
@@ -26,6 +31,7 @@ namespace {
 constexpr uint8_t kTypeAchat = 12, kTypeVente = 23;
 constexpr unsigned kMotTransCpt = 4153;
 constexpr unsigned kDuAu = 4887;  // "Du %s Au %s"
+constexpr unsigned kEcrituresGenerees = 4942;  // "%d écritures générées"
 
 void Dire(const Options& options, unsigned id) {
   const Chaine texte = TexteTransfert(id);
@@ -35,6 +41,62 @@ void Dire(const Options& options, unsigned id) {
   }
   EAppServices::ShowTaskMessage(options.parent, texte, EAppServices::kTaskButtonOk, Chaine(),
                                 EAppServices::kTaskIconError, 0);
+}
+
+// Whether the open dossier has its linked accounting dossier: the link of
+// its preferences and the dossier's record.
+bool ExecDossierComptaLie() {
+  EAppServices* app = EAppServices::Get();
+  if (!app || !app->IsLienComptaActif()) return false;
+  CDossier dossier;
+  return dossier.IsError() == 0 && dossier.GetFirst() != -1;
+}
+
+// One work table's rows appended to `vers`, `lien` (when given) renumbering
+// the entry each row points to at `offset`; false at the first refused.
+template <class Table>
+bool ExecCopierLignes(EDataTable* depuis, Table& vers, int taille, const std::map<int32_t, int32_t>* lien, int offset) {
+  if (!depuis) return true;
+  for (long p = depuis->GetFirst(0); p != -1; p = depuis->GetNext()) {
+    auto* ligne = static_cast<uint8_t*>(vers.GetBuffer());
+    std::memcpy(ligne, depuis->GetBuffer(), static_cast<size_t>(taille));
+    if (lien) {
+      const auto trouve = lien->find(RecordGet<int32_t>(ligne, offset));
+      if (trouve == lien->end()) return false;
+      RecordPut<int32_t>(ligne, offset, trouve->second);
+    }
+    if (vers.Insert() < 0) return false;
+  }
+  return true;
+}
+
+// The run's entries, due dates, payment pointing and (with analytics)
+// analytic lines appended to the linked dossier's transfer tables, where
+// the accounting product takes them; each entry gets the table's next id,
+// and what points to it follows. Within the caller's transaction.
+bool ExecLaisserDansDossierLie(SPrintTransfert& provider, bool analytique) {
+  CTransfert ecritures;
+  CTransEch echeances;
+  CTransReg reglements;
+  if (ecritures.IsError() || echeances.IsError() || reglements.IsError() || !provider.Ecritures()) return false;
+  std::map<int32_t, int32_t> ids;
+  CTransfert& source = *provider.Ecritures();
+  for (long p = source.GetFirst(0); p != -1; p = source.GetNext()) {
+    auto* entree = static_cast<uint8_t*>(ecritures.GetBuffer());
+    std::memcpy(entree, source.GetBuffer(), dict::Transfert::kSize);
+    const int32_t ancien = RecordGet<int32_t>(entree, dict::Transfert::ID.offset);
+    RecordPut<int32_t>(entree, dict::Transfert::ID.offset, 0);
+    if (ecritures.Insert() < 0) return false;
+    ids[ancien] = RecordGet<int32_t>(static_cast<const uint8_t*>(ecritures.GetBuffer()), dict::Transfert::ID.offset);
+  }
+  if (!ExecCopierLignes(provider.Echeances(), echeances, dict::TransEch::kSize, &ids,
+                        dict::TransEch::NumeroEcriture.offset) ||
+      !ExecCopierLignes(provider.Reglements(), reglements, dict::TransReg::kSize, nullptr, 0))
+    return false;
+  if (!analytique) return true;
+  CTransAna analytiques;
+  return analytiques.IsError() == 0 && ExecCopierLignes(provider.Analytiques(), analytiques, dict::TransAna::kSize,
+                                                        &ids, dict::TransAna::Entier0.offset);
 }
 
 }  // namespace
@@ -91,8 +153,9 @@ Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, cons
     return resultat;
   }
   const int type = options.modeExecution == 1 ? TypesTransfert::kFormatZelk : param.TypeTransfert;
-  if (type == TypesTransfert::kZelkComptabilite) {
-    // The linked accounting dossier's tables are not written by this run.
+  // Into the linked accounting dossier: the "Transfer" job, and type 2.
+  const bool lie = options.modeExecution == 1 || type == TypesTransfert::kZelkComptabilite;
+  if (lie && !ExecDossierComptaLie()) {
     Dire(options, kDossierComptaAbsent);
     return resultat;
   }
@@ -110,11 +173,22 @@ Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, cons
   if (options.modeExecution != 9)
     AddEventToLog("CPT", TexteEvenement(param, options.fichierExport), Chaine(), options.modeExecution == 0);
   if (!resultat.passe) return resultat;
+  if (lie) {
+    // No file: the entries stay in the dossier's transfer tables, written
+    // with the flags and the history or not at all.
+    resultat.exporte = true;
+    resultat.enregistre =
+        run.EnregistrerTransfert(param, [&provider, &param] { return ExecLaisserDansDossierLie(provider, param.Analytique); });
+    if (!resultat.enregistre) Dire(options, kDossierLieEchoue);
+    etat.exportReussi = resultat.enregistre;
+    return resultat;
+  }
 
   ContexteTransfert contexte;
   contexte.debut = param.DebutExercice.IsValid() ? param.DebutExercice : param.DateDebTransfert;
   contexte.fin = param.FinExercice.IsValid() ? param.FinExercice : param.DateFinTransfert;
   contexte.provider = &provider;
+  if (options.modeExecution == 9) contexte.journal = options.journal;
   resultat.exporte = ExportTransferTables(contexte, options.fichierExport, type, options.parent);
   if (!resultat.exporte) return resultat;
   resultat.enregistre = run.EnregistrerTransfert(param);
@@ -124,6 +198,12 @@ Resultat Transferer(SPrintTransfert& provider, const ParamTransfert& param, cons
     Dire(options, kEnregistrementEchoue);
   }
   etat.exportReussi = resultat.enregistre;
+  // The batch's log counts the entries of a run that went through.
+  if (resultat.enregistre && options.modeExecution == 9 && run.GetNbEcritures() != 0 && options.journal) {
+    Chaine compte;
+    compte.Format(TexteTransfert(kEcrituresGenerees).GetString(), run.GetNbEcritures());
+    options.journal(compte);
+  }
   return resultat;
 }
 

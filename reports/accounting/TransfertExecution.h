@@ -7,7 +7,10 @@
 // export file (whole or not at all), and only then, in one transaction,
 // the history record and the flags of every item transferred: a refused
 // pass, a failed export or a failed recording leaves no item flagged, no
-// history and no export file. Each run that reached its pass records the
+// history and no export file. Into the linked accounting dossier (type 2,
+// and run mode 1) no file is written: the entries are appended to that
+// dossier's transfer tables in the same transaction as the flags and the
+// history. Each run that reached its pass records the
 // "CPT" event, except in run mode 9. User-interface thread.
 #include <functional>
 
@@ -25,6 +28,7 @@ enum : unsigned {
   kTransfertEnCours = 5897,  // "TransCpt" held by another station
   kDossierComptaAbsent = 6126,
   kEnregistrementEchoue = 47972,
+  kDossierLieEchoue = 47973,
 };
 
 struct Options {

@@ -1208,6 +1208,12 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CTransfertComptaDlg dialog(nullptr, &provider, true, false);
       dialog.exec();
     });
+    walker.Step(u"transfert en comptabilité > autres comptabilités"_qs, [] {
+      SPrintTransfert provider;
+      provider.CreerTablesTravail();
+      CTransfertComptaRSDlg dialog(nullptr, &provider);
+      dialog.exec();
+    });
     walker.Step(u"transfert en comptabilité > sauvegarder ini"_qs, [] {
       CFichierIniSauvegarde sauvegarde(ParamTransfert(), nullptr);
       sauvegarde.exec();

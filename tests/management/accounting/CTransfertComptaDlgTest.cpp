@@ -1,7 +1,8 @@
 // The transfer dialog, by clicks: the rules of its boxes, its common
 // piece number, its preview that flags nothing and hands its parameters
 // on, its OK that transfers to the file chosen, the save of a test of
-// "param.ini"; and the accountant-exchange product that is not there.
+// "param.ini"; and the accountant-exchange product that is not there, with
+// its dialog.
 #include "management/accounting/CTransfertComptaDlg.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,62 @@ TEST_F(TransfertComptaDlg, SaveOfATestOfParamIni) {
   }
   chmod(m_dossier.Folder().c_str(), 0700);
   chmod(ini.c_str(), 0600);
+}
+
+// The dialog towards the accountant-exchange product: no destination to
+// choose, its own captions, the maker's text format; its OK says that the
+// product is not installed, closes, and leaves every invoice unflagged, no
+// history and no file chooser asked.
+TEST_F(TransfertComptaDlg, TheDialogTowardsTheExchangeProductTransfersNothingWithoutIt) {
+  const long fa1 = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  using D = CTransfertComptaDlg;
+  CTransfertComptaRSDlg dialog(nullptr, m_provider.get());
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), u"Transfert vers autres comptabilités"_qs);
+  EXPECT_FALSE(dialog.Types()->isVisible());
+  EXPECT_FALSE(dialog.Case(D::IDC_AUTRES_FORMATS)->isVisible());
+  EXPECT_EQ(dialog.Case(D::IDC_CENTR_CAISSE)->text(), u"&Centralisation de la Caisse"_qs);
+  EXPECT_EQ(dialog.Case(D::IDC_CENTR_REGL)->text(), u"&Centralisation des règlements"_qs);
+  EXPECT_EQ(dialog.Case(D::IDC_ANALYTIQUE)->text(), u"&Transfert Analytique"_qs);
+  dialog.Types()->setCurrentIndex(dialog.Types()->count() - 1);
+  QTest::mouseClick(dialog.Case(D::IDC_VENTES), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_EQ(dialog.LireParametres().TypeTransfert, 0);
+  bool choisi = false;
+  CTransfertComptaDlg::SetChoixFichier([&](QWidget*, const Chaine&) {
+    choisi = true;
+    return Chaine((m_dossier.Folder() + "/rs.txt").c_str());
+  });
+  EMessageRecorder messages;
+  QTest::mouseClick(dialog.BoutonOK(), Qt::LeftButton);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_NE(std::string(messages.Messages()[0].content.GetString()).find("n'est pas installé"), std::string::npos);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(choisi);
+  EXPECT_FALSE(std::filesystem::exists(m_dossier.Folder() + "/rs.txt"));
+  EXPECT_EQ(EtatCompta(fa1), 0);
+  EXPECT_EQ(AccountingDossier::NbHistorique(), 0);
+}
+
+// Type 2 towards a linked dossier of another currency: OK says so and the
+// dialog stays open, nothing transferred.
+TEST_F(TransfertComptaDlg, ALinkedDossierOfAnotherCurrencyKeepsTheDialogOpen) {
+  const long fa1 = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  m_dossier.LierDossierCompta("XPF");
+  CTransfertComptaDlg dialog(nullptr, m_provider.get(), false, false);
+  dialog.show();
+  const int lie = dialog.Types()->findData(TypesTransfert::kZelkComptabilite);
+  ASSERT_GE(lie, 0);
+  dialog.Types()->setCurrentIndex(lie);
+  QTest::mouseClick(dialog.Case(CTransfertComptaDlg::IDC_VENTES), Qt::LeftButton, {}, QPoint(4, 4));
+  EMessageRecorder messages;
+  QTest::mouseClick(dialog.BoutonOK(), Qt::LeftButton);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_STREQ(messages.Messages()[0].instruction.GetString(), "Transfert d'écritures impossible !");
+  EXPECT_STREQ(messages.Messages()[0].content.GetString(),
+               "La devise du dossier comptable doit être identique à celle du dossier de la Tralon !");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(EtatCompta(fa1), 0);
+  EXPECT_EQ(AccountingDossier::NbHistorique(), 0);
 }
 
 TEST(Mulvane, IsNotInstalledAndSaysSo) {

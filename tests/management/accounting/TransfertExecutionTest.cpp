@@ -17,6 +17,9 @@
 #include "base/ELockFile.h"
 #include "business/accounting/CExportComptaExpert.h"
 #include "business/accounting/ParamIni.h"
+#include "management/accounting/CTransfertComptaDlg.h"
+#include "business/documents/CGEcheance.h"
+#include "business/company/CTransfertTables.h"
 #include "dict/EventLog.h"
 #include "dict/Societe.h"
 #include "reports/accounting/SPrintTransfert.h"
@@ -138,6 +141,117 @@ TEST_F(TransfertExecution, TheAutomaticTransferRunsEachSection) {
   EXPECT_NE(avril.find("411C1"), std::string::npos) << avril;
   EXPECT_EQ(avril.find("VMARS"), std::string::npos) << avril;
   EXPECT_EQ(NbEvenementsCPT(), 0) << "no event in run mode 9";
+}
+
+// The automatic transfer whose export fails: the failure is a line of the
+// section's log (no window waits in a batch), nothing is flagged, no
+// history; the next night's run transfers and logs its entry count.
+TEST_F(TransfertExecution, TheAutomaticTransferLogsAFailedExportAndTheNextRunTransfers) {
+  const long fa1 = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 31));
+  const std::string dossier = m_dossier.Folder();
+  std::ofstream(dossier + "/param.ini")
+      << "[Mars]\r\nDateDebTransfert=01/03/2024\r\nDateFinTransfert=31/03/2024\r\nVentes=1\r\nTypeTransfert=1\r\n"
+         "FichierResultat=mars.txt\r\nFichierLog=mars.log\r\n";
+  m_reussit = false;
+  EMessageRecorder fenetres;
+  EXPECT_EQ(transfert_execution::TransfertAutomatique(Chaine(dossier.c_str())), 1);
+  EXPECT_TRUE(fenetres.Messages().empty());
+  const std::string echec = Lire(dossier + "/mars.log");
+  EXPECT_NE(echec.find("mars.txt"), std::string::npos) << echec;
+  EXPECT_EQ(echec.find("critures g"), std::string::npos) << echec;
+  EXPECT_FALSE(std::filesystem::exists(dossier + "/mars.txt"));
+  EXPECT_EQ(EtatCompta(fa1), 0);
+  EXPECT_EQ(NbHistorique(), 0);
+
+  m_reussit = true;
+  EXPECT_EQ(transfert_execution::TransfertAutomatique(Chaine(dossier.c_str())), 1);
+  EXPECT_EQ(Lire(dossier + "/mars.log"), "2 \xE9" "critures g\xE9n\xE9r\xE9" "es\r\n");
+  EXPECT_EQ(EtatCompta(fa1), 2);
+  EXPECT_EQ(NbHistorique(), 1);
+}
+
+// Into the linked accounting dossier (type 2): no file; the entries are
+// appended to the dossier's transfer tables with the flags and the history,
+// the due date following its renumbered entry; a second run finds nothing
+// more and adds nothing. Without a linked dossier: 6126, nothing written.
+TEST_F(TransfertExecution, TheLinkedAccountingDossierReceivesTheEntriesWithTheFlags) {
+  const long fa1 = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 31));
+  {
+    CGEcheance echeances;
+    echeances.InitBuffer();
+    auto* d = static_cast<uint8_t*>(echeances.GetBuffer());
+    CPiece piece;
+    DocumentsDossier::NouvellePiece(piece, TypePiece::kFacture, "FA", 1);
+    std::memcpy(d, piece.GetBuffer(), CGEcheance::kTailleIdentite);
+    RecordPut<int32_t>(d, CGEcheance::kNumEcheance, 1);
+    RecordPut<double>(d, CGEcheance::kPosEcheance, 1);
+    RecordPut<sDate>(d, CGEcheance::kDateEcheance, sDate(30, 4, 2024));
+    RecordPut<double>(d, CGEcheance::kMontant, 100);
+    ASSERT_GE(echeances.GDataTable::Insert(), 0);
+  }
+  ParamTransfert param = Mars();
+  param.TypeTransfert = TypesTransfert::kZelkComptabilite;
+  const auto lignes = [] {
+    std::vector<std::pair<std::string, int32_t>> vues;
+    CTransfert ecritures;
+    for (long p = ecritures.GetFirst(0); p != -1; p = ecritures.GetNext()) {
+      const auto* r = static_cast<const uint8_t*>(ecritures.GetBuffer());
+      vues.emplace_back(std::string(reinterpret_cast<const char*>(r) + dict::Transfert::NumeroCompte.offset),
+                        RecordGet<int32_t>(r, dict::Transfert::ID.offset));
+    }
+    return vues;
+  };
+  {
+    EMessageRecorder messages;
+    const auto sans = Transferer(param);
+    EXPECT_FALSE(sans.passe || sans.enregistre);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_STREQ(messages.Messages()[0].content.GetString(), "Vérifiez le dossier de la compta dans les préférences...");
+    EXPECT_TRUE(lignes().empty());
+    EXPECT_EQ(EtatCompta(fa1), 0);
+    EXPECT_EQ(NbHistorique(), 0);
+  }
+  m_dossier.LierDossierCompta("EUR");
+  const auto lie = Transferer(param);
+  EXPECT_TRUE(lie.enregistre);
+  EXPECT_FALSE(std::filesystem::exists(Fichier()));
+  const auto vues = lignes();
+  ASSERT_EQ(vues.size(), 2u);
+  EXPECT_EQ(vues[0].first, "411C1");
+  EXPECT_EQ(vues[1].first, "70");
+  CTransEch echeances;
+  ASSERT_GE(echeances.GetFirst(0), 0);
+  const auto* e = static_cast<const uint8_t*>(echeances.GetBuffer());
+  EXPECT_EQ(RecordGet<int32_t>(e, dict::TransEch::NumeroEcriture.offset), vues[0].second);
+  EXPECT_EQ(EDate(RecordGet<sDate>(e, dict::TransEch::DateEcheance.offset)), EDate(2024, 4, 30));
+  EXPECT_EQ(EtatCompta(fa1), 2);
+  EXPECT_EQ(NbHistorique(), 1);
+
+  EXPECT_FALSE(Transferer(param).passe);
+  EXPECT_EQ(lignes().size(), 2u);
+}
+
+// The "Transfer" job's day: today less its number of days, across a
+// month's and a year's end; no kind, no option, type 0.
+TEST(TransferJob, TakesTheSingleDayItsNumberOfDaysBeforeToday) {
+  const struct {
+    EDate aujourdhui;
+    int jours;
+    EDate jour;
+  } cas[] = {{EDate(2024, 3, 3), 2, EDate(2024, 3, 1)},
+             {EDate(2024, 3, 1), 2, EDate(2024, 2, 28)},
+             {EDate(2025, 1, 1), 1, EDate(2024, 12, 31)},
+             {EDate(2024, 6, 15), 0, EDate(2024, 6, 15)},
+             {EDate(2024, 6, 15), -4, EDate(2024, 6, 15)}};
+  for (const auto& c : cas) {
+    const ParamTransfert p = CTransfertComptaDlg::ParametresTransfer(c.aujourdhui, c.jours);
+    EXPECT_EQ(p.DateDebTransfert, c.jour) << c.jours;
+    EXPECT_EQ(p.DateFinTransfert, c.jour) << c.jours;
+    EXPECT_EQ(p.DebutExercice, EDate(c.jour.GetYear(), 1, 1));
+    EXPECT_EQ(p.FinExercice, EDate(c.jour.GetYear(), 12, 31));
+    EXPECT_FALSE(p.Ventes || p.Achats || p.Analytique || p.Centralise());
+    EXPECT_EQ(p.TypeTransfert, 0);
+  }
 }
 
 }  // namespace transfert_execution_test

@@ -23,8 +23,12 @@
 #include <vector>
 
 #include "business/company/CInfos.h"
+#include "business/documents/CGEcheance.h"
+#include "dict/EventLog.h"
 #include "framework/mosgarn/EFolder.h"
 #include "framework/wistral/EUserList.h"
+#include "tests/business/accounting/AccountingDossier.h"
+#include "tests/data/TralonDossier.h"
 
 namespace {
 
@@ -361,6 +365,96 @@ TEST_F(Korvane, TheAutomaticTransferRunsTheTestsOfEachDossier) {
   const std::string refus((std::istreambuf_iterator<char>(dehors)), std::istreambuf_iterator<char>());
   EXPECT_NE(refus.find("[Dehors] FichierResultat"), std::string::npos) << refus;
   EXPECT_FALSE(fs::exists(m_root + "/data/Fenk/dehors.txt"));
+}
+
+// The automatic transfer as the nightly job runs it, on a dossier with
+// three invoices, two of them in March 2024, its last day included: the
+// result file in the maker's text format and the log are those of the
+// golden run, byte for byte; no "CPT" event in this mode; the two invoices
+// are flagged and the third is not; a second run finds nothing more, says so
+// in its log and leaves the first result file as it was.
+TEST_F(Korvane, TheAutomaticTransferWritesTheFilesOfTheGoldenRun) {
+  ASSERT_NO_FATAL_FAILURE(MakeDemonstrationDossier());
+  const auto etats = [this] {
+    TralonDossier data(DataFolder(), false);
+    std::vector<int> flags;
+    int cpt = 0;
+    if (!data.IsOpen()) return std::make_pair(flags, -1);
+    GDataTable pieces(CPiece::kTableId);
+    pieces.SetReadLinks(false);
+    for (long p = pieces.GetFirst(0); p != -1; p = pieces.GetNext())
+      flags.push_back(static_cast<const uint8_t*>(pieces.GetBuffer())[dict::Piece::Cloture.offset]);
+    GDataTable log(dict::EventLog::kTableId);
+    for (long p = log.GetFirst(0); p != -1; p = log.GetNext())
+      if (std::string(static_cast<const char*>(log.GetBuffer()) + dict::EventLog::TypeEvenement.offset).rfind("CPT", 0) == 0)
+        ++cpt;
+    return std::make_pair(flags, cpt);
+  };
+  {
+    TralonDossier data(DataFolder(), false);
+    ASSERT_TRUE(data.IsOpen());
+    TestAppServices app;
+    app.SetDossierOpen(true);
+    EAppServices::Register(&app);
+    AccountingDossier::AddClient("C1", "Client Un", "411C1");
+    AccountingDossier::AddArticleVente("ART1", "706100");
+    AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+    AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 31));
+    AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 3, EDate(2024, 4, 1));
+    // FA2 due at the end of April; FA1 has no due date.
+    CPiece fa2;
+    DocumentsDossier::NouvellePiece(fa2, TypePiece::kFacture, "FA", 2);
+    CGEcheance echeances;
+    echeances.InitBuffer();
+    auto* d = static_cast<uint8_t*>(echeances.GetBuffer());
+    std::memcpy(d, fa2.GetBuffer(), CGEcheance::kTailleIdentite);
+    RecordPut<int32_t>(d, CGEcheance::kNumEcheance, 1);
+    RecordPut<double>(d, CGEcheance::kPosEcheance, 1);
+    RecordPut<sDate>(d, CGEcheance::kDateEcheance, sDate(30, 4, 2024));
+    RecordPut<double>(d, CGEcheance::kMontant, 100);
+    ASSERT_GE(echeances.GDataTable::Insert(), 0);
+    EAppServices::Register(nullptr);
+  }
+  const std::string dossier = m_root + "/data/Fenk/Demonstration";
+  std::ofstream(dossier + "/param.ini")
+      << "[Mars]\r\nDateDebTransfert=01/03/2024\r\nDateFinTransfert=31/03/2024\r\nTypeTransfert=0\r\n"
+         "Ventes=1\r\nFichierResultat=mars.txt\r\nFichierLog=mars.log\r\nFichierErreur=mars-erreurs.txt\r\n";
+  const auto lire = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // An entry without a due date carries the day of the export: "JJMMAA" of
+  // the golden file is that day.
+  const auto jour = [] {
+    EDate today;
+    today.Today();
+    char texte[8];
+    std::snprintf(texte, sizeof texte, "%02d%02d%02d", today.GetDay() % 100, today.GetMonth() % 100,
+                  today.GetYear() % 100);
+    return std::string(texte);
+  };
+  const auto dore = [&](const std::string& golden, const std::string& day) {
+    std::string texte = lire(golden);
+    for (size_t at = texte.find("JJMMAA"); at != std::string::npos; at = texte.find("JJMMAA", at))
+      texte.replace(at, 6, day);
+    return texte;
+  };
+  const std::string avant = jour();
+  int n = m_started;
+  ASSERT_EQ(Wait(Start({"/transfertauto:" + dossier})), 0) << Errors(n);
+  const std::string ecrit = lire(dossier + "/mars.txt");
+  const std::string golden = TRALON_GOLDEN "/transfert-auto-mars.txt";
+  EXPECT_TRUE(ecrit == dore(golden, avant) || ecrit == dore(golden, jour())) << ecrit;
+  EXPECT_EQ(lire(dossier + "/mars.log"), lire(TRALON_GOLDEN "/transfert-auto-mars.log"));
+  EXPECT_FALSE(fs::exists(dossier + "/mars-erreurs.txt"));
+  EXPECT_EQ(etats(), std::make_pair(std::vector<int>{2, 2, 0}, 0));
+
+  const std::string premier = lire(dossier + "/mars.txt");
+  n = m_started;
+  ASSERT_EQ(Wait(Start({"/transfertauto:" + dossier})), 0) << Errors(n);
+  EXPECT_EQ(lire(dossier + "/mars.txt"), premier);
+  EXPECT_EQ(lire(dossier + "/mars.log"), lire(TRALON_GOLDEN "/transfert-auto-rien.log"));
+  EXPECT_EQ(etats(), std::make_pair(std::vector<int>{2, 2, 0}, 0));
 }
 
 // The advanced reminders as a new user tries them without a window: the

@@ -59,6 +59,30 @@ TEST_F(TransfertComptaAtScreen, TheDialogFitsAndItsBoxesAnswerClicksAndKeys) {
   EXPECT_EQ(dialog.DoModal(), 0);
 }
 
+// The dialog towards the accountant-exchange product: it fits, "&Ventes"
+// by its mnemonic enables OK, and OK clicked says that the product is not
+// installed and closes the dialog with no invoice flagged.
+TEST_F(TransfertComptaAtScreen, TheExchangeProductDialogFitsAndItsOKSaysTheProductIsMissing) {
+  const long fa = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  SPrintTransfert provider;
+  ASSERT_TRUE(provider.CreerTablesTravail());
+  CTransfertComptaRSDlg dialog(nullptr, &provider);
+  EMessageRecorder messages;
+  accounting_screen::WhenShown<CTransfertComptaRSDlg>(m_size, [](CTransfertComptaRSDlg& d) {
+    using D = CTransfertComptaDlg;
+    e2e::PressKey(Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(e2e::WaitFor([&] { return d.Case(D::IDC_VENTES)->isChecked(); }, 3000));
+    EXPECT_TRUE(e2e::WaitFor([&] { return d.BoutonOK()->isEnabled(); }, 3000));
+    ASSERT_TRUE(e2e::ClickAt(d.BoutonOK()));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !d.isVisible(); }, 3000));
+  });
+  EXPECT_EQ(dialog.DoModal(), 0);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_NE(std::string(messages.Messages()[0].content.GetString()).find("n'est pas installé"), std::string::npos);
+  EXPECT_EQ(AccountingDossier::OctetStocke(CPiece::kTableId, fa, dict::Piece::Cloture.offset), 0);
+  EXPECT_EQ(AccountingDossier::NbHistorique(), 0);
+}
+
 TEST_F(TransfertComptaAtScreen, TheSheetFitsAndItsPagesAreReachedByKeys) {
   const long fa = AccountingDossier::AddPieceStockee(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
   const std::vector<int32_t> ventes{static_cast<int32_t>(fa)}, vide;
