@@ -102,6 +102,29 @@ bool MontrerZone(QMdiArea& zone) {
   return true;
 }
 
+// The generic article's window at `position`, maximised and shown; null
+// when it does not open.
+CArtMasterView* OuvrirFiche(CFichiersDocTemplate& modele, long position) {
+  CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
+  CArtMasterView* vue = document ? document->FindView<CArtMasterView>() : nullptr;
+  if (!vue) return nullptr;
+  vue->parentWidget()->showMaximized();
+  if (!QTest::qWaitForWindowExposed(vue)) return nullptr;
+  QTest::qWait(50);
+  return vue;
+}
+
+// The node "Rouge" of the tree clicked, its root unfolded first.
+bool CliquerRouge(CArtMasterView& vue) {
+  CArtMasterGammeDataTreeCtrl* arbre = vue.GetArbre();
+  const QModelIndex racine = arbre->model()->index(0, 0);
+  arbre->expand(racine);
+  if (!AttendreEcran([&] { return arbre->model()->rowCount(racine) > 0; })) return false;
+  const QModelIndex rouge = arbre->model()->index(0, 0, racine);
+  EXPECT_TRUE(rouge.data().toString().contains(QStringLiteral("Rouge"))) << rouge.data().toString().toStdString();
+  return e2e::ClickAt(arbre->viewport(), arbre->visualRect(rouge).center());
+}
+
 void TaperCellule(GGridWnd* grille, int row, int column, const char* texte) {
   ASSERT_TRUE(e2e::ClickCell(grille, row, column));
   e2e::TypeKeys(QString::fromUtf8(texte) + "\n");
@@ -132,13 +155,8 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   QMdiArea zone;
   ASSERT_TRUE(MontrerZone(zone));
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
-  CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
-  ASSERT_NE(document, nullptr);
-  CArtMasterView* vue = document->FindView<CArtMasterView>();
+  CArtMasterView* vue = OuvrirFiche(modele, position);
   ASSERT_NE(vue, nullptr);
-  vue->parentWidget()->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
-  QTest::qWait(50);
 
   // The "Tarifs" tab, then the node "Rouge" in the tree.
   QTabBar* onglets = vue->GetSheet()->tabBar();
@@ -151,13 +169,7 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet(QStringLiteral("Tarifs"))).center()));
   CArtMasterTarifs* tarifs = vue->GetTarifsPage();
   ASSERT_TRUE(AttendreEcran([&] { return tarifs->isVisible(); }));
-  CArtMasterGammeDataTreeCtrl* arbre = vue->GetArbre();
-  const QModelIndex racine = arbre->model()->index(0, 0);
-  arbre->expand(racine);
-  ASSERT_TRUE(AttendreEcran([&] { return arbre->model()->rowCount(racine) > 0; }));
-  const QModelIndex rouge = arbre->model()->index(0, 0, racine);
-  ASSERT_TRUE(rouge.data().toString().contains(QStringLiteral("Rouge"))) << rouge.data().toString().toStdString();
-  ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualRect(rouge).center()));
+  ASSERT_TRUE(CliquerRouge(*vue));
   ASSERT_TRUE(AttendreEcran([&] { return !tarifs->IsMatrice() && tarifs->GetGrille()->GetNbRows() == 2; }));
 
   // Purchase price 10, then coefficient 3 on tariff 1: sale price 30.
@@ -341,13 +353,8 @@ TEST(ArtMasterTarifsOnScreen, AvailabilityLabelBarCodeAndNomenclatureTypedByClic
   QMdiArea zone;
   ASSERT_TRUE(MontrerZone(zone));
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
-  CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
-  ASSERT_NE(document, nullptr);
-  CArtMasterView* vue = document->FindView<CArtMasterView>();
+  CArtMasterView* vue = OuvrirFiche(modele, position);
   ASSERT_NE(vue, nullptr);
-  vue->parentWidget()->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
-  QTest::qWait(50);
   QTabBar* onglets = vue->GetSheet()->tabBar();
   // A tab out of the bar's sight is brought into it as a person does, by
   // clicks on the bar's arrow.
@@ -371,11 +378,7 @@ TEST(ArtMasterTarifsOnScreen, AvailabilityLabelBarCodeAndNomenclatureTypedByClic
   ASSERT_TRUE(cliquerOnglet(QStringLiteral("Web::Infos")));
   CArtMasterWebInfos* web = vue->GetWebInfosPage();
   ASSERT_TRUE(AttendreEcran([&] { return web->isVisible(); }));
-  CArtMasterGammeDataTreeCtrl* arbre = vue->GetArbre();
-  const QModelIndex racine = arbre->model()->index(0, 0);
-  arbre->expand(racine);
-  ASSERT_TRUE(AttendreEcran([&] { return arbre->model()->rowCount(racine) > 0; }));
-  ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualRect(arbre->model()->index(0, 0, racine)).center()));
+  ASSERT_TRUE(CliquerRouge(*vue));
   ASSERT_TRUE(AttendreEcran([&] { return !web->IsMatrice() && web->GetGrille()->GetNbRows() == 2; }));
   GGridWnd* grille = web->GetFenetreGrille();
   const int ligne = LigneDe(*web, "TEE0000RM");
