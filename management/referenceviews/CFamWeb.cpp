@@ -199,14 +199,8 @@ CFamWebStockDispo::CFamWebStockDispo(CFichiersView& view, QWidget* parent, bool 
   auto* groupe = new QGroupBox(this);
   auto* causes = new QVBoxLayout(groupe);
   const int ids[4] = {IDC_AUCUNE, IDC_RUPTURE, IDC_FOURNISSEUR, IDC_DISCONTINUE};
-  const char* textes[4] = {"Aucune, ne rien afficher", "En rupture", "Disponible chez le fournisseur",
-                           "Article discontinué"};
-  for (int cause = 0; cause < 4; ++cause) {
-    QRadioButton* bouton = m_cause->Add(ids[cause], textes[cause], static_cast<uint8_t>(cause));
-    const Chaine libelle = cause ? LibelleIndisponibilite(cause) : Chaine();
-    if (!libelle.IsEmpty()) bouton->setText(ToQString(libelle));
-    causes->addWidget(bouton);
-  }
+  for (int cause = 0; cause < 4; ++cause)
+    causes->addWidget(m_cause->Add(ids[cause], LibelleCauseIndisponibilite(cause).GetString(), static_cast<uint8_t>(cause)));
   layout->addWidget(groupe, row++, 0, 1, 2);
   layout->setRowStretch(row, 1);
 }

@@ -10,3 +10,11 @@ LecteurLibellesBoutique& Lecteur() {
 void SetLecteurLibellesBoutique(LecteurLibellesBoutique lecteur) { Lecteur() = std::move(lecteur); }
 
 Chaine LibelleIndisponibilite(int cause) { return Lecteur() ? Lecteur()(cause) : Chaine(); }
+
+Chaine LibelleCauseIndisponibilite(int cause) {
+  static const char* const kDefauts[4] = {"Aucune, ne rien afficher", "En rupture", "Disponible chez le fournisseur",
+                                          "Article discontinué"};
+  if (cause < 0 || cause > 3) return Chaine();
+  const Chaine libelle = cause ? LibelleIndisponibilite(cause) : Chaine();
+  return libelle.IsEmpty() ? Chaine(kDefauts[cause]) : libelle;
+}

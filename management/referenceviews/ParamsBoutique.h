@@ -12,3 +12,6 @@ using LecteurLibellesBoutique = std::function<Chaine(int cause)>;
 void SetLecteurLibellesBoutique(LecteurLibellesBoutique lecteur);
 // The web shop's label of cause `cause` (1 to 3); empty when it has none.
 Chaine LibelleIndisponibilite(int cause);
+// The four labels shown for causes 0 to 3: "Aucune, ne rien afficher", then
+// the web shop's label of each cause, or its default when it has none.
+Chaine LibelleCauseIndisponibilite(int cause);

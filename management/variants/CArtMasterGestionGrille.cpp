@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtFourn.h"
@@ -17,12 +18,16 @@
 #include "business/company/CSociete.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
+#include "dict/CNC8.h"
 #include "dict/Fourn.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/lunaro/EFieldSet.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EVarPerso.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "management/referenceviews/ParamsBoutique.h"
 #include "management/variants/CArtMasterGammeDataTreeCtrl.h"
 #include "management/variants/CArtMasterPageDepots.h"
 #include "management/variants/VariantChamps.h"
@@ -35,6 +40,9 @@ constexpr int kLargeurColonneGestion = 90;
 constexpr int kLgTitreGestion = 140;
 constexpr const char* kReferenceFournisseur = "ArtFournReferenceArt";
 constexpr const char* kCodeFournisseurPrincipal = "ArtFournCodeFourn";
+constexpr const char* kCodeBarreGestion = "CodeSecondaire";
+constexpr const char* kNomenclatureGestion = "CodeOption2";
+constexpr const char* kCauseIndispoGestion = "OptionGroupe7";
 
 }  // namespace
 
@@ -99,7 +107,7 @@ int CArtMasterGestionGrille::GetOnglet() const { return std::max(0, m_onglets->c
 
 Chaine CArtMasterGestionGrille::NomVariable(const Colonne& colonne) const {
   Chaine nom(colonne.nom);
-  if (colonne.parTarif) nom.Format("%s%d", colonne.nom, GetOnglet());
+  if (colonne.parTarif) nom.Format("%s%d", colonne.nom.GetString(), GetOnglet());
   return nom;
 }
 
@@ -217,20 +225,29 @@ GGridArtMasterComplementMsg::GGridArtMasterComplementMsg(CArtMasterGammeDataTree
 int GGridArtMasterComplementMsg::IsEditCol(uint32_t column) {
   const int base = GGridGammeMsg::IsEditCol(column);
   if (!base || IsModeListe() || !m_page) return base;
-  // A variant's own reference is never typed for a crossing of several.
-  return m_page->VariableSelection() == kReferenceFournisseur ? 0 : base;
+  // A variant's own reference and bar code are never typed for a crossing
+  // of several.
+  const Chaine variable = m_page->VariableSelection();
+  return variable == kReferenceFournisseur || variable == kCodeBarreGestion ? 0 : base;
 }
 
-CComboCodeTVA::CComboCodeTVA(int id, QWidget* parent) : QComboBox(parent), EControl(this) {
+CComboCodeCellule::CComboCodeCellule(int id, QWidget* parent) : QComboBox(parent), EControl(this) {
   setObjectName(QStringLiteral("ctl%1").arg(id));
-  CSociete societe;
-  if (societe.GetFirst(0) >= 0) societe.RemplirComboTVA(this);
   connect(this, &QComboBox::activated, this, [this] {
     if (!IsFilling() && currentIndex() >= 0) OnUserChange(Chaine(std::to_string(currentData().toInt()).c_str()));
   });
 }
 
-void CComboCodeTVA::UpdateFromRecord() {
+CComboCodeTVA::CComboCodeTVA(int id, QWidget* parent, bool parafiscale) : CComboCodeCellule(id, parent) {
+  CSociete societe;
+  if (societe.GetFirst(0) < 0) return;
+  if (parafiscale)
+    societe.RemplirComboTPF(this);
+  else
+    societe.RemplirComboTVA(this);
+}
+
+void CComboCodeCellule::UpdateFromRecord() {
   SetFilling(true);
   const int code = std::atoi(GetFieldText().GetString());
   if (findData(code) < 0) addItem(QString::number(code), code);
@@ -247,10 +264,19 @@ EControl* GGridArtMasterComplementMsg::GetControl(uint32_t column, QWidget* pare
     combo->Bind(*champ);
     return combo;
   }
-  if (variable != kCodeFournisseurPrincipal || !champ) return GGridGammeMsg::GetControl(column, parent);
+  if (champ && variable == kCauseIndispoGestion) {
+    auto* combo = new CComboCodeCellule(static_cast<int>(column), parent);
+    for (int cause = 0; cause < 4; ++cause) combo->addItem(ToQString(LibelleCauseIndisponibilite(cause)), cause);
+    combo->Bind(*champ);
+    return combo;
+  }
+  const bool fournisseur = variable == kCodeFournisseurPrincipal, nomenclature = variable == kNomenclatureGestion;
+  if ((!fournisseur && !nomenclature) || !champ) return GGridGammeMsg::GetControl(column, parent);
   auto* combo = new CComboSaisie(static_cast<int>(column), parent);
   combo->Bind(*champ);
-  if (!combo->Init(dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id)) {
+  const bool pret = fournisseur ? combo->Init(dict::Fourn::kTableId, 0, 1, dict::Fourn::Code.id)
+                                : combo->Init(dict::CNC8::kTableId, dict::CNC8::Key0.number, -1, dict::CNC8::CodeNC.id);
+  if (!pret) {
     delete combo;
     return GGridGammeMsg::GetControl(column, parent);
   }
@@ -269,7 +295,9 @@ Chaine EnteteComplement(uint32_t id) { return variantes::EnteteDico(id); }
 // of the article with one depot (with more, the reorder page has them per
 // depot); the main supplier's code, reference, price, the depot's multiple
 // in place of the supplier's (with two depots or more), multiple and
-// delay; the weights, packing and volume.
+// delay; the weights, packing and volume; the bar code and the customs
+// nomenclature; then the dossier's custom fields of the articles, in the
+// dictionary's order.
 std::vector<CArtMasterGestionGrille::Colonne> ColonnesComplement() {
   namespace A = dict::Article;
   namespace AF = dict::ArtFourn;
@@ -290,8 +318,37 @@ std::vector<CArtMasterGestionGrille::Colonne> ColonnesComplement() {
         {"PoidsBrut", false, EnteteComplement(A::PoidsBrut.id), 3},
         {"Colisage", false, EnteteComplement(A::Colisage.id), 2},
         {"Conditionnement", false, EnteteComplement(A::Conditionnement.id), 2},
-        {"Volume", false, EnteteComplement(A::Volume.id), 3}})
+        {"Volume", false, EnteteComplement(A::Volume.id), 3},
+        {kCodeBarreGestion, false, Chaine("Code barre"), 0},
+        {kNomenclatureGestion, false, Chaine("Nomenclature NC8"), 0}})
     colonnes.push_back(c);
+  EDataTable articles(CArticle::kTableId, nullptr);
+  if (const DRubricTable* rubrique = articles.GetRubric())
+    for (const DVariable* champ : EVarPerso::GetFields(*rubrique))
+      colonnes.push_back({champ->GetName(), false, champ->GetHeader(), champ->GetPrecision(nullptr, 0)});
+  return colonnes;
+}
+
+// The web page's columns: sold on the web, the availability settings, the
+// availability delay and the label shown when unavailable, the three web
+// texts.
+std::vector<CArtMasterGestionGrille::Colonne> ColonnesWebInfos() {
+  namespace A = dict::Article;
+  std::vector<CArtMasterGestionGrille::Colonne> colonnes;
+  const std::pair<const char*, const DFieldLayout*> champs[] = {
+      {"bWeb", &A::bWeb},
+      {"OptionGroupe2", &A::OptionGroupe2},
+      {"OptionGroupe3", &A::OptionGroupe3},
+      {"OptionGroupe4", &A::OptionGroupe4},
+      {"OptionGroupe5", &A::OptionGroupe5},
+      {"OptionGroupe6", &A::OptionGroupe6},
+      {"OptionGroupe8", &A::OptionGroupe8},
+      {"OptionGroupeValeur", &A::OptionGroupeValeur},
+      {kCauseIndispoGestion, &A::OptionGroupe7},
+      {"TexteWeb1", &A::TexteWeb1},
+      {"TexteWeb2", &A::TexteWeb2},
+      {"TexteWeb3", &A::TexteWeb3}};
+  for (const auto& [nom, champ] : champs) colonnes.push_back({Chaine(nom), false, EnteteComplement(champ->id), 0});
   return colonnes;
 }
 
@@ -331,11 +388,7 @@ void CArtMasterComplements::OnValeurModifiee(const Chaine& variable, EFieldSet& 
 }
 
 CArtMasterWebInfos::CArtMasterWebInfos(CArtMasterGammeDataTreeCtrl* arbre, QWidget* parent)
-    : CArtMasterGestionGrille(IDD, Chaine("Web::Infos"), arbre, HandlerComplement(arbre), {},
-                              {{"TexteWeb1", false, EnteteComplement(dict::Article::TexteWeb1.id), 0},
-                               {"TexteWeb2", false, EnteteComplement(dict::Article::TexteWeb2.id), 0},
-                               {"TexteWeb3", false, EnteteComplement(dict::Article::TexteWeb3.id), 0}},
-                              parent) {
+    : CArtMasterGestionGrille(IDD, Chaine("Web::Infos"), arbre, HandlerComplement(arbre), {}, ColonnesWebInfos(), parent) {
   static_cast<GGridArtMasterComplementMsg*>(GetHandler())->SetPage(this);
 }
 

@@ -2,9 +2,12 @@
 // The grid pages of the generic article window that edit fields of its
 // variant articles: "Tarifs" (the purchase, landed and cost prices and,
 // per sale tariff, the coefficient, the prices without and with tax, the
-// margin, the margin rate and the VAT code), "Complément" (the main
-// supplier with its reference, price, multiple and delay, the weights,
-// packing and volume) and "Web::Infos" (the three web texts). The grid
+// margin, the margin rate and the VAT code, the parafiscal tax code),
+// "Complément" (the main supplier with its reference, price, multiple and
+// delay, the weights, packing and volume, the bar code, the customs
+// nomenclature and the dossier's custom fields of the articles) and
+// "Web::Infos" (the web shop's display and availability settings and the
+// three web texts). The grid
 // follows the variant tree: one line per variant (list form) or one cell
 // per crossing of the two levels below the selected node (matrix form, the
 // value of "Sélection :"), as the tree decides; the level combo chooses the
@@ -53,7 +56,7 @@ class CArtMasterGestionGrille : public GResizablePage {
   // name followed by the tariff of the tab), its heading, its decimals, and
   // whether the list form leaves it read-only.
   struct Colonne {
-    const char* nom;
+    Chaine nom;
     bool parTarif;
     Chaine entete;
     int decimales;
@@ -118,12 +121,19 @@ class CArtMasterGestionGrille : public GResizablePage {
   bool m_charge = false;
 };
 
-// A VAT code cell: the company's VAT rates by name, the code they stand
-// for kept in the cell.
-class CComboCodeTVA : public QComboBox, public EControl {
+// A code cell picked in a list: each item's data is the code kept in the
+// cell; a code the list lacks is shown as its number.
+class CComboCodeCellule : public QComboBox, public EControl {
  public:
-  CComboCodeTVA(int id, QWidget* parent);
+  CComboCodeCellule(int id, QWidget* parent);
   void UpdateFromRecord() override;
+};
+
+// A VAT code cell: the company's VAT rates by name (with `parafiscale`,
+// its parafiscal tax rates), the code they stand for kept in the cell.
+class CComboCodeTVA : public CComboCodeCellule {
+ public:
+  CComboCodeTVA(int id, QWidget* parent, bool parafiscale = false);
 };
 
 // The handler of the tariffs grid: the prices with and without tax
@@ -145,6 +155,9 @@ class GGridArtMasterTarifMsg : public GGridGammeMsg {
 
 // The handler of the complement and web grids: the supplier reference,
 // which is a variant's own, edited only on the lines of the list form.
+// The main supplier and the customs nomenclature are typed in combos over
+// their tables, the purchase VAT code and the label shown when the
+// article is unavailable picked in lists.
 class GGridArtMasterComplementMsg : public GGridGammeMsg {
  public:
   explicit GGridArtMasterComplementMsg(CArtMasterGammeDataTreeCtrl* arbre);
@@ -211,6 +224,9 @@ class CArtMasterTarifs : public CArtMasterGestionGrille {
   // bytes, restored when the dialog is cancelled): false when cancelled.
   bool FraisApproche(ErFieldComposite& champs, uint8_t* record, size_t taille);
   void TarifsDepuisRevient(ArticlePriceCalculator& calcul, bool recalculerCoeff);
+  // The coefficients recomputed first when the prices follow the cost: the
+  // family's choice for an existing generic article.
+  bool RecalculCoeffFamille() const;
 
   Contexte m_contexte;
   DialogueFrais m_dialogue;

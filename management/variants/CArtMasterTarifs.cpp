@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kNbTarifsPage = ArticlePriceCalculator::kNbTarifs;
 constexpr const char* kFraisApprocheVariable = "FraisApproche";
+constexpr const char* kCodeTPFVariable = "CodeTPF";
 
 // The five tariffs' names of the company; a tariff without one by its number.
 std::vector<Chaine> NomsTarifs() {
@@ -47,7 +48,7 @@ std::vector<Chaine> NomsTarifs() {
 
 // The rule a changed field calls for, and its tariff (the digit that ends
 // the name of a field of one tariff).
-enum class RegleTarifs { aucune, achat, revient, coeff, ht, ttc, marge, pourcMarge, tva, frais };
+enum class RegleTarifs { aucune, achat, revient, coeff, ht, ttc, marge, pourcMarge, tva, frais, tpf };
 
 RegleTarifs RegleDe(const Chaine& variable, int& tarif) {
   const char* nom = variable.GetString();
@@ -56,6 +57,7 @@ RegleTarifs RegleDe(const Chaine& variable, int& tarif) {
   if (std::strcmp(nom, "PxAchat") == 0) return RegleTarifs::achat;
   if (std::strcmp(nom, "PxRevient") == 0) return RegleTarifs::revient;
   if (std::strcmp(nom, kFraisApprocheVariable) == 0) return RegleTarifs::frais;
+  if (std::strcmp(nom, kCodeTPFVariable) == 0) return RegleTarifs::tpf;
   static const std::pair<const char*, RegleTarifs> kParTarif[] = {
       {"Coeff", RegleTarifs::coeff},   {"PxVenteHT", RegleTarifs::ht},          {"PxVenteTTC", RegleTarifs::ttc},
       {"Marge", RegleTarifs::marge}, {"PourcMarge", RegleTarifs::pourcMarge}, {"CodeTVA", RegleTarifs::tva}};
@@ -91,8 +93,9 @@ EControl* GGridArtMasterTarifMsg::GetControl(uint32_t column, QWidget* parent) {
   const Chaine variable = !m_page ? Chaine() : IsModeListe() ? m_page->VariableColonne(column) : m_page->VariableSelection();
   int tarif = -1;
   const EFieldDesc* champ = grille ? grille->GetColField(column) : nullptr;
-  if (!champ || RegleDe(variable, tarif) != RegleTarifs::tva) return GGridGammeMsg::GetControl(column, parent);
-  auto* combo = new CComboCodeTVA(static_cast<int>(column), parent);
+  const RegleTarifs regle = RegleDe(variable, tarif);
+  if (!champ || (regle != RegleTarifs::tva && regle != RegleTarifs::tpf)) return GGridGammeMsg::GetControl(column, parent);
+  auto* combo = new CComboCodeTVA(static_cast<int>(column), parent, regle == RegleTarifs::tpf);
   combo->Bind(*champ);
   return combo;
 }
@@ -145,6 +148,7 @@ CArtMasterTarifs::CArtMasterTarifs(CArtMasterGammeDataTreeCtrl* arbre, Contexte 
                               {{"PxAchat", false, Chaine("Prix d'achat"), 2},
                                {kFraisApprocheVariable, false, Chaine("Frais d'approche"), 2, true},
                                {"PxRevient", false, Chaine("Prix de revient"), 2},
+                               {kCodeTPFVariable, false, variantes::EnteteDico(dict::Article::CodeTPF.id), 0},
                                {"Coeff", true, Chaine("Coefficient"), 4},
                                {"PxVenteHT", true, Chaine("Prix vente HT"), 2},
                                {"PxVenteTTC", true, Chaine("Prix vente TTC"), 2},
@@ -180,6 +184,14 @@ bool CArtMasterTarifs::PrixModifiable(const Chaine& variable) const {
   }
 }
 
+bool CArtMasterTarifs::RecalculCoeffFamille() const {
+  // An existing generic article follows its family's choice of
+  // coefficients kept or recomputed; a new one keeps them.
+  const std::vector<uint8_t> famille = m_contexte.famille ? m_contexte.famille() : std::vector<uint8_t>();
+  const bool nouveau = m_contexte.nouveau && m_contexte.nouveau();
+  return !nouveau && famille.size() > static_cast<size_t>(CFamille::kRecalculCoeff) && famille[CFamille::kRecalculCoeff] != 0;
+}
+
 void CArtMasterTarifs::TarifsDepuisRevient(ArticlePriceCalculator& calcul, bool recalculerCoeff) {
   for (int i = 0; i < kNbTarifsPage; ++i) {
     calcul.CalcTarifFromCoeff(i, recalculerCoeff, false, 0);
@@ -203,17 +215,13 @@ void CArtMasterTarifs::RecalculerPrix(const Chaine& variable, void* record, size
   }
   ArticlePriceCalculator& calcul = CalculLigne(record, taille);
   switch (regle) {
-    case RegleTarifs::achat: {
-      // An existing generic article follows its family's choice of
-      // coefficients kept or recomputed; a new one keeps them.
-      const std::vector<uint8_t> famille = m_contexte.famille ? m_contexte.famille() : std::vector<uint8_t>();
-      const bool nouveau = m_contexte.nouveau && m_contexte.nouveau();
-      const bool recalculer = !nouveau && famille.size() > static_cast<size_t>(CFamille::kRecalculCoeff) &&
-                              famille[CFamille::kRecalculCoeff] != 0;
+    case RegleTarifs::achat:
       calcul.CalcPrixRevientCourant(false);
-      TarifsDepuisRevient(calcul, recalculer);
+      TarifsDepuisRevient(calcul, RecalculCoeffFamille());
       break;
-    }
+    // The tax is in every price with tax: each tariff follows from its
+    // coefficient, as on an article's own tariffs page.
+    case RegleTarifs::tpf: TarifsDepuisRevient(calcul, RecalculCoeffFamille()); break;
     case RegleTarifs::revient: TarifsDepuisRevient(calcul, false); break;
     case RegleTarifs::coeff:
       calcul.CalcTarifFromCoeff(t, false, false, 0);

@@ -323,6 +323,8 @@ std::string GeneriqueDeLaPromenade() {
   RecordPutText(g, CArtMaster::kCode, CArtMaster::kCodeSize, "WALK");
   RecordPutText(g, CArtMaster::kDesignation, CArtMaster::kDesignationSize, "Chemise");
   RecordPut<int32_t>(g, CArtMaster::kMasqueGammes, 2 | 4);
+  // Sold on the web: its window shows the web pages too.
+  g[dict::ArtMaster::Web.offset] = 1;
   if (generiques.Insert() < 0) return {};
   const std::string code(reinterpret_cast<const char*>(g + CArtMaster::kCode));
   CArticle articles;

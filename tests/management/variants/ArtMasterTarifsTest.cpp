@@ -46,6 +46,13 @@
 #include "tests/ui/VariantRecords.h"
 #include "ui/layout/GGridWnd.h"
 #include "management/variants/CArtMasterPageDepots.h"
+#include "management/referenceviews/ParamsBoutique.h"
+#include "framework/qt/QtText.h"
+#include "business/company/CSociete.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EVarPerso.h"
 #include "ui/browse/CBrowseViewTralon.h"
 #include "ui/controls/CComboSaisie.h"
 #include "ui/views/CFichiersDoc.h"
@@ -470,5 +477,227 @@ TEST_F(ArtMasterTarifs, AVatCodeIsPickedAmongTheCompanysRates) {
 }
 
 }  // namespace
+
+}  // namespace art_master_tarifs_test
+
+namespace art_master_tarifs_test {
+
+namespace {
+
+// The columns of a page in the list form, from 1: their variables.
+std::vector<std::string> VariablesListe(CArtMasterGestionGrille& page) {
+  std::vector<std::string> variables;
+  for (uint32_t col = 1; !page.VariableColonne(col).IsEmpty(); ++col) variables.push_back(page.VariableColonne(col).GetString());
+  return variables;
+}
+
+uint32_t ColonneDe(CArtMasterGestionGrille& page, const char* variable) {
+  for (uint32_t col = 1; !page.VariableColonne(col).IsEmpty(); ++col)
+    if (page.VariableColonne(col) == variable) return col;
+  return 0;
+}
+
+}  // namespace
+
+// The parafiscal tax code of "Tarifs" comes after the cost price and is
+// picked among the company's parafiscal rates; a code typed on a line, or
+// for a crossing of the matrix, recomputes the prices with tax of every
+// tariff of the variants it reaches when the variant's tax is computed,
+// and changes no price when it is not.
+TEST_F(ArtMasterTarifs, AParafiscalTaxCodeRecomputesThePricesWithTax) {
+  RecordPut<double>(Societe(), CSociete::kTableTPF + 1 * CSociete::kTailleTaux + CSociete::kTaux, 10.0);
+  ASSERT_GE(m_dossier.Societe().Update(m_dossier.Societe().GetCurrent()), 0);
+  const long position = ::Generique(Societe(), "", false);
+  for (const auto& [c, t, calcul] : {std::tuple{"R", "M", 1}, std::tuple{"R", "L", 1}, std::tuple{"B", "M", 0}})
+    AjouterVariante(c, t, CArticle::statutActif, [calcul = calcul](uint8_t* a) {
+      Prix(10, 2)(a);
+      a[A::CalculTPF.offset] = static_cast<uint8_t>(calcul);
+    });
+  CArtMasterView* vue = Ouvrir(position);
+  ASSERT_NE(vue, nullptr);
+  CArtMasterTarifs* page = vue->GetTarifsPage();
+  Montrer(*vue, page, Noeud({"R", "M"}));
+  ASSERT_FALSE(page->IsMatrice());
+  const std::vector<std::string> variables = VariablesListe(*page);
+  ASSERT_GE(variables.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(variables.begin(), variables.begin() + 4),
+            (std::vector<std::string>{"PxAchat", "FraisApproche", "PxRevient", "CodeTPF"}));
+  const uint32_t tpf = ColonneDe(*page, "CodeTPF");
+  EGrid* grille = page->GetGrille();
+  ASSERT_TRUE(grille->SetFocus(0));
+  std::unique_ptr<EControl> controle(page->GetHandler()->GetControl(tpf, page));
+  auto* combo = dynamic_cast<CComboCodeTVA*>(controle.get());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_GE(combo->findData(1), 0) << "the company's parafiscal rate of code 1";
+  controle.reset();
+
+  // The rate of VAT of each tariff, as the company gives it.
+  const auto ttcAttendu = [&](const std::vector<uint8_t>& ligne, int i, double tpfTaux) {
+    const double ht = RecordGet<double>(ligne.data(), A::PxVenteHT0.offset + 8 * i);
+    const double tva = CSociete::GetTaux(Societe(), 0, ligne[static_cast<size_t>(A::CodeTVA0.offset + i)]);
+    return ht * (1 + tpfTaux / 100) * (1 + tva / 100);
+  };
+  auto* ligne = static_cast<uint8_t*>(grille->GetBuffer());
+  ligne[A::CodeTPF.offset] = 1;
+  page->GetHandler()->OnModifyControl(tpf, 0);
+  const std::vector<uint8_t> rm = Ligne(*vue, "R", "M");
+  EXPECT_EQ(rm[static_cast<size_t>(A::CodeTPF.offset)], 1);
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(Valeur(*vue, "R", "M", A::PxVenteTTC0, i), ttcAttendu(rm, i, 10), 0.011) << i;
+  const std::vector<uint8_t> rl = Ligne(*vue, "R", "L");
+  EXPECT_NEAR(Valeur(*vue, "R", "L", A::PxVenteTTC0), ttcAttendu(rl, 0, 0), 0.011) << "the other variant untouched";
+
+  // The matrix: the root's common value reaches every variant; the one
+  // without computed tax keeps its prices.
+  const std::vector<uint8_t> bm = Ligne(*vue, "B", "M");
+  Montrer(*vue, page, EDataExplorerTag());
+  page->GetNiveau()->setCurrentIndex(1);
+  emit page->GetNiveau()->activated(1);
+  ASSERT_TRUE(page->IsMatrice());
+  ASSERT_EQ(vue->GetArbre()->GetCursorCache()->Update(EDataExplorerTag(), "CodeTPF", "1"), EDataExplorerCursor::statusOK);
+  EXPECT_NEAR(Valeur(*vue, "R", "L", A::PxVenteTTC0, 2), ttcAttendu(Ligne(*vue, "R", "L"), 2, 10), 0.011);
+  const std::vector<uint8_t> bmApres = Ligne(*vue, "B", "M");
+  EXPECT_EQ(bmApres[static_cast<size_t>(A::CodeTPF.offset)], 1);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_DOUBLE_EQ(RecordGet<double>(bmApres.data(), A::PxVenteTTC0.offset + 8 * i),
+                     RecordGet<double>(bm.data(), A::PxVenteTTC0.offset + 8 * i));
+}
+
+// "Complément" ends with the bar code, the customs nomenclature and the
+// dossier's custom fields of the articles; the nomenclature is typed in a
+// combo over its table; a bar code, a variant's own, is never typed for a
+// crossing of several variants.
+TEST_F(ArtMasterTarifs, TheComplementPageShowsTheBarCodeNomenclatureAndCustomFields) {
+  // A custom field of the articles, as a dossier adds one.
+  EDataTable articles(CArticle::kTableId, nullptr);
+  DRubricTable* rubrique = articles.GetRubric();
+  ASSERT_NE(rubrique, nullptr);
+  auto champ = std::make_unique<DVariable>(990031, EVarPerso::NameOf(990031));
+  champ->SetHeader("Saison");
+  champ->SetFlags(1u << DDicoBase::flagCustomField);
+  champ->SetType(EVarPerso::kTexte);
+  champ->SetOffset(3410);
+  champ->SetSize(20);
+  DDicoBase* ajoute = rubrique->AddChild(std::move(champ));
+  struct Retrait {
+    DRubricTable* rubrique;
+    DDicoBase* champ;
+    ~Retrait() { rubrique->DeleteChild(champ); }
+  } retrait{rubrique, ajoute};
+
+  CArtMasterView* vue = Ouvrir(GeneriquePrixe());
+  ASSERT_NE(vue, nullptr);
+  CArtMasterComplements* page = vue->GetComplementsPage();
+  Montrer(*vue, page, Noeud({"R"}));
+  ASSERT_FALSE(page->IsMatrice());
+  const std::vector<std::string> variables = VariablesListe(*page);
+  ASSERT_GE(variables.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(variables.end() - 3, variables.end()),
+            (std::vector<std::string>{"CodeSecondaire", "CodeOption2", EVarPerso::NameOf(990031).GetString()}));
+  const uint32_t nc8 = ColonneDe(*page, "CodeOption2"), barre = ColonneDe(*page, "CodeSecondaire");
+  ASSERT_TRUE(page->GetGrille()->SetFocus(0));
+  std::unique_ptr<EControl> combo(page->GetHandler()->GetControl(nc8, page));
+  EXPECT_NE(dynamic_cast<CComboSaisie*>(combo.get()), nullptr);
+  std::unique_ptr<EControl> edit(page->GetHandler()->GetControl(barre, page));
+  EXPECT_EQ(dynamic_cast<CComboSaisie*>(edit.get()), nullptr);
+  EXPECT_NE(page->GetHandler()->IsEditCol(barre), 0) << "typed on a variant's line";
+
+  // Values reaching a crossing: the nomenclature and the custom field go
+  // to every variant of it.
+  EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "CodeOption2", "61091000"), EDataExplorerCursor::statusOK);
+  ASSERT_EQ(cache.Update(Noeud({"R"}), EVarPerso::NameOf(990031), "ETE"), EDataExplorerCursor::statusOK);
+  for (const char* t : {"M", "L"}) {
+    const std::vector<uint8_t> l = Ligne(*vue, "R", t);
+    EXPECT_STREQ(reinterpret_cast<const char*>(l.data() + A::CodeOption2.offset), "61091000") << t;
+    EXPECT_STREQ(reinterpret_cast<const char*>(l.data() + 3410), "ETE") << t;
+  }
+  EXPECT_STREQ(reinterpret_cast<const char*>(Ligne(*vue, "B", "M").data() + A::CodeOption2.offset), "");
+
+  // The root in the matrix: the bar code chosen cannot be typed there, the
+  // nomenclature can.
+  Montrer(*vue, page, EDataExplorerTag());
+  page->GetNiveau()->setCurrentIndex(1);
+  emit page->GetNiveau()->activated(1);
+  ASSERT_TRUE(page->IsMatrice());
+  for (const auto& [entete, modifiable] : {std::pair{"Code barre", false}, std::pair{"Nomenclature NC8", true}}) {
+    SCOPED_TRACE(entete);
+    const int i = page->GetSelection()->findText(QString::fromUtf8(entete));
+    ASSERT_GE(i, 0);
+    page->GetSelection()->setCurrentIndex(i);
+    EXPECT_EQ(page->GetHandler()->IsEditCol(1) != 0, modifiable);
+  }
+}
+
+// "Web::Infos" shows the web shop's settings of each variant, headed as
+// the dictionary heads them; the label shown when the article is
+// unavailable is picked among four, the web shop's own names in place of
+// the defaults it gives, and the index chosen is kept.
+TEST_F(ArtMasterTarifs, TheWebInfosPageOffersTheAvailabilitySettings) {
+  const long position = GeneriquePrixe();
+  {
+    CArtMaster generiques;
+    generiques.RePos(position);
+    static_cast<uint8_t*>(generiques.GetBuffer())[dict::ArtMaster::Web.offset] = 1;
+    ASSERT_GE(generiques.Update(position), 0);
+  }
+  CArtMasterView* vue = Ouvrir(position);
+  ASSERT_NE(vue, nullptr);
+  CArtMasterWebInfos* page = vue->GetWebInfosPage();
+  ASSERT_NE(page, nullptr);
+  Montrer(*vue, page, Noeud({"R"}));
+  ASSERT_FALSE(page->IsMatrice());
+  EXPECT_EQ(VariablesListe(*page),
+            (std::vector<std::string>{"bWeb", "OptionGroupe2", "OptionGroupe3", "OptionGroupe4", "OptionGroupe5",
+                                      "OptionGroupe6", "OptionGroupe8", "OptionGroupeValeur", "OptionGroupe7", "TexteWeb1",
+                                      "TexteWeb2", "TexteWeb3"}));
+  // The headers are the dictionary's, in the matrix's choice of a value.
+  std::vector<std::string> entetes;
+  for (int i = 0; i < page->GetSelection()->count(); ++i)
+    entetes.push_back(FromQString(page->GetSelection()->itemText(i)).GetString());
+  ASSERT_EQ(entetes.size(), 12u);
+  EXPECT_EQ(entetes[7], "Délai de disponibilité (jours)");
+  EXPECT_EQ(entetes[8], "Libellé si indisponible");
+  EXPECT_EQ(entetes[9], "Titre de la page");
+
+  const uint32_t cause = ColonneDe(*page, "OptionGroupe7");
+  EGrid* grille = page->GetGrille();
+  ASSERT_TRUE(grille->SetFocus(0));
+  for (const bool boutique : {false, true}) {
+    SCOPED_TRACE(boutique ? "the web shop names two causes" : "the defaults");
+    if (boutique)
+      SetLecteurLibellesBoutique([](int c) { return c == 1 ? Chaine("Épuisé") : c == 3 ? Chaine("Fin de série") : Chaine(); });
+    std::unique_ptr<EControl> controle(page->GetHandler()->GetControl(cause, page));
+    auto* combo = dynamic_cast<QComboBox*>(controle.get());
+    ASSERT_NE(combo, nullptr);
+    std::vector<std::string> libelles;
+    for (int i = 0; i < combo->count(); ++i) {
+      EXPECT_EQ(combo->itemData(i).toInt(), i);
+      libelles.push_back(FromQString(combo->itemText(i)).GetString());
+    }
+    EXPECT_EQ(libelles, boutique ? (std::vector<std::string>{"Aucune, ne rien afficher", "Épuisé",
+                                                             "Disponible chez le fournisseur", "Fin de série"})
+                                 : (std::vector<std::string>{"Aucune, ne rien afficher", "En rupture",
+                                                             "Disponible chez le fournisseur", "Article discontinué"}));
+    // The index picked is what the variant keeps; a stored index outside
+    // the four is shown as it is, not changed.
+    std::vector<uint8_t> ligne(static_cast<const uint8_t*>(grille->GetBuffer()),
+                               static_cast<const uint8_t*>(grille->GetBuffer()) + grille->GetSizeBuffer());
+    ligne[static_cast<size_t>(A::OptionGroupe7.offset)] = 7;
+    EControl::SetOrigin(combo, ligne.data());
+    EXPECT_EQ(combo->currentData().toInt(), 7);
+    EXPECT_EQ(ligne[static_cast<size_t>(A::OptionGroupe7.offset)], 7);
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    EXPECT_EQ(ligne[static_cast<size_t>(A::OptionGroupe7.offset)], 2);
+  }
+  SetLecteurLibellesBoutique(nullptr);
+
+  // A delay typed for a crossing reaches its variants as a 16-bit count of
+  // days.
+  EDataExplorerCursorCache& cache = *vue->GetArbre()->GetCursorCache();
+  ASSERT_EQ(cache.Update(Noeud({"R"}), "OptionGroupeValeur", "300"), EDataExplorerCursor::statusOK);
+  for (const char* t : {"M", "L"}) EXPECT_EQ(RecordGet<uint16_t>(Ligne(*vue, "R", t).data(), A::OptionGroupeValeur.offset), 300);
+  EXPECT_EQ(RecordGet<uint16_t>(Ligne(*vue, "B", "M").data(), A::OptionGroupeValeur.offset), 0);
+}
 
 }  // namespace art_master_tarifs_test

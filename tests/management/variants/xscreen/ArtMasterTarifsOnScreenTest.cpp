@@ -4,7 +4,9 @@
 // the first line give its sale price; a right click on that line opens
 // "&Frais d'approche", whose dialog, left with Escape, changes nothing;
 // the VAT code picked among the company's rates by Space, End and Return;
-// on "Complément" a main supplier typed for the line and Ctrl+S store it.
+// on "Complément" a main supplier typed for the line and Ctrl+S store it;
+// the label shown when a variant is unavailable, its bar code and its
+// customs nomenclature typed and stored.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -26,7 +29,9 @@
 #include "business/parties/CFourn.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
+#include "dict/ArtMaster.h"
 #include "dict/Article.h"
+#include "dict/CNC8.h"
 #include "dict/Fourn.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
@@ -97,6 +102,29 @@ bool MontrerZone(QMdiArea& zone) {
   return true;
 }
 
+// The generic article's window at `position`, maximised and shown; null
+// when it does not open.
+CArtMasterView* OuvrirFiche(CFichiersDocTemplate& modele, long position) {
+  CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
+  CArtMasterView* vue = document ? document->FindView<CArtMasterView>() : nullptr;
+  if (!vue) return nullptr;
+  vue->parentWidget()->showMaximized();
+  if (!QTest::qWaitForWindowExposed(vue)) return nullptr;
+  QTest::qWait(50);
+  return vue;
+}
+
+// The node "Rouge" of the tree clicked, its root unfolded first.
+bool CliquerRouge(CArtMasterView& vue) {
+  CArtMasterGammeDataTreeCtrl* arbre = vue.GetArbre();
+  const QModelIndex racine = arbre->model()->index(0, 0);
+  arbre->expand(racine);
+  if (!AttendreEcran([&] { return arbre->model()->rowCount(racine) > 0; })) return false;
+  const QModelIndex rouge = arbre->model()->index(0, 0, racine);
+  EXPECT_TRUE(rouge.data().toString().contains(QStringLiteral("Rouge"))) << rouge.data().toString().toStdString();
+  return e2e::ClickAt(arbre->viewport(), arbre->visualRect(rouge).center());
+}
+
 void TaperCellule(GGridWnd* grille, int row, int column, const char* texte) {
   ASSERT_TRUE(e2e::ClickCell(grille, row, column));
   e2e::TypeKeys(QString::fromUtf8(texte) + "\n");
@@ -127,13 +155,8 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   QMdiArea zone;
   ASSERT_TRUE(MontrerZone(zone));
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
-  CFichiersDoc* document = modele.OpenFiche(CArtMaster::kTableId, [] { return new CArtMasterView; }, position);
-  ASSERT_NE(document, nullptr);
-  CArtMasterView* vue = document->FindView<CArtMasterView>();
+  CArtMasterView* vue = OuvrirFiche(modele, position);
   ASSERT_NE(vue, nullptr);
-  vue->parentWidget()->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
-  QTest::qWait(50);
 
   // The "Tarifs" tab, then the node "Rouge" in the tree.
   QTabBar* onglets = vue->GetSheet()->tabBar();
@@ -146,13 +169,7 @@ TEST(ArtMasterTarifsOnScreen, PricesLandedCostsAndASupplierTypedByClicksAndKeys)
   ASSERT_TRUE(e2e::ClickAt(onglets, onglets->tabRect(onglet(QStringLiteral("Tarifs"))).center()));
   CArtMasterTarifs* tarifs = vue->GetTarifsPage();
   ASSERT_TRUE(AttendreEcran([&] { return tarifs->isVisible(); }));
-  CArtMasterGammeDataTreeCtrl* arbre = vue->GetArbre();
-  const QModelIndex racine = arbre->model()->index(0, 0);
-  arbre->expand(racine);
-  ASSERT_TRUE(AttendreEcran([&] { return arbre->model()->rowCount(racine) > 0; }));
-  const QModelIndex rouge = arbre->model()->index(0, 0, racine);
-  ASSERT_TRUE(rouge.data().toString().contains(QStringLiteral("Rouge"))) << rouge.data().toString().toStdString();
-  ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualRect(rouge).center()));
+  ASSERT_TRUE(CliquerRouge(*vue));
   ASSERT_TRUE(AttendreEcran([&] { return !tarifs->IsMatrice() && tarifs->GetGrille()->GetNbRows() == 2; }));
 
   // Purchase price 10, then coefficient 3 on tariff 1: sale price 30.
@@ -301,6 +318,130 @@ TEST(ArtMasterTarifsOnScreen, TheLevelChosenByClickAndKeysComesBackAtTheNextOpen
   modele.CloseAllDocuments(true);
   EWistral::ResetCurrentUser();
   std::filesystem::remove_all(racineReglages);
+}
+
+
+// The web shop's settings and the complement's codes of a variant on a
+// real X server: on "Web::Infos" the label shown when the article is
+// unavailable picked by Space, End and Return; on "Complément" a bar code
+// and a customs nomenclature typed for the line; Ctrl+S stores them with
+// the variant, the other variant left as it was.
+TEST(ArtMasterTarifsOnScreen, AvailabilityLabelBarCodeAndNomenclatureTypedByClicksAndKeys) {
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen ecran(display);
+  e2e::WorkAtScreen();
+  ASSERT_TRUE(e2e::AtScreen());
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  long position = -1;
+  TeeRougeMoyenLarge(dossier, position);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  {
+    CArtMaster generiques;
+    generiques.RePos(position);
+    static_cast<uint8_t*>(generiques.GetBuffer())[dict::ArtMaster::Web.offset] = 1;
+    ASSERT_GE(generiques.Update(position), 0);
+    GDataTable nomenclatures(static_cast<int>(dict::CNC8::kTableId));
+    nomenclatures.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(nomenclatures.GetBuffer()), dict::CNC8::CodeNC.offset, dict::CNC8::CodeNC.width,
+                  "61091000");
+    ASSERT_GE(nomenclatures.Insert(), 0);
+  }
+
+  QMdiArea zone;
+  ASSERT_TRUE(MontrerZone(zone));
+  CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &TableEcran, [] { return new CBrowseViewTralon; }};
+  CArtMasterView* vue = OuvrirFiche(modele, position);
+  ASSERT_NE(vue, nullptr);
+  QTabBar* onglets = vue->GetSheet()->tabBar();
+  // A tab out of the bar's sight is brought into it as a person does, by
+  // clicks on the bar's arrow.
+  const auto cliquerOnglet = [&](const QString& texte) {
+    for (int i = 0; i < onglets->count(); ++i) {
+      if (onglets->tabText(i) != texte) continue;
+      QToolButton* fleche = nullptr;
+      for (QToolButton* bouton : onglets->findChildren<QToolButton*>())
+        if (bouton->arrowType() == Qt::RightArrow) fleche = bouton;
+      for (int n = 0; n < onglets->count() && fleche && fleche->isVisible() &&
+                      !onglets->rect().contains(onglets->tabRect(i));
+           ++n)
+        e2e::ClickAt(fleche);
+      return e2e::ClickAt(onglets, onglets->tabRect(i).center());
+    }
+    ADD_FAILURE() << "no tab " << texte.toStdString();
+    return false;
+  };
+
+  // "Web::Infos", the node "Rouge".
+  ASSERT_TRUE(cliquerOnglet(QStringLiteral("Web::Infos")));
+  CArtMasterWebInfos* web = vue->GetWebInfosPage();
+  ASSERT_TRUE(AttendreEcran([&] { return web->isVisible(); }));
+  ASSERT_TRUE(CliquerRouge(*vue));
+  ASSERT_TRUE(AttendreEcran([&] { return !web->IsMatrice() && web->GetGrille()->GetNbRows() == 2; }));
+  GGridWnd* grille = web->GetFenetreGrille();
+  const int ligne = LigneDe(*web, "TEE0000RM");
+  ASSERT_GE(ligne, 0);
+  const int colonneCause = ColonneDe(*web, "OptionGroupe7");
+  ASSERT_GE(colonneCause, 0);
+  ASSERT_TRUE(e2e::ClickCell(grille, ligne, colonneCause));
+  e2e::PressKey(Qt::Key_Space);
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() != nullptr; })) << "the four labels";
+  QWidget* liste = QApplication::activePopupWidget();
+  auto* libelles = grille->findChild<QComboBox*>();
+  ASSERT_NE(libelles, nullptr);
+  ASSERT_EQ(libelles->count(), 4);
+  EXPECT_EQ(libelles->itemText(3), QStringLiteral("Article discontinué"));
+  e2e::PressKeyFor(liste, Qt::Key_End);
+  e2e::PressKeyFor(liste, Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] { return QApplication::activePopupWidget() == nullptr; }));
+  e2e::PressKey(Qt::Key_Return);
+  ASSERT_TRUE(AttendreEcran([&] {
+    const std::vector<uint8_t> r = Rangee(*vue, "TEE0000RM");
+    return !r.empty() && r[A::OptionGroupe7.offset] == 3;
+  })) << int(Rangee(*vue, "TEE0000RM")[A::OptionGroupe7.offset]);
+
+  // "Complément": the bar code and the nomenclature of the line, Ctrl+S.
+  ASSERT_TRUE(cliquerOnglet(QStringLiteral("Complément")));
+  CArtMasterComplements* complements = vue->GetComplementsPage();
+  ASSERT_TRUE(AttendreEcran([&] { return complements->isVisible() && complements->GetGrille()->GetNbRows() == 2; }));
+  const int ligneComplement = LigneDe(*complements, "TEE0000RM");
+  ASSERT_GE(ligneComplement, 0);
+  TaperCellule(complements->GetFenetreGrille(), ligneComplement, ColonneDe(*complements, "CodeOption2"), "61091000");
+  TaperCellule(complements->GetFenetreGrille(), ligneComplement, ColonneDe(*complements, "CodeSecondaire"), "3012345678900");
+  ASSERT_TRUE(AttendreEcran([&] {
+    const std::vector<uint8_t> r = Rangee(*vue, "TEE0000RM");
+    return !r.empty() && std::strcmp(reinterpret_cast<const char*>(r.data() + A::CodeOption2.offset), "61091000") == 0 &&
+           std::strcmp(reinterpret_cast<const char*>(r.data() + A::CodeSecondaire.offset), "3012345678900") == 0;
+  })) << "nc8 '" << reinterpret_cast<const char*>(Rangee(*vue, "TEE0000RM").data() + A::CodeOption2.offset) << "' bar code '"
+      << reinterpret_cast<const char*>(Rangee(*vue, "TEE0000RM").data() + A::CodeSecondaire.offset) << "'";
+  e2e::PressKey(Qt::Key_S, Qt::ControlModifier);
+  CArticle articles;
+  const auto stocke = [&](const char* code) -> const uint8_t* {
+    char cle[CArticle::kCodeArtSize] = {};
+    std::strncpy(cle, code, sizeof cle - 1);
+    return articles.GetEqual(0, cle, sizeof cle) >= 0 ? static_cast<const uint8_t*>(articles.GetBuffer()) : nullptr;
+  };
+  ASSERT_TRUE(AttendreEcran([&] {
+    const uint8_t* a = stocke("TEE0000RM");
+    return a && std::strcmp(reinterpret_cast<const char*>(a + A::CodeOption2.offset), "61091000") == 0;
+  })) << "the nomenclature stored; modified " << vue->IsModified() << " modal "
+         << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none") << " nc8 '"
+         << (stocke("TEE0000RM") ? reinterpret_cast<const char*>(stocke("TEE0000RM") + A::CodeOption2.offset) : "?") << "' bar '"
+         << (stocke("TEE0000RM") ? reinterpret_cast<const char*>(stocke("TEE0000RM") + A::CodeSecondaire.offset) : "?") << "' cause "
+         << (stocke("TEE0000RM") ? int(stocke("TEE0000RM")[A::OptionGroupe7.offset]) : -1);
+  const uint8_t* rm = stocke("TEE0000RM");
+  ASSERT_NE(rm, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(rm + A::CodeSecondaire.offset), "3012345678900");
+  EXPECT_EQ(rm[A::OptionGroupe7.offset], 3);
+  const uint8_t* rl = stocke("TEE0000RL");
+  ASSERT_NE(rl, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(rl + A::CodeSecondaire.offset), "");
+  EXPECT_STREQ(reinterpret_cast<const char*>(rl + A::CodeOption2.offset), "");
+  EXPECT_EQ(rl[A::OptionGroupe7.offset], 0);
+  modele.CloseAllDocuments(true);
+  EWistral::ResetCurrentUser();
 }
 
 }  // namespace art_master_tarifs_on_screen_test
