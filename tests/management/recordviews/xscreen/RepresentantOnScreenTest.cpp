@@ -90,6 +90,32 @@ void QuandVisible(std::function<QWidget*()> find, std::function<void(QWidget*)> 
   timer->start(20);
 }
 
+// The main window maximised, then the record window of the representative
+// at `position` maximised in it; null, with a failure, when it does not
+// open or show.
+CRepresentantView* OuvrirAEcran(QMdiArea& zone, CFichiersDocTemplate& modele, long position) {
+  zone.setWindowTitle(QStringLiteral("Korvane"));
+  zone.showMaximized();
+  if (!QTest::qWaitForWindowExposed(&zone)) {
+    ADD_FAILURE() << "the main window";
+    return nullptr;
+  }
+  Attendre([&] { return zone.frameGeometry() != zone.geometry(); });
+  CFichiersDoc* document = modele.OpenFiche(CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
+  CRepresentantView* vue = document ? document->FindView<CRepresentantView>() : nullptr;
+  if (!vue) {
+    ADD_FAILURE() << "the representative's window";
+    return nullptr;
+  }
+  vue->parentWidget()->showMaximized();
+  if (!QTest::qWaitForWindowExposed(vue)) {
+    ADD_FAILURE() << "the representative's window shown";
+    return nullptr;
+  }
+  QTest::qWait(50);
+  return vue;
+}
+
 int Lignes(EGrid& grid) {
   int n = 0;
   for (int row = 0; row < grid.GetNbRows(); ++row) n += grid.GetLine(row) >= 0 ? 1 : 0;
@@ -135,18 +161,9 @@ TEST(RepresentantOnScreen, ADepartmentIsTypedOnceAndInactiveGreysTheDaysByClicks
   }
 
   QMdiArea zone;
-  zone.setWindowTitle(QStringLiteral("Korvane"));
-  zone.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
-  Attendre([&] { return zone.frameGeometry() != zone.geometry(); });
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &NewTable, [] { return new CBrowseViewTralon; }};
-  CFichiersDoc* document = modele.OpenFiche(CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
-  ASSERT_NE(document, nullptr);
-  CRepresentantView* vue = document->FindView<CRepresentantView>();
+  CRepresentantView* vue = OuvrirAEcran(zone, modele, position);
   ASSERT_NE(vue, nullptr);
-  vue->parentWidget()->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
-  QTest::qWait(50);
 
   EPropertySheet* feuille = vue->GetSheet();
   QTabBar* pages = feuille->tabBar();
@@ -239,18 +256,9 @@ TEST(RepresentantOnScreen, TheTelephonesLabelCallsTheNumberAndTheBookGivesTheMai
   });
 
   QMdiArea zone;
-  zone.setWindowTitle(QStringLiteral("Korvane"));
-  zone.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
-  Attendre([&] { return zone.frameGeometry() != zone.geometry(); });
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &NewTable, [] { return new CBrowseViewTralon; }};
-  CFichiersDoc* document = modele.OpenFiche(CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
-  ASSERT_NE(document, nullptr);
-  CRepresentantView* vue = document->FindView<CRepresentantView>();
+  CRepresentantView* vue = OuvrirAEcran(zone, modele, position);
   ASSERT_NE(vue, nullptr);
-  vue->parentWidget()->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
-  QTest::qWait(50);
   QTabBar* pages = vue->GetSheet()->tabBar();
   const int adresse = Onglet(pages, QStringLiteral("Adresse"));
   ASSERT_GE(adresse, 0);
