@@ -58,7 +58,7 @@ namespace {
 namespace RepR = dict::Representant;
 constexpr unsigned kNoRightRepresentantView = 5805;
 // The tooltips of the dial, e-mail and web-site buttons.
-constexpr unsigned kTipComposer = 5375, kTipMail = 5376, kTipWeb = 5377;
+constexpr unsigned kTipNumeroRep = 5375, kTipMailRep = 5376, kTipWebRep = 5377;
 // The contact block of the record: a contact's fields from this offset.
 constexpr int kBlocContactRep = CRepresentant::kMotDePasseWeb - dict::Contacts::MotDePasseWeb.offset;
 constexpr EFieldDesc TexteRep(int offset, int width) { return {0, offset, width, 0}; }
@@ -176,9 +176,9 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   // The labels of the numbers, the e-mail and the web site are the buttons
   // that dial or open them.
   const std::tuple<int, int, int, int, unsigned> boutonsRep[] = {
-      {IDC_TELEPHONE, IDC_BOUTON_TELEPHONE, 3, 0, kTipComposer}, {IDC_FAX, IDC_BOUTON_FAX, 3, 2, kTipComposer},
-      {IDC_PORTABLE, IDC_BOUTON_PORTABLE, 4, 0, kTipComposer},   {IDC_MAIL, IDC_BOUTON_MAIL, 4, 2, kTipMail},
-      {IDC_WEB, IDC_BOUTON_WEB, 5, 0, kTipWeb}};
+      {IDC_TELEPHONE, IDC_BOUTON_TELEPHONE, 3, 0, kTipNumeroRep}, {IDC_FAX, IDC_BOUTON_FAX, 3, 2, kTipNumeroRep},
+      {IDC_PORTABLE, IDC_BOUTON_PORTABLE, 4, 0, kTipNumeroRep},   {IDC_MAIL, IDC_BOUTON_MAIL, 4, 2, kTipMailRep},
+      {IDC_WEB, IDC_BOUTON_WEB, 5, 0, kTipWebRep}};
   for (const auto& [id, bouton, row, column, tip] : boutonsRep) {
     QLayoutItem* item = grid->itemAtPosition(row, column);
     auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
