@@ -117,9 +117,11 @@ long CClient::Insert() {
 long CClient::Update(long position) {
   uint8_t* r = Record();
   if (!r) return -1;
-  CJlEnvoiCaisse journal(GetSchema());
-  journal.NoteModification(*this, CJlEnvoiCaisse::typeClient, parties::Texte(r, kCode, kCodeSize), Chaine(),
-                           Chaine());
+  // One journal for every update of this table: a run over many customers
+  // opens it once.
+  if (!m_journal) m_journal = std::make_unique<CJlEnvoiCaisse>(GetSchema());
+  m_journal->NoteModification(*this, CJlEnvoiCaisse::typeClient, parties::Texte(r, kCode, kCodeSize), Chaine(),
+                              Chaine());
   if (m_gererAdresses) {
     SaveBuffer();
     CAdresses::MajAdressesTiers(r, CAdresses::tiersClient);

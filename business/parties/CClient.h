@@ -322,4 +322,5 @@ class CClient : public GDataTable {
   bool m_gererAdresses = true;
   bool m_suivreReports = false;
   std::unique_ptr<CContacts> m_contacts;
+  std::unique_ptr<class CJlEnvoiCaisse> m_journal;
 };

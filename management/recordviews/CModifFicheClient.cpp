@@ -70,6 +70,10 @@ std::vector<long> ClientsDuDepartement(CClient& clients, const DepartementCommer
   std::memcpy(haut, departement.data(), longueur);
   int16_t pays = RecordGet<int16_t>(d.data(), DC::CodePays.offset);
   if (pays == 0) pays = paysSociete;
+  // The walk reads the postal code, the country, the family and the
+  // representative only: the customers' main contacts are read again with
+  // the record each change writes, not for every customer examined.
+  clients.SetChargerContacts(false);
   clients.SetKeyRange(CL::Key2.number, bas, sizeof bas, haut, sizeof haut);
   for (long p = clients.GetFirst(CL::Key2.number); p >= 0; p = clients.GetNext()) {
     const auto* r = static_cast<const uint8_t*>(clients.GetBuffer());
@@ -82,6 +86,7 @@ std::vector<long> ClientsDuDepartement(CClient& clients, const DepartementCommer
     if (donner != lui) positions.push_back(p);
   }
   clients.SetKeyRange(CL::Key2.number, nullptr, 0, nullptr, 0);
+  clients.SetChargerContacts(true);
   return positions;
 }
 

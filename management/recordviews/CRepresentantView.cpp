@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CRepFormule.h"
+#include "management/recordviews/PhoneAction.h"
+#include "ui/controls/CAttachementsCtrl.h"
 #include "management/recordviews/EEditMultiLigne.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/RecordViewPages.h"
@@ -54,6 +57,8 @@
 namespace {
 namespace RepR = dict::Representant;
 constexpr unsigned kNoRightRepresentantView = 5805;
+// The tooltips of the dial, e-mail and web-site buttons.
+constexpr unsigned kTipNumeroRep = 5375, kTipMailRep = 5376, kTipWebRep = 5377;
 // The contact block of the record: a contact's fields from this offset.
 constexpr int kBlocContactRep = CRepresentant::kMotDePasseWeb - dict::Contacts::MotDePasseWeb.offset;
 constexpr EFieldDesc TexteRep(int offset, int width) { return {0, offset, width, 0}; }
@@ -168,25 +173,46 @@ CRepresentantView::CRepresentantView(QWidget* parent) : CFicheTravailView(IDD, p
   AddBoundEdit(grid, adressePage, this, 4, 0, "Portable :", IDC_PORTABLE, ContactRep(C::Telephone3));
   AddBoundEdit(grid, adressePage, this, 4, 2, "E-mail :", IDC_MAIL, ContactRep(C::AdresseMail));
   AddBoundEdit(grid, adressePage, this, 5, 0, "Site Web :", IDC_WEB, ContactRep(C::SiteWeb));
-  // The labels of the e-mail and the web site are the buttons that open them.
-  for (const auto& [id, bouton, row, column] : {std::tuple{IDC_MAIL, IDC_BOUTON_MAIL, 4, 2},
-                                                std::tuple{IDC_WEB, IDC_BOUTON_WEB, 5, 0}}) {
+  // The labels of the numbers, the e-mail and the web site are the buttons
+  // that dial or open them.
+  const std::tuple<int, int, int, int, unsigned> boutonsRep[] = {
+      {IDC_TELEPHONE, IDC_BOUTON_TELEPHONE, 3, 0, kTipNumeroRep}, {IDC_FAX, IDC_BOUTON_FAX, 3, 2, kTipNumeroRep},
+      {IDC_PORTABLE, IDC_BOUTON_PORTABLE, 4, 0, kTipNumeroRep},   {IDC_MAIL, IDC_BOUTON_MAIL, 4, 2, kTipMailRep},
+      {IDC_WEB, IDC_BOUTON_WEB, 5, 0, kTipWebRep}};
+  for (const auto& [id, bouton, row, column, tip] : boutonsRep) {
     QLayoutItem* item = grid->itemAtPosition(row, column);
     auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
     auto* button = new QPushButton(label ? label->text() : QString(), adressePage);
     button->setObjectName(QStringLiteral("ctl%1").arg(bouton));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(ToQString(id == IDC_MAIL ? "Envoyer un e-mail..." : "Ouvrir le site..."));
+    Chaine texte;
+    texte.LoadString(tip);
+    button->setToolTip(ToQString(texte));
     if (label) {
       button->setFocusProxy(label->buddy());
       grid->removeWidget(label);
       label->deleteLater();
     }
     grid->addWidget(button, row, column);
-    const bool mail = id == IDC_MAIL;
-    connect(button, &QPushButton::clicked, this, [this, mail] { Ouvrir(mail ? LienMail() : LienWeb()); });
+    if (id == IDC_MAIL)
+      connect(button, &QPushButton::clicked, this, [this] { Ouvrir(LienMail()); });
+    else if (id == IDC_WEB)
+      connect(button, &QPushButton::clicked, this, [this] { Ouvrir(LienWeb()); });
+    else
+      connect(button, &QPushButton::clicked, this, [this, button, id = id] { Composer(button, id); });
   }
+  // The address book opens on the e-mail shown; the address chosen there
+  // becomes the e-mail.
+  m_carnet = new CButtonAdrBook(adressePage);
+  m_carnet->setObjectName(QStringLiteral("ctl%1").arg(IDC_CARNET));
+  m_carnet->setToolTip(ToQString("Carnet d'adresses"));
+  m_carnet->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  m_carnet->setIconSize(QSize(16, 16));
+  grid->addWidget(m_carnet, 4, 4);
+  connect(m_carnet, &CButtonAdrBook::Chosen, this, [this] { PrendreCarnet(); });
+  m_mail = findChild<EEdit*>(QStringLiteral("ctl%1").arg(IDC_MAIL));
+  if (m_mail) connect(m_mail, &QLineEdit::textChanged, this, [this] { RecipientCarnet(); });
   // The clear text of a new web password only: the table keeps its hash.
   m_motDePasse = AddBoundEdit(grid, adressePage, this, 5, 2, "&Mot de passe (Web) :", IDC_MOT_DE_PASSE,
                                        TexteRep(CRepresentant::kMotDePasseWeb, CRepresentant::kMotDePasseWebSize));
@@ -340,6 +366,58 @@ void CRepresentantView::Ouvrir(const Chaine& lien) {
   if (!lien.IsEmpty()) ShellOpenFile(lien, this);
 }
 
+Chaine CRepresentantView::NomAffiche() {
+  const uint8_t* r = GetBuffer();
+  Chaine nom = TexteRep(r, RepR::Nom.offset, RepR::Nom.width);
+  const Chaine prenom = TexteRep(r, RepR::Prenom.offset, RepR::Prenom.width);
+  if (!prenom.IsEmpty()) nom = nom.IsEmpty() ? prenom : nom + " " + prenom;
+  return nom;
+}
+
+int16_t CRepresentantView::PaysChoisi() {
+  // A country the list does not hold: the record's.
+  if (m_pays->currentIndex() < 0) return GetBuffer() ? RecordGet<int16_t>(GetBuffer(), RepR::Pays.offset) : 0;
+  return static_cast<int16_t>(m_pays->currentData().toInt());
+}
+
+void CRepresentantView::Composer(QWidget* bouton, int champ) {
+  namespace C = dict::Contacts;
+  const DFieldLayout& numero = champ == IDC_TELEPHONE ? C::Telephone1 : champ == IDC_FAX ? C::Telephone2 : C::Telephone3;
+  const uint8_t* r = GetBuffer();
+  if (!r) return;
+  SPhoneCall call;
+  call.number = TexteRep(r, kBlocContactRep + numero.offset, numero.width);
+  call.number.TrimLeftChars(" "), call.number.TrimRightChars(" ");
+  if (call.number.IsEmpty()) return;
+  call.partyName = NomAffiche();
+  call.contactName = TexteRep(r, kBlocContactRep + C::NomContact.offset, C::NomContact.width);
+  call.countryId = PaysChoisi();
+  RunPhoneAction(bouton, call);
+}
+
+void CRepresentantView::RecipientCarnet() {
+  if (!GetBuffer() || !m_mail) return;
+  // What is typed, before it reaches the record.
+  Chaine mail = FromQString(m_mail->text());
+  mail.TrimLeftChars(" "), mail.TrimRightChars(" ");
+  std::vector<ERecipient> recipients;
+  const Chaine nom = NomAffiche();
+  if (!mail.IsEmpty()) recipients.push_back({nom.IsEmpty() ? mail : nom, mail});
+  m_carnet->SetRecipients(recipients);
+}
+
+void CRepresentantView::PrendreCarnet() {
+  namespace C = dict::Contacts;
+  const std::vector<ERecipient> chosen = m_carnet->GetRecipients();
+  if (chosen.empty() || chosen.front().address.IsEmpty()) return;
+  SetModified(true);
+  if (!IsModified()) return;
+  RecordPutText(GetBuffer(), kBlocContactRep + C::AdresseMail.offset, C::AdresseMail.width,
+                chosen.front().address.GetString());
+  if (m_mail) m_mail->UpdateFromRecord();
+  RecipientCarnet();
+}
+
 void CRepresentantView::ClearCopiedFields(uint8_t* record) {
   std::memset(record + RepR::Code.offset, 0, RepR::Code.width);
 }
@@ -381,6 +459,7 @@ void CRepresentantView::UpdateControls() {
   // A stored password shows as nothing: only a new one is typed here.
   m_cp->m_country = reinterpret_cast<const int16_t*>(GetBuffer() + RepR::Pays.offset);
   ShowChoix();
+  RecipientCarnet();
   if (!IsGarderTravail()) {
     ChargerMemo();
     OublierFormules();

@@ -2,7 +2,9 @@
 // CRepresentantView: the record window of one sales representative: code
 // (typed once, for a new one), name, first name, title and region above two
 // pages: "Adresse" (postal address, telephones, e-mail, web site and the
-// web password, typed in clear and kept by the table as its hash only) and
+// web password, typed in clear and kept by the table as its hash only; the
+// labels of the numbers, the e-mail and the web site are the buttons that
+// dial or open them, and an address-book button fills the e-mail) and
 // "Infos." (state, the days worked at the registers, free notes). The save
 // refuses an empty code, a web password of fewer than four characters and
 // a hand-held flag without its password; the notes are written with the
@@ -31,6 +33,7 @@ class EGridDeptComMsg;
 class GGridWnd;
 class EPropertySheet;
 class CRepFormule;
+class CButtonAdrBook;
 class ERichEditCtrl;
 class QAction;
 class QCheckBox;
@@ -44,7 +47,8 @@ class CRepresentantView : public CFicheTravailView {
   enum { IDC_ADRESSE = 25125, IDC_CP = 25126, IDC_VILLE = 26872, IDC_PAYS = 26864, IDC_TELEPHONE = 25134,
          IDC_FAX = 25216, IDC_PORTABLE = 25960, IDC_MAIL = 4604, IDC_WEB = 25218, IDC_MOT_DE_PASSE = 26372,
          IDC_ETAT = 26236, IDC_LUNDI = 27578, IDC_INFOS = 26980, IDC_BOUTON_MAIL = 26303, IDC_BOUTON_WEB = 26304,
-         IDC_BOUTON_CP = 26305, IDC_DEPARTEMENTS = 26056 };
+         IDC_BOUTON_CP = 26305, IDC_DEPARTEMENTS = 26056, IDC_BOUTON_TELEPHONE = 26298, IDC_BOUTON_FAX = 26300,
+         IDC_BOUTON_PORTABLE = 26301, IDC_CARNET = 25926 };
   // "Voulez-vous appliquer les modifications aux fiches clients ?"
   static constexpr unsigned kAppliquerClients = 4708;
   static constexpr int kRightRepresentants = 55;
@@ -93,6 +97,7 @@ class CRepresentantView : public CFicheTravailView {
   Chaine LienMail();
   Chaine LienWeb();
   Chaine LienCarte();
+  CButtonAdrBook* GetCarnet() const { return m_carnet; }
 
  protected:
   bool event(QEvent* event) override;
@@ -114,6 +119,17 @@ class CRepresentantView : public CFicheTravailView {
   void OublierDepartements();
   std::vector<DepartementCommercial> Departements(bool stockes);
   void Ouvrir(const Chaine& lien);
+  // The name the telephone menu and the address book show: name and first
+  // name.
+  Chaine NomAffiche();
+  int16_t PaysChoisi();
+  // The menu that dials the number of `champ` (telephone, fax or mobile
+  // edit), at `bouton`; nothing for an empty number.
+  void Composer(QWidget* bouton, int champ);
+  // The address book opens on the e-mail shown.
+  void RecipientCarnet();
+  // The first address chosen in the book, when it has one, is the e-mail.
+  void PrendreCarnet();
 
   EPropertySheet* m_sheet = nullptr;
   QWidget* m_pages[kNbPages] = {};
@@ -133,6 +149,8 @@ class CRepresentantView : public CFicheTravailView {
   bool m_formulesModifiees = false;
   bool m_filling = false;
   EEditComboCP* m_cp = nullptr;
+  CButtonAdrBook* m_carnet = nullptr;
+  EEdit* m_mail = nullptr;
   CDeptComTemp m_departements;
   std::unique_ptr<EGridDeptComMsg> m_msgDept;
   std::unique_ptr<EGrid> m_gridDept;

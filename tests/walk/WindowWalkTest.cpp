@@ -605,7 +605,7 @@ void WalkImportTiersPage(ImportWizard& wizard, ImportDestinationTable& destinati
   wizard.exec();
 }
 
-void FicheRepresentant(CMainFrame& frame) {
+void FicheRepresentant(CMainFrame& frame, CRepresentantView::Page page = CRepresentantView::pageDepartements) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   CTralonApp::GetApp()->OpenTableWindow(dict::Representant::kTableId);
   QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
@@ -615,7 +615,7 @@ void FicheRepresentant(CMainFrame& frame) {
   QMdiSubWindow* fiche = frame.GetMdiArea()->activeSubWindow();
   auto* vue = fiche ? dynamic_cast<CRepresentantView*>(fiche->widget()) : nullptr;
   ASSERT_TRUE(vue);
-  vue->ShowPage(CRepresentantView::pageDepartements);
+  vue->ShowPage(page);
   list->CloseFrame();
 }
 
@@ -646,6 +646,8 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
     walker.Step(u"fournisseurs > fiche > divers"_qs, [&frame] { FicheFournisseur(frame, CFournView::pageDivers); });
     walker.Step(u"fournisseurs > historique"_qs, [&frame] { HistoriqueFournisseur(frame); });
     walker.Step(u"commerciaux > fiche > région"_qs, [&frame] { FicheRepresentant(frame); });
+    walker.Step(u"commerciaux > fiche > adresse"_qs,
+                [&frame] { FicheRepresentant(frame, CRepresentantView::pageAdresse); });
     walker.Step(u"clients > règlements"_qs, [&frame] { ReglementsDeLaPromenade(frame, false); });
     walker.Step(u"fournisseurs > règlements"_qs, [&frame] { ReglementsDeLaPromenade(frame, true); });
     walker.Step(u"commerciaux > appliquer aux fiches clients"_qs, [] {

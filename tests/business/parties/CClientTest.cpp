@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "business/catalogue/CJlEnvoiCaisse.h"
 #include "business/parties/CAdresses.h"
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFamCli.h"
@@ -47,6 +49,36 @@ TEST(CClient, NewCustomersStartAsProspects) {
     EXPECT_EQ(RecordGet<int16_t>(r, CClient::kStatutInitial), 51) << c.code;
     EXPECT_TRUE(RecordGet<EDate>(r, CClient::kDateCreation).IsValid());
   }
+}
+
+// One table object updating customer after customer notes each change for
+// the tills that had the customer, also after it was sent again between
+// two changes.
+TEST(CClient, EachUpdateOfOneTableMarksTheCustomerForTheTillsThatHadIt) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  for (const char* code : {"A", "B"}) ASSERT_GE(PartiesDossier::AddClient(clients, code, "", "", 0), 0);
+  CJlEnvoiCaisse journal;
+  const int type = CJlEnvoiCaisse::typeClient;
+  for (const char* code : {"A", "B"}) ASSERT_TRUE(journal.Journaliser(type, "001", code, "", ""));
+  auto renommer = [&clients](const char* code, const char* nom) {
+    ASSERT_GE(clients.GetEqual(0, code, CClient::kCodeSize), 0);
+    auto* r = static_cast<char*>(clients.GetBuffer());
+    std::memset(r + CClient::kNom, 0, CClient::kNomSize);
+    std::strcpy(r + CClient::kNom, nom);
+    ASSERT_GE(clients.Update(), 0);
+  };
+  renommer("A", "Premier");
+  renommer("B", "Second");
+  EXPECT_EQ(journal.EstAEnvoyer(type, "001", "A", "", ""), 1);
+  EXPECT_EQ(journal.EstAEnvoyer(type, "001", "B", "", ""), 1);
+  ASSERT_TRUE(journal.Journaliser(type, "001", "A", "", ""));
+  EXPECT_EQ(journal.EstAEnvoyer(type, "001", "A", "", ""), 0);
+  renommer("A", "Premier");
+  EXPECT_EQ(journal.EstAEnvoyer(type, "001", "A", "", ""), 0);
+  renommer("A", "Troisieme");
+  EXPECT_EQ(journal.EstAEnvoyer(type, "001", "A", "", ""), 1);
 }
 
 TEST(CClient, StatusFilterAppliesOnlyWhenStatusesAreOn) {

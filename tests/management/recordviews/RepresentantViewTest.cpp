@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <cstring>
 
@@ -25,6 +26,8 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CRepresentantView.h"
+#include "management/recordviews/PhoneAction.h"
+#include "ui/controls/CAttachementsCtrl.h"
 #include "tests/management/recordviews/RecordViewFixture.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/EPropertySheet.h"
@@ -217,6 +220,102 @@ TEST_F(RepresentantView, WithoutTheRightNothingIsSavedAndACopyTakesACodeOfItsOwn
   Type(copy->GetCodeEdit(), "COPIE");
   EXPECT_TRUE(copy->Save());
   EXPECT_TRUE(Stored("COPIE", r));
+}
+
+// The numbers' labels dial them with the representative's name and the
+// country chosen, an empty number dials nothing; the address chosen in the
+// book becomes the e-mail, a choice without address changes nothing.
+TEST_F(RepresentantView, TheNumbersAreDialledAndTheBookGivesTheMail) {
+  namespace C = dict::Contacts;
+  CRepresentant representants;
+  representants.InitBuffer();
+  auto* p = static_cast<uint8_t*>(representants.GetBuffer());
+  RecordPutText(p, R::Code.offset, R::Code.width, "TEL");
+  RecordPutText(p, R::Nom.offset, R::Nom.width, "Marchand");
+  RecordPutText(p, R::Prenom.offset, R::Prenom.width, "Anne");
+  RecordPutText(p, R::NumeroTel.offset, C::Telephone1.width, "0297000000");
+  const int mobile = R::NumeroTel.offset - C::Telephone1.offset + C::Telephone3.offset;
+  RecordPutText(p, mobile, C::Telephone3.width, "0611223344");
+  RecordPutText(p, R::Mail.offset, C::AdresseMail.width, "anne@example.fr");
+  const int16_t pays = RecordGet<int16_t>(EAppServices::CurrentSocieteRecord(), CSociete::kPaysSociete);
+  RecordPut<int16_t>(p, R::Pays.offset, pays);
+  const long position = representants.Insert();
+  ASSERT_GE(position, 0);
+  std::vector<SPhoneCall> calls;
+  std::vector<QWidget*> at;
+  SetPhoneAction([&](QWidget* button, const SPhoneCall& call) {
+    calls.push_back(call);
+    at.push_back(button);
+  });
+  CRepresentantView* view = Open(position);
+  ASSERT_NE(view, nullptr);
+  view->ShowPage(CRepresentantView::pageAdresse);
+  struct Bouton {
+    int id;
+    const char* tip;
+    const char* number;
+  };
+  const Bouton boutons[] = {{CRepresentantView::IDC_BOUTON_TELEPHONE, "Composer le numéro...", "0297000000"},
+                            {CRepresentantView::IDC_BOUTON_FAX, "Composer le numéro...", nullptr},
+                            {CRepresentantView::IDC_BOUTON_PORTABLE, "Composer le numéro...", "0611223344"},
+                            {CRepresentantView::IDC_BOUTON_MAIL, "Lancer Outook Express...", nullptr},
+                            {CRepresentantView::IDC_BOUTON_WEB, "Lancer Internet Explorer...", nullptr}};
+  for (const Bouton& b : boutons) {
+    auto* button = qobject_cast<QPushButton*>(Control(view, b.id));
+    ASSERT_NE(button, nullptr) << b.id;
+    EXPECT_EQ(button->toolTip(), ToQString(Chaine(b.tip))) << b.id;
+    if (b.id == CRepresentantView::IDC_BOUTON_MAIL || b.id == CRepresentantView::IDC_BOUTON_WEB) continue;
+    calls.clear();
+    at.clear();
+    button->click();
+    if (!b.number) {
+      EXPECT_TRUE(calls.empty()) << b.id;
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u) << b.id;
+    EXPECT_EQ(calls[0].number, Chaine(b.number));
+    EXPECT_EQ(calls[0].partyName, Chaine("Marchand Anne"));
+    EXPECT_EQ(calls[0].countryId, pays);
+    EXPECT_EQ(at[0], button);
+  }
+  SetPhoneAction(nullptr);
+  EXPECT_FALSE(view->IsModified());
+
+  // The book opens on the e-mail shown, then on what is typed.
+  CButtonAdrBook* carnet = view->GetCarnet();
+  ASSERT_NE(carnet, nullptr);
+  ASSERT_EQ(carnet->GetRecipients().size(), 1u);
+  EXPECT_EQ(carnet->GetRecipients()[0].address, Chaine("anne@example.fr"));
+  // A choice without address leaves the e-mail and the record as they are.
+  carnet->SetRecipients({{Chaine("Sans adresse"), Chaine()}});
+  emit carnet->Chosen();
+  auto* mail = qobject_cast<QLineEdit*>(Control(view, CRepresentantView::IDC_MAIL));
+  ASSERT_NE(mail, nullptr);
+  EXPECT_EQ(mail->text(), QStringLiteral("anne@example.fr"));
+  EXPECT_FALSE(view->IsModified());
+  carnet->SetRecipients({{Chaine("Paul"), Chaine("paul@example.org")}});
+  emit carnet->Chosen();
+  EXPECT_EQ(mail->text(), QStringLiteral("paul@example.org"));
+  EXPECT_TRUE(view->IsModified());
+  EXPECT_EQ(carnet->GetRecipients()[0].address, Chaine("paul@example.org"));
+  ASSERT_TRUE(view->Save());
+  std::vector<uint8_t> r;
+  ASSERT_TRUE(Stored("TEL", r));
+  EXPECT_EQ(Texte(r.data(), R::Mail.offset, C::AdresseMail.width), Chaine("paul@example.org"));
+
+  // Without the right to change, a choice changes nothing.
+  EWistral::SetCurrentUser("USER", {}, false);
+  CRepresentantView* other = Open(position);
+  ASSERT_NE(other, nullptr);
+  {
+    EMessageRecorder recorder;
+    other->GetCarnet()->SetRecipients({{Chaine("Zoe"), Chaine("zoe@example.org")}});
+    emit other->GetCarnet()->Chosen();
+  }
+  EXPECT_FALSE(other->IsModified());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(Control(other, CRepresentantView::IDC_MAIL))->text(),
+            QStringLiteral("paul@example.org"));
+  EWistral::SetCurrentUser("ADMIN", {}, true);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // of the window walks: its departments page fits and shows its texts; a
 // person clicks the "Région" tab, types a department in the grid's new
 // line, is refused the same department typed again, then on "Infos."
-// chooses "Inactif" with the keys and sees the seven days greyed at once.
+// chooses "Inactif" with the keys and sees the seven days greyed at once;
+// on "Adresse" the telephone's label opens the menu that calls the number,
+// and the address book fills the e-mail with the address ticked there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,10 +14,17 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
+#include <QListWidget>
+#include <QMenu>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QUrl>
 #include <QTest>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <set>
 #include <string>
 
@@ -27,9 +36,13 @@
 #include "data/GDataTable.h"
 #include "dict/Depart.h"
 #include "dict/DeptCom.h"
+#include "dict/Contacts.h"
 #include "dict/Representant.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "framework/qt/QtText.h"
+#include "framework/talquin/EPhonePopupMenu.h"
+#include "management/recordviews/PhoneAction.h"
+#include "ui/controls/CAttachementsCtrl.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CRepresentantView.h"
 #include "tests/business/catalogue/CatalogueDossier.h"
@@ -60,6 +73,47 @@ int Onglet(QTabBar* onglets, const QString& texte) {
   for (int i = 0; i < onglets->count(); ++i)
     if (onglets->tabText(i) == texte) return i;
   return -1;
+}
+
+// `act` run on the window `find` gives, once it shows: polled from the
+// event loop that runs then (a menu's or a dialog's own), for 3 s at most.
+void QuandVisible(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  auto essais = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, essais, find = std::move(find), act = std::move(act)] {
+    QWidget* w = find();
+    if (!(w && w->isVisible()) && ++*essais < 150) return;
+    timer->stop();
+    timer->deleteLater();
+    if (w && w->isVisible()) act(w);
+  });
+  timer->start(20);
+}
+
+// The main window maximised, then the record window of the representative
+// at `position` maximised in it; null, with a failure, when it does not
+// open or show.
+CRepresentantView* OuvrirAEcran(QMdiArea& zone, CFichiersDocTemplate& modele, long position) {
+  zone.setWindowTitle(QStringLiteral("Korvane"));
+  zone.showMaximized();
+  if (!QTest::qWaitForWindowExposed(&zone)) {
+    ADD_FAILURE() << "the main window";
+    return nullptr;
+  }
+  Attendre([&] { return zone.frameGeometry() != zone.geometry(); });
+  CFichiersDoc* document = modele.OpenFiche(CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
+  CRepresentantView* vue = document ? document->FindView<CRepresentantView>() : nullptr;
+  if (!vue) {
+    ADD_FAILURE() << "the representative's window";
+    return nullptr;
+  }
+  vue->parentWidget()->showMaximized();
+  if (!QTest::qWaitForWindowExposed(vue)) {
+    ADD_FAILURE() << "the representative's window shown";
+    return nullptr;
+  }
+  QTest::qWait(50);
+  return vue;
 }
 
 int Lignes(EGrid& grid) {
@@ -107,18 +161,9 @@ TEST(RepresentantOnScreen, ADepartmentIsTypedOnceAndInactiveGreysTheDaysByClicks
   }
 
   QMdiArea zone;
-  zone.setWindowTitle(QStringLiteral("Korvane"));
-  zone.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
-  Attendre([&] { return zone.frameGeometry() != zone.geometry(); });
   CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &NewTable, [] { return new CBrowseViewTralon; }};
-  CFichiersDoc* document = modele.OpenFiche(CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
-  ASSERT_NE(document, nullptr);
-  CRepresentantView* vue = document->FindView<CRepresentantView>();
+  CRepresentantView* vue = OuvrirAEcran(zone, modele, position);
   ASSERT_NE(vue, nullptr);
-  vue->parentWidget()->showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(vue));
-  QTest::qWait(50);
 
   EPropertySheet* feuille = vue->GetSheet();
   QTabBar* pages = feuille->tabBar();
@@ -170,6 +215,103 @@ TEST(RepresentantOnScreen, ADepartmentIsTypedOnceAndInactiveGreysTheDaysByClicks
   e2e::PressKey(Qt::Key_Return);
   ASSERT_TRUE(Attendre([&] { return etat->currentData().toInt() == 1; }));
   for (int jour = 0; jour < 7; ++jour) EXPECT_FALSE(vue->GetJour(jour)->isEnabled()) << jour;
+  vue->SetModified(false);
+  modele.CloseAllDocuments(true);
+  EWistral::ResetCurrentUser();
+}
+
+TEST(RepresentantOnScreen, TheTelephonesLabelCallsTheNumberAndTheBookGivesTheMailByClicksAndKeys) {
+  const std::string display = ScreenDisplay();
+  if (display.empty()) GTEST_SKIP() << "no X server of " << ScreenSize() << " (tools/x-screens.sh)";
+  OnScreen ecran(display);
+  e2e::WorkAtScreen();
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  EWistral::SetCurrentUser("ADMIN", {}, true);
+  namespace C = dict::Contacts;
+  namespace R = dict::Representant;
+  CRepresentant representants;
+  representants.InitBuffer();
+  auto* r = static_cast<uint8_t*>(representants.GetBuffer());
+  RecordPutText(r, R::Code.offset, R::Code.width, "REP2");
+  RecordPutText(r, R::Nom.offset, R::Nom.width, "Martin");
+  RecordPutText(r, R::NumeroTel.offset, C::Telephone1.width, "0297000000");
+  RecordPutText(r, R::Mail.offset, C::AdresseMail.width, "ancien@example.fr");
+  const long position = representants.Insert();
+  ASSERT_GE(position, 0);
+  // The address book holds the contacts that have an e-mail.
+  GDataTable contacts(C::kTableId);
+  contacts.InitBuffer();
+  auto* c = static_cast<uint8_t*>(contacts.GetBuffer());
+  RecordPutText(c, C::NomContact.offset, C::NomContact.width, "Paul Lefort");
+  RecordPutText(c, C::AdresseMail.offset, C::AdresseMail.width, "paul@example.org");
+  ASSERT_GE(contacts.Insert(), 0);
+  // The menu of a telephone button, as the program shows it.
+  std::vector<QUrl> appels;
+  EPhonePopupMenu::SetUrlOpener([&appels](const QUrl& url) { appels.push_back(url); });
+  SetPhoneAction([](QWidget* bouton, const SPhoneCall& call) {
+    EPhonePopupMenu menu(call.number, Chaine("FR"), call.partyName, 0);
+    menu.Show(bouton->mapToGlobal(QPoint(0, bouton->height())), bouton, true);
+  });
+
+  QMdiArea zone;
+  CFichiersDocTemplate modele{CFichiersDocTemplate::IDR_FICHES, &zone, &NewTable, [] { return new CBrowseViewTralon; }};
+  CRepresentantView* vue = OuvrirAEcran(zone, modele, position);
+  ASSERT_NE(vue, nullptr);
+  QTabBar* pages = vue->GetSheet()->tabBar();
+  const int adresse = Onglet(pages, QStringLiteral("Adresse"));
+  ASSERT_GE(adresse, 0);
+  ASSERT_TRUE(e2e::ClickAt(pages, pages->tabRect(adresse).center()));
+  auto* telephone = vue->findChild<QPushButton*>(QStringLiteral("ctl%1").arg(CRepresentantView::IDC_BOUTON_TELEPHONE));
+  ASSERT_NE(telephone, nullptr);
+  ASSERT_TRUE(Attendre([&] { return telephone->isVisible(); }));
+  EXPECT_EQ(telephone->toolTip(), QStringLiteral("Composer le numéro..."));
+
+  // The menu opens at the label; its first entry, taken with the keys,
+  // calls the number.
+  bool menuVu = false;
+  QuandVisible([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+               [&](QWidget*) {
+                 menuVu = true;
+                 e2e::PressKey(Qt::Key_Down);
+                 e2e::PressKey(Qt::Key_Return);
+               });
+  ASSERT_TRUE(e2e::ClickAt(telephone, {}, Qt::LeftButton, false, false));
+  ASSERT_TRUE(Attendre([&] { return !appels.empty(); }));
+  EXPECT_TRUE(menuVu);
+  EXPECT_EQ(appels[0].toString(), QStringLiteral("tel:0297000000"));
+
+  // The address book: the contact ticked with the space bar, then "OK".
+  CButtonAdrBook* carnet = vue->GetCarnet();
+  ASSERT_NE(carnet, nullptr);
+  bool carnetVu = false;
+  QuandVisible(
+      [] {
+        QWidget* w = QApplication::activeModalWidget();
+        return w && w->objectName() == QStringLiteral("AddressBook") ? w : nullptr;
+      },
+      [&](QWidget* book) {
+        auto* liste = book->findChild<QListWidget*>();
+        auto* boutons = book->findChild<QDialogButtonBox*>();
+        if (!liste || liste->count() != 1 || !boutons) {
+          e2e::PressKey(Qt::Key_Escape);
+          return;
+        }
+        carnetVu = true;
+        e2e::ClickAt(liste->viewport(), liste->visualItemRect(liste->item(0)).center());
+        e2e::PressKey(Qt::Key_Space);
+        e2e::ClickAt(boutons->button(QDialogButtonBox::Ok));
+      });
+  ASSERT_TRUE(e2e::ClickAt(carnet, {}, Qt::LeftButton, false, false));
+  auto* mail = vue->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(CRepresentantView::IDC_MAIL));
+  ASSERT_NE(mail, nullptr);
+  ASSERT_TRUE(Attendre([&] { return mail->text() == QStringLiteral("paul@example.org"); })) << mail->text().toStdString();
+  EXPECT_TRUE(carnetVu);
+  EXPECT_TRUE(vue->IsModified());
+
+  SetPhoneAction(nullptr);
+  EPhonePopupMenu::SetUrlOpener(nullptr);
   vue->SetModified(false);
   modele.CloseAllDocuments(true);
   EWistral::ResetCurrentUser();
