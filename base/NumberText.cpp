@@ -179,6 +179,42 @@ int RoundToInt(double value) {
   return static_cast<int>(rounded);
 }
 
+// The free form of a value below 1e7 that is the double nearest to a
+// number of at most 6 decimals, from that number's digits: its 17 digits
+// rounded at the sixth decimal (FixedDigits) give the same ones, as they
+// differ from it by far less than 10^-7. False, nothing written, for any
+// other value or a width that may not hold the whole part.
+bool FreeFormOfSixDecimals(double value, int width, const char* separator, int separatorLength, NumberOut& text) {
+  if (!(value > -1e7 && value < 1e7) || width < 9) return false;
+  const double units = std::nearbyint(value * 1e6);
+  if (units / 1e6 != value) return false;
+  const auto magnitude = static_cast<uint64_t>(std::fabs(units));
+  if (value < 0) text.Append('-');
+  char whole[24];
+  text.Append(whole, static_cast<int>(std::to_chars(whole, whole + sizeof whole, magnitude / 1000000).ptr - whole));
+  uint64_t rest = magnitude % 1000000;
+  if (rest == 0) return true;
+  char fraction[6];
+  for (int i = 5; i >= 0; --i, rest /= 10) fraction[i] = static_cast<char>('0' + rest % 10);
+  const int cut = width - text.Size() - 1;
+  if (cut > 0) {
+    text.Append(separator, separatorLength);
+    text.Append(fraction, std::min(cut, CountWithoutTrailingZeros(fraction, 6)));
+  }
+  return true;
+}
+
+// The text written, or nothing for a text without a non-zero digit when
+// `blankWhenZero`.
+Chaine NumberTextWritten(const NumberOut& text, bool blankWhenZero) {
+  if (blankWhenZero) {
+    bool nonZero = false;
+    for (int i = 0; i < text.Size() && !nonZero; ++i) nonZero = text.Data()[i] >= '1' && text.Data()[i] <= '9';
+    if (!nonZero) return Chaine();
+  }
+  return Chaine(text.Data(), text.Size());
+}
+
 Chaine FormatDouble(double value, int decimals, int width, const char* separator, int separatorLength,
                     bool blankWhenZero) {
   if (!std::isfinite(value)) {
@@ -187,6 +223,11 @@ Chaine FormatDouble(double value, int decimals, int width, const char* separator
     return Chaine(text);
   }
   const bool freeMode = decimals == -1;
+  if (freeMode) {
+    NumberOut text;
+    if (FreeFormOfSixDecimals(value, width, separator, separatorLength, text))
+      return NumberTextWritten(text, blankWhenZero);
+  }
   int count = 6;
   if (!freeMode) {
     value = RoundToDigits(value, decimals);
@@ -284,12 +325,7 @@ Chaine FormatDouble(double value, int decimals, int width, const char* separator
       appendFraction(text, std::min(cut, allFraction));
     }
   }
-  if (blankWhenZero) {
-    bool nonZero = false;
-    for (int i = 0; i < text.Size() && !nonZero; ++i) nonZero = text.Data()[i] >= '1' && text.Data()[i] <= '9';
-    if (!nonZero) return Chaine();
-  }
-  return Chaine(text.Data(), text.Size());
+  return NumberTextWritten(text, blankWhenZero);
 }
 
 Chaine FormatDouble(double value, int decimals, int width, const Chaine& separator, bool blankWhenZero) {
