@@ -144,4 +144,4 @@ void Chaine::SetUInt64(uint64_t value) {
   AssignBytes(text, static_cast<int>(end - text));
 }
 
-void Chaine::SetDouble(double value, int decimals) { *this = FormatDouble(value, decimals, 32, ".", false); }
+void Chaine::SetDouble(double value, int decimals) { *this = FormatDouble(value, decimals, 32, ".", 1, false); }

@@ -1,5 +1,6 @@
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <climits>
@@ -16,39 +17,56 @@ namespace {
 // The French thousands separator: a no-break space.
 std::atomic<char> g_thousandsSeparator{'\xA0'};
 
+// Digits of a number being written, on the stack: a double's 17
+// significant digits padded with zeros up to 340 decimals past its 309
+// whole digits, and a digit carried in front.
+struct NumberDigits {
+  static constexpr int kRoom = 17 + 309 + 340 + 8;
+  char d[kRoom];
+  int n = 0;
+  void Fill(char c, int count) {
+    std::memset(d + n, c, static_cast<size_t>(count));
+    n += count;
+  }
+};
+
 // The first 17 significant digits of `value` > 0, and the position of the
 // decimal point relative to them. 17 digits tell every double apart, so the
 // rounding below decides on the digits as written, not on the binary value.
-void SeventeenDigits(double value, std::string* digits, int* point) {
+void SeventeenDigits(double value, NumberDigits* digits, int* point) {
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::scientific, 16);
   *result.ptr = 0;  // to_chars does not terminate; atoi must stop at the exponent's end
   const char* e = static_cast<const char*>(std::memchr(text, 'e', result.ptr - text));
-  digits->assign(1, text[0]);
-  digits->append(text + 2, e - (text + 2));
+  digits->d[0] = text[0];
+  const int rest = static_cast<int>(e - (text + 2));
+  std::memcpy(digits->d + 1, text + 2, static_cast<size_t>(rest));
+  digits->n = 1 + rest;
   *point = std::atoi(e + 1) + 1;
 }
 
 // Keeps the first `keep` digits, rounding half up on the next one; a carry
 // out of the first digit adds one digit in front and moves the point.
-void RoundDigitsAt(std::string* digits, int* point, int keep) {
+void RoundDigitsAt(NumberDigits* digits, int* point, int keep) {
   if (keep < 0) {
-    digits->clear();
+    digits->n = 0;
     return;
   }
-  if (keep >= static_cast<int>(digits->size())) {
-    digits->append(keep - digits->size(), '0');
+  if (keep >= digits->n) {
+    digits->Fill('0', keep - digits->n);
     return;
   }
-  const bool up = (*digits)[keep] >= '5';
-  digits->resize(keep);
+  const bool up = digits->d[keep] >= '5';
+  digits->n = keep;
   if (!up) return;
   int i = keep - 1;
-  while (i >= 0 && (*digits)[i] == '9') (*digits)[i--] = '0';
+  while (i >= 0 && digits->d[i] == '9') digits->d[i--] = '0';
   if (i >= 0) {
-    ++(*digits)[i];
+    ++digits->d[i];
   } else {
-    digits->insert(digits->begin(), '1');
+    std::memmove(digits->d + 1, digits->d, static_cast<size_t>(digits->n));
+    digits->d[0] = '1';
+    ++digits->n;
     ++*point;
   }
 }
@@ -57,33 +75,71 @@ void RoundDigitsAt(std::string* digits, int* point, int keep) {
 // point, and its position (as the C runtime's fcvt gives them): zero gives
 // `decimals` zeros at position 0; a value that rounds to nothing gives no
 // digit at position -decimals.
-void FixedDigits(double value, int decimals, std::string* digits, int* point) {
+void FixedDigits(double value, int decimals, NumberDigits* digits, int* point) {
   value = std::fabs(value);
+  digits->n = 0;
   if (value == 0) {
-    digits->assign(decimals, '0');
+    digits->Fill('0', decimals);
     *point = 0;
     return;
   }
   SeventeenDigits(value, digits, point);
   RoundDigitsAt(digits, point, *point + decimals);
-  if (digits->empty()) *point = -decimals;
+  if (digits->n == 0) *point = -decimals;
 }
 
 // `count` significant digits of |value| (the C runtime's ecvt).
-void SignificantDigits(double value, int count, std::string* digits, int* point) {
+void SignificantDigits(double value, int count, NumberDigits* digits, int* point) {
   value = std::fabs(value);
+  digits->n = 0;
   if (value == 0) {
-    digits->assign(count, '0');
+    digits->Fill('0', count);
     *point = 0;
     return;
   }
   SeventeenDigits(value, digits, point);
   RoundDigitsAt(digits, point, count);
-  digits->resize(count);
+  digits->n = count;
 }
 
-void DropTrailingZeros(std::string* text) {
-  while (!text->empty() && text->back() == '0') text->pop_back();
+// The text being written: on the stack for any number of the usual widths,
+// on the heap past it.
+class NumberOut {
+ public:
+  void Append(const char* text, int count) {
+    if (count <= 0) return;
+    if (!m_heap.empty() || m_n + count > static_cast<int>(sizeof m_stack)) {
+      if (m_heap.empty()) m_heap.assign(m_stack, static_cast<size_t>(m_n));
+      m_heap.append(text, static_cast<size_t>(count));
+    } else {
+      std::memcpy(m_stack + m_n, text, static_cast<size_t>(count));
+    }
+    m_n += count;
+  }
+  void Append(char c) { Append(&c, 1); }
+  void Truncate(int count) {
+    m_n = count;
+    if (!m_heap.empty()) m_heap.resize(static_cast<size_t>(count));
+  }
+  int Size() const { return m_n; }
+  const char* Data() const { return m_heap.empty() ? m_stack : m_heap.data(); }
+
+ private:
+  char m_stack[160];
+  std::string m_heap;
+  int m_n = 0;
+};
+
+// The digits from `from` on without their trailing zeros: their count.
+int CountWithoutTrailingZeros(const char* text, int count) {
+  while (count > 0 && text[count - 1] == '0') --count;
+  return count;
+}
+
+// A decimal exponent "E<n>" into `to` (room for 12): its length.
+int ExponentText(char* to, int n) {
+  to[0] = 'E';
+  return 1 + static_cast<int>(std::to_chars(to + 1, to + 12, n).ptr - (to + 1));
 }
 
 double PowerOfTen(int n) { return std::pow(10.0, n); }
@@ -123,67 +179,157 @@ int RoundToInt(double value) {
   return static_cast<int>(rounded);
 }
 
-Chaine FormatDouble(double value, int decimals, int width, const Chaine& separator, bool blankWhenZero) {
+// The free form of a value below 1e7 that is the double nearest to a
+// number of at most 6 decimals, from that number's digits: its 17 digits
+// rounded at the sixth decimal (FixedDigits) give the same ones, as they
+// differ from it by far less than 10^-7. False, nothing written, for any
+// other value or a width that may not hold the whole part.
+bool FreeFormOfSixDecimals(double value, int width, const char* separator, int separatorLength, NumberOut& text) {
+  if (!(value > -1e7 && value < 1e7) || width < 9) return false;
+  const double units = std::nearbyint(value * 1e6);
+  if (units / 1e6 != value) return false;
+  const auto magnitude = static_cast<uint64_t>(std::fabs(units));
+  if (value < 0) text.Append('-');
+  char whole[24];
+  text.Append(whole, static_cast<int>(std::to_chars(whole, whole + sizeof whole, magnitude / 1000000).ptr - whole));
+  uint64_t rest = magnitude % 1000000;
+  if (rest == 0) return true;
+  char fraction[6];
+  for (int i = 5; i >= 0; --i, rest /= 10) fraction[i] = static_cast<char>('0' + rest % 10);
+  const int cut = width - text.Size() - 1;
+  if (cut > 0) {
+    text.Append(separator, separatorLength);
+    text.Append(fraction, std::min(cut, CountWithoutTrailingZeros(fraction, 6)));
+  }
+  return true;
+}
+
+// The text written, or nothing for a text without a non-zero digit when
+// `blankWhenZero`.
+Chaine NumberTextWritten(const NumberOut& text, bool blankWhenZero) {
+  if (blankWhenZero) {
+    bool nonZero = false;
+    for (int i = 0; i < text.Size() && !nonZero; ++i) nonZero = text.Data()[i] >= '1' && text.Data()[i] <= '9';
+    if (!nonZero) return Chaine();
+  }
+  return Chaine(text.Data(), text.Size());
+}
+
+Chaine FormatDouble(double value, int decimals, int width, const char* separator, int separatorLength,
+                    bool blankWhenZero) {
   if (!std::isfinite(value)) {
     char text[16];
     std::snprintf(text, sizeof text, "%f", value);
     return Chaine(text);
   }
   const bool freeMode = decimals == -1;
+  if (freeMode) {
+    NumberOut text;
+    if (FreeFormOfSixDecimals(value, width, separator, separatorLength, text))
+      return NumberTextWritten(text, blankWhenZero);
+  }
   int count = 6;
   if (!freeMode) {
     value = RoundToDigits(value, decimals);
     // A double has no digit beyond 340 decimals worth writing.
     count = decimals < -340 || decimals > 340 ? 340 : decimals < 0 ? -decimals : decimals;
   }
-  std::string digits;
+  NumberDigits digits;
   int p;
   FixedDigits(value, count, &digits, &p);
 
-  std::string whole = "0", fraction, exponent;
+  // The whole part and the decimals, as pieces of the digits (the decimals
+  // after `leadingZeros` zeros), and the exponent of the free form.
+  static const char kZeros[] = "0";
+  const char* whole = kZeros;
+  int wholeLength = 1;
+  const char* fraction = digits.d;
+  int fractionLength = 0, leadingZeros = 0;
+  char exponent[12];
+  int exponentLength = 0;
+  NumberDigits significant;
   if (p > 0) {
-    whole = digits.substr(0, p);
-    fraction = digits.substr(p);
+    whole = digits.d;
+    wholeLength = std::min(p, digits.n);
+    fraction = digits.d + wholeLength;
+    fractionLength = digits.n - wholeLength;
   } else if (p == 0) {
-    fraction = digits;
+    fractionLength = digits.n;
   } else if (-p < count) {
-    fraction = std::string(-p, '0') + digits;
+    leadingZeros = -p;
+    fractionLength = digits.n;
   } else if (freeMode) {
-    std::string significant;
     int q;
     SignificantDigits(value, 7, &significant, &q);
-    whole = significant.substr(0, 1);
-    fraction = significant.substr(1);
-    exponent = "E" + std::to_string(q - 1);
+    whole = significant.d;
+    wholeLength = 1;
+    fraction = significant.d + 1;
+    fractionLength = significant.n - 1;
+    exponentLength = ExponentText(exponent, q - 1);
   } else {
-    fraction = std::string(count, '0');
+    leadingZeros = count;
   }
-  if (freeMode && exponent.empty()) DropTrailingZeros(&fraction);
+  if (freeMode && exponentLength == 0) {
+    if (fractionLength > 0) {
+      fractionLength = CountWithoutTrailingZeros(fraction, fractionLength);
+      if (fractionLength == 0) leadingZeros = 0;
+    } else {
+      leadingZeros = 0;
+    }
+  }
+  // The first `n` characters of the decimals (their zeros, then their digits).
+  const auto appendFraction = [&](NumberOut& out, int n) {
+    const int zeros = std::min(n, leadingZeros);
+    for (int i = 0; i < zeros; ++i) out.Append('0');
+    out.Append(fraction, std::min(n - zeros, fractionLength));
+  };
+  const int allFraction = leadingZeros + fractionLength;
 
-  const std::string sign = value < 0 ? "-" : "";
-  const std::string sep(separator.GetString(), separator.GetLength());
-  std::string text = sign + whole;
-  if (static_cast<int>(text.size()) > width) {
-    const std::string power = "E" + std::to_string(p - 1);
-    const int room = width - static_cast<int>(power.size());
+  const bool negative = value < 0;
+  const int signLength = negative ? 1 : 0;
+  NumberOut text;
+  if (negative) text.Append('-');
+  text.Append(whole, wholeLength);
+  if (text.Size() > width) {
+    char power[12];
+    const int powerLength = ExponentText(power, p - 1);
+    const int room = width - powerLength;
     // The mantissa must keep at least its sign and first digit.
-    if (room < static_cast<int>(sign.size()) + 1 || digits.empty()) return Chaine("+++");
-    std::string rest = digits.substr(1);
-    DropTrailingZeros(&rest);
-    const std::string mantissa = sign + digits.substr(0, 1) + sep + rest;
-    text = mantissa.substr(0, room) + power;
-  } else if (!exponent.empty()) {
-    // Cut the mantissa, never the exponent.
-    const int cut = width - static_cast<int>(text.size() + exponent.size()) - static_cast<int>(sep.size());
-    if (cut > 0) text += sep + fraction.substr(0, cut) + exponent;
-    else if (static_cast<int>(text.size() + exponent.size()) <= width) text += exponent;
-    else return Chaine("+++");
-  } else {
-    const int cut = width - static_cast<int>(text.size()) - 1;
-    if (cut > 0 && !fraction.empty()) text += sep + fraction.substr(0, cut);
+    if (room < signLength + 1 || digits.n == 0) return Chaine("+++");
+    const int rest = CountWithoutTrailingZeros(digits.d + 1, digits.n - 1);
+    NumberOut mantissa;
+    if (negative) mantissa.Append('-');
+    mantissa.Append(digits.d, 1);
+    mantissa.Append(separator, separatorLength);
+    mantissa.Append(digits.d + 1, rest);
+    mantissa.Truncate(std::min(room, mantissa.Size()));
+    mantissa.Append(power, powerLength);
+    return Chaine(mantissa.Data(), mantissa.Size());
   }
-  if (blankWhenZero && text.find_first_of("123456789") == std::string::npos) return Chaine();
-  return Chaine(text.data(), static_cast<int>(text.size()));
+  if (exponentLength > 0) {
+    // Cut the mantissa, never the exponent.
+    const int cut = width - (text.Size() + exponentLength) - separatorLength;
+    if (cut > 0) {
+      text.Append(separator, separatorLength);
+      appendFraction(text, std::min(cut, allFraction));
+      text.Append(exponent, exponentLength);
+    } else if (text.Size() + exponentLength <= width) {
+      text.Append(exponent, exponentLength);
+    } else {
+      return Chaine("+++");
+    }
+  } else {
+    const int cut = width - text.Size() - 1;
+    if (cut > 0 && allFraction > 0) {
+      text.Append(separator, separatorLength);
+      appendFraction(text, std::min(cut, allFraction));
+    }
+  }
+  return NumberTextWritten(text, blankWhenZero);
+}
+
+Chaine FormatDouble(double value, int decimals, int width, const Chaine& separator, bool blankWhenZero) {
+  return FormatDouble(value, decimals, width, separator.GetString(), separator.GetLength(), blankWhenZero);
 }
 
 Chaine FormatInteger(int value) { return FormatDouble(value, 0, 32, Chaine(), false); }

@@ -30,6 +30,9 @@ int RoundToInt(double value);
 // Infinities and NaN give the C library's "%f" text.
 Chaine FormatDouble(double value, int decimals, int width, const Chaine& separator,
                     bool blankWhenZero);
+// The same with the separator's characters given as they are.
+Chaine FormatDouble(double value, int decimals, int width, const char* separator, int separatorLength,
+                    bool blankWhenZero);
 Chaine FormatInteger(int value);
 
 // Reads a decimal number: blanks, one sign, digits with an optional decimal

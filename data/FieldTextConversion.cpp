@@ -6,6 +6,8 @@
 #include "data/EAppServices.h"
 #include "data/ErBuffer.h"
 #include "data/ErBufferFactory.h"
+#include "data/ErBufferInteger.h"
+#include "data/ErBufferNumber.h"
 #include "framework/orvasse/EFieldText.h"
 
 namespace {
@@ -24,10 +26,23 @@ bool IsNumberWithDecimals(const EFieldDesc& field) {
   }
 }
 
+// The text of a field whose buffer class is `Buffer`, with the buffer on
+// the stack: the reports read the plain numbers on every section played.
+template <class Buffer>
+Chaine FieldTextOfStackBuffer(const EFieldDesc& field, const void* record) {
+  Buffer buffer(field.width, 0);
+  buffer.SetDataPtr(static_cast<char*>(const_cast<void*>(record)) + field.offset);
+  return buffer.GetText();
+}
+
 // A number with decimals reads as the user sees it: rounded to them, after
 // the locale's decimal separator, without digit groups (so that an edit
 // takes the text back as it is); the record keeps every digit it holds.
 Chaine Read(const EFieldDesc& field, const void* record) {
+  if (!IsNumberWithDecimals(field)) {
+    if (field.type == 2) return FieldTextOfStackBuffer<ErBufferDouble>(field, record);
+    if (field.type == 1) return FieldTextOfStackBuffer<ErBufferInt32>(field, record);
+  }
   const auto buffer = BufferOn(field, record);
   if (!buffer) return Chaine();
   if (!IsNumberWithDecimals(field)) return buffer->GetText();

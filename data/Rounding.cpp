@@ -102,6 +102,55 @@ Chaine FormatAmount(double& value, int n, bool protect) {
   return text;
 }
 
+void FormatAmountInto(double& value, int n, char* to, int size) {
+  if (!to || size <= 0) return;
+  const int decimals = std::clamp(n, 0, kMaxDecimals);
+  constexpr int kUsualDecimals = 64;
+  if (!InRange(value) || decimals > kUsualDecimals) {
+    FormatAmount(value, n, false).CopyToBuffer(to, size);
+    return;
+  }
+  RoundToDecimals(value, n);
+  // Within the range: 15 digits, a sign, the point and the decimals.
+  char text[24 + kUsualDecimals];
+  int length = 0;
+  // The rounded value is the double nearest to a whole number of units of
+  // its last decimal: below 2^51 units, a double's spacing is under half a
+  // unit, so that number, written in whole digits, is the value's text.
+  constexpr double kWrittenUnits = kExactUnits / 4;
+  const double units = decimals < static_cast<int>(sizeof kPowersOfTen / sizeof *kPowersOfTen)
+                           ? std::nearbyint(value * kPowersOfTen[decimals])
+                           : kWrittenUnits;
+  // (-0, left by a negative count of decimals, keeps its sign.)
+  if (units > -kWrittenUnits && units < kWrittenUnits && units / kPowersOfTen[decimals] == value &&
+      !(value == 0 && std::signbit(value))) {
+    const int64_t whole = static_cast<int64_t>(units);
+    uint64_t magnitude = whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+    char digits[24];
+    int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    if (whole < 0) text[length++] = '-';
+    // At least one digit before the point.
+    const int before = count > decimals ? count - decimals : 0;
+    if (before == 0) text[length++] = '0';
+    std::memcpy(text + length, digits, static_cast<size_t>(before));
+    length += before;
+    if (decimals > 0) {
+      text[length++] = '.';
+      const int zeros = decimals - (count - before);
+      std::memset(text + length, '0', static_cast<size_t>(zeros));
+      length += zeros;
+      std::memcpy(text + length, digits + before, static_cast<size_t>(count - before));
+      length += count - before;
+    }
+  } else {
+    length = static_cast<int>(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr - text);
+  }
+  // As Chaine::CopyToBuffer: cut to size - 1, the rest zeros.
+  const int copied = length < size ? length : size - 1;
+  std::memcpy(to, text, static_cast<size_t>(copied));
+  std::memset(to + copied, 0, static_cast<size_t>(size - copied));
+}
+
 void MultiplyRounded(double a, double& result, double b, int n) {
   if (b != 0) result = a * b;
   RoundToDecimals(result, n);

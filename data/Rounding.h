@@ -20,6 +20,10 @@ inline double RoundedToDecimals(double value, int n) {
 // characters with the leading blanks as asterisks when `protect` (cheques),
 // else as short as it goes. Empty, value untouched, beyond +-1e14.
 Chaine FormatAmount(double& value, int n, bool protect);
+// FormatAmount(value, n, false) copied into the `size` bytes at `to` as
+// Chaine::CopyToBuffer copies it (cut to size - 1, zeros after), without a
+// string in between: the computed fields of every record read write it.
+void FormatAmountInto(double& value, int n, char* to, int size);
 
 // result = a * b (a / b) rounded to n decimals; when b is 0 the result keeps
 // its value and is only rounded.

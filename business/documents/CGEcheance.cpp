@@ -301,7 +301,7 @@ void CGEcheance::CalcExtensions() {
   RecordPut<double>(r, kReste, reste);
   RecordPut<double>(r, kResteDevise, RecordGet<double>(r, kMontantDevise) - RecordGet<double>(r, kMontantRegleDevise));
   double valeur = reste;
-  FormatAmount(valeur, decimales, false).CopyToBuffer(reinterpret_cast<char*>(r + kResteTexte), kTailleTexte);
+  FormatAmountInto(valeur, decimales, reinterpret_cast<char*>(r + kResteTexte), kTailleTexte);
 
   if (!m_devises) m_devises = std::make_unique<CDevises>();
   const Chaine devisePiece = Texte(r, kCodeDevisePiece, kTailleCodeDevise);
@@ -329,7 +329,7 @@ void CGEcheance::CalcExtensions() {
     RecordPut<double>(r, c.offset, converti);
   }
   valeur = RecordGet<double>(r, kResteConverti);
-  FormatAmount(valeur, decimales, false).CopyToBuffer(reinterpret_cast<char*>(r + kResteConvertiTexte), kTailleTexte);
+  FormatAmountInto(valeur, decimales, reinterpret_cast<char*>(r + kResteConvertiTexte), kTailleTexte);
 
   const double total = RecordGet<double>(r, kTotalPiece);
   r[kPourcentage] = total != 0 && total >= montant && montant > 0 ? static_cast<uint8_t>(montant * 100 / total + 0.5) : 0;

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 
 #include "base/ELoc.h"
@@ -165,6 +166,25 @@ bool Run::IsUsingField(const QString& field) const {
   const QString name = field.toLower();
   for (const QString& used : m_fields)
     if (used == name) return true;
+  return false;
+}
+
+bool Run::IsUsingBytes(const QString& rubric, int offset, int size) const {
+  if (!m_started) return false;
+  const QString prefix = rubric.toLower() + u'.';
+  DRubricTable* layout = nullptr;
+  for (const QString& used : m_fields) {
+    if (!used.startsWith(prefix)) continue;
+    if (!layout && (!m_dico || !(layout = m_dico->FindRubric(FromQString(rubric))))) return true;
+    const DVariable* variable = layout->FindVariable(FromQString(used.mid(prefix.size())));
+    if (!variable) return true;
+    // A computed field of the dictionary prints nothing (see FieldText).
+    if (variable->IsDicoCalc()) continue;
+    for (int i = 0; i < std::max(1, static_cast<int>(variable->GetRepetitions())); ++i) {
+      const EFieldDesc field = FieldDesc(*variable, i);
+      if (field.offset < offset + size && offset < field.offset + std::max(field.width, 1)) return true;
+    }
+  }
   return false;
 }
 
@@ -387,8 +407,11 @@ void Run::LaySection(const ModelSection& section, double left, double top, std::
 
 void Run::Trace(int section, const std::vector<QString>* values) {
   if (!m_trace) return;
-  // The line built whole, then written at once.
-  QString line = QString::number(section);
+  // The line built whole, in the room of the earlier lines, then written at once.
+  QString& line = m_traceLine;
+  line.resize(0);
+  char number[16];
+  line += QLatin1StringView(number, std::to_chars(number, number + sizeof number, section).ptr);
   if (!values) line += QStringLiteral("\t-");
   else
     for (const QString& value : *values) {
@@ -457,6 +480,7 @@ int Run::Play(int number) {
     return 1;
   }
   std::vector<QString> values;
+  values.reserve(section->items.size());
   if (m_target == Target::Csv) {
     LaySection(*section, 0, 0, &values);
     // The line written straight into the file's text, as CsvLine writes it.
@@ -631,6 +655,9 @@ void TReport::AddCondition(const Chaine& name, bool value) { m_run.SetCondition(
 void TReport::SetCondition(const Chaine& name, bool value) { m_run.SetCondition(ToQString(name), value); }
 void TReport::DelCondition(const Chaine& name) { m_run.DelCondition(ToQString(name)); }
 bool TReport::IsUsingField(const Chaine& field) const { return m_run.IsUsingField(ToQString(field)); }
+bool TReport::IsUsingBytes(const Chaine& rubric, int offset, int size) const {
+  return m_run.IsUsingBytes(ToQString(rubric), offset, size);
+}
 CReportCharts& TReport::Charts() { return m_run.Charts(); }
 CChartList& TReport::Charts(const Chaine& name) {
   std::vector<QString> types;

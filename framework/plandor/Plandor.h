@@ -207,6 +207,10 @@ class TReport {
   void DelCondition(const Chaine& name);
   // True when the model names "Rubric.Field" (any case).
   bool IsUsingField(const Chaine& field) const;
+  // True when a field the model names reads bytes of rubric `rubric` in
+  // [offset, offset + size) (a field the dictionary does not know counts);
+  // false before Start, when there is no model yet.
+  bool IsUsingBytes(const Chaine& rubric, int offset, int size) const;
   CReportCharts& Charts();
   // Chart list `name` of the model ("Graphique Article"...): one graph per
   // chart of the model drawn from it; no graph when the model draws none

@@ -46,6 +46,7 @@ class Run {
   void SetCondition(const QString& name, bool value) { m_conditions[name.toLower()] = value; }
   void DelCondition(const QString& name) { m_conditions.erase(name.toLower()); }
   bool IsUsingField(const QString& field) const;
+  bool IsUsingBytes(const QString& rubric, int offset, int size) const;
   CReportCharts& Charts() { return m_charts; }
   QString ChartType(const QString& source) const;
   // The model's chart items drawn from `source`, in the model's order.
@@ -132,6 +133,7 @@ class Run {
   QString m_csv;
   std::unique_ptr<QFile> m_traceFile;
   std::unique_ptr<QTextStream> m_trace;
+  QString m_traceLine;  // the trace line being built, its room kept from line to line
   std::unique_ptr<QProgressDialog> m_progress;
   int m_played = 0;
   bool m_inComposite = false;

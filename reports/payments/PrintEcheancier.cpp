@@ -9,6 +9,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CDevises.h"
 #include "business/company/CHistDev.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/documents/CModeRegl.h"
 #include "dict/GEcheance.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -108,11 +109,17 @@ class Echeancier {
     p.AddOptionsRubric(&p.Criteres(), sizeof(CriteresEcheancier));
     p.ApplyRangeTo(m_dues);
     p.AddInfosRubrics();
-    m_clients.SetChargerContacts(true);
-    m_fournisseurs.SetChargerContacts(true);
     EDataTable& tiers = m_fourn ? static_cast<EDataTable&>(m_fournisseurs) : m_clients;
     for (EDataTable* table : std::initializer_list<EDataTable*>{&tiers, &m_dues, &m_devises})
       AddRubricToReport(table->GetRubric()->GetName(), table->GetBuffer(), p.GetEngineParams());
+    // The parties' main contacts are read when the party page may filter
+    // on them or the model prints their blocks: the model is read first.
+    if (!m_report.EnsureStarted()) return 1;
+    const bool pageTiers = m_fourn ? p.m_pageFournisseurs : p.m_pageClients;
+    const Chaine rubric = tiers.GetRubric()->GetName();
+    const auto imprime = [&](int bloc) { return m_report.IsUsingBytes(rubric, bloc, BlocsTiers::kTailleBlocContact) != 0; };
+    m_clients.SetChargerContacts(pageTiers || imprime(CClient::kContactFacturation) || imprime(CClient::kContactLivraison));
+    m_fournisseurs.SetChargerContacts(pageTiers || imprime(CFourn::kContact) || imprime(CFourn::kContactEnlevement));
     if (m_fourn)
       m_fournisseurs.SetFiltre(p.m_pageFournisseurs ? &p.m_filtreFournisseurs : nullptr);
     else

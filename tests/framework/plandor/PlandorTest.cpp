@@ -308,6 +308,30 @@ TEST_F(Plandor, IsUsingFieldOnlyForTheModelsFields) {
   EXPECT_EQ(m_deleted, 1);
 }
 
+// The bytes of a rubric that the model's fields read: Family.Code from 0
+// (6 bytes), Family.Label from 6.
+TEST_F(Plandor, IsUsingBytesOfTheModelsFields) {
+  const QString model = Write(QStringLiteral("liste.xml"), kListModel);
+  Provider* provider = Pdf(model, Path(QStringLiteral("x.pdf")));
+  Run(provider, [&](SReport* handle) {
+    TReport& report = *handle->pReport;
+    EXPECT_FALSE(report.IsUsingBytes("Family", 0, 1));  // before Start: no model yet
+    report.Start();
+    const struct {
+      const char* rubric;
+      int offset, size;
+      bool used;
+    } cases[] = {
+        {"Family", 0, 1, true},   {"family", 5, 1, true},     {"Family", 6, 1, true},   {"Family", 200, 10, false},
+        {"Family", -10, 10, false}, {"Family", -10, 11, true}, {"Article", 0, 100, false}, {"Famil", 0, 100, false},
+    };
+    for (const auto& c : cases)
+      EXPECT_EQ(report.IsUsingBytes(c.rubric, c.offset, c.size), c.used) << c.rubric << " " << c.offset << " " << c.size;
+    return 0;
+  });
+  EXPECT_EQ(m_deleted, 1);
+}
+
 TEST_F(Plandor, SectionMissingFromTheModelPrintsNothing) {
   const QString model = Write(QStringLiteral("liste.xml"), kListModel);
   const QString pdf = Path(QStringLiteral("manque.pdf"));

@@ -88,6 +88,31 @@ TEST_F(Schedule, EachSideListsItsOwnDueDatesOnly) {
   EXPECT_EQ(Play(Provider(SPrintEcheancier::kFournisseurs)), "0 C1 2 40 | 1 40 | 2 40 " + m_company);
 }
 
+// The parties' main contacts are read for a model that prints their
+// blocks (without the party page as well), and only there.
+TEST_F(Schedule, TheMainContactsForAModelThatPrintsThem) {
+  m_dossier.Customer("C1", "Martin", {{"CAVentes", 100}});
+  m_dossier.Supplier("F1", "Dupont", {{"CAAchats", 40}});
+  m_dossier.Add("Contacts", {{"TypeTiers", 0}, {"CodeTiers", "C1"}, {"NomContact", "Durand"}, {"PrincipalFacturation", 1}});
+  m_dossier.Add("Contacts", {{"TypeTiers", 2}, {"CodeTiers", "F1"}, {"NomContact", "Leroy"}, {"PrincipalFacturation", 1}});
+  Due("C1", 1, 100);
+  Due("F1", 2, 40, {}, SPrintEcheancier::kFournisseurs);
+  const EIxIndex index = Sort({"Origine", "DateEcheance"});
+  report_bench::Run clients{SPrintEcheancier::kFamilleClients, {{0, {"GEcheance.CodeTiers", "Client.Contact"}}}};
+  ASSERT_EQ(clients.Play(Provider(), PrintEcheancierClients, &index), 0);
+  EXPECT_EQ(clients.Text(), "0 C1 Durand | 1 | 2");
+  report_bench::Run suppliers{SPrintEcheancier::kFamilleFournisseurs,
+                              {{0, {"GEcheance.CodeTiers", "Fourn.ContactImporte"}}}};
+  ASSERT_EQ(suppliers.Play(Provider(SPrintEcheancier::kFournisseurs), PrintEcheancierFournisseurs, &index), 0);
+  ASSERT_EQ(suppliers.Of(0).size(), 1u);
+  // A raw field: its bytes up to the first zero.
+  EXPECT_STREQ(suppliers.Of(0)[0]["Fourn.ContactImporte"].c_str(), "Leroy");
+  // A model printing none of their bytes prints as before.
+  report_bench::Run without{SPrintEcheancier::kFamilleClients, {{0, {"GEcheance.CodeTiers", "Client.Nom"}}}};
+  ASSERT_EQ(without.Play(Provider(), PrintEcheancierClients, &index), 0);
+  EXPECT_EQ(without.Text(), "0 C1 Martin | 1 | 2");
+}
+
 TEST_F(Schedule, PaidDueDatesAndPartiesWithoutBalance) {
   m_dossier.Customer("C1", "Martin", {{"CAVentes", 100}});
   m_dossier.Customer("C2", "Soldé");  // outstanding balance 0
