@@ -29,6 +29,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -83,6 +84,7 @@
 #include "register/touch/CXTPDockingPaneCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/settings/preferences/CCaissePrefPages.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/CComptageCaisse.h"
 #include "register/till/CDeclarationMontantsEnCaisse.h"
@@ -193,8 +195,6 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       CRegisterSettings::Writer w(settings);
       w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
       w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
-      // The cash is counted at the closing.
-      w.SetNumber(rs::kCaisse, rs::kDeclarationMontants, 1);
       w.SetBoolean(rs::kReglements, rs::kEspeces, true);
       w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
       w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
@@ -482,19 +482,22 @@ QStringList Lignes(Driver& user, QAbstractItemView* grille) {
   return lignes;
 }
 
+// `box` ticked, touched on its box, as a wide check box reacts on its box
+// and label only.
+void Cocher(QCheckBox* box) {
+  if (box->isChecked()) return;
+  QStyleOptionButton option;
+  option.initFrom(box);
+  EXPECT_TRUE(e2e::ClickAt(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center()));
+}
+
 // The X or Z print dialog sent to the receipt printer: "Imprimante
 // ticket" ticked, the till's printer chosen in the list, "Imprimer".
 void SurImprimanteTicket(Driver& user, QWidget* dialogue) {
   EXPECT_TRUE(OnTop(dialogue));
   auto* ticket = user.Find<QCheckBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTE_TICKET);
   ASSERT_NE(ticket, nullptr);
-  // Touched on its box, as a wide check box reacts on its box and label
-  // only.
-  if (!ticket->isChecked()) {
-    QStyleOptionButton option;
-    option.initFrom(ticket);
-    ASSERT_TRUE(e2e::ClickAt(ticket, ticket->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticket).center()));
-  }
+  Cocher(ticket);
   auto* imprimantes = user.Find<QComboBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTES);
   ASSERT_NE(imprimantes, nullptr);
   ASSERT_TRUE(e2e::WaitFor([&] { return imprimantes->isVisible(); }, 2000))
@@ -1023,6 +1026,24 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // receipt printer; the killed sale counts in it.
     user.Click(user.Button(frame, u"Quitter"_qs));
     ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    // The cash is to be counted at the closing: "Fichier > Préférences...",
+    // its page "Caisse", "Déclaration des montants en caisse" ticked.
+    user.Modal([&] { user.Menu({u"Fichier"_qs, u"Préférences..."_qs}); }, [&](QWidget* feuille) {
+      auto* arbre = feuille->findChild<QTreeWidget*>();
+      ASSERT_NE(arbre, nullptr);
+      const QList<QTreeWidgetItem*> pages = arbre->findItems(u"Caisse"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(pages.size(), 1);
+      arbre->scrollToItem(pages.front());
+      ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualItemRect(pages.front()).center()));
+      auto* declaration = user.Find<QCheckBox>(feuille, CCaissePrefCaisse::IDC_DECLARATION);
+      ASSERT_NE(declaration, nullptr);
+      ASSERT_TRUE(e2e::WaitFor([&] { return declaration->isVisible(); }, 2000));
+      Cocher(declaration);
+      EXPECT_TRUE(declaration->isChecked());
+      // The vouchers' validity the dossier leaves at 0 is asked about.
+      const QString question = user.Message([&] { user.Click(user.Button(feuille, u"OK"_qs)); }, QMessageBox::Yes);
+      EXPECT_TRUE(question.contains(u"validité est nulle"_qs)) << question.toStdString();
+    });
     // The day's payments by mode, and the cash the till should hold.
     const std::map<QString, double> paiements = ClotureStockee().paiements;
     const double attendu = EspecesAttendues(50);
