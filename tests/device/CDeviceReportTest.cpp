@@ -245,6 +245,12 @@ class DossierRendering : public Rendering {
     ASSERT_TRUE(s_dossier->IsOpen());
     ESchema::SetCurrent(s_dossier->Schema());
   }
+  // `editor` as the template editor starts it on the family "Ticket".
+  void Editor(CDeviceReport& editor, Request& request) {
+    request.family = "Ticket";
+    request.planPath = m_folder / "Modeles";
+    editor.Init(&request, nullptr, nullptr);
+  }
   static TralonDossier* s_dossier;
 };
 TralonDossier* DossierRendering::s_dossier = nullptr;
@@ -294,10 +300,8 @@ TEST_F(DossierRendering, TheConditionNPrintsItsTextForAValueBelowZeroOnly) {
     EXPECT_EQ(Render(request, path), c.texte) << c.quantite;
   }
   Request request;
-  request.family = "Ticket";
-  request.planPath = m_folder / "Modeles";
   CDeviceReport editor;
-  editor.Init(&request, nullptr, nullptr);
+  Editor(editor, request);
   PTableau<Chaine> lines;
   lines.Add("${Ligne.Quantite,N:Retour }${Ligne.CodeArticle}");
   editor.AddSection(1, lines);
@@ -335,10 +339,8 @@ TEST_F(DossierRendering, TheRecordsATableHasLinked) {
 
 TEST_F(DossierRendering, ThePreviewOfTheEditorShowsThePlansRecordsAsMasks) {
   Request request;
-  request.family = "Ticket";
-  request.planPath = m_folder / "Modeles";
   CDeviceReport editor;
-  editor.Init(&request, nullptr, nullptr);
+  Editor(editor, request);
   PTableau<Chaine> lines;
   lines.Add("${Article.CodeArt}|${Ligne.CodeArticle}|${Promo.DateDebut}|${#Coupure#}");
   editor.AddSection(1, lines);

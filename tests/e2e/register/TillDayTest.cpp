@@ -301,6 +301,15 @@ std::vector<STicketStocke> TicketsStockes() {
   return tickets;
 }
 
+// Ticket `t` of `net` on `lignes` lines, paid in full by one cash payment.
+void PayeEnEspeces(const STicketStocke& t, double net, int lignes) {
+  EXPECT_DOUBLE_EQ(t.net, net) << t.numero;
+  EXPECT_DOUBLE_EQ(t.reste, 0) << t.numero;
+  EXPECT_EQ(t.lignes, lignes) << t.numero;
+  ASSERT_EQ(t.reglements.size(), 1) << t.numero;
+  EXPECT_TRUE(t.reglements[0].startsWith(u"ESP "_qs)) << t.reglements[0].toStdString();
+}
+
 // What the closing left in the dossier: the stamp the tickets were closed
 // under (null while one is open or they differ), the tickets' payments
 // summed by mode, all of them and those closed under that stamp.
@@ -803,11 +812,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(Lignes(user, grille), QStringList());
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 1u);
-    EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
-    EXPECT_DOUBLE_EQ(tickets[0].reste, 0);
-    EXPECT_EQ(tickets[0].lignes, 3);
-    ASSERT_EQ(tickets[0].reglements.size(), 1);
-    EXPECT_TRUE(tickets[0].reglements[0].startsWith(u"ESP "_qs)) << tickets[0].reglements[0].toStdString();
+    PayeEnEspeces(tickets[0], 6.35, 3);
 
     // A baguette paid by card: the terminal answers "Transaction
     // autorisée", which the cashier confirms.
@@ -1015,11 +1020,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
       const std::vector<STicketStocke> tickets = TicketsStockes();
       ASSERT_EQ(tickets.size(), 8u);
-      EXPECT_DOUBLE_EQ(tickets[7].net, 1.20);
-      EXPECT_DOUBLE_EQ(tickets[7].reste, 0);
-      EXPECT_EQ(tickets[7].lignes, 1);
-      ASSERT_EQ(tickets[7].reglements.size(), 1);
-      EXPECT_TRUE(tickets[7].reglements[0].startsWith(u"ESP "_qs)) << tickets[7].reglements[0].toStdString();
+      PayeEnEspeces(tickets[7], 1.20, 1);
     }
 
     // The day's closing, from the program's menu: first an X on the
@@ -1038,6 +1039,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       auto* declaration = user.Find<QCheckBox>(feuille, CCaissePrefCaisse::IDC_DECLARATION);
       ASSERT_NE(declaration, nullptr);
       ASSERT_TRUE(e2e::WaitFor([&] { return declaration->isVisible(); }, 2000));
+      EXPECT_FALSE(declaration->isChecked());
       Cocher(declaration);
       EXPECT_TRUE(declaration->isChecked());
       // The vouchers' validity the dossier leaves at 0 is asked about.
