@@ -638,16 +638,20 @@ bool TuerAvecLeRenduAffiche(const std::string& root, const std::string& dossier)
   char* argv[] = {programme.data(), disabled.data(), filtre.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  bool affiche = false;
+  bool affiche = false, fini = false;
   int status = 0;
   QElapsedTimer temps;
   temps.start();
-  while (!affiche && temps.elapsed() < 30000 && waitpid(pid, &status, WNOHANG) == 0) {
-    affiche = fs::exists(marque);
-    if (!affiche) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (!affiche && !fini && temps.elapsed() < 30000) {
+    fini = waitpid(pid, &status, WNOHANG) != 0;  // ended on its own (a failure)
+    affiche = !fini && fs::exists(marque);
+    if (!affiche && !fini) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
+  // Killed only while it is still ours to kill.
+  if (!fini) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
   return affiche;
 }
 
