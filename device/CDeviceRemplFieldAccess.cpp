@@ -1,5 +1,6 @@
 #include "device/CDeviceRemplFieldAccess.h"
 
+#include "base/PTableau.h"
 #include "data/ErBuffer.h"
 #include "data/ErField.h"
 #include "data/merge/RemplEngine.h"
@@ -9,7 +10,18 @@ FieldDescriptor* CDeviceRemplFieldAccess::Lookup(const Chaine& name) const {
   if (length > 0 && name[0] == '#' && name[length - 1] == '#')
     return new CDeviceFieldDescriptor(nullptr, "{(" + name.Mid(1, length - 2) + ")}");
   const int comma = name.FindChar(',');
-  return new CDeviceFieldDescriptor(Find(comma < 0 ? name : name.Left(comma)), Chaine());
+  auto* held = new CDeviceFieldDescriptor(Find(comma < 0 ? name : name.Left(comma)), Chaine());
+  if (comma >= 0) {
+    const PTableau<Chaine> options = name.MidFrom(comma + 1).SplitChar(',');
+    for (int i = 0; i < options.GetSize(); ++i) {
+      Chaine option = options[i];
+      option.TrimLeftChar(' ');
+      if (!option.StartsWith("N:")) continue;
+      held->conditional = true;
+      held->belowZero = option.MidFrom(2);
+    }
+  }
+  return held;
 }
 
 void CDeviceRemplFieldAccess::Release(FieldDescriptor* handle) const { delete handle; }
@@ -21,6 +33,10 @@ Chaine CDeviceRemplFieldAccess::GetText(const FieldDescriptor* handle, RemplMerg
   if (ErField* field = held->field) {
     state.fieldMet = true;
     field->RefreshAddress();
+    if (held->conditional) {
+      if (state.preview || field->GetBuffer()->GetDouble() < 0) text = held->belowZero;
+      return text;
+    }
     if (state.preview) {
       state.valueAsked = true;
       field->GetEditMask(text, 0, -1, 0);

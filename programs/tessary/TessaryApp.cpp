@@ -162,7 +162,7 @@ void OnDossierOuvert(CTralonApp& app) {
     if (!g_session) return;
     app.ExecuteCommand(CEcranVenteFrame::kCmdNouvelleVente);
     // The receipts of the sales a stop of the program left unprinted.
-    if (CEcranVenteFrame* frame = CEcranVenteFrame::Instance()) frame->GetTicket().ProposerRecusEnAttente();
+    if (CEcranVenteFrame* frame = CEcranVenteFrame::Instance()) frame->ProposerRecusApresOuverture();
   });
 }
 

@@ -250,6 +250,9 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   void AbonnerPeripheriques();
   void DesabonnerPeripheriques();
   CCashDro* GetCashDro() const { return m_cashDro.get(); }
+  // The receipts a stop of the program left unprinted are offered once
+  // the screen's opening is over (after the salesperson's login).
+  void ProposerRecusApresOuverture() { m_bProposerRecus = true; }
 
   // --- IEcranVente: what the sale's dialogs reach ------------------------------
   CTicket& GetTicket() override { return m_Ticket; }
@@ -479,6 +482,7 @@ class CEcranVenteFrame : public QMainWindow, public ITicketHost, public IHotePav
   QTimer* m_timerSeconde = nullptr;
   QTimer* m_timerVerrou = nullptr;
   bool m_bPremierTop = true;
+  bool m_bProposerRecus = false;
   bool m_verrouEnCours = false;
   QPointer<QMainWindow> m_principaleSuivie;
 };

@@ -93,6 +93,11 @@ void CEcranVenteFrame::OnTimerSeconde() {
   if (!isVisible()) show();
   if (!m_bPremierTop) return;
   DemanderVendeurOuverture();
+  // Not over a login still to answer, nor on a screen the login closed.
+  if (m_bProposerRecus && isVisible()) {
+    m_bProposerRecus = false;
+    m_Ticket.ProposerRecusEnAttente();
+  }
   if (m_etat.ticketRepris && m_Ticket.IsTicketEnCours()) AfficherTotal();
 }
 

@@ -245,6 +245,12 @@ class DossierRendering : public Rendering {
     ASSERT_TRUE(s_dossier->IsOpen());
     ESchema::SetCurrent(s_dossier->Schema());
   }
+  // `editor` as the template editor starts it on the family "Ticket".
+  void Editor(CDeviceReport& editor, Request& request) {
+    request.family = "Ticket";
+    request.planPath = m_folder / "Modeles";
+    editor.Init(&request, nullptr, nullptr);
+  }
   static TralonDossier* s_dossier;
 };
 TralonDossier* DossierRendering::s_dossier = nullptr;
@@ -271,6 +277,35 @@ TEST_F(DossierRendering, FieldsByPathAsTheDataCallbackGaveThem) {
     report.AddCollec(dict::Ligne::kTableId, late, nullptr);
   };
   EXPECT_EQ(Render(request, path), "Chaise pliante|Chaise pliante|||\r\nCH02");
+}
+
+// A field with "N:" gives its text for a value below zero and nothing for
+// zero, a value above or an empty field; the value itself never prints.
+// The preview shows the text where it would go.
+TEST_F(DossierRendering, TheConditionNPrintsItsTextForAValueBelowZeroOnly) {
+  char ligne[dict::Ligne::kSize] = {};
+  std::strcpy(ligne + dict::Ligne::Designation.offset, "Baguette");
+  const Chaine path = Template(
+      "[Entete]\r\n*${Ligne.Quantite,N:Retour }${Ligne.Designation}|${Ligne.Quantite,T:3,N:-}|"
+      "${Ligne.Inconnu,N:x}\r\n");
+  const struct {
+    double quantite;
+    const char* texte;
+  } cas[] = {{-1, "Retour Baguette|-|"}, {-0.001, "Retour Baguette|-|"}, {0, "Baguette||"}, {2, "Baguette||"}};
+  for (const auto& c : cas) {
+    std::memcpy(ligne + dict::Ligne::Quantite.offset, &c.quantite, sizeof c.quantite);
+    Request request;
+    request.fill = [&](CDeviceReport& report) { report.AddCollec(dict::Ligne::kTableId, ligne, nullptr); };
+    request.play = Plays({0});
+    EXPECT_EQ(Render(request, path), c.texte) << c.quantite;
+  }
+  Request request;
+  CDeviceReport editor;
+  Editor(editor, request);
+  PTableau<Chaine> lines;
+  lines.Add("${Ligne.Quantite,N:Retour }${Ligne.CodeArticle}");
+  editor.AddSection(1, lines);
+  EXPECT_EQ(std::string(editor.DoPreview().GetString()), "Retour  ABCDEFGHI JKLMN");
 }
 
 TEST_F(DossierRendering, AddCollecAfterInitLeavesItsFieldsUnseen) {
@@ -304,10 +339,8 @@ TEST_F(DossierRendering, TheRecordsATableHasLinked) {
 
 TEST_F(DossierRendering, ThePreviewOfTheEditorShowsThePlansRecordsAsMasks) {
   Request request;
-  request.family = "Ticket";
-  request.planPath = m_folder / "Modeles";
   CDeviceReport editor;
-  editor.Init(&request, nullptr, nullptr);
+  Editor(editor, request);
   PTableau<Chaine> lines;
   lines.Add("${Article.CodeArt}|${Ligne.CodeArticle}|${Promo.DateDebut}|${#Coupure#}");
   editor.AddSection(1, lines);

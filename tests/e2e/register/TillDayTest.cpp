@@ -29,6 +29,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -38,6 +39,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -77,16 +84,17 @@
 #include "register/touch/CXTPDockingPaneCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/settings/preferences/CCaissePrefPages.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/CComptageCaisse.h"
 #include "register/till/CDeclarationMontantsEnCaisse.h"
 #include "register/till/CFondCaisseDlg.h"
-#include "register/till/CommandesCaisse.h"
 #include "ui/browse/CVueListePieces.h"
 #include "register/till/ImpressionXZCaisse.h"
 #include "tests/e2e/register/TessaryRun.h"
 #include "ui/grid/CGridCtrl.h"
 #include "tests/e2e/register/devices/TillSimulators.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/XScreen.h"
 #include "tests/register/screen/EcranVenteFixture.h"
 
@@ -187,8 +195,6 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
       CRegisterSettings::Writer w(settings);
       w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
       w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
-      // The cash is counted at the closing.
-      w.SetNumber(rs::kCaisse, rs::kDeclarationMontants, 1);
       w.SetBoolean(rs::kReglements, rs::kEspeces, true);
       w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
       w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
@@ -227,6 +233,12 @@ std::string Modeles(const std::string& root) {
   return folder.string();
 }
 
+// The variables that hand the run to be killed the day's folders and
+// dossier, and the file it makes once the change box shows.
+constexpr const char* kRacineTuee = "TRALON_TILL_DAY_KILLED_ROOT";
+constexpr const char* kDossierTue = "TRALON_TILL_DAY_KILLED_DOSSIER";
+constexpr const char* kRenduAffiche = "/rendu-affiche";
+
 class TillDay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -239,9 +251,12 @@ class TillDay : public ::testing::Test {
   void TearDown() override {
     m_run.reset();
     SpecialZelkPath::Reset();
-    fs::remove_all(m_root);
+    if (!m_tue) fs::remove_all(m_root);
   }
+  // The run killed with the change box up works in the day's folders.
+  const bool m_tue = std::getenv(kRacineTuee) != nullptr;
   std::string m_root = [] {
+    if (const char* racine = std::getenv(kRacineTuee)) return std::string(racine);
     std::string pattern = "/tmp/tralon-till-day-XXXXXX";
     return std::string(mkdtemp(pattern.data()));
   }();
@@ -284,6 +299,15 @@ std::vector<STicketStocke> TicketsStockes() {
     tickets.push_back(t);
   }
   return tickets;
+}
+
+// Ticket `t` of `net` on `lignes` lines, paid in full by one cash payment.
+void PayeEnEspeces(const STicketStocke& t, double net, int lignes) {
+  EXPECT_DOUBLE_EQ(t.net, net) << t.numero;
+  EXPECT_DOUBLE_EQ(t.reste, 0) << t.numero;
+  EXPECT_EQ(t.lignes, lignes) << t.numero;
+  ASSERT_EQ(t.reglements.size(), 1) << t.numero;
+  EXPECT_TRUE(t.reglements[0].startsWith(u"ESP "_qs)) << t.reglements[0].toStdString();
 }
 
 // What the closing left in the dossier: the stamp the tickets were closed
@@ -384,15 +408,19 @@ bool OnTop(QWidget* window) {
       3000);
 }
 
+// The till's menu entry that opens the sales screen.
+const QString kNouveauTicket = u"Saisie d'un nouveau ticket de caisse"_qs;
+
 // The salesperson's login: his code, then "Valider".
+void Connecter(Driver& user, QWidget* vendeurs) {
+  // The dialog shows over the sales screen once the window manager put it
+  // on top.
+  EXPECT_TRUE(OnTop(vendeurs));
+  user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), u"VD"_qs, false);
+  user.Click(user.Button(vendeurs, u"Valider"_qs));
+}
 void Connexion(Driver& user) {
-  user.Modal([] {}, [&](QWidget* vendeurs) {
-    // The dialog shows over the sales screen once the window manager put
-    // it on top.
-    EXPECT_TRUE(OnTop(vendeurs));
-    user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), u"VD"_qs, false);
-    user.Click(user.Button(vendeurs, u"Valider"_qs));
-  });
+  user.Modal([] {}, [&](QWidget* vendeurs) { Connecter(user, vendeurs); });
 }
 
 // Keys of the numeric pad `pave`, one touch each ("," the decimal key).
@@ -463,19 +491,22 @@ QStringList Lignes(Driver& user, QAbstractItemView* grille) {
   return lignes;
 }
 
+// `box` ticked, touched on its box, as a wide check box reacts on its box
+// and label only.
+void Cocher(QCheckBox* box) {
+  if (box->isChecked()) return;
+  QStyleOptionButton option;
+  option.initFrom(box);
+  EXPECT_TRUE(e2e::ClickAt(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center()));
+}
+
 // The X or Z print dialog sent to the receipt printer: "Imprimante
 // ticket" ticked, the till's printer chosen in the list, "Imprimer".
 void SurImprimanteTicket(Driver& user, QWidget* dialogue) {
   EXPECT_TRUE(OnTop(dialogue));
   auto* ticket = user.Find<QCheckBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTE_TICKET);
   ASSERT_NE(ticket, nullptr);
-  // Touched on its box, as a wide check box reacts on its box and label
-  // only.
-  if (!ticket->isChecked()) {
-    QStyleOptionButton option;
-    option.initFrom(ticket);
-    ASSERT_TRUE(e2e::ClickAt(ticket, ticket->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, ticket).center()));
-  }
+  Cocher(ticket);
   auto* imprimantes = user.Find<QComboBox>(dialogue, CPrintZCaisse::IDC_IMPRIMANTES);
   ASSERT_NE(imprimantes, nullptr);
   ASSERT_TRUE(e2e::WaitFor([&] { return imprimantes->isVisible(); }, 2000))
@@ -581,6 +612,73 @@ std::vector<QStringList> ListeTickets(Driver& user, QMdiSubWindow* liste, size_t
   return {};
 }
 
+// The sale paid with ten euros in cash on the payment window's pad,
+// `rendu` done in the change box that follows.
+void DixEurosEnEspeces(Driver& user, CEcranVenteFrame* frame, const std::function<void(QWidget*)>& rendu) {
+  user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
+              {[&](QWidget* reglements) {
+                 user.Click(user.Button(reglements, u"1"_qs));
+                 user.Click(user.Button(reglements, u"0"_qs));
+                 user.Click(user.Button(reglements, u"Especes"_qs));
+                 user.Click(user.Button(reglements, u"Valider"_qs));
+               },
+               rendu});
+}
+
+// The register started in a process of its own on the day's folders and
+// `dossier`, killed (SIGKILL) once it shows the change box of a sale; false
+// when the box did not show in time.
+bool TuerAvecLeRenduAffiche(const std::string& root, const std::string& dossier) {
+  const std::string marque = root + kRenduAffiche;
+  fs::remove(marque);
+  ScopedEnv racine(kRacineTuee, root.c_str()), tue(kDossierTue, dossier.c_str());
+  std::string programme = fs::read_symlink("/proc/self/exe").string();
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  std::string filtre = "--gtest_filter=TillDay.DISABLED_KilledWithTheChangeBoxUp";
+  char* argv[] = {programme.data(), disabled.data(), filtre.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  bool affiche = false, fini = false;
+  int status = 0;
+  QElapsedTimer temps;
+  temps.start();
+  while (!affiche && !fini && temps.elapsed() < 30000) {
+    fini = waitpid(pid, &status, WNOHANG) != 0;  // ended on its own (a failure)
+    affiche = !fini && fs::exists(marque);
+    if (!affiche && !fini) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Killed only while it is still ours to kill.
+  if (!fini) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  return affiche;
+}
+
+// The register's run that the day's test kills: a sale up to its change
+// box, then nothing (run by TuerAvecLeRenduAffiche only).
+TEST_F(TillDay, DISABLED_KilledWithTheChangeBoxUp) {
+  const char* dossier = std::getenv(kDossierTue);
+  if (!m_tue || !dossier) GTEST_SKIP() << "run by the day's test";
+  SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, (m_root + "/Modeles").c_str());
+  m_run->SetDossier(dossier);
+  m_run->Session([&](Driver& user) {
+    Connexion(user);
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    // A baguette, paid with ten euros.
+    Toucher(user, frame, u"Boulangerie"_qs);
+    Toucher(user, frame, u"Baguette"_qs);
+    DixEurosEnEspeces(user, frame, [&](QWidget* rendu) {
+      EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 8.80"_qs)) << e2e::Describe(rendu).toStdString();
+      std::ofstream(m_root + kRenduAffiche) << "rendu\n";
+      // The box stays up until the kill.
+      e2e::WaitFor([] { return false; }, 60000);
+      _exit(1);
+    });
+  });
+}
+
 TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_qs);
   sim::EscPosPrinter imprimante;
@@ -622,7 +720,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // screen left, then "Caisse > Fond de caisse...".
     user.Click(user.Button(frame, u"Quitter"_qs));
     ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
-    user.Modal([&] { user.Command(commandes_caisse::kFondCaisse); }, [&](QWidget* fond) {
+    user.Modal([&] { user.Menu({u"Caisse"_qs, u"Fond de caisse..."_qs}); }, [&](QWidget* fond) {
       QWidget* reinit = user.Find(fond, CFondCaisseDlg::IDC_REINITIALISER);
       if (reinit && reinit->isEnabled()) {
         user.Modal([&] { user.Click(reinit); }, [&](QWidget* question) {
@@ -632,7 +730,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       user.Type(user.Find(fond, CFondCaisseDlg::IDC_INITIAL), u"50"_qs, false);
       user.Click(user.Find(fond, 1));
     });
-    user.Command(20271);
+    user.Menu({u"Caisse"_qs, kNouveauTicket});
     Connexion(user);
     frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
@@ -682,20 +780,13 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
               (QStringList{u"BOUL|PAIN|||2|1||1,20|0,00|2,40"_qs, u"BOUL|LAIT|||1|1||0,95|0,00|0,95"_qs,
                            u"FRUI|POMME|||1,250|1,250||2,40|0,00|3,00"_qs}))
         << Lignes(user, grille).join(u'\n').toStdString();
-    // Paid in cash: ten euros given.
-    user.Modals([&] { user.Click(user.Button(frame, u"Règlements"_qs)); },
-                {[&](QWidget* reglements) {
-                   user.Click(user.Button(reglements, u"1"_qs));
-                   user.Click(user.Button(reglements, u"0"_qs));
-                   user.Click(user.Button(reglements, u"Especes"_qs));
-                   user.Click(user.Button(reglements, u"Valider"_qs));
-                 },
-                 // The change is told on the screen, and on the display.
-                 [&](QWidget* rendu) {
-                   EXPECT_TRUE(OnTop(rendu)) << e2e::Describe(rendu).toStdString();
-                   EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 3.65"_qs)) << e2e::Describe(rendu).toStdString();
-                   user.Click(user.Button(rendu, u"OK"_qs));
-                 }});
+    // Paid in cash: ten euros given; the change is told on the screen,
+    // and on the display.
+    DixEurosEnEspeces(user, frame, [&](QWidget* rendu) {
+      EXPECT_TRUE(OnTop(rendu)) << e2e::Describe(rendu).toStdString();
+      EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 3.65"_qs)) << e2e::Describe(rendu).toStdString();
+      user.Click(user.Button(rendu, u"OK"_qs));
+    });
     EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
     // The display showed the total to pay, then the change to give back,
     // each line on its row, and no text twice in a row.
@@ -725,11 +816,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(Lignes(user, grille), QStringList());
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 1u);
-    EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
-    EXPECT_DOUBLE_EQ(tickets[0].reste, 0);
-    EXPECT_EQ(tickets[0].lignes, 3);
-    ASSERT_EQ(tickets[0].reglements.size(), 1);
-    EXPECT_TRUE(tickets[0].reglements[0].startsWith(u"ESP "_qs)) << tickets[0].reglements[0].toStdString();
+    PayeEnEspeces(tickets[0], 6.35, 3);
 
     // A baguette paid by card: the terminal answers "Transaction
     // autorisée", which the cashier confirms.
@@ -882,7 +969,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       EXPECT_EQ(tickets[6].lignes, 1);
       EXPECT_EQ(tickets[6].reglements, QStringList{u"ESP -1.20"_qs});
       const QString recu = imprimante.Receipts()[6].text;
-      for (const QString& texte : {u"Baguette\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
+      for (const QString& texte : {u"Retour Baguette\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
 
@@ -900,7 +987,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       for (int fois = 2; fois <= 3; ++fois) {
         user.Click(user.Button(frame, u"Quitter"_qs));
         ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
-        user.Command(20271);
+        user.Menu({u"Caisse"_qs, kNouveauTicket});
         Connexion(user);
         frame = e2e::TessaryRun::WaitForScreen();
         ASSERT_NE(frame, nullptr);
@@ -910,10 +997,59 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       }
     }
 
+  });
+  if (HasFatalFailure()) return;
+  // The register killed while it shows the change of a sale: nothing
+  // printed yet.
+  const size_t recusAvantTue = imprimante.Receipts().size();
+  ASSERT_TRUE(TuerAvecLeRenduAffiche(m_root, dossier)) << "the change box did not show";
+  EXPECT_EQ(imprimante.Receipts().size(), recusAvantTue);
+  m_run->Session([&](Driver& user) {
+    // The next start finds the ticket whole and, once the salesperson
+    // logged in, offers to print its receipt.
+    user.Modals([] {}, {[&](QWidget* vendeurs) { Connecter(user, vendeurs); },
+                        [&](QWidget* question) {
+                          EXPECT_TRUE(e2e::Describe(question).contains(u"de 1.20 € : enregistré, mais pas imprimé"_qs))
+                              << e2e::Describe(question).toStdString();
+                          user.Click(user.Button(question, u"Oui"_qs));
+                        }});
+    CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(imprimante.WaitForReceipts(recusAvantTue + 1, 5000))
+        << imprimante.Receipts().size() << " receipts, the last:\n" << imprimante.Receipts().back().text.toStdString();
+    {
+      const QString recu = imprimante.Receipts()[recusAvantTue].text;
+      for (const QString& texte : {u"Baguette\n  1,000 x 1,20 = 1,20\n"_qs, u"TOTAL TTC 1,20 EUR"_qs,
+                                   u"Espèces 10,00\n"_qs, u"Rendu monnaie 8,80"_qs})
+        EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
+      const std::vector<STicketStocke> tickets = TicketsStockes();
+      ASSERT_EQ(tickets.size(), 8u);
+      PayeEnEspeces(tickets[7], 1.20, 1);
+    }
+
     // The day's closing, from the program's menu: first an X on the
-    // receipt printer.
+    // receipt printer; the killed sale counts in it.
     user.Click(user.Button(frame, u"Quitter"_qs));
     ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    // The cash is to be counted at the closing: "Fichier > Préférences...",
+    // its page "Caisse", "Déclaration des montants en caisse" ticked.
+    user.Modal([&] { user.Menu({u"Fichier"_qs, u"Préférences..."_qs}); }, [&](QWidget* feuille) {
+      auto* arbre = feuille->findChild<QTreeWidget*>();
+      ASSERT_NE(arbre, nullptr);
+      const QList<QTreeWidgetItem*> pages = arbre->findItems(u"Caisse"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_EQ(pages.size(), 1);
+      arbre->scrollToItem(pages.front());
+      ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualItemRect(pages.front()).center()));
+      auto* declaration = user.Find<QCheckBox>(feuille, CCaissePrefCaisse::IDC_DECLARATION);
+      ASSERT_NE(declaration, nullptr);
+      ASSERT_TRUE(e2e::WaitFor([&] { return declaration->isVisible(); }, 2000));
+      EXPECT_FALSE(declaration->isChecked());
+      Cocher(declaration);
+      EXPECT_TRUE(declaration->isChecked());
+      // The vouchers' validity the dossier leaves at 0 is asked about.
+      const QString question = user.Message([&] { user.Click(user.Button(feuille, u"OK"_qs)); }, QMessageBox::Yes);
+      EXPECT_TRUE(question.contains(u"validité est nulle"_qs)) << question.toStdString();
+    });
     // The day's payments by mode, and the cash the till should hold.
     const std::map<QString, double> paiements = ClotureStockee().paiements;
     const double attendu = EspecesAttendues(50);
@@ -935,7 +1071,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     };
     // An X on the receipt printer: the day so far, nothing closed.
     const size_t avantX = imprimante.Receipts().size();
-    user.Modal([&] { user.Command(commandes_caisse::kXCaisse); },
+    user.Modal([&] { user.Menu({u"Caisse"_qs, u"X de Caisse..."_qs}); },
                [&](QWidget* dialogue) { SurImprimanteTicket(user, dialogue); });
     ASSERT_TRUE(imprimante.WaitForReceipts(avantX + 1, 5000));
     const sim::EscPosPrinter::Receipt x = imprimante.Receipts()[avantX];
@@ -950,7 +1086,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // confirmed.
     const double compte = attendu - 1;
     const size_t avantZ = imprimante.Receipts().size();
-    user.Modals([&] { user.Command(commandes_caisse::kClotureCaisse); },
+    user.Modals([&] { user.Menu({u"Caisse"_qs, u"Clôture de caisse..."_qs}); },
                 {[&](QWidget* dialogue) { SurImprimanteTicket(user, dialogue); },
                  [&](QWidget* declaration) {
                    EXPECT_TRUE(OnTop(declaration));

@@ -219,6 +219,24 @@ TEST_F(TicketStandard, TwoRatesPrintEachWithItsBaseAndTheCustomerByName) {
       << texte;
 }
 
+// A line given back (its quantity below zero) starts with "Retour"; the
+// lines sold beside it print as they are.
+TEST_F(TicketStandard, AReturnedLinePrintsRetourBeforeItsName) {
+  Societe();
+  const long ticket = Ticket(15, 0, {{"Baguette", 2, 1.2}, {"Croissant", -1, 0.95}});
+  Paiement(15, 1.45);
+  const std::string texte = Imprimer(ticket);
+  EXPECT_NE(texte.find("----------------------------------------\r\n"
+                       "Baguette\r\n"
+                       "  2,000 x 1,20 = 2,40\r\n"
+                       "Retour Croissant\r\n"
+                       "  -1,000 x 0,95 = -0,95\r\n"
+                       "----------------------------------------\r\n"),
+            std::string::npos)
+      << texte;
+  EXPECT_EQ(texte.find("Retour Baguette"), std::string::npos) << texte;
+}
+
 // A dossier whose decimals were changed in its preferences prints with
 // them; a category given back its default takes the dictionary's.
 TEST_F(TicketStandard, TheAmountsTakeTheDossiersDecimals) {
