@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -207,6 +208,26 @@ TEST_F(DossierCommands, WizardOffersTheModelsCountriesAndCurrencies) {
   ASSERT_GE(currency->currentIndex(), 0);
   wizard.accept();
   EXPECT_STREQ(m_app->GetCodeDevise().GetString(), "CHF");
+}
+
+// The identity page with every country offered: its captions whole, at
+// the wizard's own size as at a screen of 1024x768.
+TEST_F(DossierCommands, TheWizardsIdentityPageShowsItsCaptionsWhole) {
+  ASSERT_TRUE(CModelData::Build(m_model.c_str(), TRALON_DIC, MODEL_REFERENCES));
+  CNewFileWizard wizard;
+  wizard.show();
+  wizard.findChild<QLineEdit*>("ctl26793")->setText("Delta");
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), CNewFileWizard::pageIdentification);
+  wizard.currentPage()->findChild<QLineEdit*>("ctl26799")->setText("12345678901234");
+  for (const QSize size : {wizard.sizeHint(), QSize(1024, 768) - QSize(40, 80)}) {
+    wizard.resize(size.boundedTo(QSize(1024, 768)));
+    QCoreApplication::processEvents();
+    for (QLabel* label : wizard.currentPage()->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " at " << size.width();
+    }
+  }
 }
 
 // Tab goes through each page of the wizard as it reads, and the labels'
