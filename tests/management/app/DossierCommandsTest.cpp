@@ -219,15 +219,20 @@ TEST_F(DossierCommands, TheWizardsIdentityPageShowsItsCaptionsWhole) {
   wizard.findChild<QLineEdit*>("ctl26793")->setText("Delta");
   wizard.next();
   ASSERT_EQ(wizard.currentId(), CNewFileWizard::pageIdentification);
+  // The longest country chosen and the SIRET typed, the wizard left at
+  // the size it took.
+  auto* pays = wizard.currentPage()->findChild<QComboBox*>("ctl26864");
+  int longest = 0;
+  for (int i = 0; i < pays->count(); ++i)
+    if (pays->itemText(i).size() > pays->itemText(longest).size()) longest = i;
+  pays->setCurrentIndex(longest);
   wizard.currentPage()->findChild<QLineEdit*>("ctl26799")->setText("12345678901234");
-  for (const QSize size : {wizard.sizeHint(), QSize(1024, 768) - QSize(40, 80)}) {
-    wizard.resize(size.boundedTo(QSize(1024, 768)));
-    QCoreApplication::processEvents();
-    for (QLabel* label : wizard.currentPage()->findChildren<QLabel*>()) {
-      if (!label->isVisible() || label->text().isEmpty()) continue;
-      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString() << " at " << size.width();
-    }
+  QCoreApplication::processEvents();
+  for (QLabel* label : wizard.currentPage()->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty()) continue;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
   }
+  EXPECT_LE(wizard.width(), 1024);
 }
 
 // Tab goes through each page of the wizard as it reads, and the labels'
