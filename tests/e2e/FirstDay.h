@@ -72,6 +72,10 @@ QString PrintToPdf(Driver& user, const std::function<bool()>& print, const QStri
 // its window, its text checked (company, number, customer, lines, VAT,
 // totals, due dates), then from the invoices list.
 void PrintInvoiceOfTheDay(Driver& user, const QString& folder);
+// "Impressions > Stock > Etat de stock..." on its own period, "Générer un
+// PDF" from the output button's menu, written to `file`: the text of the
+// PDF holds each of `rows` (an article's printed row).
+void StockStateOfTheDay(Driver& user, const QString& file, const QStringList& rows);
 
 // A scenario of the day derives from it and runs its steps, in order, in
 // the sessions of `m_korvane`.

@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "reports/documents/CDlgPrintPieces.h"
+#include "reports/stock/CDlgPrintInventaire.h"
+#include "ui/controls/GSplitButton.h"
 #include "reports/framework/SPrintOption.h"
 #include "tests/e2e/FirstDay.h"
 #include "tests/fixtures/PdfText.h"
@@ -71,6 +73,23 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
   EXPECT_TRUE(listed.contains(u"Facture N° FC 1"_qs)) << listed.toStdString();
   EXPECT_TRUE(listed.contains(u"Total TTC 18,67"_qs)) << listed.toStdString();
   user.Close(list);
+}
+
+void StockStateOfTheDay(Driver& user, const QString& file, const QStringList& rows) {
+  user.Modals([&] { user.Menu({u"Impressions"_qs, u"Stock"_qs, u"Etat de stock..."_qs}); },
+              {[&](QWidget* modal) {
+                 auto* dialog = dynamic_cast<CDlgPrintInventaire*>(modal);
+                 ASSERT_TRUE(dialog) << Describe(modal).toStdString();
+                 QToolButton* output = dialog->GetPreviewButton();
+                 ASSERT_TRUE(output);
+                 user.PopupItem([&] { ClickMenuArrow(output); }, u"Générer un PDF"_qs);
+               },
+               [&](QWidget* modal) { user.SaveAs(modal, file); }});
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
+  const QString text = PdfText(file);
+  std::printf("stock state PDF text: %s\n", text.toUtf8().constData());
+  for (const QString& row : rows)
+    EXPECT_TRUE(text.contains(row)) << row.toStdString() << " is not in the stock state: " << text.toStdString();
 }
 
 }  // namespace e2e

@@ -93,6 +93,9 @@ class TheDay : public FirstDay {
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal.pdf"_qs, kLignes, kChiffres);
     e2e::JournalPreview(user, QString::fromStdString(e2e::g_tmp.Path()), kLignes);
     CheckArticleStock(user, kArticles[0], kStockCafe);
+    // The stock state of the month: the 9 coffees left.
+    e2e::StockStateOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/etat-stock.pdf"_qs,
+                            {u"CAFE250 Café moulu 250 g 9,00"_qs});
     CheckCustomerBalance(user, u"13,07"_qs);
   }
   // After the restart: everything found as it was left.
