@@ -230,11 +230,14 @@ class FirstDay : public ::testing::Test {
     const char16_t* venteHTAffiche;
     const char16_t* venteTTCAffiche;
     const char16_t* codeBarre;
+    // Its selling price typed with tax (the price shown with tax), the
+    // price without tax left to the program.
+    bool prixTTC;
   };
   static constexpr Article kArticles[] = {
-      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3,20", u"5,90", u"6,22", u"3760123450010"},
-      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2,10", u"4,50", u"4,75", u"3760123450027"},
-      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4,80", u"9,50", u"10,02", u"3760123450034"},
+      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3,20", u"5,90", u"6,22", u"3760123450010", false},
+      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2,10", u"4,50", u"4,75", u"3760123450027", false},
+      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4,80", u"9,50", u"10,02", u"3760123450034", true},
   };
   void MakeArticle(Driver& user, const Article& a) {
     auto* view = NewRecord<CArticleView>(user, 5596);
@@ -248,7 +251,15 @@ class FirstDay : public ::testing::Test {
     user.Type(user.Find(tarifs, CArtTarifs::IDC_ACHAT), QString::fromUtf16(a.achat));
     auto* grid = user.Find<QAbstractItemView>(tarifs, CArtTarifs::IDC_GRILLE);
     ASSERT_TRUE(grid);
-    user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente HT"_qs), QString::fromUtf16(a.venteHT));
+    if (a.prixTTC) {
+      user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente TTC"_qs), QString::fromUtf16(a.venteTTCAffiche));
+      // The price without tax follows, by the tariff's VAT.
+      const std::vector<QStringList> rows = user.Rows(grid);
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows[0].value(user.Column(grid, u"Prix de vente HT"_qs)), QString::fromUtf16(a.venteHTAffiche));
+    } else {
+      user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente HT"_qs), QString::fromUtf16(a.venteHT));
+    }
     QWidget* logistique = user.Find(view, u"page4133"_qs);
     user.ShowPage(logistique);
     user.Type(user.Find(logistique, 27137), QString::fromUtf16(a.codeBarre));
