@@ -105,24 +105,23 @@ std::vector<QStringList> ListTab(Driver& user, QMdiSubWindow* list, const QStrin
 
 }  // namespace
 
-void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made) {
+void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made,
+              const QString& question) {
   auto* grid = Control<QTableView>(list, COuvrirPiecesView::IDC_GRID);
   ASSERT_NE(grid, nullptr);
   ASSERT_LT(row, grid->model()->rowCount());
   Click(grid, row, 0);
   bool chosen = false;
-  user.Modals(
-      [&] {
-        chosen = user.RowMenu(grid, row, QStringLiteral("Transférer..."));
-      },
-      {[&](QWidget* dialog) {
+  std::vector<std::function<void(QWidget*)>> steps{
+      [&](QWidget* dialog) {
          auto* radio = Control<QRadioButton>(dialog, target);
          ASSERT_NE(radio, nullptr) << Describe(dialog).toStdString();
          ASSERT_TRUE(radio->isEnabled()) << Describe(dialog).toStdString();
          if (!radio->isChecked()) user.Click(radio);
          EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
          user.Click(Control<QWidget>(dialog, 1));
-       },
+       }};
+  steps.insert(steps.end(), {
        // Asked whether to see what was made: Yes.
        [&](QWidget* box) {
          auto* message = qobject_cast<QMessageBox*>(box);
@@ -137,6 +136,14 @@ void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QStr
          EXPECT_TRUE(entries->item(0)->text().startsWith(made)) << entries->item(0)->text().toStdString();
          user.Key(entries, Qt::Key_Escape);
        }});
+  if (!question.isEmpty())
+    steps.push_back([&](QWidget* box) {
+      auto* message = qobject_cast<QMessageBox*>(box);
+      ASSERT_NE(message, nullptr) << Describe(box).toStdString();
+      EXPECT_EQ(message->text().toStdString(), question.toStdString());
+      user.Answer(box, QMessageBox::No);
+    });
+  user.Modals([&] { chosen = user.RowMenu(grid, row, QStringLiteral("Transférer...")); }, steps);
   EXPECT_TRUE(chosen) << "the list's menu has no \"Transférer...\" enabled";
 }
 
@@ -267,6 +274,35 @@ void TransferAndOpen(Driver& user, int command, int target, const QString& dialo
 }
 
 }  // namespace
+
+void ReceptionOfTheDay(Driver& user, const QString& supplier, const QString& code, const QString& quantity,
+                       const QString& price, const QString& made) {
+  QMdiSubWindow* documents = user.Command(6233);
+  ASSERT_NE(documents, nullptr);
+  auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+  ASSERT_NE(list, nullptr);
+  user.Key(list, Qt::Key_Insert);
+  ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() != documents; })) << "Insert opened no supplier order";
+  QMdiSubWindow* window = user.ActiveWindow();
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+  user.Type(Control<QWidget>(window, 25514), supplier);
+  ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
+  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(user.Focus(lines));
+  // The code found by Return, then its quantity and its price.
+  TypeKeys(code + u"\n"_qs);
+  TypeKeys(u"\t"_qs + quantity + u"\t\t\t"_qs + price);
+  PressKey(Qt::Key_Down);
+  const QString question = user.Message([&] { user.Close(window); }, QMessageBox::Yes);
+  EXPECT_EQ(question, u"Voulez-vous enregistrer la pièce ?"_qs);
+  user.Key(list, Qt::Key_F5);
+  ASSERT_EQ(user.WaitForRows(list, 1).size(), 1u);
+  Transfer(user, documents, 0, CTransfertPieceDlg::IDC_RECEPTION, u"Transfert en Bon de réception"_qs, made,
+           u"Voulez-vous rechercher les commandes client à livrer en rapport avec cette réception ?"_qs);
+  user.Close(documents);
+}
 
 void OrderFromQuote(Driver& user, const Figures& f) {
   QMdiSubWindow* list = nullptr;
