@@ -21,6 +21,7 @@
 
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
+#include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CClientPages.h"
@@ -252,11 +253,9 @@ class FirstDay : public ::testing::Test {
     auto* grid = user.Find<QAbstractItemView>(tarifs, CArtTarifs::IDC_GRILLE);
     ASSERT_TRUE(grid);
     if (a.prixTTC) {
+      // The price without tax follows, by the tariff's VAT (checked with
+      // the article, after the restart).
       user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente TTC"_qs), QString::fromUtf16(a.venteTTCAffiche));
-      // The price without tax follows, by the tariff's VAT.
-      const std::vector<QStringList> rows = user.Rows(grid);
-      ASSERT_FALSE(rows.empty());
-      EXPECT_EQ(rows[0].value(user.Column(grid, u"Prix de vente HT"_qs)), QString::fromUtf16(a.venteHTAffiche));
     } else {
       user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente HT"_qs), QString::fromUtf16(a.venteHT));
     }
@@ -264,6 +263,58 @@ class FirstDay : public ::testing::Test {
     user.ShowPage(logistique);
     user.Type(user.Find(logistique, 27137), QString::fromUtf16(a.codeBarre));
     SaveAndClose(user, view);
+  }
+
+  // A gift box composed of two coffees and a honey, typed on the
+  // article's "Composants" page.
+  static constexpr const char16_t* kComposants[][2] = {{u"CAFE250", u"2"}, {u"MIEL500", u"1"}};
+  void MakeComposedArticle(Driver& user) {
+    auto* view = NewRecord<CArticleView>(user, 5596);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CArticleView::IDC_CODE), u"COFFRET"_qs);
+    user.Type(user.Find(view, CArticleView::IDC_DESIGNATION), u"Coffret découverte"_qs);
+    user.Message([&] { user.Type(user.Find(view, CArticleView::IDC_FAMILLE), u"EPI"_qs); }, QMessageBox::Yes);
+    SaveAndClose(user, view);
+    // Its components, once it is stored, in its first two columns: the
+    // component and its quantity.
+    view = OpenRecord<CArticleView>(user, 5596, u"COFFRET"_qs);
+    ASSERT_TRUE(view);
+    QWidget* page = user.Find(view, u"page4121"_qs);
+    user.ShowPage(page);
+    auto* grid = user.Find<QAbstractItemView>(page, CArtComposants::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    // Each one left by Down, which opens the next row.
+    for (int row = 0; row < 2; ++row) {
+      user.TypeInCell(grid, row, 0, QString::fromUtf16(kComposants[row][0]));
+      user.TypeInCell(grid, row, 1, QString::fromUtf16(kComposants[row][1]));
+      PressKey(Qt::Key_Down);
+    }
+    CheckComponents(user, grid);
+    // Saved from the tariffs page, away from the grid's open row.
+    QWidget* tarifs = user.Find(view, u"page4120"_qs);
+    user.ShowPage(tarifs);
+    ASSERT_TRUE(user.Focus(user.Find(tarifs, CArtTarifs::IDC_ACHAT)));
+    SaveAndClose(user, view);
+  }
+  void CheckComposedArticle(Driver& user) {
+    auto* view = OpenRecord<CArticleView>(user, 5596, u"COFFRET"_qs);
+    ASSERT_TRUE(view);
+    QWidget* page = user.Find(view, u"page4121"_qs);
+    user.ShowPage(page);
+    auto* grid = user.Find<QAbstractItemView>(page, CArtComposants::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    CheckComponents(user, grid);
+    user.Key(view, Qt::Key_Escape);
+  }
+  void CheckComponents(Driver& user, QAbstractItemView* grid) {
+    const std::vector<QStringList> rows = user.Rows(grid);
+    const int code = 0, quantity = 1;
+    ASSERT_GE(rows.size(), 2u);
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(rows[row].value(code).trimmed(), QString::fromUtf16(kComposants[row][0])) << row;
+      EXPECT_EQ(rows[row].value(quantity).trimmed().toDouble(), QString::fromUtf16(kComposants[row][1]).toDouble())
+          << rows[row].value(quantity).toStdString();
+    }
   }
 
   void CheckFamily(Driver& user) {
@@ -276,12 +327,13 @@ class FirstDay : public ::testing::Test {
     EXPECT_EQ(user.Find<QComboBox>(view, CFamTVATPF::kCombos[0])->currentText().trimmed(), u"5.50"_qs);
     user.Key(view, Qt::Key_Escape);
   }
-  // The list holds the three articles and nothing else.
+  // The list holds the three articles and the gift box, nothing else.
   void CheckArticleList(Driver& user) {
     CGridCtrl* grid = user.First<CGridCtrl>(user.Command(5596));
     ASSERT_TRUE(grid);
-    user.WaitForRows(grid, 3);
+    user.WaitForRows(grid, 4);
     for (const Article& a : kArticles) EXPECT_GE(user.FindRow(grid, QString::fromUtf16(a.code)), 0);
+    EXPECT_GE(user.FindRow(grid, u"COFFRET"_qs), 0);
   }
   void CheckArticle(Driver& user, const Article& a) {
     auto* view = OpenRecord<CArticleView>(user, 5596, QString::fromUtf16(a.code));

@@ -103,6 +103,7 @@ class TheDay : public FirstDay {
     e2e::StockStateOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/etat-stock.pdf"_qs,
                             {u"CAFE250 Café moulu 250 g 9,00"_qs, u"MIEL500 Miel de Bretagne 500 g 6,00"_qs});
     CheckCustomerBalance(user, u"13,07"_qs);
+    MakeComposedArticle(user);
   }
   // After the restart: everything found as it was left.
   void SecondSession(Driver& user) {
@@ -122,6 +123,7 @@ class TheDay : public FirstDay {
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"13,07"_qs);
+    CheckComposedArticle(user);
   }
 };
 
