@@ -14,7 +14,7 @@
 
 #include "reports/documents/CDlgPrintPieces.h"
 #include "reports/stock/CDlgPrintInventaire.h"
-#include "ui/controls/GSplitButton.h"
+#include "tests/e2e/JournalSteps.h"
 #include "reports/framework/SPrintOption.h"
 #include "tests/e2e/FirstDay.h"
 #include "tests/fixtures/PdfText.h"
@@ -76,18 +76,10 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
 }
 
 void StockStateOfTheDay(Driver& user, const QString& file, const QStringList& rows) {
-  user.Modals([&] { user.Menu({u"Impressions"_qs, u"Stock"_qs, u"Etat de stock..."_qs}); },
-              {[&](QWidget* modal) {
-                 auto* dialog = dynamic_cast<CDlgPrintInventaire*>(modal);
-                 ASSERT_TRUE(dialog) << Describe(modal).toStdString();
-                 QToolButton* output = dialog->GetPreviewButton();
-                 ASSERT_TRUE(output);
-                 user.PopupItem([&] { ClickMenuArrow(output); }, u"Générer un PDF"_qs);
-               },
-               [&](QWidget* modal) { user.SaveAs(modal, file); }});
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
-  const QString text = PdfText(file);
-  std::printf("stock state PDF text: %s\n", text.toUtf8().constData());
+  const QString text = PdfFromPrintDialog(
+      user, {u"Impressions"_qs, u"Stock"_qs, u"Etat de stock..."_qs},
+      [&](CPrintDlg* dialog) { ASSERT_TRUE(dynamic_cast<CDlgPrintInventaire*>(dialog)) << Describe(dialog).toStdString(); },
+      file);
   for (const QString& row : rows)
     EXPECT_TRUE(text.contains(row)) << row.toStdString() << " is not in the stock state: " << text.toStdString();
 }
