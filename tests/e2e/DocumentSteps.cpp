@@ -275,6 +275,47 @@ void TransferAndOpen(Driver& user, int command, int target, const QString& dialo
 
 }  // namespace
 
+void CreditNoteOfTheDay(Driver& user, const QString& customer, const QString& code, const QString& total) {
+  QMdiSubWindow* documents = user.Command(6217);
+  ASSERT_NE(documents, nullptr);
+  auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+  ASSERT_NE(list, nullptr);
+  const size_t before = user.WaitForRows(list).size();
+  user.Key(list, Qt::Key_Insert);
+  ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() != documents; })) << "Insert opened no invoice";
+  QMdiSubWindow* window = user.ActiveWindow();
+  auto* tabs = Control<QTabWidget>(window, 100);
+  ASSERT_NE(tabs, nullptr);
+  user.Type(Control<QWidget>(window, 25514), customer);
+  Tab(tabs, 1);
+  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(user.Focus(lines));
+  // The code found by Return, past its designation to the quantity.
+  Type(code);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Tab);
+  Type(u"-1"_qs);
+  Key(Qt::Key_Down);
+  const QString question = user.Message([&] { user.Close(window); }, QMessageBox::Yes);
+  EXPECT_FALSE(question.isEmpty());
+  user.Key(list, Qt::Key_F5);
+  const std::vector<QStringList> rows = user.WaitForRows(list, static_cast<int>(before) + 1);
+  std::string shown;
+  int listed = -1;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (listed < 0 && rows[row].contains(total)) listed = static_cast<int>(row);
+    shown += rows[row].join(u'|').toStdString() + "\n";
+  }
+  ASSERT_GE(listed, 0) << "no document at " << total.toStdString() << " in the invoices list:\n" << shown;
+  // Opened again, it is titled a credit note.
+  QMdiSubWindow* avoir = OpenRow(user, documents, listed);
+  ASSERT_NE(avoir, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return avoir->windowTitle().startsWith(u"Avoir"_qs); })) << avoir->windowTitle().toStdString();
+  user.Close(avoir);
+  user.Close(documents);
+}
+
 void ReceptionOfTheDay(Driver& user, const QString& supplier, const QString& code, const QString& quantity,
                        const QString& price, const QString& made) {
   QMdiSubWindow* documents = user.Command(6233);

@@ -90,6 +90,11 @@ void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const 
 // `price`) typed in a new document of the supplier orders list, closed by
 // its title bar's button and saved with Yes, then transferred from the
 // list into a reception note, titled `made`.
+// A credit note to `customer`: a new document of the invoices list whose
+// one line gives back one `code`, closed by its title bar's button and
+// saved with Yes; the list then shows it at `total` (including tax), and
+// opened from there it is titled a credit note.
+void CreditNoteOfTheDay(Driver& user, const QString& customer, const QString& code, const QString& total);
 void ReceptionOfTheDay(Driver& user, const QString& supplier, const QString& code, const QString& quantity,
                        const QString& price, const QString& made);
 // The payments tab of the invoice window `window`: the cheque, paid and

@@ -124,6 +124,8 @@ class TheDay : public FirstDay {
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"13,07"_qs);
     CheckComposedArticle(user);
+    // One coffee brought back: its credit note.
+    e2e::documents::CreditNoteOfTheDay(user, kLignes.customer, u"CAFE250"_qs, u"-6,22"_qs);
   }
 };
 
