@@ -275,22 +275,38 @@ void TransferAndOpen(Driver& user, int command, int target, const QString& dialo
 
 }  // namespace
 
+namespace {
+
+// Insert in the document list `documents`: the new document's window,
+// made out to `party`, shown on its lines page with the focus in its
+// lines grid; null (with the failure) when one of them did not come.
+QMdiSubWindow* NewDocumentOnItsLines(Driver& user, QMdiSubWindow* documents, const QString& party) {
+  auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+  EXPECT_NE(list, nullptr);
+  if (!list) return nullptr;
+  user.Key(list, Qt::Key_Insert);
+  EXPECT_TRUE(WaitFor([&] { return user.ActiveWindow() != documents; })) << "Insert opened no document";
+  QMdiSubWindow* window = user.ActiveWindow();
+  auto* tabs = window == documents ? nullptr : Control<QTabWidget>(window, 100);
+  EXPECT_NE(tabs, nullptr);
+  if (!tabs) return nullptr;
+  user.Type(Control<QWidget>(window, 25514), party);
+  Tab(tabs, 1);
+  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
+  EXPECT_TRUE(lines && user.Focus(lines)) << "no lines grid to type in";
+  return lines ? window : nullptr;
+}
+
+}  // namespace
+
 void CreditNoteOfTheDay(Driver& user, const QString& customer, const QString& code, const QString& total) {
   QMdiSubWindow* documents = user.Command(6217);
   ASSERT_NE(documents, nullptr);
   auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
   ASSERT_NE(list, nullptr);
   const size_t before = user.WaitForRows(list).size();
-  user.Key(list, Qt::Key_Insert);
-  ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() != documents; })) << "Insert opened no invoice";
-  QMdiSubWindow* window = user.ActiveWindow();
-  auto* tabs = Control<QTabWidget>(window, 100);
-  ASSERT_NE(tabs, nullptr);
-  user.Type(Control<QWidget>(window, 25514), customer);
-  Tab(tabs, 1);
-  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
-  ASSERT_NE(lines, nullptr);
-  ASSERT_TRUE(user.Focus(lines));
+  QMdiSubWindow* window = NewDocumentOnItsLines(user, documents, customer);
+  ASSERT_NE(window, nullptr);
   // The code found by Return, past its designation to the quantity.
   Type(code);
   Key(Qt::Key_Return);
@@ -322,16 +338,8 @@ void ReceptionOfTheDay(Driver& user, const QString& supplier, const QString& cod
   ASSERT_NE(documents, nullptr);
   auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
   ASSERT_NE(list, nullptr);
-  user.Key(list, Qt::Key_Insert);
-  ASSERT_TRUE(WaitFor([&] { return user.ActiveWindow() != documents; })) << "Insert opened no supplier order";
-  QMdiSubWindow* window = user.ActiveWindow();
-  auto* tabs = Control<QTabWidget>(window, 100);
-  ASSERT_NE(tabs, nullptr);
-  user.Type(Control<QWidget>(window, 25514), supplier);
-  ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
-  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
-  ASSERT_NE(lines, nullptr);
-  ASSERT_TRUE(user.Focus(lines));
+  QMdiSubWindow* window = NewDocumentOnItsLines(user, documents, supplier);
+  ASSERT_NE(window, nullptr);
   // The code found by Return, then its quantity and its price.
   TypeKeys(code + u"\n"_qs);
   TypeKeys(u"\t"_qs + quantity + u"\t\t\t"_qs + price);
