@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -98,6 +99,13 @@ CNewFileWizard::CNewFileWizard(QWidget* parent, const QPixmap* watermark, const 
   LoadModelCaches();
   BuildPages();
   UpdateFolder();
+  // A page wider or taller than the one the wizard opened on widens it,
+  // within the screen.
+  connect(this, &QWizard::currentIdChanged, this, [this] {
+    QSize wanted = size().expandedTo(sizeHint());
+    if (const QScreen* screen = this->screen()) wanted = wanted.boundedTo(screen->availableSize());
+    if (wanted != size()) resize(wanted);
+  });
 }
 
 CNewFileWizard::~CNewFileWizard() = default;
@@ -260,10 +268,16 @@ void CNewFileWizard::BuildPages() {
                   ToQString(Chaine(country.codeISO, sizeof country.codeISO, true)));
   }
   pays->setCurrentIndex(-1);
+  // The row keeps its width whatever the country chosen and the SIRET
+  // typed: the longest names elided in the combo, room for the SIREN from
+  // the start, so that the page fits the wizard and its captions show whole.
+  pays->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  pays->setMinimumContentsLength(18);
   auto* cle = Edit(ident, 26801);
   cle->setMaxLength(2);
   auto* siren = new QLabel(ident);
   siren->setObjectName(Name(26818));
+  siren->setMinimumWidth(siren->fontMetrics().horizontalAdvance(QString(kTailleSiren, u'0')) + 4);
   connect(siret, &QLineEdit::textChanged, siren, [siren](const QString& text) { siren->setText(text.left(kTailleSiren)); });
   auto* identLayout = new QFormLayout(ident);
   identLayout->addRow(u"Statut :"_qs, statut);

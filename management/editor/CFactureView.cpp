@@ -155,7 +155,7 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
     });
   }
   m_boutons.back()->setVisible(IsVente());
-  auto* grossiste = new QCheckBox(this);
+  auto* grossiste = new QCheckBox(ToQString("Mode grossiste"), this);
   grossiste->setObjectName(QStringLiteral("ctl%1").arg(IDC_GROSSISTE));
   grossiste->setVisible(IsVente());
   const ERegKey reglages("Settings");
@@ -208,14 +208,13 @@ CFactureView::CFactureView(CFactureDoc* document, QWidget* parent)
   CDevises::RemplirComboDevises(m_devise, reinterpret_cast<const char*>(Entete() + CPiece::kCodeDevise), false, false);
   if (CDepot::IsMultiDepots()) {
     // Every depot, the document's default one selected.
+    // Their codes and names as the records hold them, in the program's
+    // own character set.
+    const Chaine courant(reinterpret_cast<const char*>(Entete() + CPiece::kCodeDepot), CPiece::kTailleCodeDepot, true);
     for (int i = 1; i < CDepot::GetNbCache(); ++i) {
-      const uint8_t* depot = CDepot::GetCacheEntry(i);
-      const QString code = QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheCode));
-      m_depot->addItem(code + QStringLiteral(" ") +
-                           QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheLibelle)),
-                       i);
-      if (code == QString::fromUtf8(reinterpret_cast<const char*>(Entete() + CPiece::kCodeDepot)))
-        m_depot->setCurrentIndex(m_depot->count() - 1);
+      const Chaine code = CDepot::GetCacheCode(i);
+      m_depot->addItem(ToQString(code) + QStringLiteral(" ") + ToQString(CDepot::GetCacheNom(i)), i);
+      if (code == courant) m_depot->setCurrentIndex(m_depot->count() - 1);
     }
     m_depot->show();
   }

@@ -90,8 +90,8 @@ const Champ kChamps[] = {
     {CPiedTabView::IDC_ACOMPTES, F::MontantDeduit, true, "&Acomptes déjà comptabilisés :"},
     {CPiedTabView::IDC_REGLEMENT, F::TotalRegle, true, ""},
     {CPiedTabView::IDC_TOTAL_REGLEMENTS, F::TotalRegle, false, ""},
-    {CPiedTabView::IDC_JOURS, F::EchJours, true, "&Jours"},
-    {CPiedTabView::IDC_JOUR_MOIS, F::EchJourMois, true, "&Le :"},
+    {CPiedTabView::IDC_JOURS, F::EchJours, true, ""},
+    {CPiedTabView::IDC_JOUR_MOIS, F::EchJourMois, true, ""},
     {CPiedTabView::IDC_TOTAL_ECHEANCES, F::TotalEcheances, false, "Total des échéances :"},
     {CPiedTabView::IDC_MODE_DEFAUT, F::LibelleReglementDefaut, false, "Mode de règlement par défaut :"},
 };
@@ -253,12 +253,13 @@ void CPiedTabView::Construire() {
   const struct {
     int taux, montant;
     const char* texte;
-  } remises[] = {{IDC_RADIO_REMISE_TAUX, IDC_RADIO_REMISE_MONTANT, "&Remise :"},
-                 {IDC_RADIO_SUPP_TAUX, IDC_RADIO_SUPP_MONTANT, "Remise &supplémentaire  :"}};
+    const char* texteMontant;
+  } remises[] = {{IDC_RADIO_REMISE_TAUX, IDC_RADIO_REMISE_MONTANT, "&Remise :", "Remise en montant :"},
+                 {IDC_RADIO_SUPP_TAUX, IDC_RADIO_SUPP_MONTANT, "Remise &supplémentaire  :", "Remise supp. en montant :"}};
   for (const auto& r : remises) {
     auto* groupeRadios = new QButtonGroup(this);
     for (const int id : {r.taux, r.montant}) {
-      auto* radio = new QRadioButton(id == r.taux ? ToQString(Chaine(r.texte)) : QString(), this);
+      auto* radio = new QRadioButton(ToQString(Chaine(id == r.taux ? r.texte : r.texteMontant)), this);
       groupeRadios->addButton(radio);
       placer(radio, id, ligne++, 0);
       connect(radio, &QRadioButton::clicked, this, [this, id] { OnRadioRemise(id); });
@@ -307,7 +308,7 @@ void CPiedTabView::Construire() {
   connect(date, &QDateEdit::dateChanged, this, [this, date] {
     if (Entete()) RecordPut<EDate>(Entete(), F::EchDate.offset, date->GetDate());
   });
-  placer(new QWidget(this), 25447, ligne++, 0);
+  placer(new QLabel(ToQString(Chaine("&Echéance :")), this), 25447, ligne++, 0);
   // The eco-tax totals: a link to their VAT detail, or a plain caption.
   for (const auto& [bouton, id, champ, texte] :
        std::initializer_list<std::tuple<int, int, DFieldLayout, const char*>>{
@@ -324,6 +325,50 @@ void CPiedTabView::Construire() {
   }
   libelle(IDC_LIBELLE_DEEE, "Total DEEE TTC :", ligne++, 0);
   placer(new QLabel(this), IDC_ICONE_ECO, ligne++, 0);
+  PlacerLegendesPied();
+}
+
+void CPiedTabView::PlacerLegendesPied() {
+  // Each caption on the row of what it names (column 0), the signs and
+  // the second fields of a row after it: the discounts' choices, the
+  // terms' "Jours", rule and "Le :", the payment's link, mode and amount.
+  const struct {
+    int id, ligneDe, colonne;
+  } places[] = {{IDC_RADIO_REMISE_TAUX, IDC_TAUX_REMISE, 0},
+                {IDC_RADIO_REMISE_MONTANT, IDC_MONTANT_REMISE, 0},
+                {IDC_RADIO_SUPP_TAUX, IDC_TAUX_SUPP, 0},
+                {IDC_POURCENT_SUPP, IDC_TAUX_SUPP, 2},
+                {IDC_RADIO_SUPP_MONTANT, IDC_MONTANT_SUPP, 0},
+                {IDC_POURCENT_ESCOMPTE, IDC_TAUX_ESCOMPTE, 2},
+                {IDC_ESCOMPTE, IDC_TAUX_ESCOMPTE, 3},
+                {25447, IDC_MODE_ECHEANCE, 0},
+                {IDC_DATE_ECHEANCE, IDC_MODE_ECHEANCE, 2},
+                {26811, IDC_JOURS, 0},
+                {IDC_REGLE, IDC_JOURS, 3},
+                {26815, IDC_JOUR_MOIS, 0},
+                {IDC_REGLEMENT, IDC_REGLEMENT, 2},
+                {IDC_MODE_REGLEMENT, IDC_REGLEMENT, 1},
+                {IDC_BOUTON_REGLEMENT, IDC_REGLEMENT, 0},
+                {IDC_BOUTON_ACOMPTE, IDC_REGLEMENT, 0},
+                {IDC_LIBELLE_TOTAL_REGLEMENTS, IDC_TOTAL_REGLEMENTS, 0},
+                {IDC_LIBELLE_TOTAL_ACOMPTES, IDC_TOTAL_REGLEMENTS, 0},
+                {IDC_LIBELLE_NET_TTC, IDC_NET_TTC, 0},
+                {IDC_LIBELLE_NET_A_PAYER, IDC_NET_A_PAYER, 0},
+                {IDC_LIBELLE_DEEE, IDC_DEEE, 0}};
+  for (const auto& p : places) {
+    QWidget* w = Controle(p.id);
+    QWidget* repere = Controle(p.ligneDe);
+    if (!w || !repere) continue;
+    int ligne = 0, colonne = 0, lignes = 0, colonnes = 0;
+    m_grille->getItemPosition(m_grille->indexOf(repere), &ligne, &colonne, &lignes, &colonnes);
+    m_grille->removeWidget(w);
+    m_grille->addWidget(w, ligne, p.colonne);
+  }
+  for (const auto& [id, champ] : std::initializer_list<std::pair<int, int>>{
+           {IDC_RADIO_REMISE_TAUX, IDC_TAUX_REMISE}, {IDC_RADIO_REMISE_MONTANT, IDC_MONTANT_REMISE},
+           {IDC_RADIO_SUPP_TAUX, IDC_TAUX_SUPP}, {IDC_RADIO_SUPP_MONTANT, IDC_MONTANT_SUPP},
+           {25447, IDC_MODE_ECHEANCE}, {26811, IDC_JOURS}, {26815, IDC_JOUR_MOIS}})
+    if (auto* label = qobject_cast<QLabel*>(Controle(id))) label->setBuddy(Controle(champ));
 }
 
 bool CPiedTabView::MasqueEcoMobilierTiers() const {
@@ -410,7 +455,7 @@ void CPiedTabView::OnInitialUpdate() {
   const bool centralisation = IsCentralisation();
   if (!EstFactureVue() || centralisation) {
     Montrer({IDC_BOUTON_REGLEMENT, IDC_LIBELLE_TOTAL_REGLEMENTS, 25447, IDC_MODE_ECHEANCE, IDC_JOURS, 26811, IDC_REGLE,
-             26815, IDC_JOUR_MOIS, IDC_DATE_ECHEANCE, IDC_LIBELLE_TOTAL_ECHEANCES, IDC_TOTAL_ECHEANCES,
+             26815, IDC_JOUR_MOIS, IDC_SPIN_JOURS, IDC_SPIN_JOUR_MOIS, IDC_DATE_ECHEANCE, IDC_LIBELLE_TOTAL_ECHEANCES, IDC_TOTAL_ECHEANCES,
              IDC_LIBELLE_MODE_DEFAUT, IDC_MODE_DEFAUT, IDC_TOTAL_REGLEMENTS},
             false);
     Montrer({IDC_BOUTON_ACOMPTE}, Lire(c, F::MontantDeduit.offset) == 0);
@@ -713,7 +758,7 @@ void CPiedTabView::MajZoneEcheance() {
   }
   Montrer({IDC_LIBELLE_TOTAL_ECHEANCES, IDC_MODE_DEFAUT, IDC_LIBELLE_MODE_DEFAUT, IDC_TOTAL_ECHEANCES}, !simple);
   Montrer({IDC_MODE_ECHEANCE, IDC_DATE_ECHEANCE, IDC_REGLE, IDC_JOUR_MOIS, IDC_JOURS, IDC_SPIN_JOURS,
-           IDC_SPIN_JOUR_MOIS, 26815, 26811},
+           IDC_SPIN_JOUR_MOIS, 26815, 26811, 25447},
           simple);
   Rafraichir({IDC_MODE_ECHEANCE, IDC_JOUR_MOIS, IDC_JOURS, IDC_TOTAL_ECHEANCES, IDC_MODE_DEFAUT});
 }

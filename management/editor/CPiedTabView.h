@@ -140,5 +140,8 @@ class CPiedTabView : public CFacturePageOf<ETabFormView> {
 
  private:
   void Construire();
+  // Moves the captions and the second fields of a row beside what they
+  // name, once every control is made.
+  void PlacerLegendesPied();
   QGridLayout* m_grille = nullptr;
 };

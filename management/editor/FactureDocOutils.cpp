@@ -67,8 +67,7 @@ void RemplirRegles(QComboBox* combo) {
 void RemplirDepots(QComboBox* combo) {
   for (int i = 1; i < CDepot::GetNbCache(); ++i) {
     const uint8_t* depot = CDepot::GetCacheEntry(i);
-    combo->addItem(QString::fromUtf8(reinterpret_cast<const char*>(depot + CDepot::kCacheCode)),
-                   RecordGet<int32_t>(depot, CDepot::kCachePosition));
+    combo->addItem(ToQString(CDepot::GetCacheCode(i)), RecordGet<int32_t>(depot, CDepot::kCachePosition));
   }
 }
 

@@ -235,6 +235,8 @@ void CArtTarifs::FillGrid() {
   m_calc.FillRows();
   RefreshPrices();
   m_grid->Reset();
+  // The tariffs' names whole beside their rows.
+  m_grid->WidenRowTitles();
 }
 
 void CArtTarifs::RefreshPrices() {

@@ -140,11 +140,10 @@ void CStatStockPage::BuildGrid(int which, const Chaine& key, int placeholder) {
     grid->SetStyleIndexLineOdd(index);
   }
   grid->SetUp();
-  // The generic article's grids show their side headings whole.
-  if (m_kind == kindArtMaster) {
-    source->FitRowHeadings(grid);
-    source->FlatColumnHeadings(grid);
-  }
+  // The side headings (the months, the total) whole; the generic
+  // article's grids with flat column headings.
+  source->FitRowHeadings(grid);
+  if (m_kind == kindArtMaster) source->FlatColumnHeadings(grid);
   grid->GoToRow(0);
   m_grids[which] = grid;
   m_sources[which] = std::move(source);

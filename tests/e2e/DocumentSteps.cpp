@@ -105,24 +105,23 @@ std::vector<QStringList> ListTab(Driver& user, QMdiSubWindow* list, const QStrin
 
 }  // namespace
 
-void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made) {
+void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made,
+              const QString& question) {
   auto* grid = Control<QTableView>(list, COuvrirPiecesView::IDC_GRID);
   ASSERT_NE(grid, nullptr);
   ASSERT_LT(row, grid->model()->rowCount());
   Click(grid, row, 0);
   bool chosen = false;
-  user.Modals(
-      [&] {
-        chosen = user.RowMenu(grid, row, QStringLiteral("Transférer..."));
-      },
-      {[&](QWidget* dialog) {
+  std::vector<std::function<void(QWidget*)>> steps{
+      [&](QWidget* dialog) {
          auto* radio = Control<QRadioButton>(dialog, target);
          ASSERT_NE(radio, nullptr) << Describe(dialog).toStdString();
          ASSERT_TRUE(radio->isEnabled()) << Describe(dialog).toStdString();
          if (!radio->isChecked()) user.Click(radio);
          EXPECT_EQ(dialog->windowTitle().toStdString(), title.toStdString());
          user.Click(Control<QWidget>(dialog, 1));
-       },
+       }};
+  steps.insert(steps.end(), {
        // Asked whether to see what was made: Yes.
        [&](QWidget* box) {
          auto* message = qobject_cast<QMessageBox*>(box);
@@ -137,6 +136,14 @@ void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QStr
          EXPECT_TRUE(entries->item(0)->text().startsWith(made)) << entries->item(0)->text().toStdString();
          user.Key(entries, Qt::Key_Escape);
        }});
+  if (!question.isEmpty())
+    steps.push_back([&](QWidget* box) {
+      auto* message = qobject_cast<QMessageBox*>(box);
+      ASSERT_NE(message, nullptr) << Describe(box).toStdString();
+      EXPECT_EQ(message->text().toStdString(), question.toStdString());
+      user.Answer(box, QMessageBox::No);
+    });
+  user.Modals([&] { chosen = user.RowMenu(grid, row, QStringLiteral("Transférer...")); }, steps);
   EXPECT_TRUE(chosen) << "the list's menu has no \"Transférer...\" enabled";
 }
 
@@ -267,6 +274,84 @@ void TransferAndOpen(Driver& user, int command, int target, const QString& dialo
 }
 
 }  // namespace
+
+namespace {
+
+// Insert in the document list `documents`: the new document's window,
+// made out to `party`, shown on its lines page with the focus in its
+// lines grid; null (with the failure) when one of them did not come.
+QMdiSubWindow* NewDocumentOnItsLines(Driver& user, QMdiSubWindow* documents, const QString& party) {
+  auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+  EXPECT_NE(list, nullptr);
+  if (!list) return nullptr;
+  user.Key(list, Qt::Key_Insert);
+  EXPECT_TRUE(WaitFor([&] { return user.ActiveWindow() != documents; })) << "Insert opened no document";
+  QMdiSubWindow* window = user.ActiveWindow();
+  auto* tabs = window == documents ? nullptr : Control<QTabWidget>(window, 100);
+  EXPECT_NE(tabs, nullptr);
+  if (!tabs) return nullptr;
+  user.Type(Control<QWidget>(window, 25514), party);
+  Tab(tabs, 1);
+  auto* lines = Control<QTableView>(tabs->currentWidget(), 26742);
+  EXPECT_TRUE(lines && user.Focus(lines)) << "no lines grid to type in";
+  return lines ? window : nullptr;
+}
+
+}  // namespace
+
+void CreditNoteOfTheDay(Driver& user, const QString& customer, const QString& code, const QString& total) {
+  QMdiSubWindow* documents = user.Command(6217);
+  ASSERT_NE(documents, nullptr);
+  auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+  ASSERT_NE(list, nullptr);
+  const size_t before = user.WaitForRows(list).size();
+  QMdiSubWindow* window = NewDocumentOnItsLines(user, documents, customer);
+  ASSERT_NE(window, nullptr);
+  // The code found by Return, past its designation to the quantity.
+  Type(code);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Tab);
+  Type(u"-1"_qs);
+  Key(Qt::Key_Down);
+  const QString question = user.Message([&] { user.Close(window); }, QMessageBox::Yes);
+  EXPECT_FALSE(question.isEmpty());
+  user.Key(list, Qt::Key_F5);
+  const std::vector<QStringList> rows = user.WaitForRows(list, static_cast<int>(before) + 1);
+  std::string shown;
+  int listed = -1;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (listed < 0 && rows[row].contains(total)) listed = static_cast<int>(row);
+    shown += rows[row].join(u'|').toStdString() + "\n";
+  }
+  ASSERT_GE(listed, 0) << "no document at " << total.toStdString() << " in the invoices list:\n" << shown;
+  // Opened again, it is titled a credit note.
+  QMdiSubWindow* avoir = OpenRow(user, documents, listed);
+  ASSERT_NE(avoir, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return avoir->windowTitle().startsWith(u"Avoir"_qs); })) << avoir->windowTitle().toStdString();
+  user.Close(avoir);
+  user.Close(documents);
+}
+
+void ReceptionOfTheDay(Driver& user, const QString& supplier, const QString& code, const QString& quantity,
+                       const QString& price, const QString& made) {
+  QMdiSubWindow* documents = user.Command(6233);
+  ASSERT_NE(documents, nullptr);
+  auto* list = Control<QTableView>(documents, COuvrirPiecesView::IDC_GRID);
+  ASSERT_NE(list, nullptr);
+  QMdiSubWindow* window = NewDocumentOnItsLines(user, documents, supplier);
+  ASSERT_NE(window, nullptr);
+  // The code found by Return, then its quantity and its price.
+  TypeKeys(code + u"\n"_qs);
+  TypeKeys(u"\t"_qs + quantity + u"\t\t\t"_qs + price);
+  PressKey(Qt::Key_Down);
+  const QString question = user.Message([&] { user.Close(window); }, QMessageBox::Yes);
+  EXPECT_EQ(question, u"Voulez-vous enregistrer la pièce ?"_qs);
+  user.Key(list, Qt::Key_F5);
+  ASSERT_EQ(user.WaitForRows(list, 1).size(), 1u);
+  Transfer(user, documents, 0, CTransfertPieceDlg::IDC_RECEPTION, u"Transfert en Bon de réception"_qs, made,
+           u"Voulez-vous rechercher les commandes client à livrer en rapport avec cette réception ?"_qs);
+  user.Close(documents);
+}
 
 void OrderFromQuote(Driver& user, const Figures& f) {
   QMdiSubWindow* list = nullptr;

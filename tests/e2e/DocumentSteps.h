@@ -61,7 +61,10 @@ void QuoteOfTheDay(Driver& user, const Lines& q, const Figures& f);
 // list's menu: in the dialog, titled `title`, the target radio `target`
 // (checked, or clicked) and OK; the dialog of the documents made lists one,
 // whose entry starts with `made`, and is closed.
-void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made);
+// A `question` the transfer asks last (a reception's of the customer
+// orders it could serve) is answered No.
+void Transfer(Driver& user, QMdiSubWindow* list, int row, int target, const QString& title, const QString& made,
+              const QString& question = {});
 // The quote of the quotes list transferred into an order, which the
 // list's orders tab then shows; opened, it has the quote's lines.
 void OrderFromQuote(Driver& user, const Figures& f);
@@ -83,6 +86,17 @@ void CheckOrderRemainder(Driver& user, const QString& title, const std::vector<s
 // due dates checked, the cheque taken and validated; its window is left
 // open.
 void InvoiceOfTheDay(Driver& user, int sourceList, const QString& source, const Figures& f);
+// A supplier order to `supplier` of one line (`code`, `quantity` at
+// `price`) typed in a new document of the supplier orders list, closed by
+// its title bar's button and saved with Yes, then transferred from the
+// list into a reception note, titled `made`.
+// A credit note to `customer`: a new document of the invoices list whose
+// one line gives back one `code`, closed by its title bar's button and
+// saved with Yes; the list then shows it at `total` (including tax), and
+// opened from there it is titled a credit note.
+void CreditNoteOfTheDay(Driver& user, const QString& customer, const QString& code, const QString& total);
+void ReceptionOfTheDay(Driver& user, const QString& supplier, const QString& code, const QString& quantity,
+                       const QString& price, const QString& made);
 // The payments tab of the invoice window `window`: the cheque, paid and
 // left to pay.
 void CheckPayment(Driver& user, QMdiSubWindow* window, const Figures& f);

@@ -21,6 +21,7 @@
 
 #include "management/app/CMainFrame.h"
 #include "management/app/CTralonApp.h"
+#include "management/recordviews/CArtComposants.h"
 #include "management/recordviews/CArtTarifs.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CClientPages.h"
@@ -72,6 +73,10 @@ QString PrintToPdf(Driver& user, const std::function<bool()>& print, const QStri
 // its window, its text checked (company, number, customer, lines, VAT,
 // totals, due dates), then from the invoices list.
 void PrintInvoiceOfTheDay(Driver& user, const QString& folder);
+// "Impressions > Stock > Etat de stock..." on its own period, "Générer un
+// PDF" from the output button's menu, written to `file`: the text of the
+// PDF holds each of `rows` (an article's printed row).
+void StockStateOfTheDay(Driver& user, const QString& file, const QStringList& rows);
 
 // A scenario of the day derives from it and runs its steps, in order, in
 // the sessions of `m_korvane`.
@@ -226,11 +231,14 @@ class FirstDay : public ::testing::Test {
     const char16_t* venteHTAffiche;
     const char16_t* venteTTCAffiche;
     const char16_t* codeBarre;
+    // Its selling price typed with tax (the price shown with tax), the
+    // price without tax left to the program.
+    bool prixTTC;
   };
   static constexpr Article kArticles[] = {
-      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3,20", u"5,90", u"6,22", u"3760123450010"},
-      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2,10", u"4,50", u"4,75", u"3760123450027"},
-      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4,80", u"9,50", u"10,02", u"3760123450034"},
+      {u"CAFE250", u"Café moulu 250 g", u"3,20", u"5,90", u"3,20", u"5,90", u"6,22", u"3760123450010", false},
+      {u"THE100", u"Thé vert 100 g", u"2,10", u"4,50", u"2,10", u"4,50", u"4,75", u"3760123450027", false},
+      {u"MIEL500", u"Miel de Bretagne 500 g", u"4,80", u"9,50", u"4,80", u"9,50", u"10,02", u"3760123450034", true},
   };
   void MakeArticle(Driver& user, const Article& a) {
     auto* view = NewRecord<CArticleView>(user, 5596);
@@ -244,11 +252,69 @@ class FirstDay : public ::testing::Test {
     user.Type(user.Find(tarifs, CArtTarifs::IDC_ACHAT), QString::fromUtf16(a.achat));
     auto* grid = user.Find<QAbstractItemView>(tarifs, CArtTarifs::IDC_GRILLE);
     ASSERT_TRUE(grid);
-    user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente HT"_qs), QString::fromUtf16(a.venteHT));
+    if (a.prixTTC) {
+      // The price without tax follows, by the tariff's VAT (checked with
+      // the article, after the restart).
+      user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente TTC"_qs), QString::fromUtf16(a.venteTTCAffiche));
+    } else {
+      user.TypeInCell(grid, 0, user.Column(grid, u"Prix de vente HT"_qs), QString::fromUtf16(a.venteHT));
+    }
     QWidget* logistique = user.Find(view, u"page4133"_qs);
     user.ShowPage(logistique);
     user.Type(user.Find(logistique, 27137), QString::fromUtf16(a.codeBarre));
     SaveAndClose(user, view);
+  }
+
+  // A gift box composed of two coffees and a honey, typed on the
+  // article's "Composants" page.
+  static constexpr const char16_t* kComposants[][2] = {{u"CAFE250", u"2"}, {u"MIEL500", u"1"}};
+  void MakeComposedArticle(Driver& user) {
+    auto* view = NewRecord<CArticleView>(user, 5596);
+    ASSERT_TRUE(view);
+    user.Type(user.Find(view, CArticleView::IDC_CODE), u"COFFRET"_qs);
+    user.Type(user.Find(view, CArticleView::IDC_DESIGNATION), u"Coffret découverte"_qs);
+    user.Message([&] { user.Type(user.Find(view, CArticleView::IDC_FAMILLE), u"EPI"_qs); }, QMessageBox::Yes);
+    SaveAndClose(user, view);
+    // Its components, once it is stored, in its first two columns: the
+    // component and its quantity.
+    view = OpenRecord<CArticleView>(user, 5596, u"COFFRET"_qs);
+    ASSERT_TRUE(view);
+    QWidget* page = user.Find(view, u"page4121"_qs);
+    user.ShowPage(page);
+    auto* grid = user.Find<QAbstractItemView>(page, CArtComposants::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    // Each one left by Down, which opens the next row.
+    for (int row = 0; row < 2; ++row) {
+      user.TypeInCell(grid, row, 0, QString::fromUtf16(kComposants[row][0]));
+      user.TypeInCell(grid, row, 1, QString::fromUtf16(kComposants[row][1]));
+      PressKey(Qt::Key_Down);
+    }
+    CheckComponents(user, grid);
+    // Saved from the tariffs page, away from the grid's open row.
+    QWidget* tarifs = user.Find(view, u"page4120"_qs);
+    user.ShowPage(tarifs);
+    ASSERT_TRUE(user.Focus(user.Find(tarifs, CArtTarifs::IDC_ACHAT)));
+    SaveAndClose(user, view);
+  }
+  void CheckComposedArticle(Driver& user) {
+    auto* view = OpenRecord<CArticleView>(user, 5596, u"COFFRET"_qs);
+    ASSERT_TRUE(view);
+    QWidget* page = user.Find(view, u"page4121"_qs);
+    user.ShowPage(page);
+    auto* grid = user.Find<QAbstractItemView>(page, CArtComposants::IDC_GRILLE);
+    ASSERT_TRUE(grid);
+    CheckComponents(user, grid);
+    user.Key(view, Qt::Key_Escape);
+  }
+  void CheckComponents(Driver& user, QAbstractItemView* grid) {
+    const std::vector<QStringList> rows = user.Rows(grid);
+    const int code = 0, quantity = 1;
+    ASSERT_GE(rows.size(), 2u);
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(rows[row].value(code).trimmed(), QString::fromUtf16(kComposants[row][0])) << row;
+      EXPECT_EQ(rows[row].value(quantity).trimmed().toDouble(), QString::fromUtf16(kComposants[row][1]).toDouble())
+          << rows[row].value(quantity).toStdString();
+    }
   }
 
   void CheckFamily(Driver& user) {
@@ -261,12 +327,13 @@ class FirstDay : public ::testing::Test {
     EXPECT_EQ(user.Find<QComboBox>(view, CFamTVATPF::kCombos[0])->currentText().trimmed(), u"5.50"_qs);
     user.Key(view, Qt::Key_Escape);
   }
-  // The list holds the three articles and nothing else.
+  // The list holds the three articles and the gift box, nothing else.
   void CheckArticleList(Driver& user) {
     CGridCtrl* grid = user.First<CGridCtrl>(user.Command(5596));
     ASSERT_TRUE(grid);
-    user.WaitForRows(grid, 3);
+    user.WaitForRows(grid, 4);
     for (const Article& a : kArticles) EXPECT_GE(user.FindRow(grid, QString::fromUtf16(a.code)), 0);
+    EXPECT_GE(user.FindRow(grid, u"COFFRET"_qs), 0);
   }
   void CheckArticle(Driver& user, const Article& a) {
     auto* view = OpenRecord<CArticleView>(user, 5596, QString::fromUtf16(a.code));

@@ -63,22 +63,37 @@ void SetTodaysJournal(Driver& user, CDlgPrintJalVente* dialog, const QString& cu
 
 }  // namespace
 
-void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& q, const documents::Figures& f) {
-  const EDate today(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
-  user.Modals([&] { user.Menu({u"Impressions"_qs, u"Journaux"_qs, u"Ventes..."_qs}); },
+QString PdfFromPrintDialog(Driver& user, std::initializer_list<QString> menu, const std::function<void(CPrintDlg*)>& set,
+                           const QString& file) {
+  user.Modals([&] { user.Menu(menu); },
               {[&](QWidget* modal) {
-                 auto* dialog = dynamic_cast<CDlgPrintJalVente*>(modal);
+                 auto* dialog = dynamic_cast<CPrintDlg*>(modal);
                  ASSERT_TRUE(dialog) << Describe(modal).toStdString();
-                 SetTodaysJournal(user, dialog, q.customer);
+                 set(dialog);
+                 if (::testing::Test::HasFatalFailure()) return;
                  // The output button's arrow opens its menu.
                  QToolButton* output = dialog->GetPreviewButton();
                  ASSERT_TRUE(output);
                  user.PopupItem([&] { ClickMenuArrow(output); }, u"Générer un PDF"_qs);
                },
                [&](QWidget* modal) { user.SaveAs(modal, file); }});
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
-  const QString text = PdfText(file);
-  std::printf("sales journal PDF text: %s\n", text.toUtf8().constData());
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo(file).size() > 0; })) << file.toStdString() << " was not written";
+  const QString text = QFileInfo(file).size() > 0 ? PdfText(file) : QString();
+  std::printf("%s PDF text: %s\n", QStringList(menu).join(u" > "_qs).toUtf8().constData(), text.toUtf8().constData());
+  return text;
+}
+
+void JournalOfTheDay(Driver& user, const QString& file, const documents::Lines& q, const documents::Figures& f) {
+  const EDate today(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
+  const QString text = PdfFromPrintDialog(
+      user, {u"Impressions"_qs, u"Journaux"_qs, u"Ventes..."_qs},
+      [&](CPrintDlg* modal) {
+        auto* dialog = dynamic_cast<CDlgPrintJalVente*>(modal);
+        ASSERT_TRUE(dialog) << Describe(modal).toStdString();
+        SetTodaysJournal(user, dialog, q.customer);
+      },
+      file);
+  ASSERT_FALSE(text.isEmpty());
   const QString ht = Printed(f.totalHT), vat = Printed(f.vat), ttc = Printed(f.net);
   const QString amounts = ht + u' ' + vat + u' ' + ttc;
   // The invoice's line, the only document of the journal, then the day's

@@ -9,7 +9,18 @@
 #include "tests/e2e/DocumentSteps.h"
 #include "tests/e2e/Driver.h"
 
+#include <QStringList>
+#include <functional>
+
+class CPrintDlg;
+
 namespace e2e {
+
+// The print dialog the menu entry `menu` opens, set by `set`, then
+// "Générer un PDF" from its output button's menu and `file` named in the
+// file dialog: the text of the PDF written there.
+QString PdfFromPrintDialog(Driver& user, std::initializer_list<QString> menu, const std::function<void(CPrintDlg*)>& set,
+                           const QString& file);
 
 // The sales journal of today printed to `file`: the invoice of the day
 // (the dossier's first, of the customer of `q`) on its line with the

@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "reports/documents/CDlgPrintPieces.h"
+#include "reports/stock/CDlgPrintInventaire.h"
+#include "tests/e2e/JournalSteps.h"
 #include "reports/framework/SPrintOption.h"
 #include "tests/e2e/FirstDay.h"
 #include "tests/fixtures/PdfText.h"
@@ -71,6 +73,15 @@ void PrintInvoiceOfTheDay(Driver& user, const QString& folder) {
   EXPECT_TRUE(listed.contains(u"Facture N° FC 1"_qs)) << listed.toStdString();
   EXPECT_TRUE(listed.contains(u"Total TTC 18,67"_qs)) << listed.toStdString();
   user.Close(list);
+}
+
+void StockStateOfTheDay(Driver& user, const QString& file, const QStringList& rows) {
+  const QString text = PdfFromPrintDialog(
+      user, {u"Impressions"_qs, u"Stock"_qs, u"Etat de stock..."_qs},
+      [&](CPrintDlg* dialog) { ASSERT_TRUE(dynamic_cast<CDlgPrintInventaire*>(dialog)) << Describe(dialog).toStdString(); },
+      file);
+  for (const QString& row : rows)
+    EXPECT_TRUE(text.contains(row)) << row.toStdString() << " is not in the stock state: " << text.toStdString();
 }
 
 }  // namespace e2e

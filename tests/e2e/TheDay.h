@@ -57,6 +57,8 @@ inline const e2e::documents::Figures kChiffres{
 // The coffee's stock after the day: the 12 entered, the 3 the delivery
 // note took out, the one still on order.
 inline const e2e::StockSummary kStockCafe{"12,000", "3,000", "9,000", "1,000", "8,000"};
+// The honey's after its reception: the six received, none ordered.
+inline const e2e::StockSummary kStockMiel{"6,000", "0,000", "6,000", "0,000", "6,000"};
 
 // The order after the delivery, which took three coffees: what it still
 // has to deliver.
@@ -93,7 +95,15 @@ class TheDay : public FirstDay {
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal.pdf"_qs, kLignes, kChiffres);
     e2e::JournalPreview(user, QString::fromStdString(e2e::g_tmp.Path()), kLignes);
     CheckArticleStock(user, kArticles[0], kStockCafe);
+    // Six honeys ordered from the roaster and received.
+    e2e::documents::ReceptionOfTheDay(user, u"TORREF"_qs, u"MIEL500"_qs, u"6"_qs, u"4,80"_qs,
+                                      u"Bon de réception N° BR  1"_qs);
+    CheckArticleStock(user, kArticles[2], kStockMiel);
+    // The stock state of the month: the 9 coffees left.
+    e2e::StockStateOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/etat-stock.pdf"_qs,
+                            {u"CAFE250 Café moulu 250 g 9,00"_qs, u"MIEL500 Miel de Bretagne 500 g 6,00"_qs});
     CheckCustomerBalance(user, u"13,07"_qs);
+    MakeComposedArticle(user);
   }
   // After the restart: everything found as it was left.
   void SecondSession(Driver& user) {
@@ -113,6 +123,9 @@ class TheDay : public FirstDay {
     e2e::JournalOfTheDay(user, QString::fromStdString(e2e::g_tmp.Path()) + u"/journal-2.pdf"_qs, kLignes, kChiffres);
     CheckArticleStock(user, kArticles[0], kStockCafe);
     CheckCustomerBalance(user, u"13,07"_qs);
+    CheckComposedArticle(user);
+    // One coffee brought back: its credit note.
+    e2e::documents::CreditNoteOfTheDay(user, kLignes.customer, u"CAFE250"_qs, u"-6,22"_qs);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -421,6 +422,18 @@ void EGrid::WidenToHeadings(int from) {
   for (int col = std::max(0, from); col < GetNbCols(); ++col)
     if (const int heading = header->sectionSizeHint(col); header->sectionSize(col) < heading)
       header->resizeSection(col, heading);
+}
+
+void EGrid::WidenRowTitles() {
+  if (!m_window) return;
+  QHeaderView* rows = m_window->verticalHeader();
+  const QFontMetrics metrics(rows->font());
+  int widest = 0;
+  for (int row = 0; row < GetNbRows(); ++row)
+    widest = std::max(widest, metrics.horizontalAdvance(ToQString(GetRowTitle(row))));
+  // The section's margins and frame on both sides.
+  const int needed = widest > 0 ? widest + 2 * metrics.averageCharWidth() + 8 : 0;
+  if (needed > m_selectorLength) SetLengthTitle(titleSelector, needed);
 }
 
 bool EGrid::RemoveCol(uint32_t column) {

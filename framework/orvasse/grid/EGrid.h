@@ -109,6 +109,9 @@ class EGrid {
   // narrower than their heading widened to it: the owner's default columns,
   // once added, where no saved width is to be kept.
   void WidenToHeadings(int from = 0);
+  // The line titles' column widened to the widest title of the rows
+  // there are (never narrowed).
+  void WidenRowTitles();
   int GetNbCols() const { return static_cast<int>(m_cols.size()); }
   // The column at display place `place` (0 first); 0 when there is none.
   uint32_t GetColId(int place) const;

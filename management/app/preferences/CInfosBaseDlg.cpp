@@ -25,8 +25,9 @@
 
 namespace {
 
-// The name shown, the count and the format are cut to these lengths.
-constexpr int kLongueurNom = 20, kLongueurNombre = 10, kLongueurFormat = 2;
+// The count and the format are cut to these lengths; the name, the
+// dictionary's own header, shows whole.
+constexpr int kLongueurNombre = 10, kLongueurFormat = 2;
 // Rows the register program fills.
 constexpr size_t kLignesCaisse = 7;
 
@@ -93,7 +94,7 @@ bool CInfosBaseDlg::OnInitDialog() {
     if (!rubric) continue;
     // A table without a header of its own shows its name.
     const Chaine& header = rubric->GetHeader().IsEmpty() ? rubric->GetName() : rubric->GetHeader();
-    Label(ligne.nom)->setText(ToQString(header).left(kLongueurNom));
+    Label(ligne.nom)->setText(ToQString(header));
     EDataTable table(ligne.table, schema);
     const long count = table.GetNbTotalDatas(true);
     Label(ligne.nombre)->setText(QString::number(std::max(count, 0L)).left(kLongueurNombre));

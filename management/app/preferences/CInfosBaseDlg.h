@@ -1,6 +1,7 @@
 #pragma once
 // CInfosBaseDlg: "Infos. Base de données": the version of the database
-// engine and, for ten main tables of the open dossier, the table's name,
+// engine and, for ten main tables of the open dossier, the table's name
+// (its dictionary header, whole),
 // its number of records and the format version of its data. Changes
 // nothing. In the register program rows 8 to 10 keep their template texts.
 #include <array>

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -207,6 +208,31 @@ TEST_F(DossierCommands, WizardOffersTheModelsCountriesAndCurrencies) {
   ASSERT_GE(currency->currentIndex(), 0);
   wizard.accept();
   EXPECT_STREQ(m_app->GetCodeDevise().GetString(), "CHF");
+}
+
+// The identity page with every country offered: its captions whole, at
+// the wizard's own size as at a screen of 1024x768.
+TEST_F(DossierCommands, TheWizardsIdentityPageShowsItsCaptionsWhole) {
+  ASSERT_TRUE(CModelData::Build(m_model.c_str(), TRALON_DIC, MODEL_REFERENCES));
+  CNewFileWizard wizard;
+  wizard.show();
+  wizard.findChild<QLineEdit*>("ctl26793")->setText("Delta");
+  wizard.next();
+  ASSERT_EQ(wizard.currentId(), CNewFileWizard::pageIdentification);
+  // The longest country chosen and the SIRET typed, the wizard left at
+  // the size it took.
+  auto* pays = wizard.currentPage()->findChild<QComboBox*>("ctl26864");
+  int longest = 0;
+  for (int i = 0; i < pays->count(); ++i)
+    if (pays->itemText(i).size() > pays->itemText(longest).size()) longest = i;
+  pays->setCurrentIndex(longest);
+  wizard.currentPage()->findChild<QLineEdit*>("ctl26799")->setText("12345678901234");
+  QCoreApplication::processEvents();
+  for (QLabel* label : wizard.currentPage()->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty()) continue;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+  }
+  EXPECT_LE(wizard.width(), 1024);
 }
 
 // Tab goes through each page of the wizard as it reads, and the labels'

@@ -601,7 +601,11 @@ TEST_F(Preferences, TheDatabaseInformation) {
   EXPECT_EQ(dialog.GetTexte(25841), u"0"_qs);
   EXPECT_FALSE(dialog.GetTexte(25840).isEmpty());
   EXPECT_NE(dialog.GetTexte(25840), u"-"_qs);
-  EXPECT_LE(dialog.GetTexte(25840).size(), 20);
+  // Each table by its name as the dictionary writes it, whole.
+  for (const auto& [id, nom] : std::initializer_list<std::pair<int, QString>>{
+           {25840, u"Articles"_qs}, {25846, u"Pièces"_qs}, {25849, u"Lignes de pièce"_qs},
+           {25855, u"Commerciaux / Vendeurs"_qs}, {25861, u"Échéances"_qs}, {25867, u"Paiements"_qs}})
+    EXPECT_EQ(dialog.GetTexte(id), nom) << id;
   EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+$"_qs).match(dialog.GetTexte(CInfosBaseDlg::IDC_VERSION)).hasMatch())
       << dialog.GetTexte(CInfosBaseDlg::IDC_VERSION).toStdString();
   if (!ESchema::IsServerFolder(ESchema::GetCurrent()->GetPathFile())) {

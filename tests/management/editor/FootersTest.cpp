@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QRadioButton>
+#include <algorithm>
+#include <map>
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
@@ -31,6 +37,8 @@
 #include "management/editor/CPiedFactureAcompteView.h"
 #include "management/editor/CPiedFrnTabView.h"
 #include "management/editor/CPiedTabView.h"
+#include "ui/controls/ECurrencyStatic.h"
+#include "ui/controls/GControls.h"
 #include "ui/controls/GSpinButton.h"
 #include "tests/management/editor/EditorFixture.h"
 #include "tests/management/editor/ModesReglement.h"
@@ -489,6 +497,66 @@ TEST_F(FootersTest, DepositInvoicePaymentAndText) {
   std::string deux = texte.GetString();
   std::erase(deux, '\r');
   EXPECT_EQ(deux, "Acompte de commande\nAcompte de commande");
+}
+
+// Every field of the footer that shows reads with its caption: a value
+// shares its row with a caption, a label with what it names, and no
+// choice is a bare radio button. For an invoice (with its terms) and an
+// order (with its deposit).
+TEST_F(FootersTest, EveryShownFieldOfTheFooterHasItsCaptionBesideIt) {
+  for (const uint8_t type : {TypePiece::kFacture, TypePiece::kCommandeClient}) {
+    SCOPED_TRACE(int(type));
+    CFactureDoc* doc = Nouvelle(type);
+    ASSERT_NE(doc, nullptr);
+    auto* pied = Ouvrir<Pied>(doc);
+    pied->show();
+    QApplication::processEvents();
+    auto* grille = pied->findChild<QGridLayout*>();
+    ASSERT_NE(grille, nullptr);
+    std::map<int, std::vector<QWidget*>> lignes;
+    for (int i = 0; i < grille->count(); ++i) {
+      QWidget* w = grille->itemAt(i)->widget();
+      if (!w || !w->isVisibleTo(pied)) continue;
+      int ligne = 0, colonne = 0, n = 0, m = 0;
+      grille->getItemPosition(i, &ligne, &colonne, &n, &m);
+      lignes[ligne].push_back(w);
+    }
+    const auto valeur = [](const QWidget* w) {
+      return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+             qobject_cast<const QDateEdit*>(w) || dynamic_cast<const GSpinButton*>(w) ||
+             dynamic_cast<const ECurrencyStatic*>(w) || dynamic_cast<const GStatic*>(w);
+    };
+    const auto legende = [&valeur](const QWidget* w) {
+      if (const auto* bouton = qobject_cast<const QAbstractButton*>(w)) return !bouton->text().trimmed().isEmpty();
+      const auto* label = qobject_cast<const QLabel*>(w);
+      return label && !valeur(w) && !label->text().trimmed().isEmpty();
+    };
+    for (const auto& [ligne, widgets] : lignes) {
+      std::string noms;
+      for (const QWidget* w : widgets) noms += w->objectName().toStdString() + " ";
+      const bool avecValeur = std::any_of(widgets.begin(), widgets.end(), valeur);
+      const bool avecLegende = std::any_of(widgets.begin(), widgets.end(), legende);
+      // The row of the document's date and its party, and the tax
+      // breakdown's group, stand on their own.
+      if (ligne < 2) continue;
+      EXPECT_EQ(avecValeur, avecLegende) << "row " << ligne << ": " << noms;
+      for (const QWidget* w : widgets)
+        if (const auto* radio = qobject_cast<const QRadioButton*>(w)) {
+          EXPECT_FALSE(radio->text().trimmed().isEmpty()) << radio->objectName().toStdString();
+        }
+    }
+    // The terms' arrows step the field beside them.
+    if (type == TypePiece::kFacture)
+      for (const auto& [fleches, champ] : {std::pair{CPiedTabView::IDC_SPIN_JOURS, CPiedTabView::IDC_JOURS},
+                                          std::pair{CPiedTabView::IDC_SPIN_JOUR_MOIS, CPiedTabView::IDC_JOUR_MOIS}}) {
+        int l1 = -1, l2 = -2, c = 0, n = 0, m = 0;
+        grille->getItemPosition(grille->indexOf(pied->Controle(fleches)), &l1, &c, &n, &m);
+        grille->getItemPosition(grille->indexOf(pied->Controle(champ)), &l2, &c, &n, &m);
+        EXPECT_EQ(l1, l2) << fleches;
+        EXPECT_TRUE(pied->Controle(fleches)->isVisibleTo(pied));
+      }
+    vues.clear();
+  }
 }
 
 }  // namespace

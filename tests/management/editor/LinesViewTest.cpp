@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "business/catalogue/CDepot.h"
+#include "management/editor/FactureDocOutils.h"
+#include <QComboBox>
 #include "base/ELockFile.h"
 #include "data/CLockDossier.h"
 #include "business/catalogue/CArtFourn.h"
@@ -157,6 +165,50 @@ TEST_F(LinesViewTest, TheColumnsAreKeptPerTypeAndPriceBasisAndTheTypeIsLocked) {
   Ouvrir(TypePiece::kFacture, true);
   EXPECT_EQ(std::string(vue->GetCleLayout().GetString()).find("AutoLiqui"), std::string::npos);
   EXPECT_EQ(vue->GetGrille().GetColId(vue->GetGrille().GetNbCols() - 1), dict::Ligne::CodeTVA.id);
+}
+
+// Every button and box beside a sale's lines says what it does, the
+// wholesale mode's box under the composed article's button included.
+TEST_F(LinesViewTest, EveryButtonOfTheLinesPageHasItsText) {
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_NE(MontrerLignes(), nullptr);
+  int boutons = 0;
+  for (QAbstractButton* bouton : vue->findChildren<QAbstractButton*>()) {
+    // The grid's own corner button aside.
+    if (!bouton->isVisibleTo(vue) || qobject_cast<QAbstractItemView*>(bouton->parentWidget())) continue;
+    ++boutons;
+    EXPECT_FALSE(bouton->text().trimmed().isEmpty()) << bouton->objectName().toStdString();
+  }
+  EXPECT_GE(boutons, 9);
+  auto* grossiste = vue->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CFactureView::IDC_GROSSISTE));
+  ASSERT_NE(grossiste, nullptr);
+  EXPECT_EQ(grossiste->text(), u"Mode grossiste"_qs);
+  Fermer();
+}
+
+// With a second depot the lines page offers the depots by their codes and
+// names as the dossier writes them, accents included.
+TEST_F(LinesViewTest, TheDepotsComboNamesEveryDepotReadably) {
+  CDepot depots;
+  depots.InitBuffer();
+  RecordPutText(static_cast<uint8_t*>(depots.GetBuffer()), CDepot::kCode, CDepot::kCodeSize, "2");
+  RecordPutText(static_cast<uint8_t*>(depots.GetBuffer()), CDepot::kLibelle, CDepot::kLibelleSize, "Entrep\xF4t");
+  ASSERT_GE(depots.Insert(), 0);
+  ASSERT_TRUE(CDepot::IsMultiDepots());
+  Ouvrir(TypePiece::kFacture);
+  ASSERT_NE(MontrerLignes(), nullptr);
+  auto* combo = vue->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(CFactureView::IDC_DEPOT));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->isVisibleTo(vue));
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  EXPECT_EQ(items, (QStringList{u"1 Dépôt principal"_qs, u"2 Entrepôt"_qs}));
+  // A line's depot cell lists the same codes.
+  QComboBox liste;
+  facture::RemplirDepots(&liste);
+  ASSERT_EQ(liste.count(), 2);
+  EXPECT_EQ(liste.itemText(1), u"2"_qs);
+  Fermer();
 }
 
 TEST_F(LinesViewTest, ArticlesChosenInTheListAreInsertedInTheOrderChosen) {

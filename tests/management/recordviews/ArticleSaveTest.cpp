@@ -4,6 +4,12 @@
 // fails halfway.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <QHeaderView>
+
+#include <QFontMetrics>
+
 #include <QDateEdit>
 #include <cstring>
 #include <functional>
@@ -11,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "business/company/CSociete.h"
 #include "business/catalogue/CArtFourn.h"
 #include "business/catalogue/CArtLie.h"
 #include "business/catalogue/CArtReappro.h"
@@ -149,6 +156,29 @@ TEST_F(ArticleSave, OnlyTheLastMainSupplierStaysMainAndGivesTheArticleItsCodeAnd
   ASSERT_EQ(recorder.Messages().size(), 1u);
   EXPECT_EQ(ToQString(recorder.Messages()[0].content), ToQString("Code Fournisseur incorrect !!"));
   EXPECT_EQ(recorder.Messages()[0].icon, EAppServices::kTaskIconWarning);
+}
+
+// The tariffs' grid shows each tariff's name whole beside its row.
+TEST_F(ArticleSave, TheTariffsNamesShowWholeBesideTheirRows) {
+  auto* societe = static_cast<uint8_t*>(EAppServices::Get()->GetSociete()->GetBuffer());
+  ASSERT_EQ(societe, EAppServices::CurrentSocieteRecord());
+  const char* noms[] = {"Tarif public", "Revendeurs", "Grossistes", "Collectivités", "Personnel"};
+  for (int i = 0; i < 5; ++i)
+    RecordPutText(societe, CSociete::kNomTarif + i * CSociete::kTailleNomTarif, CSociete::kTailleNomTarif, noms[i]);
+  CArticleView* view = Open(m_position);
+  ASSERT_NE(view, nullptr);
+  view->GetSheet()->setCurrentWidget(view->GetTarifsPage());
+  QCoreApplication::processEvents();
+  EGridWnd* grid = view->GetTarifsPage()->GetGridWnd();
+  const QHeaderView* side = grid->verticalHeader();
+  ASSERT_EQ(grid->model()->rowCount(), 5);
+  for (int row = 0; row < 5; ++row) {
+    const QString title = grid->model()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+    EXPECT_EQ(title, ToQString(noms[row]));
+    const QVariant own = grid->model()->headerData(row, Qt::Vertical, Qt::FontRole);
+    const QFont font = own.canConvert<QFont>() ? qvariant_cast<QFont>(own) : side->font();
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(title) + 6, side->width()) << title.toStdString();
+  }
 }
 
 TEST_F(ArticleSave, ThreeDepotsGiveThreeZeroReorderRowsAndChangedOnesAreStored) {

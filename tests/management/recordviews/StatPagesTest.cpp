@@ -5,6 +5,12 @@
 // state by depot.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <QHeaderView>
+
+#include <QFontMetrics>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabBar>
@@ -65,6 +71,33 @@ class StatPages : public ::testing::Test {
   FixtureStatistiques m_stats;
   uint8_t m_article[dict::Article::kSize];
 };
+
+// Each grid's side headings, the months and the total, whole in the
+// font they are drawn in, for an article, a collection and a family.
+TEST_F(StatPages, TheSideHeadingsOfEveryGridShowWhole) {
+  CArtStat article(&m_stats, "Fiche Articles");
+  CCollectionStat collection(&m_stats, "Fiche Collections");
+  CFamilleStat famille(&m_stats, "Fiche Familles");
+  for (CStatStockPage* page : std::initializer_list<CStatStockPage*>{&article, &collection, &famille}) {
+    page->SetRecord(m_article);
+    page->show();
+    page->OnSetActive();
+    QCoreApplication::processEvents();
+    for (const int which : {CStatStockPage::kCA, CStatStockPage::kStockQte, CStatStockPage::kStockVal}) {
+      CGridCtrl* grid = page->GetGrid(which);
+      const QHeaderView* side = grid->verticalHeader();
+      ASSERT_GT(grid->model()->rowCount(), 12);
+      for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QString title = grid->model()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+        const QVariant own = grid->model()->headerData(row, Qt::Vertical, Qt::FontRole);
+        const QFont font = own.canConvert<QFont>() ? qvariant_cast<QFont>(own) : side->font();
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(title) + 6, side->width())
+            << page->metaObject()->className() << " grid " << which << " row " << row << " \"" << title.toStdString()
+            << "\"";
+      }
+    }
+  }
+}
 
 TEST_F(StatPages, TheTurnoverGridShowsHoursThousandsAndDecimalQuantities) {
   m_stats.m_figures.mois[11].qteVendue = 3.5;  // the current month: row 12
