@@ -68,7 +68,9 @@ class CPointageTiers {
   bool OuvrirEcheance(CGEcheance& ech, long position, bool renumeroter);
   // The payment at `position`, tied to a document and not allocated, tied
   // to that document's open due date of exactly its amount, when one is.
-  bool Relier(CPaiement& paiements, long position, CEchLink& liens, CGEcheance& ech);
+  // `lettrage`: the next allocation number, asked of the file when 0 and
+  // moved on by each allocation made.
+  bool Relier(CPaiement& paiements, long position, CEchLink& liens, CGEcheance& ech, int32_t& lettrage);
   Resultat Recalculer();
   // `travail` under the party's lock in one transaction, after the rights.
   template <typename Travail>
