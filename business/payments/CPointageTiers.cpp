@@ -163,22 +163,6 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
       RecordPut<int32_t>(p, P::kNumPaiement, -1 - ancien);
       if (paiements.Update(parDate[i]) < 0) return echec();
     }
-    for (size_t i = 0; i < parDate.size(); ++i) {
-      const long pos = parDate[i];
-      if (paiements.RePos(pos) < 0) continue;
-      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-      const int32_t numero = static_cast<int32_t>(i) + 1;
-      ++r.nombre;
-      // Released and numbered already: nothing to write.
-      if (NumeroPointage(p, P::kNumPaiement) == numero && NumeroPointage(p, P::kNumLettrage) == 0 &&
-          LirePointage(p, P::kMontantAffecte) == 0 && LirePointage(p, P::kMontantAffecteDevise) == 0)
-        continue;
-      RecordPut<double>(p, P::kMontantAffecte, 0.0);
-      RecordPut<double>(p, P::kMontantAffecteDevise, 0.0);
-      RecordPut<int32_t>(p, P::kNumLettrage, 0);
-      RecordPut<int32_t>(p, P::kNumPaiement, numero);
-      if (paiements.Update(pos) < 0) return echec();
-    }
     // Every due date open again, renumbered within its document.
     CGEcheance ech;
     ech.SetReadLinks(false);
@@ -222,11 +206,27 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
       RecordPut<double>(e, E::kMontant, montant.ToDouble());
       if (ech.Update(pos) < 0) return echec();
     }
-    // Each payment tied to an invoice allocated again to its due date of
-    // exactly its amount.
+    // The payments released and numbered, each tied to an invoice allocated
+    // again to its due date of exactly its amount: one write each.
     int32_t lettrage = 0;
-    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers))
-      if (!Relier(paiements, pos, liens, ech, lettrage)) return echec();
+    for (size_t i = 0; i < parDate.size(); ++i) {
+      const long pos = parDate[i];
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      const int32_t numero = static_cast<int32_t>(i) + 1;
+      ++r.nombre;
+      const bool dejaLibre = NumeroPointage(p, P::kNumPaiement) == numero && NumeroPointage(p, P::kNumLettrage) == 0 &&
+                             LirePointage(p, P::kMontantAffecte) == 0 && LirePointage(p, P::kMontantAffecteDevise) == 0;
+      RecordPut<double>(p, P::kMontantAffecte, 0.0);
+      RecordPut<double>(p, P::kMontantAffecteDevise, 0.0);
+      RecordPut<int32_t>(p, P::kNumLettrage, 0);
+      RecordPut<int32_t>(p, P::kNumPaiement, numero);
+      bool alloue = false;
+      if (!Allouer(p, liens, ech, lettrage, alloue)) return echec();
+      // Released and numbered already, and not allocated: nothing to write.
+      if (dejaLibre && !alloue) continue;
+      if (paiements.Update(pos) < 0) return echec();
+    }
     return r;
   });
 }
@@ -234,6 +234,13 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
 bool CPointageTiers::Relier(CPaiement& paiements, long pos, CEchLink& liens, CGEcheance& ech, int32_t& lettrage) {
   if (paiements.RePos(pos) < 0) return true;
   auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  bool alloue = false;
+  if (!Allouer(p, liens, ech, lettrage, alloue)) return false;
+  return !alloue || paiements.Update(pos) >= 0;
+}
+
+bool CPointageTiers::Allouer(uint8_t* p, CEchLink& liens, CGEcheance& ech, int32_t& lettrage, bool& alloue) {
+  alloue = false;
   if (p[P::kTypePiece] == 0 || (p[P::kPrefixePiece] == 0 && NumeroPointage(p, P::kNumeroPiece) == 0)) return true;
   if (NumeroPointage(p, P::kNumLettrage) != 0) return true;
   const double montant = LirePointage(p, P::kMontant);
@@ -267,7 +274,8 @@ bool CPointageTiers::Relier(CPaiement& paiements, long pos, CEchLink& liens, CGE
   RecordPut<int32_t>(p, P::kNumLettrage, m);
   RecordPut<double>(p, P::kMontantAffecte, montant);
   RecordPut<double>(p, P::kMontantAffecteDevise, LirePointage(p, P::kMontantDevise));
-  return paiements.Update(pos) >= 0;
+  alloue = true;
+  return true;
 }
 
 bool CPointageTiers::OuvrirEcheance(CGEcheance& ech, long position, bool renumeroter) {
