@@ -11,7 +11,7 @@
 //   due dates by links (2,500 then 5,000), beside the same records
 //   rewritten with plain SQL in one transaction (the links deleted, the
 //   payments renumbered in date order and released, the due dates open
-//   again).
+//   again, each record written with the keys that hold what changed).
 // Each write block is rolled back after it. Prints each side's time and the
 // ratio with its spread. Argument: the rounds (5).
 #include <sqlite3.h>
@@ -130,6 +130,13 @@ void BornesBenchRegl(uint8_t (&bas)[12], uint8_t (&haut)[12]) {
   haut[11] = 1;
 }
 
+// A key's bytes: its fields' bytes one after the other.
+std::vector<uint8_t> PlainCleReglements(const uint8_t* q, std::initializer_list<DFieldLayout> champs) {
+  std::vector<uint8_t> k;
+  for (const DFieldLayout& f : champs) k.insert(k.end(), q + f.offset, q + f.offset + f.width);
+  return k;
+}
+
 class PlainReglements {
  public:
   explicit PlainReglements(const std::string& path) {
@@ -143,6 +150,10 @@ class PlainReglements {
     m_dues = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k1, pos").c_str());
     m_paiementEcrit = PlainPrepare(m_db, ("UPDATE \"" + paiements + "\" SET rec = ?1 WHERE pos = ?2").c_str());
     m_dueEcrite = PlainPrepare(m_db, ("UPDATE \"" + dues + "\" SET rec = ?1 WHERE pos = ?2").c_str());
+    // The release's writes with the keys holding the fields it changes.
+    m_paiementCles = PlainPrepare(
+        m_db, ("UPDATE \"" + paiements + "\" SET rec = ?1, k0 = ?2, k2 = ?3, k3 = ?4, k9 = ?5 WHERE pos = ?6").c_str());
+    m_dueCles = PlainPrepare(m_db, ("UPDATE \"" + dues + "\" SET rec = ?1, k0 = ?2, k3 = ?3 WHERE pos = ?4").c_str());
     m_liens = PlainPrepare(m_db, ("DELETE FROM \"" + liens + "\" WHERE k0 >= ?1 AND k0 < ?2").c_str());
     m_nouveau = PlainPrepare(m_db, ("INSERT INTO \"" + paiements + "\"(rec, k3, k8) VALUES(?1, ?2, ?3)").c_str());
     m_client = PlainPrepare(m_db, ("SELECT rec FROM \"" + clients + "\" WHERE pos = ?1").c_str());
@@ -150,11 +161,12 @@ class PlainReglements {
   }
   ~PlainReglements() {
     for (sqlite3_stmt* s : {m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens, m_nouveau, m_client,
-                            m_clientEcrit})
+                            m_clientEcrit, m_paiementCles, m_dueCles})
       sqlite3_finalize(s);
     sqlite3_close(m_db);
   }
   bool IsReady() const {
+    if (!m_paiementCles || !m_dueCles) return false;
     return m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau && m_client &&
            m_clientEcrit;
   }
@@ -228,10 +240,20 @@ class PlainReglements {
       RecordPut<int32_t>(rec.data(), CPaiement::kNumLettrage, 0);
       RecordPut<double>(rec.data(), CPaiement::kMontantAffecte, 0);
       RecordPut<double>(rec.data(), CPaiement::kMontantAffecteDevise, 0);
-      sqlite3_bind_blob(m_paiementEcrit, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
-      sqlite3_bind_int64(m_paiementEcrit, 2, pos);
-      sqlite3_step(m_paiementEcrit);
-      sqlite3_reset(m_paiementEcrit);
+      namespace RP = dict::Paiement;
+      const uint8_t* q = rec.data();
+      const std::vector<uint8_t> cles[] = {
+          PlainCleReglements(q, {RP::Origine, RP::TypePiece, RP::PrefixePiece, RP::NumeroPiece, RP::NumPaiement,
+                                 RP::PosPaiement, RP::CodeTiers}),
+          PlainCleReglements(q, {RP::Origine, RP::CodeTiers, RP::NumLettrage, RP::DatePaiement}),
+          PlainCleReglements(q, {RP::Origine, RP::CodeTiers, RP::NumPaiement, RP::PosPaiement}),
+          PlainCleReglements(q, {RP::NumPaiement})};
+      sqlite3_bind_blob(m_paiementCles, 1, q, static_cast<int>(rec.size()), SQLITE_STATIC);
+      for (int k = 0; k < 4; ++k)
+        sqlite3_bind_blob(m_paiementCles, k + 2, cles[k].data(), static_cast<int>(cles[k].size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(m_paiementCles, 6, pos);
+      sqlite3_step(m_paiementCles);
+      sqlite3_reset(m_paiementCles);
       ++ecrits;
     }
     lire(m_dues);
@@ -239,10 +261,16 @@ class PlainReglements {
       RecordPut<int32_t>(rec.data(), E::NumLettrage.offset, 0);
       RecordPut<double>(rec.data(), CGEcheance::kMontantRegle, 0);
       RecordPut<double>(rec.data(), CGEcheance::kMontantRegleDevise, 0);
-      sqlite3_bind_blob(m_dueEcrite, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
-      sqlite3_bind_int64(m_dueEcrite, 2, pos);
-      sqlite3_step(m_dueEcrite);
-      sqlite3_reset(m_dueEcrite);
+      const uint8_t* q = rec.data();
+      const std::vector<uint8_t> cles[] = {
+          PlainCleReglements(q, {E::TypePiece, E::PrefixePiece, E::NumeroPiece, E::NumEcheance, E::PosEcheance}),
+          PlainCleReglements(q, {E::Origine, E::CodeTiers, E::NumLettrage})};
+      sqlite3_bind_blob(m_dueCles, 1, q, static_cast<int>(rec.size()), SQLITE_STATIC);
+      for (int k = 0; k < 2; ++k)
+        sqlite3_bind_blob(m_dueCles, k + 2, cles[k].data(), static_cast<int>(cles[k].size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(m_dueCles, 4, pos);
+      sqlite3_step(m_dueCles);
+      sqlite3_reset(m_dueCles);
       ++ecrits;
     }
     return ecrits;
@@ -253,7 +281,7 @@ class PlainReglements {
   sqlite3* m_db = nullptr;
   sqlite3_stmt *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr, *m_paiementEcrit = nullptr,
                *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr, *m_client = nullptr,
-               *m_clientEcrit = nullptr;
+               *m_clientEcrit = nullptr, *m_paiementCles = nullptr, *m_dueCles = nullptr;
 };
 
 bool MesurerVue(int n, int rounds) {

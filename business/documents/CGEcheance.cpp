@@ -141,6 +141,8 @@ double CGEcheance::Converti(double montant) {
   return resultat;
 }
 
+CGEcheance::TableStatEcheances::TableStatEcheances() : GDataTable(kStatEch) {}
+
 double CGEcheance::ResteSociete() { return Converti(RecordGet<double>(Record(), kReste)); }
 
 void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, bool retrancher) {
@@ -157,7 +159,11 @@ void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, bool retrancher) {
     char prefixe[5] = {};
     std::memcpy(prefixe, r + kPrefixePiece, 4);
     const long pos = documents.GetPiece(r[kTypePiece], prefixe, RecordGet<int32_t>(r, kNumeroPiece));
-    if (pos < 0) return m_pieces.Oublier();
+    if (pos < 0) {
+      // A document missing leaves the table as it was; a failure does not.
+      if (documents.IsError() != dbKeyNotFound && documents.IsError() != dbEndOfFile) m_pieces.Oublier();
+      return;
+    }
     auto* p = static_cast<uint8_t*>(documents.GetBuffer());
     double ouvert = RecordGet<double>(p, CPiece::kResteEcheances);
     if (RecordGet<int32_t>(r, kNumLettrage) < 0)
@@ -199,7 +205,7 @@ void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bo
     const double nouveauReste = ResteSociete();
     const EDate date = RecordGet<EDate>(r, kDateEcheance);
     if (type != TypePiece::kFactureFournisseur) {
-      GDataTable stats(kStatEch);
+      GDataTable& stats = m_stats.Get();
       // Read to be written again: beside other transactions, with its row
       // held to the end of the transaction.
       stats.LockRowsRead(true);

@@ -148,6 +148,11 @@ class CGEcheance : public GDataTable {
   // The documents whose open total the writes change: kept, since a save
   // writes several due dates of one document.
   TableGardee<CPiece> m_pieces;
+  // The open due amounts by day, kept for the same reason.
+  struct TableStatEcheances : GDataTable {
+    TableStatEcheances();
+  };
+  TableGardee<TableStatEcheances> m_stats;
 };
 
 class CGEcheanceTemp : public CGEcheance {

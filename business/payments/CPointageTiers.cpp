@@ -151,25 +151,17 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
     // The payments released and numbered 1, 2, 3... in date order, in place.
     CPaiement paiements;
     paiements.SetReadLinks(false);
-    int32_t numero = 0;
     const std::vector<long> parDate = PositionsPointage(paiements, 8, m_origine, m_tiers);
     // Out of the way first: a new number never meets an old one on the
-    // unique key (same document and position).
-    for (long pos : parDate) {
-      if (paiements.RePos(pos) < 0) continue;
+    // unique key (same document and position). A payment that keeps its
+    // number stays: the new numbers are all different, none is its.
+    for (size_t i = 0; i < parDate.size(); ++i) {
+      if (paiements.RePos(parDate[i]) < 0) continue;
       auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-      RecordPut<int32_t>(p, P::kNumPaiement, -1 - NumeroPointage(p, P::kNumPaiement));
-      if (paiements.Update(pos) < 0) return echec();
-    }
-    for (long pos : parDate) {
-      if (paiements.RePos(pos) < 0) continue;
-      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
-      RecordPut<double>(p, P::kMontantAffecte, 0.0);
-      RecordPut<double>(p, P::kMontantAffecteDevise, 0.0);
-      RecordPut<int32_t>(p, P::kNumLettrage, 0);
-      RecordPut<int32_t>(p, P::kNumPaiement, ++numero);
-      if (paiements.Update(pos) < 0) return echec();
-      ++r.nombre;
+      const int32_t ancien = NumeroPointage(p, P::kNumPaiement);
+      if (ancien == static_cast<int32_t>(i) + 1) continue;
+      RecordPut<int32_t>(p, P::kNumPaiement, -1 - ancien);
+      if (paiements.Update(parDate[i]) < 0) return echec();
     }
     // Every due date open again, renumbered within its document.
     CGEcheance ech;
@@ -186,22 +178,25 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
                             pos);
     }
     std::sort(parPiece.begin(), parPiece.end());
-    std::string piece;
-    int32_t rang = 0;
-    // Out of the way first, so that the new numbers meet no old one.
-    for (const auto& [cle, pos] : parPiece) {
-      if (ech.RePos(pos) < 0) continue;
+    // Each one's new number within its document.
+    std::vector<int32_t> rangs(parPiece.size());
+    for (size_t i = 0; i < parPiece.size(); ++i)
+      rangs[i] = i > 0 && parPiece[i].first.compare(0, 9, parPiece[i - 1].first, 0, 9) == 0 ? rangs[i - 1] + 1 : 1;
+    // Out of the way first, so that the new numbers meet no old one; one
+    // that keeps its number stays.
+    for (size_t i = 0; i < parPiece.size(); ++i) {
+      if (ech.RePos(parPiece[i].second) < 0) continue;
       auto* e = static_cast<uint8_t*>(ech.GetBuffer());
-      RecordPut<int32_t>(e, E::kNumEcheance, -1 - NumeroPointage(e, E::kNumEcheance));
-      if (ech.Update(pos) < 0) return echec();
+      const int32_t ancien = NumeroPointage(e, E::kNumEcheance);
+      if (ancien == rangs[i]) continue;
+      RecordPut<int32_t>(e, E::kNumEcheance, -1 - ancien);
+      if (ech.Update(parPiece[i].second) < 0) return echec();
     }
-    for (const auto& [cle, pos] : parPiece) {
+    for (size_t i = 0; i < parPiece.size(); ++i) {
+      const long pos = parPiece[i].second;
       if (ech.RePos(pos) < 0) continue;
       auto* e = static_cast<uint8_t*>(ech.GetBuffer());
-      const std::string document = cle.substr(0, 9);
-      rang = document == piece ? rang + 1 : 1;
-      piece = document;
-      RecordPut<int32_t>(e, E::kNumEcheance, rang);
+      RecordPut<int32_t>(e, E::kNumEcheance, rangs[i]);
       RecordPut<int32_t>(e, E::kNumLettrage, 0);
       RecordPut<double>(e, E::kMontantRegle, 0.0);
       RecordPut<double>(e, E::kMontantRegleDevise, 0.0);
@@ -211,17 +206,41 @@ CPointageTiers::Resultat CPointageTiers::DepointageGlobal() {
       RecordPut<double>(e, E::kMontant, montant.ToDouble());
       if (ech.Update(pos) < 0) return echec();
     }
-    // Each payment tied to an invoice allocated again to its due date of
-    // exactly its amount.
-    for (long pos : PositionsPointage(paiements, 8, m_origine, m_tiers))
-      if (!Relier(paiements, pos, liens, ech)) return echec();
+    // The payments released and numbered, each tied to an invoice allocated
+    // again to its due date of exactly its amount: one write each.
+    int32_t lettrage = 0;
+    for (size_t i = 0; i < parDate.size(); ++i) {
+      const long pos = parDate[i];
+      if (paiements.RePos(pos) < 0) continue;
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      const int32_t numero = static_cast<int32_t>(i) + 1;
+      ++r.nombre;
+      const bool dejaLibre = NumeroPointage(p, P::kNumPaiement) == numero && NumeroPointage(p, P::kNumLettrage) == 0 &&
+                             LirePointage(p, P::kMontantAffecte) == 0 && LirePointage(p, P::kMontantAffecteDevise) == 0;
+      RecordPut<double>(p, P::kMontantAffecte, 0.0);
+      RecordPut<double>(p, P::kMontantAffecteDevise, 0.0);
+      RecordPut<int32_t>(p, P::kNumLettrage, 0);
+      RecordPut<int32_t>(p, P::kNumPaiement, numero);
+      bool alloue = false;
+      if (!Allouer(p, liens, ech, lettrage, alloue)) return echec();
+      // Released and numbered already, and not allocated: nothing to write.
+      if (dejaLibre && !alloue) continue;
+      if (paiements.Update(pos) < 0) return echec();
+    }
     return r;
   });
 }
 
-bool CPointageTiers::Relier(CPaiement& paiements, long pos, CEchLink& liens, CGEcheance& ech) {
+bool CPointageTiers::Relier(CPaiement& paiements, long pos, CEchLink& liens, CGEcheance& ech, int32_t& lettrage) {
   if (paiements.RePos(pos) < 0) return true;
   auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+  bool alloue = false;
+  if (!Allouer(p, liens, ech, lettrage, alloue)) return false;
+  return !alloue || paiements.Update(pos) >= 0;
+}
+
+bool CPointageTiers::Allouer(uint8_t* p, CEchLink& liens, CGEcheance& ech, int32_t& lettrage, bool& alloue) {
+  alloue = false;
   if (p[P::kTypePiece] == 0 || (p[P::kPrefixePiece] == 0 && NumeroPointage(p, P::kNumeroPiece) == 0)) return true;
   if (NumeroPointage(p, P::kNumLettrage) != 0) return true;
   const double montant = LirePointage(p, P::kMontant);
@@ -239,8 +258,12 @@ bool CPointageTiers::Relier(CPaiement& paiements, long pos, CEchLink& liens, CGE
     }
   }
   if (trouve < 0) return true;
-  const int32_t m = ech.LettrageSuivant(m_tiers.GetString(), m_origine);
+  // Asked of the file once per command: inside its transaction only this
+  // command numbers the party's allocations.
+  if (lettrage <= 0) lettrage = ech.LettrageSuivant(m_tiers.GetString(), m_origine);
+  const int32_t m = lettrage;
   if (ech.RePos(trouve) < 0) return true;
+  ++lettrage;
   auto* e = static_cast<uint8_t*>(ech.GetBuffer());
   RecordPut<int32_t>(e, E::kNumLettrage, m);
   RecordPut<double>(e, E::kMontantRegle, montant);
@@ -251,7 +274,8 @@ bool CPointageTiers::Relier(CPaiement& paiements, long pos, CEchLink& liens, CGE
   RecordPut<int32_t>(p, P::kNumLettrage, m);
   RecordPut<double>(p, P::kMontantAffecte, montant);
   RecordPut<double>(p, P::kMontantAffecteDevise, LirePointage(p, P::kMontantDevise));
-  return paiements.Update(pos) >= 0;
+  alloue = true;
+  return true;
 }
 
 bool CPointageTiers::OuvrirEcheance(CGEcheance& ech, long position, bool renumeroter) {
@@ -349,8 +373,9 @@ CPointageTiers::Resultat CPointageTiers::ToutDepointer(bool globalementPointe) {
     }
     CEchLink liens;
     liens.SetReadLinks(false);
+    int32_t lettrage = 0;
     for (long pos : positions)
-      if (!Relier(paiements, pos, liens, ech)) return echec();
+      if (!Relier(paiements, pos, liens, ech, lettrage)) return echec();
     return r;
   });
 }
@@ -367,7 +392,8 @@ CPointageTiers::Resultat CPointageTiers::DepointerSelection(long position) {
     liens.SetReadLinks(false);
     CGEcheance ech;
     ech.SetReadLinks(false);
-    if (!DepointerPaiement(paiements, position) || !Relier(paiements, position, liens, ech)) {
+    int32_t lettrage = 0;
+    if (!DepointerPaiement(paiements, position) || !Relier(paiements, position, liens, ech, lettrage)) {
       r.ok = false;
       return r;
     }

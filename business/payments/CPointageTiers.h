@@ -68,7 +68,12 @@ class CPointageTiers {
   bool OuvrirEcheance(CGEcheance& ech, long position, bool renumeroter);
   // The payment at `position`, tied to a document and not allocated, tied
   // to that document's open due date of exactly its amount, when one is.
-  bool Relier(CPaiement& paiements, long position, CEchLink& liens, CGEcheance& ech);
+  // `lettrage`: the next allocation number, asked of the file when 0 and
+  // moved on by each allocation made.
+  bool Relier(CPaiement& paiements, long position, CEchLink& liens, CGEcheance& ech, int32_t& lettrage);
+  // The same on the payment record `p` (not written): `alloue` tells
+  // whether it was allocated and so changed.
+  bool Allouer(uint8_t* p, CEchLink& liens, CGEcheance& ech, int32_t& lettrage, bool& alloue);
   Resultat Recalculer();
   // `travail` under the party's lock in one transaction, after the rights.
   template <typename Travail>

@@ -810,9 +810,10 @@ QMenu* CReglementsClientView::CreerMenu() {
     if (action) {
       maintenance->addAction(action);
     } else {
-      // The supplier's window has no handler for it: shown, doing nothing.
+      // The supplier's window has no handler for it: shown, greyed.
       QAction* vide = maintenance->addAction(ToQString(Chaine(c.texte)));
       vide->setData(c.id);
+      vide->setEnabled(false);
     }
   }
   for (QAction* a : m_actions) a->setEnabled(IsCommandeActive(a->data().toInt()));

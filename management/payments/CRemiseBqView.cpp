@@ -37,6 +37,8 @@
 #include "data/GDataTable.h"
 #include "data/Rounding.h"
 #include "dict/Banque.h"
+#include "dict/Client.h"
+#include "dict/Fourn.h"
 #include "dict/IDCaisse.h"
 #include "dict/Infos.h"
 #include "dict/ModeRegl.h"
@@ -46,6 +48,7 @@
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -57,6 +60,8 @@
 #include "management/recordviews/InitGrille.h"
 #include "reports/payments/PrintRemises.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDepart.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/controls/CSortIndexBuild.h"
 #include "ui/controls/EComboDefaultDate.h"
 #include "ui/grid/EGridPropSheet.h"
@@ -136,6 +141,8 @@ int CRemiseBqView::EGridMsgRemise::IsEditCol(uint32_t column) {
     case RQ::NomBanque.id:
     case RQ::ImprimeIBAN.id:
     case RQ::BIC2.id:
+    case RQ::CodeModeRegl.id:
+    case RQ::FinalRecurrentPremierOFF.id:
       return 1;
     default:
       return 0;
@@ -163,6 +170,47 @@ void CRemiseBqView::EGridMsgRemise::OnModifyControl(uint32_t column, long) {
     const EBIC bic{Reglements::Texte(p, RQ::BIC2.offset, RQ::BIC2.width)};
     std::memcpy(p + RQ::BIC.offset, static_cast<const void*>(&bic), sizeof bic);
   }
+}
+
+EControl* CRemiseBqView::EGridMsgRemise::GetControl(uint32_t column, QWidget* parent) {
+  const int id = static_cast<int>(column);
+  if (column == RQ::CodeModeRegl.id) {
+    auto* combo = new GEditCombo(id, parent);
+    combo->Bind(FieldDesc(RQ::CodeModeRegl));
+    if (combo->Init(dict::ModeRegl::kTableId, 0, 1, dict::ModeRegl::Code.id)) return combo;
+    // Without its table the mode is typed as the grid's own editor has it.
+    delete combo;
+  } else if (column == RQ::FinalRecurrentPremierOFF.id) {
+    // The four sequences of a mandate, each item carrying its value.
+    auto* liste = new EComboDepart(id, parent);
+    liste->SetItemsHaveData(true);
+    for (int s = 1; s <= mandat::kDerniereSequence; ++s) liste->addItem(RemiseVueTexte(mandat::kSequences[s]), s);
+    liste->Bind(FieldDesc(RQ::FinalRecurrentPremierOFF));
+    return liste;
+  }
+  return EGridMsg::GetControl(column, parent);
+}
+
+int CRemiseBqView::EGridMsgRemise::BeforeWriteLine() {
+  const auto* p = static_cast<const uint8_t*>(m_vue.m_grid.GetBuffer());
+  const Chaine mode = Reglements::Texte(p, RQ::CodeModeRegl.offset, RQ::CodeModeRegl.width);
+  CModeRegl modes;
+  char code[CModeRegl::kTailleCode] = {};
+  std::memcpy(code, mode.GetString(), std::min<size_t>(std::strlen(mode.GetString()), sizeof code - 1));
+  if (mode.IsEmpty() || modes.GetEqual(0, code, sizeof code) < 0) {
+    m_vue.Message(kStringModeIncorrect, EAppServices::kTaskIconError);
+    return 0;
+  }
+  return 1;
+}
+
+void CRemiseBqView::EGridMsgRemise::AfterWriteLine() {
+  const auto* ancien = static_cast<const uint8_t*>(m_vue.m_grid.GetOldBuffer());
+  const auto* p = static_cast<const uint8_t*>(m_vue.m_grid.GetBuffer());
+  if (!ancien || std::memcmp(ancien + RQ::CodeModeRegl.offset, p + RQ::CodeModeRegl.offset, RQ::CodeModeRegl.width) == 0)
+    return;
+  // Once the grid has settled on its row.
+  QTimer::singleShot(0, &m_vue, [vue = &m_vue] { vue->Relire(); });
 }
 
 void CRemiseBqView::EGridMsgRemise::OnMenu(int, QPoint point) {
@@ -1000,9 +1048,24 @@ bool CRemiseBqView::Valider() {
 }
 
 void CRemiseBqView::OnProprietes() {
+  // The rubrics and the linked table the columns page does not offer.
+  static const std::vector<uint32_t> rubriques = {17137, 19483, 19484};
+  static const std::vector<uint32_t> tables = {dict::Fourn::kTableId};
+  static const std::vector<uint32_t> tablesFourn = {dict::Client::kTableId};
+  auto colonne = [this] {
+    for (int c = 0; c < m_grid.GetNbCols(); ++c)
+      if (m_grid.GetColId(c) == kColonneRelecture) return true;
+    return false;
+  };
+  const bool avant = colonne();
   EGridPropSheet feuille(&m_layout, &m_grid, this);
-  feuille.exec();
-  Relire();
+  if (!m_genre.fournisseurs) feuille.SetRubricList(&rubriques);
+  feuille.SetTableList(m_genre.fournisseurs ? &tablesFourn : &tables);
+  if (m_proprietes)
+    m_proprietes(feuille);
+  else
+    feuille.exec();
+  if (!avant && colonne()) Relire();
 }
 
 std::unique_ptr<CPaiementRemise> CRemiseBqView::NouvelleListe() const {
@@ -1026,6 +1089,12 @@ QMenu* CRemiseBqView::CreerMenu() {
   };
   ajouter(ID_TOUT_POINTER, "&Tout Pointer", [this] { PointerTout(true); }, true);
   ajouter(ID_TOUT_DEPOINTER, "Tout &dépointer", [this] { PointerTout(false); }, actif);
+  if (!m_genre.fournisseurs) {
+    // Shown ticked; this window has no use for it.
+    ajouter(ID_AFFICHER_TOTAL, "Afficher le Total", [] {}, false);
+    menu->actions().back()->setCheckable(true);
+    menu->actions().back()->setChecked(true);
+  }
   ajouter(ID_COMMENTAIRE, "&Commentaire", [this] { EditerColonnes({{RQ::Libelle2.id, "Commentaire"}}); }, true);
   ajouter(ID_TIRE, "&Référence du tiré et nom du tireur",
           [this] { EditerColonnes({{RQ::RefTire.id, "Réf. du tiré"}, {RQ::NomTireur.id, "Nom du tireur"}}); }, banque);

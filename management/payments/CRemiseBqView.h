@@ -32,6 +32,7 @@
 
 class CDateEdit;
 class EComboDefaultDate;
+class EGridPropSheet;
 class ELockFile;
 class GGridWnd;
 class QCheckBox;
@@ -79,7 +80,7 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   enum {
     ID_COMMANDE = 5748, ID_TOUT_POINTER = 5749, ID_TOUT_DEPOINTER = 5750, ID_COMMENTAIRE = 20091, ID_TIRE = 5753,
     ID_BANQUE = 4114, ID_VALIDER_DOC = 57603, ID_VALIDER = 20173, ID_IMPRIMER_DOC = 57607, ID_IMPRIMER = 20174,
-    ID_PROPRIETES = 5584, IDM_REMISE = 4481, IDM_DECAISSEMENT = 4633,
+    ID_PROPRIETES = 5584, IDM_REMISE = 4481, IDM_DECAISSEMENT = 4633, ID_AFFICHER_TOTAL = 20456,
   };
   // The disbursements' own commands.
   enum { ID_LETTRE_CHEQUE_MENU = 20111, ID_LETTRE_CHEQUE = 20179 };
@@ -87,8 +88,10 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   enum {
     kStringReglCli = 4159, kStringVerrou = 4157, kStringImpossible = 6553, kStringSaisieReglements = 6061,
     kStringAutrePoste = 5925, kStringBanque = 6472, kStringValidationEnCours = 5726, kStringPatienter = 6834,
-    kStringNumeroUtilise = 29509, kStringEchec = 29510, kStringDroit = 29511,
+    kStringNumeroUtilise = 29509, kStringEchec = 29510, kStringDroit = 29511, kStringModeIncorrect = 5645,
   };
+  // The column whose addition in the properties makes the list read again.
+  enum { kColonneRelecture = 25682 };
   // The payment types of the type combo, by value ("Tous" last, 100).
   static const std::pair<int, const char*> kTypes[13];
   static const GenreRemise kClients;
@@ -101,7 +104,13 @@ class CRemiseBqView : public QWidget, public EIxINotify {
     int OnKeyDown(int key, int repeat, unsigned flags) override;
     void OnModifyControl(uint32_t column, long value) override;
     void OnMenu(int zone, QPoint point) override;
-    void AfterWriteLine() override {}
+    // The payment mode's edit combo (1948) and the mandate sequence's
+    // drop-down (28720).
+    EControl* GetControl(uint32_t column, QWidget* parent) override;
+    // A payment mode must exist.
+    int BeforeWriteLine() override;
+    // A new mode may take the payment out of the list: read again.
+    void AfterWriteLine() override;
     void OnCancel(int) override {}
 
    private:
@@ -170,6 +179,8 @@ class CRemiseBqView : public QWidget, public EIxINotify {
   // Shows the statement's dialog and prints it (true: printed whole);
   // tests answer.
   std::function<bool(SPrintRemiseBq* provider)> m_imprimer;
+  // Shows the grid's properties sheet (exec); tests answer.
+  std::function<void(EGridPropSheet& feuille)> m_proprietes;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTimer>
+#include <QMenu>
 #include <QPushButton>
 #include <QWizard>
 #include <QAbstractButton>
@@ -2531,6 +2532,18 @@ TEST(WindowWalk, ABankRemittanceIsValidatedByClicksAndKeys) {
     EXPECT_EQ(grille->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     EXPECT_FALSE(valider->isEnabled());
     EXPECT_FALSE(imprimer->isEnabled());
+    // The grid's menu, right-clicked, shows "Afficher le Total" ticked and
+    // greyed.
+    bool totalVu = false;
+    QTimer::singleShot(300, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      if (QAction* total = menu->findChild<QAction*>(QStringLiteral("cmd%1").arg(CRemiseBqView::ID_AFFICHER_TOTAL)))
+        totalVu = total->isChecked() && !total->isEnabled();
+      menu->close();
+    });
+    ASSERT_TRUE(e2e::ClickAt(grille->viewport(), grille->visualRect(grille->model()->index(1, 1)).center(), Qt::RightButton));
+    EXPECT_TRUE(e2e::WaitFor([&] { return totalVu && !QApplication::activePopupWidget(); }, 3000));
     user.Click(user.Find(vue, CRemiseBqView::ID_TOUT_POINTER));
     EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu == 300; }, 3000));
     user.Choose(vue->GetBanques(), u"BQW - Banque du Port"_qs);

@@ -190,16 +190,30 @@ TEST_F(PointageTiers, AGlobalReleaseRenumbersAndRelinksOrChangesNothing) {
 
 // Numbers against the date order: each takes the number of the other in
 // the release, which goes through all the same.
+// One between them keeps its number; two payments tied to invoices get
+// consecutive allocation numbers.
 TEST_F(PointageTiers, AGlobalReleaseSwapsNumbersThatGoAgainstTheDates) {
-  const long tard = Paiement(30, EDate(2026, 12, 31), 1);
-  const long tot = Paiement(20, EDate(2026, 1, 1), 2);
+  Echeance(1, 1, 30);
+  Echeance(2, 1, 20);
+  const long tard = Paiement(30, EDate(2026, 12, 31), 1, 1);
+  const long milieu = Paiement(15, EDate(2026, 6, 30), 2);
+  const long tot = Paiement(20, EDate(2026, 1, 1), 3, 2);
   EWistral::SetCurrentUser(Chaine("U1"), {5740, CPointageTiers::kDroitDepointageGlobal});
   const auto r = pointage.DepointageGlobal();
   ASSERT_TRUE(r.ok) << r.message.GetString();
+  EXPECT_EQ(r.nombre, 3);
   std::map<long, std::vector<double>> parPosition;
   for (const auto& p : Paiements()) parPosition[static_cast<long>(p[0])] = p;
   EXPECT_EQ(parPosition[tot][1], 1);
-  EXPECT_EQ(parPosition[tard][1], 2);
+  EXPECT_EQ(parPosition[milieu][1], 2);
+  EXPECT_EQ(parPosition[tard][1], 3);
+  EXPECT_EQ(parPosition[milieu][2], 0);
+  EXPECT_EQ(parPosition[tot][2], CGEcheance::kPremierLettrage);
+  EXPECT_EQ(parPosition[tard][2], CGEcheance::kPremierLettrage + 1);
+  const auto echeances = Echeances();
+  ASSERT_EQ(echeances.size(), 2u);
+  EXPECT_EQ(echeances[0], (std::vector<double>{1, 1, CGEcheance::kPremierLettrage + 1, 30}));
+  EXPECT_EQ(echeances[1], (std::vector<double>{2, 1, CGEcheance::kPremierLettrage, 20}));
 }
 
 // The balance from the payments and due dates that are not ignored.

@@ -320,13 +320,16 @@ TEST_F(ReglementsVue, TheSupplierWindowHasNoPeriodAndLacksTheCustomersCommands) 
   EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_RECALCUL_SOC));
   EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_TRI_DATE));
   std::unique_ptr<QMenu> menu(vue->CreerMenu());
-  bool recalcul = false;
+  // Shown without a handler: greyed, and nothing happens when triggered.
+  int sansEffet = 0;
   for (QAction* a : menu->findChildren<QAction*>())
-    if (a->data().toInt() == CReglementsClientView::ID_RECALCUL_SOC) {
-      recalcul = true;
-      a->trigger();  // no handler: nothing happens
+    if (a->data().toInt() == CReglementsClientView::ID_RECALCUL_SOC ||
+        a->data().toInt() == CReglementsClientView::ID_DEPOINTAGE_SELECTION) {
+      ++sansEffet;
+      EXPECT_FALSE(a->isEnabled()) << a->data().toInt();
+      a->trigger();
     }
-  EXPECT_TRUE(recalcul);
+  EXPECT_EQ(sansEffet, 2);
 
   EXPECT_DOUBLE_EQ(vue->GetTotaux().paiements, 30);
   EGrid& grille = vue->GetGrid();

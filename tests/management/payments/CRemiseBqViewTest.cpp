@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QMenu>
+#include <QAction>
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
@@ -35,6 +37,10 @@
 #include "framework/quenti/EBIC.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
+#include "dict/Fourn.h"
+#include "ui/controls/GEditCombo.h"
+#include "ui/grid/EGridPropSheet.h"
+#include "business/documents/ReglementsCommon.h"
 #include "management/payments/CRemiseBqDlgs.h"
 #include "reports/payments/PrintRemises.h"
 #include "business/payments/CPaiementRemise.h"
@@ -469,6 +475,88 @@ TEST_F(RemiseBqView, TheModeAndDateHandedOverAreTakenOnce) {
   EXPECT_EQ(vue->GetFiltre().au, EDate(2026, 12, 31));
   EXPECT_TRUE(cle[Chaine("Mode de règlement")].Get(Chaine()).IsEmpty());
   EXPECT_TRUE(cle[Chaine("Date de Paiements générés")].Get(Chaine()).IsEmpty());
+}
+
+// The mode and the mandate sequence edited in the grid: an unknown mode is
+// refused and nothing written; a new mode that takes the payment out of the
+// type listed makes it leave the list; the sequence's drop-down lists the
+// four sequences by their values.
+TEST_F(RemiseBqView, TheModeAndTheSequenceEditedInTheGrid) {
+  const long a = Prelevement(45);
+  CRemiseBqView* vue = Ouvrir(2);
+  ASSERT_TRUE(vue);
+  vue->PointerTout(false);
+  EGrid& grille = vue->GetGrid();
+  ASSERT_EQ(grille.GetNbRows(), 1);
+  EGridMsg* msg = grille.GetMsg();
+  EXPECT_EQ(msg->IsEditCol(RP::CodeModeRegl.id), 1);
+  EXPECT_EQ(msg->IsEditCol(RP::FinalRecurrentPremierOFF.id), 1);
+  EXPECT_EQ(msg->IsEditCol(RP::DatePaiement.id), 0);
+  {
+    QWidget parent;
+    std::unique_ptr<EControl> mode(msg->GetControl(RP::CodeModeRegl.id, &parent));
+    EXPECT_TRUE(dynamic_cast<GEditCombo*>(mode.get()));
+    std::unique_ptr<EControl> sequence(msg->GetControl(RP::FinalRecurrentPremierOFF.id, &parent));
+    auto* liste = dynamic_cast<QComboBox*>(sequence.get());
+    ASSERT_TRUE(liste);
+    ASSERT_EQ(liste->count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(liste->itemData(i).toInt(), i + 1);
+    EXPECT_EQ(liste->itemText(1), u"Premier prélèvement d’une série (FIRST)"_qs);
+  }
+
+  // The sequence: FIRST becomes RECURRENT.
+  ASSERT_TRUE(grille.SetFocus(0, RP::FinalRecurrentPremierOFF.id));
+  auto* p = static_cast<uint8_t*>(grille.GetBuffer());
+  p[RP::FinalRecurrentPremierOFF.offset] = 3;
+  msg->SetModifyLine(true);
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_EQ(Record(a)[RP::FinalRecurrentPremierOFF.offset], 3);
+
+  // An unknown mode: refused, the payment as it was.
+  const std::vector<uint8_t> avant = Record(a);
+  {
+    EMessageRecorder messages;
+    p = static_cast<uint8_t*>(grille.GetBuffer());
+    RecordPutText(p, RP::CodeModeRegl.offset, RP::CodeModeRegl.width, "XXX");
+    msg->SetModifyLine(true);
+    EXPECT_FALSE(grille.SaveCurrent(true));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(Record(a), avant);
+    grille.CancelCurrent();
+  }
+  // A transfer's mode: written, and the payment leaves the direct debits.
+  p = static_cast<uint8_t*>(grille.GetBuffer());
+  RecordPutText(p, RP::CodeModeRegl.offset, RP::CodeModeRegl.width, "RVIR");
+  msg->SetModifyLine(true);
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_EQ(Reglements::Texte(Record(a).data(), RP::CodeModeRegl.offset, RP::CodeModeRegl.width), Chaine("RVIR"));
+  for (int i = 0; i < 10 && grille.GetNbRows() != 0; ++i) QApplication::processEvents();
+  EXPECT_EQ(grille.GetNbRows(), 0);
+}
+
+// "Afficher le Total" shows ticked and does nothing; the properties offer
+// the window's rubrics and leave out the suppliers' table.
+TEST_F(RemiseBqView, TheMenuShowsTheTotalTickedAndThePropertiesTheirRubrics) {
+  Prelevement(45);
+  CRemiseBqView* vue = Ouvrir(remise_bq::kTypeTous);
+  ASSERT_TRUE(vue);
+  std::unique_ptr<QMenu> menu(vue->CreerMenu());
+  QAction* total = menu->findChild<QAction*>(QStringLiteral("cmd%1").arg(CRemiseBqView::ID_AFFICHER_TOTAL));
+  ASSERT_TRUE(total);
+  EXPECT_EQ(total->text(), u"Afficher le Total"_qs);
+  EXPECT_TRUE(total->isCheckable() && total->isChecked());
+  EXPECT_FALSE(total->isEnabled());
+
+  int vues = 0;
+  vue->m_proprietes = [&vues](EGridPropSheet& feuille) {
+    ++vues;
+    ASSERT_TRUE(feuille.GetRubricList());
+    EXPECT_EQ(*feuille.GetRubricList(), (std::vector<uint32_t>{17137, 19483, 19484}));
+    ASSERT_TRUE(feuille.GetTableList());
+    EXPECT_EQ(*feuille.GetTableList(), (std::vector<uint32_t>{dict::Fourn::kTableId}));
+  };
+  vue->OnProprietes();
+  EXPECT_EQ(vues, 1);
 }
 
 }  // namespace remise_bq_view_test
