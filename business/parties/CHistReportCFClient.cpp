@@ -64,10 +64,7 @@ bool CHistReportCFClient::RestaurerReports(uint8_t* client, const EDate& date, i
   uint8_t* r = Record();
   if (RecordGet<int32_t>(r, kMarque1) == marque1 && RecordGet<int32_t>(r, kMarque2) == marque2) return false;
   if (std::strncmp(reinterpret_cast<const char*>(r), code, kCodeClientSize) != 0) return false;
-  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
-  const int debutOffset =
-      societe && societe[CSociete::kReportRazFidelite] ? CClient::kHorodatageRazFidelite : CClient::kHorodatageFidelite;
-  if (RecordGet<int64_t>(r, kHorodatage) < RecordGet<int64_t>(client, debutOffset)) return false;
+  if (AvantDebutFidelite(client)) return false;
   ReporterDans(client);
   RecordPut(r, kMarque1, marque1);
   RecordPut(r, kMarque2, marque2);
@@ -83,6 +80,13 @@ int32_t HistReportMarque(int64_t run, int moitie) {
 }
 
 }  // namespace
+
+bool CHistReportCFClient::AvantDebutFidelite(const uint8_t* client) const {
+  const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+  const int debutOffset =
+      societe && societe[CSociete::kReportRazFidelite] ? CClient::kHorodatageRazFidelite : CClient::kHorodatageFidelite;
+  return RecordGet<int64_t>(Record(), kHorodatage) < RecordGet<int64_t>(client, debutOffset);
+}
 
 void CHistReportCFClient::ReporterDans(uint8_t* client) const {
   const uint8_t* r = Record();

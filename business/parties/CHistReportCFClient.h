@@ -45,6 +45,9 @@ class CHistReportCFClient : public GDataTable {
   bool ReporterFidelite(uint8_t* client, const EDate& date, int64_t run);
   // The current record's five carry-forwards into `client`.
   void ReporterDans(uint8_t* client) const;
+  // The current record is older than the customer's loyalty start (its
+  // reset, when the company keeps the counters on renewal).
+  bool AvantDebutFidelite(const uint8_t* client) const;
   // The current record carries the stamp of run `run`.
   bool EstReporte(int64_t run) const;
   // Whether the customer has a record stamped today.

@@ -356,12 +356,15 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
   }
 }
 
-// The customer of code `code`, read into m_clients: its position, or -1.
+// The card holder of code `code`, read into m_clients: its position, or
+// -1. A customer without a card keeps the counters step 6 cleared.
 long RecalculRun::ClientFidelite(const uint8_t* code, int taille) {
   char cle[CClient::kCodeSize] = {};
-  std::memcpy(cle, code, strnlen(reinterpret_cast<const char*>(code), static_cast<size_t>(std::min<int>(taille, CClient::kCodeSize - 1))));
+  std::memcpy(cle, code, strnlen(reinterpret_cast<const char*>(code),
+                                 static_cast<size_t>(std::min<int>(taille, CClient::kCodeSize - 1))));
   if (cle[0] == 0) return -1;
-  return m_clients.GetEqual(0, cle, sizeof cle);
+  const long pos = m_clients.GetEqual(0, cle, sizeof cle);
+  return pos >= 0 && RecalculOctets(m_clients)[CClient::kFidelite] ? pos : -1;
 }
 
 // A sales document: its customer's carry-forwards as they stood at its
@@ -418,12 +421,15 @@ void RecalculRun::EtapeReports() {
   for (const long p : positions) {
     Pas();
     Exiger(historique.RePos(p) >= 0, "l'historique des reports");
-    const long pos = ClientFidelite(RecalculOctets(historique) + CHistReportCFClient::kCodeClient,
-                                    CHistReportCFClient::kCodeClientSize);
+    char cle[CClient::kCodeSize] = {};
+    std::memcpy(cle, RecalculOctets(historique) + CHistReportCFClient::kCodeClient,
+                std::min<int>(CHistReportCFClient::kCodeClientSize, CClient::kCodeSize) - 1);
+    const long pos = m_clients.GetEqual(0, cle, sizeof cle);
     if (pos < 0) continue;
     uint8_t* c = RecalculOctets(m_clients);
     if (c[CClient::kFidelite]) {
-      if (historique.EstReporte(m_run)) continue;
+      // Used by this run already, or of a loyalty period that is over.
+      if (historique.EstReporte(m_run) || historique.AvantDebutFidelite(c)) continue;
       historique.ReporterDans(c);
     } else {
       for (int f : {CClient::kReportMontant, CClient::kReportBasePoints, CClient::kReportBasePassages})
