@@ -284,6 +284,12 @@ class CClient : public GDataTable {
   // false, the buffer unchanged, when that write fails.
   bool MajFidelite(const ProgrammeFidelite& programme, const EDate& date, double valeur, const uint8_t* piece,
                    bool ajout);
+  // The loyalty effect of a reward: what document `piece` used of
+  // programme record `programme`, or what voucher `numero` dated `date`
+  // consumed, taken off the counter the programme counts and marked in the
+  // loyalty history. In the buffer; false when the history write fails.
+  bool AppliquerFidelite(const uint8_t* programme, const EDate& date, int32_t numero,
+                         const uint8_t* piece = nullptr);
   // A new loyalty period from today; the counters are cleared unless the
   // company keeps them on renewal and `forcer` is not set. In the buffer.
   void RazFidelite(bool forcer);

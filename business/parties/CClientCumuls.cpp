@@ -267,6 +267,10 @@ void CClient::RazFidelite(bool forcer) {
   RecordPut<int64_t>(r, kHorodatageFidelite, GetMaintenant());
 }
 
+bool CClient::AppliquerFidelite(const uint8_t* programme, const EDate& date, int32_t numero, const uint8_t* piece) {
+  return MajFidelite(CFidelite::Programme(programme), date, numero, piece, false);
+}
+
 bool CClient::MajFidelite(const ProgrammeFidelite& programme, const EDate& date, double valeur, const uint8_t* piece,
                           bool ajout) {
   uint8_t* r = Record();

@@ -213,7 +213,7 @@ void CGenerationBonsAchat::GenererClient(CClient& clients, const uint8_t* progra
       ok = false;
       break;
     }
-    if (!clients.MajFidelite(CFidelite::Programme(f), m_param.date, numero, nullptr, false)) {
+    if (!clients.AppliquerFidelite(f, m_param.date, numero)) {
       ok = false;
       break;
     }

@@ -64,18 +64,47 @@ bool CHistReportCFClient::RestaurerReports(uint8_t* client, const EDate& date, i
   uint8_t* r = Record();
   if (RecordGet<int32_t>(r, kMarque1) == marque1 && RecordGet<int32_t>(r, kMarque2) == marque2) return false;
   if (std::strncmp(reinterpret_cast<const char*>(r), code, kCodeClientSize) != 0) return false;
+  if (AvantDebutFidelite(client)) return false;
+  ReporterDans(client);
+  RecordPut(r, kMarque1, marque1);
+  RecordPut(r, kMarque2, marque2);
+  return Update(pos) >= 0;
+}
+
+namespace {
+
+// A run's time stamp as the two marks of a record.
+int32_t HistReportMarque(int64_t run, int moitie) {
+  const auto bits = static_cast<uint64_t>(run);
+  return static_cast<int32_t>(static_cast<uint32_t>(moitie == 0 ? bits : bits >> 32));
+}
+
+}  // namespace
+
+bool CHistReportCFClient::AvantDebutFidelite(const uint8_t* client) const {
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
   const int debutOffset =
       societe && societe[CSociete::kReportRazFidelite] ? CClient::kHorodatageRazFidelite : CClient::kHorodatageFidelite;
-  if (RecordGet<int64_t>(r, kHorodatage) < RecordGet<int64_t>(client, debutOffset)) return false;
+  return RecordGet<int64_t>(Record(), kHorodatage) < RecordGet<int64_t>(client, debutOffset);
+}
+
+void CHistReportCFClient::ReporterDans(uint8_t* client) const {
+  const uint8_t* r = Record();
   RecordPut(client, CClient::kReportMontant, RecordGet<double>(r, kReportMontant));
   RecordPut(client, CClient::kReportPoints, RecordGet<int32_t>(r, kReportPoints));
   RecordPut(client, CClient::kReportPassages, RecordGet<int32_t>(r, kReportPassages));
   RecordPut(client, CClient::kReportBasePoints, RecordGet<double>(r, kReportBasePoints));
   RecordPut(client, CClient::kReportBasePassages, RecordGet<double>(r, kReportBasePassages));
-  RecordPut(r, kMarque1, marque1);
-  RecordPut(r, kMarque2, marque2);
-  return Update(pos) >= 0;
+}
+
+bool CHistReportCFClient::ReporterFidelite(uint8_t* client, const EDate& date, int64_t run) {
+  return RestaurerReports(client, date, HistReportMarque(run, 0), HistReportMarque(run, 1));
+}
+
+bool CHistReportCFClient::EstReporte(int64_t run) const {
+  const uint8_t* r = Record();
+  return RecordGet<int32_t>(r, kMarque1) == HistReportMarque(run, 0) &&
+         RecordGet<int32_t>(r, kMarque2) == HistReportMarque(run, 1);
 }
 
 bool CHistReportCFClient::ExisteAujourdhui(const char* code) {

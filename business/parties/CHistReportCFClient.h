@@ -38,6 +38,18 @@ class CHistReportCFClient : public GDataTable {
   // when it is older than the customer's loyalty start.
   bool RestaurerReports(uint8_t* client, const EDate& date, int32_t marque1, int32_t marque2,
                         const sTime* heure = nullptr);
+  // The carry-forwards of the record that applies at the end of `date` put
+  // back into `client` and the record stamped with the run's time stamp
+  // `run`: false when none applies, it is already stamped by the run or it
+  // is older than the loyalty start.
+  bool ReporterFidelite(uint8_t* client, const EDate& date, int64_t run);
+  // The current record's five carry-forwards into `client`.
+  void ReporterDans(uint8_t* client) const;
+  // The current record is older than the customer's loyalty start (its
+  // reset, when the company keeps the counters on renewal).
+  bool AvantDebutFidelite(const uint8_t* client) const;
+  // The current record carries the stamp of run `run`.
+  bool EstReporte(int64_t run) const;
   // Whether the customer has a record stamped today.
   bool ExisteAujourdhui(const char* code);
 

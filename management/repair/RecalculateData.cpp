@@ -1,6 +1,7 @@
 #include "management/repair/RecalculateData.h"
 
 #include <QDate>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -23,7 +24,11 @@
 #include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CBonAchats.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
+#include "business/parties/CHistReportCFClient.h"
+#include "base/ETimeStamp.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
 #include "dict/Article.h"
@@ -74,7 +79,13 @@ struct RecalculArret {};
 
 class RecalculRun {
  public:
-  explicit RecalculRun(RecalculProgress* progress) : m_progress(progress) {}
+  explicit RecalculRun(RecalculProgress* progress) : m_progress(progress) {
+    ETimeStamp maintenant;
+    maintenant.SetCurrent(1);
+    m_run = maintenant.GetValue();
+    m_clients.SetReadLinks(false);
+    m_clients.SetChargerContacts(false);
+  }
 
   void Executer();
   RecalculErrors m_errors;
@@ -112,6 +123,11 @@ class RecalculRun {
   void EtapePaiements();
   void EtapeEcheances();
   void EtapeLiens();
+  long ClientFidelite(const uint8_t* code, int taille);
+  void FidelitePiece(const uint8_t* piece);
+  void EtapeBons();
+  void EtapeReports();
+  void EtapeGeneriques();
 
   RecalculProgress* m_progress;
   // One document table for the whole walk: opening one costs more than
@@ -121,6 +137,12 @@ class RecalculRun {
   std::string m_deviseSociete;
   using IdentitePiece = std::tuple<uint8_t, std::string, int32_t>;
   std::set<IdentitePiece> m_piecesFaites;
+  // The loyalty steps: the history records this run used carry its time
+  // stamp.
+  int64_t m_run = 0;
+  CClient m_clients;
+  CFidelite m_programmes;
+  CHistReportCFClient m_historique;
 };
 
 void RecalculRun::Vider(int tableId, const char* what) {
@@ -225,6 +247,14 @@ void RecalculRun::EtapeClients() {
     clients.RazCumuls();
     uint8_t* c = RecalculOctets(clients);
     RecordPut<double>(c, dict::Client::Encours.offset, 0.0);
+    // The loyalty counters, carried forward and of the period: the
+    // documents, the rewards and the history give them back below.
+    for (int f : {CClient::kReportMontant, CClient::kMontantFidelite, CClient::kReportBasePoints, CClient::kBasePoints,
+                  CClient::kReportBasePassages, CClient::kBasePassages})
+      RecordPut<double>(c, f, 0.0);
+    for (int f : {CClient::kReportPoints, CClient::kPoints, CClient::kReportPassages, CClient::kPassages})
+      RecordPut<int32_t>(c, f, 0);
+    clients.CalcTotauxFidelite();
     Exiger(clients.GDataTable::Update(p) >= 0, "un client");
     Pas();
   }
@@ -313,6 +343,7 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
     if (change) Exiger(pieces.GDataTable::Update(pieces.GetCurrent()) >= 0, "l'entête d'une pièce");
   }
   if (RecalculPieceAchatVente(type)) {
+    FidelitePiece(RecalculOctets(pieces));
     // Saved as a whole: its lines' stock effects, its totals, its party's
     // figures and statistics.
     if (pieces.EnregistrerPiece(false, 0, nullptr, 0) < 0) {
@@ -322,6 +353,127 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
       throw echec;
     }
     if (type == TypePiece::kFacture || type == 12) Exiger(pieces.RegenererEcheancesFacture(), "les échéances d'une facture");
+  }
+}
+
+// The card holder of code `code`, read into m_clients: its position, or
+// -1. A customer without a card keeps the counters step 6 cleared.
+long RecalculRun::ClientFidelite(const uint8_t* code, int taille) {
+  char cle[CClient::kCodeSize] = {};
+  std::memcpy(cle, code, strnlen(reinterpret_cast<const char*>(code),
+                                 static_cast<size_t>(std::min<int>(taille, CClient::kCodeSize - 1))));
+  if (cle[0] == 0) return -1;
+  const long pos = m_clients.GetEqual(0, cle, sizeof cle);
+  return pos >= 0 && RecalculOctets(m_clients)[CClient::kFidelite] ? pos : -1;
+}
+
+// A sales document: its customer's carry-forwards as they stood at its
+// date, then the reward it used taken off the customer's counters.
+void RecalculRun::FidelitePiece(const uint8_t* piece) {
+  if (piece[CPiece::kTypePiece] < 20) return;  // a supplier's code names no customer
+  const long pos = ClientFidelite(piece + CPiece::kCodeTiers, CPiece::kTailleCodeTiers);
+  if (pos < 0) return;
+  const EDate date = RecordGet<EDate>(piece, CPiece::kDatePiece);
+  uint8_t* c = RecalculOctets(m_clients);
+  if (m_historique.ReporterFidelite(c, date, m_run)) {
+    m_clients.CalcTotauxFidelite();
+    Exiger(m_clients.GDataTable::Update(pos) >= 0, "un client");
+  }
+  const int16_t numero = RecordGet<int16_t>(piece, CPiece::kFideliteUtilisee);
+  if (numero == 0 || m_programmes.GetEqual(0, &numero, sizeof numero) < 0) return;
+  const uint8_t* programme = RecalculOctets(m_programmes);
+  if (RecordGet<int32_t>(programme, CFidelite::kTypeGain) == CFidelite::kGainBon) return;
+  Exiger(m_clients.AppliquerFidelite(programme, date, 0, piece), "la fidélité d'un client");
+  m_clients.CalcTotauxFidelite();
+  Exiger(m_clients.GDataTable::Update(pos) >= 0, "un client");
+}
+
+void RecalculRun::EtapeBons() {
+  GDataTable bons(CBonAchats::kTableId);
+  bons.SetReadLinks(false);
+  std::vector<long> positions;
+  for (long p = bons.GetFirst(0); p >= 0; p = bons.GetNext())
+    if (RecalculOctets(bons)[CBonAchats::kTypeBon] == CBonAchats::kBonAchat) positions.push_back(p);
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Pas();
+    Exiger(bons.RePos(p) >= 0, "un bon d'achat");
+    const uint8_t* b = RecalculOctets(bons);
+    const long pos = ClientFidelite(b + CBonAchats::kCodeClient, CBonAchats::kTailleCodeClient);
+    if (pos < 0) continue;
+    const EDate date = RecordGet<EDate>(b, CBonAchats::kDateEmission);
+    uint8_t* c = RecalculOctets(m_clients);
+    m_historique.ReporterFidelite(c, date, m_run);
+    const int16_t numero = RecordGet<int16_t>(b, CBonAchats::kCodeFidelite);
+    if (numero != 0 && m_programmes.GetEqual(0, &numero, sizeof numero) >= 0)
+      Exiger(m_clients.AppliquerFidelite(RecalculOctets(m_programmes), date, RecordGet<int32_t>(b, CBonAchats::kNumBon)),
+             "la fidélité d'un client");
+    m_clients.CalcTotauxFidelite();
+    Exiger(m_clients.GDataTable::Update(pos) >= 0, "un client");
+  }
+}
+
+void RecalculRun::EtapeReports() {
+  CHistReportCFClient& historique = m_historique;
+  std::vector<long> positions;
+  for (long p = historique.GetFirst(0); p >= 0; p = historique.GetNext()) positions.push_back(p);
+  Etendue(static_cast<long>(positions.size()));
+  for (const long p : positions) {
+    Pas();
+    Exiger(historique.RePos(p) >= 0, "l'historique des reports");
+    char cle[CClient::kCodeSize] = {};
+    std::memcpy(cle, RecalculOctets(historique) + CHistReportCFClient::kCodeClient,
+                std::min<int>(CHistReportCFClient::kCodeClientSize, CClient::kCodeSize) - 1);
+    const long pos = m_clients.GetEqual(0, cle, sizeof cle);
+    if (pos < 0) continue;
+    uint8_t* c = RecalculOctets(m_clients);
+    if (c[CClient::kFidelite]) {
+      // Used by this run already, or of a loyalty period that is over.
+      if (historique.EstReporte(m_run) || historique.AvantDebutFidelite(c)) continue;
+      historique.ReporterDans(c);
+    } else {
+      for (int f : {CClient::kReportMontant, CClient::kReportBasePoints, CClient::kReportBasePassages})
+        RecordPut<double>(c, f, 0.0);
+      for (int f : {CClient::kReportPoints, CClient::kReportPassages}) RecordPut<int32_t>(c, f, 0);
+    }
+    m_clients.CalcTotauxFidelite();
+    Exiger(m_clients.GDataTable::Update(pos) >= 0, "un client");
+  }
+}
+
+// The generic articles' stock and value, the sums of their articles'.
+void RecalculRun::EtapeGeneriques() {
+  GDataTable generiques(dict::ArtMaster::kTableId);
+  generiques.SetReadLinks(false);
+  const std::array<int, 4> champs{dict::ArtMaster::StockReel.offset, dict::ArtMaster::ValStock.offset,
+                                  dict::ArtMaster::StockVirtuel.offset, dict::ArtMaster::ValStockVirtuel.offset};
+  std::vector<long> positions;
+  for (long p = generiques.GetFirst(0); p >= 0; p = generiques.GetNext()) positions.push_back(p);
+  for (const long p : positions) {
+    Exiger(generiques.RePos(p) >= 0, "un article générique");
+    for (int f : champs) RecordPut<double>(RecalculOctets(generiques), f, 0.0);
+    Exiger(generiques.Update(p) >= 0, "un article générique");
+  }
+  CArticle articles;
+  positions.clear();
+  for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext())
+    if (RecalculOctets(articles)[CArticle::kCodeArtMaster] != 0) positions.push_back(p);
+  for (const long p : positions) {
+    Exiger(articles.RePos(p) >= 0, "un article");
+    articles.CalcExtensions();
+    const uint8_t* a = RecalculOctets(articles);
+    std::vector<char> cle(static_cast<size_t>(dict::ArtMaster::CodeArtMaster.width), 0);
+    std::memcpy(cle.data(), a + CArticle::kCodeArtMaster,
+                strnlen(reinterpret_cast<const char*>(a + CArticle::kCodeArtMaster),
+                        std::min<size_t>(cle.size() - 1, CArticle::kCodeArtMasterSize)));
+    const long g = generiques.GetEqual(0, cle.data(), static_cast<int>(cle.size()));
+    if (g < 0) continue;
+    uint8_t* r = RecalculOctets(generiques);
+    const std::array<int, 4> sources{CArticle::kStockReel, CArticle::kValStock, CArticle::kStockVirtuel,
+                                     CArticle::kValStockVirtuel};
+    for (size_t i = 0; i < champs.size(); ++i)
+      RecordPut<double>(r, champs[i], RecordGet<double>(r, champs[i]) + RecordGet<double>(a, sources[i]));
+    Exiger(generiques.Update(g) >= 0, "un article générique");
   }
 }
 
@@ -549,7 +701,10 @@ void RecalculRun::Executer() {
   EtapeLiens();
   Etape(13);
   Etape(14);
+  EtapeBons();
   Etape(15);
+  EtapeReports();
+  EtapeGeneriques();
 }
 
 Chaine RecalculNomSociete() {

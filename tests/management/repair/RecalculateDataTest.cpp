@@ -26,8 +26,14 @@
 #include "dict/Piece.h"
 #include "dict/StatArt.h"
 #include "dict/StatCli.h"
+#include "base/ETimeStamp.h"
+#include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
+#include "business/parties/CHistReportCFClient.h"
 #include "business/parties/RegisterPartyEffects.h"
+#include "dict/ArtMaster.h"
+#include "dict/HistReportCFClient.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -93,7 +99,9 @@ std::vector<std::vector<uint8_t>> RecalculInstantane() {
                           {dict::GEcheance::kTableId, CGEcheance::kTailleRecord},
                           {dict::StatArt::kTableId, dict::StatArt::kSize},
                           {dict::StatCli::kTableId, dict::StatCli::kSize},
-                          {CEchLink::kTableId, dict::EchLink::kSize}}) {
+                          {CEchLink::kTableId, dict::EchLink::kSize},
+                          {CHistReportCFClient::kTableId, dict::HistReportCFClient::kSize},
+                          {dict::ArtMaster::kTableId, dict::ArtMaster::kSize}}) {
     GDataTable table(id);
     tout.push_back({static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8)});
     for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
@@ -304,6 +312,153 @@ TEST_F(RecalculateData, RefusedWhileAnotherStationHoldsTheLines) {
   EXPECT_EQ(r.issue, RecalculResultat::issueRefuse);
   EXPECT_FALSE(r.message.IsEmpty());
   EXPECT_EQ(RecalculInstantane(), avant);
+}
+
+// The loyalty steps over customers with a card: the carry-forwards of the
+// history record that applies at each sales document's and voucher's date,
+// the rewards used taken off, and the last history record not used by the
+// run taken at the end.
+class RecalculFidelite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dossier.IsReady());
+    RegisterPartyEffects();
+    Programme(1, CFidelite::kGainRemise, 100);  // a discount for 100 points
+    Programme(2, CFidelite::kGainBon, 50);      // a voucher for 50 points
+    for (const char* code : {"L1", "L2", "L3"}) Client(code, true);
+    Client("L4", false);
+    // L1: a record of the previous loyalty period, then one of February.
+    Historique("L1", ETimeStamp(2025, 12, 15, 10, 0, 0, 0), 999);
+    Historique("L1", ETimeStamp(2026, 2, 1, 9, 0, 0, 0), 150);
+    // L2: one record; L3: one record; L4, without a card, one record.
+    Historique("L2", ETimeStamp(2026, 2, 1, 9, 0, 0, 0), 70);
+    Historique("L3", ETimeStamp(2026, 2, 1, 9, 0, 0, 0), 40);
+    Historique("L4", ETimeStamp(2026, 2, 1, 9, 0, 0, 0), 77);
+    // Invoices: L1 used programme 1's discount on the last day of March;
+    // L2 used programme 2's voucher, a reward the voucher itself counts;
+    // L3 names a programme that does not exist; L5 has no card and no
+    // history.
+    Facture(1, "L1", EDate(2026, 3, 31), 1);
+    Facture(2, "L2", EDate(2026, 2, 20), 2);
+    Facture(3, "L3", EDate(2026, 3, 1), 9);
+    Client("L5", false);
+    Facture(4, "L5", EDate(2026, 3, 1), 1);
+    // L2's voucher of programme 2, issued after its invoice.
+    GDataTable bons(CBonAchats::kTableId);
+    bons.InitBuffer();
+    uint8_t* b = D::Record(bons);
+    b[CBonAchats::kTypeBon] = CBonAchats::kBonAchat;
+    RecordPut<int32_t>(b, CBonAchats::kNumBon, 31);
+    std::strcpy(reinterpret_cast<char*>(b + CBonAchats::kCodeClient), "L2");
+    RecordPut<EDate>(b, CBonAchats::kDateEmission, EDate(2026, 12, 31));
+    RecordPut<int16_t>(b, CBonAchats::kCodeFidelite, 2);
+    ASSERT_GE(bons.Insert(), 0);
+  }
+
+  static void Programme(int16_t numero, int32_t gain, double seuil) {
+    CFidelite programmes;
+    programmes.InitBuffer();
+    uint8_t* f = D::Record(programmes);
+    RecordPut<int16_t>(f, CFidelite::kCodeFidelite, numero);
+    RecordPut<int32_t>(f, CFidelite::kTypeCarte, CFidelite::kParPoints);
+    RecordPut<int32_t>(f, CFidelite::kTypeGain, gain);
+    RecordPut<double>(f, CFidelite::kSeuil, seuil);
+    f[CFidelite::kActive] = 1;
+    ASSERT_GE(programmes.GDataTable::Insert(), 0);
+  }
+  static void Client(const char* code, bool carte) {
+    GDataTable clients(dict::Client::kTableId);
+    clients.InitBuffer();
+    uint8_t* c = D::Record(clients);
+    std::strcpy(reinterpret_cast<char*>(c + CClient::kCode), code);
+    c[CClient::kFidelite] = carte ? 1 : 0;
+    RecordPut<EDate>(c, CClient::kDateDebutFidelite, EDate(2026, 1, 1));
+    RecordPut<int64_t>(c, CClient::kHorodatageFidelite, ETimeStamp(2026, 1, 1, 0, 0, 0, 0).GetValue());
+    RecordPut<int32_t>(c, CClient::kReportPoints, 5);
+    RecordPut<int32_t>(c, CClient::kPoints, 5);
+    ASSERT_GE(clients.Insert(), 0);
+  }
+  static void Historique(const char* code, const ETimeStamp& quand, int32_t points) {
+    GDataTable historique(CHistReportCFClient::kTableId);
+    historique.InitBuffer();
+    uint8_t* h = D::Record(historique);
+    std::strcpy(reinterpret_cast<char*>(h + CHistReportCFClient::kCodeClient), code);
+    RecordPut<int64_t>(h, CHistReportCFClient::kHorodatage, quand.GetValue());
+    RecordPut<int32_t>(h, CHistReportCFClient::kReportPoints, points);
+    ASSERT_GE(historique.Insert(), 0);
+  }
+  static void Facture(int32_t numero, const char* client, const EDate& date, int16_t programme) {
+    CPiece pieces;
+    CLigne lignes;
+    D::NouvellePiece(pieces, TypePiece::kFacture, "FI", numero);
+    uint8_t* h = D::Record(pieces);
+    RecordPut<EDate>(h, CPiece::kDatePiece, date);
+    std::strcpy(reinterpret_cast<char*>(h + CPiece::kCodeTiers), client);
+    RecordPut<int16_t>(h, CPiece::kFideliteUtilisee, programme);
+    ASSERT_GE(pieces.GDataTable::Insert(), 0);
+    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1), 0);
+    D::Record(lignes)[CLigne::kTypeLigne] = 4;
+    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  }
+  static std::pair<int32_t, int32_t> Points(const char* code) {
+    GDataTable clients(dict::Client::kTableId);
+    char cle[CClient::kCodeSize] = {};
+    std::strcpy(cle, code);
+    if (clients.GetEqual(0, cle, sizeof cle) < 0) return {-1, -1};
+    const uint8_t* c = D::Record(clients);
+    return {RecordGet<int32_t>(c, CClient::kReportPoints), RecordGet<int32_t>(c, CClient::kPoints)};
+  }
+  // The history records the run used carry its stamp.
+  static int Marques() {
+    GDataTable historique(CHistReportCFClient::kTableId);
+    int marques = 0;
+    for (long p = historique.GetFirst(0); p >= 0; p = historique.GetNext())
+      if (RecordGet<int32_t>(D::Record(historique), CHistReportCFClient::kMarque1) != 0 ||
+          RecordGet<int32_t>(D::Record(historique), CHistReportCFClient::kMarque2) != 0)
+        ++marques;
+    return marques;
+  }
+
+  DocumentsDossier dossier;
+};
+
+TEST_F(RecalculFidelite, CarryForwardsRewardsAndVouchers) {
+  const RecalculResultat r = RecalculerDonnees(nullptr);
+  ASSERT_EQ(r.issue, RecalculResultat::issueFait) << r.message.GetString();
+  // L1: February's 150 at its invoice of 31 March, less the 100 of the
+  // discount; the record of the previous period is never taken.
+  EXPECT_EQ(Points("L1"), std::make_pair(50, 0));
+  // L2: its invoice's voucher reward takes nothing; the voucher takes 50
+  // of the 70 the invoice brought back (the record, used once, is not
+  // brought back again).
+  EXPECT_EQ(Points("L2"), std::make_pair(20, 0));
+  // L3: no such programme: the carry-forward alone.
+  EXPECT_EQ(Points("L3"), std::make_pair(40, 0));
+  // L4, without a card: its counters cleared.
+  EXPECT_EQ(Points("L4"), std::make_pair(0, 0));
+  EXPECT_EQ(Points("L5"), std::make_pair(0, 0));
+  EXPECT_EQ(Marques(), 3);
+
+  // Run again, the same figures: the first run's stamps are not this one's.
+  const auto apres = RecalculInstantane();
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  EXPECT_EQ(Points("L1"), std::make_pair(50, 0));
+  EXPECT_EQ(Points("L2"), std::make_pair(20, 0));
+  EXPECT_EQ(Points("L3"), std::make_pair(40, 0));
+  EXPECT_EQ(Marques(), 3);
+}
+
+// Stopped after the documents or after the vouchers: the customers and
+// the history as they were, no stamp left.
+TEST_F(RecalculFidelite, AStoppedRunLeavesTheLoyaltyAlone) {
+  const auto avant = RecalculInstantane();
+  for (int step : {14, 15}) {
+    RecalculStop stop(step);
+    EXPECT_EQ(RecalculerDonnees(&stop).issue, RecalculResultat::issueArrete) << step;
+    EXPECT_EQ(RecalculInstantane(), avant) << step;
+    EXPECT_EQ(Marques(), 0) << step;
+    EXPECT_EQ(Points("L1"), std::make_pair(5, 5)) << step;
+  }
 }
 
 }  // namespace
