@@ -258,7 +258,9 @@ void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
   EnregistrerPads();
   // A file refused at the opening is left for whoever put it there.
   if (m_ctx.principale && !m_ctx.skinApplique && !m_themeRefuse) SaveRegisterTheme(CheminTheme());
-  // The window is going: the screen no longer answers for the process.
+  // The window is going: the screen no longer answers for the process, nor
+  // its tick for the windows.
+  if (m_timerSeconde) m_timerSeconde->stop();
   if (g_frame == this) g_frame = nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/TouchesFonctions.h"
 #include "register/settings/CFichierBoutons.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/RegisterTheme.h"
@@ -229,6 +230,31 @@ TEST_F(VieEcran, TheFirstTickHidesTheMainWindowAndAsksTheSalespersonWhenTheSetti
     // The main window comes back with the screen gone.
     EXPECT_TRUE(principale->isVisible()) << c.saisir;
   }
+}
+
+// "Quitter" touched before the first tick, the salesperson login off: the
+// tick that comes before the closed screen is gone neither shows it again
+// nor hides the main window, and the screen goes.
+TEST_F(VieEcran, QuitBeforeTheFirstTickClosesTheScreen) {
+  Reglages("0", 0, 0);
+  principale->show();
+  QPointer<CEcranVenteFrame> frame = Ouvrir();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->isVisible());
+  frame->EnvoyerCommande(touches_fonctions::kQuitter);
+  EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_FALSE(frame->isVisible());
+  // The tick already due runs before the deferred deletion.
+  frame->OnTimerSeconde();
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_TRUE(principale->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  EXPECT_TRUE(principale->isVisible());
+  EXPECT_TRUE(QApplication::topLevelWidgets().indexOf(frame.data()) < 0);
 }
 
 TEST_F(VieEcran, ASaleWithLinesKeepsTheScreenAnEmptyTicketIsClosedFirst) {
