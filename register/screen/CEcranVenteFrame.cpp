@@ -105,9 +105,18 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
   }
   // Laid over the main window, 4 pixels in from each side, without taking
   // the activation from it.
-  const QRect dessous = principale ? principale->frameGeometry()
-                                   : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                        : QRect(0, 0, 1024, 768));
+  QRect dessous = principale ? principale->frameGeometry()
+                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                  : QRect(0, 0, 1024, 768));
+  // A main window maximised or full screen whose window manager has yet to
+  // give it that size: the screen's size at once, so that the panes and
+  // keys do not move under the cashier's first touch when it comes.
+  if (principale && principale->screen()) {
+    if (principale->windowState() & Qt::WindowFullScreen)
+      dessous = principale->screen()->geometry();
+    else if (principale->windowState() & Qt::WindowMaximized)
+      dessous = principale->screen()->availableGeometry();
+  }
   frame->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   frame->setAttribute(Qt::WA_ShowWithoutActivating);
   frame->setGeometry(dessous.adjusted(4, 4, -4, -4));
