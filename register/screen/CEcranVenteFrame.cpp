@@ -105,9 +105,18 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
   }
   // Laid over the main window, 4 pixels in from each side, without taking
   // the activation from it.
-  const QRect dessous = principale ? principale->frameGeometry()
-                                   : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                        : QRect(0, 0, 1024, 768));
+  QRect dessous = principale ? principale->frameGeometry()
+                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                  : QRect(0, 0, 1024, 768));
+  // A main window maximised or full screen whose window manager has yet to
+  // give it that size: the screen's size at once, so that the panes and
+  // keys do not move under the cashier's first touch when it comes.
+  if (principale && principale->screen()) {
+    if (principale->windowState() & Qt::WindowFullScreen)
+      dessous = principale->screen()->geometry();
+    else if (principale->windowState() & Qt::WindowMaximized)
+      dessous = principale->screen()->availableGeometry();
+  }
   frame->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   frame->setAttribute(Qt::WA_ShowWithoutActivating);
   frame->setGeometry(dessous.adjusted(4, 4, -4, -4));
@@ -258,7 +267,9 @@ void CEcranVenteFrame::closeEvent(QCloseEvent* event) {
   EnregistrerPads();
   // A file refused at the opening is left for whoever put it there.
   if (m_ctx.principale && !m_ctx.skinApplique && !m_themeRefuse) SaveRegisterTheme(CheminTheme());
-  // The window is going: the screen no longer answers for the process.
+  // The window is going: the screen no longer answers for the process, nor
+  // its tick for the windows.
+  if (m_timerSeconde) m_timerSeconde->stop();
   if (g_frame == this) g_frame = nullptr;
 }
 

@@ -89,6 +89,9 @@ void CEcranVenteFrame::InitialiserMinuteries() {
 }
 
 void CEcranVenteFrame::OnTimerSeconde() {
+  // A screen closed but not yet deleted (a tick already due): neither shown
+  // again nor hiding the main window it gives back.
+  if (Instance() != this) return;
   if (m_principaleSuivie && m_principaleSuivie->isVisible()) m_principaleSuivie->hide();
   if (!isVisible()) show();
   if (!m_bPremierTop) return;

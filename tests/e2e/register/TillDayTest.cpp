@@ -193,7 +193,6 @@ class DossierCaisse : public EcranVenteFixture::EcranVente {
     EXPECT_GE(caisse.AttribuerPoste(caisse.GetFirst(0), nullptr), 0);
     {
       CRegisterSettings::Writer w(settings);
-      w.SetNumber(rs::kVentes, rs::kSaisirCodeVendeur, 2);
       w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
       w.SetBoolean(rs::kReglements, rs::kEspeces, true);
       w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
@@ -500,6 +499,17 @@ void Cocher(QCheckBox* box) {
   EXPECT_TRUE(e2e::ClickAt(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center()));
 }
 
+// The page "Caisse" of the preferences sheet `feuille`, by a click on its
+// entry in the sheet's tree.
+void TillDayPageCaisse(QWidget* feuille) {
+  auto* arbre = feuille->findChild<QTreeWidget*>();
+  ASSERT_NE(arbre, nullptr);
+  const QList<QTreeWidgetItem*> pages = arbre->findItems(u"Caisse"_qs, Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(pages.size(), 1);
+  arbre->scrollToItem(pages.front());
+  ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualItemRect(pages.front()).center()));
+}
+
 // The X or Z print dialog sent to the receipt printer: "Imprimante
 // ticket" ticked, the till's printer chosen in the list, "Imprimer".
 void SurImprimanteTicket(Driver& user, QWidget* dialogue) {
@@ -713,13 +723,37 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
         .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
     stocksAvant = Stocks();
-    Connexion(user);
+    // The dossier asks no salesperson yet: the sales screen opens straight
+    // on, and "Quitter", touched before the screen's first second, leaves
+    // it for good.
     CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
-    // The till opened with its float, from the program's menu: the sales
-    // screen left, then "Caisse > Fond de caisse...".
-    user.Click(user.Button(frame, u"Quitter"_qs));
-    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    {
+      QPointer<CEcranVenteFrame> premier(frame);
+      // Touched once the window manager has put the screen in its place
+      // (it places a new window first, then lets the program move it).
+      ASSERT_TRUE(e2e::Idle(3000));
+      user.Click(user.Button(frame, u"Quitter"_qs));
+      ASSERT_TRUE(e2e::WaitFor([&] { return premier.isNull(); }, 3000))
+          << "the sales screen did not close";
+    }
+    // The salesperson logs in at the first sale: "Fichier > Préférences...",
+    // its page "Caisse", "Uniquement sur la première vente" ticked.
+    user.Modal([&] { user.Menu({u"Fichier"_qs, u"Préférences..."_qs}); }, [&](QWidget* feuille) {
+      TillDayPageCaisse(feuille);
+      auto* premiere = user.Find<QCheckBox>(feuille, CCaissePrefCaisse::IDC_PREMIERE_VENTE);
+      ASSERT_NE(premiere, nullptr);
+      ASSERT_TRUE(e2e::WaitFor([&] { return premiere->isVisible(); }, 2000));
+      EXPECT_FALSE(premiere->isChecked());
+      Cocher(premiere);
+      EXPECT_TRUE(premiere->isChecked());
+      user.Message([&] { user.Click(user.Button(feuille, u"OK"_qs)); }, QMessageBox::Yes);
+    });
+    // The screen left stayed closed past its first second.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      EXPECT_FALSE(qobject_cast<CEcranVenteFrame*>(w) && w->isVisible());
+    // The till opened with its float, from the program's menu:
+    // "Caisse > Fond de caisse...".
     user.Modal([&] { user.Menu({u"Caisse"_qs, u"Fond de caisse..."_qs}); }, [&](QWidget* fond) {
       QWidget* reinit = user.Find(fond, CFondCaisseDlg::IDC_REINITIALISER);
       if (reinit && reinit->isEnabled()) {
@@ -1034,12 +1068,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     // The cash is to be counted at the closing: "Fichier > Préférences...",
     // its page "Caisse", "Déclaration des montants en caisse" ticked.
     user.Modal([&] { user.Menu({u"Fichier"_qs, u"Préférences..."_qs}); }, [&](QWidget* feuille) {
-      auto* arbre = feuille->findChild<QTreeWidget*>();
-      ASSERT_NE(arbre, nullptr);
-      const QList<QTreeWidgetItem*> pages = arbre->findItems(u"Caisse"_qs, Qt::MatchExactly | Qt::MatchRecursive);
-      ASSERT_EQ(pages.size(), 1);
-      arbre->scrollToItem(pages.front());
-      ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualItemRect(pages.front()).center()));
+      TillDayPageCaisse(feuille);
       auto* declaration = user.Find<QCheckBox>(feuille, CCaissePrefCaisse::IDC_DECLARATION);
       ASSERT_NE(declaration, nullptr);
       ASSERT_TRUE(e2e::WaitFor([&] { return declaration->isVisible(); }, 2000));

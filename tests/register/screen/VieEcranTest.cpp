@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -22,6 +24,7 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "register/screen/CEcranVenteFrame.h"
+#include "register/screen/TouchesFonctions.h"
 #include "register/settings/CFichierBoutons.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/settings/RegisterTheme.h"
@@ -229,6 +232,59 @@ TEST_F(VieEcran, TheFirstTickHidesTheMainWindowAndAsksTheSalespersonWhenTheSetti
     // The main window comes back with the screen gone.
     EXPECT_TRUE(principale->isVisible()) << c.saisir;
   }
+}
+
+// "Quitter" touched before the first tick, the salesperson login off: the
+// tick that comes before the closed screen is gone neither shows it again
+// nor hides the main window, and the screen goes.
+TEST_F(VieEcran, QuitBeforeTheFirstTickClosesTheScreen) {
+  Reglages("0", 0, 0);
+  principale->show();
+  QPointer<CEcranVenteFrame> frame = Ouvrir();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->isVisible());
+  frame->EnvoyerCommande(touches_fonctions::kQuitter);
+  EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_FALSE(frame->isVisible());
+  // The tick already due runs before the deferred deletion.
+  frame->OnTimerSeconde();
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_TRUE(principale->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_EQ(CEcranVenteFrame::Instance(), nullptr);
+  EXPECT_TRUE(principale->isVisible());
+  EXPECT_TRUE(QApplication::topLevelWidgets().indexOf(frame.data()) < 0);
+}
+
+// Over a main window maximised (or full screen) that the window manager
+// has yet to size, the screen opens at the screen's size at once, its
+// keys where they stay; over a window of its own size, over that window.
+TEST_F(VieEcran, TheScreenOpensAtItsFinalSizeOverAMainWindowStillToBeMaximised) {
+  const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+  const QRect utile = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Cas {
+    Qt::WindowState etat;
+    QRect attendu;
+  };
+  for (const Cas& c : {Cas{Qt::WindowNoState, QRect()}, Cas{Qt::WindowMaximized, utile},
+                       Cas{Qt::WindowFullScreen, ecran}}) {
+    principale->hide();
+    principale->setWindowState(Qt::WindowNoState);
+    principale->setGeometry(40, 30, 1000, 700);
+    // The state asked, the size not given yet.
+    principale->setWindowState(c.etat);
+    CEcranVenteFrame* frame = CEcranVenteFrame::OuvrirEcranVente(false, true);
+    ASSERT_NE(frame, nullptr);
+    const QRect attendu = c.attendu.isNull() ? principale->frameGeometry() : c.attendu;
+    EXPECT_EQ(frame->geometry().size(), attendu.adjusted(4, 4, -4, -4).size()) << int(c.etat);
+    Fermer();
+  }
+  principale->setWindowState(Qt::WindowNoState);
+  principale->setGeometry(40, 30, 1000, 700);
+  principale->show();
 }
 
 TEST_F(VieEcran, ASaleWithLinesKeepsTheScreenAnEmptyTicketIsClosedFirst) {
