@@ -9,7 +9,59 @@ namespace {
 // The count of '9' in the sample text of a value of `bytes` bytes.
 constexpr int SampleDigits(int bytes) { return bytes == 1 ? 3 : bytes == 2 ? 5 : 9; }
 
+// The sign and magnitude of the integer `text` gives; false when the
+// magnitude passes 64 bits.
+bool ErIntegerTextMagnitude(const Chaine& text, bool* negative, uint64_t* magnitude) {
+  *negative = false;
+  *magnitude = 0;
+  int i = 0;
+  const int length = text.GetLength();
+  const auto skipBlanks = [&] {
+    while (i < length && (text[i] == ' ' || text[i] == '\t')) ++i;
+  };
+  skipBlanks();
+  if (i < length && (text[i] == '-' || text[i] == '+')) *negative = text[i++] == '-';
+  for (skipBlanks(); i < length && text[i] >= '0' && text[i] <= '9'; skipBlanks()) {
+    const uint64_t digit = static_cast<uint64_t>(text[i++] - '0');
+    if (*magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) return false;
+    *magnitude = *magnitude * 10 + digit;
+  }
+  return true;
+}
+
+template <class T>
+bool ErIntegerMagnitudeFits(bool negative, uint64_t magnitude) {
+  if (magnitude == 0) return true;
+  if (negative) {
+    if constexpr (std::is_unsigned_v<T>)
+      return false;
+    else
+      return magnitude - 1 <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+  }
+  return magnitude <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+}
+
 }  // namespace
+
+bool IntegerTextFits(int16_t type, const Chaine& text) {
+  bool negative;
+  uint64_t magnitude;
+  const auto fits = [&](auto sample) {
+    return ErIntegerTextMagnitude(text, &negative, &magnitude) &&
+           ErIntegerMagnitudeFits<decltype(sample)>(negative, magnitude);
+  };
+  switch (type) {
+    case 13: return fits(int8_t{});
+    case 14: return fits(uint8_t{});
+    case 15: return fits(int16_t{});
+    case 16: return fits(uint16_t{});
+    case 1: case 22: return fits(int32_t{});
+    case 18: return fits(uint32_t{});
+    case 26: return fits(int64_t{});
+    case 27: return fits(uint64_t{});
+    default: return true;
+  }
+}
 
 template <class T, int16_t Type>
 T ErBufferInteger<T, Type>::ReadOther(const ErBuffer& other) {

@@ -6,6 +6,12 @@
 
 #include "data/ErBuffer.h"
 
+// Whether `text`, read as the integer fields read it (blanks left out, a
+// sign, the leading digits), gives a value the integer field type `type`
+// holds; always true for a type that is no integer. The field-text writer
+// refuses a text that does not fit rather than store it wrapped.
+bool IntegerTextFits(int16_t type, const Chaine& text);
+
 // An integer field holding a T, answering type id `Type`.
 template <class T, int16_t Type>
 class ErBufferInteger : public ErBuffer {

@@ -55,6 +55,9 @@ Chaine Read(const EFieldDesc& field, const void* record) {
 bool Write(const EFieldDesc& field, void* record, const Chaine& text) {
   const auto buffer = BufferOn(field, record);
   if (!buffer) return false;
+  // A value past the field's integer type is refused, the record left as it
+  // was, never stored wrapped to the width.
+  if (!IntegerTextFits(field.type, text)) return false;
   buffer->SetText(text);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "base/sDate.h"
 #include "base/sTime.h"
 #include "data/ErBuffer.h"
+#include "data/ErBufferInteger.h"
 #include "data/ErFieldLocal.h"
 #include "data/ImportDestinationTable.h"
 #include "framework/fennick/CsvReader.h"
@@ -156,19 +157,10 @@ bool ImportConvert(ErField& field, const Chaine& text) {
         if (number.find_first_not_of('0', dot + 1) != std::string::npos) return false;
         number.erase(dot);
       }
-      errno = 0;
-      const bool negative = !number.empty() && number[0] == '-';
-      if (negative) {
-        const long long value = std::strtoll(number.c_str(), nullptr, 10);
-        if (errno == ERANGE) return false;
-        buffer->SetInt64(value);
-        if (buffer->GetInt64() != value) return false;  // beyond the type
-      } else {
-        const unsigned long long value = std::strtoull(number.c_str(), nullptr, 10);
-        if (errno == ERANGE) return false;
-        buffer->SetUInt64(value);
-        if (buffer->GetUInt64() != value) return false;
-      }
+      // A value beyond the type is refused, the field left as it was.
+      const Chaine integer(number.c_str());
+      if (!IntegerTextFits(type, integer)) return false;
+      buffer->SetText(integer);
       return true;
     }
     const double value = std::strtod(number.c_str(), nullptr);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BufferTesting.h"
+#include "data/ErBufferInteger.h"
+#include "framework/orvasse/EFieldText.h"
 
 namespace {
 
@@ -200,6 +204,56 @@ TEST_F(ErBufferIntegerTest, TruthValues) {
   n->SetInt64(9);
   bd->Assign(*n);
   EXPECT_EQ(bd->GetInt64(), 1);
+}
+
+
+// The field-text writer takes every value on an integer type's limits and
+// refuses one past either, leaving the record as it was: no value is stored
+// wrapped to the field's width. The import reads the same check.
+TEST(IntegerFieldTextTest, EachTypeTakesItsLimitsAndRefusesOnePastThem) {
+  const struct {
+    int16_t type;
+    int width;
+    const char* min;
+    const char* belowMin;
+    const char* max;
+    const char* aboveMax;
+  } types[] = {
+      {13, 1, "-128", "-129", "127", "128"},
+      {14, 1, "0", "-1", "255", "256"},
+      {15, 2, "-32768", "-32769", "32767", "32768"},
+      {16, 2, "0", "-1", "65535", "65536"},
+      {1, 4, "-2147483648", "-2147483649", "2147483647", "2147483648"},
+      {22, 4, "-2147483648", "-2147483649", "2147483647", "2147483648"},
+      {18, 4, "0", "-1", "4294967295", "4294967296"},
+      {26, 8, "-9223372036854775808", "-9223372036854775809", "9223372036854775807", "9223372036854775808"},
+      {27, 8, "0", "-1", "18446744073709551615", "18446744073709551616"},
+  };
+  for (const auto& t : types) {
+    SCOPED_TRACE(t.type);
+    const EFieldDesc field{t.type, 2, t.width, 0};
+    std::vector<char> record(static_cast<size_t>(t.width) + 4, '\x5a');
+    for (const char* taken : {t.min, t.max}) {
+      SCOPED_TRACE(taken);
+      EXPECT_TRUE(IntegerTextFits(t.type, taken));
+      ASSERT_TRUE(WriteFieldText(field, record.data(), taken));
+      EXPECT_STREQ(ReadFieldText(field, record.data()), taken);
+    }
+    const std::vector<char> before = record;
+    for (const char* refused : {t.belowMin, t.aboveMax, "70000000000000000000000", "-70000000000000000000000"}) {
+      SCOPED_TRACE(refused);
+      EXPECT_FALSE(IntegerTextFits(t.type, refused));
+      EXPECT_FALSE(WriteFieldText(field, record.data(), refused));
+      EXPECT_EQ(record, before);
+    }
+  }
+  // Read as the fields read a text: blanks left out, the leading digits,
+  // "-0" no negative value, no digits 0.
+  for (const char* fits : {" 6 5 5 3 5 ", "-0", "+65535", "12abc", "abc", ""}) EXPECT_TRUE(IntegerTextFits(16, fits)) << fits;
+  for (const char* past : {" 6 5 5 3 6 ", "-1abc", "- 5", "70000"}) EXPECT_FALSE(IntegerTextFits(16, past)) << past;
+  // Other types are not the check's to refuse.
+  EXPECT_TRUE(IntegerTextFits(0, "70000"));
+  EXPECT_TRUE(IntegerTextFits(2, "-1e400"));
 }
 
 }  // namespace

@@ -360,7 +360,8 @@ TEST_F(ImportEngineTest, EachCellIsConvertedByItsFieldsBufferAndKeptWithinIt) {
       {2, 8, ",5", false, "0"},                 {2, 8, "1e400", false, "0"},
       {19, 1, "oui", true, kYes},               {19, 1, "Non", true, kNo},
       {19, 1, "peut-\xEAtre", false, kNo},      {0, 6, "abcdefghij", true, "abcde"},
-      {0, 6, "  ab ", true, "  ab "},
+      {0, 6, "  ab ", true, "  ab "},           {16, 2, "65535", true, "65535"},
+      {16, 2, "65536", false, "0"},             {18, 4, "-5", false, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.cell) + " type " + std::to_string(c.type));

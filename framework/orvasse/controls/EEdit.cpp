@@ -1,6 +1,7 @@
 #include "framework/orvasse/controls/EEdit.h"
 
 #include <QFocusEvent>
+#include <algorithm>
 #include <QMessageBox>
 #include <cstring>
 
@@ -69,6 +70,12 @@ bool EEdit::IsBoundedField() const {
 }
 
 bool EEdit::IsInMinMax() const {
+  if (!IsBound()) return true;
+  // A text the field's type cannot hold (an integer past its width) is out
+  // of bounds as well: the writer refuses it.
+  std::string bytes(static_cast<size_t>(std::max(GetField().width, 16)), '\0');
+  if (!WriteFieldText({GetField().type, 0, GetField().width, GetField().decimals}, bytes.data(), FromQString(text())))
+    return false;
   if (!IsBoundedField()) return true;
   const double value = ValueOf(GetField(), FromQString(text()));
   return value >= m_min && value <= m_max;

@@ -23,7 +23,8 @@ class EEdit : public QLineEdit, public EControl {
   void ClearMinMax();
   bool HasMinMax() const { return m_bounded; }
   // True when the text holds a value within the bounds, and always without
-  // bounds or for a field of another type.
+  // bounds or for a field of another type; false for a text the field's
+  // type cannot hold (an integer past its width), bounds or not.
   bool IsInMinMax() const;
 
  protected:

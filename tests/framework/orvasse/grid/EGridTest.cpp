@@ -300,6 +300,51 @@ TEST_F(GridTest, ATypedValueReplacesTheCellsAndOneOutOfBoundsOrNoDateIsRefused) 
   qty->ClearMinMax();
 }
 
+// An integer typed past its field's type (the 32-bit count here) is refused
+// as a value out of bounds, never stored wrapped: the cell keeps its old
+// value and stays in edition; the type's limit itself is taken and stored.
+TEST_F(GridTest, AnIntegerPastItsFieldsTypeIsRefusedAndTheCellKeepsItsValue) {
+  SetFieldMessage([](QWidget*, const Chaine& text) { g_shown.emplace_back(text.GetString()); });
+  AddLines(2);
+  m_window.resize(640, 400);
+  ASSERT_TRUE(m_grid.Init(&m_window, &m_msg, m_lines.get()));
+  ASSERT_TRUE(m_grid.AddCol(colPrice, "Prix", 60));
+  ASSERT_TRUE(m_grid.AddCol(colCount, "Compte", 80));
+  m_grid.SetModeEdit(true);
+  m_window.show();
+  m_grid.Reset();
+  ASSERT_TRUE(m_grid.SetFocusCol(colCount));
+  const int32_t old = Get<int32_t>(m_grid.GetBuffer(), line::count);
+  for (const char* typed : {"2147483648", "-2147483649", "99999999999999999999"}) {
+    SCOPED_TRACE(typed);
+    g_shown.clear();
+    if (!m_grid.GetEditor()) ASSERT_TRUE(m_grid.EditCurrent());
+    auto* edit = qobject_cast<QLineEdit*>(m_grid.GetEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(typed));
+    EXPECT_EQ(Get<int32_t>(m_grid.GetBuffer(), line::count), old);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(g_shown, (std::vector<std::string>{ELoc::GetMessage(1).GetString()}));
+    EXPECT_EQ(m_grid.GetFocusCol(), colCount);
+    EXPECT_EQ(m_grid.GetEditor(), edit);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    EXPECT_EQ(Get<int32_t>(m_grid.GetBuffer(), line::count), old);
+  }
+  g_shown.clear();
+  Type("-2147483648");  // over the refused text, selected
+  EXPECT_EQ(Get<int32_t>(m_grid.GetBuffer(), line::count), INT32_MIN);
+  Key(Qt::Key_Tab);
+  EXPECT_TRUE(g_shown.empty());
+  EXPECT_NE(m_grid.GetFocusCol(), colCount);
+  if (m_grid.GetFocusRow() == 0) Key(Qt::Key_Down);
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(Stored(10, &record));
+  EXPECT_EQ(Get<int32_t>(record.data(), line::count), INT32_MIN);
+  SetFieldMessage(nullptr);
+}
+
 TEST_F(GridTest, AChoiceInALookupCellIsDeliveredAgainByMessage2132) {
   AddLines(1);
   Open();
