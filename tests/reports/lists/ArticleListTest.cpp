@@ -3,6 +3,7 @@
 // quantity mode, the depot and promotion passes and the selection.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -239,6 +240,36 @@ TEST_F(ArticleList, TheModelsReadTheCriteriaTheLineAndWhatThePromotionGives) {
                   played["Articles!Etiquettes.ModePromo"]);
   EXPECT_EQ(got, (std::vector<std::string>{"A1 1 15 25 0", "K1 1 0 0 0", "A1 1 15 5 1", "K1 1 35 5 1"}))
       << m_run->Text();
+}
+
+// A label model of the dossier prints the promotional price on the PDF.
+TEST_F(ArticleList, ALabelModelPrintsThePromotionalPrice) {
+  m_dossier.Article("A1", {{"Designation", "Marteau"}, {"PxVenteHT0", 20.0}, {"Option2", 1}, {"Option3", 1}});
+  Promo("P1", 25);  // no item: every article
+  QTemporaryDir folder;
+  const QString model = folder.filePath(QStringLiteral("promo.xml"));
+  QFile file(model);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<model family="Articles!Etiquettes" name="Promo" margin="10">
+  <section number="0" height="10"><text x="0" y="0" w="150" h="6">{Article.Designation} promo {Articles!Etiquettes.PrixPromo:2} au lieu de {Article.PxVenteTTC0:2}</text></section>
+</model>)");
+  file.close();
+  A* provider = Provider(true);
+  provider->m_usePromotions = 1;
+  provider->m_promoFrom = "P1";
+  provider->m_promoTo = "P1";
+  const QString pdf = folder.filePath(QStringLiteral("promo.pdf"));
+  provider->SetModelName("Promo");
+  provider->SetModelPath(FromQString(model));
+  provider->SetOutputKind(SPrintBase::kOutputPdf);
+  provider->SetPrinterId(SPrintOption::kPrinterPdf);
+  provider->SetPrefOutputPathName(FromQString(pdf));
+  provider->m_outputCommand = ID_REPORT_PDF;
+  provider->RunReport(nullptr, PrintArticlesCallback, Chaine("Modele"));
+  const QString text = report_bench::PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Marteau promo 15.00 au lieu de 20.00")) ||
+              text.contains(QStringLiteral("Marteau promo 15,00 au lieu de 20,00")))
+      << text.toStdString();
 }
 
 TEST_F(ArticleList, ADepotPassPrintsEachDepotsStock) {
