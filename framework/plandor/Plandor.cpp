@@ -665,6 +665,9 @@ CChartList& TReport::Charts(const Chaine& name) {
   return m_run.Charts().List(name, types);
 }
 bool TReport::HasCharts() const { return m_run.HasCharts(); }
+bool TReport::HasCharts(const Chaine& name) const {
+  return name.IsEmpty() ? m_run.HasCharts() : !m_run.ChartItems(ToQString(name)).empty();
+}
 QString TReport::GetChartType(const Chaine& source) const { return m_run.ChartType(ToQString(source)); }
 int TReport::GetPageCount() const { return m_run.GetPageCount(); }
 

@@ -218,6 +218,9 @@ class TReport {
   CChartList& Charts(const Chaine& name);
   // True when the model holds a chart.
   bool HasCharts() const;
+  // True when a chart of the model draws list `name`; an empty name asks
+  // for any chart.
+  bool HasCharts(const Chaine& name) const;
   // The type ("bar", "line", "pie") of the first chart of the model drawn
   // from `source`; empty when the model has none or is not read yet.
   QString GetChartType(const Chaine& source) const;

@@ -606,6 +606,9 @@ void InstallDocumentWindows(CTralonApp& app) {
         else if (const ListReportDesc* list = FindListReport(table))
           RunListReport(*list, &positions, QApplication::activeWindow());
       });
+  CBrowseViewTralon::SetArticleLabels([](const std::vector<int32_t>& positions) {
+    PrintArticles(&positions, true, QApplication::activeWindow());
+  });
   CBrowseViewTralon::SetPartyReport([](int command, bool suppliers, const std::vector<int32_t>& positions) {
     QWidget* parent = QApplication::activeWindow();
     if (command == CBrowseViewTralon::cmdEtiquettes)

@@ -118,12 +118,18 @@ bool SPrintArticles::PlayListDependents(TReportTralon& report, const Chaine& cod
     if (!report.StartAndPlay(sectionPrix)) return false;
   }
   // Each loop below plays its header once, before its first record.
+  // A component line names the component and the article; a composed
+  // article's, the article and the composed one.
+  const void* article = m_articles->GetBuffer();
   auto loop = [&](GDataTable& table, int before, int each, int codeOffset) {
     bool any = false;
     for (long p = table.GetFirst(); p >= 0; p = table.GetNext()) {
       char other[CArticle::kCodeArtSize];
       std::memcpy(other, static_cast<const uint8_t*>(table.GetBuffer()) + codeOffset, sizeof other);
       if (codeOffset >= 0 && m_otherArticles->GetEqual(0, other, sizeof other) < 0) m_otherArticles->InitBuffer();
+      if (each == sectionComposant) SetCriteriaLine(m_otherArticles->GetBuffer(), article);
+      else if (each == sectionCompose) SetCriteriaLine(article, m_otherArticles->GetBuffer());
+      else SetCriteriaLine(article, article);
       if (!any && !report.StartAndPlay(before)) return false;
       any = true;
       if (!report.StartAndPlay(each)) return false;
@@ -138,6 +144,17 @@ bool SPrintArticles::PlayListDependents(TReportTralon& report, const Chaine& cod
   if (!loop(m_composants, sectionAvantComposes, sectionCompose, CComposant::kCodeCompose)) return false;
   m_artLies.SetRangeArticle(code);
   return loop(m_artLies, sectionAvantLies, sectionLie, CArtLie::kCodeArtLie);
+}
+
+void SPrintArticles::SetCriteriaLine(const void* line, const void* article) {
+  if (m_labels || !GetOptionsBuffer()) return;
+  auto* criteria = static_cast<ArticleListCriteria*>(const_cast<void*>(GetOptionsBuffer()));
+  PutCode(criteria->designationLigne, PrintArticlesText(line, CArticle::kDesignation, CArticle::kDesignationSize),
+          sizeof criteria->designationLigne);
+  PutCode(criteria->designationArticle,
+          PrintArticlesText(article, CArticle::kDesignation, CArticle::kDesignationSize),
+          sizeof criteria->designationArticle);
+  criteria->typeArticle = static_cast<const uint8_t*>(article)[CArticle::kTypeArt];
 }
 
 bool SPrintArticles::PlayArticle(TReportTralon& report, CPromo* promo) {
@@ -159,6 +176,13 @@ bool SPrintArticles::PlayArticle(TReportTralon& report, CPromo* promo) {
                                      found.itemValue, PrintArticlesDecimals());
   }
   if (!PassesSupplierTest()) return true;
+  SetCriteriaLine(article, article);
+  m_labelOptions.promoPrice = m_promotion.price;
+  m_labelOptions.promoValue = m_promotion.applied;
+  m_labelOptions.promoMode = m_promotion.mode;
+  PutCode(m_labelOptions.depot, m_depotPass, sizeof m_labelOptions.depot);
+  if (m_labels && GetOptionsBuffer())
+    std::memcpy(const_cast<void*>(GetOptionsBuffer()), &m_labelOptions, sizeof m_labelOptions);
 
   bool played = true;
   auto play = [&](int section) {
@@ -182,7 +206,6 @@ bool SPrintArticles::PlayArticle(TReportTralon& report, CPromo* promo) {
     double quantity = m_copies;
     if (m_stockMode) {
       if (!m_depotPass.IsEmpty()) {
-        PutCode(m_labelOptions.depot, m_depotPass, sizeof m_labelOptions.depot);
         quantity = m_articles->GetStockDepot(m_depotPass);
       } else {
         quantity = RecordGet<double>(article, CArticle::kStockReel);
@@ -201,6 +224,28 @@ bool SPrintArticles::PlayArticle(TReportTralon& report, CPromo* promo) {
 }
 
 // --- the run -------------------------------------------------------------------------------
+
+ArticleListCriteria SPrintArticles::CriteriaRecord() const {
+  const CArticle::Selection& s = m_articleSelection;
+  ArticleListCriteria c;
+  c.supplier = m_supplierFilter;
+  PutCode(c.codeDe, s.codeDe, sizeof c.codeDe);
+  PutCode(c.codeA, s.codeA, sizeof c.codeA);
+  PutCode(c.designationDe, s.designationDe, sizeof c.designationDe);
+  PutCode(c.designationA, s.designationA, sizeof c.designationA);
+  PutCode(c.familleDe, s.familleDe, sizeof c.familleDe);
+  PutCode(c.familleA, s.familleA, sizeof c.familleA);
+  c.etat = s.statut;
+  char* axesDe[3] = {c.gammeDe1, c.gammeDe2, c.gammeDe3};
+  char* axesA[3] = {c.gammeA1, c.gammeA2, c.gammeA3};
+  for (int i = 0; i < 3; ++i) {
+    PutCode(axesDe[i], s.gammeDe[i], sizeof c.gammeDe1);
+    PutCode(axesA[i], s.gammeA[i], sizeof c.gammeA1);
+  }
+  PutCode(c.genericDe, s.genericDe, sizeof c.genericDe);
+  PutCode(c.genericA, s.genericA, sizeof c.genericA);
+  return c;
+}
 
 namespace {
 
@@ -226,8 +271,12 @@ int PrintArticlesCallback(SReport* handle) {
   TReportTralon report(handle);
   p.m_labelOptions = ArticleLabelOptions();
   p.m_labelOptions.promotions = p.m_usePromotions;
-  if (p.m_labels) p.AddOptionsRubric(&p.m_labelOptions, static_cast<int>(sizeof p.m_labelOptions));
-  else p.AddOptionsRubric(nullptr, 0);
+  if (p.m_labels) {
+    p.AddOptionsRubric(&p.m_labelOptions, static_cast<int>(sizeof p.m_labelOptions));
+  } else {
+    const ArticleListCriteria criteria = p.CriteriaRecord();
+    p.AddOptionsRubric(&criteria, static_cast<int>(sizeof criteria));
+  }
   CArticleMasquePxAchat& articles = p.Articles();
   p.ApplyRangeTo(articles);
   articles.bCalculEco = true;

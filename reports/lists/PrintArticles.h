@@ -42,14 +42,36 @@ inline constexpr char kFamilleArticlesEtiquettes[] = "Articles!Etiquettes";
 enum { kCommandPrintArticles = 20019, kCommandEtiquettesArticles = 6206 };
 
 // What a label run hands the model instead of the criteria: the depot
-// whose stock is printed (empty otherwise) and whether promotions are used.
+// whose stock is printed (empty otherwise), whether promotions are used and
+// what the current promotion gives the article being printed.
 #pragma pack(push, 1)
 struct ArticleLabelOptions {
   char depot[5] = {};
   uint8_t promotions = 0;
+  double promoPrice = 0;
+  double promoValue = 0;
+  uint8_t promoMode = 0;
+};
+// The criteria record of the list: the supplier criteria, the article's,
+// then the designations and the kind of the line being printed.
+struct ArticleListCriteria {
+  SupplierFilter supplier;
+  char codeDe[17] = {}, codeA[17] = {};
+  char designationDe[81] = {}, designationA[81] = {};
+  char familleDe[9] = {}, familleA[9] = {};
+  int16_t etat = -1;
+  char gammeDe1[10] = {}, gammeA1[10] = {}, gammeDe2[10] = {}, gammeA2[10] = {}, gammeDe3[10] = {}, gammeA3[10] = {};
+  char autreCodeDe[7] = {}, autreCodeA[7] = {};
+  char genericDe[8] = {}, genericA[8] = {};
+  char collectionDe[7] = {}, collectionA[7] = {};
+  uint8_t reserved[3] = {};
+  char designationLigne[81] = {};
+  char designationArticle[81] = {};
+  uint8_t typeArticle = 0;
 };
 #pragma pack(pop)
-static_assert(sizeof(ArticleLabelOptions) == 6, "the label options of the article labels");
+static_assert(sizeof(ArticleLabelOptions) == 23, "the label options of the article labels");
+static_assert(sizeof(ArticleListCriteria) == 618, "the criteria record of the article list");
 
 class SPrintArticles : public SPrintOption {
  public:
@@ -88,6 +110,8 @@ class SPrintArticles : public SPrintOption {
   // promotions). False when a play failed (the run stops); true also when
   // the article is skipped.
   bool PlayArticle(TReportTralon& report, CPromo* promo);
+  // The criteria record of the list from the criteria in force.
+  ArticleListCriteria CriteriaRecord() const;
 
   // The depot of the current depot pass (empty: none).
   Chaine m_depotPass;
@@ -122,6 +146,9 @@ class SPrintArticles : public SPrintOption {
   bool PassesSupplierTest();
   void PositionMainSupplier(const Chaine& code);
   bool PlayListDependents(TReportTralon& report, const Chaine& code, uint8_t kind);
+  // The line part of the registered criteria record (null in a label run
+  // or when the model family has no structure).
+  void SetCriteriaLine(const void* line, const void* article);
 
   std::unique_ptr<CArticleMasquePxAchat> m_articles;
   std::unique_ptr<CArticle> m_otherArticles;  // the components' and composed articles' reads

@@ -109,6 +109,7 @@ class BrowseTralon : public ::testing::Test {
     CBrowseViewTralon::SetApplicationCommand(nullptr);
     CBrowseViewTralon::SetPendingCustomer(nullptr);
     CBrowseViewTralon::SetPartyReport(nullptr);
+    CBrowseViewTralon::SetArticleLabels(nullptr);
     CBrowseViewTralon::SetCodeDialogRunner(nullptr);
     CBrowseViewTralon::SetFormulaCopy(nullptr);
     EWistral::ResetCurrentUser();
@@ -965,6 +966,29 @@ class ArticleCopy : public BrowseTralon {
 // With one depot the article's code dialog asks the code and one initial
 // stock; with three the grid has a line per depot in the depots' order,
 // each at 0 and today.
+// The labels command of the article list prints the labels of the selected
+// articles, in the order they were chosen; the customer list keeps its own.
+TEST_F(ArticleCopy, TheLabelsCommandPrintsTheSelectedArticlesLabels) {
+  const long first = AddArticle("A1"), second = AddArticle("A2");
+  CBrowseViewTralon* articles = Open(CArticle::kTableId);
+  ASSERT_TRUE(articles);
+  WaitRows(articles, 2);
+  Select(articles, {second, first});
+  EXPECT_FALSE(articles->IsCommandEnabled(CBrowseViewTralon::cmdEtiquettes)) << "no label run";
+  std::vector<std::vector<int32_t>> ran;
+  bool party = false;
+  CBrowseViewTralon::SetArticleLabels([&ran](const std::vector<int32_t>& positions) { ran.push_back(positions); });
+  CBrowseViewTralon::SetPartyReport([&party](int, bool, const std::vector<int32_t>&) { party = true; });
+  EXPECT_TRUE(articles->IsCommandEnabled(CBrowseViewTralon::cmdEtiquettes));
+  articles->OnGridCommand(CBrowseViewTralon::cmdEtiquettes);
+  Select(articles, {});
+  EXPECT_FALSE(articles->IsCommandEnabled(CBrowseViewTralon::cmdEtiquettes)) << "no row";
+  articles->OnGridCommand(CBrowseViewTralon::cmdEtiquettes);
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], (std::vector<int32_t>{static_cast<int32_t>(second), static_cast<int32_t>(first)}));
+  EXPECT_FALSE(party);
+}
+
 TEST_F(ArticleCopy, TheDepotsDecideWhichDialogAsksTheCode) {
   const long chaise = AddArticle("CHAISE");
   ASSERT_GE(chaise, 0);

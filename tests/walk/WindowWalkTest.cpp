@@ -3794,7 +3794,9 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
   });
 }
 
-// The article list and labels as a person prints them: the command of
+// The article list and labels as a person prints them: first the top
+// article clicked in the article list and its row menu's "&Etiquettes...",
+// the count typed: that article's labels alone. Then the command of
 // "Do&nnées", the PDF chosen from the output button's menu and its file
 // typed: each article with its supplier line. Then the labels' command:
 // the count chosen instead of the stock, typed, three labels per article.
@@ -3816,6 +3818,44 @@ TEST(WindowWalk, TheArticleListAndLabelsArePrintedByClicksAndKeys) {
       }
     }
     const QString folder = QString::fromStdString(g_tmp.Path());
+    // From the article list: one article clicked, its row menu's
+    // "&Etiquettes...", the count typed: the labels of that article alone.
+    QMdiSubWindow* window = user.Command(5596);
+    ASSERT_TRUE(window) << "no article list";
+    CGridCtrl* grid = user.First<CGridCtrl>(window);
+    ASSERT_TRUE(grid);
+    // The article at the top of the list, shown without scrolling.
+    const std::vector<QStringList> rows = user.WaitForRows(grid);
+    ASSERT_FALSE(rows.empty());
+    const int row = 0;
+    QString designation;
+    {
+      CArticle lus;
+      char key[CArticle::kCodeArtSize] = {};
+      std::strncpy(key, FromQString(rows[0].value(0)).GetString(), sizeof key - 1);
+      ASSERT_GE(lus.GetEqual(0, key, sizeof key), 0) << key;
+      const auto* r = static_cast<const uint8_t*>(lus.GetBuffer()) + CArticle::kDesignation;
+      designation = ToQString(Chaine(std::string(reinterpret_cast<const char*>(r),
+                                                 strnlen(reinterpret_cast<const char*>(r), CArticle::kDesignationSize))
+                                         .c_str()));
+    }
+    ASSERT_FALSE(designation.isEmpty());
+    const QString chosen = PartyListPdfByClicks<CDlgOptionArticles>(
+        user, [&] { ASSERT_TRUE(user.RowMenu(grid, row, u"&Etiquettes..."_qs)); },
+        [&](CDlgOptionArticles& impression) {
+          COptionEtiquettes* page = impression.GetLabelPage();
+          ASSERT_TRUE(page);
+          ASSERT_TRUE(page->GetSelectionBox());
+          EXPECT_TRUE(page->GetSelectionBox()->isChecked());
+          user.Click(user.Find(page, COptionEtiquettes::IDC_COPIES_CHOICE));
+          TypeLabelCopies(user, page, u"2"_qs);
+        },
+        folder + u"/selection-etiquettes-articles-"_qs + screenSize + u".pdf"_qs);
+    EXPECT_EQ(chosen.count(designation), 2) << chosen.toStdString();
+    EXPECT_FALSE(chosen.contains(u"Marteau Walk"_qs)) << chosen.toStdString();
+    EXPECT_FALSE(chosen.contains(u"Pince Walk"_qs)) << chosen.toStdString();
+    window->close();
+
     const QString list = folder + u"/articles-liste-"_qs + screenSize + u".pdf"_qs;
     user.Modals([&] { user.Command(kCommandPrintArticles); },
                 {[&](QWidget* dialog) {
@@ -3851,6 +3891,7 @@ TEST(WindowWalk, TheArticleListAndLabelsArePrintedByClicksAndKeys) {
     const QString labelled = PdfText(labels);
     EXPECT_EQ(labelled.count(u"Marteau Walk"_qs), 3) << labelled.toStdString();
     EXPECT_EQ(labelled.count(u"Pince Walk"_qs), 3) << labelled.toStdString();
+
   });
 }
 

@@ -86,6 +86,11 @@ std::function<void(int, bool, const std::vector<int32_t>&)>& PartyReport() {
   return run;
 }
 
+std::function<void(const std::vector<int32_t>&)>& BrowseArticleLabels() {
+  static std::function<void(const std::vector<int32_t>&)> run;
+  return run;
+}
+
 struct ListPrints {
   std::function<bool(uint32_t)> has;
   std::function<void(uint32_t, const std::vector<int32_t>&)> print;
@@ -244,6 +249,10 @@ void CBrowseViewTralon::SetAssemblage(AssemblageRun run) { BrowseAssemblage() = 
 
 void CBrowseViewTralon::SetPartyReport(std::function<void(int, bool, const std::vector<int32_t>&)> run) {
   PartyReport() = std::move(run);
+}
+
+void CBrowseViewTralon::SetArticleLabels(std::function<void(const std::vector<int32_t>&)> run) {
+  BrowseArticleLabels() = std::move(run);
 }
 
 void CBrowseViewTralon::SetListPrint(std::function<bool(uint32_t)> has,
@@ -509,7 +518,9 @@ bool CBrowseViewTralon::IsCommandEnabled(int command) {
     case cmdImprimerReglements:
     case cmdImprimerEcheancier:
     case cmdLettres: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
-    case cmdEtiquettes: return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
+    case cmdEtiquettes:
+      if (t == kArticles) return rows > 0 && static_cast<bool>(BrowseArticleLabels());
+      return rows > 0 && (t == kClients || t == kFourn) && static_cast<bool>(PartyReport());
     case cmdPageHtml: return rows > 0 && (t == kClients || t == kArticles) && static_cast<bool>(BrowseHtmlPage());
     case cmdFacturesAGenererClient:
     case cmdFacturesAGenererFamille:
@@ -691,7 +702,10 @@ void CBrowseViewTralon::OnGridCommand(int command) {
       if (IsCommandEnabled(command)) {
         std::vector<int32_t> positions;
         for (long position : Selected()) positions.push_back(static_cast<int32_t>(position));
-        PartyReport()(command, m_tableId == kFourn, positions);
+        if (command == cmdEtiquettes && m_tableId == kArticles)
+          BrowseArticleLabels()(positions);
+        else
+          PartyReport()(command, m_tableId == kFourn, positions);
       }
       return;
     default:

@@ -123,6 +123,9 @@ class CBrowseViewTralon : public CBrowseView {
   // the supplier list from the customer list. Without one those commands
   // stay disabled.
   static void SetPartyReport(std::function<void(int command, bool suppliers, const std::vector<int32_t>& positions)> run);
+  // Prints the labels of the articles at the selected positions (6310 of
+  // the article list). Without one the command stays disabled there.
+  static void SetArticleLabels(std::function<void(const std::vector<int32_t>& positions)> run);
   // Prints the list report of table `table` of the records at the selected
   // positions ("Imprimer", enabled with a selection when `has` says the
   // table has a list report). Without one the command stays disabled.

@@ -741,7 +741,7 @@ TEST_F(Plandor, ChartListsHoldOneGraphPerChartOfTheModel) {
   std::unique_ptr<CompositeDoc> shown;
   CompositeDoc::SetPreviewOpener([&](std::unique_ptr<CompositeDoc> document) { shown = std::move(document); });
   struct Seen {
-    bool hasCharts = false;
+    bool hasCharts = false, hasArticleList = false, hasFamilyList = true, hasAnyByEmptyName = false;
     int articleGraphs = -1, totalGraphs = -1, unknownGraphs = -1;
   };
   auto play = [&](const QString& path, Seen& seen) {
@@ -755,6 +755,10 @@ TEST_F(Plandor, ChartListsHoldOneGraphPerChartOfTheModel) {
           AddRubricToReport("Family", family.bytes, handle->pProvider->GetEngineParams());
           report.Start();
           seen.hasCharts = report.HasCharts();
+          // By name: the list the model draws, not another.
+          seen.hasArticleList = report.HasCharts("Graphique Article");
+          seen.hasFamilyList = report.HasCharts("Graphique Famille");
+          seen.hasAnyByEmptyName = report.HasCharts(Chaine());
           CChartList& article = report.Charts("Graphique Article");
           CChartList& total = report.Charts("Graphique Total");
           seen.articleGraphs = article.Size();
@@ -794,6 +798,9 @@ TEST_F(Plandor, ChartListsHoldOneGraphPerChartOfTheModel) {
   Seen seen;
   ASSERT_EQ(play(model, seen), 1) << LastReportError().GetString();
   EXPECT_TRUE(seen.hasCharts);
+  EXPECT_TRUE(seen.hasArticleList);
+  EXPECT_FALSE(seen.hasFamilyList);
+  EXPECT_TRUE(seen.hasAnyByEmptyName);
   EXPECT_EQ(seen.articleGraphs, 2);
   EXPECT_EQ(seen.totalGraphs, 1);
   EXPECT_EQ(seen.unknownGraphs, 0);
@@ -839,6 +846,8 @@ TEST_F(Plandor, ChartListsHoldOneGraphPerChartOfTheModel) {
   Seen none;
   ASSERT_EQ(play(plain, none), 1) << LastReportError().GetString();
   EXPECT_FALSE(none.hasCharts);
+  EXPECT_FALSE(none.hasArticleList);
+  EXPECT_FALSE(none.hasAnyByEmptyName);
   EXPECT_EQ(none.articleGraphs, 0);
   EXPECT_EQ(none.totalGraphs, 0);
 }

@@ -3,6 +3,7 @@
 // quantity mode, the depot and promotion passes and the selection.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -43,8 +44,8 @@ class ArticleList : public ::testing::Test {
   QString PlayProgramModel(A* provider, const QString& pdf) {
     return report_bench::PlayProgramModel(provider, PrintArticlesCallback, pdf);
   }
-  int Play(A* provider, const EIxIndex* sort = nullptr) {
-    m_run = std::make_unique<report_bench::Run>(provider->GetModelFamily().GetString(), kSections);
+  int Play(A* provider, const EIxIndex* sort = nullptr, const std::vector<Section>& sections = kSections) {
+    m_run = std::make_unique<report_bench::Run>(provider->GetModelFamily().GetString(), sections);
     return m_run->Play(provider, PrintArticlesCallback, sort);
   }
   std::vector<int> Sections() const { return m_run->Sections(); }
@@ -184,6 +185,93 @@ TEST_F(ArticleList, EachPromotionPassesOverTheArticlesTheExclusionsChoosing) {
   EXPECT_TRUE(Labels().empty()) << m_run->Text();
 }
 
+TEST_F(ArticleList, TheModelsReadTheCriteriaTheLineAndWhatThePromotionGives) {
+  m_dossier.Article("A1", {{"Designation", "Marteau"}, {"CodeFam", "FAM"}, {"PxVenteHT0", 20.0}, {"Option2", 1}, {"Option3", 1}});
+  m_dossier.Article("K1", {{"Designation", "Boite"}, {"TypeArt", CArticle::typeCompose}, {"PxVenteHT0", 40.0}, {"Option2", 1}, {"Option3", 1}});
+  DocumentsDossier::AjouterComposant("K1", "A1", 2, 0, 1);
+  // The list: the criteria in force, the line's designations and kind.
+  std::vector<Section> list = kSections;
+  for (const char* f : {"Articles!Liste.CodeDe", "Articles!Liste.CodeA", "Articles!Liste.Etat", "Articles!Liste.FournEtat",
+                        "Articles!Liste.DesignationLigne", "Articles!Liste.DesignationArticle",
+                        "Articles!Liste.TypeArticle"}) {
+    list[A::sectionArticle].fields.push_back(f);
+    list[A::sectionComposant].fields.push_back(f);
+  }
+  A* provider = Provider(false);
+  CArticle::Selection selection;
+  selection.codeDe = "A";
+  selection.codeA = "Z";
+  provider->AttachArticleCriteria(selection, nullptr);
+  EXPECT_EQ(Play(provider, nullptr, list), 0);
+  ASSERT_EQ(m_run->Of(A::sectionArticle).size(), 2u) << m_run->Text();
+  const report_bench::Played a1 = m_run->Of(A::sectionArticle).at(0);
+  EXPECT_EQ(a1["Articles!Liste.CodeDe"], "A");
+  EXPECT_EQ(a1["Articles!Liste.CodeA"], "Z");
+  EXPECT_EQ(a1["Articles!Liste.Etat"], "-1");
+  EXPECT_EQ(a1["Articles!Liste.FournEtat"], "2");
+  EXPECT_EQ(a1["Articles!Liste.DesignationLigne"], "Marteau");
+  EXPECT_EQ(a1["Articles!Liste.DesignationArticle"], "Marteau");
+  // The component line of K1 names the component, then the composed article.
+  ASSERT_EQ(m_run->Of(A::sectionComposant).size(), 1u) << m_run->Text();
+  const report_bench::Played component = m_run->Of(A::sectionComposant).at(0);
+  EXPECT_EQ(component["Articles!Liste.DesignationLigne"], "Marteau");
+  EXPECT_EQ(component["Articles!Liste.DesignationArticle"], "Boite");
+  EXPECT_EQ(component["Articles!Liste.TypeArticle"], std::to_string(CArticle::typeCompose));
+  EXPECT_EQ(m_run->Of(A::sectionArticle).at(1)["Articles!Liste.DesignationLigne"], "Boite");
+
+  // Labels: the promotional price, the value applied and the mode of each
+  // promotion pass; an article the promotion does not concern gets 0.
+  Promo("P1", 10);
+  Item("P1", CPromItem::itemFamille, "FAM", 25);
+  Promo("P2", 5, 1);  // no item: every article, an amount
+  std::vector<Section> labels = kSections;
+  for (const char* f : {"Articles!Etiquettes.Promotions", "Articles!Etiquettes.PrixPromo",
+                        "Articles!Etiquettes.ValeurPromo", "Articles!Etiquettes.ModePromo"})
+    labels[A::sectionArticle].fields.push_back(f);
+  A* promoted = Provider(true);
+  promoted->m_usePromotions = 1;
+  promoted->m_promoFrom = "P1";
+  promoted->m_promoTo = "P2";
+  EXPECT_EQ(Play(promoted, nullptr, labels), 0);
+  std::vector<std::string> got;
+  for (const report_bench::Played& played : m_run->Of(A::sectionArticle))
+    got.push_back(played["Article.CodeArt"] + " " + played["Articles!Etiquettes.Promotions"] + " " +
+                  played["Articles!Etiquettes.PrixPromo"] + " " + played["Articles!Etiquettes.ValeurPromo"] + " " +
+                  played["Articles!Etiquettes.ModePromo"]);
+  EXPECT_EQ(got, (std::vector<std::string>{"A1 1 15 25 0", "K1 1 0 0 0", "A1 1 15 5 1", "K1 1 35 5 1"}))
+      << m_run->Text();
+}
+
+// A label model of the dossier prints the promotional price on the PDF.
+TEST_F(ArticleList, ALabelModelPrintsThePromotionalPrice) {
+  m_dossier.Article("A1", {{"Designation", "Marteau"}, {"PxVenteHT0", 20.0}, {"Option2", 1}, {"Option3", 1}});
+  Promo("P1", 25);  // no item: every article
+  QTemporaryDir folder;
+  const QString model = folder.filePath(QStringLiteral("promo.xml"));
+  QFile file(model);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"(<model family="Articles!Etiquettes" name="Promo" margin="10">
+  <section number="0" height="10"><text x="0" y="0" w="150" h="6">{Article.Designation} promo {Articles!Etiquettes.PrixPromo:2} au lieu de {Article.PxVenteTTC0:2}</text></section>
+</model>)");
+  file.close();
+  A* provider = Provider(true);
+  provider->m_usePromotions = 1;
+  provider->m_promoFrom = "P1";
+  provider->m_promoTo = "P1";
+  const QString pdf = folder.filePath(QStringLiteral("promo.pdf"));
+  provider->SetModelName("Promo");
+  provider->SetModelPath(FromQString(model));
+  provider->SetOutputKind(SPrintBase::kOutputPdf);
+  provider->SetPrinterId(SPrintOption::kPrinterPdf);
+  provider->SetPrefOutputPathName(FromQString(pdf));
+  provider->m_outputCommand = ID_REPORT_PDF;
+  provider->RunReport(nullptr, PrintArticlesCallback, Chaine("Modele"));
+  const QString text = report_bench::PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Marteau promo 15.00 au lieu de 20.00")) ||
+              text.contains(QStringLiteral("Marteau promo 15,00 au lieu de 20,00")))
+      << text.toStdString();
+}
+
 TEST_F(ArticleList, ADepotPassPrintsEachDepotsStock) {
   m_dossier.AddDepot("2", "Deux");
   m_dossier.AddDepot("3", "Trois");
@@ -195,8 +283,15 @@ TEST_F(ArticleList, ADepotPassPrintsEachDepotsStock) {
   provider->m_stockMode = 1;
   provider->m_depotFrom = "1";
   provider->m_depotTo = "3";
-  EXPECT_EQ(Play(provider), 0);
+  std::vector<Section> withDepot = kSections;
+  withDepot[A::sectionArticle].fields.push_back("Articles!Etiquettes.Depot");
+  EXPECT_EQ(Play(provider, nullptr, withDepot), 0);
   EXPECT_EQ(Labels(), (std::vector<std::string>{"A1", "A1", "A1"})) << m_run->Text();
+  // Each label names the depot whose stock it counts.
+  std::vector<std::string> depots;
+  for (const report_bench::Played& played : m_run->Of(A::sectionArticle))
+    depots.push_back(played["Articles!Etiquettes.Depot"]);
+  EXPECT_EQ(depots, (std::vector<std::string>{"1", "2", "2"})) << m_run->Text();
   // A range with no depot: an empty report, ended.
   A* empty = Provider(true);
   empty->m_stockMode = 1;
