@@ -24,6 +24,7 @@
 #include "framework/qt/QtText.h"
 #include "management/app/ClassementLot.h"
 #include "management/wizards/CWizAssemblage.h"
+#include "ui/GHelp.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ enum : unsigned {
   kTitreDlg = 63903,  // "Assemblage / Désassemblage"
   kConfirmerDlg = 5654,
   kAssemblageDlg = 63862, kDesassemblageDlg = 63863, kControleComposantsDlg = 63879, kControleComposesDlg = 63880, kAnnulerDlg = 63904,
+  kAideDlg = 63906,  // "Aide"
 };
 
 using classement::Named;
@@ -80,10 +82,12 @@ CAssemblageDlg::CAssemblageDlg(std::vector<long> selection, QWidget* parent)
   auto* boutons = new QHBoxLayout;
   m_ok = Named(new QPushButton(QStringLiteral("OK")), IDC_OK);
   auto* annuler = Named(new QPushButton(QText(kAnnulerDlg)), IDC_ANNULER);
+  auto* aide = Named(new QPushButton(QText(kAideDlg)), IDC_AIDE);
   m_ok->setDefault(true);
   boutons->addStretch();
   boutons->addWidget(m_ok);
   boutons->addWidget(annuler);
+  boutons->addWidget(aide);
   layout->addLayout(boutons);
 
   m_assemblage->setChecked(true);
@@ -95,6 +99,8 @@ CAssemblageDlg::CAssemblageDlg(std::vector<long> selection, QWidget* parent)
   connect(m_desassemblage, &QRadioButton::clicked, this, [this] { m_controle->setText(QText(kControleComposesDlg)); });
   connect(m_ok, &QPushButton::clicked, this, &CAssemblageDlg::accept);
   connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+  // The dialog's topic, as the wizard pages ask for theirs.
+  connect(aide, &QPushButton::clicked, this, [] { RequestHelp(HelpTopicOfTemplate(IDD)); });
 }
 
 CAssemblageDlg::~CAssemblageDlg() = default;

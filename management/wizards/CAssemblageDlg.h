@@ -30,7 +30,7 @@ class CAssemblageDlg : public QDialog {
  public:
   enum { IDD = 4011, IDC_CODE = 25331, IDC_DESIGNATION = 25332, IDC_ASSEMBLAGE = 25327, IDC_DESASSEMBLAGE = 25328,
          IDC_DEPOT = 26241, IDC_LIBELLE_DEPOT = 28073, IDC_QUANTITE = 25329, IDC_DATE = 26841, IDC_COMMENTAIRE = 25330,
-         IDC_CONTROLE = 26084, IDC_OK = 1, IDC_ANNULER = 2 };
+         IDC_CONTROLE = 26084, IDC_OK = 1, IDC_ANNULER = 2, IDC_AIDE = 57670 };
   CAssemblageDlg(std::vector<long> selection, QWidget* parent);
   ~CAssemblageDlg() override;
 

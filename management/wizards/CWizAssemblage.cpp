@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
@@ -31,6 +32,7 @@
 #include "framework/qt/QtText.h"
 #include "management/app/ClassementLot.h"
 #include "reports/lists/PrintComposants.h"
+#include "ui/browse/CBrowseDlgTralon.h"
 #include "ui/controls/GEditCombo.h"
 
 namespace {
@@ -146,6 +148,16 @@ PageAssemblage BornesAssemblage(unsigned templateId) {
 CWizAssemblageBornes::CWizAssemblageBornes(CWizAssemblage&, unsigned templateId)
     : CWizPageBornes(templateId, kTitreSelection, BornesAssemblage(templateId).sousTitre,
                      BornesAssemblage(templateId).table, BornesAssemblage(templateId).controles) {}
+
+intptr_t CWizAssemblageBornes::OnOpenListe(intptr_t wParam, intptr_t lParam) {
+  if (GetTemplateId() != IDD_ARTICLES) return CWizPageBornes::OnOpenListe(wParam, lParam);
+  if (auto* combo = dynamic_cast<GEditCombo*>(reinterpret_cast<QObject*>(lParam))) {
+    CBrowseDlgTralon chooser(combo, nullptr);
+    chooser.SetTableFilter(&m_typeCompose, CArticle::filtreTypeArt);
+    chooser.exec();
+  }
+  return -1;
+}
 
 int CWizAssemblageBornes::OnWizardNext() { return CWizAssemblage6::IDD; }
 int CWizAssemblageBornes::OnWizardBack() { return CWizAssemblage2::IDD; }

@@ -54,6 +54,11 @@ class CWizAssemblageBornes : public CWizPageBornes {
   CWizAssemblageBornes(CWizAssemblage& sheet, unsigned templateId);
   int OnWizardNext() override;
   int OnWizardBack() override;
+  // The articles' chooser lists the composed articles only.
+  intptr_t OnOpenListe(intptr_t wParam, intptr_t lParam) override;
+
+ private:
+  char m_typeCompose = 1;  // the composed kind of the articles
 };
 
 class CWizAssemblage6 : public CWizPropertyPage {

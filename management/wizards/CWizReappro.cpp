@@ -28,6 +28,8 @@
 #include "management/app/ClassementLot.h"
 #include "management/wizards/ChampsAssemblage.h"
 #include "reports/documents/PrintDocuments.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/EEditCombos.h"
 #include "ui/controls/GEditCombo.h"
 
@@ -174,9 +176,11 @@ CWizReappro2::CWizReappro2(CWizReappro& sheet)
   }
   m_modes[0]->setChecked(true);
   m_ventes = Named(new QCheckBox(QText(kVentes)), IDC_VENTES);
-  m_du = Named(new QDateEdit, IDC_DU);
-  m_au = Named(new QDateEdit, IDC_AU);
-  g->addWidget(m_ventes, 4, 0, 1, 4);
+  m_periode = new EComboDefaultMonth(IDC_PERIODE, groupe);
+  m_du = new MonthYearEdit(IDC_DU, groupe);
+  m_au = new MonthYearEdit(IDC_AU, groupe);
+  g->addWidget(m_ventes, 4, 0, 1, 2);
+  g->addWidget(m_periode, 4, 2, 1, 2);
   g->addWidget(new QLabel(QText(kDu)), 5, 0);
   g->addWidget(m_du, 5, 1);
   g->addWidget(new QLabel(QText(kAu)), 5, 2);
@@ -197,14 +201,23 @@ CWizReappro2::CWizReappro2(CWizReappro& sheet)
   EDate aujourdhui;
   aujourdhui.Today();
   const QDate jour = ToQDate(aujourdhui);
-  for (QDateEdit* d : {m_du, m_au, m_date}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("dd/MM/yyyy");
-  }
-  m_du->setDate(QDate(jour.year(), jour.month(), 1));
-  m_au->setDate(QDate(jour.year(), jour.month(), jour.daysInMonth()));
+  m_date->setCalendarPopup(true);
+  m_date->setDisplayFormat("dd/MM/yyyy");
   m_date->setDate(jour);
+  for (MonthYearEdit* d : {m_du, m_au}) {
+    d->setCalendarPopup(true);
+    d->SetPeriodCombo(m_periode);
+  }
+  m_debut.Set(aujourdhui.GetYear(), aujourdhui.GetMonth(), 1);
+  m_fin.Set(aujourdhui.GetYear(), aujourdhui.GetMonth(), jour.daysInMonth());
+  m_du->SetDate(m_debut);
+  m_au->SetDate(m_fin);
+  // No saved choice; the combo shows the current month, the dates' own.
+  m_periode->SetNotifyAfterInit(false);
+  m_periode->Init(m_du, m_au, &m_debut, &m_fin, nullptr, 0, 0, 0, 0, false);
+  m_periode->ShowPeriod(EComboDefaultMonth::kAnnee + 1);
   auto periode = [this](bool on) {
+    m_periode->setEnabled(on);
     m_du->setEnabled(on);
     m_au->setEnabled(on);
   };
@@ -227,8 +240,10 @@ CReapproRun::Options CWizReappro2::GetOptions() const {
   for (int i = 0; i < 4; ++i)
     if (m_modes[i]->isChecked()) o.mode = i;
   o.periode = m_ventes->isChecked();
-  o.debut = DepuisQDate(m_du->date());
-  o.fin = DepuisQDate(m_au->date());
+  // Whole months: from the first day of the first to the last day of the last.
+  const QDate du = m_du->date(), au = m_au->date();
+  o.debut = DepuisQDate(QDate(du.year(), du.month(), 1));
+  o.fin = DepuisQDate(QDate(au.year(), au.month(), au.daysInMonth()));
   o.sommeil = m_sommeil->isChecked();
   o.nonFacturables = m_nonFacturables->isChecked();
   o.dateCommande = DepuisQDate(m_date->date());

@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "framework/orvasse/EDate.h"
 #include "management/wizards/CReapproRun.h"
 #include "management/wizards/CWizPageBornes.h"
 #include "ui/wizard/CWizPropertyPage.h"
+
+class EComboDefaultMonth;
+class MonthYearEdit;
 
 class CTQtemp;
 class GEditCombo;
@@ -70,12 +74,13 @@ class CWizReappro2 : public CWizPropertyPage {
  public:
   enum { IDD = 4237, IDC_VIRTUEL = 25528, IDC_CLIENTS = 25529, IDC_FOURNISSEURS = 25530, IDC_STOCK = 25531,
          IDC_VENTES = 27519, IDC_DU = 25265, IDC_AU = 25267, IDC_SOMMEIL = 27517, IDC_NON_FACTURABLES = 26540,
-         IDC_DATE = 26841 };
+         IDC_DATE = 26841, IDC_PERIODE = 25379 };
   explicit CWizReappro2(CWizReappro& sheet);
   void OnSetActive() override;
   int OnWizardBack() override;
   bool OnWizardFinish() override;
   CReapproRun& GetRun() { return *m_run; }
+  EComboDefaultMonth* GetPeriode() const { return m_periode; }
   // The options as the page shows them.
   CReapproRun::Options GetOptions() const;
 
@@ -83,8 +88,11 @@ class CWizReappro2 : public CWizPropertyPage {
   CWizReappro& m_sheet;
   QRadioButton* m_modes[4] = {};
   QCheckBox* m_ventes = nullptr;
-  QDateEdit* m_du = nullptr;
-  QDateEdit* m_au = nullptr;
+  // The sales period: month-and-year edits bound to the period combo.
+  EComboDefaultMonth* m_periode = nullptr;
+  MonthYearEdit* m_du = nullptr;
+  MonthYearEdit* m_au = nullptr;
+  EDate m_debut, m_fin;
   QCheckBox* m_sommeil = nullptr;
   QCheckBox* m_nonFacturables = nullptr;
   QDateEdit* m_date = nullptr;

@@ -20,6 +20,8 @@
 #include "management/stock/COuvrirPiecesStockDoc.h"
 #include "management/stock/CStkSearchPanel.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
+#include "business/catalogue/RecordBytes.h"
+#include "business/documents/CPiece.h"
 #include "dict/Piece.h"
 #include "tests/management/stock/StockFixture.h"
 
@@ -100,6 +102,32 @@ TEST_F(StockListTest, InsertInTheListOpensANewDocumentOfItsKind) {
   QApplication::processEvents();
   EXPECT_TRUE(Message(COuvrirPiecesStock::kDroitRefuse));
   EXPECT_TRUE(modele->GetDocuments().empty());
+}
+
+// A new manufacturing order is the assembly's: the list sends its command
+// and shows the order the assembly wrote once it is back.
+TEST_F(StockListTest, ANewManufacturingOrderRunsTheAssemblyAndTheListReadsItsOrder) {
+  COuvrirPiecesStockDoc listes(nullptr, modele.get());
+  COuvrirPiecesStock* liste = listes.Open(TypePiece::kOrdreFabrication);
+  ASSERT_NE(liste, nullptr);
+  ASSERT_EQ(liste->GetRows().rowCount(), 0);
+  std::vector<int> commandes;
+  liste->SetCommande([&](int commande) {
+    commandes.push_back(commande);
+    CPiece pieces;
+    pieces.InitBuffer();
+    auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
+    PieceIdentite(TypePiece::kOrdreFabrication, "", 1).VersCle(r);
+    EDate jour;
+    jour.Today();
+    RecordPut<EDate>(r, CPiece::kDatePiece, jour);
+    EXPECT_GE(pieces.EnregistrerEntete(), 0);
+  });
+  QTest::keyClick(liste->GetGrid(), Qt::Key_Insert);
+  QApplication::processEvents();
+  EXPECT_EQ(commandes, std::vector<int>{6175});
+  EXPECT_TRUE(modele->GetDocuments().empty()) << "no stock document window for it";
+  EXPECT_EQ(liste->GetRows().rowCount(), 1);
 }
 
 TEST_F(StockListTest, DeletingAnEntryTakesItsStockBackAndGivesItsNumberBack) {

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,14 @@
 #include "management/wizards/CWizAssemblage.h"
 #include "management/wizards/CWizReappro.h"
 #include "tests/management/wizards/WizardsDossier.h"
+#include "business/catalogue/CArticle.h"
+#include "framework/orvasse/controls/EEditCombo.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
+#include "tests/fixtures/QtWindows.h"
+#include "ui/GHelp.h"
+#include "ui/browse/CBrowseDlgTralon.h"
+#include "ui/browse/CBrowseGridMethod.h"
+#include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/GEditCombo.h"
 
 namespace wizards_test {
@@ -91,6 +101,54 @@ TEST_F(WizardPagesTest, ListModeShowsTheOptionsAloneWithFinishAndNoBack) {
   EXPECT_EQ(wizard.GetWizardButtons(), CWizPropertySheet::kFinish);
 }
 
+TEST_F(WizardPagesTest, TheSalesPeriodComboFillsWholeMonthsOnceTicked) {
+  CWizReappro wizard(nullptr, false);
+  wizard.show();
+  QApplication::processEvents();
+  auto* options = dynamic_cast<CWizReappro2*>(wizard.GetActivePage());
+  ASSERT_NE(options, nullptr);
+  EComboDefaultMonth* periode = options->GetPeriode();
+  ASSERT_NE(periode, nullptr);
+  auto* du = Ctl<QDateEdit>(options, CWizReappro2::IDC_DU);
+  auto* au = Ctl<QDateEdit>(options, CWizReappro2::IDC_AU);
+  auto* ventes = Ctl<QCheckBox>(options, CWizReappro2::IDC_VENTES);
+  EXPECT_EQ(Ctl<QComboBox>(options, CWizReappro2::IDC_PERIODE), periode);
+  // Off until the sales are ticked, and off again once unticked.
+  for (QWidget* w : std::initializer_list<QWidget*>{periode, du, au}) EXPECT_FALSE(w->isEnabled());
+  ventes->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{periode, du, au}) EXPECT_TRUE(w->isEnabled());
+  // At the start: the current month, to its last day.
+  const QDate jour = QDate::currentDate();
+  EXPECT_EQ(periode->currentIndex(), EComboDefaultMonth::kAnnee + 1);
+  CReapproRun::Options o = options->GetOptions();
+  EXPECT_TRUE(o.periode);
+  EXPECT_EQ(o.debut, EDate(jour.year(), jour.month(), 1));
+  EXPECT_EQ(o.fin, EDate(jour.year(), jour.month(), jour.daysInMonth()));
+  // The year: January 1st to December 31st.
+  periode->SetToday(EDate(2028, 2, 10));
+  periode->setCurrentIndex(EComboDefaultMonth::kAnnee);
+  o = options->GetOptions();
+  EXPECT_EQ(o.debut, EDate(2028, 1, 1));
+  EXPECT_EQ(o.fin, EDate(2028, 12, 31));
+  // A month: its whole days, February of a leap year to the 29th.
+  const int fevrier = periode->findData(2);
+  ASSERT_GE(fevrier, 0);
+  periode->setCurrentIndex(fevrier);
+  o = options->GetOptions();
+  EXPECT_EQ(o.debut, EDate(2028, 2, 1));
+  EXPECT_EQ(o.fin, EDate(2028, 2, 29));
+  // A date typed by hand makes the period a custom one.
+  du->setDate(QDate(2027, 11, 1));
+  EXPECT_EQ(periode->GetCurrentPeriod(), EComboDefaultMonth::kPersonnalisee);
+  EXPECT_EQ(periode->currentIndex(), EComboDefaultMonth::kPersonnalisee);
+  o = options->GetOptions();
+  EXPECT_EQ(o.debut, EDate(2027, 11, 1));
+  EXPECT_EQ(o.fin, EDate(2028, 2, 29));
+  ventes->click();
+  EXPECT_FALSE(options->GetOptions().periode);
+  for (QWidget* w : std::initializer_list<QWidget*>{periode, du, au}) EXPECT_FALSE(w->isEnabled());
+}
+
 TEST_F(WizardPagesTest, FinishAsksRunsAndListsTheOrdersInSupplierOrder) {
   for (const char* f : {"F1", "F2"}) Fournisseur(f);
   Article("A", {0, 1, 5, 0});
@@ -122,6 +180,41 @@ TEST_F(WizardPagesTest, FinishAsksRunsAndListsTheOrdersInSupplierOrder) {
   const std::vector<Piece> pieces = Pieces(TypePiece::kCommandeFournisseur);
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_TRUE(entrees[0].contains(QString::number(pieces[0].numero)));
+}
+
+TEST_F(WizardPagesTest, TheAssemblyArticleChooserListsComposedArticlesAndTheFamilyOneAll) {
+  CWizAssemblage wizard(nullptr);
+  wizard.show();
+  QApplication::processEvents();
+  QWidget* premiere = wizard.GetActivePage();
+  // What the chooser opened by a page's combo lists: its filter kind and value.
+  auto choisir = [&](int controle) {
+    std::pair<int, int> filtre{-1, -1};
+    OnNextModal([&](QWidget* modal) {
+      auto* choix = dynamic_cast<CBrowseDlgTralon*>(modal);
+      if (choix && choix->GetMethod() && choix->GetMethod()->GetTable()) {
+        EDataTable* table = choix->GetMethod()->GetTable();
+        const auto* valeur = static_cast<const char*>(table->GetFilter());
+        filtre = {table->GetFilterKind(), valeur ? valeur[0] : 0};
+      }
+      if (auto* d = dynamic_cast<QDialog*>(modal)) d->reject();
+    });
+    auto* combo = Ctl<GEditCombo>(wizard.GetActivePage(), controle);
+    EXPECT_EQ(SendWindowMessage(wizard.GetActivePage(), EEditCombo::WM_OPEN_LISTE, controle,
+                                reinterpret_cast<intptr_t>(combo)),
+              -1);
+    return filtre;
+  };
+  Ctl<QRadioButton>(premiere, CWizAssemblage2::IDC_ARTICLES)->click();
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(Page(wizard), 4210u);
+  EXPECT_EQ(choisir(27054), (std::pair<int, int>{CArticle::filtreTypeArt, CArticle::typeCompose}));
+  EXPECT_EQ(choisir(27055), (std::pair<int, int>{CArticle::filtreTypeArt, CArticle::typeCompose}));
+  ASSERT_TRUE(wizard.PressBack());
+  Ctl<QRadioButton>(premiere, CWizAssemblage2::IDC_FAMILLES)->click();
+  ASSERT_TRUE(wizard.PressNext());
+  ASSERT_EQ(Page(wizard), 4211u);
+  EXPECT_EQ(choisir(27056).first, 0) << "the families unfiltered";
 }
 
 TEST_F(WizardPagesTest, TheAssemblyWizardGoesByItsScopeAndHoldsNextForAZeroQuantity) {
@@ -359,6 +452,14 @@ TEST_F(WizardPagesTest, TheDialogOfTheListAssemblesTheComposedArticleAloneAndNam
   dialogue.show();
   QApplication::processEvents();
   EXPECT_FALSE(dialogue.GetOk()->isEnabled()) << "no quantity yet";
+  // Help asks for the dialog's topic and leaves it as it is.
+  std::vector<unsigned> sujets;
+  SetHelpHandler([&](unsigned sujet) { sujets.push_back(sujet); });
+  Ctl<QPushButton>(&dialogue, CAssemblageDlg::IDC_AIDE)->click();
+  SetHelpHandler({});
+  EXPECT_EQ(sujets, std::vector<unsigned>{0x20000u + 4011u});
+  EXPECT_EQ(Ctl<QPushButton>(&dialogue, CAssemblageDlg::IDC_AIDE)->text(), QStringLiteral("Aide"));
+  EXPECT_TRUE(dialogue.isVisible());
   dialogue.GetQuantite()->setText("2");
   ASSERT_TRUE(dialogue.GetOk()->isEnabled());
   // No to the confirmation: nothing written, the dialog stays.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
@@ -42,6 +43,7 @@
 #include "management/wizards/CWizMajFamArticles.h"
 #include "management/wizards/CWizMiseEnSommeil.h"
 #include "management/wizards/CWizReappro.h"
+#include "ui/controls/EComboDefaultDate.h"
 #include "ui/controls/GEditCombo.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/fixtures/FrenchFormats.h"
@@ -111,6 +113,17 @@ TEST_F(WizardsAtScreen, TheReorderIsWalkedByItsButtonsAndListsItsOrders) {
     ASSERT_TRUE(e2e::ClickAt(w.button(QWizard::CustomButton2)));
     ASSERT_TRUE(e2e::WaitFor([&] { return Page(w) == 4237u; }, 3000));
     Mesurer(&w);
+    // The sales of the year: ticked, then the period chosen in its combo.
+    auto* options = static_cast<CWizReappro2*>(w.GetActivePage());
+    EComboDefaultMonth* periode = options->GetPeriode();
+    EXPECT_FALSE(periode->isEnabled());
+    ASSERT_TRUE(e2e::ClickAt(options->findChild<QCheckBox*>(QStringLiteral("ctl%1").arg(CWizReappro2::IDC_VENTES))));
+    ASSERT_TRUE(e2e::WaitFor([&] { return periode->isEnabled(); }, 3000));
+    ASSERT_TRUE(e2e::ClickComboItem(periode, EComboDefaultMonth::kAnnee));
+    ASSERT_TRUE(e2e::WaitFor([&] { return options->GetOptions().debut.GetMonth() == 1; }, 3000));
+    const int annee = QDate::currentDate().year();
+    EXPECT_EQ(options->GetOptions().debut, EDate(annee, 1, 1));
+    EXPECT_EQ(options->GetOptions().fin, EDate(annee, 12, 31));
     // The list of the orders, measured, then closed by its button.
     auto* timer = new QTimer(&w);
     timer->setInterval(20);
