@@ -26,6 +26,7 @@
 #include "business/company/CRaccourcis.h"
 #include "data/EFilters.h"
 #include "dict/Adresses.h"
+#include "dict/Article.h"
 #include "dict/Contacts.h"
 #include "dict/Depot.h"
 #include "dict/Fourn.h"
@@ -302,6 +303,70 @@ TEST_F(BrowseList, DefaultColumnsNameTheCountryAndShowNoRawBytes) {
         EXPECT_EQ(host.grid->columnWidth(column), widened);
       }
     }
+  }
+}
+
+// A list's cells show whole: the columns without a saved width widen to
+// the cells of the rows read (a column a person narrowed keeps its width);
+// a single area of bytes shows the text it holds up to its first zero and
+// nothing when it holds no text; a repeated area (the articles' depot
+// entries) is no column.
+TEST_F(BrowseList, CellsShowWholeAndAreasOfBytesShowTheirTextOrNothing) {
+  const char* kLongName = "Etablissements Durand, Lille";
+  {
+    GDataTable suppliers(dict::Fourn::kTableId);
+    suppliers.InitBuffer();
+    char* record = static_cast<char*>(suppliers.GetBuffer());
+    std::strcpy(record + dict::Fourn::Code.offset, "F1");
+    std::strcpy(record + dict::Fourn::Nom.offset, kLongName);
+    std::strcpy(record + dict::Fourn::BIC.offset, "CCBPFRPPXXX");
+    // Binary bytes, then a text after a control byte.
+    const char binary[] = {'\x01', '\x02', 'A', 'B'};
+    std::memcpy(record + dict::Fourn::ContactImporte.offset, binary, sizeof binary);
+    ASSERT_GE(suppliers.Insert(), 0);
+  }
+  GDataTable suppliers(dict::Fourn::kTableId);
+  ListHost host;
+  host.resize(1000, 500);
+  auto method = Method(host, suppliers, "Test suppliers cells");
+  method->Activate(true);
+  CGridData& data = *host.grid->GetDataSource();
+  const auto columnOf = [&](const char* caption) {
+    for (int i = 0; i < data.columnCount(); ++i)
+      if (data.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() == ToQString(Chaine(caption))) return i;
+    return -1;
+  };
+  const int name = columnOf("Nom"), bic = columnOf("BIC"), contact = columnOf("Contact importé");
+  ASSERT_GE(name, 0);
+  ASSERT_GE(bic, 0);
+  ASSERT_GE(contact, 0);
+  int row = -1;
+  for (int r = 0; r < data.rowCount(); ++r)
+    if (data.GetRowPosition(r) >= 0 && data.data(data.index(r, 0), Qt::DisplayRole).toString() == u"F1") row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(data.data(data.index(row, bic), Qt::DisplayRole).toString(), QStringLiteral("CCBPFRPPXXX"));
+  EXPECT_EQ(data.data(data.index(row, contact), Qt::DisplayRole).toString(), QString());
+  for (int i = 0; i < data.columnCount(); ++i)
+    for (QChar ch : data.data(data.index(row, i), Qt::DisplayRole).toString())
+      EXPECT_TRUE(ch.isPrint()) << "column " << i;
+  const QFont cellFont = qvariant_cast<QFont>(data.data(data.index(row, name), Qt::FontRole));
+  const int need = QFontMetrics(cellFont).horizontalAdvance(ToQString(Chaine(kLongName)));
+  EXPECT_GT(host.grid->columnWidth(name), need);
+  // Narrowed by hand, it stays so when the rows are read again.
+  host.grid->setColumnWidth(name, 40);
+  data.Refresh(-1, true);
+  EXPECT_EQ(host.grid->columnWidth(name), 40);
+
+  CArticle articles;
+  ListHost articleHost;
+  auto articleList = Method(articleHost, articles, "Test articles columns");
+  CGridData& articleData = *articleHost.grid->GetDataSource();
+  ASSERT_GT(articleData.columnCount(), 0);
+  for (int i = 0; i < articleData.columnCount(); ++i) {
+    const CGridCol* column = articleData.GetColumn(i);
+    ASSERT_NE(column, nullptr);
+    EXPECT_NE(column->fieldId, dict::Article::Depots.id);
+    EXPECT_NE(column->fieldId, dict::Article::StocksDepots.id);
   }
 }
 

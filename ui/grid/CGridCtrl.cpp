@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -252,7 +253,7 @@ CGridCtrl::CGridCtrl(QWidget* parent, IGridOwner* owner, CGridData& data)
           [this](int logical) { SortByHeading(horizontalHeader()->visualIndex(logical)); });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &CGridCtrl::OnColumnResized);
   connect(verticalHeader(), &QHeaderView::sectionResized, this, &CGridCtrl::OnRowResized);
-  connect(m_data, &CGridData::RowMadeCurrent, this, &CGridCtrl::GoToRow);
+  ConnectData();
   SetContextMenu(kDefaultMenu);
   ApplyPalette();
 }
@@ -270,7 +271,13 @@ void CGridCtrl::SetDataSource(CGridData* data) {
   m_ownData.reset();
   m_data = data;
   m_data->SetGrid(this);
+  ConnectData();
+}
+
+void CGridCtrl::ConnectData() {
   connect(m_data, &CGridData::RowMadeCurrent, this, &CGridCtrl::GoToRow);
+  connect(m_data, &QAbstractItemModel::modelReset, this, &CGridCtrl::FitColumnsToCells);
+  connect(m_data, &QAbstractItemModel::rowsInserted, this, &CGridCtrl::FitColumnsToCells);
 }
 
 void CGridCtrl::SetUp() {
@@ -281,6 +288,7 @@ void CGridCtrl::SetUp() {
   m_setUp = true;
   ApplyColumnWidths();
   ApplyPalette();
+  FitColumnsToCells();
 }
 
 void CGridCtrl::SetStyle(int style, const GridStyle& value) {
@@ -351,6 +359,8 @@ void CGridCtrl::RemoveAllColumns() {
 
 void CGridCtrl::ApplyColumnWidths() {
   m_columnOrder.clear();
+  m_sizedByHand.assign(static_cast<size_t>(m_data->GetColumnCount()), false);
+  const QScopedValueRollback sizing(m_sizingColumns, true);
   QHeaderView* header = horizontalHeader();
   // The display order starts again from the row source's order.
   for (int column = 0; column < m_data->GetColumnCount(); ++column) {
@@ -467,7 +477,42 @@ void CGridCtrl::OnRowResized(int, int, int newSize) {
 }
 
 void CGridCtrl::OnColumnResized(int column, int, int newSize) {
+  if (!m_sizingColumns && column >= 0) {
+    if (static_cast<size_t>(column) >= m_sizedByHand.size()) m_sizedByHand.resize(static_cast<size_t>(column) + 1, false);
+    m_sizedByHand[static_cast<size_t>(column)] = true;
+  }
   if (newSize <= 0) setColumnWidth(column, 1);
+}
+
+void CGridCtrl::FitColumnsToCells() {
+  if (!m_setUp || !m_data || !itemDelegate()) return;
+  const int columns = m_data->columnCount();
+  const int rows = std::min(m_data->rowCount(), 200);
+  if (columns <= 0 || rows <= 0) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  // Row by row, so that each record is read once.
+  std::vector<int> widest(static_cast<size_t>(columns), 0);
+  for (int row = 0; row < rows; ++row) {
+    if (isRowHidden(row) || m_data->GetRowPosition(row) == -1) continue;
+    for (int column = 0; column < columns; ++column) {
+      const CGridCol* col = m_data->GetColumn(column);
+      if (!col || col->width > 0 || isColumnHidden(column)) continue;
+      if (static_cast<size_t>(column) < m_sizedByHand.size() && m_sizedByHand[static_cast<size_t>(column)]) continue;
+      const QModelIndex index = m_data->index(row, column);
+      QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+      if (!delegate) continue;
+      widest[static_cast<size_t>(column)] =
+          std::max(widest[static_cast<size_t>(column)], delegate->sizeHint(option, index).width());
+    }
+  }
+  const int most = fontMetrics().averageCharWidth() * kMostFittedChars;
+  const QScopedValueRollback sizing(m_sizingColumns, true);
+  for (int column = 0; column < columns; ++column) {
+    // The grid's lines between the cells take a pixel of each.
+    const int need = std::min(widest[static_cast<size_t>(column)] + (showGrid() ? 1 : 0), most);
+    if (need > columnWidth(column)) setColumnWidth(column, need);
+  }
 }
 
 void CGridCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

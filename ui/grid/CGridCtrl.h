@@ -166,6 +166,11 @@ class CGridCtrl : public QTableView {
   // Columns: every one removed / the stored widths applied.
   void RemoveAllColumns();
   void ApplyColumnWidths();
+  // The columns without a saved width that no one has sized by hand
+  // widened to the cells of the rows read (never narrowed, at most
+  // kMostFittedChars average characters): called whenever rows come.
+  void FitColumnsToCells();
+  static constexpr int kMostFittedChars = 120;
   // Display position to row-source column.
   const std::vector<unsigned>& GetColumnOrder() const { return m_columnOrder; }
 
@@ -211,6 +216,7 @@ class CGridCtrl : public QTableView {
   void OnSectionMoved(int logical, int from, int to);
   void OnRowResized(int row, int oldSize, int newSize);
   void OnColumnResized(int column, int oldSize, int newSize);
+  void ConnectData();
 
   IGridOwner* m_owner = nullptr;
   CGridData* m_data = nullptr;
@@ -226,4 +232,8 @@ class CGridCtrl : public QTableView {
   int m_rowHeight = 0;
   int m_selectorWidth = 0;
   int m_headerHeight = 0;
+  // Set while the grid sizes its columns itself; the columns a person
+  // sized keep their width.
+  bool m_sizingColumns = false;
+  std::vector<bool> m_sizedByHand;
 };

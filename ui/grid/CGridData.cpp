@@ -27,7 +27,7 @@ bool g_readingPrevious = false;
 
 constexpr int kEndOfFile = 9;
 constexpr uint32_t kFlagListable = 0x20;
-constexpr int kTypeDouble = 2, kTypeDate = 4, kTypeCheck = 19, kTypeItem21 = 21, kTypeFloat = 23;
+constexpr int kTypeRaw = -1, kTypeDouble = 2, kTypeDate = 4, kTypeCheck = 19, kTypeItem21 = 21, kTypeFloat = 23;
 constexpr uint32_t kFlagCheckBox = 8, kFlagPicture = 0x8000;
 
 // Link reading off while positions are collected.
@@ -60,8 +60,12 @@ CGridCol* CGridData::GetColumn(int index) const {
 }
 
 // Fields are listed when the dictionary marks them so; a dictionary that
-// gives a field no flags at all lists it.
+// gives a field no flags at all lists it. Bytes the dictionary lays out
+// as a repeated area (the articles' per-depot entries, the monthly series
+// of the statistics, the documents' VAT details) are tables of numbers
+// and codes, no text a cell could show.
 bool CGridData::IsListable(const DVariable& variable) {
+  if (variable.GetType() == kTypeRaw && variable.GetRepetitions() > 1) return false;
   return !variable.GetFlags() || (variable.GetFlags() & kFlagListable) || variable.GetType() == kTypeItem21;
 }
 
@@ -399,10 +403,25 @@ bool CGridData::Position(int row) const {
   return true;
 }
 
+// A single area of bytes (a code, a postcode, a bank number kept as they
+// were typed) shows as the text it holds: its characters up to the first
+// zero byte, none when it is zero-filled; bytes that are no text (a
+// control byte before that zero) show nothing.
+static Chaine GridDataRawText(const EFieldDesc& field, const void* record) {
+  const char* bytes = static_cast<const char*>(record) + field.offset;
+  int length = 0;
+  while (length < field.width && bytes[length] != 0) {
+    if (static_cast<unsigned char>(bytes[length]) < 0x20 || bytes[length] == 0x7F) return Chaine();
+    ++length;
+  }
+  return Chaine(bytes, length);
+}
+
 Chaine CGridData::GetColumnText(const CGridCol& column) const {
-  if (column.buffer) return ReadFieldText(column.field, column.buffer);
-  if (!column.source || !column.source->GetBuffer()) return Chaine();
-  return ReadFieldText(column.field, column.source->GetBuffer());
+  const void* record = column.buffer ? column.buffer : column.source ? column.source->GetBuffer() : nullptr;
+  if (!record) return Chaine();
+  if (column.field.type == kTypeRaw) return GridDataRawText(column.field, record);
+  return ReadFieldText(column.field, record);
 }
 
 Chaine CGridData::GetColumnHeading(const CGridCol& column) const {
