@@ -15,9 +15,11 @@
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "business/payments/VerrouTiers.h"
+#include "data/BankText.h"
 #include "dict/Client.h"
 #include "dict/GEcheance.h"
 #include "dict/Paiement.h"
+#include "framework/quenti/EIBAN.h"
 
 using namespace Reglements;
 
@@ -198,6 +200,26 @@ CLignesReglements::Resultat CLignesReglements::ChoisirDevise(uint8_t* l, const C
   RecordPut<double>(l, P::kTaux, taux);
   RecordPut<double>(l, P::kMontant, ArrondiLignesRegl(LireLignesRegl(l, P::kMontantDevise) / taux));
   return {};
+}
+
+void CLignesReglements::RebatirIBAN(uint8_t* l) {
+  const Chaine banque = Texte(l, P::kCodeBanqueIBAN, P::kTailleCodeIBAN);
+  const Chaine guichet = Texte(l, P::kCodeGuichetIBAN, P::kTailleCodeIBAN);
+  const Chaine compte = Texte(l, P::kNumeroCompteIBAN, P::kTailleCompteIBAN);
+  const Chaine cle = Texte(l, P::kCleIBAN, P::kTailleCleIBAN);
+  const auto actuel = RecordGet<EIBAN>(l, P::kIBAN);
+  // The parts as the IBAN gives them: unchanged, the IBAN stays (a foreign
+  // one included).
+  if (actuel.IsValid()) {
+    const Chaine national = actuel.Content();
+    if (banque == national.Mid(0, 5) && guichet == national.Mid(5, 5) && compte == national.Mid(10, 11) &&
+        cle == national.Mid(21, 2))
+      return;
+  }
+  EIBAN iban;
+  if (!iban.SetRIB(banque, guichet, compte, cle) || !iban.IsValid()) return;
+  RecordPut<EIBAN>(l, P::kIBAN, iban);
+  Reglements::Ecrire(l, P::kIBANTexte, P::kTailleIBANTexte, IbanText(iban));
 }
 
 bool CLignesReglements::Ecrivable(const uint8_t* l) const {

@@ -56,6 +56,9 @@ class CLignesReglements {
   Resultat ChoisirDevise(uint8_t* ligne, const Chaine& code);
   // The line may be written: an amount, a payment mode that exists.
   bool Ecrivable(const uint8_t* ligne) const;
+  // The IBAN rebuilt from the four parts of its French bank identity when
+  // they were changed; left as it was when they do not make one.
+  static void RebatirIBAN(uint8_t* ligne);
   // The party's unallocated due dates of exactly the payment's amount.
   std::vector<long> Candidats(const uint8_t* ligne) const;
   // Writes the line (new when `position` is -1), allocated to the due date

@@ -1109,9 +1109,6 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   bool m_askPurchaseType = true;
   bool m_askStockType = true;
   uint8_t m_contactsListKind = 0;
-  // The parties lists asked to show their payments (customers, suppliers)
-  // or relations page: the request holds while that list stays open.
-  bool m_paymentsRequested[3] = {};
   std::vector<uint8_t> m_preselectedCustomer;
   // The new sales document of a command-line run (modes 4 and 6).
   void NewPieceFromCommandLine();

@@ -12,6 +12,7 @@
 #include "base/Path.h"
 #include "business/company/CSociete.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/SaisieReglements.h"
 #include "business/parties/CClient.h"
 #include "data/CFolder.h"
 #include "data/GDataTable.h"
@@ -470,15 +471,15 @@ void CTralonApp::OnRegroupement(uint8_t source, uint8_t cible, int command) {
 
 void CTralonApp::RequestPartiesPage(int which, uint32_t table, int page) {
   // The request holds while the list it went to stays open.
-  if (m_paymentsRequested[which] && IsListOpen(GetFichiersTemplate(), table)) return;
-  m_paymentsRequested[which] = false;
+  if (saisie_reglements::Demandee(which) && IsListOpen(GetFichiersTemplate(), table)) return;
+  saisie_reglements::Demandee(which) = false;
   const uint32_t command = which == 1 ? 5595 : 5579;
   if (!RunTableCommand(static_cast<int>(command)) || !IsListOpen(GetFichiersTemplate(), table)) return;
   if (m_mainFrame)
     QTimer::singleShot(0, m_mainFrame.get(), [this, table, page] {
       if (IsDossierOpen() && m_targets->partiesPage) m_targets->partiesPage(*this, table, page);
     });
-  m_paymentsRequested[which] = true;
+  saisie_reglements::Demandee(which) = true;
 }
 
 void CTralonApp::NewPieceFromCommandLine() {

@@ -21,6 +21,7 @@
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/ReglementsCommon.h"
+#include "business/documents/SaisieReglements.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFourn.h"
 #include "business/payments/CPointageTiers.h"
@@ -40,6 +41,7 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
+#include "management/payments/EditeursReglements.h"
 #include "reports/payments/PrintEcheancier.h"
 #include "reports/payments/PrintPaiements.h"
 #include "ui/controls/CDateEdit.h"
@@ -180,13 +182,37 @@ void CGridReglementsClientMsg::OnSetData(uint32_t column, EEditCombo* combo) {
     else
       m_vue.GetLignes().ChoisirMode(l, code);
   } else if (column == CLignesReglements::colDevise) {
-    const auto r = m_vue.GetLignes().ChoisirDevise(l, Reglements::Texte(choisi, CDevises::kCode, CDevises::kTailleCode));
+    const Chaine code = Reglements::Texte(choisi, CDevises::kCode, CDevises::kTailleCode);
+    ZoneEuro(code);
+    const auto r = m_vue.GetLignes().ChoisirDevise(l, code);
     if (!r) m_vue.Dire(r.message);
   } else {
     return;
   }
   SetModifyLine(true);
   m_grid->Redraw(0xFFFF, m_grid->GetFocusLine());
+}
+
+bool CGridReglementsClientMsg::ZoneEuro(const Chaine& code) {
+  if (code.IsEmpty()) return true;
+  CDevises devises;
+  char cle[CDevises::kTailleCode] = {};
+  std::strncpy(cle, code.GetString(), sizeof cle - 1);
+  // A currency not found is the rate's business.
+  if (devises.GetEqual(0, cle, sizeof cle) < 0) return true;
+  return devises.CheckDeviseZoneEuro(&m_vue);
+}
+
+EControl* CGridReglementsClientMsg::GetControl(uint32_t column, QWidget* parent) {
+  const int id = static_cast<int>(column);
+  EControl* editeur = nullptr;
+  if (column == CLignesReglements::colMode)
+    editeur = editeurs_reglements::ModeReglement(id, parent, DictPaiementRV::CodeModeRegl);
+  else if (column == CLignesReglements::colDevise)
+    editeur = editeurs_reglements::Devise(id, parent, DictPaiementRV::CodeDevise);
+  else if (column == CLignesReglements::colSequence && m_vue.GetOrigine() != CAffectationPaiement::kFournisseur)
+    editeur = editeurs_reglements::SequenceMandat(id, parent, DictPaiementRV::FinalRecurrentPremierOFF, true);
+  return editeur ? editeur : EGridMsg::GetControl(column, parent);
 }
 
 void CGridReglementsClientMsg::OnModifyControl(uint32_t column, long) {
@@ -209,6 +235,9 @@ int CGridReglementsClientMsg::BeforeWriteLine() {
   if (l[DictPaiementRV::CodeDevisePiece.offset] == 0)
     Reglements::Ecrire(l, DictPaiementRV::CodeDevisePiece.offset, DictPaiementRV::CodeDevisePiece.width, m_vue.GetFiltre().devise);
   if (!m_vue.GetLignes().Ecrivable(l)) return 0;
+  CLignesReglements::RebatirIBAN(l);
+  // A former currency of the euro zone is told again.
+  ZoneEuro(Reglements::Texte(l, PaiementRV::kCodeDevise, PaiementRV::kTailleCodeDevise));
   // A payment not allocated yet may settle a due date of its amount.
   if (RecordGet<int32_t>(l, PaiementRV::kNumLettrage) != 0) return 1;
   const std::vector<long> candidats = m_vue.GetLignes().Candidats(l);
@@ -362,6 +391,7 @@ CReglementsClientView::~CReglementsClientView() {
   SauverReglages();
   m_grid.ForgetMsg(&m_msg);
   if (m_tiersVerrouille >= 0) m_tiersTable->Unlock();
+  saisie_reglements::Terminer(GetOrigine() == CAffectationPaiement::kFournisseur ? 1 : 0);
 }
 
 void CReglementsClientView::Construire() {

@@ -68,6 +68,10 @@ class CGridReglementsClientMsg : public EGridMsg {
   int OnKeyDown(int key, int repeat, unsigned flags) override;
   void OnSetData(uint32_t column, EEditCombo* combo) override;
   void OnModifyControl(uint32_t column, long value) override;
+  // The mode's and the currency's edit combos, the mandate sequence's list.
+  EControl* GetControl(uint32_t column, QWidget* parent) override;
+  // False, after message 5823, for a former currency of the euro zone.
+  bool ZoneEuro(const Chaine& code);
   void OnDblClick(int line, unsigned flags) override;
   void OnMenu(int zone, QPoint point) override;
   void OnCancel(int) override {}

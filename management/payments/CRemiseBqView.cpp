@@ -57,6 +57,7 @@
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/payments/CRemiseBqDlgs.h"
+#include "management/payments/EditeursReglements.h"
 #include "management/recordviews/InitGrille.h"
 #include "reports/payments/PrintRemises.h"
 #include "ui/controls/CDateEdit.h"
@@ -174,21 +175,13 @@ void CRemiseBqView::EGridMsgRemise::OnModifyControl(uint32_t column, long) {
 
 EControl* CRemiseBqView::EGridMsgRemise::GetControl(uint32_t column, QWidget* parent) {
   const int id = static_cast<int>(column);
-  if (column == RQ::CodeModeRegl.id) {
-    auto* combo = new GEditCombo(id, parent);
-    combo->Bind(FieldDesc(RQ::CodeModeRegl));
-    if (combo->Init(dict::ModeRegl::kTableId, 0, 1, dict::ModeRegl::Code.id)) return combo;
-    // Without its table the mode is typed as the grid's own editor has it.
-    delete combo;
-  } else if (column == RQ::FinalRecurrentPremierOFF.id) {
-    // The four sequences of a mandate, each item carrying its value.
-    auto* liste = new EComboDepart(id, parent);
-    liste->SetItemsHaveData(true);
-    for (int s = 1; s <= mandat::kDerniereSequence; ++s) liste->addItem(RemiseVueTexte(mandat::kSequences[s]), s);
-    liste->Bind(FieldDesc(RQ::FinalRecurrentPremierOFF));
-    return liste;
-  }
-  return EGridMsg::GetControl(column, parent);
+  EControl* editeur = nullptr;
+  // Without its table the mode is typed as the grid's own editor has it.
+  if (column == RQ::CodeModeRegl.id)
+    editeur = editeurs_reglements::ModeReglement(id, parent, RQ::CodeModeRegl);
+  else if (column == RQ::FinalRecurrentPremierOFF.id)
+    editeur = editeurs_reglements::SequenceMandat(id, parent, RQ::FinalRecurrentPremierOFF, false);
+  return editeur ? editeur : EGridMsg::GetControl(column, parent);
 }
 
 int CRemiseBqView::EGridMsgRemise::BeforeWriteLine() {

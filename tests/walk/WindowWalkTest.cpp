@@ -4174,3 +4174,73 @@ TEST(WindowWalk, TheGiftVouchersAreListedByClicksAndKeys) {
       EXPECT_EQ(static_cast<const uint8_t*>(bons.GetBuffer())[kBonImprime], 0);
   });
 }
+
+// A direct debit typed into the customers' payments window: the mode typed
+// into its combo, the amount, then the mandate sequence chosen by a click
+// in the cell's list; the window closed by its title-bar button keeps the
+// payment with that mode and sequence.
+TEST(WindowWalk, ACustomersDirectDebitTakesItsSequenceFromTheCellsList) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/prelevement-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CClient clients;
+    clients.InitBuffer();
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PRL1");
+    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Prélevé");
+    const long client = clients.Insert();
+    ASSERT_GE(client, 0);
+    CModeRegl modes;
+    modes.InitBuffer();
+    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ZPR");
+    RecordPutText(m, CModeRegl::kLibelle, dict::ModeRegl::Libelle.width, "Prélèvement de la visite");
+    m[CModeRegl::kNature] = CLignesReglements::kTypePrelevement;
+    ASSERT_GE(modes.Insert(), 0);
+    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
+                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
+                                CViewFactory());
+    CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client);
+    ASSERT_TRUE(document);
+    auto* vue = document->FindView<CReglementsClientView>();
+    ASSERT_TRUE(vue);
+    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    ASSERT_TRUE(grille);
+    const auto colonne = [&](uint32_t id) {
+      for (int place = 0; place < vue->GetGrid().GetNbCols(); ++place)
+        if (vue->GetGrid().GetColId(place) == id) return place;
+      return -1;
+    };
+    const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
+    const int sequence = colonne(CLignesReglements::colSequence);
+    ASSERT_GE(mode, 0);
+    ASSERT_GE(montant, 0);
+    ASSERT_GE(sequence, 0);
+    const int row = grille->model()->rowCount() - 1;
+    user.TypeInCell(grille, row, mode, u"ZPR"_qs);
+    user.TypeInCell(grille, row, montant, u"40"_qs);
+    // A click on the cell, a second one opens its list; RECURRENT clicked.
+    ASSERT_TRUE(e2e::ClickCell(grille, row, sequence));
+    ASSERT_TRUE(e2e::ClickCell(grille, row, sequence));
+    QComboBox* liste = nullptr;
+    ASSERT_TRUE(e2e::WaitFor([&] { return (liste = qobject_cast<QComboBox*>(QApplication::focusWidget())) != nullptr; }, 3000));
+    ASSERT_EQ(liste->count(), 5);
+    ASSERT_TRUE(e2e::ClickComboItem(liste, 3));
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(vue->parentWidget());
+    ASSERT_TRUE(fenetre);
+    user.Close(fenetre);
+    CPaiement paiements;
+    int nombre = 0;
+    for (long pos = paiements.GetFirst(CPaiement::kCleNumero); pos >= 0; pos = paiements.GetNext()) {
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      if (std::string(reinterpret_cast<const char*>(p + CPaiement::kCodeTiers)) != "PRL1") continue;
+      ++nombre;
+      EXPECT_STREQ(reinterpret_cast<const char*>(p + CPaiement::kCodeModeRegl), "ZPR");
+      EXPECT_DOUBLE_EQ(RecordGet<double>(p, CPaiement::kMontant), 40);
+      EXPECT_EQ(p[dict::Paiement::FinalRecurrentPremierOFF.offset], 3);
+    }
+    EXPECT_EQ(nombre, 1);
+    fiches.CloseAllDocuments(true);
+  });
+}

@@ -18,6 +18,7 @@
 #include "business/parties/CClient.h"
 #include "dict/Client.h"
 #include "dict/Paiement.h"
+#include "framework/quenti/EIBAN.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "tests/business/company/CurrencyFixtures.h"
 #include "tests/business/documents/DocumentsDossier.h"
@@ -254,6 +255,55 @@ TEST_F(LignesReglements, DeletionRefusesWhatOthersRelyOn) {
     EXPECT_EQ(NbPaiements(), c.supprime ? nombre - 1 : nombre);
     EXPECT_DOUBLE_EQ(Solde(), c.supprime ? avant - 20 : avant);
   }
+}
+
+// The IBAN rebuilt from its four French parts when they were changed;
+// parts that are those of the IBAN (a foreign one too) or that make none
+// leave it as it was.
+TEST_F(LignesReglements, TheIbanIsRebuiltFromItsChangedParts) {
+  const auto parts = [](uint8_t* l, const char* banque, const char* guichet, const char* compte, const char* cle) {
+    RecordPutText(l, P::kCodeBanqueIBAN, P::kTailleCodeIBAN, banque);
+    RecordPutText(l, P::kCodeGuichetIBAN, P::kTailleCodeIBAN, guichet);
+    RecordPutText(l, P::kNumeroCompteIBAN, P::kTailleCompteIBAN, compte);
+    RecordPutText(l, P::kCleIBAN, P::kTailleCleIBAN, cle);
+  };
+  const auto iban = [](const std::vector<uint8_t>& l) {
+    return std::string(RecordGet<EIBAN>(l.data(), P::kIBAN).GetText().GetString());
+  };
+  std::vector<uint8_t> l = Ligne(10);
+  parts(l.data(), "30006", "00001", "12345678901", "89");
+  CLignesReglements::RebatirIBAN(l.data());
+  EIBAN attendu;
+  ASSERT_TRUE(attendu.SetRIB(Chaine("30006"), Chaine("00001"), Chaine("12345678901"), Chaine("89")));
+  EXPECT_EQ(iban(l), attendu.GetText().GetString());
+  EXPECT_EQ(iban(l).substr(0, 2), "FR");
+  EXPECT_STREQ(reinterpret_cast<const char*>(l.data() + P::kIBANTexte), attendu.GetPrintable().GetString());
+
+  // Another branch typed: the IBAN follows.
+  parts(l.data(), "30006", "00002", "12345678901", "89");
+  CLignesReglements::RebatirIBAN(l.data());
+  EIBAN autre;
+  ASSERT_TRUE(autre.SetRIB(Chaine("30006"), Chaine("00002"), Chaine("12345678901"), Chaine("89")));
+  EXPECT_EQ(iban(l), autre.GetText().GetString());
+
+  // Parts that make no bank identity: the IBAN stays.
+  const std::vector<uint8_t> avant = l;
+  parts(l.data(), "3X0A6", "", "", "");
+  CLignesReglements::RebatirIBAN(l.data());
+  EXPECT_EQ(iban(l), iban(avant));
+  parts(l.data(), "", "", "", "");
+  CLignesReglements::RebatirIBAN(l.data());
+  EXPECT_EQ(iban(l), iban(avant));
+
+  // A German IBAN with the parts read from it is not made French.
+  const EIBAN allemand(Chaine("DE89370400440532013000"));
+  ASSERT_TRUE(allemand.IsValid());
+  RecordPut<EIBAN>(l.data(), P::kIBAN, allemand);
+  const Chaine national = allemand.Content();
+  parts(l.data(), national.Mid(0, 5).GetString(), national.Mid(5, 5).GetString(), national.Mid(10, 11).GetString(),
+        national.Mid(21, 2).GetString());
+  CLignesReglements::RebatirIBAN(l.data());
+  EXPECT_EQ(iban(l), "DE89370400440532013000");
 }
 
 }  // namespace

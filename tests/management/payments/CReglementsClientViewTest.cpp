@@ -18,6 +18,11 @@
 
 #include "base/ELockFile.h"
 #include "business/documents/CModeRegl.h"
+#include "business/documents/SaisieReglements.h"
+#include "framework/quenti/EIBAN.h"
+#include "tests/business/company/CurrencyFixtures.h"
+#include "ui/controls/GEditCombo.h"
+#include <QComboBox>
 #include "business/parties/CFourn.h"
 #include "business/payments/CReglementsTiers.h"
 #include "data/EAppServices.h"
@@ -253,6 +258,80 @@ TEST_F(ReglementsVue, ANewPaymentIsOfferedItsDueDateAndDeletionsAreRefusedByTheR
   // The Delete key on the new line does nothing.
   ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CLignesReglements::colMontant));
   EXPECT_EQ(grille.GetMsg()->OnKeyDown(Qt::Key_Delete, 1, 0), 1);
+}
+
+// The grid's own editors: the mode's and the currency's combos on their
+// tables, the sequence's list with its empty first item. A former euro-zone
+// currency is told with 5823; an unknown mode is refused and the payment
+// stays as it was; changed bank parts rebuild its IBAN when written. The
+// window gone, the customers' payment entry is over.
+TEST_F(ReglementsVue, TheGridsEditorsTheEuroZoneAndTheIbanOfAWrittenLine) {
+  saisie_reglements::Demandee(0) = true;
+  ASSERT_GE(AjouterDevise("FRF", "Franc français"), 0);
+  const long paiement = dossier.Paiement(10);
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  EXPECT_TRUE(saisie_reglements::Demandee(0));
+  auto* msg = static_cast<CGridReglementsClientMsg*>(vue->GetGrid().GetMsg());
+  {
+    QWidget parent;
+    std::unique_ptr<EControl> mode(msg->GetControl(CLignesReglements::colMode, &parent));
+    EXPECT_TRUE(dynamic_cast<GEditCombo*>(mode.get()));
+    std::unique_ptr<EControl> devise(msg->GetControl(CLignesReglements::colDevise, &parent));
+    EXPECT_TRUE(dynamic_cast<GEditCombo*>(devise.get()));
+    std::unique_ptr<EControl> sequence(msg->GetControl(CLignesReglements::colSequence, &parent));
+    auto* liste = dynamic_cast<QComboBox*>(sequence.get());
+    ASSERT_TRUE(liste);
+    ASSERT_EQ(liste->count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(liste->itemData(i).toInt(), i);
+    EXPECT_TRUE(liste->itemText(0).isEmpty());
+    EXPECT_EQ(liste->itemText(2), u"Premier prélèvement d’une série (FIRST)"_qs);
+  }
+  {
+    EMessageRecorder messages;
+    EXPECT_FALSE(msg->ZoneEuro(Chaine("FRF")));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const QString texte = ToQString(messages.Messages()[0].instruction + messages.Messages()[0].content);
+    EXPECT_TRUE(texte.contains(u"contre-valeur en Franc français"_qs)) << texte.toStdString();
+    EXPECT_TRUE(msg->ZoneEuro(Chaine("EUR")));
+    EXPECT_TRUE(msg->ZoneEuro(Chaine("ZZZ")));
+    EXPECT_EQ(messages.Messages().size(), 1u);
+  }
+
+  const auto enregistrement = [paiement] {
+    CPaiement paiements;
+    EXPECT_GE(paiements.RePos(paiement), 0);
+    const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+    return std::vector<uint8_t>(p, p + paiements.GetSizeBuffer());
+  };
+  EGrid& grille = vue->GetGrid();
+  ASSERT_EQ(Lignes(*vue), 1);
+  ASSERT_TRUE(grille.SetFocus(0, CLignesReglements::colMode));
+  ASSERT_EQ(grille.GetFocusLine(), paiement);
+  const std::vector<uint8_t> avant = enregistrement();
+  auto* l = static_cast<uint8_t*>(grille.GetBuffer());
+  RecordPutText(l, CPaiement::kCodeModeRegl, CPaiement::kTailleCodeModeRegl, "XXX");
+  RecordPutText(l, CPaiement::kCodeBanqueIBAN, CPaiement::kTailleCodeIBAN, "30006");
+  msg->SetModifyLine(true);
+  EXPECT_FALSE(grille.SaveCurrent(true));
+  EXPECT_EQ(enregistrement(), avant);
+  grille.CancelCurrent();
+
+  ASSERT_TRUE(grille.SetFocus(0, CLignesReglements::colMode));
+  l = static_cast<uint8_t*>(grille.GetBuffer());
+  RecordPutText(l, CPaiement::kCodeBanqueIBAN, CPaiement::kTailleCodeIBAN, "30006");
+  RecordPutText(l, CPaiement::kCodeGuichetIBAN, CPaiement::kTailleCodeIBAN, "00001");
+  RecordPutText(l, CPaiement::kNumeroCompteIBAN, CPaiement::kTailleCompteIBAN, "12345678901");
+  RecordPutText(l, CPaiement::kCleIBAN, CPaiement::kTailleCleIBAN, "89");
+  msg->SetModifyLine(true);
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EIBAN attendu;
+  ASSERT_TRUE(attendu.SetRIB(Chaine("30006"), Chaine("00001"), Chaine("12345678901"), Chaine("89")));
+  EXPECT_STREQ(RecordGet<EIBAN>(enregistrement().data(), CPaiement::kIBAN).GetText().GetString(),
+               attendu.GetText().GetString());
+
+  m_fiches.reset();
+  EXPECT_FALSE(saisie_reglements::Demandee(0));
 }
 
 // The customer held on another station: one message, the window closes
