@@ -3695,6 +3695,31 @@ TEST(WindowWalk, TheTillActivityReportsSayNothingToPrintByClicksAndKeys) {
   });
 }
 
+// The customers' payments walks: a customer, a payment mode of `nature`,
+// a column of the window's grid by its id (-1 when it has none).
+long WalkPaymentsCustomer(CClient& clients, const char* code, const char* name) {
+  clients.InitBuffer();
+  RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, code);
+  RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, name);
+  return clients.Insert();
+}
+
+bool WalkPaymentMode(const char* code, const char* label, uint8_t nature) {
+  CModeRegl modes;
+  modes.InitBuffer();
+  auto* m = static_cast<uint8_t*>(modes.GetBuffer());
+  RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
+  RecordPutText(m, CModeRegl::kLibelle, dict::ModeRegl::Libelle.width, label);
+  m[CModeRegl::kNature] = nature;
+  return modes.Insert() >= 0;
+}
+
+int WalkPaymentsColumn(CReglementsClientView& vue, uint32_t id) {
+  for (int place = 0; place < vue.GetGrid().GetNbCols(); ++place)
+    if (vue.GetGrid().GetColId(place) == id) return place;
+  return -1;
+}
+
 // A customer's payment typed in its payments window by clicks and keys:
 // the question of the one due date of its amount answered Yes allocates
 // it; an amount typed into the next line and the window closed keeps it.
@@ -3705,18 +3730,9 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
   korvane.Session([&](e2e::Driver& user) {
     walk::Framed(korvane.Frame(), screenSize);
     CClient clients;
-    clients.InitBuffer();
-    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PAY1");
-    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Payeur");
-    const long client = clients.Insert();
+    const long client = WalkPaymentsCustomer(clients, "PAY1", "Payeur");
     ASSERT_GE(client, 0);
-    CModeRegl modes;
-    modes.InitBuffer();
-    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
-    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ZCH");
-    RecordPutText(m, CModeRegl::kLibelle, dict::ModeRegl::Libelle.width, "Chèque de la visite");
-    m[CModeRegl::kNature] = 1;
-    ASSERT_GE(modes.Insert(), 0);
+    ASSERT_TRUE(WalkPaymentMode("ZCH", "Chèque de la visite", 1));
     const Chaine devise = Reglements::DeviseSociete();
     CGEcheance ech;
     ech.InitBuffer();
@@ -3747,11 +3763,7 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
     EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().aEcheances; }, 3000));
     auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
     ASSERT_TRUE(grille);
-    const auto colonne = [&](uint32_t id) {
-      for (int place = 0; place < vue->GetGrid().GetNbCols(); ++place)
-        if (vue->GetGrid().GetColId(place) == id) return place;
-      return -1;
-    };
+    const auto colonne = [&](uint32_t id) { return WalkPaymentsColumn(*vue, id); };
     const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
     ASSERT_GE(mode, 0);
     ASSERT_GE(montant, 0);
@@ -4186,18 +4198,9 @@ TEST(WindowWalk, ACustomersDirectDebitTakesItsSequenceFromTheCellsList) {
   korvane.Session([&](e2e::Driver& user) {
     walk::Framed(korvane.Frame(), screenSize);
     CClient clients;
-    clients.InitBuffer();
-    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCode, CClient::kCodeSize, "PRL1");
-    RecordPutText(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kNom, CClient::kNomSize, "Prélevé");
-    const long client = clients.Insert();
+    const long client = WalkPaymentsCustomer(clients, "PRL1", "Prélevé");
     ASSERT_GE(client, 0);
-    CModeRegl modes;
-    modes.InitBuffer();
-    auto* m = static_cast<uint8_t*>(modes.GetBuffer());
-    RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, "ZPR");
-    RecordPutText(m, CModeRegl::kLibelle, dict::ModeRegl::Libelle.width, "Prélèvement de la visite");
-    m[CModeRegl::kNature] = CLignesReglements::kTypePrelevement;
-    ASSERT_GE(modes.Insert(), 0);
+    ASSERT_TRUE(WalkPaymentMode("ZPR", "Prélèvement de la visite", CLignesReglements::kTypePrelevement));
     CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
                                 [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
                                 CViewFactory());
@@ -4207,11 +4210,7 @@ TEST(WindowWalk, ACustomersDirectDebitTakesItsSequenceFromTheCellsList) {
     ASSERT_TRUE(vue);
     auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
     ASSERT_TRUE(grille);
-    const auto colonne = [&](uint32_t id) {
-      for (int place = 0; place < vue->GetGrid().GetNbCols(); ++place)
-        if (vue->GetGrid().GetColId(place) == id) return place;
-      return -1;
-    };
+    const auto colonne = [&](uint32_t id) { return WalkPaymentsColumn(*vue, id); };
     const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
     const int sequence = colonne(CLignesReglements::colSequence);
     ASSERT_GE(mode, 0);
