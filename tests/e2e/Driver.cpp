@@ -245,10 +245,11 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
                   << global.x() << "," << global.y();
     return false;
   }
-  // The window manager may still be restacking or moving the window (a
-  // window of the program just closed): reached a moment ago, the widget
-  // is given a second to be reached again.
-  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, 1000)) {
+  // The window manager may still be restacking, moving or resizing the
+  // window (a window of the program just closed, a dialog laid out again
+  // at the size it was given): reached a moment ago, the widget is given
+  // three seconds to be reached again, a loaded machine's pace.
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, 3000)) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())
