@@ -1,5 +1,7 @@
 #include "register/till/CommandesCaisse.h"
 
+#include <QMdiArea>
+
 #include "device/config/CDevicesConfigDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "register/settings/CRegisterSettings.h"
@@ -18,6 +20,7 @@
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/statistics/StatisticsCommands.h"
+#include "reports/payments/CRemiseBqFenetre.h"
 
 namespace commandes_caisse {
 
@@ -47,6 +50,7 @@ bool EstCommande(int id) {
     case kHistoArticles:
     case kHistoArticlesOfferts:
     case kHistoBonsLivraisonArticles:
+    case kRemiseBanque:
       return true;
     default:
       return false;
@@ -144,6 +148,10 @@ bool Executer(int id, const SContexte& contexte) {
     case kHistoBonsLivraisonArticles:
       // The register's tickets only.
       RunHistoArticle(contexte.parent, id == kHistoBonsLivraisonArticles, true, id == kHistoArticlesOfferts);
+      break;
+    case kRemiseBanque:
+      // In the main window's sub-windows, as the back office's.
+      CRemiseBqFenetre::Ouvrir(contexte.parent ? contexte.parent->findChild<QMdiArea*>() : nullptr, contexte.parent);
       break;
   }
   return true;
