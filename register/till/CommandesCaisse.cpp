@@ -1,7 +1,5 @@
 #include "register/till/CommandesCaisse.h"
 
-#include <QMdiArea>
-
 #include "device/config/CDevicesConfigDlg.h"
 #include "framework/orvasse/ESchema.h"
 #include "register/settings/CRegisterSettings.h"
@@ -150,8 +148,9 @@ bool Executer(int id, const SContexte& contexte) {
       RunHistoArticle(contexte.parent, id == kHistoBonsLivraisonArticles, true, id == kHistoArticlesOfferts);
       break;
     case kRemiseBanque:
-      // In the main window's sub-windows, as the back office's.
-      CRemiseBqFenetre::Ouvrir(contexte.parent ? contexte.parent->findChild<QMdiArea*>() : nullptr, contexte.parent);
+      // A window of its own over the main window, as the register's other
+      // windows: the sales screen covers the main window's sub-windows.
+      CRemiseBqFenetre::Ouvrir(nullptr, contexte.parent);
       break;
   }
   return true;

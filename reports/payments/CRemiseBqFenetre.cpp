@@ -249,6 +249,8 @@ CRemiseBqFenetre* CRemiseBqFenetre::OuvrirGenre(const GenreRemise& genre, QMdiAr
     fenetre->setAttribute(Qt::WA_DeleteOnClose);
     fenetre->show();
   } else {
+    // A window of its own, kept above the program's main window.
+    if (parent) vue->setParent(parent, Qt::Window);
     vue->show();
   }
   return vue;

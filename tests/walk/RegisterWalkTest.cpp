@@ -77,7 +77,6 @@
 #include "tests/walk/Checks.h"
 #include "tests/walk/Walker.h"
 #include "ui/browse/CSaisirCodeDlg.h"
-#include <QMdiSubWindow>
 #include <QTabBar>
 #include "business/documents/ReglementsCommon.h"
 #include "business/parties/CBanque.h"
@@ -785,7 +784,9 @@ TEST(RegisterWalk, ABankRemittanceOfRegisterPaymentsIsValidatedByClicksAndKeys) 
       EXPECT_EQ(Reglements::Texte(p, RP::Libelle.offset, RP::Libelle.width), FromQString(u"Chèques de la caisse"_qs));
     }
     EXPECT_EQ(vue->GetNumero().numero, numero.numero + 1);
-    user.Close(qobject_cast<QMdiSubWindow*>(vue->parentWidget()));
+    // Its window manager's close button is not the test's: closed as the
+    // session ends.
+    vue->close();
     EXPECT_TRUE(e2e::WaitFor([] { return CRemiseBqFenetre::GetOuverte() == nullptr; }, 3000));
   });
 }

@@ -9,8 +9,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -44,8 +42,6 @@ class RemiseBanqueCaisse : public ::testing::Test {
     ASSERT_TRUE(PaymentsWindowsDossier::BanqueDuPort());
     payments_windows::Garder(garde);
     principale = std::make_unique<QMainWindow>();
-    zone = new QMdiArea;
-    principale->setCentralWidget(zone);
   }
   void TearDown() override {
     if (CRemiseBqFenetre* vue = CRemiseBqFenetre::GetOuverte()) delete vue;
@@ -102,7 +98,6 @@ class RemiseBanqueCaisse : public ::testing::Test {
   PaymentsWindowsDossier dossier;
   CRegisterSettings settings;
   std::unique_ptr<QMainWindow> principale;
-  QMdiArea* zone = nullptr;
   QTimer garde;
 };
 
@@ -112,14 +107,18 @@ TEST_F(RemiseBanqueCaisse, TheRegistersWindowHasNoBankDetailsAndListsEveryCurren
   CRemiseBqFenetre* vue = Ouvrir();
   ASSERT_TRUE(vue);
   EXPECT_TRUE(vue->GetGenre().caisse);
-  ASSERT_EQ(zone->subWindowList().size(), 1) << "a sub-window of the main window";
+  EXPECT_TRUE(vue->isWindow()) << "a window of its own";
+  EXPECT_EQ(vue->parentWidget(), principale.get()) << "above the main window";
   // A second command brings the same window forward.
   commandes_caisse::SContexte contexte;
   contexte.settings = &settings;
   contexte.parent = principale.get();
   EXPECT_TRUE(commandes_caisse::Executer(commandes_caisse::kRemiseBanque, contexte));
   EXPECT_EQ(CRemiseBqFenetre::GetOuverte(), vue);
-  EXPECT_EQ(zone->subWindowList().size(), 1);
+  int fenetres = 0;
+  for (QWidget* w : principale->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    fenetres += dynamic_cast<CRemiseBqFenetre*>(w) != nullptr;
+  EXPECT_EQ(fenetres, 1);
   // Both payments, whatever their currency.
   EXPECT_DOUBLE_EQ(vue->GetTotaux().absolu, 100);
   EXPECT_TRUE(vue->GetFiltre().devise.IsEmpty());
