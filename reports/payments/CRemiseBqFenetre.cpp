@@ -64,7 +64,7 @@ namespace {
 
 // The open window of each kind: customers', suppliers'.
 CRemiseBqFenetre* g_remiseVue[2] = {};
-namespace RQ = dict::Paiement;
+namespace RBQ = dict::Paiement;
 constexpr char kRemiseValeurTri[] = "Index Remise en Banque";
 
 void RemiseVueNommer(QWidget* w, int id) { w->setObjectName(QStringLiteral("ctl%1").arg(id)); }
@@ -131,16 +131,16 @@ const GenreRemise CRemiseBqFenetre::kCaisse = [] {
 
 int CRemiseBqFenetre::EGridMsgRemise::IsEditCol(uint32_t column) {
   switch (column) {
-    case RQ::RefTire.id:
-    case RQ::NomTireur.id:
-    case RQ::Libelle2.id:
-    case RQ::NomBanque.id:
-    case RQ::ImprimeIBAN.id:
-    case RQ::BIC2.id:
+    case RBQ::RefTire.id:
+    case RBQ::NomTireur.id:
+    case RBQ::Libelle2.id:
+    case RBQ::NomBanque.id:
+    case RBQ::ImprimeIBAN.id:
+    case RBQ::BIC2.id:
       return 1;
     // Edited through the program's editors, where it has them.
-    case RQ::CodeModeRegl.id:
-    case RQ::FinalRecurrentPremierOFF.id:
+    case RBQ::CodeModeRegl.id:
+    case RBQ::FinalRecurrentPremierOFF.id:
       return m_vue.m_genre.caisse ? 0 : 1;
     default:
       return 0;
@@ -148,12 +148,12 @@ int CRemiseBqFenetre::EGridMsgRemise::IsEditCol(uint32_t column) {
 }
 
 void CRemiseBqFenetre::EGridMsgRemise::OnClick(long line, uint32_t column) {
-  if (column == RQ::TickDialogValidation.id && line >= 0) m_vue.Pointer(line);
+  if (column == RBQ::TickDialogValidation.id && line >= 0) m_vue.Pointer(line);
 }
 
 int CRemiseBqFenetre::EGridMsgRemise::OnKeyDown(int key, int, unsigned) {
   // The space bar ticks as a click does.
-  if (key != Qt::Key_Space || m_vue.m_grid.GetFocusCol() != RQ::TickDialogValidation.id) return 0;
+  if (key != Qt::Key_Space || m_vue.m_grid.GetFocusCol() != RBQ::TickDialogValidation.id) return 0;
   m_vue.Pointer(m_vue.m_grid.GetFocusLine());
   return 1;
 }
@@ -161,12 +161,12 @@ int CRemiseBqFenetre::EGridMsgRemise::OnKeyDown(int key, int, unsigned) {
 void CRemiseBqFenetre::EGridMsgRemise::OnModifyControl(uint32_t column, long) {
   // The IBAN and the BIC typed as text become the payment's own.
   auto* p = static_cast<uint8_t*>(m_vue.m_grid.GetBuffer());
-  if (column == RQ::ImprimeIBAN.id) {
-    const EIBAN iban{Reglements::Texte(p, RQ::ImprimeIBAN.offset, RQ::ImprimeIBAN.width)};
-    std::memcpy(p + RQ::IBAN.offset, static_cast<const void*>(&iban), sizeof iban);
-  } else if (column == RQ::BIC2.id) {
-    const EBIC bic{Reglements::Texte(p, RQ::BIC2.offset, RQ::BIC2.width)};
-    std::memcpy(p + RQ::BIC.offset, static_cast<const void*>(&bic), sizeof bic);
+  if (column == RBQ::ImprimeIBAN.id) {
+    const EIBAN iban{Reglements::Texte(p, RBQ::ImprimeIBAN.offset, RBQ::ImprimeIBAN.width)};
+    std::memcpy(p + RBQ::IBAN.offset, static_cast<const void*>(&iban), sizeof iban);
+  } else if (column == RBQ::BIC2.id) {
+    const EBIC bic{Reglements::Texte(p, RBQ::BIC2.offset, RBQ::BIC2.width)};
+    std::memcpy(p + RBQ::BIC.offset, static_cast<const void*>(&bic), sizeof bic);
   }
 }
 
@@ -177,7 +177,7 @@ EControl* CRemiseBqFenetre::EGridMsgRemise::GetControl(uint32_t column, QWidget*
 
 int CRemiseBqFenetre::EGridMsgRemise::BeforeWriteLine() {
   const auto* p = static_cast<const uint8_t*>(m_vue.m_grid.GetBuffer());
-  const Chaine mode = Reglements::Texte(p, RQ::CodeModeRegl.offset, RQ::CodeModeRegl.width);
+  const Chaine mode = Reglements::Texte(p, RBQ::CodeModeRegl.offset, RBQ::CodeModeRegl.width);
   CModeRegl modes;
   char code[CModeRegl::kTailleCode] = {};
   std::memcpy(code, mode.GetString(), std::min<size_t>(std::strlen(mode.GetString()), sizeof code - 1));
@@ -191,7 +191,7 @@ int CRemiseBqFenetre::EGridMsgRemise::BeforeWriteLine() {
 void CRemiseBqFenetre::EGridMsgRemise::AfterWriteLine() {
   const auto* ancien = static_cast<const uint8_t*>(m_vue.m_grid.GetOldBuffer());
   const auto* p = static_cast<const uint8_t*>(m_vue.m_grid.GetBuffer());
-  if (!ancien || std::memcmp(ancien + RQ::CodeModeRegl.offset, p + RQ::CodeModeRegl.offset, RQ::CodeModeRegl.width) == 0)
+  if (!ancien || std::memcmp(ancien + RBQ::CodeModeRegl.offset, p + RBQ::CodeModeRegl.offset, RBQ::CodeModeRegl.width) == 0)
     return;
   // Once the grid has settled on its row.
   QTimer::singleShot(0, &m_vue, [vue = &m_vue] { vue->Relire(); });
@@ -636,7 +636,7 @@ void CRemiseBqFenetre::Relire() {
 void CRemiseBqFenetre::AvancerTotaux(int lignes) {
   for (int i = 0; i < lignes && m_positionTotaux >= 0; ++i) {
     const auto* p = static_cast<const uint8_t*>(m_calcul->GetBuffer());
-    if (p[RQ::TickDialogValidation.offset]) m_partiels.Ajouter(p, 1);
+    if (p[RBQ::TickDialogValidation.offset]) m_partiels.Ajouter(p, 1);
     m_positionTotaux = m_calcul->GetNext();
   }
   if (m_positionTotaux >= 0) return;
@@ -669,25 +669,25 @@ void CRemiseBqFenetre::ConstruireColonnes() {
   // The bank's columns: the disbursements' extended set (types 1 and 2);
   // the bank remittance's bills, direct debits and transfers.
   const bool banque = m_genre.fournisseurs ? IsColonnesEtendues() : type == 1 || type == 2 || type == 8;
-  m_grid.AddCol(RQ::TickDialogValidation.id, Chaine("Remise"), 60, 0, EGrid::kindCheck);
-  m_grid.AddCol(RQ::CodeTiers.id, Chaine(m_genre.fournisseurs ? "Fournisseur" : "Client"), 90);
-  m_grid.AddCol(RQ::CodeModeRegl.id, Chaine("Mode"), 60);
-  m_grid.AddCol(RQ::DatePaiement.id, Chaine("Date"), 80);
-  m_grid.AddCol(RQ::Libelle2.id, Chaine("Libellé"), 200);
-  m_grid.AddCol(RQ::Montant.id, Chaine("Montant"), 90);
+  m_grid.AddCol(RBQ::TickDialogValidation.id, Chaine("Remise"), 60, 0, EGrid::kindCheck);
+  m_grid.AddCol(RBQ::CodeTiers.id, Chaine(m_genre.fournisseurs ? "Fournisseur" : "Client"), 90);
+  m_grid.AddCol(RBQ::CodeModeRegl.id, Chaine("Mode"), 60);
+  m_grid.AddCol(RBQ::DatePaiement.id, Chaine("Date"), 80);
+  m_grid.AddCol(RBQ::Libelle2.id, Chaine("Libellé"), 200);
+  m_grid.AddCol(RBQ::Montant.id, Chaine("Montant"), 90);
   if (banque) {
-    m_grid.AddCol(RQ::NomBanque.id, Chaine("Banque"), 120);
-    m_grid.AddCol(RQ::BIC2.id, Chaine("BIC"), 90);
-    m_grid.AddCol(RQ::ImprimeIBAN.id, Chaine("IBAN"), 200);
+    m_grid.AddCol(RBQ::NomBanque.id, Chaine("Banque"), 120);
+    m_grid.AddCol(RBQ::BIC2.id, Chaine("BIC"), 90);
+    m_grid.AddCol(RBQ::ImprimeIBAN.id, Chaine("IBAN"), 200);
   }
   if (type == 2 && !m_genre.fournisseurs) {
-    m_grid.AddCol(RQ::RefMandat.id, Chaine("RUM"), 120);
-    m_grid.AddCol(RQ::Date2.id, Chaine("Date du mandat"), 90);
-    m_grid.AddCol(RQ::FinalRecurrentPremierOFF.id, Chaine("Séquence"), 70);
+    m_grid.AddCol(RBQ::RefMandat.id, Chaine("RUM"), 120);
+    m_grid.AddCol(RBQ::Date2.id, Chaine("Date du mandat"), 90);
+    m_grid.AddCol(RBQ::FinalRecurrentPremierOFF.id, Chaine("Séquence"), 70);
   }
   if (banque) {
-    m_grid.AddCol(RQ::RefTire.id, Chaine("Réf. du tiré"), 90);
-    m_grid.AddCol(RQ::NomTireur.id, Chaine("Nom du tireur"), 140);
+    m_grid.AddCol(RBQ::RefTire.id, Chaine("Réf. du tiré"), 90);
+    m_grid.AddCol(RBQ::NomTireur.id, Chaine("Nom du tireur"), 140);
   }
   m_grid.SetModeEdit(true);
   m_grid.SetModeInsert(false);
@@ -721,7 +721,7 @@ void CRemiseBqFenetre::Pointer(long line) {
   TerminerTotaux();
   auto* p = static_cast<uint8_t*>(m_liste->GetBuffer());
   if (m_liste->RePos(line) < 0) return;
-  const bool pointe = p[RQ::TickDialogValidation.offset] == 0;
+  const bool pointe = p[RBQ::TickDialogValidation.offset] == 0;
   // A payment that cannot be locked or saved keeps its state and the totals.
   if (!m_liste->Pointer(line, pointe, m_totaux)) return;
   m_grid.Redraw(0xFFFF, line);
@@ -859,8 +859,8 @@ bool CRemiseBqFenetre::Valider() {
         uint8_t key[1 + 4 + 4] = {origine};
         std::memcpy(key + 1, m_numero.prefixe, 4);
         std::memcpy(key + 5, &m_numero.numero, 4);
-        if (paiements.GetEqual(RQ::Key6.number, key, sizeof key) >= 0) {
-          date = RecordGet<EDate>(static_cast<const uint8_t*>(paiements.GetBuffer()), RQ::DateRemise.offset)
+        if (paiements.GetEqual(RBQ::Key6.number, key, sizeof key) >= 0) {
+          date = RecordGet<EDate>(static_cast<const uint8_t*>(paiements.GetBuffer()), RBQ::DateRemise.offset)
                      .DateToString(EDate::formatFull);
           break;
         }
@@ -974,11 +974,11 @@ QMenu* CRemiseBqFenetre::CreerMenu() {
     menu->actions().back()->setCheckable(true);
     menu->actions().back()->setChecked(true);
   }
-  ajouter(ID_COMMENTAIRE, "&Commentaire", [this] { EditerColonnes({{RQ::Libelle2.id, "Commentaire"}}); }, true);
+  ajouter(ID_COMMENTAIRE, "&Commentaire", [this] { EditerColonnes({{RBQ::Libelle2.id, "Commentaire"}}); }, true);
   // The register has no bank details of a payment.
   if (!m_genre.caisse) {
     ajouter(ID_TIRE, "&Référence du tiré et nom du tireur",
-            [this] { EditerColonnes({{RQ::RefTire.id, "Réf. du tiré"}, {RQ::NomTireur.id, "Nom du tireur"}}); },
+            [this] { EditerColonnes({{RBQ::RefTire.id, "Réf. du tiré"}, {RBQ::NomTireur.id, "Nom du tireur"}}); },
             banque);
     ajouter(ID_BANQUE, "&Modifier la banque...", [this] { ModifierBanque(); }, banque);
   }
