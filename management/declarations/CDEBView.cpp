@@ -23,7 +23,7 @@
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "reports/documents/PrintDEB.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/CProgressDlg.h"

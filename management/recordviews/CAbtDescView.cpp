@@ -14,7 +14,7 @@
 #include "framework/wistral/EWistral.h"
 #include "dict/AbtDescLigne.h"
 #include "management/recordviews/CGridAbtLignesMsg.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 

@@ -31,7 +31,7 @@
 #include "management/recordviews/CArticleFiche.h"
 #include "management/recordviews/CArticleView.h"
 #include "management/recordviews/CComposantsCalc.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "ui/controls/GEditCombo.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GLayoutSettings.h"

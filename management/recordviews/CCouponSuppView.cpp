@@ -31,7 +31,7 @@
 #include "management/recordviews/CCouponFiche.h"
 #include "management/recordviews/CGridCodeMsg.h"
 #include "management/recordviews/EEditMultiLigne.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 

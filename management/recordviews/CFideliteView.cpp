@@ -29,7 +29,7 @@
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
 #include "management/recordviews/CGridCodeMsg.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 

@@ -29,7 +29,7 @@
 #include "framework/wistral/EWistral.h"
 #include "data/TimeHelpers.h"
 #include "management/recordviews/CGridCodeMsg.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "management/recordviews/CTravailLignes.h"
 #include "management/recordviews/RecordViewPages.h"
 #include "ui/grid/EGridPropSheet.h"

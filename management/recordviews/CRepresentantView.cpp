@@ -26,7 +26,7 @@
 #include "framework/orvasse/grid/EGrid.h"
 #include "management/recordviews/CClientFiche.h"
 #include "management/recordviews/EGridDeptComMsg.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "ui/controls/EEditComboScoped.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"

@@ -18,6 +18,7 @@
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/statistics/StatisticsCommands.h"
+#include "reports/payments/CRemiseBqFenetre.h"
 
 namespace commandes_caisse {
 
@@ -47,6 +48,7 @@ bool EstCommande(int id) {
     case kHistoArticles:
     case kHistoArticlesOfferts:
     case kHistoBonsLivraisonArticles:
+    case kRemiseBanque:
       return true;
     default:
       return false;
@@ -144,6 +146,11 @@ bool Executer(int id, const SContexte& contexte) {
     case kHistoBonsLivraisonArticles:
       // The register's tickets only.
       RunHistoArticle(contexte.parent, id == kHistoBonsLivraisonArticles, true, id == kHistoArticlesOfferts);
+      break;
+    case kRemiseBanque:
+      // A window of its own over the main window, as the register's other
+      // windows: the sales screen covers the main window's sub-windows.
+      CRemiseBqFenetre::Ouvrir(nullptr, contexte.parent);
       break;
   }
   return true;

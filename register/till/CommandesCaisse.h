@@ -38,6 +38,7 @@ enum {
   kHistoArticles = 6160,
   kHistoArticlesOfferts = 20583,
   kHistoBonsLivraisonArticles = 20784,
+  kRemiseBanque = 5748,
 };
 
 // What a command needs of the program. `configuration` shows the

@@ -77,6 +77,15 @@
 #include "tests/walk/Checks.h"
 #include "tests/walk/Walker.h"
 #include "ui/browse/CSaisirCodeDlg.h"
+#include <QTabBar>
+#include "business/documents/ReglementsCommon.h"
+#include "business/parties/CBanque.h"
+#include "dict/Banque.h"
+#include "dict/Paiement.h"
+#include "register/till/CommandesCaisse.h"
+#include "reports/payments/CRemiseBqFenetre.h"
+#include "ui/layout/GGridWnd.h"
+#include "reports/payments/PrintRemises.h"
 
 namespace {
 
@@ -681,5 +690,103 @@ TEST(RegisterWalk, TheGiftChequesSoldAreListedByClicks) {
     EXPECT_TRUE(text.contains(u"N° 7771"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Réglé"_qs)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"N° 7772"_qs)) << text.toStdString();
+  });
+}
+
+// A bank remittance at the register as a person makes it: the sales
+// screen left by its key, the window opened by its menu command on two
+// cheques taken at register 1 today, the tab "Caisses (Tessary)" clicked,
+// one payment ticked by a click in its first column and the other by the
+// space bar, the bank chosen by keys, and the validation: no file asked,
+// the statement written as a PDF, both payments remitted under the number
+// shown, and gone from the list.
+TEST(RegisterWalk, ABankRemittanceOfRegisterPaymentsIsValidatedByClicksAndKeys) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/remise-" + screenSize.toStdString();
+  fs::create_directories(root);
+  e2e::TessaryRun tessary(root);
+  tessary.Session([&](e2e::Driver& user) {
+    walk::Framed(tessary.Frame(), screenSize);
+    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(ecran, nullptr);
+    user.Click(user.Button(ecran, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    namespace RP = dict::Paiement;
+    EDate today;
+    today.Today();
+    {
+      CBanque banques;
+      banques.InitBuffer();
+      auto* b = static_cast<uint8_t*>(banques.GetBuffer());
+      RecordPutText(b, dict::Banque::Code.offset, dict::Banque::Code.width, "BQW");
+      RecordPutText(b, dict::Banque::NomBanque.offset, dict::Banque::NomBanque.width, "Banque du Port");
+      ASSERT_GE(banques.Insert(), 0);
+    }
+    std::vector<long> positions;
+    for (int i = 1; i <= 2; ++i) {
+      CPaiement paiements;
+      paiements.InitBuffer();
+      auto* p = static_cast<uint8_t*>(paiements.GetBuffer());
+      RecordPutText(p, RP::CodeTiers.offset, RP::CodeTiers.width, "WALKRB");
+      RecordPut<int32_t>(p, RP::NumPaiement.offset, 9100 + i);
+      RecordPut<double>(p, RP::PosPaiement.offset, 9100 + i);
+      RecordPutText(p, RP::CodeModeRegl.offset, RP::CodeModeRegl.width, "CHQ");
+      RecordPut<double>(p, RP::Montant.offset, 10.0 * i);
+      RecordPut<double>(p, RP::MontantDevise.offset, 10.0 * i);
+      RecordPut<EDate>(p, RP::DatePaiement.offset, today);
+      RecordPutText(p, RP::CodeDevise.offset, RP::CodeDevise.width, Reglements::DeviseSociete().GetString());
+      p[RP::Origine.offset] = CPaiement::origineCaisse;
+      RecordPutText(p, RP::PrefixeTicketCodeCaisse.offset, RP::PrefixeTicketCodeCaisse.width, "1");
+      positions.push_back(paiements.Insert());
+      ASSERT_GE(positions.back(), 0);
+    }
+    user.Command(commandes_caisse::kRemiseBanque);
+    CRemiseBqFenetre* vue = CRemiseBqFenetre::GetOuverte();
+    ASSERT_TRUE(vue);
+    EXPECT_TRUE(vue->GetGenre().caisse);
+    QTabBar* source = vue->GetSource();
+    ASSERT_TRUE(e2e::ClickAt(source, source->tabRect(remise_bq::kCaisses - 1).center()));
+    ASSERT_TRUE(e2e::WaitFor([&] { return vue->GetFiltre().source == remise_bq::kCaisses; }, 3000));
+    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    ASSERT_TRUE(grille);
+    ASSERT_EQ(user.WaitForRows(grille, 2).size(), 2u);
+    QPushButton* valider = user.Find<QPushButton>(vue, CRemiseBqFenetre::ID_VALIDER);
+    ASSERT_TRUE(valider);
+    EXPECT_FALSE(valider->isEnabled());
+    EXPECT_FALSE(user.Find<QPushButton>(vue, CRemiseBqFenetre::ID_BANQUE)->isVisible()) << "no bank details at the register";
+    ASSERT_TRUE(e2e::ClickAt(grille->viewport(), grille->visualRect(grille->model()->index(0, 0)).center()));
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu > 0; }, 3000));
+    // The second by the space bar on its first column.
+    ASSERT_TRUE(e2e::ClickAt(grille->viewport(), grille->visualRect(grille->model()->index(1, 1)).center()));
+    user.Key(grille, Qt::Key_Left);
+    user.Key(grille, Qt::Key_Space);
+    EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().absolu == 30; }, 3000)) << vue->GetTotaux().absolu;
+    EXPECT_TRUE(valider->isEnabled());
+    user.Choose(vue->GetBanques(), u"BQW - Banque du Port"_qs);
+    user.Type(user.Find(vue, CRemiseBqFenetre::IDC_LIBELLE), u"Chèques de la caisse"_qs);
+    const remise_bq::Numero numero = vue->GetNumero();
+    user.Modal([&] { user.Click(valider); },
+               [&](QWidget* dialog) {
+                 auto* impression = dynamic_cast<CPrintRemiseBqDlg*>(dialog);
+                 ASSERT_TRUE(impression) << "the statement's dialog comes first: the register writes no file";
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                            LoadText(ID_REPORT_PDF)));
+               });
+    EXPECT_TRUE(e2e::WaitFor([&] { return grille->model()->rowCount() == 0; }, 3000)) << "the remitted payments leave the list";
+    CPaiement paiements;
+    for (long position : positions) {
+      ASSERT_GE(paiements.RePos(position), 0);
+      const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+      EXPECT_EQ(p[RP::RemisEnBanque.offset], 1);
+      EXPECT_EQ(RecordGet<int32_t>(p, RP::NumeroRemise.offset), numero.numero);
+      EXPECT_STREQ(reinterpret_cast<const char*>(p + RP::CodeBanque.offset), "BQW");
+      EXPECT_EQ(Reglements::Texte(p, RP::Libelle.offset, RP::Libelle.width), FromQString(u"Chèques de la caisse"_qs));
+    }
+    EXPECT_EQ(vue->GetNumero().numero, numero.numero + 1);
+    // Its window manager's close button is not the test's: closed as the
+    // session ends.
+    vue->close();
+    EXPECT_TRUE(e2e::WaitFor([] { return CRemiseBqFenetre::GetOuverte() == nullptr; }, 3000));
   });
 }

@@ -19,7 +19,7 @@
 #include "framework/orvasse/EFieldText.h"
 #include "management/app/CTralonApp.h"
 #include "management/recordviews/CComboCodeTarif.h"
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 #include "ui/views/CFichiersDoc.h"

@@ -1,4 +1,4 @@
-#include "management/recordviews/InitGrille.h"
+#include "ui/grid/InitGrille.h"
 
 #include <vector>
 
