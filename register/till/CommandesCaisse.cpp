@@ -18,6 +18,7 @@
 #include "reports/statistics/ResultatVentes.h"
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/statistics/StatisticsCommands.h"
+#include "reports/statistics/CDlgPrintStatArticle.h"
 
 namespace commandes_caisse {
 
@@ -47,6 +48,8 @@ bool EstCommande(int id) {
     case kHistoArticles:
     case kHistoArticlesOfferts:
     case kHistoBonsLivraisonArticles:
+    case kHistoBonsLivraisonClients:
+    case kStatsArticles:
       return true;
     default:
       return false;
@@ -136,8 +139,14 @@ bool Executer(int id, const SContexte& contexte) {
       RunStatFamille(contexte.parent, id, true);
       break;
     case kHistoClients:
+    case kHistoBonsLivraisonClients:
       // The register's form: in the local currency, no currencies page.
-      RunHistoClient(contexte.parent, 0, true);
+      RunHistoClient(contexte.parent, id == kHistoBonsLivraisonClients ? 1 : 0, true);
+      break;
+    case kStatsArticles:
+      // The register's form (the application says so): no suppliers page,
+      // no advanced export.
+      RunStatArticle(contexte.parent);
       break;
     case kHistoArticles:
     case kHistoArticlesOfferts:

@@ -38,6 +38,8 @@ enum {
   kHistoArticles = 6160,
   kHistoArticlesOfferts = 20583,
   kHistoBonsLivraisonArticles = 20784,
+  kHistoBonsLivraisonClients = 20783,
+  kStatsArticles = 20036,
 };
 
 // What a command needs of the program. `configuration` shows the
