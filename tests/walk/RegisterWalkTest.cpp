@@ -29,6 +29,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "business/catalogue/CArtMaster.h"
@@ -624,6 +625,30 @@ TEST(RegisterWalk, AFamilysSalesScreenSettingReachesItsArticlesByClicksAndKeys) 
 
 }  // namespace
 
+namespace {
+
+// Runs `steps` in a session of the register program at the walk's screen
+// size, on a dossier of its own in the folder `name`, once the sales
+// screen is left by its key for the program's menus; skipped without the
+// X server.
+void RegisterWalkMenusSession(const char* name, const std::function<void(e2e::Driver&)>& steps) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/" + name + "-" + screenSize.toStdString();
+  fs::create_directories(root);
+  e2e::TessaryRun tessary(root);
+  tessary.Session([&](e2e::Driver& user) {
+    walk::Framed(tessary.Frame(), screenSize);
+    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(ecran, nullptr);
+    user.Click(user.Button(ecran, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    steps(user);
+  });
+}
+
+}  // namespace
+
 // The register's history of the gift vouchers as a person asks it: the
 // sales screen left, "&Bons d'achats et Chèques cadeaux..." of the sales
 // history, "Chèques
@@ -632,18 +657,7 @@ TEST(RegisterWalk, AFamilysSalesScreenSettingReachesItsArticlesByClicksAndKeys) 
 // state it reached since; the one sold the day before is not. The PDF is
 // in the private temporary folder, its "/" no folder.
 TEST(RegisterWalk, TheGiftChequesSoldAreListedByClicks) {
-  QString screenSize;
-  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
-  const std::string root = g_tmp.Path() + "/histo-bons-" + screenSize.toStdString();
-  fs::create_directories(root);
-  e2e::TessaryRun tessary(root);
-  tessary.Session([&](e2e::Driver& user) {
-    walk::Framed(tessary.Frame(), screenSize);
-    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
-    ASSERT_NE(ecran, nullptr);
-    // The sales screen left by its key: the program's menus.
-    user.Click(user.Button(ecran, u"Quitter"_qs));
-    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+  RegisterWalkMenusSession("histo-bons", [&](e2e::Driver& user) {
     const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(CPrintHistoBA::kStringDocument))));
     ASSERT_FALSE(pdf.contains(u"chèques cadeux/"_qs)) << pdf.toStdString();
     QFile::remove(pdf);
@@ -702,19 +716,9 @@ TEST(RegisterWalk, TheGiftChequesSoldAreListedByClicks) {
 // title, and the PDF chosen from the output button's menu lists the
 // customer's delivery note of the period's first day, not the one of the
 // day before; "&Articles..." of the statistics opens the article
-// statistics without the suppliers page, and its Cancel prints nothing.
+// statistics without the suppliers page, closed by Escape.
 TEST(RegisterWalk, TheDeliveryNotesCustomerHistoryAndTheArticleStatisticsOpenFromTheMenus) {
-  QString screenSize;
-  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
-  const std::string root = g_tmp.Path() + "/histo-bl-clients-" + screenSize.toStdString();
-  fs::create_directories(root);
-  e2e::TessaryRun tessary(root);
-  tessary.Session([&](e2e::Driver& user) {
-    walk::Framed(tessary.Frame(), screenSize);
-    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
-    ASSERT_NE(ecran, nullptr);
-    user.Click(user.Button(ecran, u"Quitter"_qs));
-    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+  RegisterWalkMenusSession("histo-bl-clients", [&](e2e::Driver& user) {
     const QString pdf = ToQString(GetTempPdfPath(SPrintHistoClient::TitreOf(1)));
     QFile::remove(pdf);
     CArticle articles;
