@@ -73,7 +73,10 @@ int COptionPrintDevises::OnApplyPrintOptions() {
   const int last = std::max(m_from->currentIndex(), m_to->currentIndex());
   std::string lowest, highest;
   bool any = false;
-  if (EAppServices* app = EAppServices::Get(); app && first >= 0) {
+  // The whole list bounds nothing: a customer without a currency code
+  // stays in an order by currency code.
+  const bool whole = first == 0 && last == m_from->count() - 1;
+  if (EAppServices* app = EAppServices::Get(); app && first >= 0 && !whole) {
     for (int i = first; i <= last; ++i) {
       const int position = m_from->itemData(i).toInt();
       for (const SDeviseCache& entry : app->GetCacheDevises()) {

@@ -22,7 +22,8 @@ class COptionPrintDevises : public CPrintDefaultPage {
   const Chaine& GetFirstLabel() const { return m_firstLabel; }
   const Chaine& GetLastLabel() const { return m_lastLabel; }
   // The lowest and the highest code of the currencies the range shows,
-  // as of the last apply (the range runs in the order of the names).
+  // as of the last apply (the range runs in the order of the names); both
+  // empty when it shows every currency.
   const Chaine& GetFirstCode() const { return m_firstCode; }
   const Chaine& GetLastCode() const { return m_lastCode; }
   QCheckBox* GetLocalBox() const { return m_localBox; }

@@ -409,7 +409,7 @@ TEST_F(HistoTiersDialog, EachClosingRunsOrCancelsAndTheListByChoiceFollowsTheCur
 // The customers' "Général" page sorts with the classification first once
 // one is chosen on the customers page, and the classification bounds the
 // order's first segment; the currencies page gives the lowest and the
-// highest code of its range of names.
+// highest code of its range of names, none for the whole list.
 TEST_F(HistoTiersDialog, TheClassificationLeadsTheOrderAndTheCurrencyRangeGivesItsCodes) {
   m_dossier.Currency("EUR", "Euro", 1);
   m_dossier.Currency("CHF", "Franc suisse", 0.9);
@@ -445,6 +445,12 @@ TEST_F(HistoTiersDialog, TheClassificationLeadsTheOrderAndTheCurrencyRangeGivesI
   EXPECT_EQ(RecordGet<int16_t>(provider.KeyRange().high, 0), chosen);
   EXPECT_EQ(std::string(provider.m_deviseCodeDe.GetString()), "CHF");
   EXPECT_EQ(std::string(provider.m_deviseCodeA.GetString()), "EUR");
+  // Every currency: no bound, the order by currency code stays open.
+  from->setCurrentIndex(0);
+  to->setCurrentIndex(to->count() - 1);
+  ASSERT_TRUE(dialog.ApplyOptions());
+  EXPECT_TRUE(provider.m_deviseCodeDe.IsEmpty());
+  EXPECT_TRUE(provider.m_deviseCodeA.IsEmpty());
 }
 
 }  // namespace histo_tiers_test
