@@ -3,7 +3,8 @@
 // engine's trace output, beside plain SQLite reading the same rows from
 // the dossier's own database: the customers in code order and, for each,
 // its lines of type 23 then 24 of the year on the lines'
-// party-type-date key. Alternated blocks; prints each side's time and the
+// party-type-date key, writing the same trace and CSV bytes as the report
+// (checked). Alternated blocks; prints each side's time and the
 // ratio with its spread for each number of lines given (default 100,000
 // and 200,000; "bench_histo_clients 3 500000 1000000" for the large
 // sizes), a hundred lines a customer (10,000 customers at 1,000,000
@@ -121,8 +122,15 @@ std::string HistoBenchCle(const std::string& client, uint8_t type, const EDate& 
   return k;
 }
 
+// A quantity as the model's text shows it: no decimals.
+std::string HistoBenchNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", value);
+  return text;
+}
+
 // The plain side: the customers in code order, each one's lines of the
-// year on key 2, type by type.
+// year on key 2, type by type, written into the same trace and CSV.
 class PlainHistoClients {
  public:
   explicit PlainHistoClients(const std::string& path) {
@@ -135,26 +143,60 @@ class PlainHistoClients {
     sqlite3_close(m_db);
   }
   bool IsReady() const { return m_clients && m_lines; }
-  long Run(const EDate& debut, const EDate& fin) {
+  // The customers' codes, line numbers and quantities written as the
+  // report writes them: its trace (section, tab, each text) and its CSV
+  // (the texts separated by ";"), each file written once at the end.
+  long Run(const EDate& debut, const EDate& fin, const std::string& tracePath, const std::string& csvPath) {
     long rows = 0;
-    double quantity = 0;
+    std::string trace, csv;
+    char text[64];
     while (sqlite3_step(m_clients) == SQLITE_ROW) {
       const auto* c = static_cast<const char*>(sqlite3_column_blob(m_clients, 0));
-      const std::string code(c + dict::Client::Code.offset, dict::Client::Code.width);
+      const std::string code(c + dict::Client::Code.offset, strnlen(c + dict::Client::Code.offset, dict::Client::Code.width));
+      double total = 0;
+      bool header = false;
       for (uint8_t type : {TypePiece::kFacture, TypePiece::kTicketCaisse}) {
         const std::string bas = HistoBenchCle(code, type, debut), haut = HistoBenchCle(code, type, fin);
         sqlite3_bind_blob(m_lines, 1, bas.data(), static_cast<int>(bas.size()), SQLITE_STATIC);
         sqlite3_bind_blob(m_lines, 2, haut.data(), static_cast<int>(haut.size()), SQLITE_STATIC);
         while (sqlite3_step(m_lines) == SQLITE_ROW) {
           const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(m_lines, 0));
-          quantity += RecordGet<double>(r, L::Quantite.offset);
+          if (!header) {
+            trace += "0\t" + code + "\n";
+            csv += code + "\n";
+            header = true;
+          }
+          const double quantity = RecordGet<double>(r, L::Quantite.offset);
+          total += quantity;
+          const int n = std::snprintf(text, sizeof text, "%d\t%s", RecordGet<int32_t>(r, L::NumPiece.offset),
+                                      HistoBenchNumber(quantity).c_str());
+          trace += "1\t";
+          trace.append(text, static_cast<size_t>(n));
+          trace += '\n';
+          text[std::strchr(text, '\t') - text] = ';';
+          csv.append(text, static_cast<size_t>(n));
+          csv += '\n';
           ++rows;
         }
         sqlite3_reset(m_lines);
       }
+      if (header) {
+        trace += "3\t" + HistoBenchNumber(total) + "\n";
+        csv += HistoBenchNumber(total) + "\n";
+      }
     }
     sqlite3_reset(m_clients);
-    g_plainPosition = rows + static_cast<long>(quantity) % 2;
+    if (rows > 0) {
+      trace += "5\tTotal\n";
+      csv += "Total\n";
+    }
+    for (const auto& [path, bytes] : {std::pair{&tracePath, &trace}, std::pair{&csvPath, &csv}}) {
+      FILE* file = std::fopen(path->c_str(), "wb");
+      if (!file) return -1;
+      std::fwrite(bytes->data(), 1, bytes->size(), file);
+      std::fclose(file);
+    }
+    g_plainPosition = rows;
     return rows;
   }
 
@@ -205,7 +247,25 @@ bool Measure(int lines, int rounds) {
     return false;
   }
   long rows = 0;
-  const Alternated a = Alternate(rounds, 1, report, [&] { rows = plain.Run(debut, fin); });
+  const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
+  const Alternated a = Alternate(rounds, 1, report, [&] { rows = plain.Run(debut, fin, plainTrace, plainCsv); });
+  // Both sides wrote the same bytes.
+  const auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  for (const auto& [real, other] : {std::pair{trace, QString::fromStdString(plainTrace)},
+                                    std::pair{dir.filePath(QStringLiteral("hc.csv")), QString::fromStdString(plainCsv)}}) {
+    const QByteArray mine = bytesOf(real), theirs = bytesOf(other);
+    if (mine.isEmpty() || mine != theirs) {
+      qsizetype at = 0;
+      while (at < mine.size() && at < theirs.size() && mine[at] == theirs[at]) ++at;
+      std::fprintf(stderr, "%s and the plain side's differ at byte %lld: \"%s\" / \"%s\"\n", qPrintable(real),
+                   static_cast<long long>(at), mine.mid(std::max<qsizetype>(0, at - 20), 60).constData(),
+                   theirs.mid(std::max<qsizetype>(0, at - 20), 60).constData());
+      return false;
+    }
+  }
   QFile file(trace);
   long traced = 0;
   if (file.open(QIODevice::ReadOnly))

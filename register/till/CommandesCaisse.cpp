@@ -19,6 +19,7 @@
 #include "reports/statistics/CPrintActiviteTrancheHoraire.h"
 #include "reports/statistics/StatisticsCommands.h"
 #include "reports/payments/CRemiseBqFenetre.h"
+#include "reports/statistics/CDlgPrintStatArticle.h"
 
 namespace commandes_caisse {
 
@@ -49,6 +50,8 @@ bool EstCommande(int id) {
     case kHistoArticlesOfferts:
     case kHistoBonsLivraisonArticles:
     case kRemiseBanque:
+    case kHistoBonsLivraisonClients:
+    case kStatsArticles:
       return true;
     default:
       return false;
@@ -138,8 +141,14 @@ bool Executer(int id, const SContexte& contexte) {
       RunStatFamille(contexte.parent, id, true);
       break;
     case kHistoClients:
+    case kHistoBonsLivraisonClients:
       // The register's form: in the local currency, no currencies page.
-      RunHistoClient(contexte.parent, 0, true);
+      RunHistoClient(contexte.parent, id == kHistoBonsLivraisonClients ? 1 : 0, true);
+      break;
+    case kStatsArticles:
+      // The register's form (the application says so): no suppliers page,
+      // no advanced export.
+      RunStatArticle(contexte.parent);
       break;
     case kHistoArticles:
     case kHistoArticlesOfferts:

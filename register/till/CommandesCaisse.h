@@ -39,6 +39,8 @@ enum {
   kHistoArticlesOfferts = 20583,
   kHistoBonsLivraisonArticles = 20784,
   kRemiseBanque = 5748,
+  kHistoBonsLivraisonClients = 20783,
+  kStatsArticles = 20036,
 };
 
 // What a command needs of the program. `configuration` shows the

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "business/company/CDevises.h"
 #include "data/EAppServices.h"
@@ -65,6 +68,31 @@ int COptionPrintDevises::OnApplyPrintOptions() {
   CPrintDefaultPage::OnApplyPrintOptions();
   m_firstLabel = FromQString(m_from->currentText());
   m_lastLabel = FromQString(m_to->currentText());
+  m_firstCode = m_lastCode = Chaine();
+  const int first = std::min(m_from->currentIndex(), m_to->currentIndex());
+  const int last = std::max(m_from->currentIndex(), m_to->currentIndex());
+  std::string lowest, highest;
+  bool any = false;
+  // The whole list bounds nothing: a customer without a currency code
+  // stays in an order by currency code.
+  const bool whole = first == 0 && last == m_from->count() - 1;
+  if (EAppServices* app = EAppServices::Get(); app && first >= 0 && !whole) {
+    for (int i = first; i <= last; ++i) {
+      const int position = m_from->itemData(i).toInt();
+      for (const SDeviseCache& entry : app->GetCacheDevises()) {
+        if (entry.position != position) continue;
+        const std::string code(entry.code, strnlen(entry.code, sizeof entry.code));
+        if (!any || code < lowest) lowest = code;
+        if (!any || code > highest) highest = code;
+        any = true;
+        break;
+      }
+    }
+  }
+  if (any) {
+    m_firstCode = Chaine(lowest.c_str());
+    m_lastCode = Chaine(highest.c_str());
+  }
   if (!GetReportKey().IsEmpty()) ReportKey(GetReportKey())["DeviseLocale"].Set(m_local ? 1u : 0u);
   return 0;
 }

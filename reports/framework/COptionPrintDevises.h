@@ -1,6 +1,6 @@
 #pragma once
 // COptionPrintDevises: the currencies page of the report dialogs: print in
-// the company's currency, or a range of currencies. Its choice switches the
+// the company's currency, or a range of currencies by name. Its choice switches the
 // currency segment of the first page's sort prefix; it is kept as
 // "DeviseLocale" under the report key. The page keeps no other saved
 // values.
@@ -21,6 +21,11 @@ class COptionPrintDevises : public CPrintDefaultPage {
   // The range as applied: labels (codes stay empty).
   const Chaine& GetFirstLabel() const { return m_firstLabel; }
   const Chaine& GetLastLabel() const { return m_lastLabel; }
+  // The lowest and the highest code of the currencies the range shows,
+  // as of the last apply (the range runs in the order of the names); both
+  // empty when it shows every currency.
+  const Chaine& GetFirstCode() const { return m_firstCode; }
+  const Chaine& GetLastCode() const { return m_lastCode; }
   QCheckBox* GetLocalBox() const { return m_localBox; }
 
  private:
@@ -30,6 +35,8 @@ class COptionPrintDevises : public CPrintDefaultPage {
   bool m_localDefault;
   Chaine m_firstLabel;
   Chaine m_lastLabel;
+  Chaine m_firstCode;
+  Chaine m_lastCode;
   QCheckBox* m_localBox = nullptr;
   QComboBox* m_from = nullptr;
   QComboBox* m_to = nullptr;

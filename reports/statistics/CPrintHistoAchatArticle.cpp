@@ -144,7 +144,11 @@ bool CDlgPrintHistoArticle::ApplyOptions() {
 void ReadHistoReps(const COptionRepresentant* page, SPrintHistoLignes& p) {
   p.m_repsActifs = page && page->IsShown();
   p.m_repCodeDe = p.m_repCodeA = p.m_repNomDe = p.m_repNomA = Chaine();
+  p.m_repEtat = 2;
+  p.m_repCondition.reset();
   if (!p.m_repsActifs) return;
+  p.m_repEtat = static_cast<int16_t>(page->GetState());
+  p.m_repCondition = page->GetCondition();
   p.m_repCodeDe = COptionRanges::GetBound(page->GetFrom(0));
   p.m_repCodeA = COptionRanges::GetBound(page->GetTo(0));
   p.m_repNomDe = COptionRanges::GetBound(page->GetFrom(1));
@@ -152,11 +156,13 @@ void ReadHistoReps(const COptionRepresentant* page, SPrintHistoLignes& p) {
 }
 
 void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& p, const Chaine& key) {
-  p.m_deviseDe = p.m_deviseA = Chaine();
+  p.m_deviseDe = p.m_deviseA = p.m_deviseCodeDe = p.m_deviseCodeA = Chaine();
   if (page && page->IsShown()) {
     p.m_printEuro = page->IsLocalCurrency();
     p.m_deviseDe = page->GetFirstLabel();
     p.m_deviseA = page->GetLastLabel();
+    p.m_deviseCodeDe = page->GetFirstCode();
+    p.m_deviseCodeA = page->GetLastCode();
   } else if (!key.IsEmpty()) {
     p.m_printEuro = ReportKey(key)["DeviseLocale"].Get(1u) != 0;
   }

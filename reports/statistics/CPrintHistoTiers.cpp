@@ -39,6 +39,12 @@ COptionPeriodeHistCli::COptionPeriodeHistCli(unsigned templateId, QWidget* paren
   GetLayout()->addWidget(groupe);
 }
 
+void COptionPeriodeHistCli::OnInitDialog() {
+  if (IsInitialised()) return;
+  if (m_listerPar && !GetSortCombo()) SetSortCombo(new CTriVariableComboPrintStatClient(this));
+  COptionPeriode::OnInitDialog();
+}
+
 void COptionPeriodeHistCli::OnSetActive() {
   if (m_listerPar) {
     bool local = true;
@@ -100,7 +106,8 @@ bool CDlgPrintHistoClient::ApplyOptions() {
   p.m_listerPar = p.m_printEuro ? m_general->GetListByCombo()->currentData().toInt() : 0;
   sKeyRange& range = p.KeyRange();
   range.key = std::max(GetSortKeyNumber(), 0);
-  statclient::SortRange(GetSortIndex(), p.m_clients, p.m_pageClients ? p.m_clients.statut : 0, range, p.m_bounded);
+  statclient::SortRange(GetSortIndex(), p.m_clients, p.m_pageClients ? p.m_clients.statut : 0, range, p.m_bounded,
+                        p.m_deviseCodeDe, p.m_deviseCodeA);
   return true;
 }
 

@@ -26,6 +26,9 @@ class COptionPeriodeHistCli : public COptionPeriode {
  public:
   enum { IDD = 4440, IDD_FOURNISSEURS = 4441, IDC_LISTER_PAR = 27650 };
   explicit COptionPeriodeHistCli(unsigned templateId = IDD, QWidget* parent = nullptr);
+  // The customers' page sorts with the classification first once one is
+  // chosen on the customers page.
+  void OnInitDialog() override;
   void OnSetActive() override;
   // The currencies page whose box enables the list-by choice (null: the
   // choice is saved under the report key).

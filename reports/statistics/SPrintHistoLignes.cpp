@@ -38,6 +38,7 @@
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/lunaro/EFieldSet.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/tervil/CCondition.h"
 #include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
@@ -199,6 +200,8 @@ bool SPrintHistoLignes::VendeurRetenu(const uint8_t* code, bool videRetenu) cons
   EDataTable reps(dict::Representant::kTableId, nullptr);
   if (reps.GetEqual(0, cle, sizeof cle) < 0) return false;
   const auto* r = static_cast<const uint8_t*>(reps.GetBuffer());
+  if (m_repEtat != 2 && RecordGet<int16_t>(r, dict::Representant::Etat.offset) != m_repEtat) return false;
+  if (m_repCondition && !m_repCondition->Evaluate(r)) return false;
   return palmares::InBounds(Chaine(cle, sizeof cle, true), m_repCodeDe, m_repCodeA) &&
          palmares::InBounds(HistoAchatTexte(r, dict::Representant::Nom), m_repNomDe, m_repNomA);
 }

@@ -34,6 +34,7 @@
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/SPrintOption.h"
 
+class CCondition;
 class CCreateTemporaryRubric;
 class TReportTralon;
 class EDataTable;
@@ -69,10 +70,16 @@ class SPrintHistoLignes : public SPrintOption {
   // under its lines rather than its lines, and a simple one also the
   // component lines of which it is the component.
   bool m_composants = false;
-  // The reps page was shown: the line's rep must exist and lie within
-  // the code and name bounds (an empty "to" leaves its end open).
+  // The reps page was shown: the line's rep must exist, lie within the
+  // code and name bounds (an empty "to" leaves its end open), be in the
+  // page's state (CRepresentant::etatTous: any) and pass its saved filter.
   bool m_repsActifs = false;
   Chaine m_repCodeDe, m_repCodeA, m_repNomDe, m_repNomA;
+  int16_t m_repEtat = 2;
+  std::shared_ptr<CCondition> m_repCondition;
+  // The lowest and highest code of the currencies of the currencies
+  // page's range (the customer order by currency code reads them).
+  Chaine m_deviseCodeDe, m_deviseCodeA;
   // The rows grouped by the line's seller, inside the depot: each seller
   // opens with its header and closes with its total, at the numbers of the
   // history (a history without them has no seller break).

@@ -34,7 +34,7 @@ Chaine ModelKey(const EDate& start, const EDate& end, uint8_t* over12) {
 }
 
 void SortRange(const EIxIndex* index, const ClientFilter& c, int16_t classification, sKeyRange& range,
-               uint8_t& bounded) {
+               uint8_t& bounded, const Chaine& currencyFrom, const Chaine& currencyTo) {
   const int key = range.key;
   range = sKeyRange();
   range.key = key;
@@ -59,6 +59,7 @@ void SortRange(const EIxIndex* index, const ClientFilter& c, int16_t classificat
       {C::CodeFamille, Bound(c.familleDe), Bound(c.familleA)},
       {C::CP, Bound(c.cpDe), Bound(c.cpA)},
       {C::CodeRepresentant, Bound(c.representantDe), Bound(c.representantA)},
+      {C::CodeDevise, currencyFrom, currencyTo},
   };
   for (const Segment& s : segments) {
     if (field != s.layout.id || s.to.IsEmpty()) continue;

@@ -42,11 +42,12 @@ inline constexpr char kReportName[] = "StatistiquesClient";
 Chaine ModelKey(const EDate& start, const EDate& end, uint8_t* over12 = nullptr);
 // Sets `range` (its key kept) and `bounded` for the order `index` over the
 // customer table: a first segment on the classification reads
-// `classification` only; the next segment (code, name, family, post code
-// or sales representative) is bounded by the criteria when their upper
-// bound is given.
+// `classification` only; the next segment (code, name, family, post code,
+// sales representative, or currency code by `currencyFrom` and
+// `currencyTo`) is bounded by the criteria when their upper bound is
+// given.
 void SortRange(const EIxIndex* index, const ClientFilter& criteria, int16_t classification, sKeyRange& range,
-               uint8_t& bounded);
+               uint8_t& bounded, const Chaine& currencyFrom = Chaine(), const Chaine& currencyTo = Chaine());
 // The twelve months of a statistics record of CStatCli: "Chiffre
 // d'affaires" and, unless the model draws `pie`, "Marge"; a figure below 0
 // shows 0.

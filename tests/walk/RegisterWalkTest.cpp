@@ -29,6 +29,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "business/catalogue/CArtMaster.h"
@@ -51,6 +52,17 @@
 #include "management/referenceviews/CModifParams.h"
 #include "management/referenceviews/IModifParams.h"
 #include "reports/statistics/CDlgPrintChiffreAffairePostal.h"
+#include "reports/statistics/CDlgPrintStatArticle.h"
+#include "reports/statistics/CPrintHistoTiers.h"
+#include "reports/statistics/SPrintHistoTiers.h"
+#include "reports/statistics/StatisticsCommands.h"
+#include "business/parties/CClient.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
+#include "dict/Client.h"
+#include "dict/Ligne.h"
+#include "dict/Piece.h"
+#include "framework/orvasse/EDataTable.h"
 #include "reports/statistics/SPrintChiffreAffairePostal.h"
 #include "register/payment/CReglementsDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -622,6 +634,30 @@ TEST(RegisterWalk, AFamilysSalesScreenSettingReachesItsArticlesByClicksAndKeys) 
 
 }  // namespace
 
+namespace {
+
+// Runs `steps` in a session of the register program at the walk's screen
+// size, on a dossier of its own in the folder `name`, once the sales
+// screen is left by its key for the program's menus; skipped without the
+// X server.
+void RegisterWalkMenusSession(const char* name, const std::function<void(e2e::Driver&)>& steps) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  const std::string root = g_tmp.Path() + "/" + name + "-" + screenSize.toStdString();
+  fs::create_directories(root);
+  e2e::TessaryRun tessary(root);
+  tessary.Session([&](e2e::Driver& user) {
+    walk::Framed(tessary.Frame(), screenSize);
+    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
+    ASSERT_NE(ecran, nullptr);
+    user.Click(user.Button(ecran, u"Quitter"_qs));
+    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    steps(user);
+  });
+}
+
+}  // namespace
+
 // The register's history of the gift vouchers as a person asks it: the
 // sales screen left, "&Bons d'achats et Chèques cadeaux..." of the sales
 // history, "Chèques
@@ -630,18 +666,7 @@ TEST(RegisterWalk, AFamilysSalesScreenSettingReachesItsArticlesByClicksAndKeys) 
 // state it reached since; the one sold the day before is not. The PDF is
 // in the private temporary folder, its "/" no folder.
 TEST(RegisterWalk, TheGiftChequesSoldAreListedByClicks) {
-  QString screenSize;
-  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
-  const std::string root = g_tmp.Path() + "/histo-bons-" + screenSize.toStdString();
-  fs::create_directories(root);
-  e2e::TessaryRun tessary(root);
-  tessary.Session([&](e2e::Driver& user) {
-    walk::Framed(tessary.Frame(), screenSize);
-    CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
-    ASSERT_NE(ecran, nullptr);
-    // The sales screen left by its key: the program's menus.
-    user.Click(user.Button(ecran, u"Quitter"_qs));
-    ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+  RegisterWalkMenusSession("histo-bons", [&](e2e::Driver& user) {
     const QString pdf = ToQString(GetTempPdfPath(FromQString(LoadText(CPrintHistoBA::kStringDocument))));
     ASSERT_FALSE(pdf.contains(u"chèques cadeux/"_qs)) << pdf.toStdString();
     QFile::remove(pdf);
@@ -788,5 +813,93 @@ TEST(RegisterWalk, ABankRemittanceOfRegisterPaymentsIsValidatedByClicksAndKeys) 
     // session ends.
     vue->close();
     EXPECT_TRUE(e2e::WaitFor([] { return CRemiseBqFenetre::GetOuverte() == nullptr; }, 3000));
+  });
+}
+
+// The register's customer history of the delivery notes and its article
+// statistics as a person asks them from the program's menus: the sales
+// screen left, "&Client..." of "Historique des bons de livraisons" in the
+// sales history opens the register's form (no currencies page) under its
+// title, and the PDF chosen from the output button's menu lists the
+// customer's delivery note of the period's first day, not the one of the
+// day before; "&Articles..." of the statistics opens the article
+// statistics without the suppliers page, closed by Escape.
+TEST(RegisterWalk, TheDeliveryNotesCustomerHistoryAndTheArticleStatisticsOpenFromTheMenus) {
+  RegisterWalkMenusSession("histo-bl-clients", [&](e2e::Driver& user) {
+    const QString pdf = ToQString(GetTempPdfPath(SPrintHistoClient::TitreOf(1)));
+    QFile::remove(pdf);
+    CArticle articles;
+    articles.InitBuffer();
+    auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, "HBLART");
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Vis");
+    ASSERT_GE(articles.Insert(), 0);
+    CClient clients;
+    clients.InitBuffer();
+    auto* c = static_cast<uint8_t*>(clients.GetBuffer());
+    RecordPutText(c, CClient::kCode, dict::Client::Code.width, "HBL1");
+    RecordPutText(c, CClient::kNom, dict::Client::Nom.width, "Martin");
+    ASSERT_GE(clients.GDataTable::Insert(), 0);
+    // A delivery note `numero` of HBL1 dated `date`, its one line.
+    const auto livrer = [](int32_t numero, const EDate& date) {
+      const uint8_t* societe = EAppServices::CurrentSocieteRecord();
+      ASSERT_NE(societe, nullptr);
+      CPiece pieces;
+      pieces.InitBuffer();
+      auto* t = static_cast<uint8_t*>(pieces.GetBuffer());
+      t[CPiece::kTypePiece] = 22;
+      std::memcpy(t + CPiece::kPrefixePiece, "BL", 2);
+      RecordPut<int32_t>(t, CPiece::kNumeroPiece, numero);
+      RecordPut<sDate>(t, CPiece::kDatePiece, date.GetSDate());
+      RecordPutText(t, CPiece::kCodeTiers, dict::Piece::CodeTiers.width, "HBL1");
+      std::memcpy(t + CPiece::kCodeDevise, societe + CSociete::kCodeDevise, dict::Piece::CodeDevise.width);
+      ASSERT_GE(pieces.GDataTable::Insert(), 0);
+      EDataTable lignes(dict::Ligne::kTableId, nullptr);
+      lignes.InitBuffer();
+      auto* l = static_cast<uint8_t*>(lignes.GetBuffer());
+      l[dict::Ligne::TypePiece.offset] = 22;
+      std::memcpy(l + dict::Ligne::Prefixe.offset, "BL", 2);
+      RecordPut<int32_t>(l, dict::Ligne::NumPiece.offset, numero);
+      RecordPut<double>(l, dict::Ligne::Position.offset, 1);
+      l[dict::Ligne::TypeLigne.offset] = 1;
+      RecordPutText(l, dict::Ligne::CodeArticle.offset, dict::Ligne::CodeArticle.width, "HBLART");
+      RecordPutText(l, dict::Ligne::Designation.offset, dict::Ligne::Designation.width, "Vis");
+      RecordPut<sDate>(l, dict::Ligne::DatePiece.offset, date.GetSDate());
+      RecordPutText(l, dict::Ligne::CodeTiers.offset, dict::Ligne::CodeTiers.width, "HBL1");
+      RecordPut<double>(l, dict::Ligne::Quantite.offset, 3);
+      std::memcpy(l + dict::Ligne::CodeDevise.offset, societe + CSociete::kCodeDevise, dict::Ligne::CodeDevise.width);
+      ASSERT_GE(lignes.Insert(), 0);
+    };
+    user.Modal([&] { user.Command(kCommandHistoBonsLivraisonClient); },
+               [&](QWidget* dialog) {
+                 auto* histo = dynamic_cast<CDlgPrintHistoClient*>(dialog);
+                 ASSERT_TRUE(histo);
+                 EXPECT_EQ(histo->windowTitle(), u"Impression Historique des bons de livraisons par client"_qs);
+                 EXPECT_EQ(histo->GetCurrencyPage(), nullptr);
+                 user.Tab(histo->GetSheet(), u"Général"_qs);
+                 const EDate debut = histo->GetGeneralPage()->GetStartEdit()->GetDate();
+                 livrer(8801, debut);
+                 livrer(8802, debut - 1);
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(histo->GetPreviewButton()); },
+                                            LoadText(ID_REPORT_PDF)));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"Client HBL1 Martin"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"BL8801"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"HBLART Vis"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"BL8802"_qs)) << text.toStdString();
+
+    bool vue = false;
+    user.Modal([&] { user.Command(kCommandStatArticle); },
+               [&](QWidget* dialog) {
+                 auto* stats = dynamic_cast<CDlgPrintStatArticle*>(dialog);
+                 ASSERT_TRUE(stats);
+                 vue = true;
+                 EXPECT_EQ(stats->GetSupplierPage(), nullptr);
+                 user.Key(dialog, Qt::Key_Escape);
+               });
+    EXPECT_TRUE(vue);
   });
 }

@@ -1357,6 +1357,17 @@ TEST(WindowWalk, EveryWindowFitsItsScreenAndShowsItsTexts) {
       CDlgPrintStatArticle dialog(&provider, nullptr);
       dialog.exec();
     });
+    walker.Step(u"historique des bons de livraisons par client (caisse)"_qs, [] {
+      SPrintHistoClient provider(true);
+      provider.m_mode = 1;
+      CDlgPrintHistoClient dialog(&provider, nullptr);
+      dialog.exec();
+    });
+    walker.Step(u"statistiques > articles (caisse)"_qs, [] {
+      SPrintStatArticle provider;
+      CDlgPrintStatArticle dialog(&provider, false, nullptr);
+      dialog.exec();
+    });
     // The import wizard over the cash movement types, the first page.
     walker.Step(u"assistant d'import"_qs, [&frame] {
       GDataTable table(dict::TypeMvtCaisse::kTableId);

@@ -375,7 +375,7 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   ASSERT_TRUE(history);
   EXPECT_EQ(history->title(), QStringLiteral("&Historique des ventes"));
   // The shipping-cost histories are the back office's only.
-  for (const char* name : {"menu63262", "menu63263", "menu63264", "menu63265"})
+  for (const char* name : {"menu63262", "menu63264", "menu63265"})
     EXPECT_FALSE(frame.menuBar()->findChild<QMenu*>(QString::fromLatin1(name))) << name;
   ASSERT_TRUE(frame.FindCommand(20313));
   // No handler yet: the entries say so.
@@ -395,9 +395,18 @@ TEST_F(MenuCommands, TheRegisterTillCommandsHaveTheirMenusAndReachTheProgram) {
   EXPECT_EQ(ran, (std::vector<int>{20312, 20313, 20347, 20253, 20316, 6160, 20583}));
   // The sales history ends with the customers', the articles' and the
   // offered articles' histories.
-  const QList<QAction*> ventes = history->actions();
-  ASSERT_GE(ventes.size(), 3);
-  ASSERT_GE(ventes.size(), 4);
+  QList<QAction*> ventes = history->actions();
+  ASSERT_GE(ventes.size(), 5);
+  // Last, the delivery notes' histories of the articles and the customers.
+  QMenu* livraisons = ventes.back()->menu();
+  ASSERT_TRUE(livraisons);
+  EXPECT_EQ(livraisons->objectName(), QStringLiteral("menu63263"));
+  EXPECT_EQ(livraisons->title(), QStringLiteral("Historique des &bons de livraisons"));
+  ASSERT_EQ(livraisons->actions().size(), 2);
+  EXPECT_EQ(livraisons->actions()[0]->data().toInt(), 20784);
+  EXPECT_EQ(livraisons->actions()[1]->data().toInt(), 20783);
+  EXPECT_EQ(livraisons->actions()[1]->text(), QStringLiteral("&Client..."));
+  ventes.removeLast();
   EXPECT_EQ(ventes[ventes.size() - 3]->text(), QStringLiteral("&Articles..."));
   EXPECT_EQ(ventes[ventes.size() - 2]->text(), QStringLiteral("Articles &offerts..."));
   EXPECT_EQ(ventes[ventes.size() - 2]->data().toInt(), 20583);

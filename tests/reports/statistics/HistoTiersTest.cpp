@@ -14,7 +14,15 @@
 #include <type_traits>
 
 #include "business/documents/TypePiece.h"
+#include "business/company/CDevises.h"
+#include "business/company/CSociete.h"
+#include "business/catalogue/RecordBytes.h"
+#include "data/EAppServices.h"
 #include "dict/Ligne.h"
+#include "reports/framework/COptionClient.h"
+#include "dict/Representant.h"
+#include "framework/tervil/CCondition.h"
+#include "reports/statistics/SPrintStatClient.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionPrintDevises.h"
@@ -217,6 +225,61 @@ TEST_F(HistoTiers, CurrencyBlocksOfACustomerAndTheRegistersPrefix) {
   EXPECT_EQ(Stream(), "0 C2 | 1 9 1 | 3 C2 1 | 5 EUR 1") << m_run->Text();
 }
 
+// The customer order's first segment: a classification walks only its
+// customers, and an order by currency code only the customers whose
+// currency lies within the currencies page's codes. The reps page's state
+// and saved filter keep the lines of their reps only.
+TEST_F(HistoTiers, ClassificationCurrencyOrderAndTheRepsStateBoundTheHistory) {
+  m_dossier.Currency("CHF", "Franc suisse", 0.9);
+  m_dossier.Customer("C1", "", {{"Statut", 1}, {"CodeDevise", "EUR"}});
+  m_dossier.Customer("C2", "", {{"Statut", 2}, {"CodeDevise", "CHF"}});
+  m_dossier.Customer("C3", "", {{"Statut", 2}, {"CodeDevise", "EUR"}});
+  m_dossier.Add("Representant", {{"Code", "V1"}, {"Nom", "Alain"}, {"Etat", 0}});
+  m_dossier.Add("Representant", {{"Code", "V2"}, {"Nom", "Zoé"}, {"Etat", 1}});
+  m_dossier.Line(Piece(TypePiece::kFacture, 1, EDate(2026, 1, 31), "C1"), "A1", 1, {{"CodeRepresentant", "V1"}});
+  m_dossier.Line(Piece(TypePiece::kFacture, 2, EDate(2026, 2, 28), "C2"), "A1", 2, {{"CodeRepresentant", "V2"}});
+  m_dossier.Line(Piece(TypePiece::kFacture, 3, EDate(2026, 12, 31), "C3"), "A1", 3, {{"CodeRepresentant", "V1"}});
+
+  const EIxIndex byClassification = m_dossier.Sort("Client", {"Statut", "Code"});
+  C* classified = Provider<C>();
+  classified->KeyRange().key = byClassification.KeyNumber();
+  statclient::SortRange(&byClassification, ClientFilter{}, 2, classified->KeyRange(), classified->m_bounded);
+  EXPECT_EQ(PlayClient(classified), 1);
+  EXPECT_EQ(Stream(), "0 C2 | 1 2 2 | 3 C2 2 | 0 C3 | 1 3 3 | 3 C3 3 | 5 EUR 5") << m_run->Text();
+
+  const EIxIndex byCurrency = m_dossier.Sort("Client", {"CodeDevise", "Code"});
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* stream;
+  } cases[] = {{"CHF", "CHF", "0 C2 | 1 2 2 | 3 C2 2 | 5 EUR 2"},
+               {"EUR", "EUR", "0 C1 | 1 1 1 | 3 C1 1 | 0 C3 | 1 3 3 | 3 C3 3 | 5 EUR 4"},
+               // An empty "to" leaves the order open.
+               {"EUR", "", "0 C2 | 1 2 2 | 3 C2 2 | 0 C1 | 1 1 1 | 3 C1 1 | 0 C3 | 1 3 3 | 3 C3 3 | 5 EUR 6"}};
+  for (const Case& c : cases) {
+    C* p = Provider<C>();
+    p->KeyRange().key = byCurrency.KeyNumber();
+    statclient::SortRange(&byCurrency, ClientFilter{}, 0, p->KeyRange(), p->m_bounded, c.from, c.to);
+    EXPECT_EQ(p->m_bounded, c.to[0] ? 1 : 0) << c.from << "-" << c.to;
+    EXPECT_EQ(PlayClient(p), 1);
+    EXPECT_EQ(Stream(), c.stream) << c.from << "-" << c.to << "\n" << m_run->Text();
+  }
+
+  // Reps: inactive ones only, then every state through a saved filter.
+  C* inactive = Provider<C>();
+  inactive->m_repsActifs = true;
+  inactive->m_repEtat = 1;
+  EXPECT_EQ(PlayClient(inactive), 1);
+  EXPECT_EQ(Stream(), "0 C2 | 1 2 2 | 3 C2 2 | 5 EUR 2") << m_run->Text();
+  C* filtered = Provider<C>();
+  filtered->m_repsActifs = true;
+  filtered->m_repCondition = CCondition::Compile(
+      Chaine(std::to_string(dict::Representant::Code.id).c_str()) + "=V1", report_bench::Table("Representant"));
+  ASSERT_TRUE(filtered->m_repCondition);
+  EXPECT_EQ(PlayClient(filtered), 1);
+  EXPECT_EQ(Stream(), "0 C1 | 1 1 1 | 3 C1 1 | 0 C3 | 1 3 3 | 3 C3 3 | 5 EUR 4") << m_run->Text();
+}
+
 // A section that fails stops the run; a cancelled preparation keeps no
 // line.
 TEST_F(HistoTiers, AFailedSectionStopsAndACancelledFillKeepsNothing) {
@@ -341,6 +404,53 @@ TEST_F(HistoTiersDialog, EachClosingRunsOrCancelsAndTheListByChoiceFollowsTheCur
   second.OnCommand(ID_REPORT_PREVIEW);
   EXPECT_EQ(other.m_printEuro, 0);
   EXPECT_EQ(other.m_listerPar, 0);
+}
+
+// The customers' "Général" page sorts with the classification first once
+// one is chosen on the customers page, and the classification bounds the
+// order's first segment; the currencies page gives the lowest and the
+// highest code of its range of names, none for the whole list.
+TEST_F(HistoTiersDialog, TheClassificationLeadsTheOrderAndTheCurrencyRangeGivesItsCodes) {
+  m_dossier.Currency("EUR", "Euro", 1);
+  m_dossier.Currency("CHF", "Franc suisse", 0.9);
+  m_dossier.Currency("AUD", "Dollar australien", 0.6);
+  CDevises::ChargerCache();
+  auto* company = const_cast<uint8_t*>(EAppServices::CurrentSocieteRecord());
+  ASSERT_NE(company, nullptr);
+  company[CSociete::kModeStatuts] = 1;
+  C provider;
+  CDlgPrintHistoClient dialog(&provider);
+  Show(dialog);
+  dialog.ActivatePage(dialog.GetCustomerPage());
+  QComboBox* status = dialog.GetCustomerPage()->GetStatusCombo();
+  ASSERT_TRUE(status && status->isEnabled());
+  ASSERT_GT(status->count(), 1);
+  const auto chosen = static_cast<int16_t>(status->itemData(1).toInt());
+  status->setCurrentIndex(1);
+  dialog.GetCustomerPage()->OnSelchangeStatut();
+  EXPECT_EQ(dialog.GetGeneralPage()->GetSortCombo()->GetPrefix().Fields(),
+            (std::vector<uint32_t>{CTriVariableComboPrintStatClient::kFieldStatus}));
+  // "Euro" to "Franc suisse" in the order of the names: CHF to EUR.
+  dialog.ActivatePage(dialog.GetCurrencyPage());
+  auto* from = dialog.GetCurrencyPage()->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(COptionPrintDevises::IDC_FROM));
+  auto* to = dialog.GetCurrencyPage()->findChild<QComboBox*>(QStringLiteral("ctl%1").arg(COptionPrintDevises::IDC_TO));
+  ASSERT_TRUE(from && to);
+  from->setCurrentIndex(from->findText(QStringLiteral("Euro")));
+  to->setCurrentIndex(to->findText(QStringLiteral("Franc suisse")));
+  ASSERT_TRUE(dialog.ApplyOptions());
+  company[CSociete::kModeStatuts] = 0;
+  EXPECT_EQ(provider.m_clients.statut, chosen);
+  EXPECT_EQ(provider.m_bounded, 1);
+  EXPECT_EQ(RecordGet<int16_t>(provider.KeyRange().low, 0), chosen);
+  EXPECT_EQ(RecordGet<int16_t>(provider.KeyRange().high, 0), chosen);
+  EXPECT_EQ(std::string(provider.m_deviseCodeDe.GetString()), "CHF");
+  EXPECT_EQ(std::string(provider.m_deviseCodeA.GetString()), "EUR");
+  // Every currency: no bound, the order by currency code stays open.
+  from->setCurrentIndex(0);
+  to->setCurrentIndex(to->count() - 1);
+  ASSERT_TRUE(dialog.ApplyOptions());
+  EXPECT_TRUE(provider.m_deviseCodeDe.IsEmpty());
+  EXPECT_TRUE(provider.m_deviseCodeA.IsEmpty());
 }
 
 }  // namespace histo_tiers_test
