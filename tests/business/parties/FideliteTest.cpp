@@ -83,7 +83,7 @@ class FideliteTest : public ::testing::Test {
     auto* c = Client();
     std::strcpy(reinterpret_cast<char*>(c + CClient::kCode), "C1");
     c[CClient::kFidelite] = 1;
-    RecordPut(c, CClient::kDateFinFidelite, EDate(2027, 1, 1));
+    RecordPut(c, CClient::kDateFinFidelite, EDate(2099, 12, 31));
     ASSERT_GE(clients.Insert(), 0);
   }
   uint8_t* Client() { return static_cast<uint8_t*>(clients.GetBuffer()); }
@@ -114,7 +114,7 @@ TEST_F(FideliteTest, PointsEarnedAndRemovedAlike) {
     Ticket t(1, c.base);
     clients.InitBuffer();
     Client()[CClient::kFidelite] = 1;
-    RecordPut(Client(), CClient::kDateFinFidelite, EDate(2027, 1, 1));
+    RecordPut(Client(), CClient::kDateFinFidelite, EDate(2099, 12, 31));
     programmes.CumulerPiece(true, t.data(), Client());
     EXPECT_EQ(Points(), c.points) << c.achat << " / " << c.base;
     EXPECT_EQ(RecordGet<int32_t>(t.data(), CFidelite::kPieceFidPoints), c.points);
