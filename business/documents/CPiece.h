@@ -992,6 +992,9 @@ class CPiece : public GDataTable {
   // `progress` (may be null) follows the lines; `pas` is kept for the line
   // recalculation.
   long EnregistrerPiece(bool nouveau, int option, ListeProgression* progress, int pas);
+  // EnregistrerPiece leaves the party's running figures alone while set:
+  // the data recalculation, for a document whose party no longer exists.
+  void SetSansCumulsTiers(bool sans) { m_sansCumulsTiers = sans; }
   // Fills the working copy `copie` (a CPieceTemp) from the stored document
   // in the buffer: header, payments, due dates, lines and component lines;
   // the temporary number counter raised to the document's number. False
@@ -1118,6 +1121,7 @@ class CPiece : public GDataTable {
   std::unique_ptr<CPaiement> m_paiements;
   std::unique_ptr<CGEcheance> m_echeances;
   bool m_cascade = true;
+  bool m_sansCumulsTiers = false;
   bool m_numeroDonne = false;
   QWidget* m_fenetreSuppression = nullptr;
   bool m_extensionsSuspendues = false;

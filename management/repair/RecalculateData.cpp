@@ -85,11 +85,13 @@ class RecalculRun {
     m_run = maintenant.GetValue();
     m_clients.SetReadLinks(false);
     m_clients.SetChargerContacts(false);
+    m_fournisseurs.SetReadLinks(false);
   }
 
   void Executer();
   RecalculErrors m_errors;
   RecalculSizes m_sizes;
+  std::vector<Chaine> m_tiersAbsents;
 
  private:
   void Etape(int step) {
@@ -120,6 +122,7 @@ class RecalculRun {
   void EtapeFournisseurs();
   void EtapeLignes();
   void TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee);
+  bool TiersExiste(const uint8_t* piece);
   void EtapePaiements();
   void EtapeEcheances();
   void EtapeLiens();
@@ -141,6 +144,7 @@ class RecalculRun {
   // stamp.
   int64_t m_run = 0;
   CClient m_clients;
+  GDataTable m_fournisseurs{dict::Fourn::kTableId};
   CFidelite m_programmes;
   CHistReportCFClient m_historique;
 };
@@ -345,8 +349,19 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
   if (RecalculPieceAchatVente(type)) {
     FidelitePiece(RecalculOctets(pieces));
     // Saved as a whole: its lines' stock effects, its totals, its party's
-    // figures and statistics.
-    if (pieces.EnregistrerPiece(false, 0, nullptr, 0) < 0) {
+    // figures and statistics; those of a party that no longer exists are
+    // left out, and the document named in the summary.
+    const bool sansTiers = !TiersExiste(RecalculOctets(pieces));
+    if (sansTiers) {
+      Chaine absent;
+      absent.Format("%s (%s)", pieces.GetTitrePiece(false).GetString(),
+                    RecalculTexte(RecalculOctets(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers).c_str());
+      m_tiersAbsents.push_back(absent);
+    }
+    pieces.SetSansCumulsTiers(sansTiers);
+    const long enregistree = pieces.EnregistrerPiece(false, 0, nullptr, 0);
+    pieces.SetSansCumulsTiers(false);
+    if (enregistree < 0) {
       RecalculEchec echec;
       echec.message.Format("Le recalcul n'a pas pu enregistrer la pièce %s : %s Rien n'a été modifié.",
                            pieces.GetTitrePiece(false).GetString(), pieces.GetErreurEnregistrement().GetString());
@@ -354,6 +369,23 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
     }
     if (type == TypePiece::kFacture || type == 12) Exiger(pieces.RegenererEcheancesFacture(), "les échéances d'une facture");
   }
+}
+
+// Whether the party the document `piece` names exists: a supplier for a
+// purchase, else a customer.
+bool RecalculRun::TiersExiste(const uint8_t* piece) {
+  // A transferred register ticket counts for no customer.
+  if (piece[CPiece::kTypePiece] == TypePiece::kTicketCaisse && piece[CPiece::kTypeTransfert] != 0) return true;
+  const size_t longueur = strnlen(reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), CPiece::kTailleCodeTiers);
+  if (longueur == 0) return false;
+  if (TypePiece::IsAchat(piece[CPiece::kTypePiece])) {
+    char cle[dict::Fourn::Code.width] = {};
+    std::memcpy(cle, piece + CPiece::kCodeTiers, std::min<size_t>(longueur, sizeof cle - 1));
+    return m_fournisseurs.GetEqual(0, cle, sizeof cle) >= 0;
+  }
+  char cle[CClient::kCodeSize] = {};
+  std::memcpy(cle, piece + CPiece::kCodeTiers, std::min<size_t>(longueur, sizeof cle - 1));
+  return m_clients.GetEqual(0, cle, sizeof cle) >= 0;
 }
 
 // The card holder of code `code`, read into m_clients: its position, or
@@ -776,6 +808,7 @@ RecalculResultat RecalculerDonnees(RecalculProgress* progress) {
   resultat.issue = RecalculResultat::issueFait;
   resultat.summary.errors = run.m_errors;
   resultat.summary.sizes = run.m_sizes;
+  resultat.summary.tiersAbsents = run.m_tiersAbsents;
   resultat.summary.elapsed = std::chrono::steady_clock::now() - debut;
   return resultat;
 }

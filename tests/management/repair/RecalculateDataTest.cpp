@@ -314,6 +314,61 @@ TEST_F(RecalculateData, RefusedWhileAnotherStationHoldsTheLines) {
   EXPECT_EQ(RecalculInstantane(), avant);
 }
 
+// A sales and a purchase document whose parties no longer exist: saved
+// without their party's figures, named in the summary; the run goes on and
+// the other figures are rebuilt.
+TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
+  CPiece pieces;
+  CLigne lignes;
+  const auto piece = [&](uint8_t type, int32_t numero, const char* tiers) {
+    D::NouvellePiece(pieces, type, "M", numero);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), tiers);
+    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
+    ASSERT_GE(pieces.GDataTable::Insert(), 0);
+    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
+    D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
+    RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
+    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  };
+  piece(TypePiece::kFacture, 1, "C9");
+  piece(12, 2, "F9");
+  piece(TypePiece::kFacture, 3, "C1");
+  const RecalculResultat r = RecalculerDonnees(nullptr);
+  ASSERT_EQ(r.issue, RecalculResultat::issueFait) << r.message.GetString();
+  ASSERT_EQ(r.summary.tiersAbsents.size(), 2u);
+  const std::string absents = std::string(r.summary.tiersAbsents[0].GetString()) + "|" +
+                              r.summary.tiersAbsents[1].GetString();
+  EXPECT_NE(absents.find("(C9)"), std::string::npos) << absents;
+  EXPECT_NE(absents.find("(F9)"), std::string::npos) << absents;
+  const auto lines = RecalculSummaryLines(r.summary);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(std::string(lines[4].GetString()).rfind("Pièces sans tiers (chiffres du tiers non recalculés): 2 : ", 0),
+            0u)
+      << lines[4].GetString();
+
+  // Both documents were saved as a whole: their totals are there.
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kFacture, 'M'};
+  RecordPut<int32_t>(cle, CPiece::kNumeroPiece, 1);
+  ASSERT_GE(pieces.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_GT(RecordGet<double>(D::Record(pieces), CPiece::kNetAPayer), 0);
+  // No statistics for a customer that does not exist; C1's are there.
+  GDataTable stats(dict::StatCli::kTableId);
+  int statsC1 = 0;
+  for (long p = stats.GetFirst(0); p >= 0; p = stats.GetNext()) {
+    const std::string code = reinterpret_cast<const char*>(D::Record(stats) + dict::StatCli::CodeClient.offset);
+    EXPECT_NE(code, "C9");
+    statsC1 += code == "C1";
+  }
+  EXPECT_GT(statsC1, 0);
+  EXPECT_DOUBLE_EQ(RecalculSolde(dict::Client::kTableId, "C1", CClient::kCodeSize, CClient::kSolde), 30);
+
+  // A dossier whose parties all exist writes no fifth line.
+  RecalculSummary sans = r.summary;
+  sans.tiersAbsents.clear();
+  EXPECT_EQ(RecalculSummaryLines(sans).size(), 4u);
+}
+
 // The loyalty steps over customers with a card: the carry-forwards of the
 // history record that applies at each sales document's and voucher's date,
 // the rewards used taken off, and the last history record not used by the
