@@ -45,6 +45,7 @@
 #include "dict/StatArtMaster.h"
 #include "dict/StatCli.h"
 #include "dict/StatCollection.h"
+#include "dict/StatEch.h"
 #include "dict/StatFamArt.h"
 #include "dict/StatFamCli.h"
 #include "dict/StatFamFrn.h"
@@ -117,6 +118,7 @@ class RecalculRun {
   }
 
   void Vider(int tableId, const char* what);
+  void ViderCAJournalier();
   void EtapeArticles();
   void EtapeClients();
   void EtapeFournisseurs();
@@ -155,6 +157,26 @@ void RecalculRun::Vider(int tableId, const char* what) {
   const long deleted = table.GetFirst(0) >= 0 ? table.DeleteLoop() : 0;
   table.EndDelete();
   Exiger(deleted >= 0, what);
+}
+
+// The day records keep the turnover of the customers' documents beside the
+// open due total: the turnover goes with the customer statistics, the
+// document saves give it back; a day left without due total goes.
+void RecalculRun::ViderCAJournalier() {
+  GDataTable jours(dict::StatEch::kTableId);
+  std::vector<long> positions;
+  for (long p = jours.GetFirst(0); p >= 0; p = jours.GetNext()) positions.push_back(p);
+  for (const long p : positions) {
+    Exiger(jours.RePos(p) >= 0, "le chiffre d'affaires du jour");
+    uint8_t* j = RecalculOctets(jours);
+    if (RecordGet<double>(j, dict::StatEch::TotalEch.offset) == 0) {
+      Exiger(jours.DeleteOne(p), "le chiffre d'affaires du jour");
+      continue;
+    }
+    RecordPut<double>(j, dict::StatEch::TaxeHTCA.offset, 0.0);
+    RecordPut<double>(j, dict::StatEch::TaxeTTCCA.offset, 0.0);
+    Exiger(jours.Update(p) >= 0, "le chiffre d'affaires du jour");
+  }
 }
 
 void RecalculRun::EtapeArticles() {
@@ -716,6 +738,7 @@ void RecalculRun::Executer() {
   EtapeArticles();
   Etape(4);
   Vider(dict::StatCli::kTableId, "les statistiques des clients");
+  ViderCAJournalier();
   Etape(5);
   EtapeClients();
   Etape(6);

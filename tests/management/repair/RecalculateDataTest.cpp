@@ -26,6 +26,7 @@
 #include "dict/Piece.h"
 #include "dict/StatArt.h"
 #include "dict/StatCli.h"
+#include "dict/StatEch.h"
 #include "base/ETimeStamp.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
@@ -99,6 +100,7 @@ std::vector<std::vector<uint8_t>> RecalculInstantane() {
                           {dict::GEcheance::kTableId, CGEcheance::kTailleRecord},
                           {dict::StatArt::kTableId, dict::StatArt::kSize},
                           {dict::StatCli::kTableId, dict::StatCli::kSize},
+                          {dict::StatEch::kTableId, dict::StatEch::kSize},
                           {CEchLink::kTableId, dict::EchLink::kSize},
                           {CHistReportCFClient::kTableId, dict::HistReportCFClient::kSize},
                           {dict::ArtMaster::kTableId, dict::ArtMaster::kSize}}) {
@@ -362,6 +364,25 @@ TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
   }
   EXPECT_GT(statsC1, 0);
   EXPECT_DOUBLE_EQ(RecalculSolde(dict::Client::kTableId, "C1", CClient::kCodeSize, CClient::kSolde), 30);
+
+  // A second run finds the same customer figures, the day records of the
+  // turnover included (they grew with each run).
+  const auto figures = [] {
+    std::vector<std::vector<uint8_t>> tout;
+    for (auto [id, size] : {std::pair{dict::StatEch::kTableId, dict::StatEch::kSize},
+                            {dict::StatCli::kTableId, dict::StatCli::kSize},
+                            {dict::Client::kTableId, dict::Client::kSize}}) {
+      GDataTable table(id);
+      for (long p = table.GetFirst(0); p >= 0; p = table.GetNext())
+        tout.emplace_back(D::Record(table), D::Record(table) + size);
+    }
+    return tout;
+  };
+  GDataTable jours(dict::StatEch::kTableId);
+  ASSERT_GE(jours.GetFirst(0), 0);
+  const auto apres = figures();
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  EXPECT_EQ(figures(), apres);
 
   // A dossier whose parties all exist writes no fifth line.
   RecalculSummary sans = r.summary;
