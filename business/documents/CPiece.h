@@ -577,7 +577,9 @@ class CPiece : public GDataTable {
   bool MajTotalEcheances();
   // An invoice's due dates rebuilt: one per payment, the rest by the
   // terms. One transaction; false, nothing changed, when a write failed.
-  bool RegenererEcheancesFacture();
+  // `garderEnLigne`: left as they are when the matched ones hold what was paid
+  // and the open ones what remains (the data recalculation).
+  bool RegenererEcheancesFacture(bool garderEnLigne = false);
 
   // While set (the default), writes carry their effects to other tables.
   bool IsCascade() const { return m_cascade; }

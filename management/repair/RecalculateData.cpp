@@ -389,7 +389,10 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
                            pieces.GetTitrePiece(false).GetString(), pieces.GetErreurEnregistrement().GetString());
       throw echec;
     }
-    if (type == TypePiece::kFacture || type == 12) Exiger(pieces.RegenererEcheancesFacture(), "les échéances d'une facture");
+    // Due dates already in line keep their matching: a second run over
+    // an unchanged dossier leaves them as the first left them.
+    if (type == TypePiece::kFacture || type == 12)
+      Exiger(pieces.RegenererEcheancesFacture(true), "les échéances d'une facture");
   }
 }
 

@@ -336,6 +336,7 @@ TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
   piece(TypePiece::kFacture, 1, "C9");
   piece(12, 2, "F9");
   piece(TypePiece::kFacture, 3, "C1");
+  ASSERT_GE(D::AjouterPaiement(pieces, 10, "acompte"), 0);
   const RecalculResultat r = RecalculerDonnees(nullptr);
   ASSERT_EQ(r.issue, RecalculResultat::issueFait) << r.message.GetString();
   ASSERT_EQ(r.summary.tiersAbsents.size(), 2u);
@@ -363,21 +364,30 @@ TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
     statsC1 += code == "C1";
   }
   EXPECT_GT(statsC1, 0);
-  EXPECT_DOUBLE_EQ(RecalculSolde(dict::Client::kTableId, "C1", CClient::kCodeSize, CClient::kSolde), 30);
+  EXPECT_DOUBLE_EQ(RecalculSolde(dict::Client::kTableId, "C1", CClient::kCodeSize, CClient::kSolde), 40);
 
   // A second run finds the same customer figures, the day records of the
-  // turnover included (they grew with each run).
+  // turnover included (they grew with each run), and leaves the due dates
+  // of the paid invoice where they are, with their matching and links.
   const auto figures = [] {
-    std::vector<std::vector<uint8_t>> tout;
+    std::vector<std::pair<long, std::vector<uint8_t>>> tout;
     for (auto [id, size] : {std::pair{dict::StatEch::kTableId, dict::StatEch::kSize},
                             {dict::StatCli::kTableId, dict::StatCli::kSize},
-                            {dict::Client::kTableId, dict::Client::kSize}}) {
+                            {dict::Client::kTableId, dict::Client::kSize},
+                            {dict::GEcheance::kTableId, CGEcheance::kTailleRecord},
+                            {CEchLink::kTableId, dict::EchLink::kSize},
+                            {dict::Paiement::kTableId, dict::Paiement::kSize}}) {
+      // The statistics are emptied and written again: where they land is
+      // the engine's affair; the due dates, links and payments stay put.
+      const bool refaite = id == dict::StatEch::kTableId || id == dict::StatCli::kTableId;
       GDataTable table(id);
       for (long p = table.GetFirst(0); p >= 0; p = table.GetNext())
-        tout.emplace_back(D::Record(table), D::Record(table) + size);
+        tout.emplace_back(refaite ? -1 : p, std::vector<uint8_t>(D::Record(table), D::Record(table) + size));
     }
     return tout;
   };
+  CEchLink liens;
+  ASSERT_GE(liens.GetFirst(0), 0);
   GDataTable jours(dict::StatEch::kTableId);
   ASSERT_GE(jours.GetFirst(0), 0);
   const auto apres = figures();
