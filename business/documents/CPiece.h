@@ -577,7 +577,9 @@ class CPiece : public GDataTable {
   bool MajTotalEcheances();
   // An invoice's due dates rebuilt: one per payment, the rest by the
   // terms. One transaction; false, nothing changed, when a write failed.
-  bool RegenererEcheancesFacture();
+  // `garderEnLigne`: left as they are when the matched ones hold what was paid
+  // and the open ones what remains (the data recalculation).
+  bool RegenererEcheancesFacture(bool garderEnLigne = false);
 
   // While set (the default), writes carry their effects to other tables.
   bool IsCascade() const { return m_cascade; }
@@ -992,6 +994,9 @@ class CPiece : public GDataTable {
   // `progress` (may be null) follows the lines; `pas` is kept for the line
   // recalculation.
   long EnregistrerPiece(bool nouveau, int option, ListeProgression* progress, int pas);
+  // EnregistrerPiece leaves the party's running figures alone while set:
+  // the data recalculation, for a document whose party no longer exists.
+  void SetSansCumulsTiers(bool sans) { m_sansCumulsTiers = sans; }
   // Fills the working copy `copie` (a CPieceTemp) from the stored document
   // in the buffer: header, payments, due dates, lines and component lines;
   // the temporary number counter raised to the document's number. False
@@ -1118,6 +1123,7 @@ class CPiece : public GDataTable {
   std::unique_ptr<CPaiement> m_paiements;
   std::unique_ptr<CGEcheance> m_echeances;
   bool m_cascade = true;
+  bool m_sansCumulsTiers = false;
   bool m_numeroDonne = false;
   QWidget* m_fenetreSuppression = nullptr;
   bool m_extensionsSuspendues = false;

@@ -598,12 +598,26 @@ bool CPiece::MajTotalEcheances() {
   return ok;
 }
 
-bool CPiece::RegenererEcheancesFacture() {
+bool CPiece::RegenererEcheancesFacture(bool garderEnLigne) {
   uint8_t* r = Record();
   if (!EstFacturePieceEcheances(r[kTypePiece]) || r[kSansEcheances]) return true;
   SetKeyRangePaiements();
   if (!MajEcheancesPiece(nullptr, false, false)) return false;
   const double d = ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances));
+  // TotalEcheances holds the open due dates only: when the matched ones
+  // hold what was paid and the open ones what remains, the due dates are
+  // in line and, when asked, stay as they are (their matching numbers and
+  // links with them).
+  if (garderEnLigne && d != 0 && ArrondiMontant(Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)) == 0) {
+    SetKeyRangeEcheances();
+    SansLiens sansEcheances(*m_echeances);
+    double lettrees = 0;
+    for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
+      const auto* e = static_cast<const uint8_t*>(m_echeances->GetBuffer());
+      if (RecordGet<int32_t>(e, CGEcheance::kNumLettrage) != 0) lettrees += RecordGet<double>(e, CGEcheance::kMontant);
+    }
+    if (lettrees != 0 && ArrondiMontant(lettrees - Lire(r, kTotalRegle)) == 0) return true;
+  }
   bool lettree = false;
   if (EAppServices::CurrentMajDonneesEnCours()) {
     SetKeyRangeEcheances();

@@ -249,7 +249,7 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
   CPieceID ids(GetSchema());
   if (!ids.Enregistrer(r)) return RefuserEnregistrement(kRaisonEntete), -1;
   Chaine raison;
-  if (!MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers), -1;
+  if (!m_sansCumulsTiers && !MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers), -1;
   if (!transaction.Valider()) return RefuserEnregistrement(kRaisonEntete), -1;
   return pos;
 }

@@ -18,6 +18,7 @@ enum : unsigned {
 };
 
 constexpr int kRecalculMaxRuns = 99;
+constexpr size_t kRecalculTiersAbsentsCites = 20;
 
 }  // namespace
 
@@ -49,6 +50,18 @@ std::vector<Chaine> RecalculSummaryLines(const RecalculSummary& summary) {
   const RecalculErrors& e = summary.errors;
   lines[3].Format(Texte(kIdsErreurs), e.tva, e.qte, e.deee, e.frnCode, e.artComp, e.misPieces, e.wrongDate, e.depots,
                   e.devises, e.codeArtMaster);
+  if (!summary.tiersAbsents.empty()) {
+    Chaine liste;
+    for (size_t i = 0; i < summary.tiersAbsents.size() && i < kRecalculTiersAbsentsCites; ++i) {
+      if (i) liste += ", ";
+      liste += summary.tiersAbsents[i];
+    }
+    if (summary.tiersAbsents.size() > kRecalculTiersAbsentsCites) liste += ", ...";
+    Chaine ligne;
+    ligne.Format("Pièces sans tiers (chiffres du tiers non recalculés): %d : %s",
+                 static_cast<int>(summary.tiersAbsents.size()), liste.GetString());
+    lines.push_back(ligne);
+  }
   return lines;
 }
 
@@ -69,5 +82,10 @@ ERegKey WriteRecalculSummary(const RecalculSummary& summary, const ERegKey* root
   const std::vector<Chaine> lines = RecalculSummaryLines(summary);
   const unsigned names[4] = {kIdsNomIdentification, kIdsNomDuree, kIdsNomTaille, kIdsNomErreurs};
   for (int i = 0; i < 4; ++i) run[Texte(names[i])].Set(lines[i]);
+  // The plain key written over again keeps no list of an earlier run.
+  if (lines.size() > 4)
+    run[Chaine("Tiers absents")].Set(lines[4]);
+  else if (run.GetValueNames().size() > 4)
+    run.Delete(Chaine("Tiers absents"));
   return run;
 }

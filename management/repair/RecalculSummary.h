@@ -37,6 +37,9 @@ struct RecalculSummary {
   std::chrono::steady_clock::duration elapsed{};
   RecalculSizes sizes;
   RecalculErrors errors;
+  // The documents whose party no longer exists, by title and party code:
+  // saved without their party's figures.
+  std::vector<Chaine> tiersAbsents;
 };
 
 // The elapsed time as "hh:mm:ss", hours counted past 24.
@@ -47,7 +50,8 @@ Chaine RecalculElapsedText(std::chrono::steady_clock::duration elapsed);
 Chaine RecalculCompanyKey(const Chaine& company);
 
 // The four texts of the summary, in the order Identification, Durée,
-// Taille, Erreurs.
+// Taille, Erreurs; then, when documents had no party, a fifth naming them
+// (the first twenty).
 std::vector<Chaine> RecalculSummaryLines(const RecalculSummary& summary);
 
 // The key of the next run under `companyKey`: the first of "Recalcul N°01"

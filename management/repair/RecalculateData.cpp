@@ -45,6 +45,7 @@
 #include "dict/StatArtMaster.h"
 #include "dict/StatCli.h"
 #include "dict/StatCollection.h"
+#include "dict/StatEch.h"
 #include "dict/StatFamArt.h"
 #include "dict/StatFamCli.h"
 #include "dict/StatFamFrn.h"
@@ -85,11 +86,13 @@ class RecalculRun {
     m_run = maintenant.GetValue();
     m_clients.SetReadLinks(false);
     m_clients.SetChargerContacts(false);
+    m_fournisseurs.SetReadLinks(false);
   }
 
   void Executer();
   RecalculErrors m_errors;
   RecalculSizes m_sizes;
+  std::vector<Chaine> m_tiersAbsents;
 
  private:
   void Etape(int step) {
@@ -115,11 +118,13 @@ class RecalculRun {
   }
 
   void Vider(int tableId, const char* what);
+  void ViderCAJournalier();
   void EtapeArticles();
   void EtapeClients();
   void EtapeFournisseurs();
   void EtapeLignes();
   void TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee);
+  bool TiersExiste(const uint8_t* piece);
   void EtapePaiements();
   void EtapeEcheances();
   void EtapeLiens();
@@ -141,6 +146,7 @@ class RecalculRun {
   // stamp.
   int64_t m_run = 0;
   CClient m_clients;
+  GDataTable m_fournisseurs{dict::Fourn::kTableId};
   CFidelite m_programmes;
   CHistReportCFClient m_historique;
 };
@@ -151,6 +157,26 @@ void RecalculRun::Vider(int tableId, const char* what) {
   const long deleted = table.GetFirst(0) >= 0 ? table.DeleteLoop() : 0;
   table.EndDelete();
   Exiger(deleted >= 0, what);
+}
+
+// The day records keep the turnover of the customers' documents beside the
+// open due total: the turnover goes with the customer statistics, the
+// document saves give it back; a day left without due total goes.
+void RecalculRun::ViderCAJournalier() {
+  GDataTable jours(dict::StatEch::kTableId);
+  std::vector<long> positions;
+  for (long p = jours.GetFirst(0); p >= 0; p = jours.GetNext()) positions.push_back(p);
+  for (const long p : positions) {
+    Exiger(jours.RePos(p) >= 0, "le chiffre d'affaires du jour");
+    uint8_t* j = RecalculOctets(jours);
+    if (RecordGet<double>(j, dict::StatEch::TotalEch.offset) == 0) {
+      Exiger(jours.DeleteOne(p), "le chiffre d'affaires du jour");
+      continue;
+    }
+    RecordPut<double>(j, dict::StatEch::TaxeHTCA.offset, 0.0);
+    RecordPut<double>(j, dict::StatEch::TaxeTTCCA.offset, 0.0);
+    Exiger(jours.Update(p) >= 0, "le chiffre d'affaires du jour");
+  }
 }
 
 void RecalculRun::EtapeArticles() {
@@ -345,15 +371,46 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
   if (RecalculPieceAchatVente(type)) {
     FidelitePiece(RecalculOctets(pieces));
     // Saved as a whole: its lines' stock effects, its totals, its party's
-    // figures and statistics.
-    if (pieces.EnregistrerPiece(false, 0, nullptr, 0) < 0) {
+    // figures and statistics; those of a party that no longer exists are
+    // left out, and the document named in the summary.
+    const bool sansTiers = !TiersExiste(RecalculOctets(pieces));
+    if (sansTiers) {
+      Chaine absent;
+      absent.Format("%s (%s)", pieces.GetTitrePiece(false).GetString(),
+                    RecalculTexte(RecalculOctets(pieces), CPiece::kCodeTiers, CPiece::kTailleCodeTiers).c_str());
+      m_tiersAbsents.push_back(absent);
+    }
+    pieces.SetSansCumulsTiers(sansTiers);
+    const long enregistree = pieces.EnregistrerPiece(false, 0, nullptr, 0);
+    pieces.SetSansCumulsTiers(false);
+    if (enregistree < 0) {
       RecalculEchec echec;
       echec.message.Format("Le recalcul n'a pas pu enregistrer la pièce %s : %s Rien n'a été modifié.",
                            pieces.GetTitrePiece(false).GetString(), pieces.GetErreurEnregistrement().GetString());
       throw echec;
     }
-    if (type == TypePiece::kFacture || type == 12) Exiger(pieces.RegenererEcheancesFacture(), "les échéances d'une facture");
+    // Due dates already in line keep their matching: a second run over
+    // an unchanged dossier leaves them as the first left them.
+    if (type == TypePiece::kFacture || type == 12)
+      Exiger(pieces.RegenererEcheancesFacture(true), "les échéances d'une facture");
   }
+}
+
+// Whether the party the document `piece` names exists: a supplier for a
+// purchase, else a customer.
+bool RecalculRun::TiersExiste(const uint8_t* piece) {
+  // A transferred register ticket counts for no customer.
+  if (piece[CPiece::kTypePiece] == TypePiece::kTicketCaisse && piece[CPiece::kTypeTransfert] != 0) return true;
+  const size_t longueur = strnlen(reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), CPiece::kTailleCodeTiers);
+  if (longueur == 0) return false;
+  if (TypePiece::IsAchat(piece[CPiece::kTypePiece])) {
+    char cle[dict::Fourn::Code.width] = {};
+    std::memcpy(cle, piece + CPiece::kCodeTiers, std::min<size_t>(longueur, sizeof cle - 1));
+    return m_fournisseurs.GetEqual(0, cle, sizeof cle) >= 0;
+  }
+  char cle[CClient::kCodeSize] = {};
+  std::memcpy(cle, piece + CPiece::kCodeTiers, std::min<size_t>(longueur, sizeof cle - 1));
+  return m_clients.GetEqual(0, cle, sizeof cle) >= 0;
 }
 
 // The card holder of code `code`, read into m_clients: its position, or
@@ -684,6 +741,7 @@ void RecalculRun::Executer() {
   EtapeArticles();
   Etape(4);
   Vider(dict::StatCli::kTableId, "les statistiques des clients");
+  ViderCAJournalier();
   Etape(5);
   EtapeClients();
   Etape(6);
@@ -776,6 +834,7 @@ RecalculResultat RecalculerDonnees(RecalculProgress* progress) {
   resultat.issue = RecalculResultat::issueFait;
   resultat.summary.errors = run.m_errors;
   resultat.summary.sizes = run.m_sizes;
+  resultat.summary.tiersAbsents = run.m_tiersAbsents;
   resultat.summary.elapsed = std::chrono::steady_clock::now() - debut;
   return resultat;
 }

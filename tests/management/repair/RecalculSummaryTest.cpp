@@ -70,6 +70,19 @@ TEST(RecalculSummary, CompanyKeyAndLines) {
                "Devises:0 CodeArtMaster:3");
   summary.company = "";
   EXPECT_STREQ(RecalculSummaryLines(summary)[0], "Recapitulatif du recalcul sur Unknown (Korvane le 31/12/2026)");
+  // Documents without their party: the first twenty named, then "...".
+  for (int n = 1; n <= 21; ++n) {
+    Chaine piece;
+    piece.Format("F%d", n);
+    summary.tiersAbsents.push_back(piece);
+  }
+  const auto avecAbsents = RecalculSummaryLines(summary);
+  ASSERT_EQ(avecAbsents.size(), 5u);
+  const std::string cinquieme = avecAbsents[4].GetString();
+  EXPECT_EQ(cinquieme.rfind("Pièces sans tiers (chiffres du tiers non recalculés): 21 : F1, F2, ", 0), 0u)
+      << cinquieme;
+  EXPECT_NE(cinquieme.find(", F20, ..."), std::string::npos) << cinquieme;
+  EXPECT_EQ(cinquieme.find("F21"), std::string::npos) << cinquieme;
 }
 
 // Each run takes the next free number; once 1 to 99 are taken, every run
@@ -104,8 +117,16 @@ TEST(RecalculSummary, RunKeys) {
   ERegKey plain = WriteRecalculSummary(summary, &base);
   EXPECT_STREQ(plain.GetPath(), company.SubKey("Recalcul").GetPath());
   summary.errors.tva = 8;
+  // A run with documents whose party is gone names them in a fifth value,
+  // which a later run over the same key does not keep.
+  summary.tiersAbsents = {"Facture FA N°1 (C9)"};
   EXPECT_STREQ(WriteRecalculSummary(summary, &base).GetPath(), plain.GetPath());
   EXPECT_STREQ(plain[Chaine("Erreurs")].Get(Chaine()).Left(24), "Erreurs corrigées: TVA:8");
+  EXPECT_STREQ(plain[Chaine("Tiers absents")].Get(Chaine()),
+               "Pièces sans tiers (chiffres du tiers non recalculés): 1 : Facture FA N°1 (C9)");
+  summary.tiersAbsents.clear();
+  WriteRecalculSummary(summary, &base);
+  EXPECT_EQ(plain.GetValueNames().size(), 4u);
   // the numbered runs are left as they were
   EXPECT_STREQ(first[Chaine("Erreurs")].Get(Chaine()).Left(24), "Erreurs corrigées: TVA:0");
   std::filesystem::remove_all(std::filesystem::path(root).parent_path());

@@ -26,6 +26,7 @@
 #include "dict/Piece.h"
 #include "dict/StatArt.h"
 #include "dict/StatCli.h"
+#include "dict/StatEch.h"
 #include "base/ETimeStamp.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
@@ -99,6 +100,7 @@ std::vector<std::vector<uint8_t>> RecalculInstantane() {
                           {dict::GEcheance::kTableId, CGEcheance::kTailleRecord},
                           {dict::StatArt::kTableId, dict::StatArt::kSize},
                           {dict::StatCli::kTableId, dict::StatCli::kSize},
+                          {dict::StatEch::kTableId, dict::StatEch::kSize},
                           {CEchLink::kTableId, dict::EchLink::kSize},
                           {CHistReportCFClient::kTableId, dict::HistReportCFClient::kSize},
                           {dict::ArtMaster::kTableId, dict::ArtMaster::kSize}}) {
@@ -312,6 +314,90 @@ TEST_F(RecalculateData, RefusedWhileAnotherStationHoldsTheLines) {
   EXPECT_EQ(r.issue, RecalculResultat::issueRefuse);
   EXPECT_FALSE(r.message.IsEmpty());
   EXPECT_EQ(RecalculInstantane(), avant);
+}
+
+// A sales and a purchase document whose parties no longer exist: saved
+// without their party's figures, named in the summary; the run goes on and
+// the other figures are rebuilt.
+TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
+  CPiece pieces;
+  CLigne lignes;
+  const auto piece = [&](uint8_t type, int32_t numero, const char* tiers) {
+    D::NouvellePiece(pieces, type, "M", numero);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), tiers);
+    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
+    ASSERT_GE(pieces.GDataTable::Insert(), 0);
+    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
+    D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
+    RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
+    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  };
+  piece(TypePiece::kFacture, 1, "C9");
+  piece(12, 2, "F9");
+  piece(TypePiece::kFacture, 3, "C1");
+  ASSERT_GE(D::AjouterPaiement(pieces, 10, "acompte"), 0);
+  const RecalculResultat r = RecalculerDonnees(nullptr);
+  ASSERT_EQ(r.issue, RecalculResultat::issueFait) << r.message.GetString();
+  ASSERT_EQ(r.summary.tiersAbsents.size(), 2u);
+  const std::string absents = std::string(r.summary.tiersAbsents[0].GetString()) + "|" +
+                              r.summary.tiersAbsents[1].GetString();
+  EXPECT_NE(absents.find("(C9)"), std::string::npos) << absents;
+  EXPECT_NE(absents.find("(F9)"), std::string::npos) << absents;
+  const auto lines = RecalculSummaryLines(r.summary);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(std::string(lines[4].GetString()).rfind("Pièces sans tiers (chiffres du tiers non recalculés): 2 : ", 0),
+            0u)
+      << lines[4].GetString();
+
+  // Both documents were saved as a whole: their totals are there.
+  uint8_t cle[CPiece::kTailleIdentite] = {TypePiece::kFacture, 'M'};
+  RecordPut<int32_t>(cle, CPiece::kNumeroPiece, 1);
+  ASSERT_GE(pieces.GetEqual(0, cle, sizeof cle), 0);
+  EXPECT_GT(RecordGet<double>(D::Record(pieces), CPiece::kNetAPayer), 0);
+  // No statistics for a customer that does not exist; C1's are there.
+  GDataTable stats(dict::StatCli::kTableId);
+  int statsC1 = 0;
+  for (long p = stats.GetFirst(0); p >= 0; p = stats.GetNext()) {
+    const std::string code = reinterpret_cast<const char*>(D::Record(stats) + dict::StatCli::CodeClient.offset);
+    EXPECT_NE(code, "C9");
+    statsC1 += code == "C1";
+  }
+  EXPECT_GT(statsC1, 0);
+  EXPECT_DOUBLE_EQ(RecalculSolde(dict::Client::kTableId, "C1", CClient::kCodeSize, CClient::kSolde), 40);
+
+  // A second run finds the same customer figures, the day records of the
+  // turnover included (they grew with each run), and leaves the due dates
+  // of the paid invoice where they are, with their matching and links.
+  const auto figures = [] {
+    std::vector<std::pair<long, std::vector<uint8_t>>> tout;
+    for (auto [id, size] : {std::pair{dict::StatEch::kTableId, dict::StatEch::kSize},
+                            {dict::StatCli::kTableId, dict::StatCli::kSize},
+                            {dict::Client::kTableId, dict::Client::kSize},
+                            {dict::GEcheance::kTableId, CGEcheance::kTailleRecord},
+                            {CEchLink::kTableId, dict::EchLink::kSize},
+                            {dict::Paiement::kTableId, dict::Paiement::kSize}}) {
+      // The statistics are emptied and written again: where they land is
+      // the engine's affair; the due dates, links and payments stay put.
+      const bool refaite = id == dict::StatEch::kTableId || id == dict::StatCli::kTableId;
+      GDataTable table(id);
+      for (long p = table.GetFirst(0); p >= 0; p = table.GetNext())
+        tout.emplace_back(refaite ? -1 : p, std::vector<uint8_t>(D::Record(table), D::Record(table) + size));
+    }
+    return tout;
+  };
+  CEchLink liens;
+  ASSERT_GE(liens.GetFirst(0), 0);
+  GDataTable jours(dict::StatEch::kTableId);
+  ASSERT_GE(jours.GetFirst(0), 0);
+  const auto apres = figures();
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  EXPECT_EQ(figures(), apres);
+
+  // A dossier whose parties all exist writes no fifth line.
+  RecalculSummary sans = r.summary;
+  sans.tiersAbsents.clear();
+  EXPECT_EQ(RecalculSummaryLines(sans).size(), 4u);
 }
 
 // The loyalty steps over customers with a card: the carry-forwards of the
