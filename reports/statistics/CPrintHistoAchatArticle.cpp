@@ -15,7 +15,6 @@
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
-#include "reports/framework/ReportKeys.h"
 #include "reports/framework/COptionCaisses.h"
 #include "reports/framework/COptionRanges.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
@@ -152,14 +151,7 @@ void ReadHistoReps(const COptionRepresentant* page, SPrintHistoLignes& p) {
 }
 
 void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& p, const Chaine& key) {
-  p.m_deviseDe = p.m_deviseA = Chaine();
-  if (page && page->IsShown()) {
-    p.m_printEuro = page->IsLocalCurrency();
-    p.m_deviseDe = page->GetFirstLabel();
-    p.m_deviseA = page->GetLastLabel();
-  } else if (!key.IsEmpty()) {
-    p.m_printEuro = ReportKey(key)["DeviseLocale"].Get(1u) != 0;
-  }
+  COptionPrintDevises::ReadChoice(page, key, p.m_printEuro, p.m_deviseDe, p.m_deviseA);
 }
 
 void ReadHistoRegister(const COptionCaisses* page, SPrintHistoLignes& p) {

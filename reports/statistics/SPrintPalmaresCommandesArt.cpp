@@ -8,9 +8,14 @@
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
 #include "business/documents/CTQstat.h"
+#include "data/EAppServices.h"
 #include "dict/ArtMaster.h"
 #include "dict/Article.h"
+#include "dict/Collection.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
@@ -18,6 +23,7 @@
 #include "dict/Gamme2.h"
 #include "dict/Gamme3.h"
 #include "dict/Ligne.h"
+#include "dict/Societe.h"
 #include "dict/TQstat.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -25,6 +31,8 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportRecords.h"
 #include "ui/controls/COptionsCumulListBox.h"
 
 namespace L = dict::Ligne;
@@ -131,16 +139,6 @@ void PutText(uint8_t* record, const DFieldLayout& field, const Chaine& text) {
   RecordPutText(record, field.offset, field.width, text.GetString());
 }
 
-// Reads the record of code `code` of `table` into `buffer` (zeroed when
-// there is none).
-void ReadInto(EDataTable& table, const DFieldLayout& codeField, const Chaine& code, std::vector<uint8_t>& buffer) {
-  std::fill(buffer.begin(), buffer.end(), 0);
-  std::vector<char> key(codeField.width, 0);
-  std::strncpy(key.data(), code.GetString(), key.size() - 1);
-  if (!code.IsEmpty() && table.GetEqual(0, key.data(), static_cast<int>(key.size())) >= 0)
-    std::memcpy(buffer.data(), table.GetBuffer(), buffer.size());
-}
-
 }  // namespace
 
 SPrintPalmaresCommandesArt::SPrintPalmaresCommandesArt() {
@@ -153,6 +151,25 @@ Chaine SPrintPalmaresCommandesArt::ModelFamily() const {
 
 bool SPrintPalmaresCommandesArt::IsGrouping() const {
   return m_grouping && std::any_of(m_levels.begin(), m_levels.end(), [](const auto& l) { return l.checked; });
+}
+
+void SPrintPalmaresCommandesArt::SetArticleKeyRange(int key) {
+  sKeyRange& range = KeyRange();
+  range = sKeyRange();
+  range.key = key == 1 || key == 2 ? key : 0;
+  m_bounded = 0;
+  const CArticle::Selection& s = m_selection;
+  const struct {
+    const Chaine& from;
+    const Chaine& to;
+    int width;
+  } bounds[] = {{s.codeDe, s.codeA, A::CodeArt.width},
+                {s.designationDe, s.designationA, A::Designation.width},
+                {s.familleDe, s.familleA, A::CodeFam.width}};
+  const auto& b = bounds[range.key];
+  if (b.to.IsEmpty()) return;
+  PutTextKeyBounds(range, 0, b.width, b.from, b.to);
+  m_bounded = 1;
 }
 
 bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8_t* article) const {
@@ -200,9 +217,21 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
 
   CArticle articles;
   articles.SetSelection(&m_selection);
+  // The article page's saved filter, beside its criteria.
+  articles.SetCondition(GetCondition());
+  // The sort's range: only the articles that can pass its bounds.
+  if (m_bounded) articles.SetKeyRange(&KeyRange());
   EDataTable lines(L::kTableId, nullptr);
+  // A line in another currency, recomputed from its document.
+  CLigne recomputed;
+  CPiece documents;
+  const bool local = !currencyMode;
+  if (m_deviseSociete.IsEmpty())
+    if (const uint8_t* company = EAppServices::CurrentSocieteRecord())
+      m_deviseSociete = Chaine(reinterpret_cast<const char*>(company + CSociete::kCodeDevise),
+                               dict::Societe::CodeDevise.width, true);
   const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
-  for (long at = articles.GetFirst(0); at >= 0; at = articles.GetNext()) {
+  for (long at = articles.GetFirst(m_bounded ? KeyRange().key : 0); at >= 0; at = articles.GetNext()) {
     const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
     const Chaine code = TextPalmares(article, A::CodeArt);
     // Index 5: type, kind, article code, date.
@@ -215,6 +244,18 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
     for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
       const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
       if (!IsLineInFilter(line, article)) continue;
+      if (local) {
+        const Chaine lineCurrency = TextPalmares(line, L::CodeDevise);
+        if (!lineCurrency.IsEmpty() && lineCurrency.CompareBytes(m_deviseSociete) != 0) {
+          char prefix[L::Prefixe.width + 1] = {};
+          std::memcpy(prefix, line + L::Prefixe.offset, L::Prefixe.width);
+          if (documents.GetPiece(type, prefix, RecordGet<int32_t>(line, L::NumPiece.offset)) >= 0) {
+            recomputed.ReceiveBuffer(line);
+            CalcLigneDocument(recomputed, static_cast<const uint8_t*>(documents.GetBuffer()), true);
+            line = static_cast<const uint8_t*>(recomputed.GetBuffer());
+          }
+        }
+      }
       const Chaine depot = depotMode ? TextPalmares(line, L::CodeDepot) : Chaine();
       const Chaine currency = currencyMode ? TextPalmares(line, L::CodeDevise) : Chaine();
       // The article's record of the line's depot and currency: the last
@@ -291,8 +332,10 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
 
   CArticle articles;
   articles.SetSelection(&m_selection);
+  articles.SetCondition(GetCondition());
   EDataTable lines(L::kTableId, nullptr), currencies(dict::Devises::kTableId, nullptr);
-  EDataTable depots(dict::Depot::kTableId, nullptr);
+  EDataTable depots(dict::Depot::kTableId, nullptr), collections(dict::Collection::kTableId, nullptr);
+  std::vector<uint8_t> collection(dict::Collection::kSize, 0), candidate(A::kSize, 0);
 
   const bool grouping = IsGrouping(), depotMode = IsDepotMode(), currencyMode = IsCurrencyMode();
   std::vector<palmares::Level> levels;
@@ -366,7 +409,7 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
         if (!result) break;
       }
       currentCurrency = r.currency;
-      ReadInto(currencies, dict::Devises::Code, currentCurrency, currency);
+      ReadByCode(currencies, currentCurrency, dict::Devises::Code.width, currency);
     }
     if (grouping && previous) {
       bool outer = false;
@@ -375,32 +418,39 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
       if (!result) break;
     }
     if (m_premiers > 0 && count >= m_premiers) continue;
-    // The article checks: the article exists and passes the selection and
-    // the filter, its order line still exists.
+    // The article checks: the article exists and passes the selection,
+    // the saved filter and the collection bounds, its order line still
+    // exists.
     {
-      char code[A::CodeArt.width] = {};
-      std::strncpy(code, r.article.GetString(), sizeof code - 1);
-      if (articles.GetEqual(0, code, sizeof code) < 0 || !articles.IsInFilter()) continue;
+      if (!ReadByCode(articles, r.article, A::CodeArt.width, candidate) || !articles.IsInFilter() ||
+          !articles.IsInCondition())
+        continue;
+      if (m_collectionFilter) {
+        const Chaine code = TextPalmares(candidate.data(), A::CodeCollection);
+        if (code.IsEmpty() || !palmares::InBounds(code, m_collectionDe, m_collectionA) ||
+            !ReadByCode(collections, code, dict::Collection::Code.width, collection))
+          continue;
+      }
       if (lines.RePos(static_cast<long>(r.position)) < 0) continue;
-      std::memcpy(article.data(), articles.GetBuffer(), article.size());
+      std::memcpy(article.data(), candidate.data(), article.size());
       std::memcpy(line.data(), lines.GetBuffer(), line.size());
     }
     if (!printed) {
       currentCurrency = currencyMode ? r.currency : m_deviseSociete;
-      ReadInto(currencies, dict::Devises::Code, currentCurrency, currency);
+      ReadByCode(currencies, currentCurrency, dict::Devises::Code.width, currency);
       if (depotMode) {
         currentDepot = r.depot;
-        ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+        ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
         result = report.StartAndPlay(sectionDepot);
         if (!result) break;
       }
     } else if (depotMode && r.depot.CompareBytes(currentDepot) != 0) {
-      ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+      ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
       result = report.StartAndPlay(sectionDepotEnd);
       if (!result) break;
       report.StartPage();
       currentDepot = r.depot;
-      ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+      ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
       result = report.StartAndPlay(sectionDepot);
       if (!result) break;
     }
@@ -422,7 +472,7 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
     result = closeGroups(*previous, nullptr, outer);
   }
   if (result && printed && depotMode) {
-    ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+    ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
     result = report.StartAndPlay(sectionDepotEnd);
   }
   if (result && printed) {

@@ -118,6 +118,10 @@ class SPrintPalmaresCommandesArt : public SPrintOption {
   Chaine m_fournDe, m_fournA;
   Chaine m_deviseDe, m_deviseA;  // currency names
   Chaine m_depotDe, m_depotA;
+  // The collections page: printed only, the articles whose collection
+  // exists and lies in the code bounds.
+  bool m_collectionFilter = false;
+  Chaine m_collectionDe, m_collectionA;
   // The currency of the local-currency mode (the company's).
   Chaine m_deviseSociete;
   bool m_grouping = false;
@@ -126,11 +130,20 @@ class SPrintPalmaresCommandesArt : public SPrintOption {
   bool IsDepotMode() const { return !m_depotDe.IsEmpty() || !m_depotA.IsEmpty(); }
   bool IsCurrencyMode() const { return !m_printEuro; }
   bool IsGrouping() const;
+  // The article key range of the sort's key `key` (0 code, 1 designation,
+  // 2 family): from the selection's bounds of that field when its "to" is
+  // given (m_bounded 1), else the whole key; the fill then reads only the
+  // articles that can pass them.
+  void SetArticleKeyRange(int key);
 
   // Whether an order line (with its article record, null when the article
   // is missing) counts: side, kind, period, currency, depot, supplier.
   bool IsLineInFilter(const uint8_t* line, const uint8_t* article) const;
-  // Sums the order lines into the work records; false when the user
+  // Sums the order lines into the work records, with the article page's
+  // saved filter beside the criteria. In the local currency, a line in
+  // another currency is recomputed from its document into the company's
+  // (a line whose document is gone counts as stored); the others hold
+  // their amounts already. False when the user
   // cancelled (no record kept then). `cancel` is told each article (code
   // and designation) once read, and answers whether to stop.
   using CancelCheck = std::function<bool(const Chaine& article, const Chaine& designation)>;
