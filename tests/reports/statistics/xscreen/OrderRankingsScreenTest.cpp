@@ -12,14 +12,21 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "dict/Collection.h"
 #include "dict/TQstat.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/plandor/ObjLib.h"
 #include "framework/qt/QtText.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
+#include "tests/business/catalogue/CatalogueDossier.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/e2e/Driver.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
+#include "tests/reports/statistics/xscreen/ReportPageAtScreen.h"
 #include "ui/controls/COptionsCumulListBox.h"
 
 namespace {
@@ -96,6 +103,58 @@ TEST(OrderRankingsAtScreen, SideFirstNAndGroupingByClicksAndKeys) {
   EXPECT_TRUE(provider.IsGrouping());
   ASSERT_EQ(provider.m_levels.size(), 1u);
   EXPECT_EQ(provider.m_levels[0].field, dict::TQstat::CodeFourn.id);
+}
+
+// With variant axes the collections page comes after the generic
+// articles': a person brings it forward and types the collection bounds.
+TEST(OrderRankingsAtScreen, CollectionBoundsByClicksAndKeys) {
+  const QString size = accounting_screen::OpenScreen();
+  if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
+  CatalogueDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  RecordPut<int16_t>(static_cast<uint8_t*>(dossier.Societe().GetBuffer()), CSociete::kNbGammes, 1);
+  for (const char* code : {"C1", "C2", "C3"}) {
+    EDataTable collections(dict::Collection::kTableId, nullptr);
+    collections.InitBuffer();
+    auto* r = static_cast<uint8_t*>(collections.GetBuffer());
+    RecordPutText(r, dict::Collection::Code.offset, dict::Collection::Code.width, code);
+    RecordPutText(r, dict::Collection::Libelle.offset, dict::Collection::Libelle.width, code);
+    ASSERT_GE(collections.Insert(), 0);
+  }
+  QTemporaryDir models;
+  ASSERT_TRUE(models.isValid());
+  ObjLib library(FromQString(models.path()), "FR");
+  const auto libraryBefore = SPrintOption::GetServices().modelLibrary;
+  SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  SPrintPalmaresCommandesArt provider;
+  accounting_screen::WhenShown<CPrintPalmaresCommandes>(size, [&](CPrintPalmaresCommandes& dialog) {
+    COptionCollection* page = dialog.GetCollectionPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(GoToReportPage(dialog, page));
+    const ArticleRange& codes = page->GetRange(COptionCollection::rangeCode);
+    ASSERT_TRUE(e2e::WaitFor([&] { return codes.from->isVisible(); }, 3000));
+    EXPECT_FALSE(page->GetRange(COptionCollection::rangeLabel).IsShown());
+    for (auto [edit, text] : {std::pair{codes.from, "C1"}, std::pair{codes.to, "C2"}}) {
+      ASSERT_TRUE(e2e::ClickAt(edit));
+      e2e::PressKey(Qt::Key_A, Qt::ControlModifier);
+      e2e::PressKey(Qt::Key_Delete);
+      e2e::TypeKeys(QString::fromLatin1(text));
+      e2e::PressKey(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(e2e::WaitFor([&] { return codes.Bound(true) == "C2"; }, 3000));
+    auto* print = Ctl<QAbstractButton>(&dialog, ID_REPORT_PREVIEW);
+    ASSERT_TRUE(print);
+    ASSERT_TRUE(e2e::ClickAt(print));
+  });
+  {
+    CPrintPalmaresCommandes dialog(&provider, nullptr);
+    dialog.exec();
+    EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
+  }
+  SPrintOption::GetServices().modelLibrary = libraryBefore;
+  EXPECT_TRUE(provider.m_collectionFilter);
+  EXPECT_EQ(ToQString(provider.m_collectionDe), QStringLiteral("C1"));
+  EXPECT_EQ(ToQString(provider.m_collectionA), QStringLiteral("C2"));
 }
 
 }  // namespace
