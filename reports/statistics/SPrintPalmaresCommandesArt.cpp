@@ -107,6 +107,27 @@ Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l)
   return label.Left(127);
 }
 
+PrintedArticles::PrintedArticles(const CArticle::Selection* selection, CCondition* condition, bool collectionFilter,
+                                 const Chaine& collectionFrom, const Chaine& collectionTo)
+    : m_collections(dict::Collection::kTableId, nullptr),
+      m_collection(dict::Collection::kSize, 0),
+      m_collectionFilter(collectionFilter),
+      m_collectionFrom(collectionFrom),
+      m_collectionTo(collectionTo) {
+  m_articles.SetSelection(selection);
+  m_articles.SetCondition(condition);
+}
+
+bool PrintedArticles::Read(const Chaine& code, std::vector<uint8_t>& buffer) {
+  if (!ReadByCode(m_articles, code, A::CodeArt.width, buffer) || !m_articles.IsInFilter() ||
+      !m_articles.IsInCondition())
+    return false;
+  if (!m_collectionFilter) return true;
+  const Chaine collection = RecordText(buffer.data(), A::CodeCollection);
+  return !collection.IsEmpty() && InBounds(collection, m_collectionFrom, m_collectionTo) &&
+         ReadByCode(m_collections, collection, dict::Collection::Code.width, m_collection);
+}
+
 int CreateRankingKey(CTQstat& table, const std::vector<Level>& levels, bool grouping,
                      const std::vector<uint32_t>& leading) {
   std::vector<uint32_t> fields = leading, flags(leading.size(), 0x03);
@@ -330,12 +351,10 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
   AddRubricToReport(dict::Devises::kFile, currency.data(), GetEngineParams());
   AddRubricToReport(dict::Depot::kFile, depot.data(), GetEngineParams());
 
-  CArticle articles;
-  articles.SetSelection(&m_selection);
-  articles.SetCondition(GetCondition());
+  palmares::PrintedArticles articles(&m_selection, GetCondition(), m_collectionFilter, m_collectionDe, m_collectionA);
   EDataTable lines(L::kTableId, nullptr), currencies(dict::Devises::kTableId, nullptr);
-  EDataTable depots(dict::Depot::kTableId, nullptr), collections(dict::Collection::kTableId, nullptr);
-  std::vector<uint8_t> collection(dict::Collection::kSize, 0), candidate(A::kSize, 0);
+  EDataTable depots(dict::Depot::kTableId, nullptr);
+  std::vector<uint8_t> candidate(A::kSize, 0);
 
   const bool grouping = IsGrouping(), depotMode = IsDepotMode(), currencyMode = IsCurrencyMode();
   std::vector<palmares::Level> levels;
@@ -422,15 +441,7 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
     // the saved filter and the collection bounds, its order line still
     // exists.
     {
-      if (!ReadByCode(articles, r.article, A::CodeArt.width, candidate) || !articles.IsInFilter() ||
-          !articles.IsInCondition())
-        continue;
-      if (m_collectionFilter) {
-        const Chaine code = TextPalmares(candidate.data(), A::CodeCollection);
-        if (code.IsEmpty() || !palmares::InBounds(code, m_collectionDe, m_collectionA) ||
-            !ReadByCode(collections, code, dict::Collection::Code.width, collection))
-          continue;
-      }
+      if (!articles.Read(r.article, candidate)) continue;
       if (lines.RePos(static_cast<long>(r.position)) < 0) continue;
       std::memcpy(article.data(), candidate.data(), article.size());
       std::memcpy(line.data(), lines.GetBuffer(), line.size());

@@ -26,9 +26,11 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/CArticle.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/SPrintOption.h"
 
+class CCondition;
 class CTQstat;
 
 namespace palmares {
@@ -92,6 +94,25 @@ int CreateRankingKey(CTQstat& table, const std::vector<Level>& levels, bool grou
 // Whether `value` lies between `from` and `to` (byte order, bounds
 // included); an empty bound leaves its end open.
 bool InBounds(const Chaine& value, const Chaine& from, const Chaine& to);
+
+// The articles a ranking prints: they exist, pass the selection and the
+// saved filter and, with the collection bounds on, have a collection of
+// the collection table within them.
+class PrintedArticles {
+ public:
+  PrintedArticles(const CArticle::Selection* selection, CCondition* condition, bool collectionFilter,
+                  const Chaine& collectionFrom, const Chaine& collectionTo);
+  // Reads the article `code` into `buffer` (cleared when there is none);
+  // whether it prints.
+  bool Read(const Chaine& code, std::vector<uint8_t>& buffer);
+
+ private:
+  CArticle m_articles;
+  EDataTable m_collections;
+  std::vector<uint8_t> m_collection;
+  bool m_collectionFilter;
+  Chaine m_collectionFrom, m_collectionTo;
+};
 
 }  // namespace palmares
 
