@@ -21,7 +21,7 @@
 #include "ui/views/EPropertySheet.h"
 #include "tests/e2e/Driver.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
-#include "tests/reports/statistics/xscreen/ReportPageAtScreen.h"
+#include "tests/reports/statistics/xscreen/ReportDialogAtScreen.h"
 
 namespace {
 

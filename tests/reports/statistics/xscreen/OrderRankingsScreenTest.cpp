@@ -26,7 +26,7 @@
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/e2e/Driver.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
-#include "tests/reports/statistics/xscreen/ReportPageAtScreen.h"
+#include "tests/reports/statistics/xscreen/ReportDialogAtScreen.h"
 #include "ui/controls/COptionsCumulListBox.h"
 
 namespace {
@@ -45,13 +45,7 @@ TEST(OrderRankingsAtScreen, SideFirstNAndGroupingByClicksAndKeys) {
   if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
   CompanyDossier dossier;
   ASSERT_TRUE(dossier.IsOpen());
-  // The models that come with the program (beside it) give the output
-  // buttons something to print.
-  QTemporaryDir models;
-  ASSERT_TRUE(models.isValid());
-  ObjLib library(FromQString(models.path()), "FR");
-  const auto libraryBefore = SPrintOption::GetServices().modelLibrary;
-  SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  ProgramModelsAtScreen models;
   SPrintPalmaresCommandesArt provider;
   Chaine familyAfterSwitch;
   accounting_screen::WhenShown<CPrintPalmaresCommandes>(size, [&](CPrintPalmaresCommandes& dialog) {
@@ -95,7 +89,6 @@ TEST(OrderRankingsAtScreen, SideFirstNAndGroupingByClicksAndKeys) {
     dialog.exec();
     EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
   }
-  SPrintOption::GetServices().modelLibrary = libraryBefore;
   EXPECT_EQ(ToQString(familyAfterSwitch), QStringLiteral("PalmaresCommandesArt!Fournisseur"));
   EXPECT_FALSE(provider.m_clients);
   EXPECT_FALSE(provider.m_surQuantite);
@@ -121,11 +114,7 @@ TEST(OrderRankingsAtScreen, CollectionBoundsByClicksAndKeys) {
     RecordPutText(r, dict::Collection::Libelle.offset, dict::Collection::Libelle.width, code);
     ASSERT_GE(collections.Insert(), 0);
   }
-  QTemporaryDir models;
-  ASSERT_TRUE(models.isValid());
-  ObjLib library(FromQString(models.path()), "FR");
-  const auto libraryBefore = SPrintOption::GetServices().modelLibrary;
-  SPrintOption::GetServices().modelLibrary = [&library] { return &library; };
+  ProgramModelsAtScreen models;
   SPrintPalmaresCommandesArt provider;
   accounting_screen::WhenShown<CPrintPalmaresCommandes>(size, [&](CPrintPalmaresCommandes& dialog) {
     COptionCollection* page = dialog.GetCollectionPage();
@@ -151,7 +140,6 @@ TEST(OrderRankingsAtScreen, CollectionBoundsByClicksAndKeys) {
     dialog.exec();
     EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
   }
-  SPrintOption::GetServices().modelLibrary = libraryBefore;
   EXPECT_TRUE(provider.m_collectionFilter);
   EXPECT_EQ(ToQString(provider.m_collectionDe), QStringLiteral("C1"));
   EXPECT_EQ(ToQString(provider.m_collectionA), QStringLiteral("C2"));

@@ -1,16 +1,40 @@
 #pragma once
-// Brings a page of a report dialog forward as a person does: a click on
-// its tab, or on the current one and the arrow keys along the tabs when
-// its tab is scrolled out of the bar.
+// What the report dialogs' tests at a real screen share: the models that
+// come with the program for the output buttons, and a page brought forward
+// as a person does.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
+#include "framework/plandor/ObjLib.h"
+#include "framework/qt/QtText.h"
 #include "reports/framework/CPrintDlg.h"
+#include "reports/framework/SPrintOption.h"
 #include "tests/e2e/Driver.h"
 #include "ui/views/EPropertySheet.h"
 
+// The models that come with the program give the output buttons something
+// to print while the test runs.
+class ProgramModelsAtScreen {
+ public:
+  ProgramModelsAtScreen() : m_library(FromQString(m_dir.path()), "FR") {
+    m_before = SPrintOption::GetServices().modelLibrary;
+    SPrintOption::GetServices().modelLibrary = [this] { return &m_library; };
+  }
+  ~ProgramModelsAtScreen() { SPrintOption::GetServices().modelLibrary = m_before; }
+  ProgramModelsAtScreen(const ProgramModelsAtScreen&) = delete;
+  ProgramModelsAtScreen& operator=(const ProgramModelsAtScreen&) = delete;
+
+ private:
+  QTemporaryDir m_dir;
+  ObjLib m_library;
+  decltype(SPrintOption::GetServices().modelLibrary) m_before;
+};
+
+// Brings `page` forward: a click on its tab, or on the current one and the
+// arrow keys along the tabs when its tab is scrolled out of the bar.
 inline bool GoToReportPage(CPrintDlg& dialog, QWidget* page) {
   QTabWidget* sheet = dialog.GetSheet();
   int target = -1;
