@@ -4,6 +4,8 @@
 // mouse and the keyboard alone.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,6 +42,23 @@ W* Ctl(QWidget* dialog, int id) {
   return dialog->findChild<W*>(QStringLiteral("ctl%1").arg(id));
 }
 
+// Opens the dialog over `provider` at the screen, lets `work` act on it
+// and asks for the preview by a click on "Aperçu", which ends the dialog
+// with the options applied.
+void PreviewAtScreen(const QString& size, SPrintPalmaresCommandesArt& provider,
+                     const std::function<void(CPrintPalmaresCommandes&)>& work) {
+  accounting_screen::WhenShown<CPrintPalmaresCommandes>(size, [&](CPrintPalmaresCommandes& dialog) {
+    work(dialog);
+    if (::testing::Test::HasFatalFailure()) return;
+    auto* preview = Ctl<QAbstractButton>(&dialog, ID_REPORT_PREVIEW);
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(e2e::ClickAt(preview));
+  });
+  CPrintPalmaresCommandes dialog(&provider, nullptr);
+  dialog.exec();
+  EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
+}
+
 TEST(OrderRankingsAtScreen, SideFirstNAndGroupingByClicksAndKeys) {
   const QString size = accounting_screen::OpenScreen();
   if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
@@ -48,7 +67,7 @@ TEST(OrderRankingsAtScreen, SideFirstNAndGroupingByClicksAndKeys) {
   ProgramModelsAtScreen models;
   SPrintPalmaresCommandesArt provider;
   Chaine familyAfterSwitch;
-  accounting_screen::WhenShown<CPrintPalmaresCommandes>(size, [&](CPrintPalmaresCommandes& dialog) {
+  PreviewAtScreen(size, provider, [&](CPrintPalmaresCommandes& dialog) {
     using P = COptionPalmaresCommande;
     auto* suppliers = Ctl<QRadioButton>(&dialog, P::IDC_SUPPLIERS);
     auto* value = Ctl<QRadioButton>(&dialog, P::IDC_VALUE);
@@ -79,16 +98,7 @@ TEST(OrderRankingsAtScreen, SideFirstNAndGroupingByClicksAndKeys) {
     auto* up = Ctl<QPushButton>(&dialog, P::IDC_UP);
     for (int i = 0; i < last; ++i) ASSERT_TRUE(e2e::ClickAt(up));
     EXPECT_TRUE(e2e::WaitFor([&] { return levels->item(0)->checkState() == Qt::Checked; }, 3000));
-    // "Aperçu" ends the dialog with the options applied.
-    auto* print = Ctl<QAbstractButton>(&dialog, ID_REPORT_PREVIEW);
-    ASSERT_TRUE(print);
-    ASSERT_TRUE(e2e::ClickAt(print));
   });
-  {
-    CPrintPalmaresCommandes dialog(&provider, nullptr);
-    dialog.exec();
-    EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
-  }
   EXPECT_EQ(ToQString(familyAfterSwitch), QStringLiteral("PalmaresCommandesArt!Fournisseur"));
   EXPECT_FALSE(provider.m_clients);
   EXPECT_FALSE(provider.m_surQuantite);
@@ -116,7 +126,7 @@ TEST(OrderRankingsAtScreen, CollectionBoundsByClicksAndKeys) {
   }
   ProgramModelsAtScreen models;
   SPrintPalmaresCommandesArt provider;
-  accounting_screen::WhenShown<CPrintPalmaresCommandes>(size, [&](CPrintPalmaresCommandes& dialog) {
+  PreviewAtScreen(size, provider, [&](CPrintPalmaresCommandes& dialog) {
     COptionCollection* page = dialog.GetCollectionPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(GoToReportPage(dialog, page));
@@ -131,15 +141,7 @@ TEST(OrderRankingsAtScreen, CollectionBoundsByClicksAndKeys) {
       e2e::PressKey(Qt::Key_Tab);
     }
     EXPECT_TRUE(e2e::WaitFor([&] { return codes.Bound(true) == "C2"; }, 3000));
-    auto* print = Ctl<QAbstractButton>(&dialog, ID_REPORT_PREVIEW);
-    ASSERT_TRUE(print);
-    ASSERT_TRUE(e2e::ClickAt(print));
   });
-  {
-    CPrintPalmaresCommandes dialog(&provider, nullptr);
-    dialog.exec();
-    EXPECT_EQ(dialog.GetOutputCommand(), ID_REPORT_PREVIEW);
-  }
   EXPECT_TRUE(provider.m_collectionFilter);
   EXPECT_EQ(ToQString(provider.m_collectionDe), QStringLiteral("C1"));
   EXPECT_EQ(ToQString(provider.m_collectionA), QStringLiteral("C2"));
