@@ -116,14 +116,15 @@ int main(int argc, char** argv) {
     sqlite3_finalize(insert);
     sqlite3_finalize(insertArticle);
   }
-  // The last line of an article in the index's order: the latest date,
-  // then the latest position.
+  // The lines summed in the index's order, then each sum's article; the
+  // last line of an article in that order: the latest date, then the
+  // latest position.
   sqlite3_stmt* ranking = PlainPrepare(
       plainDb,
-      "SELECT a.code, SUM(l.qty) AS s, SUM(l.amount), MAX(l.date * 16777216 + l.pos) % 16777216, a.supplier, "
-      "a.generic, a.axis1, a.axis2, a.axis3 FROM articles a JOIN lines l ON l.type = 21 AND l.kind = 1 AND "
-      "l.article = a.code AND l.date BETWEEN 20240101 AND 20241231 WHERE a.code <= ?1 GROUP BY a.code "
-      "HAVING s <> 0 ORDER BY s DESC, a.code");
+      "SELECT g.article, g.s, g.amount, g.pos, a.supplier, a.generic, a.axis1, a.axis2, a.axis3 FROM (SELECT "
+      "article, SUM(qty) AS s, SUM(amount) AS amount, MAX(date * 16777216 + pos) % 16777216 AS pos FROM lines "
+      "WHERE type = 21 AND kind = 1 AND article <= ?1 AND date BETWEEN 20240101 AND 20241231 GROUP BY article "
+      "HAVING s <> 0) g JOIN articles a ON a.code = g.article ORDER BY g.s DESC, g.article");
   Alternated measures[2];
   const int counts[2] = {kArticles / 2, kArticles};
   std::vector<PalmaresBenchRow> rows, plainRows;
