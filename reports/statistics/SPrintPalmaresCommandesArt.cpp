@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -193,7 +194,16 @@ void SPrintPalmaresCommandesArt::SetArticleKeyRange(int key) {
   m_bounded = 1;
 }
 
-bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8_t* article) const {
+bool SPrintPalmaresCommandesArt::SelectsByCodeOnly() const {
+  const CArticle::Selection& s = m_selection;
+  for (const Chaine* bound : {&s.designationDe, &s.designationA, &s.familleDe, &s.familleA, &s.collectionDe,
+                              &s.collectionA, &s.genericDe, &s.genericA, &s.classementDe, &s.classementA,
+                              &s.gammeDe[0], &s.gammeA[0], &s.gammeDe[1], &s.gammeA[1], &s.gammeDe[2], &s.gammeA[2]})
+    if (!bound->IsEmpty()) return false;
+  return s.statut < 0 && !GetCondition();
+}
+
+bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const Chaine& articleSupplier) const {
   const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
   if (line[L::TypePiece.offset] != type || line[L::TypeLigne.offset] != kLineKindArticle) return false;
   const EDate date(RecordGet<sDate>(line, L::DatePiece.offset));
@@ -216,8 +226,7 @@ bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8
   }
   if (!palmares::InBounds(TextPalmares(line, L::CodeDepot), m_depotDe, m_depotA)) return false;
   if (!m_fournDe.IsEmpty() || !m_fournA.IsEmpty()) {
-    const Chaine supplier = m_clients ? (article ? TextPalmares(article, A::CodeFourn) : Chaine())
-                                      : TextPalmares(line, L::CodeFournisseur);
+    const Chaine supplier = m_clients ? articleSupplier : TextPalmares(line, L::CodeFournisseur);
     if (supplier.IsEmpty() || !palmares::InBounds(supplier, m_fournDe, m_fournA)) return false;
   }
   return true;
@@ -252,61 +261,115 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
       m_deviseSociete = Chaine(reinterpret_cast<const char*>(company + CSociete::kCodeDevise),
                                dict::Societe::CodeDevise.width, true);
   const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
+
+  // The articles of the selection with what their lines take of them.
+  struct PalmaresArticle {
+    Chaine code, designation, supplier, generic, axis[3];
+  };
+  std::vector<PalmaresArticle> selected;
   for (long at = articles.GetFirst(m_bounded ? KeyRange().key : 0); at >= 0; at = articles.GetNext()) {
-    const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
-    const Chaine code = TextPalmares(article, A::CodeArt);
-    // Index 5: type, kind, article code, date.
-    uint8_t key[2 + L::CodeArticle.width] = {type, kLineKindArticle};
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    selected.push_back({TextPalmares(a, A::CodeArt), TextPalmares(a, A::Designation), TextPalmares(a, A::CodeFourn),
+                        TextPalmares(a, A::CodeArtMaster),
+                        {TextPalmares(a, A::CodeGamme1), TextPalmares(a, A::CodeGamme2), TextPalmares(a, A::CodeGamme3)}});
+  }
+
+  // Adds a line (at position `p`) of article `a` to its record; `last` is
+  // the record of the article's previous line.
+  auto addLine = [&](const uint8_t* line, long p, const PalmaresArticle& a, Record*& last) {
+    if (!IsLineInFilter(line, a.supplier)) return;
+    if (local) {
+      const Chaine lineCurrency = TextPalmares(line, L::CodeDevise);
+      if (!lineCurrency.IsEmpty() && lineCurrency.CompareBytes(m_deviseSociete) != 0) {
+        char prefix[L::Prefixe.width + 1] = {};
+        std::memcpy(prefix, line + L::Prefixe.offset, L::Prefixe.width);
+        if (documents.GetPiece(type, prefix, RecordGet<int32_t>(line, L::NumPiece.offset)) >= 0) {
+          recomputed.ReceiveBuffer(line);
+          CalcLigneDocument(recomputed, static_cast<const uint8_t*>(documents.GetBuffer()), true);
+          line = static_cast<const uint8_t*>(recomputed.GetBuffer());
+        }
+      }
+    }
+    const Chaine depot = depotMode ? TextPalmares(line, L::CodeDepot) : Chaine();
+    const Chaine currency = currencyMode ? TextPalmares(line, L::CodeDevise) : Chaine();
+    // The article's record of the line's depot and currency: the last
+    // one used, most of the time.
+    if (!last || last->depot.CompareBytes(depot) != 0 || last->currency.CompareBytes(currency) != 0) {
+      last = &sums[Key{depot, currency, a.code}];
+      if (last->article.IsEmpty()) {
+        last->article = a.code;
+        last->depot = depot;
+        last->currency = currency;
+        last->generic = a.generic;
+        for (int i = 0; i < 3; ++i) last->axis[i] = a.axis[i];
+        if (m_clients) last->supplier = a.supplier;
+      }
+    }
+    Record& r = *last;
+    // For supplier orders, the supplier of the last line read.
+    if (!m_clients) r.supplier = TextPalmares(line, L::CodeFournisseur);
+    const double quantity = RecordGet<double>(line, L::Quantite.offset);
+    const double amount = RecordGet<double>(line, L::MontantHTNet.offset);
+    r.sums.quantity += quantity;
+    r.sums.amount += amount;
+    r.value += m_surQuantite ? quantity : amount;
+    r.position = static_cast<double>(p);
+  };
+  auto cancelled = [&](const PalmaresArticle& a) {
+    if (!cancel || !cancel(a.code, a.designation)) return false;
+    m_records.clear();
+    return true;
+  };
+  // Index 5: type, kind, article code, date.
+  auto lineKey = [type](const Chaine& code, uint8_t (&key)[2 + L::CodeArticle.width]) {
+    std::memset(key, 0, sizeof key);
+    key[0] = type;
+    key[1] = kLineKindArticle;
     std::strncpy(reinterpret_cast<char*>(key + 2), code.GetString(), L::CodeArticle.width - 1);
-    lines.SetKeyRange(5, key, sizeof key, nullptr, 0);
-    // An article has few order lines: read with the first one.
-    EDataTable::ReadAhead ahead(lines, kLinesReadAhead);
+  };
+
+  if (selected.size() >= static_cast<size_t>(m_oneWalkFrom) && SelectsByCodeOnly()) {
+    // Many articles, all of a code span: one walk of the span's lines
+    // reads them with fewer statements than a range per article.
+    std::unordered_map<std::string, size_t> byCode;
+    Chaine first = selected.front().code, lastCode = first;
+    for (size_t i = 0; i < selected.size(); ++i) {
+      byCode.emplace(selected[i].code.GetString(), i);
+      if (selected[i].code.CompareBytes(first) < 0) first = selected[i].code;
+      if (selected[i].code.CompareBytes(lastCode) > 0) lastCode = selected[i].code;
+    }
+    uint8_t low[2 + L::CodeArticle.width], high[2 + L::CodeArticle.width];
+    lineKey(first, low);
+    lineKey(lastCode, high);
+    lines.SetKeyRange(5, low, sizeof low, high, sizeof high);
+    const PalmaresArticle* current = nullptr;
     Record* last = nullptr;
+    std::string code;
     for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
       const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
-      if (!IsLineInFilter(line, article)) continue;
-      if (local) {
-        const Chaine lineCurrency = TextPalmares(line, L::CodeDevise);
-        if (!lineCurrency.IsEmpty() && lineCurrency.CompareBytes(m_deviseSociete) != 0) {
-          char prefix[L::Prefixe.width + 1] = {};
-          std::memcpy(prefix, line + L::Prefixe.offset, L::Prefixe.width);
-          if (documents.GetPiece(type, prefix, RecordGet<int32_t>(line, L::NumPiece.offset)) >= 0) {
-            recomputed.ReceiveBuffer(line);
-            CalcLigneDocument(recomputed, static_cast<const uint8_t*>(documents.GetBuffer()), true);
-            line = static_cast<const uint8_t*>(recomputed.GetBuffer());
-          }
-        }
+      const char* text = reinterpret_cast<const char*>(line + L::CodeArticle.offset);
+      code.assign(text, strnlen(text, L::CodeArticle.width));
+      if (!current || code != current->code.GetString()) {
+        if (current && cancelled(*current)) return false;
+        const auto found = byCode.find(code);
+        current = found == byCode.end() ? nullptr : &selected[found->second];
+        last = nullptr;
+        if (!current) continue;
       }
-      const Chaine depot = depotMode ? TextPalmares(line, L::CodeDepot) : Chaine();
-      const Chaine currency = currencyMode ? TextPalmares(line, L::CodeDevise) : Chaine();
-      // The article's record of the line's depot and currency: the last
-      // one used, most of the time.
-      if (!last || last->depot.CompareBytes(depot) != 0 || last->currency.CompareBytes(currency) != 0) {
-        last = &sums[Key{depot, currency, code}];
-        if (last->article.IsEmpty()) {
-          last->article = code;
-          last->depot = depot;
-          last->currency = currency;
-          last->generic = TextPalmares(article, A::CodeArtMaster);
-          last->axis[0] = TextPalmares(article, A::CodeGamme1);
-          last->axis[1] = TextPalmares(article, A::CodeGamme2);
-          last->axis[2] = TextPalmares(article, A::CodeGamme3);
-          if (m_clients) last->supplier = TextPalmares(article, A::CodeFourn);
-        }
-      }
-      Record& r = *last;
-      // For supplier orders, the supplier of the last line read.
-      if (!m_clients) r.supplier = TextPalmares(line, L::CodeFournisseur);
-      const double quantity = RecordGet<double>(line, L::Quantite.offset);
-      const double amount = RecordGet<double>(line, L::MontantHTNet.offset);
-      r.sums.quantity += quantity;
-      r.sums.amount += amount;
-      r.value += m_surQuantite ? quantity : amount;
-      r.position = static_cast<double>(p);
+      addLine(line, p, *current, last);
     }
-    if (cancel && cancel(code, TextPalmares(article, A::Designation))) {
-      m_records.clear();
-      return false;
+    if (current && cancelled(*current)) return false;
+  } else {
+    for (const PalmaresArticle& a : selected) {
+      uint8_t key[2 + L::CodeArticle.width];
+      lineKey(a.code, key);
+      lines.SetKeyRange(5, key, sizeof key, nullptr, 0);
+      // An article has few order lines: read with the first one.
+      EDataTable::ReadAhead ahead(lines, kLinesReadAhead);
+      Record* last = nullptr;
+      for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext())
+        addLine(static_cast<const uint8_t*>(lines.GetBuffer()), p, a, last);
+      if (cancelled(a)) return false;
     }
   }
 

@@ -157,9 +157,17 @@ class SPrintPalmaresCommandesArt : public SPrintOption {
   // articles that can pass them.
   void SetArticleKeyRange(int key);
 
-  // Whether an order line (with its article record, null when the article
-  // is missing) counts: side, kind, period, currency, depot, supplier.
-  bool IsLineInFilter(const uint8_t* line, const uint8_t* article) const;
+  // Whether an order line (of an article whose main supplier is
+  // `articleSupplier`) counts: side, kind, period, currency, depot,
+  // supplier.
+  bool IsLineInFilter(const uint8_t* line, const Chaine& articleSupplier) const;
+  // Whether the article criteria bound nothing but the code (and no saved
+  // filter is set): the selected articles are then all those of their
+  // code span.
+  bool SelectsByCodeOnly() const;
+  // From that many articles of a code span, the fill reads the span's
+  // lines in one walk rather than a range per article.
+  int m_oneWalkFrom = 1000;
   // Sums the order lines into the work records, with the article page's
   // saved filter beside the criteria. In the local currency, a line in
   // another currency is recomputed from its document into the company's

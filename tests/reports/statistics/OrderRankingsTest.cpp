@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "business/catalogue/CArticle.h"
@@ -382,6 +383,62 @@ TEST_F(OrderRankings, CurrencyTotalsAtEachChangeOrOnceAtTheEnd) {
 }  // namespace
 
 namespace {
+
+// Many articles of a code span are read in one walk of their lines: the
+// same records as a range per article, whatever the side, the modes and
+// the bounds; a line of an article left out of the selection, or gone,
+// counts for none; a cancel keeps nothing.
+TEST_F(OrderRankings, OneWalkOfTheLinesGivesWhatARangePerArticleGives) {
+  for (const char* code : {"A1", "A10", "B2", "C3"}) AddArticle(code, code[0] == 'B' ? "F2" : "F1");
+  Add({"A1", 2, 20, "D1", "EUR"});
+  Add({"A10", 7, 70, "D2", "USD"});
+  Add({"A10", 1, 10, "D1", "EUR", EDate(2024, 12, 31)});
+  Add({"B2", 4, 40, "D1", "EUR", EDate(2024, 1, 1)});
+  Add({"B2", 9, 90, "D1", "EUR", EDate(2024, 3, 1), 10, "F1"});
+  Add({"C3", 5, 50, "D2", "EUR"});
+  Add({"C3", -5, -50, "D2", "EUR"});
+  Add({"ZZ", 99, 990});  // an article that no longer exists
+  Add({"A1", 99, 990, "D1", "EUR", EDate(2025, 1, 1)});
+  struct Case {
+    const char* name;
+    std::function<void(SPrintPalmaresCommandesArt&)> set;
+  };
+  const Case cases[] = {
+      {"plain", [](SPrintPalmaresCommandesArt&) {}},
+      {"value, supplier F1", [](SPrintPalmaresCommandesArt& p) { p.m_surQuantite = false; p.m_fournA = "F1"; }},
+      {"supplier orders", [](SPrintPalmaresCommandesArt& p) { p.m_clients = false; }},
+      {"depots, currencies", [](SPrintPalmaresCommandesArt& p) { p.m_depotDe = "D1"; p.m_depotA = "D2"; p.m_printEuro = 0; }},
+      {"codes A10 to B2", [](SPrintPalmaresCommandesArt& p) { p.m_selection.codeDe = "A10"; p.m_selection.codeA = "B2"; p.SetArticleKeyRange(0); }},
+  };
+  auto records = [](SPrintPalmaresCommandesArt& provider) {
+    EXPECT_TRUE(provider.Fill());
+    std::vector<std::string> rows;
+    for (const auto& r : provider.GetRecords())
+      rows.push_back(std::string(r.article.GetString()) + "/" + r.depot.GetString() + "/" + r.currency.GetString() +
+                     "/" + r.supplier.GetString() + " " + std::to_string(r.value) + " " +
+                     std::to_string(r.sums.amount) + " @" + std::to_string(static_cast<long>(r.position)));
+    return rows;
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<SPrintPalmaresCommandesArt> perArticle(NewProvider()), oneWalk(NewProvider());
+    c.set(*perArticle);
+    c.set(*oneWalk);
+    perArticle->m_oneWalkFrom = 1000000;
+    oneWalk->m_oneWalkFrom = 0;
+    const std::vector<std::string> expected = records(*perArticle);
+    EXPECT_FALSE(expected.empty()) << c.name;
+    EXPECT_EQ(records(*oneWalk), expected) << c.name;
+  }
+  std::unique_ptr<SPrintPalmaresCommandesArt> provider(NewProvider());
+  provider->m_oneWalkFrom = 0;
+  QStringList seen;
+  ASSERT_FALSE(provider->Fill([&seen](const Chaine& article, const Chaine&) {
+    seen << ToQString(article);
+    return seen.size() == 2;
+  }));
+  EXPECT_EQ(seen, QStringList({"A1", "A10"}));
+  EXPECT_TRUE(provider->GetRecords().empty());
+}
 
 // An article's lines are its own: a code that begins another one's takes
 // none of the other's lines.
