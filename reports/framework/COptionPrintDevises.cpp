@@ -96,3 +96,15 @@ int COptionPrintDevises::OnApplyPrintOptions() {
   if (!GetReportKey().IsEmpty()) ReportKey(GetReportKey())["DeviseLocale"].Set(m_local ? 1u : 0u);
   return 0;
 }
+
+void COptionPrintDevises::ReadChoice(const COptionPrintDevises* page, const Chaine& key, uint8_t& local, Chaine& from,
+                                     Chaine& to) {
+  from = to = Chaine();
+  if (page && page->IsShown()) {
+    local = page->IsLocalCurrency() ? 1 : 0;
+    from = page->GetFirstLabel();
+    to = page->GetLastLabel();
+  } else if (!key.IsEmpty()) {
+    local = ReportKey(key)["DeviseLocale"].Get(1u) != 0 ? 1 : 0;
+  }
+}

@@ -27,6 +27,12 @@ class COptionPrintDevises : public CPrintDefaultPage {
   const Chaine& GetFirstCode() const { return m_firstCode; }
   const Chaine& GetLastCode() const { return m_lastCode; }
   QCheckBox* GetLocalBox() const { return m_localBox; }
+  // A report's currency choice: the page's when it was shown (its box and
+  // its range of names), else the "DeviseLocale" saved under the report
+  // key `key` (on when nothing is saved; `local` left as it is without a
+  // key) and no range.
+  static void ReadChoice(const COptionPrintDevises* page, const Chaine& key, uint8_t& local, Chaine& from,
+                         Chaine& to);
 
  private:
   void NotifySortCombo();

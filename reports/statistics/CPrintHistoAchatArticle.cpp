@@ -15,7 +15,6 @@
 #include "reports/framework/COptionPrintDepots.h"
 #include "reports/framework/COptionPrintDevises.h"
 #include "reports/framework/ReportHelpers.h"
-#include "reports/framework/ReportKeys.h"
 #include "reports/framework/COptionCaisses.h"
 #include "reports/framework/COptionRanges.h"
 #include "reports/statistics/SPrintHistoAchatArticle.h"
@@ -156,15 +155,11 @@ void ReadHistoReps(const COptionRepresentant* page, SPrintHistoLignes& p) {
 }
 
 void ReadHistoCurrencies(const COptionPrintDevises* page, SPrintHistoLignes& p, const Chaine& key) {
-  p.m_deviseDe = p.m_deviseA = p.m_deviseCodeDe = p.m_deviseCodeA = Chaine();
+  COptionPrintDevises::ReadChoice(page, key, p.m_printEuro, p.m_deviseDe, p.m_deviseA);
+  p.m_deviseCodeDe = p.m_deviseCodeA = Chaine();
   if (page && page->IsShown()) {
-    p.m_printEuro = page->IsLocalCurrency();
-    p.m_deviseDe = page->GetFirstLabel();
-    p.m_deviseA = page->GetLastLabel();
     p.m_deviseCodeDe = page->GetFirstCode();
     p.m_deviseCodeA = page->GetLastCode();
-  } else if (!key.IsEmpty()) {
-    p.m_printEuro = ReportKey(key)["DeviseLocale"].Get(1u) != 0;
   }
 }
 

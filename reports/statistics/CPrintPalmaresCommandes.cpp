@@ -153,6 +153,9 @@ CPrintPalmaresCommandes::CPrintPalmaresCommandes(SPrintPalmaresCommandesArt* pro
   if (AxesInUse(0) > 0) {
     m_generic = new COptionArticleGenerique;
     AddOptionPage(m_generic);
+    m_collections = new COptionCollection;
+    m_collections->m_hideLabels = true;
+    AddOptionPage(m_collections);
   }
   m_suppliers = new COptionFournisseur;
   AddOptionPage(m_suppliers);
@@ -185,6 +188,14 @@ bool CPrintPalmaresCommandes::ApplyOptions() {
   if (!CheckSavedCriteria(*this)) return false;
   SPrintPalmaresCommandesArt& p = *m_provider;
   ReadArticleSelection(m_articles, m_generic, p.m_selection);
+  p.SetCondition(m_articles->IsShown() ? m_articles->GetCondition() : nullptr);
+  p.m_collectionFilter = m_collections && m_collections->IsShown();
+  p.m_collectionDe = p.m_collectionA = Chaine();
+  if (p.m_collectionFilter) {
+    p.m_collectionDe = m_collections->GetBound(COptionCollection::rangeCode, false);
+    p.m_collectionA = m_collections->GetBound(COptionCollection::rangeCode, true);
+  }
+  p.SetArticleKeyRange(GetSortKeyNumber());
   p.m_fournDe = p.m_fournA = Chaine();
   if (m_suppliers->IsShown()) {
     const SupplierFilter filter = m_suppliers->GetFilter();
@@ -196,12 +207,7 @@ bool CPrintPalmaresCommandes::ApplyOptions() {
   p.m_premiers = m_general->NombrePremiers;
   p.SetModelFamily(p.ModelFamily());
   m_general->Grouping().Read(p.m_levels, p.m_grouping);
-  p.m_deviseDe = p.m_deviseA = Chaine();
-  if (m_currencies->IsShown()) {
-    p.m_printEuro = m_currencies->IsLocalCurrency();
-    p.m_deviseDe = m_currencies->GetFirstLabel();
-    p.m_deviseA = m_currencies->GetLastLabel();
-  }
+  COptionPrintDevises::ReadChoice(m_currencies, GetWindowKey(), p.m_printEuro, p.m_deviseDe, p.m_deviseA);
   p.m_depotDe = p.m_depotA = Chaine();
   if (m_depots) m_depots->GetBounds(p.m_depotDe, p.m_depotA);
   if (const uint8_t* company = EAppServices::CurrentSocieteRecord())

@@ -12,6 +12,7 @@
 
 class COptionArticle;
 class COptionArticleGenerique;
+class COptionCollection;
 class COptionFournisseur;
 class COptionPrintDepots;
 class COptionPrintDevises;
@@ -100,6 +101,7 @@ class CPrintPalmaresCommandes : public CPrintDlg {
 
   COptionPalmaresCommande* GetGeneralPage() const { return m_general; }
   COptionArticle* GetArticlePage() const { return m_articles; }
+  COptionCollection* GetCollectionPage() const { return m_collections; }
   COptionFournisseur* GetSupplierPage() const { return m_suppliers; }
   COptionPrintDevises* GetCurrencyPage() const { return m_currencies; }
   COptionPrintDepots* GetDepotPage() const { return m_depots; }
@@ -109,6 +111,7 @@ class CPrintPalmaresCommandes : public CPrintDlg {
   COptionPalmaresCommande* m_general = nullptr;
   COptionArticle* m_articles = nullptr;
   COptionArticleGenerique* m_generic = nullptr;
+  COptionCollection* m_collections = nullptr;
   COptionFournisseur* m_suppliers = nullptr;
   COptionPrintDevises* m_currencies = nullptr;
   COptionPrintDepots* m_depots = nullptr;

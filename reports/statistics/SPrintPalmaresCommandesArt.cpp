@@ -6,11 +6,17 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "business/documents/CLigne.h"
+#include "business/documents/CPiece.h"
 #include "business/documents/CTQstat.h"
+#include "data/EAppServices.h"
 #include "dict/ArtMaster.h"
 #include "dict/Article.h"
+#include "dict/Collection.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
 #include "dict/Fourn.h"
@@ -18,6 +24,7 @@
 #include "dict/Gamme2.h"
 #include "dict/Gamme3.h"
 #include "dict/Ligne.h"
+#include "dict/Societe.h"
 #include "dict/TQstat.h"
 #include "framework/ketrine/DDico.h"
 #include "framework/ketrine/DDicoHandler.h"
@@ -25,6 +32,8 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportRecords.h"
 #include "ui/controls/COptionsCumulListBox.h"
 
 namespace L = dict::Ligne;
@@ -99,6 +108,27 @@ Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l)
   return label.Left(127);
 }
 
+PrintedArticles::PrintedArticles(const CArticle::Selection* selection, CCondition* condition, bool collectionFilter,
+                                 const Chaine& collectionFrom, const Chaine& collectionTo)
+    : m_collections(dict::Collection::kTableId, nullptr),
+      m_collection(dict::Collection::kSize, 0),
+      m_collectionFilter(collectionFilter),
+      m_collectionFrom(collectionFrom),
+      m_collectionTo(collectionTo) {
+  m_articles.SetSelection(selection);
+  m_articles.SetCondition(condition);
+}
+
+bool PrintedArticles::Read(const Chaine& code, std::vector<uint8_t>& buffer) {
+  if (!ReadByCode(m_articles, code, A::CodeArt.width, buffer) || !m_articles.IsInFilter() ||
+      !m_articles.IsInCondition())
+    return false;
+  if (!m_collectionFilter) return true;
+  const Chaine collection = RecordText(buffer.data(), A::CodeCollection);
+  return !collection.IsEmpty() && InBounds(collection, m_collectionFrom, m_collectionTo) &&
+         ReadByCode(m_collections, collection, dict::Collection::Code.width, m_collection);
+}
+
 int CreateRankingKey(CTQstat& table, const std::vector<Level>& levels, bool grouping,
                      const std::vector<uint32_t>& leading) {
   std::vector<uint32_t> fields = leading, flags(leading.size(), 0x03);
@@ -131,16 +161,6 @@ void PutText(uint8_t* record, const DFieldLayout& field, const Chaine& text) {
   RecordPutText(record, field.offset, field.width, text.GetString());
 }
 
-// Reads the record of code `code` of `table` into `buffer` (zeroed when
-// there is none).
-void ReadInto(EDataTable& table, const DFieldLayout& codeField, const Chaine& code, std::vector<uint8_t>& buffer) {
-  std::fill(buffer.begin(), buffer.end(), 0);
-  std::vector<char> key(codeField.width, 0);
-  std::strncpy(key.data(), code.GetString(), key.size() - 1);
-  if (!code.IsEmpty() && table.GetEqual(0, key.data(), static_cast<int>(key.size())) >= 0)
-    std::memcpy(buffer.data(), table.GetBuffer(), buffer.size());
-}
-
 }  // namespace
 
 SPrintPalmaresCommandesArt::SPrintPalmaresCommandesArt() {
@@ -155,7 +175,35 @@ bool SPrintPalmaresCommandesArt::IsGrouping() const {
   return m_grouping && std::any_of(m_levels.begin(), m_levels.end(), [](const auto& l) { return l.checked; });
 }
 
-bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8_t* article) const {
+void SPrintPalmaresCommandesArt::SetArticleKeyRange(int key) {
+  sKeyRange& range = KeyRange();
+  range = sKeyRange();
+  range.key = key == 1 || key == 2 ? key : 0;
+  m_bounded = 0;
+  const CArticle::Selection& s = m_selection;
+  const struct {
+    const Chaine& from;
+    const Chaine& to;
+    int width;
+  } bounds[] = {{s.codeDe, s.codeA, A::CodeArt.width},
+                {s.designationDe, s.designationA, A::Designation.width},
+                {s.familleDe, s.familleA, A::CodeFam.width}};
+  const auto& b = bounds[range.key];
+  if (b.to.IsEmpty()) return;
+  PutTextKeyBounds(range, 0, b.width, b.from, b.to);
+  m_bounded = 1;
+}
+
+bool SPrintPalmaresCommandesArt::SelectsByCodeOnly() const {
+  const CArticle::Selection& s = m_selection;
+  for (const Chaine* bound : {&s.designationDe, &s.designationA, &s.familleDe, &s.familleA, &s.collectionDe,
+                              &s.collectionA, &s.genericDe, &s.genericA, &s.classementDe, &s.classementA,
+                              &s.gammeDe[0], &s.gammeA[0], &s.gammeDe[1], &s.gammeA[1], &s.gammeDe[2], &s.gammeA[2]})
+    if (!bound->IsEmpty()) return false;
+  return s.statut < 0 && !GetCondition();
+}
+
+bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const Chaine& articleSupplier) const {
   const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
   if (line[L::TypePiece.offset] != type || line[L::TypeLigne.offset] != kLineKindArticle) return false;
   const EDate date(RecordGet<sDate>(line, L::DatePiece.offset));
@@ -178,8 +226,7 @@ bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const uint8
   }
   if (!palmares::InBounds(TextPalmares(line, L::CodeDepot), m_depotDe, m_depotA)) return false;
   if (!m_fournDe.IsEmpty() || !m_fournA.IsEmpty()) {
-    const Chaine supplier = m_clients ? (article ? TextPalmares(article, A::CodeFourn) : Chaine())
-                                      : TextPalmares(line, L::CodeFournisseur);
+    const Chaine supplier = m_clients ? articleSupplier : TextPalmares(line, L::CodeFournisseur);
     if (supplier.IsEmpty() || !palmares::InBounds(supplier, m_fournDe, m_fournA)) return false;
   }
   return true;
@@ -200,51 +247,129 @@ bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
 
   CArticle articles;
   articles.SetSelection(&m_selection);
+  // The article page's saved filter, beside its criteria.
+  articles.SetCondition(GetCondition());
+  // The sort's range: only the articles that can pass its bounds.
+  if (m_bounded) articles.SetKeyRange(&KeyRange());
   EDataTable lines(L::kTableId, nullptr);
+  // A line in another currency, recomputed from its document.
+  CLigne recomputed;
+  CPiece documents;
+  const bool local = !currencyMode;
+  if (m_deviseSociete.IsEmpty())
+    if (const uint8_t* company = EAppServices::CurrentSocieteRecord())
+      m_deviseSociete = Chaine(reinterpret_cast<const char*>(company + CSociete::kCodeDevise),
+                               dict::Societe::CodeDevise.width, true);
   const uint8_t type = m_clients ? kTypeCommandeClient : kTypeCommandeFournisseur;
-  for (long at = articles.GetFirst(0); at >= 0; at = articles.GetNext()) {
-    const auto* article = static_cast<const uint8_t*>(articles.GetBuffer());
-    const Chaine code = TextPalmares(article, A::CodeArt);
-    // Index 5: type, kind, article code, date.
-    uint8_t key[2 + L::CodeArticle.width] = {type, kLineKindArticle};
-    std::strncpy(reinterpret_cast<char*>(key + 2), code.GetString(), L::CodeArticle.width - 1);
-    lines.SetKeyRange(5, key, sizeof key, nullptr, 0);
-    // An article has few order lines: read with the first one.
-    EDataTable::ReadAhead ahead(lines, kLinesReadAhead);
-    Record* last = nullptr;
-    for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
-      const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
-      if (!IsLineInFilter(line, article)) continue;
-      const Chaine depot = depotMode ? TextPalmares(line, L::CodeDepot) : Chaine();
-      const Chaine currency = currencyMode ? TextPalmares(line, L::CodeDevise) : Chaine();
-      // The article's record of the line's depot and currency: the last
-      // one used, most of the time.
-      if (!last || last->depot.CompareBytes(depot) != 0 || last->currency.CompareBytes(currency) != 0) {
-        last = &sums[Key{depot, currency, code}];
-        if (last->article.IsEmpty()) {
-          last->article = code;
-          last->depot = depot;
-          last->currency = currency;
-          last->generic = TextPalmares(article, A::CodeArtMaster);
-          last->axis[0] = TextPalmares(article, A::CodeGamme1);
-          last->axis[1] = TextPalmares(article, A::CodeGamme2);
-          last->axis[2] = TextPalmares(article, A::CodeGamme3);
-          if (m_clients) last->supplier = TextPalmares(article, A::CodeFourn);
+
+  // The articles of the selection with what their lines take of them.
+  struct PalmaresArticle {
+    Chaine code, designation, supplier, generic, axis[3];
+  };
+  std::vector<PalmaresArticle> selected;
+  for (long at = articles.GetFirst(m_bounded ? KeyRange().key : 0); at >= 0; at = articles.GetNext()) {
+    const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
+    selected.push_back({TextPalmares(a, A::CodeArt), TextPalmares(a, A::Designation), TextPalmares(a, A::CodeFourn),
+                        TextPalmares(a, A::CodeArtMaster),
+                        {TextPalmares(a, A::CodeGamme1), TextPalmares(a, A::CodeGamme2), TextPalmares(a, A::CodeGamme3)}});
+  }
+
+  // Adds a line (at position `p`) of article `a` to its record; `last` is
+  // the record of the article's previous line.
+  auto addLine = [&](const uint8_t* line, long p, const PalmaresArticle& a, Record*& last) {
+    if (!IsLineInFilter(line, a.supplier)) return;
+    if (local) {
+      const Chaine lineCurrency = TextPalmares(line, L::CodeDevise);
+      if (!lineCurrency.IsEmpty() && lineCurrency.CompareBytes(m_deviseSociete) != 0) {
+        char prefix[L::Prefixe.width + 1] = {};
+        std::memcpy(prefix, line + L::Prefixe.offset, L::Prefixe.width);
+        if (documents.GetPiece(type, prefix, RecordGet<int32_t>(line, L::NumPiece.offset)) >= 0) {
+          recomputed.ReceiveBuffer(line);
+          CalcLigneDocument(recomputed, static_cast<const uint8_t*>(documents.GetBuffer()), true);
+          line = static_cast<const uint8_t*>(recomputed.GetBuffer());
         }
       }
-      Record& r = *last;
-      // For supplier orders, the supplier of the last line read.
-      if (!m_clients) r.supplier = TextPalmares(line, L::CodeFournisseur);
-      const double quantity = RecordGet<double>(line, L::Quantite.offset);
-      const double amount = RecordGet<double>(line, L::MontantHTNet.offset);
-      r.sums.quantity += quantity;
-      r.sums.amount += amount;
-      r.value += m_surQuantite ? quantity : amount;
-      r.position = static_cast<double>(p);
     }
-    if (cancel && cancel(code, TextPalmares(article, A::Designation))) {
-      m_records.clear();
-      return false;
+    const Chaine depot = depotMode ? TextPalmares(line, L::CodeDepot) : Chaine();
+    const Chaine currency = currencyMode ? TextPalmares(line, L::CodeDevise) : Chaine();
+    // The article's record of the line's depot and currency: the last
+    // one used, most of the time.
+    if (!last || last->depot.CompareBytes(depot) != 0 || last->currency.CompareBytes(currency) != 0) {
+      last = &sums[Key{depot, currency, a.code}];
+      if (last->article.IsEmpty()) {
+        last->article = a.code;
+        last->depot = depot;
+        last->currency = currency;
+        last->generic = a.generic;
+        for (int i = 0; i < 3; ++i) last->axis[i] = a.axis[i];
+        if (m_clients) last->supplier = a.supplier;
+      }
+    }
+    Record& r = *last;
+    // For supplier orders, the supplier of the last line read.
+    if (!m_clients) r.supplier = TextPalmares(line, L::CodeFournisseur);
+    const double quantity = RecordGet<double>(line, L::Quantite.offset);
+    const double amount = RecordGet<double>(line, L::MontantHTNet.offset);
+    r.sums.quantity += quantity;
+    r.sums.amount += amount;
+    r.value += m_surQuantite ? quantity : amount;
+    r.position = static_cast<double>(p);
+  };
+  auto cancelled = [&](const PalmaresArticle& a) {
+    if (!cancel || !cancel(a.code, a.designation)) return false;
+    m_records.clear();
+    return true;
+  };
+  // Index 5: type, kind, article code, date.
+  auto lineKey = [type](const Chaine& code, uint8_t (&key)[2 + L::CodeArticle.width]) {
+    std::memset(key, 0, sizeof key);
+    key[0] = type;
+    key[1] = kLineKindArticle;
+    std::strncpy(reinterpret_cast<char*>(key + 2), code.GetString(), L::CodeArticle.width - 1);
+  };
+
+  if (selected.size() >= static_cast<size_t>(m_oneWalkFrom) && SelectsByCodeOnly()) {
+    // Many articles, all of a code span: one walk of the span's lines
+    // reads them with fewer statements than a range per article.
+    std::unordered_map<std::string, size_t> byCode;
+    Chaine first = selected.front().code, lastCode = first;
+    for (size_t i = 0; i < selected.size(); ++i) {
+      byCode.emplace(selected[i].code.GetString(), i);
+      if (selected[i].code.CompareBytes(first) < 0) first = selected[i].code;
+      if (selected[i].code.CompareBytes(lastCode) > 0) lastCode = selected[i].code;
+    }
+    uint8_t low[2 + L::CodeArticle.width], high[2 + L::CodeArticle.width];
+    lineKey(first, low);
+    lineKey(lastCode, high);
+    lines.SetKeyRange(5, low, sizeof low, high, sizeof high);
+    const PalmaresArticle* current = nullptr;
+    Record* last = nullptr;
+    std::string code;
+    for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext()) {
+      const auto* line = static_cast<const uint8_t*>(lines.GetBuffer());
+      const char* text = reinterpret_cast<const char*>(line + L::CodeArticle.offset);
+      code.assign(text, strnlen(text, L::CodeArticle.width));
+      if (!current || code != current->code.GetString()) {
+        if (current && cancelled(*current)) return false;
+        const auto found = byCode.find(code);
+        current = found == byCode.end() ? nullptr : &selected[found->second];
+        last = nullptr;
+        if (!current) continue;
+      }
+      addLine(line, p, *current, last);
+    }
+    if (current && cancelled(*current)) return false;
+  } else {
+    for (const PalmaresArticle& a : selected) {
+      uint8_t key[2 + L::CodeArticle.width];
+      lineKey(a.code, key);
+      lines.SetKeyRange(5, key, sizeof key, nullptr, 0);
+      // An article has few order lines: read with the first one.
+      EDataTable::ReadAhead ahead(lines, kLinesReadAhead);
+      Record* last = nullptr;
+      for (long p = lines.GetFirst(5); p >= 0; p = lines.GetNext())
+        addLine(static_cast<const uint8_t*>(lines.GetBuffer()), p, a, last);
+      if (cancelled(a)) return false;
     }
   }
 
@@ -289,10 +414,10 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
   AddRubricToReport(dict::Devises::kFile, currency.data(), GetEngineParams());
   AddRubricToReport(dict::Depot::kFile, depot.data(), GetEngineParams());
 
-  CArticle articles;
-  articles.SetSelection(&m_selection);
+  palmares::PrintedArticles articles(&m_selection, GetCondition(), m_collectionFilter, m_collectionDe, m_collectionA);
   EDataTable lines(L::kTableId, nullptr), currencies(dict::Devises::kTableId, nullptr);
   EDataTable depots(dict::Depot::kTableId, nullptr);
+  std::vector<uint8_t> candidate(A::kSize, 0);
 
   const bool grouping = IsGrouping(), depotMode = IsDepotMode(), currencyMode = IsCurrencyMode();
   std::vector<palmares::Level> levels;
@@ -366,7 +491,7 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
         if (!result) break;
       }
       currentCurrency = r.currency;
-      ReadInto(currencies, dict::Devises::Code, currentCurrency, currency);
+      ReadByCode(currencies, currentCurrency, dict::Devises::Code.width, currency);
     }
     if (grouping && previous) {
       bool outer = false;
@@ -375,32 +500,31 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
       if (!result) break;
     }
     if (m_premiers > 0 && count >= m_premiers) continue;
-    // The article checks: the article exists and passes the selection and
-    // the filter, its order line still exists.
+    // The article checks: the article exists and passes the selection,
+    // the saved filter and the collection bounds, its order line still
+    // exists.
     {
-      char code[A::CodeArt.width] = {};
-      std::strncpy(code, r.article.GetString(), sizeof code - 1);
-      if (articles.GetEqual(0, code, sizeof code) < 0 || !articles.IsInFilter()) continue;
+      if (!articles.Read(r.article, candidate)) continue;
       if (lines.RePos(static_cast<long>(r.position)) < 0) continue;
-      std::memcpy(article.data(), articles.GetBuffer(), article.size());
+      std::memcpy(article.data(), candidate.data(), article.size());
       std::memcpy(line.data(), lines.GetBuffer(), line.size());
     }
     if (!printed) {
       currentCurrency = currencyMode ? r.currency : m_deviseSociete;
-      ReadInto(currencies, dict::Devises::Code, currentCurrency, currency);
+      ReadByCode(currencies, currentCurrency, dict::Devises::Code.width, currency);
       if (depotMode) {
         currentDepot = r.depot;
-        ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+        ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
         result = report.StartAndPlay(sectionDepot);
         if (!result) break;
       }
     } else if (depotMode && r.depot.CompareBytes(currentDepot) != 0) {
-      ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+      ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
       result = report.StartAndPlay(sectionDepotEnd);
       if (!result) break;
       report.StartPage();
       currentDepot = r.depot;
-      ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+      ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
       result = report.StartAndPlay(sectionDepot);
       if (!result) break;
     }
@@ -422,7 +546,7 @@ int SPrintPalmaresCommandesArt::Play(SReport* handle) {
     result = closeGroups(*previous, nullptr, outer);
   }
   if (result && printed && depotMode) {
-    ReadInto(depots, dict::Depot::Code, currentDepot, depot);
+    ReadByCode(depots, currentDepot, dict::Depot::Code.width, depot);
     result = report.StartAndPlay(sectionDepotEnd);
   }
   if (result && printed) {

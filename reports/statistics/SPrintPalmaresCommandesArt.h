@@ -26,9 +26,11 @@
 
 #include "base/Chaine.h"
 #include "business/catalogue/CArticle.h"
+#include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "reports/framework/SPrintOption.h"
 
+class CCondition;
 class CTQstat;
 
 namespace palmares {
@@ -93,6 +95,25 @@ int CreateRankingKey(CTQstat& table, const std::vector<Level>& levels, bool grou
 // included); an empty bound leaves its end open.
 bool InBounds(const Chaine& value, const Chaine& from, const Chaine& to);
 
+// The articles a ranking prints: they exist, pass the selection and the
+// saved filter and, with the collection bounds on, have a collection of
+// the collection table within them.
+class PrintedArticles {
+ public:
+  PrintedArticles(const CArticle::Selection* selection, CCondition* condition, bool collectionFilter,
+                  const Chaine& collectionFrom, const Chaine& collectionTo);
+  // Reads the article `code` into `buffer` (cleared when there is none);
+  // whether it prints.
+  bool Read(const Chaine& code, std::vector<uint8_t>& buffer);
+
+ private:
+  CArticle m_articles;
+  EDataTable m_collections;
+  std::vector<uint8_t> m_collection;
+  bool m_collectionFilter;
+  Chaine m_collectionFrom, m_collectionTo;
+};
+
 }  // namespace palmares
 
 class SPrintPalmaresCommandesArt : public SPrintOption {
@@ -118,6 +139,10 @@ class SPrintPalmaresCommandesArt : public SPrintOption {
   Chaine m_fournDe, m_fournA;
   Chaine m_deviseDe, m_deviseA;  // currency names
   Chaine m_depotDe, m_depotA;
+  // The collections page: printed only, the articles whose collection
+  // exists and lies in the code bounds.
+  bool m_collectionFilter = false;
+  Chaine m_collectionDe, m_collectionA;
   // The currency of the local-currency mode (the company's).
   Chaine m_deviseSociete;
   bool m_grouping = false;
@@ -126,11 +151,28 @@ class SPrintPalmaresCommandesArt : public SPrintOption {
   bool IsDepotMode() const { return !m_depotDe.IsEmpty() || !m_depotA.IsEmpty(); }
   bool IsCurrencyMode() const { return !m_printEuro; }
   bool IsGrouping() const;
+  // The article key range of the sort's key `key` (0 code, 1 designation,
+  // 2 family): from the selection's bounds of that field when its "to" is
+  // given (m_bounded 1), else the whole key; the fill then reads only the
+  // articles that can pass them.
+  void SetArticleKeyRange(int key);
 
-  // Whether an order line (with its article record, null when the article
-  // is missing) counts: side, kind, period, currency, depot, supplier.
-  bool IsLineInFilter(const uint8_t* line, const uint8_t* article) const;
-  // Sums the order lines into the work records; false when the user
+  // Whether an order line (of an article whose main supplier is
+  // `articleSupplier`) counts: side, kind, period, currency, depot,
+  // supplier.
+  bool IsLineInFilter(const uint8_t* line, const Chaine& articleSupplier) const;
+  // Whether the article criteria bound nothing but the code (and no saved
+  // filter is set): the selected articles are then all those of their
+  // code span.
+  bool SelectsByCodeOnly() const;
+  // From that many articles of a code span, the fill reads the span's
+  // lines in one walk rather than a range per article.
+  int m_oneWalkFrom = 1000;
+  // Sums the order lines into the work records, with the article page's
+  // saved filter beside the criteria. In the local currency, a line in
+  // another currency is recomputed from its document into the company's
+  // (a line whose document is gone counts as stored); the others hold
+  // their amounts already. False when the user
   // cancelled (no record kept then). `cancel` is told each article (code
   // and designation) once read, and answers whether to stop.
   using CancelCheck = std::function<bool(const Chaine& article, const Chaine& designation)>;

@@ -11,7 +11,6 @@
 #include "business/documents/CTQstat.h"
 #include "data/Rounding.h"
 #include "dict/Article.h"
-#include "dict/Collection.h"
 #include "dict/StatArt.h"
 #include "dict/TQstat.h"
 #include "framework/orvasse/EDataTable.h"
@@ -194,12 +193,9 @@ int SPrintRotationStock::Play(SReport* handle) {
     AddRubricToReport(kReportName, &m_options, GetEngineParams());
   }
 
-  CArticle articles;
-  articles.SetSelection(&m_selection);
   // The article page's saved filter, beside its criteria.
-  articles.SetCondition(GetCondition());
-  EDataTable collections(dict::Collection::kTableId, nullptr);
-  std::vector<uint8_t> collection(dict::Collection::kSize, 0);
+  palmares::PrintedArticles articles(&m_selection, GetCondition(), m_collectionFilter, m_collectionFrom,
+                                     m_collectionTo);
   CStatArt statistics;
   const EDate start = GetStart(), end = GetEnd();
 
@@ -252,15 +248,7 @@ int SPrintRotationStock::Play(SReport* handle) {
     // The row prints when its article still exists and passes the
     // criteria, lies in the collection range and has its figures; only
     // printed rows close groups.
-    if (!ReadByCode(articles, row.rec.article, RotA::CodeArt.width, article) || !articles.IsInFilter() ||
-        !articles.IsInCondition())
-      continue;
-    if (m_collectionFilter) {
-      const Chaine code = RecordText(article.data(), RotA::CodeCollection);
-      if (code.IsEmpty() || !palmares::InBounds(code, m_collectionFrom, m_collectionTo) ||
-          !ReadByCode(collections, code, dict::Collection::Code.width, collection))
-        continue;
-    }
+    if (!articles.Read(row.rec.article, article)) continue;
     if (!statistics.CalcStats(article.data(), m_depot, start, end)) continue;
     if (grouping && anyPrinted) {
       bool outer = false;

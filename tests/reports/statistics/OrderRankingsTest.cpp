@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <memory>
 
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CSociete.h"
+#include "data/EAppServices.h"
 #include "dict/Article.h"
 #include "dict/Depot.h"
 #include "dict/Devises.h"
@@ -15,11 +19,17 @@
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDate.h"
 #include "framework/qt/QtText.h"
+#include "framework/tervil/CCondition.h"
+#include "reports/framework/COptionArticle.h"
+#include "reports/framework/ReportHelpers.h"
+#include "reports/framework/ReportKeys.h"
+#include "reports/statistics/CPrintPalmaresCommandes.h"
 #include "reports/statistics/SPrintPalmaresCommandesArt.h"
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/fixtures/PdfText.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/reports/ReportBench.h"
 
 namespace {
 
@@ -374,6 +384,62 @@ TEST_F(OrderRankings, CurrencyTotalsAtEachChangeOrOnceAtTheEnd) {
 
 namespace {
 
+// Many articles of a code span are read in one walk of their lines: the
+// same records as a range per article, whatever the side, the modes and
+// the bounds; a line of an article left out of the selection, or gone,
+// counts for none; a cancel keeps nothing.
+TEST_F(OrderRankings, OneWalkOfTheLinesGivesWhatARangePerArticleGives) {
+  for (const char* code : {"A1", "A10", "B2", "C3"}) AddArticle(code, code[0] == 'B' ? "F2" : "F1");
+  Add({"A1", 2, 20, "D1", "EUR"});
+  Add({"A10", 7, 70, "D2", "USD"});
+  Add({"A10", 1, 10, "D1", "EUR", EDate(2024, 12, 31)});
+  Add({"B2", 4, 40, "D1", "EUR", EDate(2024, 1, 1)});
+  Add({"B2", 9, 90, "D1", "EUR", EDate(2024, 3, 1), 10, "F1"});
+  Add({"C3", 5, 50, "D2", "EUR"});
+  Add({"C3", -5, -50, "D2", "EUR"});
+  Add({"ZZ", 99, 990});  // an article that no longer exists
+  Add({"A1", 99, 990, "D1", "EUR", EDate(2025, 1, 1)});
+  struct Case {
+    const char* name;
+    std::function<void(SPrintPalmaresCommandesArt&)> set;
+  };
+  const Case cases[] = {
+      {"plain", [](SPrintPalmaresCommandesArt&) {}},
+      {"value, supplier F1", [](SPrintPalmaresCommandesArt& p) { p.m_surQuantite = false; p.m_fournA = "F1"; }},
+      {"supplier orders", [](SPrintPalmaresCommandesArt& p) { p.m_clients = false; }},
+      {"depots, currencies", [](SPrintPalmaresCommandesArt& p) { p.m_depotDe = "D1"; p.m_depotA = "D2"; p.m_printEuro = 0; }},
+      {"codes A10 to B2", [](SPrintPalmaresCommandesArt& p) { p.m_selection.codeDe = "A10"; p.m_selection.codeA = "B2"; p.SetArticleKeyRange(0); }},
+  };
+  auto records = [](SPrintPalmaresCommandesArt& provider) {
+    EXPECT_TRUE(provider.Fill());
+    std::vector<std::string> rows;
+    for (const auto& r : provider.GetRecords())
+      rows.push_back(std::string(r.article.GetString()) + "/" + r.depot.GetString() + "/" + r.currency.GetString() +
+                     "/" + r.supplier.GetString() + " " + std::to_string(r.value) + " " +
+                     std::to_string(r.sums.amount) + " @" + std::to_string(static_cast<long>(r.position)));
+    return rows;
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<SPrintPalmaresCommandesArt> perArticle(NewProvider()), oneWalk(NewProvider());
+    c.set(*perArticle);
+    c.set(*oneWalk);
+    perArticle->m_oneWalkFrom = 1000000;
+    oneWalk->m_oneWalkFrom = 0;
+    const std::vector<std::string> expected = records(*perArticle);
+    EXPECT_FALSE(expected.empty()) << c.name;
+    EXPECT_EQ(records(*oneWalk), expected) << c.name;
+  }
+  std::unique_ptr<SPrintPalmaresCommandesArt> provider(NewProvider());
+  provider->m_oneWalkFrom = 0;
+  QStringList seen;
+  ASSERT_FALSE(provider->Fill([&seen](const Chaine& article, const Chaine&) {
+    seen << ToQString(article);
+    return seen.size() == 2;
+  }));
+  EXPECT_EQ(seen, QStringList({"A1", "A10"}));
+  EXPECT_TRUE(provider->GetRecords().empty());
+}
+
 // An article's lines are its own: a code that begins another one's takes
 // none of the other's lines.
 TEST_F(OrderRankings, AnArticleTakesOnlyItsOwnLines) {
@@ -387,6 +453,211 @@ TEST_F(OrderRankings, AnArticleTakesOnlyItsOwnLines) {
   ASSERT_EQ(Codes(*provider), QStringList({"A10", "A1"}));
   EXPECT_EQ(provider->GetRecords()[0].value, 8);
   EXPECT_EQ(provider->GetRecords()[1].value, 2);
+}
+
+}  // namespace
+
+namespace {
+
+const std::vector<report_bench::Section> kOnDocumentsSections = {
+    {1, {"TQstat.Code", "TQstat.Ranking", "TQstat.MontantPeriode2", "TQstat.CodeDevisePiece"}},
+    {4, {"TQstat.CodeDevisePiece", "TQstat.MontantPeriode", "TQstat.MontantPeriode2"}},
+};
+
+// The rankings over a dossier with its company record: documents and
+// their lines, collections, the dialog.
+class OrderRankingsOnDocuments : public report_bench::DialogTest {
+ protected:
+  static std::string Company() {
+    const uint8_t* company = EAppServices::CurrentSocieteRecord();
+    if (!company) return {};
+    const char* code = reinterpret_cast<const char*>(company + CSociete::kCodeDevise);
+    return std::string(code, strnlen(code, dict::Societe::CodeDevise.width));
+  }
+  static SPrintPalmaresCommandesArt* NewProvider() {
+    auto* provider = new SPrintPalmaresCommandesArt;
+    provider->m_debut = EDate(2024, 1, 1);
+    provider->m_fin = EDate(2024, 12, 31);
+    return provider;
+  }
+  // Fills and plays into a PDF; the played sections, the PDF's text in
+  // `text`.
+  static std::string Play(SPrintPalmaresCommandesArt* provider, report_bench::Run& run, QString* text = nullptr) {
+    EXPECT_TRUE(provider->Fill());
+    const QString pdf = run.Folder() + QStringLiteral("/palmares.pdf");
+    run.Play(provider, &SPrintPalmaresCommandesArt::Callback, nullptr, pdf);
+    if (text) *text = PdfText(pdf);
+    return run.Text();
+  }
+  // The order-line of customer order `number` (dated 15 June 2024) of
+  // `article`: `quantity` at `price` in `currency`.
+  void OrderLine(int32_t number, const char* article, double quantity, double price, const char* currency,
+                 bool withDocument = true, double rate = 1) {
+    const EDate date(2024, 6, 15);
+    report_bench::Document document{21, "CC", number, date, "C1"};
+    if (withDocument)
+      document = m_dossier.AddDocument(21, "CC", number, date, "C1", {{"CodeDevise", currency}, {"TauxDevise", rate}});
+    // Stored as a document's save leaves it: in the document's currency.
+    m_dossier.Line(document, article, quantity,
+                   {{"PxUnitHT", price}, {"CodeDevise", currency}, {"MontantHTNet", quantity * price}});
+  }
+};
+
+// In the local currency a line in another currency counts at its
+// document's rate (not the currency's), one in the company's as stored,
+// one whose document is gone as stored; out of it, every line as stored,
+// its currency apart.
+TEST_F(OrderRankingsOnDocuments, AmountsComeFromTheDocumentInTheCompanyCurrency) {
+  const std::string company = Company();
+  ASSERT_FALSE(company.empty());
+  ASSERT_NE(company, "USD");
+  m_dossier.Currency("USD", "Dollar", 4);
+  m_dossier.Article("A1");
+  m_dossier.Article("B2");
+  OrderLine(1, "A1", 3, 10, "USD", true, 2);          // 30 USD: 15
+  OrderLine(2, "A1", 1, 7, company.c_str());          // 7
+  OrderLine(3, "A1", 2, 10, "USD", false);            // no document: 20 as stored
+  OrderLine(4, "B2", 1, 60, "USD", true, 2);          // 60 USD: 30
+  SPrintPalmaresCommandesArt* provider = NewProvider();
+  provider->m_surQuantite = false;
+  report_bench::Run run("PalmaresCommandesArt!Client", kOnDocumentsSections);
+  QString text;
+  Play(provider, run, &text);
+  ASSERT_EQ(run.Stream().size(), 3u) << run.Text();
+  EXPECT_EQ(run.Stream()[0]["TQstat.Code"], "A1");
+  EXPECT_DOUBLE_EQ(run.Stream()[0].Number("TQstat.Ranking"), 42);
+  EXPECT_DOUBLE_EQ(run.Stream()[0].Number("TQstat.MontantPeriode2"), 42);
+  EXPECT_EQ(run.Stream()[1]["TQstat.Code"], "B2");
+  EXPECT_DOUBLE_EQ(run.Stream()[1].Number("TQstat.Ranking"), 30);
+  EXPECT_EQ(run.Stream()[2].section, 4);
+  EXPECT_DOUBLE_EQ(run.Stream()[2].Number("TQstat.MontantPeriode"), 7);
+  EXPECT_DOUBLE_EQ(run.Stream()[2].Number("TQstat.MontantPeriode2"), 72);
+  // The printed text holds the converted figures.
+  EXPECT_TRUE(text.contains(QStringLiteral("A1 42 42 B2 30 30 7 72"))) << text.toStdString();
+
+  // Each currency apart, nothing converted.
+  provider = NewProvider();
+  provider->m_surQuantite = false;
+  provider->m_printEuro = 0;
+  report_bench::Run byCurrency("PalmaresCommandesArt!Client", kOnDocumentsSections);
+  Play(provider, byCurrency);
+  std::vector<std::string> rows;
+  for (const auto& played : byCurrency.Stream())
+    if (played.section == 1)
+      rows.push_back(played["TQstat.Code"] + " " + played["TQstat.CodeDevisePiece"] + " " +
+                     std::to_string(static_cast<int>(played.Number("TQstat.Ranking"))));
+  EXPECT_EQ(rows, (std::vector<std::string>{"B2 USD 60", "A1 USD 50", "A1 " + company + " 7"})) << byCurrency.Text();
+}
+
+// The collections page and the saved filter: an article without a
+// collection, with one the table does not hold or outside the bounds is
+// not printed and does not count for the first N; the saved filter keeps
+// its articles out of the fill.
+TEST_F(OrderRankingsOnDocuments, CollectionsAndTheSavedFilterKeepArticlesOut) {
+  m_dossier.Add("Collection", {{"Code", "C1"}});
+  m_dossier.Add("Collection", {{"Code", "C2"}});
+  const struct {
+    const char* code;
+    const char* collection;
+    double quantity;
+  } articles[] = {{"K1", "C1", 20}, {"K2", "C2", 30}, {"K3", "", 50}, {"K4", "C9", 40}, {"K5", "C1", 10},
+                  {"K0", "B0", 60}};
+  int32_t number = 0;
+  for (const auto& a : articles) {
+    m_dossier.Article(a.code, {{"CodeCollection", a.collection}});
+    OrderLine(++number, a.code, a.quantity, 1, Company().c_str());
+  }
+  SPrintPalmaresCommandesArt* provider = NewProvider();
+  provider->m_collectionFilter = true;
+  provider->m_collectionDe = "C1";
+  provider->m_premiers = 2;
+  report_bench::Run run("PalmaresCommandesArt!Client", kOnDocumentsSections);
+  QString text;
+  Play(provider, run, &text);
+  ASSERT_EQ(run.Stream().size(), 3u) << run.Text();
+  EXPECT_EQ(run.Stream()[0]["TQstat.Code"], "K2");
+  EXPECT_EQ(run.Stream()[1]["TQstat.Code"], "K1");
+  EXPECT_DOUBLE_EQ(run.Stream()[2].Number("TQstat.MontantPeriode"), 50);
+  for (const char* out : {"K0", "K3", "K4", "K5"}) EXPECT_FALSE(text.contains(QString::fromLatin1(out))) << out;
+  // Upper bound: C1 only.
+  provider = NewProvider();
+  provider->m_collectionFilter = true;
+  provider->m_collectionDe = provider->m_collectionA = "C1";
+  report_bench::Run upTo("PalmaresCommandesArt!Client", kOnDocumentsSections);
+  Play(provider, upTo);
+  EXPECT_EQ(upTo.Stream().size(), 3u) << upTo.Text();  // K1, K5, the total
+
+  CArticle table;
+  std::shared_ptr<CCondition> onlyK5 =
+      CCondition::Compile(Chaine(std::to_string(dict::Article::CodeArt.id).c_str()) + "=K5", *table.GetRubric());
+  ASSERT_TRUE(onlyK5);
+  std::unique_ptr<SPrintPalmaresCommandesArt> filtered(NewProvider());
+  filtered->SetCondition(onlyK5);
+  ASSERT_TRUE(filtered->Fill());
+  ASSERT_EQ(filtered->GetRecords().size(), 1u);
+  EXPECT_EQ(ToQString(filtered->GetRecords()[0].article), QStringLiteral("K5"));
+}
+
+// The sort's key range: set only by a "to" bound of the sort's field; the
+// fill reads that range and keeps what the criteria pass.
+TEST_F(OrderRankingsOnDocuments, TheSortsKeyRangeBoundsTheFill) {
+  int32_t number = 0;
+  for (const char* code : {"A1", "B1", "C1", "CZ", "D1"}) {
+    m_dossier.Article(code, {{"Designation", std::string("Art ") + code}, {"CodeFam", code[0] == 'D' ? "F2" : "F1"}});
+    OrderLine(++number, code, 1 + number, 1, Company().c_str());
+  }
+  struct Case {
+    int key;
+    CArticle::Selection selection;
+    bool bounded;
+    std::vector<const char*> codes;
+  };
+  CArticle::Selection code, fromOnly, designation, family;
+  code.codeDe = "B";
+  code.codeA = "C1";
+  fromOnly.codeDe = "C";
+  designation.designationDe = "Art B";
+  designation.designationA = "Art C1";
+  family.familleA = "F1";
+  const Case cases[] = {{0, code, true, {"C1", "B1"}},
+                        {0, fromOnly, false, {"D1", "CZ", "C1"}},
+                        {1, designation, true, {"C1", "B1"}},
+                        {2, family, true, {"CZ", "C1", "B1", "A1"}},
+                        {1, code, false, {"C1", "B1"}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<SPrintPalmaresCommandesArt> provider(NewProvider());
+    provider->m_selection = c.selection;
+    provider->SetArticleKeyRange(c.key);
+    EXPECT_EQ(provider->KeyRange().key, c.key);
+    EXPECT_EQ(provider->m_bounded != 0, c.bounded) << c.key;
+    ASSERT_TRUE(provider->Fill());
+    std::vector<std::string> codes, expected(c.codes.begin(), c.codes.end());
+    for (const auto& r : provider->GetRecords()) codes.push_back(r.article.GetString());
+    EXPECT_EQ(codes, expected) << c.key;
+  }
+}
+
+// Without a visit to the currencies page, the saved "DeviseLocale" of the
+// report decides (on when nothing is saved); the collections page comes
+// with the variant axes.
+TEST_F(OrderRankingsOnDocuments, TheSavedLocalCurrencyChoiceStandsInForTheCurrenciesPage) {
+  for (unsigned saved : {0u, 1u, 2u}) {
+    const Chaine title = FromQString(LoadText(SPrintPalmaresCommandesArt::kStringTitle));
+    if (saved == 2)
+      DeleteReportKey(title);
+    else
+      ReportKey(title)["DeviseLocale"].Set(saved);
+    SPrintPalmaresCommandesArt provider;
+    provider.m_printEuro = saved == 0 ? 1 : 0;
+    CPrintPalmaresCommandes dialog(&provider);
+    Show(dialog);
+    EXPECT_EQ(dialog.GetCollectionPage() != nullptr, AxesInUse(0) > 0);
+    dialog.OnCommand(ID_REPORT_PREVIEW);
+    EXPECT_EQ(provider.m_printEuro, saved == 0 ? 0 : 1) << saved;
+    EXPECT_TRUE(provider.m_deviseDe.IsEmpty() && provider.m_deviseA.IsEmpty());
+    EXPECT_FALSE(provider.m_collectionFilter);
+    EXPECT_EQ(provider.m_bounded, 0);
+  }
 }
 
 }  // namespace

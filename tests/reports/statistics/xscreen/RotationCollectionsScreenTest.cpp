@@ -23,6 +23,7 @@
 #include "tests/business/company/CompanyDossier.h"
 #include "tests/e2e/Driver.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
+#include "tests/reports/statistics/xscreen/ReportDialogAtScreen.h"
 #include "ui/controls/COptionsCumulListBox.h"
 
 namespace {
@@ -34,28 +35,12 @@ W* RotationScreenCtl(QWidget* dialog, int id) {
   return dialog->findChild<W*>(QStringLiteral("ctl%1").arg(id));
 }
 
-// The models that come with the program give the output buttons something
-// to print while the test runs.
-class RotationScreenModels {
- public:
-  RotationScreenModels() : m_library(FromQString(m_dir.path()), "FR") {
-    m_before = SPrintOption::GetServices().modelLibrary;
-    SPrintOption::GetServices().modelLibrary = [this] { return &m_library; };
-  }
-  ~RotationScreenModels() { SPrintOption::GetServices().modelLibrary = m_before; }
-
- private:
-  QTemporaryDir m_dir;
-  ObjLib m_library;
-  decltype(SPrintOption::GetServices().modelLibrary) m_before;
-};
-
 TEST(RotationAtScreen, FirstNAndAGroupingLevelByClicksAndKeys) {
   const QString size = accounting_screen::OpenScreen();
   if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
   CompanyDossier dossier;
   ASSERT_TRUE(dossier.IsOpen());
-  RotationScreenModels models;
+  ProgramModelsAtScreen models;
   SPrintRotationStock provider;
   accounting_screen::WhenShown<CPrintPalmaresRotationStock>(size, [&](CPrintPalmaresRotationStock& dialog) {
     using G = PalmaresGroupingControls;
@@ -100,7 +85,7 @@ TEST(CollectionStatsAtScreen, RankingByMarginAndItsCountByClicksAndKeys) {
   if (size.isEmpty()) GTEST_SKIP() << "no X server of this size (tools/x-screens.sh)";
   CompanyDossier dossier;
   ASSERT_TRUE(dossier.IsOpen());
-  RotationScreenModels models;
+  ProgramModelsAtScreen models;
   SStatistiquesCollArt provider;
   accounting_screen::WhenShown<CPrintStatFam>(size, [&](CPrintStatFam& dialog) {
     using P = COptionStatClassement;
