@@ -137,8 +137,13 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
       frame->m_PaneManager->ReapplyLoadedLayout();
   };
   frame->show();
-  disposer();
-  if (QLayout* disposition = frame->layout()) disposition->activate();
+  // The panes laid out again at what their contents ask (the laying out
+  // the showing posted), then given their sizes on it.
+  for (int fois = 0; fois < 2; ++fois) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    disposer();
+    if (QLayout* disposition = frame->layout()) disposition->activate();
+  }
   return frame;
 }
 
@@ -527,6 +532,10 @@ void CEcranVenteFrame::AppliquerMode(bool parametrage) {
   m_bModeParametrage = parametrage;
   m_PaneManager->SetCustomTheme(std::make_unique<CCaisseTheme>(1));
   m_PaneManager->SetLayoutMode(parametrage);
+  // The panes slide into their places only while the layout is edited: in
+  // sales mode a pane laid out again is at its place at once, its keys
+  // made once, not at each step of a slide.
+  setDockOptions(parametrage ? dockOptions() | QMainWindow::AnimatedDocks : dockOptions() & ~QMainWindow::AnimatedDocks);
   const uint32_t separateur =
       parametrage ? screen_store::ReadColour(m_RegParametrage, "SéparateurCouleurDesign", 0x0000FF)
                   : screen_store::ReadColour(m_RegParametrage, "SéparateurCouleur", 0xFFFFFF);
