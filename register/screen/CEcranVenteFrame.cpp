@@ -127,8 +127,8 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
   // The screen's mode (its separators, its pads), which its construction
   // left to the event loop, given before the first map; then the built-in
   // sizes, or the saved layout's shares of the frame, once the panes have
-  // their places, before the map reaches the screen's events. So no pane, and no key, moves
-  // or is made again under a touch that comes at once.
+  // their places, before the map reaches the screen's events. So no pane,
+  // and no key, moves or is made again under a touch that comes at once.
   QCoreApplication::sendPostedEvents(frame, QEvent::MetaCall);
   const auto disposer = [frame] {
     if (frame->m_dispositionDefaut)
@@ -532,10 +532,6 @@ void CEcranVenteFrame::AppliquerMode(bool parametrage) {
   m_bModeParametrage = parametrage;
   m_PaneManager->SetCustomTheme(std::make_unique<CCaisseTheme>(1));
   m_PaneManager->SetLayoutMode(parametrage);
-  // The panes slide into their places only while the layout is edited: in
-  // sales mode a pane laid out again is at its place at once, its keys
-  // made once, not at each step of a slide.
-  setDockOptions(parametrage ? dockOptions() | QMainWindow::AnimatedDocks : dockOptions() & ~QMainWindow::AnimatedDocks);
   const uint32_t separateur =
       parametrage ? screen_store::ReadColour(m_RegParametrage, "SéparateurCouleurDesign", 0x0000FF)
                   : screen_store::ReadColour(m_RegParametrage, "SéparateurCouleur", 0xFFFFFF);
