@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -123,18 +124,26 @@ CEcranVenteFrame* CEcranVenteFrame::OuvrirEcranVente(bool parametrage, bool nouv
   // The main window may still take its place on the screen: the frame
   // follows it.
   if (principale) principale->installEventFilter(frame);
+  // The screen's mode (its separators, its pads), which its construction
+  // left to the event loop, given before the first map; then the built-in
+  // sizes, or the saved layout's shares of the frame, once the panes have
+  // their places, before the map reaches the screen's events. So no pane,
+  // and no key, moves or is made again under a touch that comes at once.
+  QCoreApplication::sendPostedEvents(frame, QEvent::MetaCall);
+  const auto disposer = [frame] {
+    if (frame->m_dispositionDefaut)
+      frame->AppliquerProportions();
+    else
+      frame->m_PaneManager->ReapplyLoadedLayout();
+  };
   frame->show();
-  // The built-in sizes, or the saved layout's shares of the frame, once the
-  // panes have their places.
-  QMetaObject::invokeMethod(
-      frame,
-      [frame] {
-        if (frame->m_dispositionDefaut)
-          frame->AppliquerProportions();
-        else
-          frame->m_PaneManager->ReapplyLoadedLayout();
-      },
-      Qt::QueuedConnection);
+  // The panes laid out again at what their contents ask (the laying out
+  // the showing posted), then given their sizes on it.
+  for (int fois = 0; fois < 2; ++fois) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    disposer();
+    if (QLayout* disposition = frame->layout()) disposition->activate();
+  }
   return frame;
 }
 

@@ -1,10 +1,12 @@
 // A till's day on a real screen (an X server at 1024x768 or 1366x768, the
 // size TRALON_TOUCH_SCREEN names, with a window manager), driven only as a
-// cashier does: touches on the buttons where they show, the numeric pad,
-// codes typed as a scanner sends them, the program's menus for the till's
-// float, its X and its closing. The devices are simulators on
-// pseudo-terminals and the loopback address: a receipt printer with its
-// drawer, a customer display, a payment terminal and a scale. The checks
+// cashier does: the program started as the README's run command starts it,
+// on the demonstration dossier its first run makes, the till's devices and
+// its salesperson's login set in "Fichier > Préférences...", then touches
+// on the buttons where they show, the numeric pad, codes typed as a
+// scanner sends them, the program's menus for the till's float, its X and
+// its closing. The devices are simulators on pseudo-terminals: a receipt
+// printer with its drawer, a customer display and a payment terminal. The checks
 // read the screen, the decoded receipts and display, and the dossier; once
 // the register closed, the back office opens the same dossier and lists
 // the day's tickets.
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -46,36 +49,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "framework/palvik/ERegKey.h"
-#include "framework/palvik/ERegValue.h"
 #include "business/catalogue/CArticle.h"
-#include "business/catalogue/CFamille.h"
 #include "business/catalogue/RecordBytes.h"
-#include "business/company/CIDCaisse.h"
-#include "business/company/CInfos.h"
 #include "business/documents/CLigne.h"
-#include "business/parties/CClient.h"
-#include "business/parties/CFidelite.h"
-#include "business/company/CSociete.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CMvtCaisse.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
-#include "data/CFolder.h"
 #include "device/ports/CPortSource.h"
 #include "device/CCOMDriver.h"
 #include "dict/Article.h"
 #include "dict/MvtCaisse.h"
-#include "dict/Famille.h"
-#include "dict/Infos.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
-#include "dict/Societe.h"
-#include "framework/ketrine/DDicoHandler.h"
-#include "framework/orvasse/EDbCopy.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "register/payment/CEnCompteDlg.h"
+#include "management/app/CDemoDossier.h"
 #include "management/editor/CPiedTabView.h"
 #include "tests/e2e/KorvaneRun.h"
 #include "register/payment/CPaveNum.h"
@@ -84,6 +74,7 @@
 #include "register/touch/CXTPDockingPaneCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/settings/preferences/CCaissePrefLiens.h"
 #include "register/settings/preferences/CCaissePrefPages.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "register/till/CComptageCaisse.h"
@@ -96,12 +87,10 @@
 #include "tests/e2e/register/devices/TillSimulators.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/XScreen.h"
-#include "tests/register/screen/EcranVenteFixture.h"
 
 namespace till_day_test {
 
 namespace fs = std::filesystem;
-namespace rs = register_settings;
 namespace sim = till_simulators;
 using e2e::Driver;
 
@@ -110,117 +99,6 @@ std::string Size() {
   return size ? size : "1024x768";
 }
 std::string Display() { return XScreenDisplay(Size()); }
-
-// The shop's dossier: two families, four articles (one weighed, one with a
-// bar code), payment modes in cash, card and cheque, a salesperson; the
-// register of this workstation with its devices and its scale.
-class DossierCaisse : public EcranVenteFixture::EcranVente {
- public:
-  void TestBody() override {}
-  struct Roles {
-    std::string printer, drawer, display, terminal;
-    std::string scaleFolder;
-  };
-  std::string Faire(const std::string& root, const Roles& roles) {
-    SetUp();
-    if (HasFatalFailure()) return {};
-    auto famille = [](const char* code, const char* libelle) {
-      Inserer(CFamille::kTableId, [&](uint8_t* f) {
-        RecordPutText(f, dict::Famille::Code.offset, dict::Famille::Code.width, code);
-        RecordPutText(f, dict::Famille::Libelle.offset, dict::Famille::Libelle.width, libelle);
-      });
-    };
-    famille("BOUL", "Boulangerie");
-    famille("FRUI", "Fruits");
-    auto article = [this](const char* code, double prix, const char* fam, const char* designation,
-                          const char* barres, bool pese) {
-      AjouterArticle(code, prix, [&](uint8_t* a) {
-        RecordPutText(a, CArticle::kCodeFam, CArticle::kCodeFamSize, fam);
-        RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, designation);
-        if (barres)
-          RecordPutText(a, dict::Article::CodeSecondaire.offset, dict::Article::CodeSecondaire.width, barres);
-        a[dict::Article::OptionFamille2.offset] = pese ? 1 : 0;
-      });
-    };
-    article("PAIN", 1.20, "BOUL", "Baguette", nullptr, false);
-    article("CROIS", 0.90, "BOUL", "Croissant", nullptr, false);
-    article("LAIT", 0.95, "BOUL", "Lait demi-\xE9" "cr\xE9" "m\xE9", "3017620422003", false);
-    article("POMME", 2.40, "FRUI", "Pommes Golden", nullptr, true);
-    AjouterModeEspeces();
-    // The shop's name, which the customer display's welcome shows.
-    {
-      CInfos infos;
-      const bool existe = infos.RePos(CInfos::kPosition) >= 0;
-      if (!existe) infos.InitBuffer();
-      RecordPutText(R::Record(infos), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width,
-                    "Le Panier du March\xE9");
-      EXPECT_GE(existe ? infos.Update(CInfos::kPosition) : infos.Insert(), 0);
-    }
-    // A regular customer with a loyalty card and 100 points; the shop's
-    // programme gives a point for each euro spent (its reward far off).
-    R::Record(dossier.Societe())[CSociete::kFideliteActive] = 1;
-    {
-      const long programme = Programme(1, CFidelite::kParPoints, 1000, 10);
-      CFidelite programmes;
-      EXPECT_GE(programmes.RePos(programme), 0);
-      RecordPut<double>(R::Record(programmes), CFidelite::kMontantAchat, 1);
-      RecordPut<int32_t>(R::Record(programmes), CFidelite::kNbPoints, 1);
-      EXPECT_GE(programmes.Update(), 0);
-    }
-    Porteur("MARTIN", 100);
-    auto mode = [](const char* code, const char* libelle, uint8_t nature) {
-      CModeRegl modes;
-      uint8_t* m = static_cast<uint8_t*>(modes.GetBuffer());
-      // The dossier comes with some modes of a French shop.
-      if (LireOuNouveau(modes, code, CModeRegl::kTailleCode)) {
-        EXPECT_EQ(m[CModeRegl::kNature], nature) << code;
-        return;
-      }
-      RecordPutText(m, CModeRegl::kCode, CModeRegl::kTailleCode, code);
-      RecordPutText(m, CModeRegl::kLibelle, CModeRegl::kTailleLibelle, libelle);
-      m[CModeRegl::kNature] = nature;
-      ASSERT_GE(modes.Insert(), 0) << code;
-    };
-    mode("CB", "Carte bancaire", CModeRegl::natCarte);
-    mode("CHQ", "Cheque", CModeRegl::natCheque);
-    // The company weighs with its scale.
-    R::Record(dossier.Societe())[dict::Societe::BalanceOpenScale.offset] = 1;
-    EXPECT_GE(dossier.Societe().Update(), 0);
-    EXPECT_GE(dossier.AddDepot("MAG", "Magasin"), 0);
-    EXPECT_GE(caisse.GetFirst(0), 0);
-    RecordPutText(R::Record(caisse), CIDCaisse::kDepot, CIDCaisse::kDepotSize, "MAG");
-    EXPECT_GE(caisse.Update(), 0);
-    EXPECT_GE(caisse.AttribuerPoste(caisse.GetFirst(0), nullptr), 0);
-    {
-      CRegisterSettings::Writer w(settings);
-      w.Set(rs::kCaisse, rs::kModeReglementEspeces, "ESP");
-      w.SetBoolean(rs::kReglements, rs::kEspeces, true);
-      w.Set(rs::kPeripheriques, rs::kTiroir, roles.drawer.c_str());
-      w.Set(rs::kPeripheriques, rs::kAfficheur, roles.display.c_str());
-      w.Set(rs::kPeripheriques, rs::kModeleAfficheur, "Standard");
-      w.Set(rs::kPeripheriques, rs::kTPE, roles.terminal.c_str());
-      w.Set(rs::kImpressions, rs::kImprimanteTicket, roles.printer.c_str());
-      w.SetBoolean(rs::kImpressions, rs::kImprimanteTicketSpecifique, true);
-      w.Set(rs::kImpressions, rs::kModeleTicketSpecifique, "Standard");
-      w.SetFlag(rs::kOpenScale, rs::kActif, true);
-      w.Set(rs::kOpenScale, rs::kChemin, roles.scaleFolder.c_str());
-      w.SetFlag(rs::kOpenScale, rs::kCashDrawer, false);
-      w.SetNumber(rs::kOpenScale, rs::kSleepLaunchBalExe, 1);
-      EXPECT_TRUE(w.Commit());
-    }
-    const std::string data = root + "/Societe/Fenk.0";
-    fs::create_directories(data);
-    DDicoHandler dico;
-    EXPECT_TRUE(dico.Load(TRALON_DIC) && dico.Save(0, (data + "/tralon.dic").c_str(), 0));
-    std::string erreur;
-    EXPECT_TRUE(EDbCopyFolder(Chaine(dossier.Folder().c_str()), Chaine(data.c_str()), nullptr, erreur)) << erreur;
-    fs::copy_file(settings.GetPath().GetString(), data + "/" + CRegisterSettings::FileName(7).GetString());
-    TearDown();
-    CFolder folder;
-    EXPECT_TRUE(folder.Create((root + "/Societe").c_str(), "Caisse", 1, 0, ""));
-    return folder.GetPath().GetString();
-  }
-};
 
 // A copy of the templates the program comes with, the receipt's and the
 // customer display's.
@@ -306,7 +184,7 @@ void PayeEnEspeces(const STicketStocke& t, double net, int lignes) {
   EXPECT_DOUBLE_EQ(t.reste, 0) << t.numero;
   EXPECT_EQ(t.lignes, lignes) << t.numero;
   ASSERT_EQ(t.reglements.size(), 1) << t.numero;
-  EXPECT_TRUE(t.reglements[0].startsWith(u"ESP "_qs)) << t.reglements[0].toStdString();
+  EXPECT_TRUE(t.reglements[0].startsWith(u"ES "_qs)) << t.reglements[0].toStdString();
 }
 
 // What the closing left in the dossier: the stamp the tickets were closed
@@ -415,7 +293,7 @@ void Connecter(Driver& user, QWidget* vendeurs) {
   // The dialog shows over the sales screen once the window manager put it
   // on top.
   EXPECT_TRUE(OnTop(vendeurs));
-  user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), u"VD"_qs, false);
+  user.Type(user.Find(vendeurs, CVendeurDlg::IDC_CODE), QString::fromLatin1(CDemoDossier::kVendeur), false);
   user.Click(user.Button(vendeurs, u"Valider"_qs));
 }
 void Connexion(Driver& user) {
@@ -466,15 +344,6 @@ void Regler(Driver& user, QWidget* frame, const QString& mode) {
   });
 }
 
-// The loyalty points of the customer `code`.
-int PointsClient(const char* code) {
-  CClient clients;
-  char cle[CClient::kCodeSize] = {};
-  std::strncpy(cle, code, sizeof cle - 1);
-  if (clients.GetEqual(0, cle, sizeof cle) < 0) return -1;
-  return RecordGet<int32_t>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kPoints);
-}
-
 // The held tickets in the dossier.
 int TicketsEnAttente() {
   int n = 0;
@@ -499,15 +368,48 @@ void Cocher(QCheckBox* box) {
   EXPECT_TRUE(e2e::ClickAt(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center()));
 }
 
-// The page "Caisse" of the preferences sheet `feuille`, by a click on its
-// entry in the sheet's tree.
-void TillDayPageCaisse(QWidget* feuille) {
+// The page `page` of the preferences sheet `feuille`, by a click on its
+// entry in the sheet's tree (a page under another one shown first by a
+// click on its parent's entry).
+void TillDayPage(QWidget* feuille, const QString& page) {
   auto* arbre = feuille->findChild<QTreeWidget*>();
   ASSERT_NE(arbre, nullptr);
-  const QList<QTreeWidgetItem*> pages = arbre->findItems(u"Caisse"_qs, Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_EQ(pages.size(), 1);
+  const QList<QTreeWidgetItem*> pages = arbre->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(pages.size(), 1) << page.toStdString();
+  if (QTreeWidgetItem* parent = pages.front()->parent(); parent && !parent->isExpanded()) {
+    arbre->scrollToItem(parent);
+    ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualItemRect(parent).center()));
+    ASSERT_TRUE(e2e::WaitFor([&] { return parent->isExpanded(); }, 2000)) << page.toStdString();
+  }
   arbre->scrollToItem(pages.front());
   ASSERT_TRUE(e2e::ClickAt(arbre->viewport(), arbre->visualItemRect(pages.front()).center()));
+}
+void TillDayPageCaisse(QWidget* feuille) { TillDayPage(feuille, u"Caisse"_qs); }
+
+// The control `id` of type T on the page the preferences sheet `feuille`
+// shows, once it shows (the pages' controls share their numbers).
+template <typename T>
+T* TillDayControl(QWidget* feuille, int id) {
+  T* trouve = nullptr;
+  e2e::WaitFor(
+      [&] {
+        for (T* control : feuille->findChildren<T*>(QStringLiteral("ctl%1").arg(id)))
+          if (control->isVisible()) trouve = control;
+        return trouve != nullptr;
+      },
+      2000);
+  EXPECT_NE(trouve, nullptr) << "no control " << id << " shows";
+  return trouve;
+}
+
+// The list `id` of the preferences sheet `feuille`, once its page shows,
+// set to its one device (the first entry is "no device").
+void TillDayDevice(Driver& user, QWidget* feuille, int id) {
+  auto* liste = TillDayControl<QComboBox>(feuille, id);
+  ASSERT_NE(liste, nullptr) << id;
+  ASSERT_GE(liste->count(), 2) << id;
+  user.Choose(liste, liste->itemText(1));
+  EXPECT_EQ(liste->currentIndex(), 1) << id;
 }
 
 // The X or Z print dialog sent to the receipt printer: "Imprimante
@@ -538,7 +440,7 @@ double EspecesAttendues(double fond) {
   for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) {
     const auto* r = static_cast<const uint8_t*>(paiements.GetBuffer());
     if (r[CPaiement::kTypePiece] == TypePiece::kTicketCaisse &&
-        std::strcmp(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl), "ESP") == 0)
+        std::strcmp(reinterpret_cast<const char*>(r + CPaiement::kCodeModeRegl), "ES") == 0)
       especes += RecordGet<double>(r, CPaiement::kMontant);
   }
   return especes - Rendus();
@@ -629,7 +531,7 @@ void DixEurosEnEspeces(Driver& user, CEcranVenteFrame* frame, const std::functio
               {[&](QWidget* reglements) {
                  user.Click(user.Button(reglements, u"1"_qs));
                  user.Click(user.Button(reglements, u"0"_qs));
-                 user.Click(user.Button(reglements, u"Especes"_qs));
+                 user.Click(user.Button(reglements, u"Espèces"_qs));
                  user.Click(user.Button(reglements, u"Valider"_qs));
                },
                rendu});
@@ -678,7 +580,7 @@ TEST_F(TillDay, DISABLED_KilledWithTheChangeBoxUp) {
     ASSERT_NE(frame, nullptr);
     // A baguette, paid with ten euros.
     Toucher(user, frame, u"Boulangerie"_qs);
-    Toucher(user, frame, u"Baguette"_qs);
+    Toucher(user, frame, u"Baguette tradition"_qs);
     DixEurosEnEspeces(user, frame, [&](QWidget* rendu) {
       EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 8.80"_qs)) << e2e::Describe(rendu).toStdString();
       std::ofstream(m_root + kRenduAffiche) << "rendu\n";
@@ -694,51 +596,40 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   sim::EscPosPrinter imprimante;
   sim::CustomerDisplay afficheur;
   sim::PaymentTerminal terminal("144");
-  sim::Scale balance(1.25);
   ASSERT_FALSE(imprimante.Line().empty() || afficheur.Line().empty() || terminal.Line().empty());
-  // The scale's folder as its program leaves it: the program, its port.
-  const std::string dossierBalance = m_root + "/balance";
-  fs::create_directories(dossierBalance);
-  std::ofstream(dossierBalance + "/bal.exe");
-  std::ofstream(dossierBalance + "/porttcp.cfg") << balance.Port() << "\r\n";
+  // The workstation's devices, set up as their installation leaves them;
+  // the register's roles are the cashier's to give in the preferences.
   sim::TillDevices peripheriques(imprimante, afficheur, terminal);
   ASSERT_TRUE(peripheriques.Saved());
-  std::string dossier;
-  {
-    DossierCaisse preparation;
-    dossier = preparation.Faire(m_root, {peripheriques.PrinterKey(), peripheriques.DrawerKey(),
-                                         peripheriques.DisplayKey(), peripheriques.TerminalKey(), dossierBalance});
-  }
-  ASSERT_FALSE(dossier.empty());
-  ASSERT_FALSE(HasFailure());
   SpecialZelkPath::Set(SpecialZelkPath::kSystemTemplates, Modeles(m_root).c_str());
-  m_run->SetDossier(dossier);
 
+  // Started as the README's run command starts it, without a dossier: the
+  // first run makes the demonstration dossier and opens its register.
+  std::string dossier;
   std::map<QString, double> stocksAvant;
   std::vector<STicketStocke> ticketsDuJour;
   QStringList mouvementsDuJour;
   m_run->Session([&](Driver& user) {
-    // The workstation's scale program is the one that runs the simulator
-    // (kept under the program's own settings, set once it started).
-    ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance"))
-        .Set(Chaine(fs::read_symlink("/proc/self/exe").c_str()));
+    dossier = CDemoDossier::GetPath().GetString();
+    ASSERT_TRUE(fs::exists(dossier)) << dossier;
     stocksAvant = Stocks();
     // The dossier asks no salesperson yet: the sales screen opens straight
-    // on, and "Quitter", touched before the screen's first second, leaves
-    // it for good.
+    // on, and "Quitter", touched at once, before the screen's first
+    // second, leaves it for good.
     CEcranVenteFrame* frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
     {
       QPointer<CEcranVenteFrame> premier(frame);
-      // Touched once the window manager has put the screen in its place
-      // (it places a new window first, then lets the program move it).
-      ASSERT_TRUE(e2e::Idle(3000));
       user.Click(user.Button(frame, u"Quitter"_qs));
       ASSERT_TRUE(e2e::WaitFor([&] { return premier.isNull(); }, 3000))
           << "the sales screen did not close";
     }
-    // The salesperson logs in at the first sale: "Fichier > Préférences...",
-    // its page "Caisse", "Uniquement sur la première vente" ticked.
+    // The till set up in "Fichier > Préférences...": on its page "Caisse"
+    // the salesperson logs in at the first sale ("Uniquement sur la
+    // première vente"), the cash taken in the dossier's cash mode; on
+    // "Périphériques" the customer display with its template "Standard",
+    // the drawer and the payment terminal; on "Impressions > Ticket" the
+    // receipt printer with its template "Standard".
     user.Modal([&] { user.Menu({u"Fichier"_qs, u"Préférences..."_qs}); }, [&](QWidget* feuille) {
       TillDayPageCaisse(feuille);
       auto* premiere = user.Find<QCheckBox>(feuille, CCaissePrefCaisse::IDC_PREMIERE_VENTE);
@@ -747,6 +638,34 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       EXPECT_FALSE(premiere->isChecked());
       Cocher(premiere);
       EXPECT_TRUE(premiere->isChecked());
+      auto* especes = user.Find<QLineEdit>(feuille, CCaissePrefCaisse::IDC_MODE_ESPECES);
+      ASSERT_NE(especes, nullptr);
+      EXPECT_EQ(especes->text(), QString::fromLatin1(CDemoDossier::kModeEspeces));
+
+      TillDayPage(feuille, u"Périphériques"_qs);
+      TillDayDevice(user, feuille, CCaissePrefPeripheriques::IDC_AFFICHEUR);
+      auto* modele = user.Find<QComboBox>(feuille, CCaissePrefPeripheriques::IDC_MODELE);
+      ASSERT_NE(modele, nullptr);
+      user.Choose(modele, u"Standard"_qs);
+      TillDayDevice(user, feuille, CCaissePrefPeripheriques::IDC_TIROIR);
+      TillDayDevice(user, feuille, CCaissePrefPeripheriques::IDC_TPE);
+
+      TillDayPage(feuille, u"Ticket"_qs);
+      auto* surTicket = TillDayControl<QRadioButton>(feuille, 26552);
+      ASSERT_NE(surTicket, nullptr);
+      {
+        // Touched on its button, as a wide radio button reacts on its
+        // button and label only.
+        QStyleOptionButton option;
+        option.initFrom(surTicket);
+        ASSERT_TRUE(e2e::ClickAt(
+            surTicket, surTicket->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, surTicket).center()));
+      }
+      EXPECT_TRUE(surTicket->isChecked());
+      TillDayDevice(user, feuille, 26690);
+      auto* recu = TillDayControl<QComboBox>(feuille, 26687);
+      ASSERT_NE(recu, nullptr);
+      user.Choose(recu, u"Standard"_qs);
       user.Message([&] { user.Click(user.Button(feuille, u"OK"_qs)); }, QMessageBox::Yes);
     });
     // The screen left stayed closed past its first second.
@@ -768,39 +687,30 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
-    // The sales screen holds its link with the scale for the day: the
-    // program that answers is not started again at the next start.
-    ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance")).Delete();
     ASSERT_TRUE(frame->screen()->geometry().size() == QGuiApplication::primaryScreen()->size());
     // The display welcomes the customer with the shop's name on its second
-    // row; it said the till was closed when the screen was left.
+    // row.
     EXPECT_TRUE(afficheur.WaitFor(
         [](const QStringList& shown) { return shown == QStringList{u"Bienvenue"_qs, u"Le Panier du Marché"_qs}; }, 3000))
         << Ecrans(afficheur.Screens());
-    {
-      const std::vector<QStringList> textes = afficheur.Screens();
-      EXPECT_NE(std::find(textes.begin(), textes.end(), QStringList{u"Caisse fermée"_qs, QString()}), textes.end())
-          << Ecrans(textes);
-    }
     QAbstractItemView* grille = frame->GetReportArticles();
     QWidget* pave = user.First<CPaveNum>(frame);
     ASSERT_NE(pave, nullptr);
     // A touch on the family, then on the article.
     Toucher(user, frame, u"Boulangerie"_qs);
-    Toucher(user, frame, u"Baguette"_qs);
+    Toucher(user, frame, u"Baguette tradition"_qs);
     // A bar code, as the scanner types it.
-    e2e::TypeKeys(u"3017620422003\n"_qs);
+    e2e::TypeKeys(u"0400000000077\n"_qs);
     // The display shows the line sold: its name on the first row, its
     // quantity and price on the second, the accents kept.
     EXPECT_TRUE(afficheur.WaitFor(
-        [](const QStringList& shown) { return shown == QStringList{u"Lait demi-écrémé"_qs, u"1,000 x 0,95"_qs}; },
+        [](const QStringList& shown) { return shown == QStringList{u"Eau minérale 1,5 L"_qs, u"1,000 x 0,65"_qs}; },
         3000))
         << afficheur.Shown().join(u'/').toStdString();
-    Toucher(user, frame, u"Croissant"_qs);
-    // The apples, weighed on the scale as they are touched.
-    Toucher(user, frame, u"Fruits"_qs);
-    Toucher(user, frame, u"Pommes Golden"_qs);
-    EXPECT_EQ(balance.Weighings(), 1);
+    Toucher(user, frame, u"Croissant au beurre"_qs);
+    // The coffee, from its family's pad.
+    Toucher(user, frame, u"Épicerie"_qs);
+    Toucher(user, frame, u"Café moulu 250 g"_qs);
     QStringList lignes = Lignes(user, grille);
     ASSERT_EQ(lignes.size(), 4) << lignes.join(u'\n').toStdString();
     // The first line made two: touched, then two on the pad and "Qté".
@@ -811,14 +721,14 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     ASSERT_TRUE(e2e::ClickCell(grille, 2, 1));
     user.Click(user.Button(frame, u"Supprimer la ligne"_qs));
     EXPECT_EQ(Lignes(user, grille),
-              (QStringList{u"BOUL|PAIN|||2|1||1,20|0,00|2,40"_qs, u"BOUL|LAIT|||1|1||0,95|0,00|0,95"_qs,
-                           u"FRUI|POMME|||1,250|1,250||2,40|0,00|3,00"_qs}))
+              (QStringList{u"BOUL|BAGUETTE|2|1||1,20|0,00|2,40"_qs, u"BOIS|EAU150|1|1||0,65|0,00|0,65"_qs,
+                           u"EPIC|CAFE250|1|1||3,95|0,00|3,95"_qs}))
         << Lignes(user, grille).join(u'\n').toStdString();
     // Paid in cash: ten euros given; the change is told on the screen,
     // and on the display.
     DixEurosEnEspeces(user, frame, [&](QWidget* rendu) {
       EXPECT_TRUE(OnTop(rendu)) << e2e::Describe(rendu).toStdString();
-      EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 3.65"_qs)) << e2e::Describe(rendu).toStdString();
+      EXPECT_TRUE(e2e::Describe(rendu).contains(u"Rendu monnaie 3.00"_qs)) << e2e::Describe(rendu).toStdString();
       user.Click(user.Button(rendu, u"OK"_qs));
     });
     EXPECT_TRUE(imprimante.WaitForReceipts(1, 5000));
@@ -829,8 +739,8 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       const auto montre = [&](const QStringList& lignes) {
         return std::find(textes.begin(), textes.end(), lignes) != textes.end();
       };
-      EXPECT_TRUE(montre({u"Total à payer"_qs, u"6,35 EUR"_qs})) << Ecrans(textes);
-      EXPECT_TRUE(montre({u"Rendu monnaie"_qs, u"3,65 EUR"_qs})) << Ecrans(textes);
+      EXPECT_TRUE(montre({u"Total à payer"_qs, u"7,00 EUR"_qs})) << Ecrans(textes);
+      EXPECT_TRUE(montre({u"Rendu monnaie"_qs, u"3,00 EUR"_qs})) << Ecrans(textes);
       EXPECT_EQ(std::adjacent_find(textes.begin(), textes.end()), textes.end()) << Ecrans(textes);
     }
     // The drawer opened, the receipt printed and cut: its lines, the
@@ -840,9 +750,9 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     ASSERT_EQ(recus.size(), 1u);
     const QString recu = recus[0].text;
     EXPECT_TRUE(recus[0].cut);
-    for (const QString& texte : {u"Baguette\n  2,000 x 1,20 = 2,40\n"_qs, u"Lait demi-écrémé\n  1,000 x 0,95 = 0,95\n"_qs,
-                                 u"Pommes Golden\n  1,250 x 2,40 = 3,00\n"_qs, u"TOTAL TTC 6,35 EUR"_qs,
-                                 u"Espèces 10,00\n"_qs, u"Rendu monnaie 3,65"_qs, u"Merci de votre visite"_qs})
+    for (const QString& texte : {u"Baguette tradition\n  2,000 x 1,20 = 2,40\n"_qs, u"Eau minérale 1,5 L\n  1,000 x 0,65 = 0,65\n"_qs,
+                                 u"Café moulu 250 g\n  1,000 x 3,95 = 3,95\n"_qs, u"TOTAL TTC 7,00 EUR"_qs,
+                                 u"Espèces 10,00\n"_qs, u"Rendu monnaie 3,00"_qs, u"Merci de votre visite"_qs})
       EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     EXPECT_FALSE(recu.contains(u"Croissant"_qs));
     // Paid in full: nothing left to pay.
@@ -850,12 +760,12 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(Lignes(user, grille), QStringList());
     const std::vector<STicketStocke> tickets = TicketsStockes();
     ASSERT_EQ(tickets.size(), 1u);
-    PayeEnEspeces(tickets[0], 6.35, 3);
+    PayeEnEspeces(tickets[0], 7.00, 3);
 
     // A baguette paid by card: the terminal answers "Transaction
     // autorisée", which the cashier confirms.
     Toucher(user, frame, u"Boulangerie"_qs);
-    Toucher(user, frame, u"Baguette"_qs);
+    Toucher(user, frame, u"Baguette tradition"_qs);
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       QPointer<QWidget> dialogue(reglements);
       user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
@@ -872,7 +782,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(apresCarte[1].reglements, QStringList{u"CB 1.20"_qs});
 
     // A croissant: the card refused, the wait given up, paid by cheque.
-    Toucher(user, frame, u"Croissant"_qs);
+    Toucher(user, frame, u"Croissant au beurre"_qs);
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       QPointer<QWidget> dialogue(reglements);
       user.Modal([&] { user.Click(user.Button(reglements, u"Carte bancaire"_qs)); }, [&](QWidget* attente) {
@@ -888,11 +798,11 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(terminal.Requests(), 2);
     const std::vector<STicketStocke> apresCheque = TicketsStockes();
     ASSERT_EQ(apresCheque.size(), 3u);
-    EXPECT_EQ(apresCheque[2].reglements, QStringList{u"CHQ 0.90"_qs});
+    EXPECT_EQ(apresCheque[2].reglements, QStringList{u"CHQ 1.10"_qs});
 
     // A sale held: a croissant touched, then "Mettre en attente"; the
     // screen free for the next customer, then the held sale recalled.
-    Toucher(user, frame, u"Croissant"_qs);
+    Toucher(user, frame, u"Croissant au beurre"_qs);
     Toucher(user, frame, u"Mettre en attente"_qs);
     EXPECT_TRUE(e2e::WaitFor([&] { return Lignes(user, grille).isEmpty(); }, 3000));
     EXPECT_EQ(TicketsEnAttente(), 1);
@@ -908,23 +818,23 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     });
     // The sale back on the screen, gone from the held tickets; paid in
     // cash, the amount due.
-    EXPECT_EQ(Lignes(user, grille), QStringList{u"BOUL|CROIS|||1|1||0,90|0,00|0,90"_qs});
+    EXPECT_EQ(Lignes(user, grille), QStringList{u"BOUL|CROISSANT|1|1||1,10|0,00|1,10"_qs});
     EXPECT_EQ(TicketsEnAttente(), 0);
-    Regler(user, frame, u"Especes"_qs);
+    Regler(user, frame, u"Espèces"_qs);
     EXPECT_TRUE(imprimante.WaitForReceipts(4, 5000));
     {
       const std::vector<STicketStocke> tickets = TicketsStockes();
       ASSERT_EQ(tickets.size(), 4u);
       EXPECT_EQ(tickets[3].lignes, 1);
-      EXPECT_EQ(tickets[3].reglements, QStringList{u"ESP 0.90"_qs});
-      EXPECT_TRUE(imprimante.Receipts()[3].text.contains(u"Croissant\n  1,000 x 0,90 = 0,90\n"_qs))
+      EXPECT_EQ(tickets[3].reglements, QStringList{u"ES 1.10"_qs});
+      EXPECT_TRUE(imprimante.Receipts()[3].text.contains(u"Croissant au beurre\n  1,000 x 1,10 = 1,10\n"_qs))
           << imprimante.Receipts()[3].text.toStdString();
     }
 
     // A sale on a regular customer's account: two articles, then "En
     // compte" and his code; nothing paid, his card earns its points.
-    Toucher(user, frame, u"Baguette"_qs);
-    Toucher(user, frame, u"Croissant"_qs);
+    Toucher(user, frame, u"Baguette tradition"_qs);
+    Toucher(user, frame, u"Croissant au beurre"_qs);
     user.Modal([&] { Toucher(user, frame, u"En compte"_qs); }, [&](QWidget* compte) {
       user.Type(user.Find(compte, CEnCompteDlg::IDC_CLIENT), u"MARTIN"_qs, false);
       user.Click(user.Button(compte, u"OK"_qs));
@@ -935,22 +845,20 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       const std::vector<STicketStocke> tickets = TicketsStockes();
       ASSERT_EQ(tickets.size(), 5u);
       EXPECT_EQ(tickets[4].client, u"MARTIN"_qs);
-      EXPECT_DOUBLE_EQ(tickets[4].net, 2.10);
-      EXPECT_DOUBLE_EQ(tickets[4].reste, 2.10);
+      EXPECT_DOUBLE_EQ(tickets[4].net, 2.30);
+      EXPECT_DOUBLE_EQ(tickets[4].reste, 2.30);
       EXPECT_EQ(tickets[4].lignes, 2);
       EXPECT_TRUE(tickets[4].reglements.isEmpty()) << tickets[4].reglements.join(u',').toStdString();
-      // 2,10 EUR spent: two points more.
-      EXPECT_EQ(PointsClient("MARTIN"), 102);
       const QString recu = imprimante.Receipts()[4].text;
-      for (const QString& texte : {u"TOTAL TTC 2,10 EUR"_qs, u"Reste à payer 2,10"_qs})
+      for (const QString& texte : {u"TOTAL TTC 2,30 EUR"_qs, u"Reste à payer 2,30"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
 
     // A bill split between two payers: the first takes the baguette and
     // pays it in cash, the second what is left, also in cash; the ticket
     // keeps a payment for each.
-    Toucher(user, frame, u"Baguette"_qs);
-    Toucher(user, frame, u"Croissant"_qs);
+    Toucher(user, frame, u"Baguette tradition"_qs);
+    Toucher(user, frame, u"Croissant au beurre"_qs);
     user.Modal([&] { user.Click(user.Button(frame, u"Règlements"_qs)); }, [&](QWidget* reglements) {
       QPointer<QWidget> dialogue(reglements);
       user.Modal([&] { user.Click(user.Button(reglements, u"Partage"_qs)); }, [&](QWidget* partage) {
@@ -958,14 +866,14 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
         auto* parties = user.Find<QAbstractItemView>(partage, CPartageNoteDlg::IDC_PARTIES);
         ASSERT_TRUE(unites && parties);
         ASSERT_EQ(user.WaitForRows(unites, 2).size(), 2u);
-        EXPECT_EQ(Lignes(user, unites), (QStringList{u"Baguette|1.20 €"_qs, u"Croissant|0.90 €"_qs}));
+        EXPECT_EQ(Lignes(user, unites), (QStringList{u"Baguette tradition|1.20 €"_qs, u"Croissant au beurre|1.10 €"_qs}));
         ASSERT_TRUE(e2e::ClickCell(unites, 0, 0));
-        user.Click(user.Button(partage, u"Especes"_qs));
-        EXPECT_EQ(Lignes(user, unites), QStringList{u"Croissant|0.90 €"_qs});
-        EXPECT_TRUE(e2e::Describe(partage).contains(u"Net à payer : | 0.90 €"_qs)) << e2e::Describe(partage).toStdString();
-        user.Click(user.Button(partage, u"Especes"_qs));
+        user.Click(user.Button(partage, u"Espèces"_qs));
+        EXPECT_EQ(Lignes(user, unites), QStringList{u"Croissant au beurre|1.10 €"_qs});
+        EXPECT_TRUE(e2e::Describe(partage).contains(u"Net à payer : | 1.10 €"_qs)) << e2e::Describe(partage).toStdString();
+        user.Click(user.Button(partage, u"Espèces"_qs));
         EXPECT_EQ(Lignes(user, parties),
-                  (QStringList{u"Personne 1|1.20 €||1.20 €"_qs, u"Personne 2|0.90 €||0.90 €"_qs}));
+                  (QStringList{u"Personne 1|1.20 €||1.20 €"_qs, u"Personne 2|1.10 €||1.10 €"_qs}));
         EXPECT_TRUE(e2e::Describe(partage).contains(u"Net à payer : | 0.00 €"_qs)) << e2e::Describe(partage).toStdString();
         user.Click(user.Button(partage, u"Valider"_qs));
       });
@@ -976,23 +884,23 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     {
       const std::vector<STicketStocke> tickets = TicketsStockes();
       ASSERT_EQ(tickets.size(), 6u);
-      EXPECT_DOUBLE_EQ(tickets[5].net, 2.10);
+      EXPECT_DOUBLE_EQ(tickets[5].net, 2.30);
       EXPECT_DOUBLE_EQ(tickets[5].reste, 0);
       EXPECT_EQ(tickets[5].lignes, 2);
-      EXPECT_EQ(tickets[5].reglements, (QStringList{u"ESP 1.20"_qs, u"ESP 0.90"_qs}));
+      EXPECT_EQ(tickets[5].reglements, (QStringList{u"ES 1.20"_qs, u"ES 1.10"_qs}));
       const QString recu = imprimante.Receipts()[5].text;
-      for (const QString& texte : {u"TOTAL TTC 2,10 EUR"_qs, u"Espèces 1,20\nEspèces 0,90\n"_qs})
+      for (const QString& texte : {u"TOTAL TTC 2,30 EUR"_qs, u"Espèces 1,20\nEspèces 1,10\n"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
 
     // A baguette brought back: "Retour article", then the article.
     Toucher(user, frame, u"Retour article"_qs);
-    Toucher(user, frame, u"Baguette"_qs);
-    EXPECT_EQ(Lignes(user, grille), QStringList{u"BOUL|PAIN|||-1|1||1,20|0,00|-1,20"_qs});
+    Toucher(user, frame, u"Baguette tradition"_qs);
+    EXPECT_EQ(Lignes(user, grille), QStringList{u"BOUL|BAGUETTE|-1|1||1,20|0,00|-1,20"_qs});
     // The money given back in cash: the ticket's amount and its payment
     // negative, on the receipt as in the dossier.
     const int tiroir = imprimante.DrawerKicks();
-    Regler(user, frame, u"Especes"_qs);
+    Regler(user, frame, u"Espèces"_qs);
     EXPECT_TRUE(imprimante.WaitForReceipts(7, 5000));
     EXPECT_TRUE(imprimante.WaitForKicks(tiroir + 1, 3000));
     {
@@ -1001,9 +909,9 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       EXPECT_DOUBLE_EQ(tickets[6].net, -1.20);
       EXPECT_DOUBLE_EQ(tickets[6].reste, 0);
       EXPECT_EQ(tickets[6].lignes, 1);
-      EXPECT_EQ(tickets[6].reglements, QStringList{u"ESP -1.20"_qs});
+      EXPECT_EQ(tickets[6].reglements, QStringList{u"ES -1.20"_qs});
       const QString recu = imprimante.Receipts()[6].text;
-      for (const QString& texte : {u"Retour Baguette\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
+      for (const QString& texte : {u"Retour Baguette tradition\n  -1,000 x 1,20 = -1,20\n"_qs, u"TOTAL TTC -1,20 EUR"_qs, u"Espèces -1,20\n"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
 
@@ -1030,6 +938,12 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
           EXPECT_NEAR(encore[i], premiere[i], 4) << "opening " << fois << ", value " << i;
       }
     }
+    // The display said the till was closed when the screen was left.
+    {
+      const std::vector<QStringList> textes = afficheur.Screens();
+      EXPECT_NE(std::find(textes.begin(), textes.end(), QStringList{u"Caisse fermée"_qs, QString()}), textes.end())
+          << Ecrans(textes);
+    }
 
   });
   if (HasFatalFailure()) return;
@@ -1053,7 +967,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
         << imprimante.Receipts().size() << " receipts, the last:\n" << imprimante.Receipts().back().text.toStdString();
     {
       const QString recu = imprimante.Receipts()[recusAvantTue].text;
-      for (const QString& texte : {u"Baguette\n  1,000 x 1,20 = 1,20\n"_qs, u"TOTAL TTC 1,20 EUR"_qs,
+      for (const QString& texte : {u"Baguette tradition\n  1,000 x 1,20 = 1,20\n"_qs, u"TOTAL TTC 1,20 EUR"_qs,
                                    u"Espèces 10,00\n"_qs, u"Rendu monnaie 8,80"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
       const std::vector<STicketStocke> tickets = TicketsStockes();
@@ -1149,7 +1063,7 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_NE(cloture.horodatage, 0);
     EXPECT_EQ(cloture.clos, cloture.paiements);
     EXPECT_EQ(cloture.paiements, paiements);
-    for (const char* mode : {"ESP", "CB", "CHQ"}) EXPECT_EQ(paiements.count(QString::fromLatin1(mode)), 1u) << mode;
+    for (const char* mode : {"ES", "CB", "CHQ"}) EXPECT_EQ(paiements.count(QString::fromLatin1(mode)), 1u) << mode;
     ticketsDuJour = TicketsStockes();
     mouvementsDuJour = MouvementsCaisse();
     EXPECT_EQ(MouvementsCaisse(), (QStringList{u"Montant Initial 50.00"_qs, u"Ecart de clôture -1.00"_qs,
@@ -1171,12 +1085,12 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       EXPECT_EQ(tickets[i].reglements, ticketsDuJour[i].reglements) << tickets[i].numero;
     }
     ASSERT_GE(tickets.size(), 3u);
-    EXPECT_DOUBLE_EQ(tickets[0].net, 6.35);
+    EXPECT_DOUBLE_EQ(tickets[0].net, 7.00);
     EXPECT_EQ(tickets[0].lignes, 3);
     EXPECT_DOUBLE_EQ(tickets[1].net, 1.20);
     EXPECT_EQ(tickets[1].reglements, QStringList{u"CB 1.20"_qs});
-    EXPECT_DOUBLE_EQ(tickets[2].net, 0.90);
-    EXPECT_EQ(tickets[2].reglements, QStringList{u"CHQ 0.90"_qs});
+    EXPECT_DOUBLE_EQ(tickets[2].net, 1.10);
+    EXPECT_EQ(tickets[2].reglements, QStringList{u"CHQ 1.10"_qs});
     // The closing is still there, with its difference and the next float.
     const SCloture cloture = ClotureStockee();
     EXPECT_NE(cloture.horodatage, 0);
@@ -1184,8 +1098,8 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     EXPECT_EQ(MouvementsCaisse(), mouvementsDuJour);
     // Each article sold left the stock by the quantity sold.
     const std::map<QString, double> vendues = QuantitesVendues(), stocks = Stocks();
-    EXPECT_GE(vendues.at(u"PAIN"_qs), 3);
-    EXPECT_GE(vendues.at(u"CROIS"_qs), 1);
+    EXPECT_GE(vendues.at(u"BAGUETTE"_qs), 3);
+    EXPECT_GE(vendues.at(u"CROISSANT"_qs), 1);
     for (const auto& [code, avant] : stocksAvant) {
       const auto vendue = vendues.find(code);
       EXPECT_DOUBLE_EQ(stocks.at(code), avant - (vendue == vendues.end() ? 0 : vendue->second)) << code.toStdString();

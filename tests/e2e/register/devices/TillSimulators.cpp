@@ -240,9 +240,20 @@ PaymentTerminal::PaymentTerminal(const std::string& results) {
 }
 
 int PaymentTerminal::Requests() const {
-  // Each request opens with ENQ; the register sends no other.
+  // Each request opens with ENQ; the register sends no other outside its
+  // frames (STX ... ETX, then the check byte), whose bytes may read ENQ.
   int n = 0;
-  for (char c : m_line.Received()) n += c == '\x05';
+  bool trame = false, controle = false;
+  for (char c : m_line.Received()) {
+    if (controle)
+      controle = false;
+    else if (trame)
+      trame = c != '\x03', controle = !trame;
+    else if (c == '\x02')
+      trame = true;
+    else
+      n += c == '\x05';
+  }
   return n;
 }
 
