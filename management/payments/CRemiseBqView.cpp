@@ -57,7 +57,7 @@
 #include "framework/quenti/EIBAN.h"
 #include "framework/wistral/EWistral.h"
 #include "management/payments/CRemiseBqDlgs.h"
-#include "management/payments/EditeursReglements.h"
+#include "ui/controls/EditeursReglements.h"
 #include "management/recordviews/InitGrille.h"
 #include "reports/payments/PrintRemises.h"
 #include "ui/controls/CDateEdit.h"
