@@ -3721,6 +3721,23 @@ int WalkPaymentsColumn(CReglementsClientView& vue, uint32_t id) {
   return -1;
 }
 
+// The customers' payments window of `client` opened as its list opens it,
+// and the view of its grid; null when it did not open.
+struct WalkPaymentsWindow {
+  WalkPaymentsWindow(e2e::KorvaneRun& korvane, e2e::Driver& user, long client)
+      : fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
+               [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); }, CViewFactory()) {
+    if (CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client))
+      vue = document->FindView<CReglementsClientView>();
+    if (vue) grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+  }
+  int Colonne(uint32_t id) const { return WalkPaymentsColumn(*vue, id); }
+
+  CFichiersDocTemplate fiches;
+  CReglementsClientView* vue = nullptr;
+  QAbstractItemView* grille = nullptr;
+};
+
 // A customer's payment typed in its payments window by clicks and keys:
 // the question of the one due date of its amount answered Yes allocates
 // it; an amount typed into the next line and the window closed keeps it.
@@ -3754,17 +3771,13 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
     std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), devise.GetString());
     const long echeance = ech.Insert();
     ASSERT_GE(echeance, 0);
-    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
-                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
-                                CViewFactory());
-    CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client);
-    ASSERT_TRUE(document);
-    auto* vue = document->FindView<CReglementsClientView>();
+    WalkPaymentsWindow ouverte(korvane, user, client);
+    auto* vue = ouverte.vue;
     ASSERT_TRUE(vue);
     EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().aEcheances; }, 3000));
-    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    auto* grille = ouverte.grille;
     ASSERT_TRUE(grille);
-    const auto colonne = [&](uint32_t id) { return WalkPaymentsColumn(*vue, id); };
+    const auto colonne = [&](uint32_t id) { return ouverte.Colonne(id); };
     const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
     ASSERT_GE(mode, 0);
     ASSERT_GE(montant, 0);
@@ -3803,7 +3816,7 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
     EXPECT_DOUBLE_EQ(total, 95);
     ASSERT_GE(clients.RePos(client), 0);
     EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 95);
-    fiches.CloseAllDocuments(true);
+    ouverte.fiches.CloseAllDocuments(true);
   });
 }
 
@@ -4202,16 +4215,12 @@ TEST(WindowWalk, ACustomersDirectDebitTakesItsSequenceFromTheCellsList) {
     const long client = WalkPaymentsCustomer(clients, "PRL1", "Prélevé");
     ASSERT_GE(client, 0);
     ASSERT_TRUE(WalkPaymentMode("ZPR", "Prélèvement de la visite", CLignesReglements::kTypePrelevement));
-    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
-                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
-                                CViewFactory());
-    CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client);
-    ASSERT_TRUE(document);
-    auto* vue = document->FindView<CReglementsClientView>();
+    WalkPaymentsWindow ouverte(korvane, user, client);
+    auto* vue = ouverte.vue;
     ASSERT_TRUE(vue);
-    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    auto* grille = ouverte.grille;
     ASSERT_TRUE(grille);
-    const auto colonne = [&](uint32_t id) { return WalkPaymentsColumn(*vue, id); };
+    const auto colonne = [&](uint32_t id) { return ouverte.Colonne(id); };
     const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
     const int sequence = colonne(CLignesReglements::colSequence);
     ASSERT_GE(mode, 0);
@@ -4241,7 +4250,7 @@ TEST(WindowWalk, ACustomersDirectDebitTakesItsSequenceFromTheCellsList) {
       EXPECT_EQ(p[dict::Paiement::FinalRecurrentPremierOFF.offset], 3);
     }
     EXPECT_EQ(nombre, 1);
-    fiches.CloseAllDocuments(true);
+    ouverte.fiches.CloseAllDocuments(true);
   });
 }
 
@@ -4276,16 +4285,12 @@ TEST(WindowWalk, ACustomersPaymentDateIsTypedAndPickedInItsCellsCalendar) {
     const long client = WalkPaymentsCustomer(clients, "DAT1", "Daté");
     ASSERT_GE(client, 0);
     ASSERT_TRUE(WalkPaymentMode("ZDT", "Chèque daté", 1));
-    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
-                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
-                                CViewFactory());
-    CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client);
-    ASSERT_TRUE(document);
-    auto* vue = document->FindView<CReglementsClientView>();
+    WalkPaymentsWindow ouverte(korvane, user, client);
+    auto* vue = ouverte.vue;
     ASSERT_TRUE(vue);
-    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    auto* grille = ouverte.grille;
     ASSERT_TRUE(grille);
-    const auto colonne = [&](uint32_t id) { return WalkPaymentsColumn(*vue, id); };
+    const auto colonne = [&](uint32_t id) { return ouverte.Colonne(id); };
     const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
     const int date = colonne(CLignesReglements::colDate);
     ASSERT_GE(mode, 0);
@@ -4355,6 +4360,6 @@ TEST(WindowWalk, ACustomersPaymentDateIsTypedAndPickedInItsCellsCalendar) {
     ASSERT_TRUE(fenetre);
     user.Close(fenetre);
     EXPECT_TRUE(stockee() == choisie);
-    fiches.CloseAllDocuments(true);
+    ouverte.fiches.CloseAllDocuments(true);
   });
 }
