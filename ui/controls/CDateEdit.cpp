@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "base/ELoc.h"
 #include "business/catalogue/RecordBytes.h"
@@ -129,6 +131,11 @@ void CDateCellule::focusInEvent(QFocusEvent* event) {
 }
 
 void CDateCellule::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
+    OuvrirCalendrier();
+    event->accept();
+    return;
+  }
   const QString typed = event->text();
   if (!m_tape && ((!typed.isEmpty() && typed.at(0).isPrint()) || event->key() == Qt::Key_Backspace ||
                   event->key() == Qt::Key_Delete)) {
@@ -181,6 +188,19 @@ void CDateCellule::TaperJour(int chiffre) {
   m_premierChiffre = -1;
   montrer(m_jour);
   setSelectedSection(QDateTimeEdit::MonthSection);
+}
+
+void CDateCellule::OuvrirCalendrier() {
+  // As a click on the drop-down arrow opens it.
+  QStyleOptionComboBox option;
+  option.initFrom(this);
+  option.editable = true;
+  option.frame = true;
+  option.subControls = QStyle::SC_All;
+  const QPoint fleche = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(fleche), mapToGlobal(QPointF(fleche)), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(this, &clic);
 }
 
 void CDateCellule::mousePressEvent(QMouseEvent* event) {

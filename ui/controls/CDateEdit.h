@@ -63,7 +63,7 @@ class CDateEdit : public GDateEdit {
 // CDateCellule: the date editor of a grid cell, bound to the row's date
 // field. The date is typed day, month, year ("31/12/2026", the slashes
 // optional) or picked in the drop-down calendar (French names, weeks from
-// Monday). A date picked goes into the row at once; one typed when the
+// Monday; F4 opens it as its arrow does). A date picked goes into the row at once; one typed when the
 // cell is left (TakeTypedValue), where a text that is no date (31/04) is
 // refused with its text, the row keeping the date it had.
 class CDateCellule : public CDateEdit, public EControl {
@@ -85,6 +85,7 @@ class CDateCellule : public CDateEdit, public EControl {
  private:
   // The date put into the row.
   void Ecrire();
+  void OuvrirCalendrier();
   // A digit (or -1, the slash) typed into the day.
   void TaperJour(int chiffre);
   // Keys typed since the row's date was last shown or taken.

@@ -341,7 +341,8 @@ TEST_F(ReglementsVue, TheGridsEditorsTheEuroZoneAndTheIbanOfAWrittenLine) {
 // 200 pixels. A date typed is written once the cell is left: a month's and
 // a year's last day and 29 February of a leap year are taken; a day the
 // month lacks is refused with its text, the cell staying in edition and
-// the stored payment byte for byte as it was.
+// the stored payment byte for byte as it was. F4 and the calendar's keys
+// pick a date.
 TEST_F(ReglementsVue, ThePaymentDateIsTypedInItsCellAndADayTheMonthLacksIsRefused) {
   const long paiement = dossier.Paiement(10);
   Modifier(paiement, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 15)); });
@@ -407,6 +408,23 @@ TEST_F(ReglementsVue, ThePaymentDateIsTypedInItsCellAndADayTheMonthLacksIsRefuse
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_TRUE(RecordGet<EDate>(enregistrement().data(), CPaiement::kDatePaiement) == c.date);
   }
+  // F4 opens the calendar, whose keys pick the next day, at once the row's.
+  ASSERT_TRUE(grille.SetFocus(0, CLignesReglements::colDate));
+  ASSERT_TRUE(grille.EditCurrent());
+  auto* cellule = dynamic_cast<CDateCellule*>(grille.GetEditor());
+  ASSERT_TRUE(cellule);
+  QTest::keyClick(cellule, Qt::Key_F4);
+  QCalendarWidget* calendrier = cellule->calendarWidget();
+  ASSERT_TRUE(calendrier->isVisible());
+  EXPECT_EQ(calendrier->firstDayOfWeek(), Qt::Monday);
+  QWidget* jours = calendrier->focusWidget() ? calendrier->focusWidget() : calendrier;
+  QTest::keyClick(jours, Qt::Key_Right);
+  QTest::keyClick(jours, Qt::Key_Return);
+  EXPECT_FALSE(calendrier->isVisible());
+  EXPECT_TRUE(RecordGet<EDate>(static_cast<const uint8_t*>(grille.GetBuffer()), CPaiement::kDatePaiement) ==
+              EDate(2027, 1, 2));
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_TRUE(RecordGet<EDate>(enregistrement().data(), CPaiement::kDatePaiement) == EDate(2027, 1, 2));
 }
 
 // The customer held on another station: one message, the window closes
