@@ -6,7 +6,8 @@
 //   and due dates (key 1) read and added up with plain SQL;
 // - one payment written through the window's line rules (the payment and
 //   the customer's balance in one transaction), beside the same record
-//   inserted and the balance updated with plain SQL in one transaction;
+//   inserted with every key column of its table and the balance updated
+//   with plain SQL in one transaction;
 // - "&Dépointage global..." on a customer with M payments allocated to M
 //   due dates by links (2,500 then 5,000), beside the same records
 //   rewritten with plain SQL in one transaction (the links deleted, the
@@ -39,7 +40,9 @@
 #include "dict/Client.h"
 #include "dict/GEcheance.h"
 #include "dict/Paiement.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -155,7 +158,21 @@ class PlainReglements {
         m_db, ("UPDATE \"" + paiements + "\" SET rec = ?1, k0 = ?2, k2 = ?3, k3 = ?4, k9 = ?5 WHERE pos = ?6").c_str());
     m_dueCles = PlainPrepare(m_db, ("UPDATE \"" + dues + "\" SET rec = ?1, k0 = ?2, k3 = ?3 WHERE pos = ?4").c_str());
     m_liens = PlainPrepare(m_db, ("DELETE FROM \"" + liens + "\" WHERE k0 >= ?1 AND k0 < ?2").c_str());
-    m_nouveau = PlainPrepare(m_db, ("INSERT INTO \"" + paiements + "\"(rec, k3, k8) VALUES(?1, ?2, ?3)").c_str());
+    // A new payment is stored with every key column of its table, in the
+    // form the keys are kept in, as the window's write stores it.
+    sqlite3_stmt* colonnes = PlainPrepare(m_db, ("SELECT name FROM pragma_table_info('" + paiements + "')").c_str());
+    std::string insertion = "INSERT INTO \"" + paiements + "\"(rec", valeurs = "?1";
+    while (colonnes && sqlite3_step(colonnes) == SQLITE_ROW) {
+      const std::string nom = reinterpret_cast<const char*>(sqlite3_column_text(colonnes, 0));
+      if (nom.size() < 2 || nom[0] != 'k') continue;
+      const DKey* cle = m_modelePaiement.GetKeyDesc(std::atoi(nom.c_str() + 1));
+      if (!cle) m_cleInconnue = true;
+      m_clesPaiement.push_back(cle);
+      insertion += ", " + nom;
+      valeurs += ", ?" + std::to_string(m_clesPaiement.size() + 1);
+    }
+    sqlite3_finalize(colonnes);
+    m_nouveau = PlainPrepare(m_db, (insertion + ") VALUES(" + valeurs + ")").c_str());
     m_client = PlainPrepare(m_db, ("SELECT rec FROM \"" + clients + "\" WHERE pos = ?1").c_str());
     m_clientEcrit = PlainPrepare(m_db, ("UPDATE \"" + clients + "\" SET rec = ?1 WHERE pos = ?2").c_str());
   }
@@ -166,7 +183,7 @@ class PlainReglements {
     sqlite3_close(m_db);
   }
   bool IsReady() const {
-    if (!m_paiementCles || !m_dueCles) return false;
+    if (!m_paiementCles || !m_dueCles || m_cleInconnue || m_clesPaiement.empty()) return false;
     return m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau && m_client &&
            m_clientEcrit;
   }
@@ -193,8 +210,14 @@ class PlainReglements {
   void Ecrire(long client, const std::vector<uint8_t>& paiement) {
     PlainExec(m_db, "BEGIN");
     sqlite3_bind_blob(m_nouveau, 1, paiement.data(), CPaiement::kTailleRecord, SQLITE_STATIC);
-    sqlite3_bind_blob(m_nouveau, 2, paiement.data(), 24, SQLITE_STATIC);
-    sqlite3_bind_blob(m_nouveau, 3, paiement.data(), 16, SQLITE_STATIC);
+    m_octetsCles.resize(m_clesPaiement.size());
+    for (size_t k = 0; k < m_clesPaiement.size(); ++k) {
+      const int place = static_cast<int>(k + 2);
+      if (EKeyCodec::EncodeRecord(*m_clesPaiement[k], paiement.data(), m_octetsCles[k]))
+        sqlite3_bind_blob(m_nouveau, place, m_octetsCles[k].data(), static_cast<int>(m_octetsCles[k].size()), SQLITE_STATIC);
+      else
+        sqlite3_bind_null(m_nouveau, place);
+    }
     sqlite3_step(m_nouveau);
     sqlite3_reset(m_nouveau);
     std::vector<uint8_t> c;
@@ -276,12 +299,18 @@ class PlainReglements {
     return ecrits;
   }
   void Annuler() { PlainExec(m_db, "ROLLBACK"); }
+  size_t ColonnesCles() const { return m_clesPaiement.size(); }
 
  private:
   sqlite3* m_db = nullptr;
   sqlite3_stmt *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr, *m_paiementEcrit = nullptr,
                *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr, *m_client = nullptr,
                *m_clientEcrit = nullptr, *m_paiementCles = nullptr, *m_dueCles = nullptr;
+  // The payment's keys, one a key column of the insertion, and their bytes.
+  CPaiement m_modelePaiement;
+  std::vector<const DKey*> m_clesPaiement;
+  std::vector<std::string> m_octetsCles;
+  bool m_cleInconnue = false;
 };
 
 bool MesurerVue(int n, int rounds) {
@@ -353,8 +382,8 @@ bool MesurerVue(int n, int rounds) {
           transaction.AbortTransaction();
         cotePlain = false;
       });
-  std::printf("write one payment %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f), written %s\n", w.framework,
-              w.plain, w.ratio, w.low, w.high, ecrit ? "yes" : "NO");
+  std::printf("write one payment %7.1f us | plain SQLite %7.1f us | ratio %.2f (%.2f-%.2f), written %s, %zu key columns\n",
+              w.framework * 1e6, w.plain * 1e6, w.ratio, w.low, w.high, ecrit ? "yes" : "NO", plain.ColonnesCles());
   return ecrit && lignes == n + 1 && paiements == total;
 }
 

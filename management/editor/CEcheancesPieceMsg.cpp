@@ -11,7 +11,6 @@
 #include "dict/ModeRegl.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EEditCombo.h"
-#include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/orvasse/grid/EGrid.h"
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/FactureDocOutils.h"
@@ -27,25 +26,6 @@ bool Connu(const uint8_t* e) {
   std::memcpy(code, e + CGEcheance::kCodeModeRegl, std::min<int>(sizeof code, CModeRegl::kTailleCode));
   return modes.GetEqual(0, code, sizeof code) >= 0;
 }
-
-// The due date's cell: a date picker bound to the row's date.
-class DateCellule : public CDateEdit, public EControl {
- public:
-  DateCellule(int id, QWidget* parent) : CDateEdit(id, parent), EControl(this) { SetInGrid(true); }
-  void UpdateFromRecord() override {
-    const auto* r = static_cast<const uint8_t*>(GetOrigin());
-    EControl::SetFilling(true);
-    SetDate(r && IsBound() ? RecordGet<EDate>(r, GetField().offset) : EDate());
-    EControl::SetFilling(false);
-  }
-  // A date picked goes into the row, and the grid hears of it.
-  void OnDatetimechange() override {
-    auto* r = static_cast<uint8_t*>(GetOrigin());
-    if (!r || !IsBound() || EControl::IsFilling()) return;
-    RecordPut<EDate>(r, GetField().offset, GetDate());
-    SendWindowMessage(GetOwnerWindow(this), WM_CONTROL_MODIFIED, GetControlId(this), 0);
-  }
-};
 
 }  // namespace
 
@@ -187,7 +167,7 @@ EControl* CEcheancesPieceMsg::GetControl(uint32_t column, QWidget* parent) {
     liste->Bind(FieldDesc(E::RegleEcheance));
     return liste;
   } else if (column == colDateEcheance) {
-    auto* date = new DateCellule(id, parent);
+    auto* date = new CDateCellule(id, parent);
     date->Bind(FieldDesc(E::DateEcheance));
     return date;
   }

@@ -10,7 +10,6 @@
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
-#include "business/parties/MandatSepa.h"
 #include "data/Rounding.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/controls/EEditCombo.h"
@@ -21,6 +20,7 @@
 #include "management/editor/CFactureDoc.h"
 #include "management/editor/FactureDocOutils.h"
 #include "ui/controls/EComboDepart.h"
+#include "ui/controls/EditeursReglements.h"
 
 using namespace totaux;
 
@@ -269,20 +269,18 @@ void CReglementsPieceMsg::AppliquerDevise() {
 }
 
 EControl* CReglementsPieceMsg::GetControl(uint32_t column, QWidget* parent) {
-  if (column != colTauxTVA && column != colSequence) return EGridMsg::GetControl(column, parent);
+  if (column == colSequence)
+    return editeurs_reglements::SequenceMandat(static_cast<int>(column), parent,
+                                               PReglementsPieceMsg::FinalRecurrentPremierOFF, true);
+  if (column != colTauxTVA) return EGridMsg::GetControl(column, parent);
   // The item's index is the value of the byte bound.
   auto* liste = new EComboDepart(static_cast<int>(column), parent);
-  if (column == colSequence) {
-    for (const char* item : mandat::kSequences) liste->addItem(ToQString(Chaine(item)));
-    liste->Bind(FieldDesc(PReglementsPieceMsg::FinalRecurrentPremierOFF));
-  } else {
-    const uint8_t* c = Entete();
-    for (int n = 0; n < CPiece::kNbCodesTaxe; ++n) {
-      double taux = RecordGet<double>(c, CPiece::kTauxTVA + n * static_cast<int>(sizeof(double)));
-      liste->addItem(ToQString(FormatAmount(taux, EAppServices::CurrentDecimals().taxes, false)));
-    }
-    liste->Bind(FieldDesc(PReglementsPieceMsg::CodeTVAAcompte));
+  const uint8_t* c = Entete();
+  for (int n = 0; n < CPiece::kNbCodesTaxe; ++n) {
+    double taux = RecordGet<double>(c, CPiece::kTauxTVA + n * static_cast<int>(sizeof(double)));
+    liste->addItem(ToQString(FormatAmount(taux, EAppServices::CurrentDecimals().taxes, false)));
   }
+  liste->Bind(FieldDesc(PReglementsPieceMsg::CodeTVAAcompte));
   return liste;
 }
 

@@ -41,7 +41,7 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
-#include "management/payments/EditeursReglements.h"
+#include "ui/controls/EditeursReglements.h"
 #include "reports/payments/PrintEcheancier.h"
 #include "reports/payments/PrintPaiements.h"
 #include "ui/controls/CDateEdit.h"
@@ -206,7 +206,9 @@ bool CGridReglementsClientMsg::ZoneEuro(const Chaine& code) {
 EControl* CGridReglementsClientMsg::GetControl(uint32_t column, QWidget* parent) {
   const int id = static_cast<int>(column);
   EControl* editeur = nullptr;
-  if (column == CLignesReglements::colMode)
+  if (column == CLignesReglements::colDate)
+    editeur = editeurs_reglements::DateReglement(id, parent, DictPaiementRV::DatePaiement);
+  else if (column == CLignesReglements::colMode)
     editeur = editeurs_reglements::ModeReglement(id, parent, DictPaiementRV::CodeModeRegl);
   else if (column == CLignesReglements::colDevise)
     editeur = editeurs_reglements::Devise(id, parent, DictPaiementRV::CodeDevise);

@@ -17,8 +17,8 @@
 #include "exchange/bank/BankFiles.h"
 #include "framework/qt/QtText.h"
 #include "management/payments/CRemiseBqDlgs.h"
-#include "management/payments/EditeursReglements.h"
 #include "ui/controls/CDateEdit.h"
+#include "ui/controls/EditeursReglements.h"
 
 namespace {
 namespace RQG = dict::Paiement;

@@ -190,6 +190,7 @@
 #include <QRadioButton>
 #include <QFile>
 #include <QLabel>
+#include <QCalendarWidget>
 #include <QTableView>
 #include "management/declarations/CDEBView.h"
 #include "management/payments/CRemiseBqDlgs.h"
@@ -3731,6 +3732,23 @@ int WalkPaymentsColumn(CReglementsClientView& vue, uint32_t id) {
   return -1;
 }
 
+// The customers' payments window of `client` opened as its list opens it,
+// and the view of its grid; null when it did not open.
+struct WalkPaymentsWindow {
+  WalkPaymentsWindow(e2e::KorvaneRun& korvane, e2e::Driver& user, long client)
+      : fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
+               [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); }, CViewFactory()) {
+    if (CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client))
+      vue = document->FindView<CReglementsClientView>();
+    if (vue) grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+  }
+  int Colonne(uint32_t id) const { return WalkPaymentsColumn(*vue, id); }
+
+  CFichiersDocTemplate fiches;
+  CReglementsClientView* vue = nullptr;
+  QAbstractItemView* grille = nullptr;
+};
+
 // A customer's payment typed in its payments window by clicks and keys:
 // the question of the one due date of its amount answered Yes allocates
 // it; an amount typed into the next line and the window closed keeps it.
@@ -3764,17 +3782,13 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
     std::strcpy(reinterpret_cast<char*>(e + CGEcheance::kCodeDevisePiece), devise.GetString());
     const long echeance = ech.Insert();
     ASSERT_GE(echeance, 0);
-    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
-                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
-                                CViewFactory());
-    CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client);
-    ASSERT_TRUE(document);
-    auto* vue = document->FindView<CReglementsClientView>();
+    WalkPaymentsWindow ouverte(korvane, user, client);
+    auto* vue = ouverte.vue;
     ASSERT_TRUE(vue);
     EXPECT_TRUE(e2e::WaitFor([&] { return vue->GetTotaux().aEcheances; }, 3000));
-    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    auto* grille = ouverte.grille;
     ASSERT_TRUE(grille);
-    const auto colonne = [&](uint32_t id) { return WalkPaymentsColumn(*vue, id); };
+    const auto colonne = [&](uint32_t id) { return ouverte.Colonne(id); };
     const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
     ASSERT_GE(mode, 0);
     ASSERT_GE(montant, 0);
@@ -3813,7 +3827,7 @@ TEST(WindowWalk, ACustomersPaymentIsTypedAllocatedAndKeptByClicksAndKeys) {
     EXPECT_DOUBLE_EQ(total, 95);
     ASSERT_GE(clients.RePos(client), 0);
     EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kSolde), 95);
-    fiches.CloseAllDocuments(true);
+    ouverte.fiches.CloseAllDocuments(true);
   });
 }
 
@@ -4212,16 +4226,12 @@ TEST(WindowWalk, ACustomersDirectDebitTakesItsSequenceFromTheCellsList) {
     const long client = WalkPaymentsCustomer(clients, "PRL1", "Prélevé");
     ASSERT_GE(client, 0);
     ASSERT_TRUE(WalkPaymentMode("ZPR", "Prélèvement de la visite", CLignesReglements::kTypePrelevement));
-    CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, korvane.Frame().GetMdiArea(),
-                                [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
-                                CViewFactory());
-    CFichiersDoc* document = fiches.OpenFiche(dict::Client::kTableId, [] { return new CReglementsClientView; }, client);
-    ASSERT_TRUE(document);
-    auto* vue = document->FindView<CReglementsClientView>();
+    WalkPaymentsWindow ouverte(korvane, user, client);
+    auto* vue = ouverte.vue;
     ASSERT_TRUE(vue);
-    auto* grille = user.First<QAbstractItemView>(vue->GetGridWindow());
+    auto* grille = ouverte.grille;
     ASSERT_TRUE(grille);
-    const auto colonne = [&](uint32_t id) { return WalkPaymentsColumn(*vue, id); };
+    const auto colonne = [&](uint32_t id) { return ouverte.Colonne(id); };
     const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
     const int sequence = colonne(CLignesReglements::colSequence);
     ASSERT_GE(mode, 0);
@@ -4251,6 +4261,116 @@ TEST(WindowWalk, ACustomersDirectDebitTakesItsSequenceFromTheCellsList) {
       EXPECT_EQ(p[dict::Paiement::FinalRecurrentPremierOFF.offset], 3);
     }
     EXPECT_EQ(nombre, 1);
-    fiches.CloseAllDocuments(true);
+    ouverte.fiches.CloseAllDocuments(true);
+  });
+}
+
+// The first cell of `calendar`'s month grid that shows day `day` of the
+// month it shows (the days of the month before come first).
+QModelIndex WalkCalendarDay(QCalendarWidget* calendar, int day) {
+  auto* jours = calendar->findChild<QTableView*>();
+  if (!jours) return {};
+  bool dansLeMois = false;
+  for (int r = 1; r < jours->model()->rowCount(); ++r)
+    for (int c = 1; c < jours->model()->columnCount(); ++c) {
+      const QModelIndex index = jours->model()->index(r, c);
+      const int shown = index.data().toInt();
+      if (shown == 1) dansLeMois = true;
+      if (dansLeMois && shown == day) return index;
+    }
+  return {};
+}
+
+// A payment's date in the customers' payments window: a day the month
+// lacks typed into the cell is refused with its text and the payment keeps
+// its date; a date typed then goes in; the next one is picked by a click
+// in the cell's drop-down calendar; the window closed by its title-bar
+// button keeps it.
+TEST(WindowWalk, ACustomersPaymentDateIsTypedAndPickedInItsCellsCalendar) {
+  QString screenSize;
+  if (!walk::UseScreen(&screenSize)) GTEST_SKIP() << "no X server of " << screenSize.toStdString() << " (tools/x-screens.sh)";
+  e2e::KorvaneRun korvane(g_tmp.Path() + "/date-reglement-" + screenSize.toStdString());
+  korvane.Session([&](e2e::Driver& user) {
+    walk::Framed(korvane.Frame(), screenSize);
+    CClient clients;
+    const long client = WalkPaymentsCustomer(clients, "DAT1", "Daté");
+    ASSERT_GE(client, 0);
+    ASSERT_TRUE(WalkPaymentMode("ZDT", "Chèque daté", 1));
+    WalkPaymentsWindow ouverte(korvane, user, client);
+    auto* vue = ouverte.vue;
+    ASSERT_TRUE(vue);
+    auto* grille = ouverte.grille;
+    ASSERT_TRUE(grille);
+    const auto colonne = [&](uint32_t id) { return ouverte.Colonne(id); };
+    const int mode = colonne(CLignesReglements::colMode), montant = colonne(CLignesReglements::colMontantDevise);
+    const int date = colonne(CLignesReglements::colDate);
+    ASSERT_GE(mode, 0);
+    ASSERT_GE(montant, 0);
+    ASSERT_GE(date, 0);
+    const auto stockee = [] {
+      CPaiement paiements;
+      EDate d;
+      int nombre = 0;
+      for (long pos = paiements.GetFirst(CPaiement::kCleNumero); pos >= 0; pos = paiements.GetNext()) {
+        const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+        if (std::string(reinterpret_cast<const char*>(p + CPaiement::kCodeTiers)) != "DAT1") continue;
+        d = RecordGet<EDate>(p, CPaiement::kDatePaiement);
+        ++nombre;
+      }
+      EXPECT_LE(nombre, 1);
+      return d;
+    };
+    // This month's days, which the window's period shows.
+    EDate aujourdhui;
+    aujourdhui.Today();
+    const int annee = aujourdhui.GetYear(), mois = aujourdhui.GetMonth();
+    const EDate tapee(annee, mois, aujourdhui.GetDay() == 1 ? 2 : 1);
+    const EDate choisie(annee, mois, tapee.GetDay() + 1);
+    int row = grille->model()->rowCount() - 1;
+    user.TypeInCell(grille, row, mode, u"ZDT"_qs);
+    user.TypeInCell(grille, row, montant, u"25"_qs);
+    // Down writes the line, dated today.
+    user.Key(grille, Qt::Key_Down);
+    ASSERT_TRUE(e2e::WaitFor([&] { return stockee() == aujourdhui; }, 3000));
+    row = 0;
+    // 31 February: refused, named, the cell kept; Escape gives it up.
+    const QString faux = QStringLiteral("31/02/%1").arg(annee);
+    QString refus;
+    ASSERT_TRUE(e2e::ClickCell(grille, row, date));
+    user.Modals([&] { e2e::TypeKeys(faux + u"\t"_qs); },
+                {[&](QWidget* box) {
+                  refus = e2e::MessageText(box);
+                  user.Answer(box, QMessageBox::Ok);
+                }});
+    EXPECT_EQ(refus, u"Valeur invalide : "_qs + faux);
+    auto* cellule = dynamic_cast<CDateCellule*>(vue->GetGrid().GetEditor());
+    ASSERT_TRUE(cellule);
+    e2e::PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(stockee() == aujourdhui);
+    // A date typed in the French order goes in once the line is left.
+    ASSERT_TRUE(e2e::ClickCell(grille, row, date));
+    e2e::TypeKeys(ToQString(tapee.DateToString()) + u"\t"_qs);
+    user.Key(grille, Qt::Key_Down);
+    EXPECT_TRUE(e2e::WaitFor([&] { return stockee() == tapee; }, 3000));
+    // The next date picked in the cell's calendar: a click on the cell,
+    // another opens its editor, a click on its arrow the calendar.
+    ASSERT_TRUE(e2e::ClickCell(grille, row, date));
+    ASSERT_TRUE(e2e::ClickCell(grille, row, date));
+    ASSERT_TRUE(e2e::WaitFor([&] { return (cellule = dynamic_cast<CDateCellule*>(vue->GetGrid().GetEditor())) != nullptr; }, 3000));
+    ASSERT_TRUE(e2e::ClickAt(cellule, QPoint(cellule->width() - 6, cellule->height() / 2)));
+    QCalendarWidget* calendrier = cellule->calendarWidget();
+    ASSERT_TRUE(e2e::WaitFor([&] { return calendrier->isVisible(); }, 3000));
+    EXPECT_GE(calendrier->width(), 200);
+    EXPECT_EQ(calendrier->locale().language(), QLocale::French);
+    const QModelIndex jour = WalkCalendarDay(calendrier, choisie.GetDay());
+    ASSERT_TRUE(jour.isValid());
+    auto* jours = calendrier->findChild<QTableView*>();
+    ASSERT_TRUE(e2e::ClickAt(jours->viewport(), jours->visualRect(jour).center()));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !calendrier->isVisible(); }, 3000));
+    auto* fenetre = qobject_cast<QMdiSubWindow*>(vue->parentWidget());
+    ASSERT_TRUE(fenetre);
+    user.Close(fenetre);
+    EXPECT_TRUE(stockee() == choisie);
+    ouverte.fiches.CloseAllDocuments(true);
   });
 }

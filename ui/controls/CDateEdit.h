@@ -8,6 +8,7 @@
 #include <QDateEdit>
 
 #include "framework/orvasse/EDate.h"
+#include "framework/orvasse/controls/EControl.h"
 
 class EComboDefaultDate;
 
@@ -57,6 +58,42 @@ class CDateEdit : public GDateEdit {
 
  private:
   EComboDefaultDate* m_combo = nullptr;
+};
+
+// CDateCellule: the date editor of a grid cell, bound to the row's date
+// field. The date is typed day, month, year ("31/12/2026", the slashes
+// optional) or picked in the drop-down calendar (French names, weeks from
+// Monday; F4 opens it as its arrow does). A date picked goes into the row at once; one typed when the
+// cell is left (TakeTypedValue), where a text that is no date (31/04) is
+// refused with its text, the row keeping the date it had.
+class CDateCellule : public CDateEdit, public EControl {
+ public:
+  CDateCellule(int id, QWidget* parent);
+  // The drop-down calendar is at least `width` pixels wide.
+  void SetLargeurCalendrier(int width);
+  void UpdateFromRecord() override;
+  void OnDatetimechange() override;
+  bool TakeTypedValue(Chaine& refus) override;
+
+ protected:
+  // Entered by the keyboard, the day is selected: what is typed next
+  // writes the date from its day on.
+  void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  // The date put into the row.
+  void Ecrire();
+  void OuvrirCalendrier();
+  // A digit (or -1, the slash) typed into the day.
+  void TaperJour(int chiffre);
+  // Keys typed since the row's date was last shown or taken.
+  bool m_tape = false;
+  // The day meant: the one typed, else the one shown before typing.
+  int m_jour = 0;
+  // The first digit of a day of two being typed; -1 when none.
+  int m_premierChiffre = -1;
 };
 
 class MonthYearEdit : public CDateEdit {

@@ -19,6 +19,8 @@ bool EControl::Bind(const DVariable& variable) {
 
 EControl* EControl::Of(QWidget* widget) { return dynamic_cast<EControl*>(widget); }
 
+bool EControl::TakeTypedValue(Chaine&) { return true; }
+
 void EControl::SetOrigin(QWidget* form, void* record) {
   if (!form) return;
   QList<QWidget*> widgets = form->findChildren<QWidget*>();

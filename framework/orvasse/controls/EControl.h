@@ -42,6 +42,11 @@ class EControl {
   Chaine GetFieldText() const;
   // Shows the origin's value again.
   virtual void UpdateFromRecord() = 0;
+  // The control is being left (a grid's cell editor its cell): one that
+  // holds what was typed until then hands it into the record now. False,
+  // with the reason in `refus`, when the text is no value of the field;
+  // the record is then as it was.
+  virtual bool TakeTypedValue(Chaine& refus);
 
   QWidget* GetWidget() const { return m_widget; }
 

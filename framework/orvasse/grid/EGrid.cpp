@@ -952,6 +952,14 @@ bool EGrid::LeaveCell() {
       return false;
     }
   }
+  // An editor holding what was typed hands it over as its cell is left.
+  if (EControl* control = EControl::Of(m_editor)) {
+    Chaine refus;
+    if (!control->TakeTypedValue(refus)) {
+      RefuseCell(refus);
+      return false;
+    }
+  }
   // A value outside the column's bounds is not taken silently.
   if (auto* edit = dynamic_cast<EEdit*>(m_editor); edit && edit->isModified() && !edit->IsInMinMax()) {
     RefuseCell(ELoc::GetMessage(1));

@@ -22,6 +22,9 @@
 #include "framework/quenti/EIBAN.h"
 #include "tests/business/company/CurrencyFixtures.h"
 #include "ui/controls/GEditCombo.h"
+#include "ui/controls/CDateEdit.h"
+#include <QCalendarWidget>
+#include <QtTest/QTest>
 #include <QComboBox>
 #include "business/parties/CFourn.h"
 #include "business/payments/CReglementsTiers.h"
@@ -332,6 +335,96 @@ TEST_F(ReglementsVue, TheGridsEditorsTheEuroZoneAndTheIbanOfAWrittenLine) {
 
   m_fiches.reset();
   EXPECT_FALSE(saisie_reglements::Demandee(0));
+}
+
+// The payment date's cell: a picker with French dates and a calendar of
+// 200 pixels. A date typed is written once the cell is left: a month's and
+// a year's last day and 29 February of a leap year are taken; a day the
+// month lacks is refused with its text, the cell staying in edition and
+// the stored payment byte for byte as it was. F4 and the calendar's keys
+// pick a date.
+TEST_F(ReglementsVue, ThePaymentDateIsTypedInItsCellAndADayTheMonthLacksIsRefused) {
+  const long paiement = dossier.Paiement(10);
+  Modifier(paiement, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 15)); });
+  {
+    ERegKey cle(Chaine("Règlements Clients"));
+    cle["Date Début"].Set(Chaine("01/01/2026"));
+    cle["Date Fin"].Set(Chaine("31/12/2028"));
+  }
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  m_zone->show();
+  m_zone->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_zone.get()));
+  EGrid& grille = vue->GetGrid();
+  const auto enregistrement = [paiement] {
+    CPaiement paiements;
+    EXPECT_GE(paiements.RePos(paiement), 0);
+    const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+    return std::vector<uint8_t>(p, p + paiements.GetSizeBuffer());
+  };
+  // Each typed over the date the case before left.
+  const struct {
+    const char* tape;
+    EDate date;          // invalid: refused
+    const char* refus;   // the text the refusal names
+  } cas[] = {
+      {"31/12/2026", EDate(2026, 12, 31), ""},         {"31/01/2027", EDate(2027, 1, 31), ""},
+      {"29/02/2027", EDate(), "29/02/2027"},           {"31/04/2027", EDate(), "31/04/2027"},
+      {"29/02/2028", EDate(2028, 2, 29), ""},          {"30/02/2028", EDate(), "30/02/2028"},
+      {"31/03/2028", EDate(2028, 3, 31), ""},          {"31/0", EDate(), "31/0/2028"},
+      {"01012027", EDate(2027, 1, 1), ""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.tape);
+    ASSERT_EQ(Lignes(*vue), 1);
+    ASSERT_TRUE(grille.SetFocus(0, CLignesReglements::colDate));
+    ASSERT_EQ(grille.GetFocusLine(), paiement);
+    ASSERT_TRUE(grille.EditCurrent());
+    auto* cellule = dynamic_cast<CDateCellule*>(grille.GetEditor());
+    ASSERT_TRUE(cellule);
+    EXPECT_EQ(cellule->displayFormat(), u"dd/MM/yyyy"_qs);
+    EXPECT_GE(cellule->calendarWidget()->minimumWidth(), 200);
+    const std::vector<uint8_t> avant = enregistrement();
+    cellule->setFocus();
+    QTest::keyClicks(cellule, QString::fromLatin1(c.tape));
+    // Nothing reaches the row while the date is being typed.
+    EXPECT_TRUE(RecordGet<EDate>(static_cast<const uint8_t*>(grille.GetBuffer()), CPaiement::kDatePaiement) ==
+                RecordGet<EDate>(avant.data(), CPaiement::kDatePaiement));
+    EMessageRecorder messages;
+    const bool ecrit = grille.SaveCurrent(true);
+    if (!c.date.IsValid()) {
+      EXPECT_FALSE(ecrit);
+      ASSERT_EQ(messages.Messages().size(), 1u);
+      const QString texte = ToQString(messages.Messages()[0].instruction + messages.Messages()[0].content);
+      EXPECT_EQ(texte, u"Valeur invalide : "_qs + QString::fromLatin1(c.refus));
+      EXPECT_EQ(grille.GetEditor(), cellule);
+      EXPECT_EQ(enregistrement(), avant);
+      grille.CancelCurrent();
+      EXPECT_EQ(enregistrement(), avant);
+      continue;
+    }
+    EXPECT_TRUE(ecrit);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(RecordGet<EDate>(enregistrement().data(), CPaiement::kDatePaiement) == c.date);
+  }
+  // F4 opens the calendar, whose keys pick the next day, at once the row's.
+  ASSERT_TRUE(grille.SetFocus(0, CLignesReglements::colDate));
+  ASSERT_TRUE(grille.EditCurrent());
+  auto* cellule = dynamic_cast<CDateCellule*>(grille.GetEditor());
+  ASSERT_TRUE(cellule);
+  QTest::keyClick(cellule, Qt::Key_F4);
+  QCalendarWidget* calendrier = cellule->calendarWidget();
+  ASSERT_TRUE(calendrier->isVisible());
+  EXPECT_EQ(calendrier->firstDayOfWeek(), Qt::Monday);
+  QWidget* jours = calendrier->focusWidget() ? calendrier->focusWidget() : calendrier;
+  QTest::keyClick(jours, Qt::Key_Right);
+  QTest::keyClick(jours, Qt::Key_Return);
+  EXPECT_FALSE(calendrier->isVisible());
+  EXPECT_TRUE(RecordGet<EDate>(static_cast<const uint8_t*>(grille.GetBuffer()), CPaiement::kDatePaiement) ==
+              EDate(2027, 1, 2));
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_TRUE(RecordGet<EDate>(enregistrement().data(), CPaiement::kDatePaiement) == EDate(2027, 1, 2));
 }
 
 // The customer held on another station: one message, the window closes

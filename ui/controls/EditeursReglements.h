@@ -1,8 +1,9 @@
 #pragma once
-// The in-place editors the payments grids share: the payment mode's and
-// the currency's edit combos bound to their tables, and the mandate
-// sequence's drop-down. Each returns null when it cannot be made (its
-// table cannot be read); the grid then keeps its own editor.
+// The in-place editors the payments grids share: the payment date's
+// picker, the payment mode's and the currency's edit combos bound to their
+// tables, and the mandate sequence's drop-down. A combo is null when it
+// cannot be made (its table cannot be read); the grid then keeps its own
+// editor.
 #include <cstdint>
 
 #include "framework/ketrine/DLayout.h"
@@ -12,6 +13,8 @@ class QWidget;
 
 namespace editeurs_reglements {
 
+// The date `champ` typed or picked in a calendar 200 pixels wide.
+EControl* DateReglement(int id, QWidget* parent, const DFieldLayout& champ);
 // The payment-mode code `champ` typed or chosen among the payment modes.
 EControl* ModeReglement(int id, QWidget* parent, const DFieldLayout& champ);
 // The currency code `champ` typed or chosen among the currencies.

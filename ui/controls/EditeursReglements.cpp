@@ -1,4 +1,4 @@
-#include "management/payments/EditeursReglements.h"
+#include "ui/controls/EditeursReglements.h"
 
 #include <QAbstractItemView>
 
@@ -8,6 +8,7 @@
 #include "dict/ModeRegl.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/qt/QtText.h"
+#include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDepart.h"
 #include "ui/controls/GEditCombo.h"
 
@@ -25,6 +26,13 @@ EControl* EditeurTableReglements(int id, QWidget* parent, const DFieldLayout& ch
 }
 
 }  // namespace
+
+EControl* DateReglement(int id, QWidget* parent, const DFieldLayout& champ) {
+  auto* date = new CDateCellule(id, parent);
+  date->Bind(FieldDesc(champ));
+  date->SetLargeurCalendrier(200);
+  return date;
+}
 
 EControl* ModeReglement(int id, QWidget* parent, const DFieldLayout& champ) {
   return EditeurTableReglements(id, parent, champ, dict::ModeRegl::kTableId, dict::ModeRegl::Code.id);
