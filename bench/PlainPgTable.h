@@ -69,7 +69,7 @@ struct BasePg {
 
 struct TablePg {
   BasePg* base = nullptr;
-  std::string inserer, modifier, lire, vider, derniere;
+  std::string inserer, modifier, modifierDonnees, lire, vider, derniere;
   int cles = 0;
   std::vector<uint8_t> position = std::vector<uint8_t>(8);
 
@@ -91,6 +91,7 @@ struct TablePg {
     }
     inserer = b.Preparer("INSERT INTO " + nom + "(" + noms + ") VALUES(" + valeurs + ") RETURNING pos");
     modifier = b.Preparer(maj + " WHERE pos = $1");
+    modifierDonnees = b.Preparer("UPDATE " + nom + " SET rec = $2 WHERE pos = $1");
     lire = b.Preparer("SELECT pos, rec FROM " + nom + " WHERE k0 = $1 ORDER BY k0, pos LIMIT 1");
     vider = b.Preparer("DELETE FROM " + nom);
     derniere = b.Preparer("SELECT pos, k0 FROM " + nom + " WHERE k0 >= $1 AND k0 < $2 ORDER BY k0 DESC LIMIT 1");
@@ -138,6 +139,13 @@ struct TablePg {
     std::vector<int> tailles = {8};
     Lier(rec, valeurs, tailles);
     Executer(modifier, valeurs, tailles, nullptr);
+  }
+  // The record at `pos` rewritten where the change leaves its key bytes
+  // as they were (a stock, a total): its indexed columns are left alone.
+  void ModifierDonnees(int64_t pos, const std::vector<uint8_t>& rec) {
+    for (int i = 0; i < 8; ++i) position[static_cast<size_t>(i)] = static_cast<uint8_t>(uint64_t(pos) >> (56 - 8 * i));
+    Executer(modifierDonnees, {reinterpret_cast<const char*>(position.data()), reinterpret_cast<const char*>(rec.data())},
+             {8, static_cast<int>(rec.size())}, nullptr);
   }
   // The first record of key `cle` into `rec`, its position into `position`.
   bool Lire(const uint8_t* cle, int taille, std::vector<uint8_t>& rec, int64_t* position = nullptr) const {

@@ -22,6 +22,7 @@ struct TablePlain {
   sqlite3* db = nullptr;
   sqlite3_stmt* inserer = nullptr;
   sqlite3_stmt* modifier = nullptr;
+  sqlite3_stmt* modifierDonnees = nullptr;  // the record alone, its keys as they were
   sqlite3_stmt* lire = nullptr;   // by k0
   sqlite3_stmt* plage = nullptr;  // k0 from a prefix
   sqlite3_stmt* vider = nullptr;
@@ -56,6 +57,7 @@ struct TablePlain {
     std::string maj = "UPDATE " + nom + " SET rec = ?2";
     for (int k = 0; k < n; ++k) maj += ", k" + std::to_string(k) + " = ?" + std::to_string(k + 3);
     modifier = PlainPrepare(db, (maj + " WHERE pos = ?1").c_str());
+    modifierDonnees = PlainPrepare(db, ("UPDATE " + nom + " SET rec = ?2 WHERE pos = ?1").c_str());
     lire = PlainPrepare(db, ("SELECT pos, rec FROM " + nom + " WHERE k0 = ?1 ORDER BY k0, pos LIMIT 1").c_str());
     plage = PlainPrepare(db, ("SELECT pos, rec FROM " + nom + " WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos").c_str());
     vider = PlainPrepare(db, ("DELETE FROM " + nom).c_str());
@@ -82,6 +84,14 @@ struct TablePlain {
     Lier(modifier, pos, rec);
     sqlite3_step(modifier);
     sqlite3_reset(modifier);
+  }
+  // The record at `pos` rewritten where the change leaves its key bytes
+  // as they were (a stock, a total): its indexes are left alone.
+  void ModifierDonnees(int64_t pos, const std::vector<uint8_t>& rec) const {
+    sqlite3_bind_int64(modifierDonnees, 1, pos);
+    sqlite3_bind_blob(modifierDonnees, 2, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+    sqlite3_step(modifierDonnees);
+    sqlite3_reset(modifierDonnees);
   }
   // The first record of key `cle` into `rec`, its position into `position`.
   bool Lire(const uint8_t* cle, int taille, std::vector<uint8_t>& rec, int64_t* position = nullptr) const {

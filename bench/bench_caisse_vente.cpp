@@ -191,7 +191,7 @@ struct VentePlain {
     venteLignes.Inserer(ligne);
     RecordPut<double>(entete.data(), dict::Piece::TotalTTCBrut.offset,
                       RecordGet<double>(entete.data(), dict::Piece::TotalTTCBrut.offset) + prix);
-    vente.Modifier(posVente, entete);
+    vente.ModifierDonnees(posVente, entete);
     vente.Fin();
     const QString designation =
         QString::fromLatin1(reinterpret_cast<const char*>(article.data() + dict::Article::Designation.offset));
@@ -229,21 +229,21 @@ struct VentePlain {
       if (articles.Lire(vendus[i].data(), 21, article, &p)) {
         RecordPut<double>(article.data(), dict::Article::StockReel.offset,
                           RecordGet<double>(article.data(), dict::Article::StockReel.offset) - 1);
-        articles.Modifier(p, article);
+        articles.ModifierDonnees(p, article);
       }
       std::memcpy(depot.data(), vendus[i].data(), 21);
       int64_t d = 0;
       if (depots.Lire(depot.data(), 21, depot, &d))
-        depots.Modifier(d, depot);
+        depots.ModifierDonnees(d, depot);
       else
         depots.Inserer(depot);
     }
     for (const auto& r : rows[1]) paiements.Inserer(r);
-    clients.Modifier(posClient, client);
+    clients.ModifierDonnees(posClient, client);
     statsClient.Modifier(posStatCli, petit);
     statsEcheances.Modifier(posStatEch, petit);
     tableau.Modifier(posTableau, petit);
-    pieces.Modifier(pos, entete);
+    pieces.ModifierDonnees(pos, entete);
     base.Fin();
     Annuler();
   }

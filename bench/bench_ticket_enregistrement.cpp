@@ -170,16 +170,16 @@ struct SauvegardePlain {
     for (size_t i = 0; i < rows[0].size(); ++i) {
       lignes.Inserer(rows[0][i]);
       int64_t p = 0;
-      if (i < codes.size() && articles.Lire(codes[i].data(), 21, article, &p)) articles.Modifier(p, article);
-      if (i < codes.size() && statsArticle.Lire(codes[i].data(), 21, statArt, &p)) statsArticle.Modifier(p, statArt);
+      if (i < codes.size() && articles.Lire(codes[i].data(), 21, article, &p)) articles.ModifierDonnees(p, article);
+      if (i < codes.size() && statsArticle.Lire(codes[i].data(), 21, statArt, &p)) statsArticle.ModifierDonnees(p, statArt);
     }
     for (const auto& r : rows[1]) paiements.Inserer(r);
     numeros.Inserer(numero);
-    clients.Modifier(posClient, client);
-    statsClient.Modifier(posStatCli, statCli);
-    statsEcheances.Modifier(posStatEch, statEch);
-    tableau.Modifier(posTableau, tableauBord);
-    pieces.Modifier(pos, entete);
+    clients.ModifierDonnees(posClient, client);
+    statsClient.ModifierDonnees(posStatCli, statCli);
+    statsEcheances.ModifierDonnees(posStatEch, statEch);
+    tableau.ModifierDonnees(posTableau, tableauBord);
+    pieces.ModifierDonnees(pos, entete);
     base.Fin();
     vente.Debut();
     venteLignes.Vider();

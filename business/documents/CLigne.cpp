@@ -86,11 +86,22 @@ void CLigne::SetEntete(const uint8_t* entete) {
 
 LineAmountCalculator& CLigne::GetCalcul() {
   if (!m_calcul || m_calcul->GetLigne() != Record() || m_calcul->GetPiece() != m_entete)
-    m_calcul = std::make_unique<LineAmountCalculator>(Record(), m_entete);
+    ReconstruireCalcul();
   return *m_calcul;
 }
 
-void CLigne::ReconstruireCalcul() { m_calcul = std::make_unique<LineAmountCalculator>(Record(), m_entete); }
+void CLigne::ReconstruireCalcul() {
+  m_calcul = std::make_unique<LineAmountCalculator>(Record(), m_entete);
+  m_calcul->SetLectures(&m_lectures);
+}
+
+CLigne::LecturesUniques::LecturesUniques(CLigne& lignes) : m_lignes(lignes), m_exterieure(lignes.m_lectures.actives) {
+  if (!m_exterieure) lignes.m_lectures = SLecturesLigne{true};
+}
+
+CLigne::LecturesUniques::~LecturesUniques() {
+  if (!m_exterieure) m_lignes.m_lectures = SLecturesLigne{};
+}
 
 void CLigne::ConvertirMontants(bool convertir, double taux) { GetCalcul().ConvertirMontants(convertir, taux); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/documents/LineAmountCalculator.h"
 #include "business/documents/PlageDates.h"
 #include "data/GDataTable.h"
 #include "dict/Ligne.h"
@@ -22,7 +23,6 @@ class CArticle;
 class CLigDesc;
 class CLigneComp;
 class CPiece;
-class LineAmountCalculator;
 namespace PartyEffects {
 class HistoriqueLignes;
 }
@@ -184,6 +184,20 @@ class CLigne : public GDataTable {
   LineAmountCalculator& GetCalcul();
   // Builds the calculator again over the buffer and the bound header.
   void ReconstruireCalcul();
+  // One line's pricing by one caller: while it lives, the customer's
+  // discount code and the active loyalty programme are read once (a scope
+  // inside another one changes nothing).
+  class LecturesUniques {
+   public:
+    explicit LecturesUniques(CLigne& lignes);
+    ~LecturesUniques();
+    LecturesUniques(const LecturesUniques&) = delete;
+    LecturesUniques& operator=(const LecturesUniques&) = delete;
+
+   private:
+    CLigne& m_lignes;
+    bool m_exterieure;
+  };
   // With `convertir` and a line in a foreign currency: its four totals in
   // the company currency at `taux` (0: the currency's rate at the
   // document's date), rounded to the amount decimals. For reports.
@@ -403,6 +417,10 @@ class CLigne : public GDataTable {
   CLigneComp* m_lignesComp = nullptr;
   const uint8_t* m_entete = nullptr;
   std::unique_ptr<LineAmountCalculator> m_calcul;
+  SLecturesLigne m_lectures;
+  // The active loyalty programme's record (empty: none), read once inside
+  // a LecturesUniques.
+  std::vector<uint8_t> ProgrammeFidelite();
   std::string m_description;
   bool m_editee = false;
   uint8_t m_cleEditee[kTailleCle] = {};

@@ -347,6 +347,15 @@ void CLigne::CalcCoutCompose(const uint8_t* e, const uint8_t* a) {
   RecordPut<double>(r, kPxRevient, cout);
 }
 
+std::vector<uint8_t> CLigne::ProgrammeFidelite() {
+  if (!m_lectures.actives) return ProgrammeActif();
+  if (!m_lectures.programmeLu) {
+    m_lectures.programme = ProgrammeActif();
+    m_lectures.programmeLu = true;
+  }
+  return m_lectures.programme;
+}
+
 void CLigne::AppliquerTarif(const uint8_t* article, const uint8_t* entete) {
   if (!article || !entete) return;
   if (entete != m_entete) SetEntete(entete);
@@ -363,7 +372,7 @@ void CLigne::AppliquerTarif(const uint8_t* article, const uint8_t* entete) {
 
 void CLigne::AppliquerPointsTicket(const uint8_t* article, const uint8_t* entete) {
   if (!article || !entete || entete[CPiece::kTypePiece] != TypePiece::kTicketCaisse) return;
-  if (!Exclut(ProgrammeActif(), kFidExclureRemisesLigne)) return;
+  if (!Exclut(ProgrammeFidelite(), kFidExclureRemisesLigne)) return;
   uint8_t* r = Record();
   RecordPut<int32_t>(r, kPointsUnitaires,
                      RecordGet<double>(r, kTauxRemise) == 0 ? RecordGet<int32_t>(article, kArtPoints) : 0);
@@ -515,7 +524,7 @@ bool CLigne::ChercherPromo(const uint8_t* entete, int type, int typeCle, const C
 void CLigne::CalcPromoLigne(const uint8_t* entete, const Chaine& famille) {
   uint8_t* r = Record();
   // The loyalty programme may leave subscriptions and promotions out.
-  const std::vector<uint8_t> programme = ProgrammeActif();
+  const std::vector<uint8_t> programme = ProgrammeFidelite();
   if (RecordGet<int32_t>(r, kNumAbonnement) != 0 && Exclut(programme, kFidExclureAbonnements))
     RecordPut<int32_t>(r, kPointsUnitaires, 0);
   const Chaine code = TexteLigneArticle(r, kCodePromo, 11);

@@ -12,10 +12,25 @@
 // amount ("Montant") decimals at the steps that say so, nowhere else.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dict/Piece.h"
 
 class ErFieldComposite;
+
+// What one line's pricing reads of the dossier beside the article, kept
+// while its caller asks (CLigne::LecturesUniques): the customer's discount
+// code and the active loyalty programme, each read once and not at each
+// step that needs it.
+struct SLecturesLigne {
+  bool actives = false;
+  bool clientLu = false;
+  std::string client;       // the customer code whose discount code was read
+  std::string codeRemise;   // its discount code
+  bool programmeLu = false;
+  std::vector<uint8_t> programme;  // the active loyalty programme (empty: none)
+};
 
 class LineAmountCalculator {
  public:
@@ -116,6 +131,10 @@ class LineAmountCalculator {
   // false when the article was found and the tariff followed.
   bool ActualiserPrixDevise(bool suivreTarif, double taux, int tarif);
 
+  // Where the customer's discount code read once is kept (null: read at
+  // each call).
+  void SetLectures(SLecturesLigne* lectures) { m_lectures = lectures; }
+
   // Decimals of the dossier the steps round to.
   static int DecimalesPrix();
   static int DecimalesMontant();
@@ -143,4 +162,5 @@ class LineAmountCalculator {
   const uint8_t* m_piece;
   uint8_t* m_ligne;
   std::unique_ptr<void*[]> m_slots;
+  SLecturesLigne* m_lectures = nullptr;
 };

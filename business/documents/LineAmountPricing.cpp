@@ -136,12 +136,22 @@ void LineAmountCalculator::AppliquerRemises(const uint8_t* article, const uint8_
   // The customer's discount code.
   Chaine codeClient;
   if (vente) {
-    GDataTable clients(kTableClientsLineAmountPricing);
     char cle[kClientCodeSize] = {};
     std::memcpy(cle, piece + CPiece::kCodeTiers, kClientCodeSize - 1);
-    if (cle[0] && clients.GetEqual(0, cle, kClientCodeSize) >= 0)
-      codeClient = TexteLineAmountPricing(static_cast<const uint8_t*>(clients.GetBuffer()), kClientCodeRemise,
-                         CRemise::kCodeRemiseSize);
+    SLecturesLigne* lu = m_lectures && m_lectures->actives ? m_lectures : nullptr;
+    if (lu && lu->clientLu && lu->client == cle) {
+      codeClient = Chaine(lu->codeRemise.c_str());
+    } else {
+      GDataTable clients(kTableClientsLineAmountPricing);
+      if (cle[0] && clients.GetEqual(0, cle, kClientCodeSize) >= 0)
+        codeClient = TexteLineAmountPricing(static_cast<const uint8_t*>(clients.GetBuffer()), kClientCodeRemise,
+                                            CRemise::kCodeRemiseSize);
+      if (lu) {
+        lu->clientLu = true;
+        lu->client = cle;
+        lu->codeRemise = codeClient.GetString();
+      }
+    }
   }
   bool codesSimples = grille.IsEmpty() || !vente;
   if (!grille.IsEmpty() && vente) {

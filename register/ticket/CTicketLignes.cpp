@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "base/NumberText.h"
 #include "business/catalogue/CArticle.h"
@@ -811,6 +812,9 @@ CLigneRecord* CTicket::AjouterLigneArticle(CArticle& articles, int fidelite, int
 
   // 4. The line from the article.
   CLigne& lignes = Lignes();
+  // The line's pricing reads the customer and the loyalty programme once.
+  std::optional<CLigne::LecturesUniques> lectures;
+  lectures.emplace(lignes);
   m_PieceTmp.SetKeyRangeLignes();
   lignes.InitBuffer();
   uint8_t* l = Rec(lignes);
@@ -857,6 +861,7 @@ CLigneRecord* CTicket::AjouterLigneArticle(CArticle& articles, int fidelite, int
     lignes.CalcPromoLigne(e, Texte(a, A::CodeFam.offset, A::CodeFam.width));
     if (l[L::CodePromo.offset] == 0 || D(l, L::TauxRemise.offset) == 0) lignes.AppliquerTarif(a, e);
   }
+  lectures.reset();
   // 11. Identity and place.
   PreparerLigne(CLigne::kLigneArticle);
   RecordPut<int16_t>(l, L::NumFidelite.offset, static_cast<int16_t>(fidelite));

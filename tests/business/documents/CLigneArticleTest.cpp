@@ -19,6 +19,7 @@
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Article.h"
+#include "dict/Fidelite.h"
 #include "dict/Ligne.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -378,6 +379,39 @@ TEST(CLigneArticle, LoyaltyProgrammeLeavesDiscountedPromotedAndSubscriptionLines
     l.lignes.CalcPromoLigne(l.piece.data(), Chaine());
     EXPECT_EQ(RecordGet<int32_t>(R(l.lignes), CLigne::kPointsUnitaires), c.points) << c.promo << c.abonnement;
   }
+}
+
+// One line's pricing reads the active programme once, even when it
+// changes in the dossier meanwhile; the next line reads it anew.
+TEST(CLigneArticle, ALinesPricingReadsTheLoyaltyProgrammeOnceAndTheNextLineAnew) {
+  DocumentsDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  std::strcpy(reinterpret_cast<char*>(R(dossier.Societe()) + CSociete::kCodeDevise), "EUR");
+  InsererRecord(16573, {}, {}, {{0, 2}, {dict::Fidelite::Active.offset, 1}, {dict::Fidelite::ExclureRemisesLigne.offset, 1}});
+  CArticle articles;
+  ASSERT_GE(AjouterArticle(articles, "PT", 1, 0), 0);
+  RecordPut<int32_t>(R(articles), 1177, 3);
+  LigneVente l(TypePiece::kTicketCaisse);
+  // The line's points once priced: the article's 3 while the programme
+  // leaves discounted lines out, the 7 it had otherwise.
+  auto points = [&] {
+    RecordPut<int32_t>(R(l.lignes), CLigne::kPointsUnitaires, 7);
+    l.lignes.AppliquerPointsTicket(R(articles), l.piece.data());
+    return RecordGet<int32_t>(R(l.lignes), CLigne::kPointsUnitaires);
+  };
+  {
+    CLigne::LecturesUniques lectures(l.lignes);
+    EXPECT_EQ(points(), 3);
+    GDataTable programmes(16573);
+    ASSERT_GE(programmes.GetFirst(3), 0);
+    R(programmes)[dict::Fidelite::ExclureRemisesLigne.offset] = 0;
+    ASSERT_GE(programmes.Update(), 0);
+    {
+      CLigne::LecturesUniques interieure(l.lignes);  // changes nothing
+    }
+    EXPECT_EQ(points(), 3);
+  }
+  EXPECT_EQ(points(), 7);
 }
 
 TEST(CLigneArticle, AnotherInventoryOfTheDepotCountsUpToTheDate) {
