@@ -47,3 +47,54 @@ inline int PlainReadRows(sqlite3_stmt* stmt, std::vector<uint8_t>& record) {
   sqlite3_reset(stmt);
   return rows;
 }
+
+// Every table of a database, to compare two runs' results: per table, its
+// rows by rowid, each row its columns' bytes (the types and values of every
+// column, the rowid's included). Read through `db`, so that a connection
+// inside its transaction shows what it wrote.
+using PlainRowColumns = std::vector<std::vector<uint8_t>>;
+using PlainContent = std::vector<std::pair<std::string, std::vector<std::pair<int64_t, PlainRowColumns>>>>;
+inline PlainContent PlainReadContent(sqlite3* db) {
+  PlainContent c;
+  sqlite3_stmt* st =
+      PlainPrepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+  while (sqlite3_step(st) == SQLITE_ROW) c.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), std::vector<std::pair<int64_t, PlainRowColumns>>());
+  sqlite3_finalize(st);
+  for (auto& [table, rows] : c) {
+    st = PlainPrepare(db, ("SELECT rowid, * FROM \"" + table + "\" ORDER BY rowid").c_str());
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+      PlainRowColumns colonnes;
+      for (int i = 1; i < sqlite3_column_count(st); ++i) {
+        std::vector<uint8_t> v(1, static_cast<uint8_t>(sqlite3_column_type(st, i)));
+        const auto* b = static_cast<const uint8_t*>(sqlite3_column_blob(st, i));
+        v.insert(v.end(), b, b + sqlite3_column_bytes(st, i));
+        colonnes.push_back(std::move(v));
+      }
+      rows.emplace_back(sqlite3_column_int64(st, 0), std::move(colonnes));
+    }
+    sqlite3_finalize(st);
+  }
+  return c;
+}
+
+// The tables whose rows differ between two contents, each with the count of
+// rows that differ (present on one side only, or with other bytes).
+inline std::vector<std::pair<std::string, int>> PlainContentDiffers(const PlainContent& a, const PlainContent& b) {
+  std::vector<std::pair<std::string, int>> d;
+  for (size_t t = 0; t < a.size() || t < b.size(); ++t) {
+    if (t >= a.size() || t >= b.size() || a[t].first != b[t].first) {
+      d.emplace_back(t < a.size() ? a[t].first : b[t].first, -1);
+      continue;
+    }
+    const auto &x = a[t].second, &y = b[t].second;
+    int n = 0;
+    size_t i = 0, j = 0;
+    while (i < x.size() || j < y.size()) {
+      if (j >= y.size() || (i < x.size() && x[i].first < y[j].first)) ++n, ++i;
+      else if (i >= x.size() || y[j].first < x[i].first) ++n, ++j;
+      else n += x[i++].second != y[j++].second;
+    }
+    if (n) d.emplace_back(a[t].first, n);
+  }
+  return d;
+}
