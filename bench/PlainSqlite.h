@@ -2,7 +2,9 @@
 // Plain SQLite for the benchmarks that measure the framework beside it.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,8 +79,20 @@ inline PlainContent PlainReadContent(sqlite3* db) {
   return c;
 }
 
-// The tables whose rows differ between two contents, each with the count of
-// rows that differ (present on one side only, or with other bytes).
+// Each table's rows in the order of their columns' bytes, the position
+// left out: the rows a run leaves, whatever the order it wrote them in.
+inline PlainContent PlainSortedRows(const PlainContent& c) {
+  PlainContent sorted = c;
+  for (auto& [table, rows] : sorted) {
+    for (auto& [pos, columns] : rows)
+      if (!columns.empty()) columns.erase(columns.begin());
+    std::sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+  }
+  return sorted;
+}
+
+// The tables whose rows differ between two contents (PlainSortedRows), each
+// with the count of rows that differ.
 inline std::vector<std::pair<std::string, int>> PlainContentDiffers(const PlainContent& a, const PlainContent& b) {
   std::vector<std::pair<std::string, int>> d;
   for (size_t t = 0; t < a.size() || t < b.size(); ++t) {
@@ -87,14 +101,35 @@ inline std::vector<std::pair<std::string, int>> PlainContentDiffers(const PlainC
       continue;
     }
     const auto &x = a[t].second, &y = b[t].second;
-    int n = 0;
-    size_t i = 0, j = 0;
-    while (i < x.size() || j < y.size()) {
-      if (j >= y.size() || (i < x.size() && x[i].first < y[j].first)) ++n, ++i;
-      else if (i >= x.size() || y[j].first < x[i].first) ++n, ++j;
-      else n += x[i++].second != y[j++].second;
-    }
+    int n = static_cast<int>(std::max(x.size(), y.size()) - std::min(x.size(), y.size()));
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i) n += x[i].second != y[i].second;
     if (n) d.emplace_back(a[t].first, n);
   }
   return d;
+}
+
+// Prints, for each table whose rows differ, its counts of rows and the first
+// two rows that differ: the columns and the bytes (offset in the column's
+// value) where they do.
+inline void PlainPrintDifferences(const PlainContent& a, const PlainContent& b) {
+  for (size_t t = 0; t < a.size() && t < b.size(); ++t) {
+    const auto &x = a[t].second, &y = b[t].second;
+    if (x.size() != y.size()) std::printf("  %s: %zu rows beside %zu\n", a[t].first.c_str(), x.size(), y.size());
+    int shown = 0;
+    for (size_t i = 0; i < x.size() && i < y.size() && shown < 2; ++i) {
+      if (x[i].second == y[i].second) continue;
+      ++shown;
+      std::printf("  %s row %lld/%lld:", a[t].first.c_str(), static_cast<long long>(x[i].first),
+                  static_cast<long long>(y[i].first));
+      for (size_t c = 0; c < x[i].second.size() && c < y[i].second.size(); ++c) {
+        const auto &u = x[i].second[c], &v = y[i].second[c];
+        if (u == v) continue;
+        std::printf(" column %zu (%zu/%zu bytes):", c, u.size(), v.size());
+        int k = 0;
+        for (size_t o = 1; o < u.size() && o < v.size() && k < 12; ++o)
+          if (u[o] != v[o]) std::printf(" @%zu %02x/%02x", o - 1, u[o], v[o]), ++k;
+      }
+      std::printf("\n");
+    }
+  }
 }

@@ -331,28 +331,6 @@ void SansHeures(PlainContent& c) {
   }
 }
 
-void DetailEcarts(const PlainContent& a, const PlainContent& b) {
-  for (size_t t = 0; t < a.size() && t < b.size(); ++t) {
-    const auto &x = a[t].second, &y = b[t].second;
-    if (x.size() != y.size()) std::printf("  %s: %zu rows / %zu\n", a[t].first.c_str(), x.size(), y.size());
-    int montres = 0;
-    for (size_t i = 0; i < x.size() && i < y.size() && montres < 2; ++i) {
-      if (x[i] == y[i]) continue;
-      ++montres;
-      std::printf("  %s row %ld/%ld:", a[t].first.c_str(), (long)x[i].first, (long)y[i].first);
-      for (size_t c = 0; c < x[i].second.size() && c < y[i].second.size(); ++c) {
-        const auto &u = x[i].second[c], &v = y[i].second[c];
-        if (u == v) continue;
-        std::printf(" col%zu(%zu/%zu):", c, u.size(), v.size());
-        int k = 0;
-        for (size_t o = 0; o < u.size() && o < v.size() && k < 12; ++o)
-          if (u[o] != v[o]) std::printf(" @%zu %02x/%02x", o - 1, u[o], v[o]), ++k;
-      }
-      std::printf("\n");
-    }
-  }
-}
-
 bool Mesurer(int n, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-generation-XXXXXX");
   std::string devise;
@@ -403,8 +381,10 @@ bool Mesurer(int n, int rounds) {
   plain.Annuler();
   SansHeures(apresMoteur);
   SansHeures(apresPlain);
+  apresMoteur = PlainSortedRows(apresMoteur);
+  apresPlain = PlainSortedRows(apresPlain);
   const std::vector<std::pair<std::string, int>> ecarts = PlainContentDiffers(apresMoteur, apresPlain);
-  DetailEcarts(apresMoteur, apresPlain);
+  PlainPrintDifferences(apresMoteur, apresPlain);
   std::printf("%d open due dates: same tables written by both sides: %s", n, ecarts.empty() ? "yes" : "NO,");
   for (const auto& [table, lignes] : ecarts) std::printf(" %s (%d rows)", table.c_str(), lignes);
   std::printf("\n");
