@@ -31,14 +31,14 @@ bool EcrireEcheance(int32_t numero, const EDate& jour, double montant, int32_t r
 }
 
 // The open amount of `jour`'s entry; 0 when it has none.
-double OuvertDuJour(const EDate& jour) {
+double EchTestOuvertDuJour(const EDate& jour) {
   GDataTable jours(dict::StatEch::kTableId);
   if (jours.GetEqual(0, &jour, sizeof jour) < 0) return 0;
   return RecordGet<double>(DocumentsDossier::Record(jours), dict::StatEch::TotalEch.offset);
 }
 
 // The open total of invoice F`numero`'s due dates.
-double OuvertPiece(int32_t numero) {
+double EchTestOuvertPiece(int32_t numero) {
   CPiece pieces;
   if (pieces.GetPiece(TypePiece::kFacture, "F", numero) < 0) return -1;
   return RecordGet<double>(DocumentsDossier::Record(pieces), CPiece::kResteEcheances);
@@ -62,7 +62,7 @@ TEST(CGEcheance, UpdateMovesItsOpenAmountOnItsDocumentAndDay) {
   const EDate fin(2026, 12, 31), debut(2027, 1, 1);
   ASSERT_TRUE(EcrireEcheance(1, fin, 60, 1));
   ASSERT_TRUE(EcrireEcheance(1, debut, 40, 2));
-  EXPECT_DOUBLE_EQ(OuvertPiece(1), 100);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(1), 100);
   CGEcheance echeances;
   const auto relire = [&](const EDate& jour) {
     uint8_t cle[CGEcheance::kTailleIdentite] = {TypePiece::kFacture, 'F'};
@@ -77,43 +77,43 @@ TEST(CGEcheance, UpdateMovesItsOpenAmountOnItsDocumentAndDay) {
   ASSERT_GE(pos, 0);
   RecordPut<double>(DocumentsDossier::Record(echeances), CGEcheance::kMontantRegle, 25);
   ASSERT_GE(echeances.Update(pos), 0);
-  EXPECT_DOUBLE_EQ(OuvertPiece(1), 75);
-  EXPECT_DOUBLE_EQ(OuvertDuJour(fin), 35);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(1), 75);
+  EXPECT_DOUBLE_EQ(EchTestOuvertDuJour(fin), 35);
   // Moved over the year's end: the old day's entry goes, the new day's grows.
   ASSERT_GE(echeances.RePos(pos), 0);
   RecordPut<EDate>(DocumentsDossier::Record(echeances), CGEcheance::kDateEcheance, debut);
   ASSERT_GE(echeances.Update(pos), 0);
-  EXPECT_DOUBLE_EQ(OuvertPiece(1), 75);
-  EXPECT_DOUBLE_EQ(OuvertDuJour(fin), 0);
-  EXPECT_DOUBLE_EQ(OuvertDuJour(debut), 75);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(1), 75);
+  EXPECT_DOUBLE_EQ(EchTestOuvertDuJour(fin), 0);
+  EXPECT_DOUBLE_EQ(EchTestOuvertDuJour(debut), 75);
   // Given up inside a transaction: the document and the day as they were.
   ASSERT_TRUE(echeances.StartTransaction());
   ASSERT_GE(echeances.RePos(pos), 0);
   RecordPut<double>(DocumentsDossier::Record(echeances), CGEcheance::kMontantRegle, 60);
   ASSERT_GE(echeances.Update(pos), 0);
-  EXPECT_DOUBLE_EQ(OuvertPiece(1), 40);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(1), 40);
   echeances.AbortTransaction();
-  EXPECT_DOUBLE_EQ(OuvertPiece(1), 75);
-  EXPECT_DOUBLE_EQ(OuvertDuJour(debut), 75);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(1), 75);
+  EXPECT_DOUBLE_EQ(EchTestOuvertDuJour(debut), 75);
   // Onto the other invoice: off the first, onto the second.
   ASSERT_GE(echeances.RePos(pos), 0);
   RecordPut<int32_t>(DocumentsDossier::Record(echeances), CGEcheance::kNumeroPiece, 2);
   ASSERT_GE(echeances.Update(pos), 0);
-  EXPECT_DOUBLE_EQ(OuvertPiece(1), 40);
-  EXPECT_DOUBLE_EQ(OuvertPiece(2), 35);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(1), 40);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(2), 35);
   // Grouped without a payment (a matching number below 0): nothing open.
   ASSERT_GE(echeances.RePos(pos), 0);
   RecordPut<int32_t>(DocumentsDossier::Record(echeances), CGEcheance::kNumLettrage, -1);
   ASSERT_GE(echeances.Update(pos), 0);
-  EXPECT_DOUBLE_EQ(OuvertPiece(2), 0);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(2), 0);
   // Of a document that does not exist: written, no document made.
   ASSERT_GE(echeances.RePos(pos), 0);
   RecordPut<int32_t>(DocumentsDossier::Record(echeances), CGEcheance::kNumeroPiece, 9);
   RecordPut<int32_t>(DocumentsDossier::Record(echeances), CGEcheance::kNumLettrage, 0);
   ASSERT_GE(echeances.Update(pos), 0);
-  EXPECT_DOUBLE_EQ(OuvertPiece(9), -1);
-  EXPECT_DOUBLE_EQ(OuvertPiece(2), 0);
-  EXPECT_DOUBLE_EQ(OuvertPiece(1), 40);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(9), -1);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(2), 0);
+  EXPECT_DOUBLE_EQ(EchTestOuvertPiece(1), 40);
 }
 
 // Two stations writing due dates of one day beside each other, the day
