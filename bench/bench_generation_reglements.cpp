@@ -7,9 +7,14 @@
 // reading the same due dates by key 2, testing them alike and writing the
 // same rows (records and keys as stored) in one transaction. Before the
 // timed blocks, both sides' results are compared table by table (the clock
-// fields aside). Both sides are rolled back after each block. Alternated
-// blocks; prints each side's time and the ratio with its spread. Arguments:
-// the rounds (3), the first count of due dates (25,000).
+// fields aside). Both sides leave nothing: measured once with the run inside
+// a transaction of the benchmark rolled back after it (its own transaction
+// a savepoint, the documents' locks uncommitted), once as the program runs
+// it (its own transaction outermost, each document's lock committed, the
+// commit of its writes refused by a commit hook); the plain side is rolled
+// back after each block. Alternated blocks; prints each side's time and the
+// ratio with its spread. Arguments: the rounds (3), the first count of due
+// dates (25,000).
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -353,8 +358,14 @@ bool Mesurer(int n, int rounds) {
   const auto secondes = [](Horloge::time_point debut) {
     return std::chrono::duration<double>(Horloge::now() - debut).count();
   };
-  const auto moteur = [&] {
-    transaction.StartTransaction();
+  // `enveloppe`: inside a transaction of the benchmark, rolled back after
+  // it; else the run's own transaction is the outermost, as in the
+  // program, and its commit is refused (the commit hook below), which rolls
+  // it back at its end.
+  int refus = 0, courses = 0;
+  bool refuser = false;
+  const auto moteur = [&](bool enveloppe) {
+    if (enveloppe) transaction.StartTransaction();
     GenerationReglements run(choix);
     Horloge::time_point debut = Horloge::now();
     if (run.Preparer(nullptr) != GenerationReglements::Preparation::proposee) return;
@@ -367,13 +378,16 @@ bool Mesurer(int n, int rounds) {
     }
     pointage = secondes(debut);
     debut = Horloge::now();
-    generes = run.Generer(nullptr);
+    refuser = !enveloppe;
+    const long n = run.Generer(nullptr);
+    refuser = false;
+    if (enveloppe) generes = n;
     ecriture = secondes(debut);
   };
   // The same result: every table as the run leaves it, beside the plain
   // side's, each read inside its own transaction before it is rolled back.
   sqlite3* propre = static_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase())->Handle();
-  moteur();
+  moteur(true);
   PlainContent apresMoteur = PlainReadContent(propre);
   transaction.AbortTransaction();
   plains = plain.Run();
@@ -388,9 +402,11 @@ bool Mesurer(int n, int rounds) {
   std::printf("%d open due dates: same tables written by both sides: %s", n, ecarts.empty() ? "yes" : "NO,");
   for (const auto& [table, lignes] : ecarts) std::printf(" %s (%d rows)", table.c_str(), lignes);
   std::printf("\n");
+  // The run inside the benchmark's transaction: its own transaction a
+  // savepoint in it, the documents' locks uncommitted.
   bool cotePlain = false;
-  const Alternated a = Alternate(
-      rounds, 1, moteur, [&] { cotePlain = true; plains = plain.Run(); },
+  const Alternated w = Alternate(
+      rounds, 1, [&] { moteur(true); }, [&] { cotePlain = true; plains = plain.Run(); },
       [&] {
         if (cotePlain)
           plain.Annuler();
@@ -399,11 +415,41 @@ bool Mesurer(int n, int rounds) {
         cotePlain = false;
       });
   std::printf("%d open due dates: %ld payments generated (plain %ld)\n", n, generes, plains);
-  std::printf("generation %8.3f s | plain SQLite %8.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
-              a.ratio, a.low, a.high, rounds);
+  std::printf("generation %8.3f s | plain SQLite %8.3f s | ratio %.2f (%.2f-%.2f, %d rounds), inside a transaction\n",
+              w.framework, w.plain, w.ratio, w.low, w.high, rounds);
+  std::printf("last block: preparation %.3f s, ticks %.3f s, writes %.3f s\n", preparation, pointage, ecriture);
+  // As the program runs it: its own transaction the outermost, each
+  // document's lock and unlock committed. The commit of each run's writes
+  // is refused, so that it
+  // leaves nothing (counted: every run must reach it); the documents'
+  // locks before and after it commit as they do.
+  struct Refus {
+    bool* actif;
+    int* compte;
+  } refusCommit{&refuser, &refus};
+  sqlite3_commit_hook(
+      propre,
+      [](void* r) {
+        auto* refus = static_cast<Refus*>(r);
+        if (!*refus->actif) return 0;
+        ++*refus->compte;
+        return 1;
+      },
+      &refusCommit);
+  const Alternated a = Alternate(
+      rounds, 1, [&] { ++courses, moteur(false); }, [&] { cotePlain = true; plains = plain.Run(); },
+      [&] {
+        if (cotePlain) plain.Annuler();
+        cotePlain = false;
+      });
+  sqlite3_commit_hook(propre, nullptr, nullptr);
+  std::printf("generation %8.3f s | plain SQLite %8.3f s | ratio %.2f (%.2f-%.2f, %d rounds), as the program runs it\n",
+              a.framework, a.plain, a.ratio, a.low, a.high, rounds);
   std::printf("last block: preparation %.3f s, ticks %.3f s, writes %.3f s\n", preparation, pointage, ecriture);
   std::fflush(stdout);
-  return generes == n && plains == n && ecarts.empty();
+  const bool toutes = refus == courses;
+  if (!toutes) std::printf("%d of %d runs reached their commit\n", refus, courses);
+  return generes == n && plains == n && ecarts.empty() && toutes;
 }
 
 }  // namespace
