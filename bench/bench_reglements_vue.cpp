@@ -12,7 +12,9 @@
 //   due dates by links (2,500 then 5,000), beside the same records
 //   rewritten with plain SQL in one transaction (the links deleted, the
 //   payments renumbered in date order and released, the due dates open
-//   again, each record written with the keys that hold what changed).
+//   again with the open amount of their days, each record written with
+//   the keys over what changed, as stored); before the timed blocks both
+//   sides' results are compared table by table.
 // Each write block is rolled back after it. Prints each side's time and the
 // ratio with its spread. Argument: the rounds (5).
 #include <sqlite3.h>
@@ -22,11 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/PlainRows.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CHistDev.h"
@@ -39,11 +43,15 @@
 #include "business/payments/CPointageTiers.h"
 #include "dict/Client.h"
 #include "dict/GEcheance.h"
+#include "dict/StatEch.h"
+#include "business/documents/ReglementsCommon.h"
+#include "data/Rounding.h"
 #include "dict/Paiement.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/wistral/EWistral.h"
@@ -119,7 +127,11 @@ bool RemplirBenchRegl(int n, bool lies, RempliBenchRegl& r) {
       RecordPut<int32_t>(p, CPaiement::kNumLettrage, 10 + d);
       RecordPut<double>(p, CPaiement::kMontantAffecte, 100);
     }
-    if (paiements.Insert() < 0) return false;
+    // Written once more, as its allocation writes it, with what its reading
+    // computes.
+    const long pos = paiements.Insert();
+    if (pos < 0 || paiements.RePos(pos) < 0 || paiements.Update(pos) < 0) return false;
+    p = static_cast<uint8_t*>(paiements.GetBuffer());
     if (lies && liens.CreerLien(0, p, e, true) < 0) return false;
   }
   return clients.CloseTransaction();
@@ -133,13 +145,6 @@ void BornesBenchRegl(uint8_t (&bas)[12], uint8_t (&haut)[12]) {
   haut[11] = 1;
 }
 
-// A key's bytes: its fields' bytes one after the other.
-std::vector<uint8_t> PlainCleReglements(const uint8_t* q, std::initializer_list<DFieldLayout> champs) {
-  std::vector<uint8_t> k;
-  for (const DFieldLayout& f : champs) k.insert(k.end(), q + f.offset, q + f.offset + f.width);
-  return k;
-}
-
 class PlainReglements {
  public:
   explicit PlainReglements(const std::string& path) {
@@ -151,12 +156,11 @@ class PlainReglements {
     m_paiements = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3, pos").c_str());
     m_parDate = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k8 >= ?1 AND k8 < ?2 ORDER BY k8, pos").c_str());
     m_dues = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k1, pos").c_str());
+    // The release's order: by document.
+    m_duesParPiece =
+        PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k0, pos").c_str());
     m_paiementEcrit = PlainPrepare(m_db, ("UPDATE \"" + paiements + "\" SET rec = ?1 WHERE pos = ?2").c_str());
     m_dueEcrite = PlainPrepare(m_db, ("UPDATE \"" + dues + "\" SET rec = ?1 WHERE pos = ?2").c_str());
-    // The release's writes with the keys holding the fields it changes.
-    m_paiementCles = PlainPrepare(
-        m_db, ("UPDATE \"" + paiements + "\" SET rec = ?1, k0 = ?2, k2 = ?3, k3 = ?4, k9 = ?5 WHERE pos = ?6").c_str());
-    m_dueCles = PlainPrepare(m_db, ("UPDATE \"" + dues + "\" SET rec = ?1, k0 = ?2, k3 = ?3 WHERE pos = ?4").c_str());
     m_liens = PlainPrepare(m_db, ("DELETE FROM \"" + liens + "\" WHERE k0 >= ?1 AND k0 < ?2").c_str());
     // A new payment is stored with every key column of its table, in the
     // form the keys are kept in, as the window's write stores it.
@@ -175,15 +179,32 @@ class PlainReglements {
     m_nouveau = PlainPrepare(m_db, (insertion + ") VALUES(" + valeurs + ")").c_str());
     m_client = PlainPrepare(m_db, ("SELECT rec FROM \"" + clients + "\" WHERE pos = ?1").c_str());
     m_clientEcrit = PlainPrepare(m_db, ("UPDATE \"" + clients + "\" SET rec = ?1 WHERE pos = ?2").c_str());
+    // The release's writes with the keys over the fields it changes, in
+    // their stored form.
+    ESchema& schema = *ESchema::GetCurrent();
+    const DRubricTable &rP = *schema.GetRubric(P::kTableId), &rE = *schema.GetRubric(E::kTableId);
+    m_lignesPaiements = std::make_unique<PlainRows>(
+        m_db, rP,
+        PlainRows::KeysOver(rP, {{P::NumPaiement.offset, 4}, {P::NumLettrage.offset, 4}, {P::AffecteAlready.offset, 8},
+                                 {P::MontantAffecteDevise.offset, 8}}));
+    m_lignesDues = std::make_unique<PlainRows>(
+        m_db, rE,
+        PlainRows::KeysOver(rE, {{E::NumLettrage.offset, 4}, {E::MontantRegle.offset, 16}, {E::Reste.offset, 48}}));
+    m_stats = std::make_unique<PlainRows>(m_db, *schema.GetRubric(dict::StatEch::kTableId));
+    m_stat = m_stats->Reader(0);
+    m_horsCle = PlainPrepare(m_db, ("UPDATE \"" + paiements + "\" SET k0 = NULL WHERE k8 >= ?1 AND k8 < ?2").c_str());
   }
   ~PlainReglements() {
     for (sqlite3_stmt* s : {m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens, m_nouveau, m_client,
-                            m_clientEcrit, m_paiementCles, m_dueCles})
+                            m_clientEcrit, m_horsCle, m_duesParPiece})
       sqlite3_finalize(s);
+    m_lignesPaiements.reset(), m_lignesDues.reset(), m_stats.reset();
     sqlite3_close(m_db);
   }
   bool IsReady() const {
-    if (!m_paiementCles || !m_dueCles || m_cleInconnue || m_clesPaiement.empty()) return false;
+    if (m_cleInconnue || m_clesPaiement.empty()) return false;
+    if (!m_lignesPaiements->IsReady() || !m_lignesDues->IsReady() || !m_stats->IsReady() || !m_stat || !m_horsCle || !m_duesParPiece)
+      return false;
     return m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau && m_client &&
            m_clientEcrit;
   }
@@ -257,55 +278,68 @@ class PlainReglements {
       sqlite3_reset(s);
     };
     lire(m_parDate);
+    // The new numbers meet no old one on the unique key: it is left empty
+    // for the party's payments until each is written again.
+    sqlite3_bind_blob(m_horsCle, 1, bas, sizeof bas, SQLITE_STATIC);
+    sqlite3_bind_blob(m_horsCle, 2, haut, sizeof haut, SQLITE_STATIC);
+    sqlite3_step(m_horsCle);
+    sqlite3_reset(m_horsCle);
+    const int decimales = Reglements::Decimales();
+    const auto texte = [decimales](uint8_t* q, int offset, int champ, int largeur) {
+      double montant = RecordGet<double>(q, offset);
+      FormatAmountInto(montant, decimales, reinterpret_cast<char*>(q + champ), largeur);
+    };
     int32_t numero = 1;
     for (auto& [pos, rec] : lignes) {
-      RecordPut<int32_t>(rec.data(), CPaiement::kNumPaiement, numero++);
-      RecordPut<int32_t>(rec.data(), CPaiement::kNumLettrage, 0);
-      RecordPut<double>(rec.data(), CPaiement::kMontantAffecte, 0);
-      RecordPut<double>(rec.data(), CPaiement::kMontantAffecteDevise, 0);
-      namespace RP = dict::Paiement;
-      const uint8_t* q = rec.data();
-      const std::vector<uint8_t> cles[] = {
-          PlainCleReglements(q, {RP::Origine, RP::TypePiece, RP::PrefixePiece, RP::NumeroPiece, RP::NumPaiement,
-                                 RP::PosPaiement, RP::CodeTiers}),
-          PlainCleReglements(q, {RP::Origine, RP::CodeTiers, RP::NumLettrage, RP::DatePaiement}),
-          PlainCleReglements(q, {RP::Origine, RP::CodeTiers, RP::NumPaiement, RP::PosPaiement}),
-          PlainCleReglements(q, {RP::NumPaiement})};
-      sqlite3_bind_blob(m_paiementCles, 1, q, static_cast<int>(rec.size()), SQLITE_STATIC);
-      for (int k = 0; k < 4; ++k)
-        sqlite3_bind_blob(m_paiementCles, k + 2, cles[k].data(), static_cast<int>(cles[k].size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int64(m_paiementCles, 6, pos);
-      sqlite3_step(m_paiementCles);
-      sqlite3_reset(m_paiementCles);
+      rec.resize(m_lignesPaiements->Size());
+      uint8_t* q = rec.data();
+      RecordPut<int32_t>(q, CPaiement::kNumPaiement, numero++);
+      RecordPut<int32_t>(q, CPaiement::kNumLettrage, 0);
+      RecordPut<double>(q, CPaiement::kMontantAffecte, 0);
+      RecordPut<double>(q, CPaiement::kMontantAffecteDevise, 0);
+      m_lignesPaiements->Update(pos, q);
       ++ecrits;
     }
-    lire(m_dues);
+    // The due dates open again, and the open amount of their days.
+    lire(m_duesParPiece);
+    std::vector<uint8_t> stat(m_stats->Size());
     for (auto& [pos, rec] : lignes) {
-      RecordPut<int32_t>(rec.data(), E::NumLettrage.offset, 0);
-      RecordPut<double>(rec.data(), CGEcheance::kMontantRegle, 0);
-      RecordPut<double>(rec.data(), CGEcheance::kMontantRegleDevise, 0);
-      const uint8_t* q = rec.data();
-      const std::vector<uint8_t> cles[] = {
-          PlainCleReglements(q, {E::TypePiece, E::PrefixePiece, E::NumeroPiece, E::NumEcheance, E::PosEcheance}),
-          PlainCleReglements(q, {E::Origine, E::CodeTiers, E::NumLettrage})};
-      sqlite3_bind_blob(m_dueCles, 1, q, static_cast<int>(rec.size()), SQLITE_STATIC);
-      for (int k = 0; k < 2; ++k)
-        sqlite3_bind_blob(m_dueCles, k + 2, cles[k].data(), static_cast<int>(cles[k].size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int64(m_dueCles, 4, pos);
-      sqlite3_step(m_dueCles);
-      sqlite3_reset(m_dueCles);
+      rec.resize(m_lignesDues->Size());
+      uint8_t* q = rec.data();
+      const double avant = RecordGet<double>(q, E::Reste.offset);
+      RecordPut<int32_t>(q, E::NumLettrage.offset, 0);
+      RecordPut<double>(q, CGEcheance::kMontantRegle, 0);
+      RecordPut<double>(q, CGEcheance::kMontantRegleDevise, 0);
+      const double reste = RecordGet<double>(q, E::Montant.offset);
+      RecordPut<double>(q, E::Reste.offset, reste);
+      RecordPut<double>(q, E::Reste3.offset, reste);
+      RecordPut<double>(q, E::MontantRegle2.offset, 0);
+      texte(q, E::Reste.offset, E::Reste2.offset, E::Reste2.width);
+      texte(q, E::Reste.offset, E::ResteConv.offset, E::ResteConv.width);
+      m_lignesDues->Update(pos, q);
+      std::fill(stat.begin(), stat.end(), 0);
+      std::memcpy(stat.data() + dict::StatEch::DateEch.offset, q + E::DateEcheance.offset, 4);
+      const int64_t jour = m_stats->ReadEqual(m_stat, 0, stat.data());
+      RecordPut<double>(stat.data(), dict::StatEch::TotalEch.offset,
+                        RecordGet<double>(stat.data(), dict::StatEch::TotalEch.offset) + reste - avant);
+      if (jour >= 0)
+        m_stats->Update(jour, stat.data());
+      else
+        m_stats->Insert(stat.data());
       ++ecrits;
     }
     return ecrits;
   }
   void Annuler() { PlainExec(m_db, "ROLLBACK"); }
   size_t ColonnesCles() const { return m_clesPaiement.size(); }
+  sqlite3* Handle() const { return m_db; }
 
  private:
   sqlite3* m_db = nullptr;
   sqlite3_stmt *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr, *m_paiementEcrit = nullptr,
                *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr, *m_client = nullptr,
-               *m_clientEcrit = nullptr, *m_paiementCles = nullptr, *m_dueCles = nullptr;
+               *m_clientEcrit = nullptr, *m_stat = nullptr, *m_horsCle = nullptr, *m_duesParPiece = nullptr;
+  std::unique_ptr<PlainRows> m_lignesPaiements, m_lignesDues, m_stats;
   // The payment's keys, one a key column of the insertion, and their bytes.
   CPaiement m_modelePaiement;
   std::vector<const DKey*> m_clesPaiement;
@@ -398,6 +432,21 @@ bool MesurerDepointage(int n, int rounds) {
   bool ok = true;
   int nombre = 0;
   long ecrits = 0;
+  // The same result: every table as the release leaves it, beside the plain
+  // side's, each read inside its own transaction before it is rolled back.
+  transaction.StartTransaction();
+  ok = CPointageTiers(0, Chaine(kCodeBenchRegl)).DepointageGlobal().ok;
+  const PlainContent apresMoteur =
+      PlainSortedRows(PlainReadContent(static_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase())->Handle()));
+  transaction.AbortTransaction();
+  plain.Depointer();
+  const PlainContent apresPlain = PlainSortedRows(PlainReadContent(plain.Handle()));
+  plain.Annuler();
+  const std::vector<std::pair<std::string, int>> ecarts = PlainContentDiffers(apresMoteur, apresPlain);
+  PlainPrintDifferences(apresMoteur, apresPlain);
+  std::printf("%d payments allocated: same tables written by both sides: %s", n, ecarts.empty() ? "yes" : "NO,");
+  for (const auto& [table, lignes] : ecarts) std::printf(" %s (%d rows)", table.c_str(), lignes);
+  std::printf("\n");
   bool cotePlain = false;
   const Alternated a = Alternate(
       rounds, 1,
@@ -424,7 +473,7 @@ bool MesurerDepointage(int n, int rounds) {
               nombre, ecrits);
   std::printf("global release    %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
               a.plain, a.ratio, a.low, a.high, rounds);
-  return ok;
+  return ok && ecarts.empty();
 }
 
 }  // namespace
@@ -434,7 +483,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
   bool ok = true;
-  for (int n : {10000, 20000}) ok = MesurerVue(n, rounds) && ok;
+  const bool fenetre = argc <= 2 || std::strcmp(argv[2], "depointage") != 0;
+  if (fenetre)
+    for (int n : {10000, 20000}) ok = MesurerVue(n, rounds) && ok;
   for (int n : {2500, 5000}) ok = MesurerDepointage(n, rounds) && ok;
   return ok ? 0 : 1;
 }

@@ -128,8 +128,8 @@ void CGEcheance::SetTotalPiece(const CPiece* pieces) {
                     RecordGet<double>(p, CPiece::kResteAPayer) + RecordGet<double>(p, CPiece::kTotalRegle));
 }
 
-double CGEcheance::Converti(double montant) {
-  const Chaine devise = Texte(Record(), kCodeDevisePiece, kTailleCodeDevise);
+double CGEcheance::Converti(double montant, const uint8_t* r) {
+  const Chaine devise = Texte(r ? r : Record(), kCodeDevisePiece, kTailleCodeDevise);
   const Chaine societe = DeviseSociete();
   if (devise == societe) return montant;
   if (!m_devises) m_devises = std::make_unique<CDevises>();
@@ -143,43 +143,75 @@ double CGEcheance::Converti(double montant) {
 
 CGEcheance::TableStatEcheances::TableStatEcheances() : GDataTable(kStatEch) {}
 
-double CGEcheance::ResteSociete() { return Converti(RecordGet<double>(Record(), kReste)); }
+double CGEcheance::ResteSociete(const uint8_t* r) {
+  return Converti(RecordGet<double>(r ? r : Record(), kReste), r);
+}
 
-void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, bool retrancher) {
+namespace {
+
+// Whether the due date `r` counts in the open total of a document.
+bool EchGEcheanceDansPiece(const uint8_t* r) {
+  return EstFacture(r[CGEcheance::kTypePiece]) &&
+         (r[CGEcheance::kPrefixePiece] != 0 || RecordGet<int32_t>(r, CGEcheance::kNumeroPiece) != 0);
+}
+
+// The document's open total once the due date `r` is taken off or added.
+double EchGEcheanceOuvert(double ouvert, const uint8_t* r, bool retrancher) {
+  if (RecordGet<int32_t>(r, CGEcheance::kNumLettrage) < 0) return 0;
+  const double reste = RecordGet<double>(r, CGEcheance::kReste);
+  return ouvert + (retrancher ? -reste : reste);
+}
+
+}  // namespace
+
+void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, const uint8_t* ancienne) {
   uint8_t* r = Record();
-  if (!EstFacture(r[kTypePiece]) || (r[kPrefixePiece] == 0 && RecordGet<int32_t>(r, kNumeroPiece) == 0)) return;
-  const double reste = RecordGet<double>(r, kReste);
+  const bool ajout = EchGEcheanceDansPiece(r);
+  if (ancienne && !EchGEcheanceDansPiece(ancienne)) ancienne = nullptr;
+  // The stored due date of another document comes off that one first.
+  if (ancienne && (!ajout || pieces || std::memcmp(ancienne, r, kTailleIdentite) != 0)) {
+    MajOuvertPiece(ancienne, nullptr);
+    ancienne = nullptr;
+  }
+  if (!ajout) return;
   double total = 0;
   if (pieces) {
     auto* p = static_cast<uint8_t*>(pieces->GetBuffer());
-    RecordPut<double>(p, CPiece::kResteEcheances, RecordGet<double>(p, CPiece::kResteEcheances) + reste);
+    RecordPut<double>(p, CPiece::kResteEcheances, RecordGet<double>(p, CPiece::kResteEcheances) + RecordGet<double>(r, kReste));
     total = RecordGet<double>(p, CPiece::kResteAPayer) + RecordGet<double>(p, CPiece::kTotalRegle);
   } else {
-    CPiece& documents = m_pieces.Get();
-    char prefixe[5] = {};
-    std::memcpy(prefixe, r + kPrefixePiece, 4);
-    const long pos = documents.GetPiece(r[kTypePiece], prefixe, RecordGet<int32_t>(r, kNumeroPiece));
-    if (pos < 0) {
-      // A document missing leaves the table as it was; a failure does not.
-      if (documents.IsError() != dbKeyNotFound && documents.IsError() != dbEndOfFile) m_pieces.Oublier();
-      return;
-    }
-    auto* p = static_cast<uint8_t*>(documents.GetBuffer());
-    double ouvert = RecordGet<double>(p, CPiece::kResteEcheances);
-    if (RecordGet<int32_t>(r, kNumLettrage) < 0)
-      ouvert = 0;
-    else
-      ouvert += retrancher ? -reste : reste;
-    RecordPut<double>(p, CPiece::kResteEcheances, ouvert);
-    documents.SetCascade(false);
-    const bool ecrit = documents.Update(pos) >= 0;
-    total = RecordGet<double>(p, CPiece::kNetAPayer);
-    if (!ecrit) m_pieces.Oublier();
+    total = MajOuvertPiece(ancienne, r);
   }
   if (total != 0 && RecordGet<double>(r, kTotalPiece) == 0) RecordPut<double>(r, kTotalPiece, total);
 }
 
-void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bool suppression) {
+double CGEcheance::MajOuvertPiece(const uint8_t* retire, const uint8_t* ajoute) {
+  const uint8_t* r = ajoute ? ajoute : retire;
+  CPiece& documents = m_pieces.Get();
+  char prefixe[5] = {};
+  std::memcpy(prefixe, r + kPrefixePiece, 4);
+  const long pos = documents.GetPiece(r[kTypePiece], prefixe, RecordGet<int32_t>(r, kNumeroPiece));
+  if (pos < 0) {
+    // A document missing leaves the table as it was; a failure does not.
+    if (documents.IsError() != dbKeyNotFound && documents.IsError() != dbEndOfFile) m_pieces.Oublier();
+    return 0;
+  }
+  // Taken off and added back in one write: the stored due date's amount
+  // out, the new one in.
+  auto* p = static_cast<uint8_t*>(documents.GetBuffer());
+  double ouvert = RecordGet<double>(p, CPiece::kResteEcheances);
+  if (retire) ouvert = EchGEcheanceOuvert(ouvert, retire, true);
+  if (ajoute) ouvert = EchGEcheanceOuvert(ouvert, ajoute, false);
+  RecordPut<double>(p, CPiece::kResteEcheances, ouvert);
+  documents.SetCascade(false);
+  const bool ecrit = documents.Update(pos) >= 0;
+  const double total = RecordGet<double>(p, CPiece::kNetAPayer);
+  if (!ecrit) m_pieces.Oublier();
+  return total;
+}
+
+void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bool suppression,
+                                 const std::vector<uint8_t>* stockee, const uint8_t* retirer) {
   uint8_t* r = Record();
   if (RecordGet<double>(r, kMontantDevise) == 0 && RecordGet<double>(r, kMontant) != 0)
     RecordPut<double>(r, kMontantDevise, RecordGet<double>(r, kMontant));
@@ -193,7 +225,12 @@ void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bo
     CalcExtensions();
     double ancien = 0;
     EDate ancienneDate = RecordGet<EDate>(r, kDateEcheance);
-    if (!nouveau) {
+    if (!nouveau && stockee) {
+      if (!stockee->empty()) {
+        ancien = ResteSociete(stockee->data());
+        ancienneDate = RecordGet<EDate>(stockee->data(), kDateEcheance);
+      }
+    } else if (!nouveau) {
       SaveBuffer();
       if (RePos(position < 0 ? GetCurrent() : position) >= 0) {
         ancien = ResteSociete();
@@ -250,7 +287,7 @@ void CGEcheance::MajStatistiques(CPiece* pieces, long position, bool nouveau, bo
       }
     }
   }
-  if (!suppression) MajTotalEcheancesPiece(pieces, false);
+  if (!suppression) MajTotalEcheancesPiece(pieces, retirer);
 }
 
 long CGEcheance::InsererAvecPiece(CPiece& pieces) {
@@ -282,13 +319,23 @@ long CGEcheance::Insert() {
 long CGEcheance::Update(long position) {
   uint8_t* r = Record();
   ArrondirMontants();
-  if (!m_temporaire && EstFacture(r[kTypePiece]) && !EAppServices::CurrentRecalculEnCours()) {
+  // The stored due date, read once: its amount comes off its document and
+  // off the statistics of its day.
+  std::vector<uint8_t> stockee;
+  const uint8_t type = r[kTypePiece];
+  const bool statistiques = EstFacture(type) || type == TypePiece::kTicketCaisse;
+  if (!m_temporaire && statistiques) {
     SaveBuffer();
-    if (RePos(position < 0 ? GetCurrent() : position) >= 0) MajTotalEcheancesPiece(nullptr, true);
+    if (RePos(position < 0 ? GetCurrent() : position) >= 0) {
+      const auto* lu = static_cast<const uint8_t*>(GetBuffer());
+      stockee.assign(lu, lu + GetSizeBuffer());
+    }
     RestoreBuffer();
   }
+  const bool retrancher = !stockee.empty() && EstFacture(type) && !EAppServices::CurrentRecalculEnCours();
   CalcExtensions();
-  MajStatistiques(nullptr, position, false, false);
+  MajStatistiques(nullptr, position, false, false, statistiques ? &stockee : nullptr,
+                  retrancher ? stockee.data() : nullptr);
   return GDataTable::Update(position);
 }
 

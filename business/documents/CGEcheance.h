@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/GDataTable.h"
 #include "data/TableGardee.h"
@@ -125,7 +126,7 @@ class CGEcheance : public GDataTable {
   bool ControlerDatesEcheances(QWidget* parent, CPiece& pieces);
   // The remaining amount of the due date in the buffer, in the company
   // currency.
-  double ResteSociete();
+  double ResteSociete(const uint8_t* r = nullptr);
 
  protected:
   struct Temporaire {};
@@ -134,11 +135,18 @@ class CGEcheance : public GDataTable {
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   // Statistics and the document's open total for a write of the buffer.
-  void MajStatistiques(CPiece* pieces, long position, bool nouveau, bool suppression);
-  void MajTotalEcheancesPiece(CPiece* pieces, bool retrancher);
+  // `stockee`: the stored due date when the caller read it (empty when it
+  // could not be read); `retirer`: the stored due date to take off its
+  // document's open total, in the same write when it is the same document.
+  void MajStatistiques(CPiece* pieces, long position, bool nouveau, bool suppression,
+                       const std::vector<uint8_t>* stockee = nullptr, const uint8_t* retirer = nullptr);
+  void MajTotalEcheancesPiece(CPiece* pieces, const uint8_t* retirer);
+  // The document's open total with `retire` taken off and `ajoute` added
+  // (either may be null), in one write; the document's net to pay.
+  double MajOuvertPiece(const uint8_t* retire, const uint8_t* ajoute);
   // Amounts are stored rounded to the amount decimals.
   void ArrondirMontants();
-  double Converti(double montant);
+  double Converti(double montant, const uint8_t* r = nullptr);
 
   const Filtre* m_filtre = nullptr;
   bool m_temporaire = false;

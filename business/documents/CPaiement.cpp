@@ -418,7 +418,8 @@ bool CPaiement::AffecterEcheance(CGEcheance& echeances, bool reprendrePiece) {
   }
   // The due date and its link go together.
   if (!echeances.StartTransaction()) return false;
-  CEchLink liens;
+  if (!m_liensAffectation) m_liensAffectation = std::make_unique<CEchLink>();
+  CEchLink& liens = *m_liensAffectation;
   long posLien = -1;
   if (echeances.Update(echeances.GetCurrent()) >= 0)
     posLien = liens.IsLien(r[kOrigine], r, e) ? liens.GetCurrent() : liens.CreerLien(r[kOrigine], r, e, false);

@@ -220,6 +220,8 @@ class CPaiement : public GDataTable {
   std::unique_ptr<CDevises> m_devises;
   // Opened by the first cash-movement payment computed.
   std::unique_ptr<CMvtCaisse> m_mvtCaisse;
+  // The links AffecterEcheance writes: kept, since a run allocates many.
+  std::unique_ptr<CEchLink> m_liensAffectation;
 };
 
 // The same table on a temporary file, without the down-payment cascade.

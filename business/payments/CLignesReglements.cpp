@@ -45,6 +45,12 @@ CLignesReglements::CLignesReglements(uint8_t origine, const Chaine& codeTiers, c
 
 CLignesReglements::~CLignesReglements() = default;
 
+void CLignesReglements::Cibler(uint8_t origine, const Chaine& codeTiers, const Chaine& devisePieces) {
+  m_origine = origine;
+  m_tiers = codeTiers;
+  m_devise = devisePieces.IsEmpty() ? DeviseSociete() : devisePieces;
+}
+
 void CLignesReglements::NouvelleLigne(uint8_t* l, const uint8_t* precedente, const uint8_t* suivante) {
   Reglements::Ecrire(l, P::kCodeTiers, P::kTailleCodeTiers, m_tiers);
   l[P::kOrigine] = m_origine;
@@ -258,11 +264,15 @@ double CLignesReglements::MontantSociete(const uint8_t* l) {
 bool CLignesReglements::MajSolde(double montant, bool ajout) {
   if (montant == 0) return true;
   if (m_origine == CAffectationPaiement::kFournisseur) {
-    CFourn f;
+    if (!m_fournisseurs) m_fournisseurs = std::make_unique<CFourn>();
+    CFourn& f = *m_fournisseurs;
+    std::memset(static_cast<char*>(f.GetBuffer()) + CFourn::kCode, 0, CFourn::kTailleCode);
     std::strncpy(static_cast<char*>(f.GetBuffer()) + CFourn::kCode, m_tiers.GetString(), CFourn::kTailleCode - 1);
     return f.MajSolde(montant, ajout);
   }
-  CClient c;
+  if (!m_clients) m_clients = std::make_unique<CClient>();
+  CClient& c = *m_clients;
+  std::memset(static_cast<char*>(c.GetBuffer()) + CClient::kCode, 0, CClient::kCodeSize);
   std::strncpy(static_cast<char*>(c.GetBuffer()) + CClient::kCode, m_tiers.GetString(), CClient::kCodeSize - 1);
   return c.MajSolde(montant, ajout);
 }
@@ -280,8 +290,11 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
     r.message.Format(Texte(CAffectationPaiement::kMsgTiersVerrouille).GetString(), m_tiers.GetString());
     return r;
   }
-  CPaiement paiements;
-  paiements.SetReadLinks(false);
+  if (!m_paiements) {
+    m_paiements = std::make_unique<CPaiement>();
+    m_paiements->SetReadLinks(false);
+  }
+  CPaiement& paiements = *m_paiements;
   std::vector<uint8_t> avant(l, l + P::kTailleRecord);
   const bool ok = EnTransaction(paiements, [&] {
     double ancien = 0;
@@ -293,8 +306,11 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
     const long pos = position >= 0 ? paiements.Update(position) : paiements.Insert();
     if (pos < 0) return false;
     if (echeance >= 0) {
-      CGEcheance ech;
-      ech.SetReadLinks(false);
+      if (!m_echeances) {
+        m_echeances = std::make_unique<CGEcheance>();
+        m_echeances->SetReadLinks(false);
+      }
+      CGEcheance& ech = *m_echeances;
       if (ech.RePos(echeance) < 0 || !paiements.AffecterEcheance(ech, copierPiece)) return false;
       const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
       auto* b = static_cast<uint8_t*>(paiements.GetBuffer());

@@ -8,12 +8,17 @@
 // its allocation when one was chosen and the party's balance in one
 // transaction; a refused write stores nothing. User-interface thread.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
 #include "business/payments/CAffectationPaiement.h"
 
+class CClient;
 class CDevises;
+class CFourn;
+class CGEcheance;
+class CPaiement;
 
 class CLignesReglements {
  public:
@@ -36,6 +41,9 @@ class CLignesReglements {
 
   CLignesReglements(uint8_t origine, const Chaine& codeTiers, const Chaine& devisePieces);
   ~CLignesReglements();
+  // The party (and its documents' currency) the next lines are for: one
+  // object then writes the lines of many parties with the same tables.
+  void Cibler(uint8_t origine, const Chaine& codeTiers, const Chaine& devisePieces);
 
   // The new line `ligne` (a payment record) between `precedente` and
   // `suivante` (null: none): party, number, position, date, currencies.
@@ -91,4 +99,9 @@ class CLignesReglements {
   Chaine m_tiers, m_devise;
   std::unique_ptr<CDevises> m_devises;
   long m_ecrite = -1;
+  // The tables the writes use, made at the first one.
+  std::unique_ptr<CPaiement> m_paiements;
+  std::unique_ptr<CGEcheance> m_echeances;
+  std::unique_ptr<CClient> m_clients;
+  std::unique_ptr<CFourn> m_fournisseurs;
 };

@@ -217,6 +217,8 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   echeances.SetReadLinks(false);
   if (!paiements.StartTransaction()) return -1;
   long ecrits = 0;
+  // One writer for every party: the tables of the writes made once.
+  CLignesReglements lignes(0, Chaine(), Chaine());
   Chaine refus;
   const auto echouer = [&](const Chaine& message) {
     paiements.AbortTransaction();
@@ -246,9 +248,9 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
         std::memcpy(l.data(), paiements.GetBuffer(), CPaiement::kTailleRecord);
         std::memset(l.data() + P::TypePiece.offset, 0, 1 + P::PrefixePiece.width + P::NumeroPiece.width);
         l[CPaiementTempValidRegl::kCoche] = 0;
-        CLignesReglements lignes(l[P::Origine.offset],
-                                 Chaine(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset), P::CodeTiers.width, true),
-                                 devisePieces);
+        lignes.Cibler(l[P::Origine.offset],
+                      Chaine(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset), P::CodeTiers.width, true),
+                      devisePieces);
         const CLignesReglements::Resultat resultat = lignes.Ecrire(l.data(), -1, echeance, false);
         if (!resultat.ok) return echouer(resultat.message.IsEmpty() ? Texte(kEchecGeneration) : resultat.message);
         ++ecrits;
