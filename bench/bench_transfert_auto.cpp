@@ -343,7 +343,9 @@ class AutoPlain {
 
  private:
   static std::string Table(const EDataTable& t) {
-    return "\"" + std::string(t.GetRubric()->GetFileName().GetString()) + "\"";
+    std::string nom(1, '"');
+    nom.append(t.GetRubric()->GetFileName().GetString()).push_back('"');
+    return nom;
   }
   // The id in the record the statement gives, 0 when there is none.
   static int32_t Dernier(sqlite3_stmt* s) {

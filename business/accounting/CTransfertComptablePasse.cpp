@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/AsciiChars.h"
 #include "base/NativePath.h"
@@ -27,6 +29,8 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/ETextSink.h"
@@ -100,6 +104,9 @@ Chaine RemplirPasse(unsigned id, const Chaine& a, const Chaine& b) {
 Chaine TexteDatePasse(const sDate& date) { return EDate(date).DateToString(); }
 
 // The bytes of key `segments` of a period bound: a leading byte, a date.
+// The positions of documents read at a time by the pass's walk of them.
+constexpr int kPassePiecesParLecture = 1 << 20;
+
 struct BorneDatePasse {
   uint8_t octets[1 + sizeof(sDate)] = {};
   BorneDatePasse(uint8_t premier, const sDate& date) {
@@ -170,6 +177,22 @@ bool CTransfertComptable::GenerateAccountingEntries(const ParamTransfert& param,
   m_etat.mouvementsNonTransferes.clear();
   m_aMarquer = AMarquer();
   m_passeEchouee = m_annule = false;
+  // The work tables of the run's own files are written in one transaction
+  // each, ended with the pass: nobody else reads them, and a commit per
+  // entry would cost more than the entry. The dossier's tables are not.
+  struct TransactionsTravail {
+    std::vector<EDataTable*> ouvertes;
+    explicit TransactionsTravail(const TablesTravail& t) {
+      for (EDataTable* table : {static_cast<EDataTable*>(t.ecritures), static_cast<EDataTable*>(t.echeances),
+                                static_cast<EDataTable*>(t.reglements), static_cast<EDataTable*>(t.analytiques)})
+        if (table && table->IsTemporaryFile() && !table->IsInTransaction() && table->StartTransaction())
+          ouvertes.push_back(table);
+    }
+    ~TransactionsTravail() {
+      for (EDataTable* table : ouvertes)
+        if (!table->CloseTransaction()) table->AbortTransaction();
+    }
+  } transactionsTravail(m_tables);
   // Each pass starts from empty work tables: a second preview of the same
   // dialog does not add to the first.
   ViderTablesTravail();
@@ -252,30 +275,45 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
   // The documents of the type within the period, by the type-date key.
   std::vector<long> positions;
   {
-    CPiece lecture;
+    // Only the positions are taken here: the key alone gives them, no
+    // record is read.
+    struct PassePositionsPieces : GDataTable {
+      PassePositionsPieces() : GDataTable(CPiece::kTableId) {}
+      bool ExtensionsSkippable() const override { return true; }
+      bool FilterReadsRecord() const override { return false; }
+    } lecture;
     lecture.SetReadLinks(false);
-    // Only the positions are taken here: no derived figure.
-    lecture.LimiterExtensions(0);
     const BorneDatePasse bas(type, m_options.DateDebTransfert), haut(type, m_options.DateFinTransfert);
     lecture.SetKeyRange(dict::Piece::Key1.number, bas.octets, sizeof bas.octets, haut.octets, sizeof haut.octets);
+    const EDataTable::PositionsWalk walk(lecture, kPassePiecesParLecture);
     for (long p = lecture.GetFirst(dict::Piece::Key1.number); p != -1; p = lecture.GetNext()) positions.push_back(p);
   }
   CPaiement paiementsTicket;
   CPiece& pieces = *m_pieces;
+  ESchema* schema = ESchema::GetCurrent();
+  std::optional<EDbReadSnapshot> vue;
   for (const long position : positions) {
-    if (!pieces.RePosPiece(position)) continue;
+    // Locked first, then read: the buffer is the stored record. The reads
+    // of one document (its header, lines, parties and accounts) take one
+    // view of the dossier, taken once it is locked.
+    vue.reset();
+    const bool verrouillee = VerrouillerAvecDelai(pieces, position) != -1;
+    vue.emplace(schema ? schema->GetDatabase() : nullptr);
+    if (!pieces.RePosPiece(position)) {
+      if (verrouillee) pieces.GDataTable::Unlock();
+      continue;
+    }
     auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
     if (!Progresser(sorte, RemplirPasse(kElementPiece, pieces.GetTitrePiece(false),
-                                   TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece)))))
+                                   TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece))))) {
+      if (verrouillee) pieces.Unlock();
       return false;
-    if (VerrouillerAvecDelai(pieces, position) == -1) {
+    }
+    if (!verrouillee) {
       m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
       m_etat.verrouilles[liste].push_back(static_cast<int32_t>(position));
       continue;
     }
-    // The lock read the record again: the buffer is the stored one.
-    if (!pieces.RePosPiece(position)) continue;
-    r = static_cast<uint8_t*>(pieces.GetBuffer());
     if (Champ(r, dict::Piece::CodeDevise).IsEmpty())
       std::memcpy(r + CPiece::kCodeDevise, m_societe.data() + s::CodeDevise.offset, CPiece::kTailleCodeDevise);
     const bool transfere = r[kPieceEtatCompta] == 2;
@@ -337,7 +375,9 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
       }
     }
     retenir();
-    pieces.RePosPiece(position);
+    // The document's lock goes by its identity: the buffer is the
+    // document's again unless the entries read another record into it.
+    if (pieces.GetCurrent() != position) pieces.RePosPiece(position);
     pieces.Unlock();
   }
   return true;
