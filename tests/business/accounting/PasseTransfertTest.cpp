@@ -269,6 +269,35 @@ TEST_F(PasseTransfert, RefusedAccountLeavesNothingAndWritesTheErrorFile) {
   EXPECT_FALSE(std::filesystem::exists(m_dossier.Folder() + "/bloque/e.txt"));
 }
 
+// The check sees each account and each journal of the entries once, an
+// account as long as a customer's can be too.
+TEST_F(PasseTransfert, EachAccountAndJournalCheckedOnce) {
+  AccountingDossier::AddClient("C2", "Client Deux", "411000000000000");
+  Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  Piece(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 6));
+  Piece(TypePiece::kFacture, "FA", 3, EDate(2024, 3, 7),
+        [](uint8_t* e) { AccountingDossier::Texte(e, dict::Piece::CodeTiers, "C2"); });
+  Piece(TypePiece::kFacture, "FA", 4, EDate(2024, 3, 8),
+        [](uint8_t* e) { AccountingDossier::Texte(e, dict::Piece::CodeTiers, "C2"); });
+  m_dossier.App().ComptesVerifies().clear();
+  m_dossier.App().JournauxVerifies().clear();
+  ASSERT_TRUE(m_run->GenerateAccountingEntries(Mars([](ParamTransfert& p) { p.Ventes = true; }), true, 0));
+  std::set<std::string> comptes, journaux;
+  for (long p = m_ecritures.GetFirst(0); p != -1; p = m_ecritures.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(m_ecritures.GetBuffer()) + CTransfert::kEntree;
+    comptes.insert(std::string(reinterpret_cast<const char*>(e + kCompte), strnlen(reinterpret_cast<const char*>(e + kCompte), kTailleCompte)));
+    journaux.insert(std::string(reinterpret_cast<const char*>(e + kJournal), strnlen(reinterpret_cast<const char*>(e + kJournal), kTailleJournal)));
+  }
+  ASSERT_TRUE(comptes.count("411000000000000"));
+  const auto vus = [](const std::vector<Chaine>& v) {
+    std::multiset<std::string> m;
+    for (const Chaine& c : v) m.insert(c.GetString());
+    return m;
+  };
+  EXPECT_EQ(vus(m_dossier.App().ComptesVerifies()), std::multiset<std::string>(comptes.begin(), comptes.end()));
+  EXPECT_EQ(vus(m_dossier.App().JournauxVerifies()), std::multiset<std::string>(journaux.begin(), journaux.end()));
+}
+
 // A cancel from the progress leaves the work tables empty.
 TEST_F(PasseTransfert, CancelLeavesNothing) {
   Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
