@@ -657,35 +657,20 @@ bool CTransfertComptable::ValidateAccounts() {
   const bool lie = IsDossierComptaLie();
   if (lie) m_dossier->RePos(m_positionDossier);
 
-  // Each value of the key's segment `offset` (after the segment `avant`
-  // bytes long at the key's start) once: the walk goes from a run of
-  // entries of one value to the first entry past it.
+  // Each value of the entries' field at `offset` once, in the order of
+  // `key`, whose value follows `avant` bytes of the entry's origin.
   const auto parRupture = [&](const DKeyLayout& key, int avant, int offset, int taille, const auto& verifier) {
     Chaine precedent;
     bool premier = true;
-    ecritures->SetKeyRange(key.number, nullptr, 0, nullptr, 0);
-    uint8_t apres[kTailleCle];
-    for (long p = ecritures->GetFirst(key.number); p != -1;) {
-      const auto* e = static_cast<const uint8_t*>(ecritures->GetBuffer()) + kEntree;
-      const Chaine valeur(reinterpret_cast<const char*>(e + offset), taille, true);
-      if (premier || valeur.CompareNoCase(precedent) != 0) {
-        premier = false;
-        precedent = valeur;
-        verifier(valeur, e);
-      }
-      // The key's first segment and the value followed by the smallest
-      // byte: every entry of the value is before it. A value that fills
-      // its segment goes on entry by entry.
-      const size_t longueur = strnlen(reinterpret_cast<const char*>(e + offset), static_cast<size_t>(taille));
-      if (longueur >= static_cast<size_t>(taille)) {
-        p = ecritures->GetNext();
-        continue;
-      }
-      std::memcpy(apres, e + kOrigine, static_cast<size_t>(avant));
-      std::memcpy(apres + avant, e + offset, longueur);
-      apres[avant + longueur] = 1;
-      p = ecritures->GetGreaterEqual(key.number, apres, avant + static_cast<int>(longueur) + 1);
-    }
+    transfert_commun::ParValeurCle(*ecritures, key.number, kEntree + kOrigine, avant, kEntree + offset, taille,
+                                   [&](const uint8_t* r) {
+                                     const uint8_t* e = r + kEntree;
+                                     const Chaine valeur(reinterpret_cast<const char*>(e + offset), taille, true);
+                                     if (!premier && valeur.CompareNoCase(precedent) == 0) return;
+                                     premier = false;
+                                     precedent = valeur;
+                                     verifier(valeur, e);
+                                   });
   };
   parRupture(dict::Transfert::Key2, kTailleOrigineCle, kCompte, kTailleCompte, [&](const Chaine& compte, const uint8_t* e) {
     Chaine contexte(reinterpret_cast<const char*>(e + kLibelle), kTailleLibelle, true);
