@@ -773,10 +773,14 @@ bool CTransfertComptable::EcrireFichierErreurs(const Chaine& chemin, const std::
 bool CTransfertComptable::Historiser() {
   if (!m_histo || m_histo->GetCurrent() == -1) return false;
   CTransfert* ecritures = m_tables.ecritures;
-  if (ecritures)
+  if (ecritures) {
+    // Within the recording's transaction: the ids follow the highest.
+    int32_t id = m_histoEcritures->DernierId();
+    if (id < 0) return false;
     for (long p = ecritures->GetFirst(0); p != -1; p = ecritures->GetNext())
-      if (m_histoEcritures->Ajouter(static_cast<const uint8_t*>(ecritures->GetBuffer()) + kEntree, *m_histo) == -1)
+      if (m_histoEcritures->Ajouter(static_cast<const uint8_t*>(ecritures->GetBuffer()) + kEntree, *m_histo, ++id) == -1)
         return false;
+  }
   if (CTransEch* t = m_tables.echeances)
     for (long p = t->GetFirst(0); p != -1; p = t->GetNext())
       if (m_histoEcheances->Ajouter(static_cast<const uint8_t*>(t->GetBuffer()), *m_histo) == -1) return false;
