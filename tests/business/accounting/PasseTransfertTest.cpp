@@ -351,6 +351,17 @@ TEST_F(PasseTransfert, TransferWrittenInOneTransactionOrNotAtAll) {
   // A second pass finds nothing new.
   EXPECT_FALSE(m_run->GenerateAccountingEntries(param, true, 0));
   EXPECT_TRUE(m_run->GetAMarquer().Vide());
+  // Sent again and recorded: the history's entries, the failed recording's
+  // given back, number on from 1 in the order of the work table.
+  const ParamTransfert encore = Mars([](ParamTransfert& p) { p.Ventes = p.PaiementsClients = p.Retransfert = true; });
+  ASSERT_TRUE(m_run->GenerateAccountingEntries(encore, true, 0));
+  ASSERT_EQ(m_ecritures.GetNbDatas(true), entrees);
+  ASSERT_TRUE(m_run->EnregistrerTransfert(encore));
+  CEcrituresCompta toutes;
+  int32_t attendu = 0;
+  for (long p = toutes.GetFirst(0); p != -1; p = toutes.GetNext())
+    EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(toutes.GetBuffer()), dict::EcrituresCompta::ID.offset), ++attendu);
+  EXPECT_EQ(attendu, 2 * entrees);
 }
 
 }  // namespace
