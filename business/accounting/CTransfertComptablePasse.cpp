@@ -292,6 +292,9 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
   CPiece& pieces = *m_pieces;
   ESchema* schema = ESchema::GetCurrent();
   std::optional<EDbReadSnapshot> vue;
+  // The pass gives back the record lock it took, and only that: a
+  // document this user edits elsewhere keeps its own lock.
+  const auto liberer = [&pieces] { pieces.EDataTable::Unlock(); };
   for (const long position : positions) {
     // Locked first, then read: the buffer is the stored record. The reads
     // of one document (its header, lines, parties and accounts) take one
@@ -300,13 +303,13 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
     const bool verrouillee = VerrouillerAvecDelai(pieces, position) != -1;
     vue.emplace(schema ? schema->GetDatabase() : nullptr);
     if (!pieces.RePosPiece(position)) {
-      if (verrouillee) pieces.GDataTable::Unlock();
+      if (verrouillee) liberer();
       continue;
     }
     auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
     if (!Progresser(sorte, RemplirPasse(kElementPiece, pieces.GetTitrePiece(false),
                                    TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece))))) {
-      if (verrouillee) pieces.Unlock();
+      if (verrouillee) liberer();
       return false;
     }
     if (!verrouillee) {
@@ -341,18 +344,18 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
           // invoice; one still open waits for its Z report and a later run.
           retenir();
         }
-        pieces.Unlock();
+        liberer();
         continue;
       }
     }
     if (transfere && !m_options.Retransfert) {
       if (exclue) m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
-      pieces.Unlock();
+      liberer();
       continue;
     }
     if (exclue) {
       m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
-      pieces.Unlock();
+      liberer();
       continue;
     }
     if (!PasserEcrituresPiece(&map)) {
@@ -375,10 +378,7 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
       }
     }
     retenir();
-    // The document's lock goes by its identity: the buffer is the
-    // document's again unless the entries read another record into it.
-    if (pieces.GetCurrent() != position) pieces.RePosPiece(position);
-    pieces.Unlock();
+    liberer();
   }
   return true;
 }

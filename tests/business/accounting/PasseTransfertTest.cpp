@@ -19,6 +19,7 @@
 #include "business/documents/CEchLink.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
+#include "data/CLock.h"
 #include "dict/Societe.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -296,6 +297,21 @@ TEST_F(PasseTransfert, EachAccountAndJournalCheckedOnce) {
   };
   EXPECT_EQ(vus(m_dossier.App().ComptesVerifies()), std::multiset<std::string>(comptes.begin(), comptes.end()));
   EXPECT_EQ(vus(m_dossier.App().JournauxVerifies()), std::multiset<std::string>(journaux.begin(), journaux.end()));
+}
+
+// A document this user edits in another window keeps its edit lock
+// through a pass that reads it.
+TEST_F(PasseTransfert, EditLockOfTheDocumentStays) {
+  const long fa = Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  GDataTable pieces(CPiece::kTableId);
+  ASSERT_GE(pieces.RePos(fa), 0);
+  std::vector<uint8_t> entete(static_cast<const uint8_t*>(pieces.GetBuffer()),
+                              static_cast<const uint8_t*>(pieces.GetBuffer()) + CLock::kKeyLength);
+  CLock edition;
+  ASSERT_GE(edition.AddLock(entete.data()), 0);
+  ASSERT_TRUE(m_run->GenerateAccountingEntries(Mars([](ParamTransfert& p) { p.Ventes = true; }), true, 0));
+  EXPECT_EQ(Pieces().count("FA1"), 1u);
+  EXPECT_GE(CLock().FindLock(entete.data()), 0);
 }
 
 // A cancel from the progress leaves the work tables empty.
