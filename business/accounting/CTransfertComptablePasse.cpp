@@ -307,8 +307,11 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
       continue;
     }
     auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
-    if (!Progresser(sorte, RemplirPasse(kElementPiece, pieces.GetTitrePiece(false),
-                                   TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece))))) {
+    // The document's title is made only for a progress that shows it.
+    if (!Progresser(sorte, m_retours.progression
+                               ? RemplirPasse(kElementPiece, pieces.GetTitrePiece(false),
+                                              TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece)))
+                               : Chaine())) {
       if (verrouillee) liberer();
       return false;
     }
