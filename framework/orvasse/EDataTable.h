@@ -62,7 +62,8 @@ class EDataTable : public EData, private EDbProgress {
   bool IsTemporaryFile() const { return m_temporary; }
   // A temporary table of its own database in memory (no file given) keeps
   // up to `kib` KiB of it in memory before writing to its file, until it
-  // is closed; false, nothing changed, for any other table.
+  // is closed (its database then goes, not kept for the next temporary
+  // table); false, nothing changed, for any other table.
   bool SetPrivateCache(int kib);
   // Whether the table is open on its engine: false once its opening
   // failed (a server away), for good.

@@ -400,12 +400,13 @@ bool ESqliteDatabase::SetPrivateCache(int kib) {
   return true;
 }
 
-void ESqliteDatabase::ResetCache() {
-  if (!m_cacheSet) return;
+bool ESqliteDatabase::ResetCache() {
+  if (!m_cacheSet) return false;
   m_cacheSet = false;
   const std::string pragma = "PRAGMA cache_size=" + std::to_string(m_cacheBefore);
   sqlite3_exec(m_db, pragma.c_str(), nullptr, nullptr, nullptr);
   sqlite3_db_release_memory(m_db);
+  return true;
 }
 
 bool ESqliteDatabase::BeginReadSnapshot() {

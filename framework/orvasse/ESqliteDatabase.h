@@ -87,9 +87,10 @@ class ESqliteDatabase : public EDbDatabase {
   bool IsPrivate() const { return m_private; }
   // A private database keeps up to `kib` KiB of its pages in memory
   // before it writes them to its file (false for any other database);
-  // ResetCache gives back the cache it had and frees what is over it.
+  // ResetCache gives back the cache it had and frees what is over it
+  // (false when SetPrivateCache had not changed it).
   bool SetPrivateCache(int kib);
-  void ResetCache();
+  bool ResetCache();
   // Counts the changes made through this connection (writes, transaction
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }

@@ -84,7 +84,8 @@ TEST_F(ReadSnapshotTest, APrivateDatabaseAloneTakesACacheOfItsOwn) {
   ASSERT_TRUE(own->SetPrivateCache(1024));
   EXPECT_EQ(cache(), -1024);
   ASSERT_TRUE(own->Exec("CREATE TABLE T(a); INSERT INTO T VALUES(1)"));
-  own->ResetCache();
+  EXPECT_TRUE(own->ResetCache());
+  EXPECT_FALSE(own->ResetCache());  // given back already
   EXPECT_EQ(cache(), before);
   sqlite3_stmt* s = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(own->Handle(), "SELECT count(*) FROM T", -1, &s, nullptr), SQLITE_OK);
