@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/AsciiChars.h"
 #include "base/NativePath.h"
@@ -27,6 +29,8 @@
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
 #include "dict/Societe.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/quenti/ETextSink.h"
@@ -100,6 +104,9 @@ Chaine RemplirPasse(unsigned id, const Chaine& a, const Chaine& b) {
 Chaine TexteDatePasse(const sDate& date) { return EDate(date).DateToString(); }
 
 // The bytes of key `segments` of a period bound: a leading byte, a date.
+// The positions of documents read at a time by the pass's walk of them.
+constexpr int kPassePiecesParLecture = 1 << 20;
+
 struct BorneDatePasse {
   uint8_t octets[1 + sizeof(sDate)] = {};
   BorneDatePasse(uint8_t premier, const sDate& date) {
@@ -170,6 +177,22 @@ bool CTransfertComptable::GenerateAccountingEntries(const ParamTransfert& param,
   m_etat.mouvementsNonTransferes.clear();
   m_aMarquer = AMarquer();
   m_passeEchouee = m_annule = false;
+  // The work tables of the run's own files are written in one transaction
+  // each, ended with the pass: nobody else reads them, and a commit per
+  // entry would cost more than the entry. The dossier's tables are not.
+  struct TransactionsTravail {
+    std::vector<EDataTable*> ouvertes;
+    explicit TransactionsTravail(const TablesTravail& t) {
+      for (EDataTable* table : {static_cast<EDataTable*>(t.ecritures), static_cast<EDataTable*>(t.echeances),
+                                static_cast<EDataTable*>(t.reglements), static_cast<EDataTable*>(t.analytiques)})
+        if (table && table->IsTemporaryFile() && !table->IsInTransaction() && table->StartTransaction())
+          ouvertes.push_back(table);
+    }
+    ~TransactionsTravail() {
+      for (EDataTable* table : ouvertes)
+        if (!table->CloseTransaction()) table->AbortTransaction();
+    }
+  } transactionsTravail(m_tables);
   // Each pass starts from empty work tables: a second preview of the same
   // dialog does not add to the first.
   ViderTablesTravail();
@@ -252,30 +275,51 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
   // The documents of the type within the period, by the type-date key.
   std::vector<long> positions;
   {
-    CPiece lecture;
+    // Only the positions are taken here: the key alone gives them, no
+    // record is read.
+    struct PassePositionsPieces : GDataTable {
+      PassePositionsPieces() : GDataTable(CPiece::kTableId) {}
+      bool ExtensionsSkippable() const override { return true; }
+      bool FilterReadsRecord() const override { return false; }
+    } lecture;
     lecture.SetReadLinks(false);
-    // Only the positions are taken here: no derived figure.
-    lecture.LimiterExtensions(0);
     const BorneDatePasse bas(type, m_options.DateDebTransfert), haut(type, m_options.DateFinTransfert);
     lecture.SetKeyRange(dict::Piece::Key1.number, bas.octets, sizeof bas.octets, haut.octets, sizeof haut.octets);
+    const EDataTable::PositionsWalk walk(lecture, kPassePiecesParLecture);
     for (long p = lecture.GetFirst(dict::Piece::Key1.number); p != -1; p = lecture.GetNext()) positions.push_back(p);
   }
   CPaiement paiementsTicket;
   CPiece& pieces = *m_pieces;
+  ESchema* schema = ESchema::GetCurrent();
+  std::optional<EDbReadSnapshot> vue;
+  // The pass gives back the record lock it took, and only that: a
+  // document this user edits elsewhere keeps its own lock.
+  const auto liberer = [&pieces] { pieces.EDataTable::Unlock(); };
   for (const long position : positions) {
-    if (!pieces.RePosPiece(position)) continue;
+    // Locked first, then read: the buffer is the stored record. The reads
+    // of one document (its header, lines, parties and accounts) take one
+    // view of the dossier, taken once it is locked.
+    vue.reset();
+    const bool verrouillee = VerrouillerAvecDelai(pieces, position) != -1;
+    vue.emplace(schema ? schema->GetDatabase() : nullptr);
+    if (!pieces.RePosPiece(position)) {
+      if (verrouillee) liberer();
+      continue;
+    }
     auto* r = static_cast<uint8_t*>(pieces.GetBuffer());
-    if (!Progresser(sorte, RemplirPasse(kElementPiece, pieces.GetTitrePiece(false),
-                                   TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece)))))
+    // The document's title is made only for a progress that shows it.
+    if (!Progresser(sorte, m_retours.progression
+                               ? RemplirPasse(kElementPiece, pieces.GetTitrePiece(false),
+                                              TexteDatePasse(RecordGet<sDate>(r, CPiece::kDatePiece)))
+                               : Chaine())) {
+      if (verrouillee) liberer();
       return false;
-    if (VerrouillerAvecDelai(pieces, position) == -1) {
+    }
+    if (!verrouillee) {
       m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
       m_etat.verrouilles[liste].push_back(static_cast<int32_t>(position));
       continue;
     }
-    // The lock read the record again: the buffer is the stored one.
-    if (!pieces.RePosPiece(position)) continue;
-    r = static_cast<uint8_t*>(pieces.GetBuffer());
     if (Champ(r, dict::Piece::CodeDevise).IsEmpty())
       std::memcpy(r + CPiece::kCodeDevise, m_societe.data() + s::CodeDevise.offset, CPiece::kTailleCodeDevise);
     const bool transfere = r[kPieceEtatCompta] == 2;
@@ -303,18 +347,18 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
           // invoice; one still open waits for its Z report and a later run.
           retenir();
         }
-        pieces.Unlock();
+        liberer();
         continue;
       }
     }
     if (transfere && !m_options.Retransfert) {
       if (exclue) m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
-      pieces.Unlock();
+      liberer();
       continue;
     }
     if (exclue) {
       m_etat.nonTransferes[liste].push_back(static_cast<int32_t>(position));
-      pieces.Unlock();
+      liberer();
       continue;
     }
     if (!PasserEcrituresPiece(&map)) {
@@ -337,8 +381,7 @@ bool CTransfertComptable::PasserPieces(uint8_t type, bool marquer, int typeTrans
       }
     }
     retenir();
-    pieces.RePosPiece(position);
-    pieces.Unlock();
+    liberer();
   }
   return true;
 }
@@ -617,20 +660,22 @@ bool CTransfertComptable::ValidateAccounts() {
   const bool lie = IsDossierComptaLie();
   if (lie) m_dossier->RePos(m_positionDossier);
 
-  const auto parRupture = [&](const DKeyLayout& key, int offset, int taille, const auto& verifier) {
+  // Each value of the entries' field at `offset` once, in the order of
+  // `key`, whose value follows `avant` bytes of the entry's origin.
+  const auto parRupture = [&](const DKeyLayout& key, int avant, int offset, int taille, const auto& verifier) {
     Chaine precedent;
     bool premier = true;
-    ecritures->SetKeyRange(key.number, nullptr, 0, nullptr, 0);
-    for (long p = ecritures->GetFirst(key.number); p != -1; p = ecritures->GetNext()) {
-      const auto* e = static_cast<const uint8_t*>(ecritures->GetBuffer()) + kEntree;
-      const Chaine valeur(reinterpret_cast<const char*>(e + offset), taille, true);
-      if (!premier && valeur.CompareNoCase(precedent) == 0) continue;
-      premier = false;
-      precedent = valeur;
-      verifier(valeur, e);
-    }
+    transfert_commun::ParValeurCle(*ecritures, key.number, kEntree + kOrigine, avant, kEntree + offset, taille,
+                                   [&](const uint8_t* r) {
+                                     const uint8_t* e = r + kEntree;
+                                     const Chaine valeur(reinterpret_cast<const char*>(e + offset), taille, true);
+                                     if (!premier && valeur.CompareNoCase(precedent) == 0) return;
+                                     premier = false;
+                                     precedent = valeur;
+                                     verifier(valeur, e);
+                                   });
   };
-  parRupture(dict::Transfert::Key2, kCompte, kTailleCompte, [&](const Chaine& compte, const uint8_t* e) {
+  parRupture(dict::Transfert::Key2, kTailleOrigineCle, kCompte, kTailleCompte, [&](const Chaine& compte, const uint8_t* e) {
     Chaine contexte(reinterpret_cast<const char*>(e + kLibelle), kTailleLibelle, true);
     if (contexte.IsEmpty()) contexte = Chaine(reinterpret_cast<const char*>(e + kPiece), kTaillePiece, true);
     Chaine erreur;
@@ -642,7 +687,7 @@ bool CTransfertComptable::ValidateAccounts() {
     comptes.push_back({compte, erreur});
   });
   message += "\n";
-  parRupture(dict::Transfert::Key1, kJournal, kTailleJournal, [&](const Chaine& journal, const uint8_t*) {
+  parRupture(dict::Transfert::Key1, 0, kJournal, kTailleJournal, [&](const Chaine& journal, const uint8_t*) {
     Chaine erreur;
     if (app->CheckJournalTransfert(journal, erreur)) return;
     message += "\n";
@@ -731,10 +776,14 @@ bool CTransfertComptable::EcrireFichierErreurs(const Chaine& chemin, const std::
 bool CTransfertComptable::Historiser() {
   if (!m_histo || m_histo->GetCurrent() == -1) return false;
   CTransfert* ecritures = m_tables.ecritures;
-  if (ecritures)
+  if (ecritures) {
+    // Within the recording's transaction: the ids follow the highest.
+    int32_t id = m_histoEcritures->DernierId();
+    if (id < 0) return false;
     for (long p = ecritures->GetFirst(0); p != -1; p = ecritures->GetNext())
-      if (m_histoEcritures->Ajouter(static_cast<const uint8_t*>(ecritures->GetBuffer()) + kEntree, *m_histo) == -1)
+      if (m_histoEcritures->Ajouter(static_cast<const uint8_t*>(ecritures->GetBuffer()) + kEntree, *m_histo, ++id) == -1)
         return false;
+  }
   if (CTransEch* t = m_tables.echeances)
     for (long p = t->GetFirst(0); p != -1; p = t->GetNext())
       if (m_histoEcheances->Ajouter(static_cast<const uint8_t*>(t->GetBuffer()), *m_histo) == -1) return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cstddef>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -76,6 +77,34 @@ inline bool LireParCode(GDataTable& table, const DKeyLayout& key, const Chaine& 
   if (!code.IsEmpty() && table.GetEqual(key.number, bound.data(), key.length) != -1) return true;
   std::memset(table.GetBuffer(), 0, table.GetSizeBuffer());
   return false;
+}
+
+// The records of `table` in the order of key `key` (its whole range),
+// `visiter` getting the first record of each run whose key begins with
+// the same `avant` bytes (those at `debut` in the record) followed by the
+// same text of `taille` bytes at `offset`: the walk seeks past each run
+// instead of reading it. A text that fills its field is walked record by
+// record, so `visiter` compares with the value before as it would on
+// every record.
+template <class Visiter>
+void ParValeurCle(EDataTable& table, int key, int debut, int avant, int offset, int taille, Visiter visiter) {
+  table.SetKeyRange(key, nullptr, 0, nullptr, 0);
+  std::vector<uint8_t> apres(static_cast<size_t>(avant + taille));
+  for (long p = table.GetFirst(key); p != -1;) {
+    const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+    visiter(r);
+    const size_t longueur = strnlen(reinterpret_cast<const char*>(r + offset), static_cast<size_t>(taille));
+    if (longueur >= static_cast<size_t>(taille)) {
+      p = table.GetNext();
+      continue;
+    }
+    // The run's first bytes and text, then the smallest byte: every
+    // record of the run is before it.
+    std::memcpy(apres.data(), r + debut, static_cast<size_t>(avant));
+    std::memcpy(apres.data() + avant, r + offset, longueur);
+    apres[static_cast<size_t>(avant) + longueur] = 1;
+    p = table.GetGreaterEqual(key, apres.data(), avant + static_cast<int>(longueur) + 1);
+  }
 }
 
 }  // namespace transfert_commun

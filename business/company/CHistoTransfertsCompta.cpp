@@ -87,13 +87,15 @@ bool CHistoTransfertsCompta::DeleteOne(long position) {
 }
 
 template <int Id, int Key, int Header>
-long CLienTransfertCompta<Id, Key, Header>::AjouterLien(const void* record, int size, CHistoTransfertsCompta& histo) {
+long CLienTransfertCompta<Id, Key, Header>::AjouterLien(const void* record, int size, CHistoTransfertsCompta& histo,
+                                                       int32_t id) {
   if (!histo.IsHistorise() || !GetBuffer()) return -1;
   uint8_t* buffer = Record();
   // The record may be this table's own buffer (the accumulated entry).
   std::memmove(buffer + Header, record, size);
   std::memset(buffer, 0, Header);
   RecordPut<int32_t>(buffer, Header - 4, histo.GetIdTransfert());
+  if (Header >= 8) RecordPut<int32_t>(buffer, 0, id);
   return Insert();
 }
 
@@ -122,6 +124,17 @@ long CEcrituresCompta::Find(CHistoTransfertsCompta& histo, const uint8_t* key) {
 long CEcrituresCompta::Ajouter(const uint8_t* entry, CHistoTransfertsCompta& histo) {
   // The id is left 0 for the engine to give.
   return AjouterLien(entry, entree_compta::kTaille, histo);
+}
+
+long CEcrituresCompta::Ajouter(const uint8_t* entry, CHistoTransfertsCompta& histo, int32_t id) {
+  return AjouterLien(entry, entree_compta::kTaille, histo, id);
+}
+
+int32_t CEcrituresCompta::DernierId() {
+  SetKeyRange(0, nullptr, 0, nullptr, 0);
+  if (GetLast(0) == -1) return GetNbDatas(true) == 0 ? 0 : -1;
+  const int32_t id = RecordGet<int32_t>(Record(), dict::EcrituresCompta::ID.offset);
+  return id < 0 ? 0 : id;
 }
 
 long CEcrituresCompta::Modifier(long position, const uint8_t* entry, CHistoTransfertsCompta& histo) {

@@ -79,8 +79,10 @@ class CLienTransfertCompta : public GDataTable {
  protected:
   uint8_t* Record() { return static_cast<uint8_t*>(GetBuffer()); }
   // Inserts `record` (`size` bytes after the header) for the current
-  // transfer; -1, nothing written, while the history is not kept.
-  long AjouterLien(const void* record, int size, CHistoTransfertsCompta& histo);
+  // transfer; -1, nothing written, while the history is not kept. A
+  // header that starts with the record's own id takes `id` (0: the
+  // engine's next).
+  long AjouterLien(const void* record, int size, CHistoTransfertsCompta& histo, int32_t id = 0);
   // Rewrites the record at `position` with `size` bytes of `record`.
   long ModifierLien(long position, const void* record, int size);
 };
@@ -93,6 +95,11 @@ class CEcrituresCompta : public CLienTransfertCompta<dict::EcrituresCompta::kTab
   // is the key's; -1 when none.
   long Find(CHistoTransfertsCompta& histo, const uint8_t* key);
   long Ajouter(const uint8_t* entry, CHistoTransfertsCompta& histo);
+  // The same under the id `id`, one the table does not hold (a copy of
+  // many entries gives them in turn, the next after the highest).
+  long Ajouter(const uint8_t* entry, CHistoTransfertsCompta& histo, int32_t id);
+  // The highest id stored, 0 when there is none; -1 when it cannot be read.
+  int32_t DernierId();
   long Modifier(long position, const uint8_t* entry, CHistoTransfertsCompta& histo);
 };
 

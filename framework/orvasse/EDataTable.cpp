@@ -154,7 +154,10 @@ void EDataTable::Close() {
   // A private temporary table as made, out of any transaction, is emptied
   // and kept for the next one of its structure.
   auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
-  if (privateDatabase && m_rubric && m_extraKeys.empty() && privateDatabase->Depth() == 0 &&
+  // One that took a larger cache (a run's work table) goes: emptying it
+  // would cost more than making the next one.
+  const bool grande = privateDatabase && privateDatabase->ResetCache();
+  if (privateDatabase && !grande && m_rubric && m_extraKeys.empty() && privateDatabase->Depth() == 0 &&
       KeptTables().size() < kMaxKeptTables && EmptyPrivate(true))
     KeptTables().push_back({StructureOf(*m_rubric, KeyDefs(m_keys)), std::move(m_ownDatabase), std::move(m_table)});
   m_table.reset();
@@ -1025,6 +1028,11 @@ bool EDataTable::HoldsMultiple(long position) const {
 }
 
 bool EDataTable::EmptyPrivate() { return EmptyPrivate(!m_blobFields.empty()); }
+
+bool EDataTable::SetPrivateCache(int kib) {
+  auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
+  return privateDatabase && m_temporary && privateDatabase->SetPrivateCache(kib);
+}
 
 bool EDataTable::EmptyPrivate(bool values) {
   auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());

@@ -60,6 +60,11 @@ class EDataTable : public EData, private EDbProgress {
   virtual bool AttachTable(int id, const char* path, int option1, int option2, bool option3, bool option4);
   ESchema* GetSchema() const { return m_schema; }
   bool IsTemporaryFile() const { return m_temporary; }
+  // A temporary table of its own database in memory (no file given) keeps
+  // up to `kib` KiB of it in memory before writing to its file, until it
+  // is closed (its database then goes, not kept for the next temporary
+  // table); false, nothing changed, for any other table.
+  bool SetPrivateCache(int kib);
   // Whether the table is open on its engine: false once its opening
   // failed (a server away), for good.
   bool IsOpen() const { return m_table != nullptr; }

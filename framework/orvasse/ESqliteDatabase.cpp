@@ -61,6 +61,7 @@ void ESqliteStatements::GiveBack(sqlite3_stmt* stmt) {
 
 ESqliteDatabase::~ESqliteDatabase() {
   EndReadSnapshot();
+  sqlite3_finalize(m_snapshotRead);
   while (m_depth > 0) Rollback();
   m_statements->Close();
   for (auto& [verb, stmt] : m_verbs) sqlite3_finalize(stmt);
@@ -381,11 +382,45 @@ uint64_t ESqliteDatabase::MapCommitStamp() {
   return CommitStamp();
 }
 
+bool ESqliteDatabase::SetPrivateCache(int kib) {
+  if (!m_private || kib <= 0) return false;
+  if (!m_cacheSet) {
+    // The cache it had, for ResetCache.
+    sqlite3_stmt* stmt = nullptr;
+    const bool read = sqlite3_prepare_v2(m_db, "PRAGMA cache_size", -1, &stmt, nullptr) == SQLITE_OK &&
+                      sqlite3_step(stmt) == SQLITE_ROW;
+    if (read) m_cacheBefore = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (!read) return false;
+  }
+  // A setting of the connection, not of its tables: the statements stay.
+  const std::string pragma = "PRAGMA cache_size=-" + std::to_string(kib);
+  if (sqlite3_exec(m_db, pragma.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  m_cacheSet = true;
+  return true;
+}
+
+bool ESqliteDatabase::ResetCache() {
+  if (!m_cacheSet) return false;
+  m_cacheSet = false;
+  const std::string pragma = "PRAGMA cache_size=" + std::to_string(m_cacheBefore);
+  sqlite3_exec(m_db, pragma.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_db_release_memory(m_db);
+  return true;
+}
+
 bool ESqliteDatabase::BeginReadSnapshot() {
   if (m_snapshot || m_depth > 0 || m_private) return false;
-  if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_schema", -1, &m_snapshot, nullptr) != SQLITE_OK ||
-      sqlite3_step(m_snapshot) != SQLITE_ROW) {
-    sqlite3_finalize(m_snapshot);
+  // Prepared once: a pass may take a view for each document it reads.
+  if (!m_snapshotRead &&
+      sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_schema", -1, &m_snapshotRead, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(m_snapshotRead);
+    m_snapshotRead = nullptr;
+    return false;
+  }
+  m_snapshot = m_snapshotRead;
+  if (sqlite3_step(m_snapshot) != SQLITE_ROW) {
+    sqlite3_reset(m_snapshot);
     m_snapshot = nullptr;
     return false;
   }
@@ -394,7 +429,7 @@ bool ESqliteDatabase::BeginReadSnapshot() {
 
 void ESqliteDatabase::EndReadSnapshot() {
   if (!m_snapshot) return;
-  sqlite3_finalize(m_snapshot);
+  sqlite3_reset(m_snapshot);
   m_snapshot = nullptr;
   // What is read from now on may be newer.
   ++m_generation;

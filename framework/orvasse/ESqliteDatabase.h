@@ -85,6 +85,12 @@ class ESqliteDatabase : public EDbDatabase {
   sqlite3* Handle() const { return m_db; }
   // Made by OpenPrivate: no other connection can reach it.
   bool IsPrivate() const { return m_private; }
+  // A private database keeps up to `kib` KiB of its pages in memory
+  // before it writes them to its file (false for any other database);
+  // ResetCache gives back the cache it had and frees what is over it
+  // (false when SetPrivateCache had not changed it).
+  bool SetPrivateCache(int kib);
+  bool ResetCache();
   // Counts the changes made through this connection (writes, transaction
   // boundaries), so that tables know when rows they read ahead went stale.
   uint64_t Generation() const { return m_generation; }
@@ -155,9 +161,12 @@ class ESqliteDatabase : public EDbDatabase {
   const unsigned char* m_walIndex = nullptr;  // the index's header, in the connection's own mapping
   uint64_t m_unreadStamps = 0;
   bool m_private = false;  // no other connection can change it
+  bool m_cacheSet = false;  // SetPrivateCache changed the cache
+  int m_cacheBefore = 0;    // the cache_size it had then
   static std::unique_ptr<ESqliteDatabase> Connect(const char* name, bool readOnly = false);
   int m_depth = 0;
   sqlite3_stmt* m_snapshot = nullptr;  // the read held open (BeginReadSnapshot)
+  sqlite3_stmt* m_snapshotRead = nullptr;  // its statement, kept prepared
   // The transactions of m_depth that SQLite has: the outermost, then the
   // nested ones whose savepoint went, each before the first write in it.
   int m_savepointsSent = 0;

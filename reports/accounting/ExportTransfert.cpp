@@ -178,14 +178,17 @@ template <class Ecrire>
 void Export::ParRupture(const DKeyLayout& key, const DFieldLayout& field, Ecrire ecrire) {
   bool premier = true;
   Chaine precedent;
-  m_ecritures.SetKeyRange(key.number, nullptr, 0, nullptr, 0);
-  for (long p = m_ecritures.GetFirst(); p >= 0; p = m_ecritures.GetNext()) {
-    const Chaine valeur = Champ(Ecriture(), field);
-    if (!premier && valeur == precedent) continue;
-    premier = false;
-    precedent = valeur;
-    ecrire(valeur);
-  }
+  // The key's first segment is the field, or on key 2 the bytes of the
+  // origin before it.
+  const int avant = key.number == T::Key2.number ? entree_compta::kTailleOrigineCle : 0;
+  transfert_commun::ParValeurCle(m_ecritures, key.number, T::Origine.offset, avant, field.offset, field.width,
+                                 [&](const uint8_t* r) {
+                                   const Chaine valeur = Champ(r, field);
+                                   if (!premier && valeur == precedent) return;
+                                   premier = false;
+                                   precedent = valeur;
+                                   ecrire(valeur);
+                                 });
 }
 
 void Export::Ecritures() {

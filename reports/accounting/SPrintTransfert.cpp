@@ -4,6 +4,11 @@
 
 #include "dict/HistoTransfertsCompta.h"
 
+namespace {
+// The memory each work table may keep of its pages (KiB).
+constexpr int kPrintTransfertCacheKio = 64 * 1024;
+}  // namespace
+
 SPrintTransfert::SPrintTransfert() : m_histo(std::make_shared<CHistoTransfertsCompta>()) {
   m_tableId = CTransfert::kTableId;
 }
@@ -28,6 +33,11 @@ bool SPrintTransfert::CreerTablesTravail() {
   auto echeances = std::make_unique<CTransEchCreateTemp>();
   auto reglements = std::make_unique<CTransRegCreateTemp>();
   if (ecritures->IsError() || analytiques->IsError() || echeances->IsError() || reglements->IsError()) return false;
+  // A year of entries stays in memory: the pass looks each line's entry
+  // up, then the checks, the export and the history read them all again.
+  for (EDataTable* table : {static_cast<EDataTable*>(ecritures.get()), static_cast<EDataTable*>(analytiques.get()),
+                            static_cast<EDataTable*>(echeances.get()), static_cast<EDataTable*>(reglements.get())})
+    table->SetPrivateCache(kPrintTransfertCacheKio);
   SetTablesTravail(std::move(ecritures), std::move(echeances), std::move(reglements), std::move(analytiques));
   return true;
 }

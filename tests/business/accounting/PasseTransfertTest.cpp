@@ -19,6 +19,7 @@
 #include "business/documents/CEchLink.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
+#include "data/CLock.h"
 #include "dict/Societe.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
@@ -269,6 +270,50 @@ TEST_F(PasseTransfert, RefusedAccountLeavesNothingAndWritesTheErrorFile) {
   EXPECT_FALSE(std::filesystem::exists(m_dossier.Folder() + "/bloque/e.txt"));
 }
 
+// The check sees each account and each journal of the entries once, an
+// account as long as a customer's can be too.
+TEST_F(PasseTransfert, EachAccountAndJournalCheckedOnce) {
+  AccountingDossier::AddClient("C2", "Client Deux", "411000000000000");
+  Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  Piece(TypePiece::kFacture, "FA", 2, EDate(2024, 3, 6));
+  Piece(TypePiece::kFacture, "FA", 3, EDate(2024, 3, 7),
+        [](uint8_t* e) { AccountingDossier::Texte(e, dict::Piece::CodeTiers, "C2"); });
+  Piece(TypePiece::kFacture, "FA", 4, EDate(2024, 3, 8),
+        [](uint8_t* e) { AccountingDossier::Texte(e, dict::Piece::CodeTiers, "C2"); });
+  m_dossier.App().ComptesVerifies().clear();
+  m_dossier.App().JournauxVerifies().clear();
+  ASSERT_TRUE(m_run->GenerateAccountingEntries(Mars([](ParamTransfert& p) { p.Ventes = true; }), true, 0));
+  std::set<std::string> comptes, journaux;
+  for (long p = m_ecritures.GetFirst(0); p != -1; p = m_ecritures.GetNext()) {
+    const auto* e = static_cast<const uint8_t*>(m_ecritures.GetBuffer()) + CTransfert::kEntree;
+    comptes.insert(std::string(reinterpret_cast<const char*>(e + kCompte), strnlen(reinterpret_cast<const char*>(e + kCompte), kTailleCompte)));
+    journaux.insert(std::string(reinterpret_cast<const char*>(e + kJournal), strnlen(reinterpret_cast<const char*>(e + kJournal), kTailleJournal)));
+  }
+  ASSERT_TRUE(comptes.count("411000000000000"));
+  const auto vus = [](const std::vector<Chaine>& v) {
+    std::multiset<std::string> m;
+    for (const Chaine& c : v) m.insert(c.GetString());
+    return m;
+  };
+  EXPECT_EQ(vus(m_dossier.App().ComptesVerifies()), std::multiset<std::string>(comptes.begin(), comptes.end()));
+  EXPECT_EQ(vus(m_dossier.App().JournauxVerifies()), std::multiset<std::string>(journaux.begin(), journaux.end()));
+}
+
+// A document this user edits in another window keeps its edit lock
+// through a pass that reads it.
+TEST_F(PasseTransfert, EditLockOfTheDocumentStays) {
+  const long fa = Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
+  GDataTable pieces(CPiece::kTableId);
+  ASSERT_GE(pieces.RePos(fa), 0);
+  std::vector<uint8_t> entete(static_cast<const uint8_t*>(pieces.GetBuffer()),
+                              static_cast<const uint8_t*>(pieces.GetBuffer()) + CLock::kKeyLength);
+  CLock edition;
+  ASSERT_GE(edition.AddLock(entete.data()), 0);
+  ASSERT_TRUE(m_run->GenerateAccountingEntries(Mars([](ParamTransfert& p) { p.Ventes = true; }), true, 0));
+  EXPECT_EQ(Pieces().count("FA1"), 1u);
+  EXPECT_GE(CLock().FindLock(entete.data()), 0);
+}
+
 // A cancel from the progress leaves the work tables empty.
 TEST_F(PasseTransfert, CancelLeavesNothing) {
   Piece(TypePiece::kFacture, "FA", 1, EDate(2024, 3, 5));
@@ -322,6 +367,17 @@ TEST_F(PasseTransfert, TransferWrittenInOneTransactionOrNotAtAll) {
   // A second pass finds nothing new.
   EXPECT_FALSE(m_run->GenerateAccountingEntries(param, true, 0));
   EXPECT_TRUE(m_run->GetAMarquer().Vide());
+  // Sent again and recorded: the history's entries, the failed recording's
+  // given back, number on from 1 in the order of the work table.
+  const ParamTransfert encore = Mars([](ParamTransfert& p) { p.Ventes = p.PaiementsClients = p.Retransfert = true; });
+  ASSERT_TRUE(m_run->GenerateAccountingEntries(encore, true, 0));
+  ASSERT_EQ(m_ecritures.GetNbDatas(true), entrees);
+  ASSERT_TRUE(m_run->EnregistrerTransfert(encore));
+  CEcrituresCompta toutes;
+  int32_t attendu = 0;
+  for (long p = toutes.GetFirst(0); p != -1; p = toutes.GetNext())
+    EXPECT_EQ(RecordGet<int32_t>(static_cast<const uint8_t*>(toutes.GetBuffer()), dict::EcrituresCompta::ID.offset), ++attendu);
+  EXPECT_EQ(attendu, 2 * entrees);
 }
 
 }  // namespace

@@ -56,6 +56,42 @@ TEST_F(ReadSnapshotTest, CommitsOfAnotherConnectionAreSeenOnlyOnceTheViewGoes) {
   EXPECT_EQ(Rows(), 2);
   db->EndReadSnapshot();  // none held: nothing
   EXPECT_EQ(Rows(), 2);
+  // A view taken again is of the dossier as it now stands.
+  ASSERT_TRUE(db->BeginReadSnapshot());
+  ASSERT_TRUE(Other("INSERT INTO T VALUES(3)"));
+  EXPECT_EQ(Rows(), 2);
+  db->EndReadSnapshot();
+  EXPECT_EQ(Rows(), 3);
+}
+
+// Only a private database takes a cache of its own, given back at
+// ResetCache; its rows stay.
+TEST_F(ReadSnapshotTest, APrivateDatabaseAloneTakesACacheOfItsOwn) {
+  EXPECT_FALSE(db->SetPrivateCache(1024));
+  std::unique_ptr<ESqliteDatabase> own = ESqliteDatabase::OpenPrivate();
+  ASSERT_NE(own, nullptr);
+  EXPECT_FALSE(own->SetPrivateCache(0));
+  const auto cache = [&own] {
+    sqlite3_stmt* s = nullptr;
+    int kib = 0;
+    if (sqlite3_prepare_v2(own->Handle(), "PRAGMA cache_size", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      kib = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return kib;
+  };
+  const int before = cache();
+  ASSERT_TRUE(own->SetPrivateCache(1024));
+  EXPECT_EQ(cache(), -1024);
+  ASSERT_TRUE(own->Exec("CREATE TABLE T(a); INSERT INTO T VALUES(1)"));
+  EXPECT_TRUE(own->ResetCache());
+  EXPECT_FALSE(own->ResetCache());  // given back already
+  EXPECT_EQ(cache(), before);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(own->Handle(), "SELECT count(*) FROM T", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+  sqlite3_finalize(s);
 }
 
 // The other connection commits while the view is held, which would make a
