@@ -52,6 +52,8 @@
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/RegisterDashboard.h"
 #include "reports/dashboard/ui/CTableauDeBordView.h"
+#include "reports/lists/ListReport.h"
+#include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintBonsAchat.h"
 #include "reports/lists/PrintClients.h"
 #include "reports/lists/PrintHistoBonsAchat.h"
@@ -286,6 +288,11 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
       PrintBonsAchat(nullptr, kTypeBonsNonChoisi, app.GetMainWnd());
     } else if (command == kCommandHistoBonsAchat) {
       PrintHistoBonsAchat(app.GetMainWnd());
+    } else if (command == kCommandPrintArticles || command == kCommandEtiquettesArticles) {
+      // The register's article list and labels have no supplier side.
+      PrintArticlesCaisse(nullptr, command == kCommandEtiquettesArticles, app.GetMainWnd());
+    } else if (const ListReportDesc* list = FindRegisterListCommand(command)) {
+      RunListReport(*list, nullptr, app.GetMainWnd());
     }
   };
   targets.isProgramCommand = [](int id) {

@@ -705,6 +705,19 @@ const ListReportDesc* FindListCommand(int command) {
   return nullptr;
 }
 
+const ListReportDesc* FindRegisterListCommand(int command) {
+  // The register's representatives list has no advanced export.
+  static const ListReportDesc representatives = [] {
+    ListReportDesc s = kRepresentatives;
+    s.exportEnabled = false;
+    return s;
+  }();
+  if (command == representatives.command) return &representatives;
+  for (const ListReportDesc* desc : {&kDiscounts, &kDepots, &kCustomerFamilies, &kArticleFamilies})
+    if (desc->command == command) return desc;
+  return nullptr;
+}
+
 // --- SPrintList ---------------------------------------------------------------------
 
 SPrintList::SPrintList(const ListReportDesc& desc)
