@@ -201,6 +201,8 @@ const ListReportDesc* FindListCommand(int command);
 // codes, the representatives (without the advanced export), the depots,
 // the customer families and the article families; null for any other.
 const ListReportDesc* FindRegisterListCommand(int command);
+// The same list by its table, for the register's browse lists.
+const ListReportDesc* FindRegisterListReport(uint32_t tableId);
 
 // The provider of one run: the criteria record and the filter table.
 class SPrintList : public SPrintOption {

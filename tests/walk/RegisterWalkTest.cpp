@@ -80,6 +80,8 @@
 #include "reports/lists/PrintHistoBonsAchat.h"
 #include "reports/lists/ListReport.h"
 #include "reports/lists/PrintArticles.h"
+#include "ui/grid/CGridCtrl.h"
+#include <QMdiSubWindow>
 #include "dict/Representant.h"
 #include "tests/fixtures/PdfText.h"
 #include "ui/controls/CDateEdit.h"
@@ -922,6 +924,10 @@ TEST(RegisterWalk, TheArticleAndRepresentativeListsArePrintedFromTheMenus) {
     RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, "RLART1");
     RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Pince Caisse");
     ASSERT_GE(articles.Insert(), 0);
+    articles.InitBuffer();
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, "RLART2");
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Marteau Laisse");
+    ASSERT_GE(articles.Insert(), 0);
     EDataTable representants(dict::Representant::kTableId, nullptr);
     representants.InitBuffer();
     auto* r = static_cast<uint8_t*>(representants.GetBuffer());
@@ -946,6 +952,36 @@ TEST(RegisterWalk, TheArticleAndRepresentativeListsArePrintedFromTheMenus) {
     QFile::remove(list);
     EXPECT_TRUE(listed.contains(u"Liste des articles"_qs)) << listed.toStdString();
     EXPECT_TRUE(listed.contains(u"Pince Caisse"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"Marteau Laisse"_qs)) << listed.toStdString();
+
+    // From the register's article list: one article's row menu
+    // "Imprimer...", its selection ticked: that article alone.
+    QMdiSubWindow* liste = user.Command(5596);
+    ASSERT_TRUE(liste) << "no article list";
+    CGridCtrl* grille = user.First<CGridCtrl>(liste);
+    ASSERT_TRUE(grille);
+    user.WaitForRows(grille, -1);
+    const int ligne = user.FindRow(grille, u"RLART1"_qs);
+    ASSERT_GE(ligne, 0);
+    const QString choisi = QString::fromStdString(g_tmp.Path()) + u"/caisse-articles-choisis.pdf"_qs;
+    QFile::remove(choisi);
+    user.Modals([&] { ASSERT_TRUE(user.RowMenu(grille, ligne, u"Imprimer..."_qs)); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionArticles*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetGeneralPage());
+                   EXPECT_EQ(impression->GetSupplierPage(), nullptr);
+                   ASSERT_TRUE(impression->GetGeneralPage()->GetSelectionBox());
+                   EXPECT_TRUE(impression->GetGeneralPage()->GetSelectionBox()->isChecked());
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, choisi); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(choisi); }, 10000));
+    const QString selection = PdfText(choisi);
+    QFile::remove(choisi);
+    EXPECT_TRUE(selection.contains(u"Pince Caisse"_qs)) << selection.toStdString();
+    EXPECT_FALSE(selection.contains(u"Marteau Laisse"_qs)) << selection.toStdString();
+    liste->close();
 
     const ListReportDesc* vendeurs = FindRegisterListCommand(20064);
     ASSERT_NE(vendeurs, nullptr);
