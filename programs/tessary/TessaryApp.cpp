@@ -1,5 +1,6 @@
 #include "programs/tessary/TessaryApp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include "ui/grid/CGridCtrl.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
+#include "business/catalogue/CArticle.h"
 #include "business/parties/CClient.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/ketrine/DRubricTable.h"
@@ -52,6 +54,9 @@
 #include "reports/dashboard/DashboardFolders.h"
 #include "reports/dashboard/RegisterDashboard.h"
 #include "reports/dashboard/ui/CTableauDeBordView.h"
+#include "reports/lists/ListReport.h"
+#include "ui/browse/CBrowseViewTralon.h"
+#include "reports/lists/PrintArticles.h"
 #include "reports/lists/PrintBonsAchat.h"
 #include "reports/lists/PrintClients.h"
 #include "reports/lists/PrintHistoBonsAchat.h"
@@ -286,8 +291,32 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
       PrintBonsAchat(nullptr, kTypeBonsNonChoisi, app.GetMainWnd());
     } else if (command == kCommandHistoBonsAchat) {
       PrintHistoBonsAchat(app.GetMainWnd());
+    } else if (command == kCommandPrintArticles || command == kCommandEtiquettesArticles) {
+      // The register's article list and labels have no supplier side.
+      PrintArticlesCaisse(nullptr, command == kCommandEtiquettesArticles, app.GetMainWnd());
+    } else if (const ListReportDesc* list = FindRegisterListCommand(command)) {
+      RunListReport(*list, nullptr, app.GetMainWnd());
     }
   };
+  // The register's browse lists print through its own forms: the lists it
+  // carries, the articles without their supplier side, the customers
+  // without the default customer.
+  CBrowseViewTralon::SetListPrint(
+      [](uint32_t table) {
+        return FindRegisterListReport(table) != nullptr || table == CArticle::kTableId || table == CClient::kTableId;
+      },
+      [](uint32_t table, const std::vector<int32_t>& positions) {
+        QWidget* parent = QApplication::activeWindow();
+        if (table == CArticle::kTableId)
+          PrintArticlesCaisse(&positions, false, parent);
+        else if (table == CClient::kTableId)
+          PrintClientsCaisse(&positions, false, false, g_session ? g_session->settings.GetClientParDefaut() : Chaine(),
+                             parent);
+        else if (const ListReportDesc* list = FindRegisterListReport(table))
+          RunListReport(*list, &positions, parent);
+      });
+  CBrowseViewTralon::SetArticleLabels(
+      [](const std::vector<int32_t>& positions) { PrintArticlesCaisse(&positions, true, QApplication::activeWindow()); });
   targets.isProgramCommand = [](int id) {
     return id == kCommandeBonsAchat || id == kCommandeTestsAutomatiques || id == kCommandeImportBO2FO ||
            id == CFOSaisieReglements::kCommandeSaisie ||

@@ -705,6 +705,34 @@ const ListReportDesc* FindListCommand(int command) {
   return nullptr;
 }
 
+namespace {
+
+// The register's lists; its representatives list has no advanced export.
+const std::vector<const ListReportDesc*>& RegisterListReports() {
+  static const ListReportDesc representatives = [] {
+    ListReportDesc s = kRepresentatives;
+    s.exportEnabled = false;
+    return s;
+  }();
+  static const std::vector<const ListReportDesc*> lists{&kDiscounts, &representatives, &kDepots, &kCustomerFamilies,
+                                                        &kArticleFamilies};
+  return lists;
+}
+
+}  // namespace
+
+const ListReportDesc* FindRegisterListCommand(int command) {
+  for (const ListReportDesc* desc : RegisterListReports())
+    if (desc->command == command) return desc;
+  return nullptr;
+}
+
+const ListReportDesc* FindRegisterListReport(uint32_t tableId) {
+  for (const ListReportDesc* desc : RegisterListReports())
+    if (desc->tableId == tableId) return desc;
+  return nullptr;
+}
+
 // --- SPrintList ---------------------------------------------------------------------
 
 SPrintList::SPrintList(const ListReportDesc& desc)

@@ -197,6 +197,12 @@ const std::vector<const ListReportDesc*>& ListReports();
 const ListReportDesc* FindListReport(uint32_t tableId);
 // The list of menu command `command`; null when it has none (and for 0).
 const ListReportDesc* FindListCommand(int command);
+// The register program's list of menu command `command`: the discount
+// codes, the representatives (without the advanced export), the depots,
+// the customer families and the article families; null for any other.
+const ListReportDesc* FindRegisterListCommand(int command);
+// The same list by its table, for the register's browse lists.
+const ListReportDesc* FindRegisterListReport(uint32_t tableId);
 
 // The provider of one run: the criteria record and the filter table.
 class SPrintList : public SPrintOption {

@@ -32,15 +32,18 @@ int PrintArticlesDecimals() {
 
 // --- the provider --------------------------------------------------------------------------
 
-SPrintArticles::SPrintArticles()
+SPrintArticles::SPrintArticles(bool withSuppliers)
     : m_articles(std::make_unique<CArticleMasquePxAchat>()),
       m_otherArticles(std::make_unique<CArticle>()),
-      m_promItems(std::make_unique<CPromItem>()),
-      m_fourns(std::make_unique<CFourn>()),
-      m_artFourns(std::make_unique<CArtFourn>()) {
+      m_promItems(std::make_unique<CPromItem>()) {
   m_tableId = CArticle::kTableId;
+  if (withSuppliers) {
+    m_fourns = std::make_unique<CFourn>();
+    m_artFourns = std::make_unique<CArtFourn>();
+    m_artFourns->SetReadLinks(false);
+  }
   for (GDataTable* t : std::initializer_list<GDataTable*>{&m_memos, &m_images, &m_depots, &m_composants, &m_artLies,
-                                                          m_otherArticles.get(), m_promItems.get(), m_artFourns.get()})
+                                                          m_otherArticles.get(), m_promItems.get()})
     t->SetReadLinks(false);
 }
 
@@ -49,9 +52,11 @@ SPrintArticles::~SPrintArticles() {
   m_articles->SetSelection(nullptr);
   m_articles->SetFilter(nullptr, 0);
   m_articles->SetCondition(nullptr);
-  m_fourns->SetFiltre(nullptr);
-  m_fourns->SetFilter(nullptr, 0);
-  m_fourns->SetCondition(nullptr);
+  if (m_fourns) {
+    m_fourns->SetFiltre(nullptr);
+    m_fourns->SetFilter(nullptr, 0);
+    m_fourns->SetCondition(nullptr);
+  }
 }
 
 void SPrintArticles::AttachArticleCriteria(const CArticle::Selection& selection, std::shared_ptr<CCondition> condition) {
@@ -63,6 +68,7 @@ void SPrintArticles::AttachArticleCriteria(const CArticle::Selection& selection,
 }
 
 void SPrintArticles::AttachSupplierCriteria(const SupplierFilter& filter, std::shared_ptr<CCondition> condition) {
+  if (!m_fourns) return;  // the register's form has no supplier test
   m_supplierFilter = filter;
   m_supplierCondition = std::move(condition);
   m_fourns->SetCondition(m_supplierCondition.get());
@@ -72,7 +78,7 @@ void SPrintArticles::AttachSupplierCriteria(const SupplierFilter& filter, std::s
 }
 
 bool SPrintArticles::PassesSupplierTest() {
-  if (!m_supplierPageShown) return true;
+  if (!m_supplierPageShown || !m_fourns) return true;
   // A dossier without any supplier price has no supplier test.
   if (m_anySupplierPrice < 0) {
     m_artFourns->SetKeyRange(0, nullptr, 0, nullptr, 0);
@@ -95,6 +101,7 @@ bool SPrintArticles::PassesSupplierTest() {
 }
 
 void SPrintArticles::PositionMainSupplier(const Chaine& code) {
+  if (!m_fourns) return;
   char key[CArtFourn::kCodeArticleSize + 1] = {};
   PutCode(key, code, CArtFourn::kCodeArticleSize);
   key[CArtFourn::kCodeArticleSize] = 1;
@@ -110,12 +117,14 @@ void SPrintArticles::PositionMainSupplier(const Chaine& code) {
 
 bool SPrintArticles::PlayListDependents(TReportTralon& report, const Chaine& code, uint8_t kind) {
   // Supplier prices: a failed header does not stop the lines.
-  m_artFourns->SetRangeArticle(code);
-  bool first = true;
-  for (long p = m_artFourns->GetFirst(); p >= 0; p = m_artFourns->GetNext()) {
-    if (first) report.StartAndPlay(sectionAvantPrix);
-    first = false;
-    if (!report.StartAndPlay(sectionPrix)) return false;
+  if (m_artFourns) {
+    m_artFourns->SetRangeArticle(code);
+    bool first = true;
+    for (long p = m_artFourns->GetFirst(); p >= 0; p = m_artFourns->GetNext()) {
+      if (first) report.StartAndPlay(sectionAvantPrix);
+      first = false;
+      if (!report.StartAndPlay(sectionPrix)) return false;
+    }
   }
   // Each loop below plays its header once, before its first record.
   // A component line names the component and the article; a composed
@@ -142,6 +151,7 @@ bool SPrintArticles::PlayListDependents(TReportTralon& report, const Chaine& cod
   }
   m_composants.SetRangeComposant(code);
   if (!loop(m_composants, sectionAvantComposes, sectionCompose, CComposant::kCodeCompose)) return false;
+  if (!m_fourns) return true;  // the register's form has no linked articles
   m_artLies.SetRangeArticle(code);
   return loop(m_artLies, sectionAvantLies, sectionLie, CArtLie::kCodeArtLie);
 }
@@ -282,10 +292,13 @@ int PrintArticlesCallback(SReport* handle) {
   articles.bCalculEco = true;
   p.AddInfosRubrics();
   for (EDataTable* t : std::initializer_list<EDataTable*>{&articles, &p.m_memos, &p.m_images, &p.m_composants,
-                                                          &p.PromoItems(), &p.PrixFournisseurs(), &p.Fournisseurs(),
-                                                          &p.m_artLies})
+                                                          &p.PromoItems()})
     RegisterListTable(*t, p);
-  p.Fournisseurs().SetChargerContacts(true);
+  if (p.HasSuppliers()) {
+    for (EDataTable* t : std::initializer_list<EDataTable*>{p.PrixFournisseurs(), p.Fournisseurs(), &p.m_artLies})
+      RegisterListTable(*t, p);
+    p.Fournisseurs()->SetChargerContacts(true);
+  }
   const bool selection = p.m_printSelection && !p.Selection().empty();
 
   const std::vector<Chaine> depots = PrintArticlesDepots(p);
@@ -354,9 +367,11 @@ CDlgOptionArticles::CDlgOptionArticles(SPrintArticles* provider, QWidget* parent
   m_articles = new COptionArticle;
   AddOptionPage(m_articles);
   AddSelectionPage(m_articles);
-  m_suppliers = new COptionFournisseur;
-  AddOptionPage(m_suppliers);
-  AddSelectionPage(m_suppliers);
+  if (provider->HasSuppliers()) {
+    m_suppliers = new COptionFournisseur;
+    AddOptionPage(m_suppliers);
+    AddSelectionPage(m_suppliers);
+  }
   if (AxesInUse(0) > 0) {
     m_generic = new COptionArticleGenerique;
     AddOptionPage(m_generic);
@@ -405,7 +420,7 @@ bool CDlgOptionArticles::ApplyOptions() {
     ReadArticleSelection(articlesShown ? m_articles : nullptr, genericShown ? m_generic : nullptr, selection);
     p.AttachArticleCriteria(selection, articlesShown ? m_articles->GetCondition() : nullptr);
   }
-  if (m_suppliers->IsShown()) p.AttachSupplierCriteria(m_suppliers->GetFilter(), m_suppliers->GetCondition());
+  if (m_suppliers && m_suppliers->IsShown()) p.AttachSupplierCriteria(m_suppliers->GetFilter(), m_suppliers->GetCondition());
   p.m_depotFrom = p.m_depotTo = Chaine();
   // A disabled depots page takes all depots together.
   if (m_depots && m_depots->IsShown() && m_depots->isEnabled()) m_depots->GetBounds(p.m_depotFrom, p.m_depotTo);
@@ -431,17 +446,28 @@ bool CDlgOptionArticles::ApplyOptions() {
 
 // --- the builder ---------------------------------------------------------------------------
 
-SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels) {
-  auto* provider = new SPrintArticles;
+SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels, bool withSuppliers) {
+  auto* provider = new SPrintArticles(withSuppliers);
   provider->m_labels = labels ? 1 : 0;
   provider->SetModelFamily(labels ? kFamilleArticlesEtiquettes : kFamilleArticlesListe);
   if (selection) provider->Selection() = *selection;
   return provider;
 }
 
-void PrintArticles(const std::vector<int32_t>* selection, bool labels, QWidget* parent) {
-  SPrintArticles* provider = NewArticlesProvider(selection, labels);
+namespace {
+
+void RunPrintArticles(SPrintArticles* provider, bool labels, QWidget* parent) {
   RunReportDialog<CDlgOptionArticles>(
       provider, parent, PrintArticlesCallback,
       FromQString(LoadText(labels ? CDlgOptionArticles::kStringPreviewLabels : CDlgOptionArticles::kStringPreviewList)));
+}
+
+}  // namespace
+
+void PrintArticles(const std::vector<int32_t>* selection, bool labels, QWidget* parent) {
+  RunPrintArticles(NewArticlesProvider(selection, labels), labels, parent);
+}
+
+void PrintArticlesCaisse(const std::vector<int32_t>* selection, bool labels, QWidget* parent) {
+  RunPrintArticles(NewArticlesProvider(selection, labels, false), labels, parent);
 }

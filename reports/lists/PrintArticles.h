@@ -90,12 +90,17 @@ class SPrintArticles : public SPrintOption {
   // The most labels one article gets in one pass.
   static constexpr int64_t kMaxLabelsPerArticle = 100000;
 
-  SPrintArticles();
+  // The register's form (`withSuppliers` false) has no supplier,
+  // supplier-price or linked-article table: no supplier test, no main
+  // supplier and never sections 3, 4, 8 or 9.
+  explicit SPrintArticles(bool withSuppliers = true);
   ~SPrintArticles() override;
+  bool HasSuppliers() const { return m_fourns != nullptr; }
 
   CArticleMasquePxAchat& Articles() { return *m_articles; }
-  CFourn& Fournisseurs() { return *m_fourns; }
-  CArtFourn& PrixFournisseurs() { return *m_artFourns; }
+  // Null in the register's form.
+  CFourn* Fournisseurs() { return m_fourns.get(); }
+  CArtFourn* PrixFournisseurs() { return m_artFourns.get(); }
   CPromItem& PromoItems() { return *m_promItems; }
 
   // The article criteria (and a page's saved filter) attached to the
@@ -211,8 +216,10 @@ int PrintArticlesCallback(SReport* handle);
 
 // The provider the builder runs: the model family of the list or the
 // labels, the selection copied.
-SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels);
+SPrintArticles* NewArticlesProvider(const std::vector<int32_t>* selection, bool labels, bool withSuppliers = true);
 
 // The builder: the dialog over `selection` (none: the whole table), then
 // the output chosen.
 void PrintArticles(const std::vector<int32_t>* selection, bool labels, QWidget* parent = nullptr);
+// The register's form of the same: no supplier page, no supplier side.
+void PrintArticlesCaisse(const std::vector<int32_t>* selection, bool labels, QWidget* parent = nullptr);

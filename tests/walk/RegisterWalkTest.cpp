@@ -78,6 +78,11 @@
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/SPrintOption.h"
 #include "reports/lists/PrintHistoBonsAchat.h"
+#include "reports/lists/ListReport.h"
+#include "reports/lists/PrintArticles.h"
+#include "ui/grid/CGridCtrl.h"
+#include <QMdiSubWindow>
+#include "dict/Representant.h"
 #include "tests/fixtures/PdfText.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/views/EPropertySheet.h"
@@ -901,5 +906,98 @@ TEST(RegisterWalk, TheDeliveryNotesCustomerHistoryAndTheArticleStatisticsOpenFro
                  user.Key(dialog, Qt::Key_Escape);
                });
     EXPECT_TRUE(vue);
+  });
+}
+
+// The register's article list and representatives list as a person asks
+// them from the program's menus: the sales screen left, "&Articles..." of
+// the lists opens the register's form (no supplier page), the "Articles"
+// tab clicked and the PDF chosen from the output button's menu under the
+// file typed: the article is listed. Then the representatives' list: no
+// export offered, its PDF in the private temporary folder holds the
+// representative.
+TEST(RegisterWalk, TheArticleAndRepresentativeListsArePrintedFromTheMenus) {
+  RegisterWalkMenusSession("listes-caisse", [&](e2e::Driver& user) {
+    CArticle articles;
+    articles.InitBuffer();
+    auto* a = static_cast<uint8_t*>(articles.GetBuffer());
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, "RLART1");
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Pince Caisse");
+    ASSERT_GE(articles.Insert(), 0);
+    articles.InitBuffer();
+    RecordPutText(a, CArticle::kCodeArt, CArticle::kCodeArtSize, "RLART2");
+    RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, "Marteau Laisse");
+    ASSERT_GE(articles.Insert(), 0);
+    EDataTable representants(dict::Representant::kTableId, nullptr);
+    representants.InitBuffer();
+    auto* r = static_cast<uint8_t*>(representants.GetBuffer());
+    RecordPutText(r, dict::Representant::Code.offset, dict::Representant::Code.width, "RW1");
+    RecordPutText(r, dict::Representant::Nom.offset, dict::Representant::Nom.width, "Vendeur Caisse");
+    ASSERT_GE(representants.Insert(), 0);
+
+    const QString list = QString::fromStdString(g_tmp.Path()) + u"/caisse-articles.pdf"_qs;
+    QFile::remove(list);
+    user.Modals([&] { user.Command(kCommandPrintArticles); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionArticles*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetGeneralPage());
+                   EXPECT_EQ(impression->GetSupplierPage(), nullptr);
+                   user.Tab(impression->GetSheet(), u"Articles"_qs);
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, list); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(list); }, 10000));
+    const QString listed = PdfText(list);
+    QFile::remove(list);
+    EXPECT_TRUE(listed.contains(u"Liste des articles"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"Pince Caisse"_qs)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"Marteau Laisse"_qs)) << listed.toStdString();
+
+    // From the register's article list: one article's row menu
+    // "Imprimer...", its selection ticked: that article alone.
+    QMdiSubWindow* liste = user.Command(5596);
+    ASSERT_TRUE(liste) << "no article list";
+    CGridCtrl* grille = user.First<CGridCtrl>(liste);
+    ASSERT_TRUE(grille);
+    user.WaitForRows(grille, -1);
+    const int ligne = user.FindRow(grille, u"RLART1"_qs);
+    ASSERT_GE(ligne, 0);
+    const QString choisi = QString::fromStdString(g_tmp.Path()) + u"/caisse-articles-choisis.pdf"_qs;
+    QFile::remove(choisi);
+    user.Modals([&] { ASSERT_TRUE(user.RowMenu(grille, ligne, u"Imprimer..."_qs)); },
+                {[&](QWidget* dialog) {
+                   auto* impression = dynamic_cast<CDlgOptionArticles*>(dialog);
+                   ASSERT_TRUE(impression && impression->GetGeneralPage());
+                   EXPECT_EQ(impression->GetSupplierPage(), nullptr);
+                   ASSERT_TRUE(impression->GetGeneralPage()->GetSelectionBox());
+                   EXPECT_TRUE(impression->GetGeneralPage()->GetSelectionBox()->isChecked());
+                   ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                              LoadText(ID_REPORT_PDF)));
+                 },
+                 [&](QWidget* file) { user.SaveAs(file, choisi); }});
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(choisi); }, 10000));
+    const QString selection = PdfText(choisi);
+    QFile::remove(choisi);
+    EXPECT_TRUE(selection.contains(u"Pince Caisse"_qs)) << selection.toStdString();
+    EXPECT_FALSE(selection.contains(u"Marteau Laisse"_qs)) << selection.toStdString();
+    liste->close();
+
+    const ListReportDesc* vendeurs = FindRegisterListCommand(20064);
+    ASSERT_NE(vendeurs, nullptr);
+    const QString pdf = ToQString(GetTempPdfPath(Chaine(vendeurs->title)));
+    QFile::remove(pdf);
+    user.Modal([&] { user.Command(20064); },
+               [&](QWidget* dialog) {
+                 auto* impression = dynamic_cast<CPrintListDlg*>(dialog);
+                 ASSERT_TRUE(impression);
+                 EXPECT_FALSE(impression->IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
+                 ASSERT_TRUE(user.PopupItem([&] { e2e::ClickMenuArrow(impression->GetPreviewButton()); },
+                                            LoadText(ID_REPORT_PDF)));
+               });
+    ASSERT_TRUE(e2e::WaitFor([&] { return QFile::exists(pdf); }, 10000));
+    const QString text = PdfText(pdf);
+    QFile::remove(pdf);
+    EXPECT_TRUE(text.contains(u"Vendeur Caisse"_qs)) << text.toStdString();
   });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "business/catalogue/CPromo.h"
+#include "reports/framework/COptionArticle.h"
 #include "reports/framework/COptionEtiquettes.h"
 #include "reports/framework/COptionFournisseur.h"
 #include "reports/framework/COptionPrintDepots.h"
@@ -338,7 +339,61 @@ TEST_F(ArticleList, AFailedPlayStopsEveryPassWithoutTheReportsEnd) {
   EXPECT_FALSE(m_run->Produced());
 }
 
+TEST_F(ArticleList, TheRegistersListHasNoSupplierSide) {
+  m_dossier.Supplier("F1", "Forge");
+  m_dossier.Article("A1", {{"Designation", "Marteau rouge"}});
+  m_dossier.Article("A0", {{"Designation", "Sans fournisseur"}});
+  m_dossier.Article("K1", {{"Designation", "Boite outils"}, {"TypeArt", CArticle::typeCompose}});
+  m_dossier.SupplierPrice("A1", "F1", 1);
+  DocumentsDossier::AjouterComposant("K1", "A1", 2, 0, 1);
+  ASSERT_GE(m_dossier.Add("ArtLie", {{"CodeArt", "A1"}, {"CodeArtLie", "K1"}, {"QteLiee", 1.0}}), 0);
+  // No supplier prices (3, 4) nor linked articles (8, 9); the components
+  // and composed articles as in the back office. A supplier criterion
+  // given anyway tests nothing: the article without supplier prints.
+  auto* till = new A(false);
+  till->SetModelFamily(kFamilleArticlesListe);
+  EXPECT_FALSE(till->HasSuppliers());
+  EXPECT_EQ(till->Fournisseurs(), nullptr);
+  SupplierFilter active;
+  active.etat = 0;
+  till->AttachSupplierCriteria(active, nullptr);
+  EXPECT_EQ(till->m_supplierPageShown, 0);
+  EXPECT_EQ(Play(till), 0);
+  EXPECT_EQ(Sections(), (std::vector<int>{0, 0, 6, 7, 0, 1, 2})) << m_run->Text();
+  EXPECT_TRUE(m_run->Produced());
+  // Labels by copies, the same as the back office's.
+  auto* labels = new A(false);
+  labels->SetModelFamily(kFamilleArticlesEtiquettes);
+  labels->m_labels = 1;
+  labels->m_copies = 2;
+  EXPECT_EQ(Play(labels), 0);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"A0", "A0", "A1", "A1", "K1", "K1"})) << m_run->Text();
+  // The program's model prints the list without any supplier.
+  QTemporaryDir folder;
+  auto* printed = new A(false);
+  printed->SetModelFamily(kFamilleArticlesListe);
+  const QString list = PlayProgramModel(printed, folder.filePath(QStringLiteral("liste.pdf")));
+  EXPECT_TRUE(list.contains(QStringLiteral("Marteau rouge"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QStringLiteral("Sans fournisseur"))) << list.toStdString();
+  EXPECT_TRUE(list.contains(QStringLiteral("Composants"))) << list.toStdString();
+  EXPECT_FALSE(list.contains(QStringLiteral("Forge"))) << list.toStdString();
+}
+
 class ArticleListDialog : public report_bench::DialogTest {};
+
+TEST_F(ArticleListDialog, TheRegistersDialogHasNoSupplierPage) {
+  for (bool labels : {false, true}) {
+    std::unique_ptr<A> provider(NewArticlesProvider(nullptr, labels, false));
+    CDlgOptionArticles dialog(provider.get());
+    Show(dialog);
+    EXPECT_EQ(dialog.GetSupplierPage(), nullptr);
+    ASSERT_NE(dialog.GetArticlePage(), nullptr);
+    EXPECT_EQ(dialog.GetLabelPage() != nullptr, labels);
+    dialog.ActivatePage(dialog.GetArticlePage());
+    ASSERT_TRUE(dialog.ApplyOptions());
+    EXPECT_EQ(provider->m_supplierPageShown, 0);
+  }
+}
 
 TEST_F(ArticleListDialog, TheListsPagesAndTheLabelsQuantityModes) {
   {

@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <QComboBox>
 
@@ -293,6 +294,52 @@ TEST_F(ListReportRuns, ListsAreFoundByTableAndCommandAndTheirCriteriaHaveTheirSi
   EXPECT_EQ(FindListReport(1116), nullptr);
 }
 
+TEST_F(ListReportRuns, TheRegisterPrintsItsFiveListsTheRepresentativesWithoutExport) {
+  // The register's lists are the back office's, the representatives' but
+  // for its export; it has none of the others.
+  for (int command : {20060, 20521, 20057, 20021})
+    EXPECT_EQ(FindRegisterListCommand(command), FindListCommand(command)) << command;
+  for (int command : {0, 20056, 20112, 20105, 20059, 20192, 20062, 20058, 20061, 20063, 20216, 20018, 20019})
+    EXPECT_EQ(FindRegisterListCommand(command), nullptr) << command;
+  const ListReportDesc* representatives = FindRegisterListCommand(20064);
+  ASSERT_NE(representatives, nullptr);
+  ASSERT_NE(representatives, FindListCommand(20064));
+  EXPECT_FALSE(representatives->exportEnabled);
+  EXPECT_TRUE(FindListCommand(20064)->exportEnabled);
+  EXPECT_EQ(representatives->tableId, 2118u);
+  EXPECT_EQ(representatives->CriteriaSize(), 120);
+  // Its run plays the formulas as the back office's does, and its program
+  // model prints them; an export is refused, nothing set.
+  d.Add("Representant", {{"Code", "V1"}, {"Nom", "MARTIN"}, {"Etat", 0}});
+  d.Add("Representant", {{"Code", "V2"}, {"Nom", "Durand"}, {"Etat", 0}});
+  d.Add("Formule", {{"CodeRepresentant", "V1"}, {"CodeArticle", "A"}});
+  {
+    SPrintList* p = Provider(*representatives, "V1", "V2");
+    Apply(*p, nullptr);
+    report_bench::Run run(representatives->modelFamily, {{0, {"Representant.Code"}}, {1, {}}, {2, {}}, {3, {}}});
+    EXPECT_EQ(run.Play(p, &ListReportCallback), 0);
+    EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 2, 3, 0, 3})) << run.Text();
+  }
+  SPrintList* refused = Provider(*representatives);
+  EXPECT_FALSE(PrepareTempOutput(*refused, ID_REPORT_EXPORT, representatives->title, false, true));
+  EXPECT_EQ(refused->m_outputCommand, 0);
+  delete refused;
+  QTemporaryDir folder;
+  SPrintList* printed = Provider(*representatives);
+  Apply(*printed, nullptr);
+  const QString text =
+      report_bench::PlayProgramModel(printed, &ListReportCallback, folder.filePath(u"commerciaux.pdf"_qs));
+  EXPECT_TRUE(text.contains(u"MARTIN"_qs)) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"Durand"_qs)) << text.toStdString();
+  // The register's article families print through the same model.
+  d.Add("Famille", {{"Code", "BOUL"}, {"Libelle", "Boulangerie"}});
+  SPrintList* families = Provider(*FindRegisterListCommand(20021));
+  Apply(*families, nullptr);
+  const QString familyText =
+      report_bench::PlayProgramModel(families, &ListReportCallback, folder.filePath(u"familles.pdf"_qs));
+  EXPECT_TRUE(familyText.contains(u"Boulangerie"_qs)) << familyText.toStdString();
+}
+
 TEST_F(ListReportRuns, PaymentModesOfAKindKeepThatKindOnlyAndOneHundredEveryKind) {
   // The dossier's own modes lie before "X".
   Mode(d, "XCH", "Chèque", CModeRegl::natCheque);
@@ -444,6 +491,17 @@ TEST_F(ListDialogs, TheDialogIsNamedAfterTheListAndAnUnshownPageRestrictsNothing
     EXPECT_EQ(provider->Table().GetFilter(), provider.get());
     EXPECT_EQ(static_cast<int>(provider->Criteria().size()), desc->CriteriaSize());
   }
+}
+
+TEST_F(ListDialogs, TheRegistersRepresentativesDialogOffersNoExport) {
+  const ListReportDesc* representatives = FindRegisterListCommand(20064);
+  ASSERT_NE(representatives, nullptr);
+  SPrintList provider(*representatives);
+  CPrintListDlg dialog(&provider);
+  Show(dialog);
+  EXPECT_FALSE(dialog.IsCommandEnabled(CPrintDlg::ID_ADVANCED_EXPORT));
+  EXPECT_EQ(dialog.GetPageCount(), 2);
+  ASSERT_TRUE(dialog.ApplyOptions());
 }
 
 TEST_F(ListDialogs, ThePaymentKindChosenOnThePageAndItsBoundsReachTheCriteria) {
