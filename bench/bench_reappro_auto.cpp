@@ -4,8 +4,13 @@
 // per article) beside plain SQLite reading the same pair, main-supplier
 // pair, article and supplier records in supplier order, applying the same
 // rule (the current stock against the alert and minimum stocks, raised to
-// the pair's multiple) and inserting the same order headers and lines in
-// one transaction. Both sides read a supplier once for its run of pairs and
+// the pair's multiple) and writing the rows the run writes, in one
+// transaction: the order headers and their identities, the lines, each
+// ordered article's depot and statistics rows, into tables of the
+// dossier's own columns and indexes, and the records the run rewrites (the
+// article, the supplier, the document counter), as plain SQL with the
+// stored keys made as the tables make them (the row counts checked).
+// Both sides read a supplier once for its run of pairs and
 // look for an article's main pair only from a pair not marked main.
 // Alternated blocks per size; prints each side's time, the ratio with its
 // spread, and the growth from one size to the other.
@@ -15,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +40,13 @@
 #include "dict/Fourn.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "dict/PieceID.h"
+#include "dict/ArtDepot.h"
+#include "dict/Societe.h"
+#include "dict/StatArt.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EKeyCodec.h"
+#include "framework/orvasse/ESchema.h"
 #include "management/wizards/CReapproRun.h"
 
 namespace {
@@ -73,16 +86,56 @@ void FillPaire(uint8_t* p, int n, int k) {
   RecordPut<float>(p, CArtFourn::kMultipleReappro, 4);
 }
 
+// A row written into a table of the dossier's own layout (copied into the
+// plain database): the record and each stored key's column, as the
+// dossier's tables store them; with `upsert`, a row whose unique key is
+// there already has its record replaced.
+struct ReapproPlainTable {
+  sqlite3_stmt* insert = nullptr;
+  std::vector<const DKey*> keys;
+  std::unique_ptr<EDataTable> table;
+  std::string key;
+  bool Prepare(sqlite3* db, const char* name, unsigned id, bool upsert) {
+    table = std::make_unique<EDataTable>(static_cast<int>(id), nullptr);
+    std::string columns = "rec", values = "?1";
+    sqlite3_stmt* info = PlainPrepare(db, ("PRAGMA table_info(\"" + std::string(name) + "\")").c_str());
+    while (info && sqlite3_step(info) == SQLITE_ROW) {
+      const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+      if (column.size() < 2 || column[0] != 'k') continue;
+      keys.push_back(table->GetKeyDesc(std::atoi(column.c_str() + 1)));
+      columns += ", " + column;
+      values += ", ?" + std::to_string(keys.size() + 1);
+    }
+    sqlite3_finalize(info);
+    insert = PlainPrepare(db, ("INSERT INTO \"" + std::string(name) + "\"(" + columns + ") VALUES(" + values + ")" +
+                               (upsert ? " ON CONFLICT DO UPDATE SET rec = excluded.rec" : "")).c_str());
+    return insert && !keys.empty();
+  }
+  bool Write(const std::vector<uint8_t>& record) {
+    sqlite3_bind_blob(insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_TRANSIENT);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] && EKeyCodec::EncodeRecord(*keys[i], record.data(), key))
+        sqlite3_bind_blob(insert, static_cast<int>(i) + 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      else sqlite3_bind_null(insert, static_cast<int>(i) + 2);
+    }
+    const bool ok = sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_reset(insert);
+    return ok;
+  }
+};
+
 struct Plain {
   sqlite3* db = nullptr;
   sqlite3_stmt *paires = nullptr, *principal = nullptr, *article = nullptr, *fournisseur = nullptr,
-               *entete = nullptr, *ligne = nullptr;
-  std::vector<uint8_t> a, f, p, m;
-  long lignes = 0;
+               *majArticle = nullptr, *majFournisseur = nullptr, *majSociete = nullptr;
+  ReapproPlainTable pieces, identites, lignes, depots, statistiques;
+  std::vector<uint8_t> a, f, p, m, societe;
+  long lignesEcrites = 0;
+  long ecrits[5] = {};  // the last run's orders, identities, lines, depot and statistics rows
 };
 
 // The plain side's tables, filled with the same records.
-bool RemplirPlain(Plain& s, const std::string& path, int articles) {
+bool RemplirPlain(Plain& s, const std::string& path, const std::string& dossierPath, int articles) {
   sqlite3_open(path.c_str(), &s.db);
   PlainExec(s.db, "PRAGMA journal_mode=WAL");
   PlainExec(s.db, "CREATE TABLE art(pos INTEGER PRIMARY KEY, rec BLOB, k0 BLOB)");
@@ -92,9 +145,20 @@ bool RemplirPlain(Plain& s, const std::string& path, int articles) {
   PlainExec(s.db, "CREATE TABLE paire(pos INTEGER PRIMARY KEY, rec BLOB, k1 BLOB, k2 BLOB)");
   PlainExec(s.db, "CREATE INDEX paire_k1 ON paire(k1, pos)");
   PlainExec(s.db, "CREATE INDEX paire_k2 ON paire(k2)");
-  PlainExec(s.db, "CREATE TABLE piece(pos INTEGER PRIMARY KEY, rec BLOB, k0 BLOB)");
-  PlainExec(s.db, "CREATE TABLE ligne(pos INTEGER PRIMARY KEY, rec BLOB, k0 BLOB)");
-  PlainExec(s.db, "CREATE INDEX ligne_k0 ON ligne(k0)");
+  PlainExec(s.db, "CREATE TABLE soc(pos INTEGER PRIMARY KEY, rec BLOB)");
+  // The tables a run writes into, with the dossier's own columns and
+  // indexes.
+  {
+    sqlite3* dossier = nullptr;
+    sqlite3_open_v2(dossierPath.c_str(), &dossier, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* schema = PlainPrepare(
+        dossier, "SELECT sql FROM sqlite_master WHERE tbl_name IN ('Piece', 'PieceID', 'Ligne', 'ArtDepot', 'StatArt') "
+                 "AND sql IS NOT NULL ORDER BY type DESC");
+    while (schema && sqlite3_step(schema) == SQLITE_ROW)
+      PlainExec(s.db, reinterpret_cast<const char*>(sqlite3_column_text(schema, 0)));
+    sqlite3_finalize(schema);
+    sqlite3_close(dossier);
+  }
   PlainExec(s.db, "BEGIN");
   sqlite3_stmt* ia = PlainPrepare(s.db, "INSERT INTO art(rec, k0) VALUES(?1, ?2)");
   sqlite3_stmt* ip = PlainPrepare(s.db, "INSERT INTO paire(rec, k1, k2) VALUES(?1, ?2, ?3)");
@@ -131,14 +195,26 @@ bool RemplirPlain(Plain& s, const std::string& path, int articles) {
     if (sqlite3_step(iff) != SQLITE_DONE) return false;
     sqlite3_reset(iff);
   }
+  s.societe.assign(dict::Societe::kSize, 0);
+  sqlite3_stmt* is = PlainPrepare(s.db, "INSERT INTO soc(pos, rec) VALUES(1, ?1)");
+  sqlite3_bind_blob(is, 1, s.societe.data(), static_cast<int>(s.societe.size()), SQLITE_STATIC);
+  if (sqlite3_step(is) != SQLITE_DONE) return false;
+  sqlite3_finalize(is);
   PlainExec(s.db, "COMMIT");
   for (sqlite3_stmt* st : {ia, ip, iff}) sqlite3_finalize(st);
   s.paires = PlainPrepare(s.db, "SELECT pos, rec FROM paire ORDER BY k1, pos");
   s.principal = PlainPrepare(s.db, "SELECT pos, rec FROM paire WHERE k2 = ?1");
   s.article = PlainPrepare(s.db, "SELECT pos, rec FROM art WHERE k0 = ?1");
   s.fournisseur = PlainPrepare(s.db, "SELECT pos, rec FROM fourn WHERE k0 = ?1");
-  s.entete = PlainPrepare(s.db, "INSERT INTO piece(rec, k0) VALUES(?1, ?2)");
-  s.ligne = PlainPrepare(s.db, "INSERT INTO ligne(rec, k0) VALUES(?1, ?2)");
+  s.majArticle = PlainPrepare(s.db, "UPDATE art SET rec = ?1 WHERE pos = ?2");
+  s.majFournisseur = PlainPrepare(s.db, "UPDATE fourn SET rec = ?1 WHERE pos = ?2");
+  s.majSociete = PlainPrepare(s.db, "UPDATE soc SET rec = ?1 WHERE pos = 1");
+  if (!s.pieces.Prepare(s.db, "Piece", dict::Piece::kTableId, false) ||
+      !s.identites.Prepare(s.db, "PieceID", dict::PieceID::kTableId, false) ||
+      !s.lignes.Prepare(s.db, "Ligne", dict::Ligne::kTableId, false) ||
+      !s.depots.Prepare(s.db, "ArtDepot", dict::ArtDepot::kTableId, true) ||
+      !s.statistiques.Prepare(s.db, "StatArt", dict::StatArt::kTableId, true))
+    return false;
   s.a.resize(dict::Article::kSize);
   s.f.resize(dict::Fourn::kSize);
   s.p.resize(dict::ArtFourn::kSize);
@@ -146,9 +222,10 @@ bool RemplirPlain(Plain& s, const std::string& path, int articles) {
   return true;
 }
 
-bool Lire(sqlite3_stmt* st, const void* key, int size, std::vector<uint8_t>& into) {
+bool Lire(sqlite3_stmt* st, const void* key, int size, std::vector<uint8_t>& into, sqlite3_int64* pos = nullptr) {
   sqlite3_bind_blob(st, 1, key, size, SQLITE_STATIC);
   const bool trouve = sqlite3_step(st) == SQLITE_ROW;
+  if (trouve && pos) *pos = sqlite3_column_int64(st, 0);
   if (trouve)
     std::memcpy(into.data(), sqlite3_column_blob(st, 1),
                 std::min<size_t>(into.size(), static_cast<size_t>(sqlite3_column_bytes(st, 1))));
@@ -156,14 +233,34 @@ bool Lire(sqlite3_stmt* st, const void* key, int size, std::vector<uint8_t>& int
   return trouve;
 }
 
-// The same walk and rule, the same orders written, in one transaction.
+// Replaces the record at `pos` through `update` (record ?1, position ?2).
+void ReapproPlainMaj(sqlite3_stmt* update, const std::vector<uint8_t>& record, sqlite3_int64 pos) {
+  sqlite3_bind_blob(update, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(update, 2, pos);
+  sqlite3_step(update);
+  sqlite3_reset(update);
+}
+
+// The same walk and rule, the same rows written in one transaction: per
+// supplier an order and its identity, the document counter taken and the
+// supplier's record rewritten; per article a line, its record rewritten
+// (the quantity on order) and its depot and statistics rows.
 void LancerPlain(Plain& s) {
   PlainExec(s.db, "BEGIN");
-  std::vector<uint8_t> entete(dict::Piece::kSize), ligne(dict::Ligne::kSize);
+  std::vector<uint8_t> entete(dict::Piece::kSize), ligne(dict::Ligne::kSize), identite(dict::PieceID::kSize),
+      depot(dict::ArtDepot::kSize), statistique(dict::StatArt::kSize);
   std::string precedent, lu;
   bool existe = false;
   int32_t numero = 0, groupe = 0;
-  s.lignes = 0;
+  sqlite3_int64 posArticle = 0, posFournisseur = 0;
+  double commande = 0;
+  s.lignesEcrites = 0;
+  for (long& n : s.ecrits) n = 0;
+  auto terminer = [&] {
+    if (precedent.empty()) return;
+    RecordPut<double>(s.f.data(), dict::Fourn::kSize - sizeof(double), commande);
+    ReapproPlainMaj(s.majFournisseur, s.f, posFournisseur);
+  };
   while (sqlite3_step(s.paires) == SQLITE_ROW) {
     std::memcpy(s.p.data(), sqlite3_column_blob(s.paires, 1), s.p.size());
     uint8_t k2[CArtFourn::kCodeArticleSize + 1];
@@ -173,11 +270,11 @@ void LancerPlain(Plain& s) {
         std::memcmp(s.m.data() + CArtFourn::kCodeFournisseur, s.p.data() + CArtFourn::kCodeFournisseur,
                     CArtFourn::kCodeFournisseurSize) != 0)
       continue;
-    if (!Lire(s.article, s.p.data(), CArticle::kCodeArtSize, s.a)) continue;
+    if (!Lire(s.article, s.p.data(), CArticle::kCodeArtSize, s.a, &posArticle)) continue;
     const std::string code(reinterpret_cast<const char*>(s.p.data() + CArtFourn::kCodeFournisseur));
     if (code != lu) {
       lu = code;
-      existe = Lire(s.fournisseur, s.p.data() + CArtFourn::kCodeFournisseur, CFourn::kTailleCode, s.f);
+      existe = Lire(s.fournisseur, s.p.data() + CArtFourn::kCodeFournisseur, CFourn::kTailleCode, s.f, &posFournisseur);
     }
     if (!existe) continue;
     const uint8_t* a = s.a.data();
@@ -190,16 +287,23 @@ void LancerPlain(Plain& s) {
     if (multiple != 0) q = std::ceil(q / multiple) * multiple;
     const std::string fournisseur(reinterpret_cast<const char*>(s.p.data() + CArtFourn::kCodeFournisseur));
     if (fournisseur != precedent) {
+      terminer();
       precedent = fournisseur;
+      commande = 0;
       std::fill(entete.begin(), entete.end(), 0);
       entete[0] = TypePiece::kCommandeFournisseur;
       ++numero;
       std::memcpy(entete.data() + CPiece::kNumeroPiece, &numero, sizeof numero);
       std::memcpy(entete.data() + CPiece::kCodeTiers, s.f.data(), CFourn::kTailleCode);
-      sqlite3_bind_blob(s.entete, 1, entete.data(), static_cast<int>(entete.size()), SQLITE_STATIC);
-      sqlite3_bind_blob(s.entete, 2, entete.data(), CPiece::kTailleIdentite, SQLITE_STATIC);
-      sqlite3_step(s.entete);
-      sqlite3_reset(s.entete);
+      s.ecrits[0] += s.pieces.Write(entete);
+      std::fill(identite.begin(), identite.end(), 0);
+      RecordPut<int32_t>(identite.data(), dict::PieceID::IdPiece.offset, numero);
+      std::memcpy(identite.data() + dict::PieceID::TypePiece.offset, entete.data(), CPiece::kTailleIdentite);
+      s.ecrits[1] += s.identites.Write(identite);
+      RecordPut<int32_t>(s.societe.data(), dict::Societe::kSize - sizeof(int32_t), numero);
+      sqlite3_bind_blob(s.majSociete, 1, s.societe.data(), static_cast<int>(s.societe.size()), SQLITE_STATIC);
+      sqlite3_step(s.majSociete);
+      sqlite3_reset(s.majSociete);
       groupe = 0;
     }
     std::fill(ligne.begin(), ligne.end(), 0);
@@ -208,12 +312,23 @@ void LancerPlain(Plain& s) {
     RecordPut<int32_t>(ligne.data(), CLigne::kGroupe, groupe);
     std::memcpy(ligne.data() + CLigne::kCodeArticle, a, CArticle::kCodeArtSize);
     RecordPut<double>(ligne.data(), CLigne::kQuantite, q);
-    sqlite3_bind_blob(s.ligne, 1, ligne.data(), static_cast<int>(ligne.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(s.ligne, 2, ligne.data(), 21, SQLITE_STATIC);
-    sqlite3_step(s.ligne);
-    sqlite3_reset(s.ligne);
-    ++s.lignes;
+    RecordPut<int32_t>(ligne.data(), dict::Ligne::IdLigne.offset, static_cast<int32_t>(s.lignesEcrites + 1));
+    s.ecrits[2] += s.lignes.Write(ligne);
+    commande += q;
+    RecordPut<double>(s.a.data(), dict::Article::QteCdeFourn.offset,
+                      RecordGet<double>(s.a.data(), dict::Article::QteCdeFourn.offset) + q);
+    ReapproPlainMaj(s.majArticle, s.a, posArticle);
+    std::fill(depot.begin(), depot.end(), 0);
+    std::memcpy(depot.data() + dict::ArtDepot::CodeArticle.offset, a, dict::ArtDepot::CodeArticle.width);
+    RecordPut<double>(depot.data(), dict::ArtDepot::Reste.offset, q);
+    s.ecrits[3] += s.depots.Write(depot);
+    std::fill(statistique.begin(), statistique.end(), 0);
+    std::memcpy(statistique.data() + dict::StatArt::CodeArt.offset, a, dict::StatArt::CodeArt.width);
+    RecordPut<int16_t>(statistique.data(), dict::StatArt::Annee.offset, 2027);
+    s.ecrits[4] += s.statistiques.Write(statistique);
+    ++s.lignesEcrites;
   }
+  terminer();
   sqlite3_reset(s.paires);
   PlainExec(s.db, "COMMIT");
 }
@@ -270,7 +385,10 @@ int main(int argc, char** argv) {
       table.CloseTransaction();
     }
     Plain plain;
-    if (!RemplirPlain(plain, dossier.folder + "/plain.db", articles)) return 1;
+    if (!RemplirPlain(plain, dossier.folder + "/plain.db", dossier.folder + "/" + ESchema::kDatabaseFile, articles)) {
+      std::fprintf(stderr, "the plain tables do not prepare\n");
+      return 1;
+    }
     long lignesRun = 0;
     auto run = [&] {
       CReapproRun reappro;
@@ -289,14 +407,22 @@ int main(int argc, char** argv) {
         rounds, 1, run, [&] { LancerPlain(plain); },
         [&] {
           EffacerCommandes();
-          PlainExec(plain.db, "DELETE FROM ligne");
-          PlainExec(plain.db, "DELETE FROM piece");
+          PlainExec(plain.db, "DELETE FROM Ligne");
+          PlainExec(plain.db, "DELETE FROM Piece");
+          PlainExec(plain.db, "DELETE FROM PieceID");
         });
     temps[essai] = a.framework;
-    std::printf("%6d articles x 2 suppliers: %ld orders, plain lines %ld\n", articles, lignesRun, plain.lignes);
+    // The rows the plain side's last run wrote, beside the run's orders.
+    const long* e = plain.ecrits;
+    std::printf("%6d articles x 2 suppliers: %ld orders; plain %ld orders (%ld identities), %ld lines, %ld depot and %ld "
+                "statistics rows\n",
+                articles, lignesRun, e[0], e[1], e[2], e[3], e[4]);
+    if (e[0] != lignesRun || e[1] != lignesRun || e[2] != plain.lignesEcrites || e[3] != e[2] || e[4] != e[2]) return 1;
     std::printf("reorder run %7.2f s | plain SQLite %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n", a.framework,
                 a.plain, a.ratio, a.low, a.high, rounds);
-    for (sqlite3_stmt* st : {plain.paires, plain.principal, plain.article, plain.fournisseur, plain.entete, plain.ligne})
+    for (sqlite3_stmt* st : {plain.paires, plain.principal, plain.article, plain.fournisseur, plain.majArticle,
+                             plain.majFournisseur, plain.majSociete, plain.pieces.insert, plain.identites.insert,
+                             plain.lignes.insert, plain.depots.insert, plain.statistiques.insert})
       sqlite3_finalize(st);
     sqlite3_close(plain.db);
   }

@@ -1,9 +1,10 @@
 // The customer-relation actions print of one year of actions (2,000
 // customers of 20 representatives, an invoice behind every eighth action
 // and a sale line behind every eighth), gathered over the five levels and
-// played into the trace output, beside plain SQLite reading the same
-// action, customer, document and line rows in the same order and summing
-// the same groups, in one process. Alternated rounds at half the actions
+// played into the trace output and a CSV export, beside plain SQLite
+// reading the same action, customer, document and line rows, summing the
+// same groups and writing the same trace and CSV bytes (checked), in one
+// process. Alternated rounds at half the actions
 // and at all of them; prints both sides' time, the ratio with its spread
 // and how each grows. Fails when the print is more than 3 times slower.
 // Arguments: the rounds (3), the actions (200,000).
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -74,6 +76,12 @@ void RelBenchClient(char* target, int n) { std::snprintf(target, 11, "C%04d", n 
 // invoice (kind 7) or a line of it (kind 8) behind the last two.
 sDate RelBenchDate(int n) { return EDate(2024, 1 + n % 12, 1 + n / 12 % 28).GetSDate(); }
 int32_t RelBenchDocument(int n) { return n / 8 + 1; }
+// An amount as the model's text shows it: two decimals.
+std::string RelBenchAmount(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
 
 void RelBenchAction(uint8_t* r, int n) {
   RelBenchClient(reinterpret_cast<char*>(r + H::CodeTiers.offset), n);
@@ -118,7 +126,8 @@ int main(int argc, char** argv) {
   sqlite3_stmt* documentRow = PlainPrepare(db, "SELECT rec FROM Piece WHERE k0 = ?1");
   sqlite3_stmt* lineRow = PlainPrepare(db, "SELECT rec FROM Ligne WHERE k0 = ?1");
   const QDir dir(QString::fromStdString(dossier.folder));
-  const QString model = dir.filePath(QStringLiteral("relation.xml")), trace = dir.filePath(QStringLiteral("trace.txt"));
+  const QString model = dir.filePath(QStringLiteral("relation.xml")), trace = dir.filePath(QStringLiteral("trace.txt")),
+                csvPath = dir.filePath(QStringLiteral("relation.csv"));
   {
     QFile file(model);
     if (!file.open(QIODevice::WriteOnly)) return 1;
@@ -132,10 +141,9 @@ int main(int argc, char** argv) {
     provider->m_criteres.fin = EDate(2024, 12, 31).GetSDate();
     provider->SetModelPath(FromQString(model));
     provider->SetTraceOutput(FromQString(trace));
-    provider->SetOutputKind(SPrintBase::kOutputPdf);
-    provider->SetPrinterId(SPrintOption::kPrinterPdf);
-    provider->SetPrefOutputPathName(FromQString(dir.filePath(QStringLiteral("relation.pdf"))));
-    provider->m_outputCommand = ID_REPORT_PDF;
+    provider->SetOutputKind(SPrintBase::kOutputExport);
+    provider->SetPrefOutputPathName(FromQString(csvPath));
+    provider->m_outputCommand = ID_REPORT_EXPORT;
     QElapsedTimer clock;
     clock.start();
     kept = provider->Rassembler();
@@ -149,10 +157,13 @@ int main(int argc, char** argv) {
   const DKey* documentKey = documentKeys.GetKeyDesc(0);
   const DKey* lineKey = lineKeys.GetKeyDesc(CLigne::kCleLigne);
   long plainKept = 0;
+  const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
   auto plain = [&] {
     plainKept = 0;
-    using Group = std::tuple<std::string, std::string, std::string, uint16_t, uint32_t>;
-    std::map<Group, std::pair<double, long>> groups;
+    // The rows in the print's order: deal, type, date, customer,
+    // representative, then the action's number and sub-key.
+    using Key = std::tuple<std::string, uint16_t, uint32_t, std::string, std::string, int32_t, double>;
+    std::map<Key, double> rows;
     std::vector<uint8_t> client(dict::Client::kSize), document(P::kSize), line(L::kSize);
     const uint32_t from = EDate(2024, 1, 1).GetSDate().Packed(), to = EDate(2024, 12, 31).GetSDate().Packed();
     std::string key;
@@ -182,7 +193,7 @@ int main(int argc, char** argv) {
         EKeyCodec::EncodeRecord(*lineKey, line.data(), key);
         sqlite3_bind_blob(lineRow, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(lineRow) == SQLITE_ROW)
-          amount = RecordGet<double>(static_cast<const uint8_t*>(sqlite3_column_blob(lineRow, 0)), L::MontantHTNet.offset);
+          amount = RecordGet<double>(static_cast<const uint8_t*>(sqlite3_column_blob(lineRow, 0)), L::MontantHT.offset);
         sqlite3_reset(lineRow);
       } else if (a[H::TypePiece.offset]) {
         std::fill(document.begin(), document.end(), 0);
@@ -196,16 +207,75 @@ int main(int argc, char** argv) {
       }
       const char* customer = reinterpret_cast<const char*>(a + H::CodeTiers.offset);
       const char* deal = reinterpret_cast<const char*>(a + H::CodeAffaire.offset);
-      auto& group = groups[Group{representative, std::string(customer, strnlen(customer, H::CodeTiers.width)),
-                                 std::string(deal, strnlen(deal, H::CodeAffaire.width)), type, date}];
-      group.first += amount;
-      ++group.second;
+      rows.emplace(Key{std::string(deal, strnlen(deal, H::CodeAffaire.width)), type, date,
+                       std::string(customer, strnlen(customer, H::CodeTiers.width)), representative,
+                       RecordGet<int32_t>(a, H::NumAction.offset), RecordGet<double>(a, H::PositionLigne.offset)},
+                   amount);
       ++plainKept;
     }
     sqlite3_reset(actionRows);
+    // The sections the print plays, each line of the trace and the CSV
+    // written as the model's one text: the amount in the even sections
+    // up to 10 and from 11, the customer in the others.
+    std::string trace, csv;
+    auto play = [&](int section, const std::string& text) {
+      trace += std::to_string(section);
+      trace += '\t';
+      trace += text;
+      trace += '\n';
+      csv += text;
+      csv += '\n';
+    };
+    double sums[5] = {};
+    std::string lastCustomer[5];
     double total = 0;
-    for (const auto& [group, sums] : groups) total += sums.first + sums.second;
-    g_plainPosition = g_plainPosition + static_cast<int64_t>(total);
+    const Key* previous = nullptr;
+    std::map<std::pair<uint16_t, uint32_t>, int> typeDates;
+    std::map<uint16_t, int> types;
+    auto footer = [&](int level) {
+      play(6 + level, level % 2 ? lastCustomer[level] : RelBenchAmount(sums[level]));
+      sums[level] = 0;
+    };
+    for (const auto& [row, amount] : rows) {
+      int change = 5;
+      if (!previous) change = 0;
+      else if (std::get<0>(row) != std::get<0>(*previous)) change = 0;
+      else if (std::get<1>(row) != std::get<1>(*previous)) change = 1;
+      else if (std::get<2>(row) != std::get<2>(*previous)) change = 2;
+      else if (std::get<3>(row) != std::get<3>(*previous)) change = 3;
+      else if (std::get<4>(row) != std::get<4>(*previous)) change = 4;
+      if (previous)
+        for (int level = 4; level >= change; --level) footer(level);
+      const std::string text = RelBenchAmount(amount), customer = std::get<3>(row);
+      for (int level = change; level < 5; ++level) play(1 + level, level % 2 ? text : customer);
+      for (int level = 0; level < 5; ++level) {
+        sums[level] += amount;
+        lastCustomer[level] = customer;
+      }
+      total += amount;
+      play(0, text);
+      typeDates[{std::get<1>(row), std::get<2>(row)}] = 1;
+      types[std::get<1>(row)] = 1;
+      previous = &row;
+    }
+    if (previous) {
+      for (int level = 4; level >= 0; --level) footer(level);
+      play(11, RelBenchAmount(total));
+      const std::string zero = RelBenchAmount(0);
+      play(12, zero);
+      for (size_t i = 0; i < typeDates.size(); ++i) play(13, zero);
+      play(14, zero);
+      play(15, zero);
+      for (size_t i = 0; i < types.size(); ++i) play(16, zero);
+      play(17, zero);
+    }
+    for (const auto& [path, bytes] : {std::pair{&plainTrace, &trace}, std::pair{&plainCsv, &csv}}) {
+      FILE* file = std::fopen(path->c_str(), "wb");
+      if (!file) return;
+      std::fwrite(bytes->data(), 1, bytes->size(), file);
+      std::fclose(file);
+    }
+    g_plainPosition = g_plainPosition + static_cast<int64_t>(trace.size());
   };
   struct Step {
     int actions;
@@ -226,6 +296,9 @@ int main(int argc, char** argv) {
         RecordPut<int32_t>(d, P::NumeroPiece.offset, RelBenchDocument(written));
         RecordPut(d, P::DatePiece.offset, EDate(RelBenchDate(written)));
         std::memcpy(d + P::CodeDevise.offset, currency, P::CodeDevise.width);
+        // The stored gross total the net total is computed from on
+        // reading, and the net total stored beside it as a save leaves it.
+        RecordPut(d, P::TotalHTBrut.offset, 100.0 + written % 50);
         RecordPut(d, P::TotalHTNetPort.offset, 100.0 + written % 50);
         if (documents.Insert() < 0) return 1;
         lines.InitBuffer();
@@ -234,7 +307,7 @@ int main(int argc, char** argv) {
         RecordPut<int32_t>(l, L::NumPiece.offset, RelBenchDocument(written));
         RecordPut<double>(l, L::Position.offset, 1);
         l[L::TypeLigne.offset] = 1;
-        RecordPut(l, L::MontantHTNet.offset, 10.0 + written % 90);
+        RecordPut(l, L::MontantHT.offset, 10.0 + written % 90);
         std::memcpy(l + L::CodeDevise.offset, currency, L::CodeDevise.width);
         if (lines.Insert() < 0) return 1;
       }
@@ -252,6 +325,20 @@ int main(int argc, char** argv) {
     if (kept != plainKept) {
       std::printf("the print kept %ld actions, plain SQLite %ld\n", kept, plainKept);
       return 1;
+    }
+    // Both sides wrote the same bytes.
+    for (const auto& [real, other] : {std::pair{trace, plainTrace}, std::pair{csvPath, plainCsv}}) {
+      QFile mineFile(real), theirsFile(QString::fromStdString(other));
+      const QByteArray mine = mineFile.open(QIODevice::ReadOnly) ? mineFile.readAll() : QByteArray();
+      const QByteArray theirs = theirsFile.open(QIODevice::ReadOnly) ? theirsFile.readAll() : QByteArray();
+      if (mine.isEmpty() || mine != theirs) {
+        qsizetype at = 0;
+        while (at < mine.size() && at < theirs.size() && mine[at] == theirs[at]) ++at;
+        std::printf("%s and the plain side's differ at byte %lld: \"%s\" / \"%s\"\n", qPrintable(real),
+                    static_cast<long long>(at), mine.mid(std::max<qsizetype>(0, at - 40), 80).constData(),
+                    theirs.mid(std::max<qsizetype>(0, at - 40), 80).constData());
+        return 1;
+      }
     }
   }
   std::printf("growth from %d to %d actions: relation print x%.2f, plain x%.2f\n", steps[0].actions, steps[1].actions,
