@@ -6,6 +6,7 @@
 // left out of its index).
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,33 +42,47 @@ class PlainDictTable {
                           .c_str());
     }
     m_insert = PlainPrepare(m_db, ("INSERT INTO " + name + "(" + columns + ") VALUES(" + values + ")").c_str());
+    std::string update = "UPDATE " + name + " SET rec = ?1";
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      update += ", k" + std::to_string(m_keys[i]->GetNumber()) + " = ?" + std::to_string(i + 2);
+    m_update = PlainPrepare(m_db, (update + " WHERE pos = ?" + std::to_string(m_keys.size() + 2)).c_str());
   }
-  ~PlainDictTable() { sqlite3_finalize(m_insert); }
+  ~PlainDictTable() {
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_update);
+  }
   PlainDictTable(const PlainDictTable&) = delete;
   PlainDictTable& operator=(const PlainDictTable&) = delete;
 
   int Keys() const { return static_cast<int>(m_keys.size()); }
   // Inserts `record` with every key's stored form; the SQLite result.
-  int Insert(const std::vector<uint8_t>& record) {
-    sqlite3_bind_blob(m_insert, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-    m_encoded.resize(m_keys.size());
-    for (size_t i = 0; i < m_keys.size(); ++i) {
-      if (EKeyCodec::EncodeRecord(*m_keys[i], record.data(), m_encoded[i]))
-        sqlite3_bind_blob(m_insert, static_cast<int>(i + 2), m_encoded[i].data(), static_cast<int>(m_encoded[i].size()),
-                          SQLITE_STATIC);
-      else
-        sqlite3_bind_null(m_insert, static_cast<int>(i + 2));
-    }
-    const int rc = sqlite3_step(m_insert);
-    sqlite3_reset(m_insert);
-    return rc;
+  int Insert(const std::vector<uint8_t>& record) { return Write(m_insert, record); }
+  // Writes `record` over the row `pos`, its keys with it; the SQLite result.
+  int Update(int64_t pos, const std::vector<uint8_t>& record) {
+    sqlite3_bind_int64(m_update, static_cast<int>(m_keys.size() + 2), pos);
+    return Write(m_update, record);
   }
 
  private:
+  int Write(sqlite3_stmt* statement, const std::vector<uint8_t>& record) {
+    sqlite3_bind_blob(statement, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    m_encoded.resize(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      if (EKeyCodec::EncodeRecord(*m_keys[i], record.data(), m_encoded[i]))
+        sqlite3_bind_blob(statement, static_cast<int>(i + 2), m_encoded[i].data(),
+                          static_cast<int>(m_encoded[i].size()), SQLITE_STATIC);
+      else
+        sqlite3_bind_null(statement, static_cast<int>(i + 2));
+    }
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc;
+  }
   sqlite3* m_db;
   std::vector<const DKey*> m_keys;  // the dictionary's, which outlives the table
   std::vector<std::string> m_encoded;
   sqlite3_stmt* m_insert = nullptr;
+  sqlite3_stmt* m_update = nullptr;
 };
 
 }  // namespace bench

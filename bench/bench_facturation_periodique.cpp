@@ -10,7 +10,9 @@
 // customer and inserting the same header, line and due-date records and
 // deleting the queue line, one transaction per invoice; the header, line
 // and due-date tables keep the dossier's indexes (every key of the
-// dictionary), which later reads of the invoices rely on. Alternated
+// dictionary), which later reads of the invoices rely on; each invoice
+// also inserts its unique id and writes the company record back with its
+// counter moved on, as the numbering does. Alternated
 // blocks; prints each side's time and the ratio with its spread, for two
 // sizes. Both databases are in WAL mode with synchronous=FULL. Then the
 // forecast of the invoices to generate over that year (the preparation
@@ -49,6 +51,8 @@
 #include "dict/GEcheance.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "dict/PieceID.h"
+#include "dict/Societe.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CPrintListeFactPeriodique.h"
 
@@ -151,6 +155,10 @@ class PlainPeriodique {
     m_piece = std::make_unique<bench::PlainDictTable>(m_db, "piece", dict::Piece::kTableId);
     m_ligne = std::make_unique<bench::PlainDictTable>(m_db, "ligne", dict::Ligne::kTableId);
     m_ech = std::make_unique<bench::PlainDictTable>(m_db, "ech", dict::GEcheance::kTableId);
+    m_id = std::make_unique<bench::PlainDictTable>(m_db, "pieceid", dict::PieceID::kTableId);
+    m_societe = std::make_unique<bench::PlainDictTable>(m_db, "societe", dict::Societe::kTableId);
+    m_fiche.assign(dict::Societe::kSize, 0);
+    m_societe->Insert(m_fiche);
     m_supprime = PlainPrepare(m_db, "DELETE FROM queue WHERE pos = ?1");
     m_toutes = PlainPrepare(m_db, "SELECT pos, rec FROM queue ORDER BY k0, pos");
   }
@@ -158,6 +166,8 @@ class PlainPeriodique {
     m_piece.reset();
     m_ligne.reset();
     m_ech.reset();
+    m_id.reset();
+    m_societe.reset();
     for (sqlite3_stmt* s : {m_entree, m_client, m_cherche, m_insere, m_ecrit, m_supprime, m_toutes})
       sqlite3_finalize(s);
     sqlite3_close(m_db);
@@ -235,6 +245,14 @@ class PlainPeriodique {
       maintenant.SetCurrent(1);
       RecordPut(h.data(), dict::Piece::HeureModif.offset, maintenant);
       m_piece->Insert(h);
+      // Its unique id, and the company record with the invoice counter
+      // moved on, as the numbering writes it back.
+      std::vector<uint8_t> id(dict::PieceID::kSize, 0);
+      RecordPut<int32_t>(id.data(), dict::PieceID::IdPiece.offset, static_cast<int32_t>(m_numero));
+      std::memcpy(id.data() + dict::PieceID::TypePiece.offset, h.data(), CPiece::kTailleIdentite);
+      m_id->Insert(id);
+      RecordPut<int32_t>(m_fiche.data(), 0, static_cast<int32_t>(m_numero));
+      m_societe->Update(1, m_fiche);
       for (int i = 0; i < 2; ++i) {
         std::fill(l.begin(), l.end(), 0);
         std::memcpy(l.data(), h.data(), CPiece::kTailleIdentite);
@@ -274,7 +292,8 @@ class PlainPeriodique {
   long m_numero = 0;
   sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_cherche = nullptr, *m_insere = nullptr, *m_ecrit = nullptr,
                *m_supprime = nullptr, *m_toutes = nullptr;
-  std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_ech;
+  std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_ech, m_id, m_societe;
+  std::vector<uint8_t> m_fiche;  // the company record
 };
 
 // The schedule as filled, to put back after each block.
