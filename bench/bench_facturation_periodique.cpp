@@ -8,7 +8,11 @@
 // given its due date, saved with its queue line's removal in one
 // transaction) beside plain SQLite reading the template, its lines and the
 // customer and inserting the same header, line and due-date records and
-// deleting the queue line, one transaction per invoice. Alternated
+// deleting the queue line, one transaction per invoice; the header, line
+// and due-date tables keep the dossier's indexes (every key of the
+// dictionary), which later reads of the invoices rely on; each invoice
+// also inserts its unique id and writes the company record back with its
+// counter moved on, as the numbering does. Alternated
 // blocks; prints each side's time and the ratio with its spread, for two
 // sizes. Both databases are in WAL mode with synchronous=FULL. Then the
 // forecast of the invoices to generate over that year (the preparation
@@ -22,13 +26,17 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/sTime.h"
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/PlainDictTable.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
@@ -43,6 +51,8 @@
 #include "dict/GEcheance.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "dict/PieceID.h"
+#include "dict/Societe.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CPrintListeFactPeriodique.h"
 
@@ -117,7 +127,7 @@ class PlainPeriodique {
     sqlite3_open(path.c_str(), &m_db);
     PlainExec(m_db, "PRAGMA journal_mode=WAL");
     PlainExec(m_db, "PRAGMA synchronous=FULL");
-    for (const char* t : {"sched", "cust", "queue", "piece", "ligne", "ech"}) {
+    for (const char* t : {"sched", "cust", "queue"}) {
       PlainExec(m_db, ("CREATE TABLE " + std::string(t) + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB)").c_str());
       PlainExec(m_db, ("CREATE INDEX " + std::string(t) + "_k0 ON " + t + "(k0, pos)").c_str());
     }
@@ -142,18 +152,29 @@ class PlainPeriodique {
     m_cherche = PlainPrepare(m_db, "SELECT pos FROM queue WHERE k0 = ?1");
     m_insere = PlainPrepare(m_db, "INSERT INTO queue(rec, k0) VALUES(?1, ?2)");
     m_ecrit = PlainPrepare(m_db, "UPDATE sched SET rec = ?1, k0 = ?2 WHERE pos = ?3");
-    m_piece = PlainPrepare(m_db, "INSERT INTO piece(rec, k0) VALUES(?1, ?2)");
-    m_ligne = PlainPrepare(m_db, "INSERT INTO ligne(rec, k0) VALUES(?1, ?2)");
-    m_ech = PlainPrepare(m_db, "INSERT INTO ech(rec, k0) VALUES(?1, ?2)");
+    m_piece = std::make_unique<bench::PlainDictTable>(m_db, "piece", dict::Piece::kTableId);
+    m_ligne = std::make_unique<bench::PlainDictTable>(m_db, "ligne", dict::Ligne::kTableId);
+    m_ech = std::make_unique<bench::PlainDictTable>(m_db, "ech", dict::GEcheance::kTableId);
+    m_id = std::make_unique<bench::PlainDictTable>(m_db, "pieceid", dict::PieceID::kTableId);
+    m_societe = std::make_unique<bench::PlainDictTable>(m_db, "societe", dict::Societe::kTableId);
+    m_fiche.assign(dict::Societe::kSize, 0);
+    m_societe->Insert(m_fiche);
     m_supprime = PlainPrepare(m_db, "DELETE FROM queue WHERE pos = ?1");
     m_toutes = PlainPrepare(m_db, "SELECT pos, rec FROM queue ORDER BY k0, pos");
   }
   ~PlainPeriodique() {
-    for (sqlite3_stmt* s : {m_entree, m_client, m_cherche, m_insere, m_ecrit, m_piece, m_ligne, m_ech, m_supprime, m_toutes})
+    m_piece.reset();
+    m_ligne.reset();
+    m_ech.reset();
+    m_id.reset();
+    m_societe.reset();
+    for (sqlite3_stmt* s : {m_entree, m_client, m_cherche, m_insere, m_ecrit, m_supprime, m_toutes})
       sqlite3_finalize(s);
     sqlite3_close(m_db);
   }
   void Vider() { PlainExec(m_db, "DELETE FROM queue"); }
+  // The indexes of the header, line and due-date tables.
+  int Cles(int table) const { return (table == 0 ? m_piece : table == 1 ? m_ligne : m_ech)->Keys(); }
   // One preparation: the queued rows.
   long Preparer() {
     long queued = 0;
@@ -210,15 +231,46 @@ class PlainPeriodique {
       sqlite3_bind_blob(m_client, 1, q.data(), CClient::kCodeSize, SQLITE_STATIC);
       if (sqlite3_step(m_client) == SQLITE_ROW) std::memcpy(c.data(), sqlite3_column_blob(m_client, 1), c.size());
       sqlite3_reset(m_client);
-      h[0] = TypePiece::kFacture;
+      // The invoice of the queued date for the customer, its two text
+      // lines and its due date, as their keys see them.
+      const EDate date = RecordGet<EDate>(q.data(), Q::DateFacture.offset);
+      std::fill(h.begin(), h.end(), 0);
+      h[CPiece::kTypePiece] = TypePiece::kFacture;
       RecordPut<int32_t>(h.data(), CPiece::kNumeroPiece, static_cast<int32_t>(++m_numero));
-      Bind2(m_piece, h.data(), h.size(), h.data(), CPiece::kTailleIdentite);
+      RecordPut(h.data(), CPiece::kDatePiece, date);
+      std::memcpy(h.data() + CPiece::kCodeTiers, c.data() + CClient::kCode, CPiece::kTailleCodeTiers);
+      std::memcpy(h.data() + dict::Piece::NomTiers.offset, c.data() + CClient::kNom,
+                  std::min<int>(CClient::kNomSize, dict::Piece::NomTiers.width - 1));
+      sTime maintenant;
+      maintenant.SetCurrent(1);
+      RecordPut(h.data(), dict::Piece::HeureModif.offset, maintenant);
+      m_piece->Insert(h);
+      // Its unique id, and the company record with the invoice counter
+      // moved on, as the numbering writes it back.
+      std::vector<uint8_t> id(dict::PieceID::kSize, 0);
+      RecordPut<int32_t>(id.data(), dict::PieceID::IdPiece.offset, static_cast<int32_t>(m_numero));
+      std::memcpy(id.data() + dict::PieceID::TypePiece.offset, h.data(), CPiece::kTailleIdentite);
+      m_id->Insert(id);
+      RecordPut<int32_t>(m_fiche.data(), 0, static_cast<int32_t>(m_numero));
+      m_societe->Update(1, m_fiche);
       for (int i = 0; i < 2; ++i) {
+        std::fill(l.begin(), l.end(), 0);
         std::memcpy(l.data(), h.data(), CPiece::kTailleIdentite);
-        Bind2(m_ligne, l.data(), l.size(), l.data(), 20);
+        RecordPut<int32_t>(l.data(), CLigne::kGroupe, i + 1);
+        RecordPut<double>(l.data(), CLigne::kPosition, CLigne::kPositionFin);
+        l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
+        RecordPut<double>(l.data(), CLigne::kQuantite, 1);
+        std::memcpy(l.data() + CLigne::kCodeTiers, h.data() + CPiece::kCodeTiers, CLigne::kTailleCodeTiers);
+        RecordPut(l.data(), dict::Ligne::DatePiece.offset, date);
+        m_ligne->Insert(l);
       }
+      std::fill(x.begin(), x.end(), 0);
       std::memcpy(x.data(), h.data(), CPiece::kTailleIdentite);
-      Bind2(m_ech, x.data(), x.size(), x.data(), 20);
+      RecordPut<int32_t>(x.data(), dict::GEcheance::NumEcheance.offset, 1);
+      RecordPut(x.data(), dict::GEcheance::DatePiece.offset, date);
+      RecordPut(x.data(), dict::GEcheance::DateEcheance.offset, date);
+      std::memcpy(x.data() + dict::GEcheance::CodeTiers.offset, h.data() + CPiece::kCodeTiers, dict::GEcheance::CodeTiers.width);
+      m_ech->Insert(x);
       sqlite3_bind_int64(m_supprime, 1, pos);
       sqlite3_step(m_supprime);
       sqlite3_reset(m_supprime);
@@ -239,7 +291,9 @@ class PlainPeriodique {
   int m_entrees;
   long m_numero = 0;
   sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_cherche = nullptr, *m_insere = nullptr, *m_ecrit = nullptr,
-               *m_piece = nullptr, *m_ligne = nullptr, *m_ech = nullptr, *m_supprime = nullptr, *m_toutes = nullptr;
+               *m_supprime = nullptr, *m_toutes = nullptr;
+  std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_ech, m_id, m_societe;
+  std::vector<uint8_t> m_fiche;  // the company record
 };
 
 // The schedule as filled, to put back after each block.
@@ -322,7 +376,8 @@ bool MesurerGeneration(int factures, int rounds) {
   const Alternated a = Alternate(
       rounds, 1, [&] { made = f.GenerateInvoicesFromPeriodicEntries(nullptr, false); },
       [&] { plainMade = plain.Generer(); }, remplirFiles);
-  std::printf("%zu queued invoices: %ld made, plain %ld\n", file.size(), made, plainMade);
+  std::printf("%zu queued invoices: %ld made, plain %ld (indexes: headers %d, lines %d, due dates %d)\n", file.size(),
+              made, plainMade, plain.Cles(0), plain.Cles(1), plain.Cles(2));
   std::printf("generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
               a.ratio, a.low, a.high, rounds);
   PartyEffects::SetMajCumulsClient({});

@@ -93,6 +93,25 @@ void AjouterArticle(std::vector<Chaine>* articles, const Chaine& code) {
   if (it == articles->end() || it->Compare(code) != 0) articles->insert(it, code);
 }
 
+// Whether the document at `position` of `table`'s file is stored as
+// `record` but for what a save stamps on it (its time, user and version):
+// writing it again would change nothing else.
+bool PieceStockeeSansChangement(const EDataTable& table, long position, const uint8_t* record) {
+  EDataTable stockees(dict::Piece::kTableId, table.GetSchema());
+  stockees.SetReadLinks(false);
+  if (position < 0 || stockees.RePos(position) < 0) return false;
+  const auto* r = static_cast<const uint8_t*>(stockees.GetBuffer());
+  int debut = 0;
+  for (const auto& [offset, taille] : {std::pair{dict::Piece::HeureModif.offset, dict::Piece::HeureModif.width},
+                                       std::pair{dict::Piece::CodeUtilisateur.offset, dict::Piece::CodeUtilisateur.width},
+                                       std::pair{dict::Piece::Version.offset, dict::Piece::Version.width}, std::pair{dict::Piece::kSize, 0}}) {
+    if (offset < debut) return false;
+    if (std::memcmp(r + debut, record + debut, offset - debut) != 0) return false;
+    debut = offset + taille;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CPiece::PreparerCopie(CopiePiece& c) {
@@ -438,7 +457,9 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
     }
     CalcTotalReglements(nullptr, false);
     CalcResteAPayer();
-    if (EnregistrerEntete() < 0) return abandon();
+    // A copy that changed nothing of its source (a template's) leaves it
+    // as stored, its modification time included.
+    if (!(copie && PieceStockeeSansChangement(*this, c.posSource, s)) && EnregistrerEntete() < 0) return abandon();
   }
 
   if (copie || typeSource == TypePiece::kDevis || typeCible < typeSource) t[kCloture] = 0;

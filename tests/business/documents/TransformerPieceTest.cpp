@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sTime.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -253,6 +254,54 @@ TEST_F(TransformerPieceTest, CopyClearsTheDeliveredSettledAndOrderedQuantities) 
   EXPECT_EQ(Lignes(copie), (std::vector<Vue>{{1, 10, 0, 0, 0, 0}}));
   EXPECT_EQ(Lignes(commande), (std::vector<Vue>{{1, 10, 4, 0, 0, 0}}));
   EXPECT_EQ(R(commande)[CPiece::kCloture], 0);
+}
+
+// A copy that changes nothing of its source (a periodic invoice from its
+// template) leaves the source as stored, its modification time included;
+// a source changed in memory is still written, with a new time.
+TEST_F(TransformerPieceTest, ACopyWritesItsSourceOnlyWhenItChanged) {
+  CPiece devis;
+  const long pos = Piece(devis, TypePiece::kDevis, 1, {{1, "A1", 2}});
+  ASSERT_GE(pos, 0);
+  int32_t numero = 10;
+  const auto copier = [&] {
+    CPiece copie;
+    DocumentsDossier::NouvellePiece(copie, TypePiece::kDevis, "A", numero++);
+    CPiece::CopiePiece c;
+    c.cible = &copie;
+    return devis.GetPiece(TypePiece::kDevis, "A", 1) >= 0 && devis.CopierPiece(c) >= 0;
+  };
+  const auto stocke = [&] {
+    EDataTable brut(dict::Piece::kTableId, nullptr);
+    brut.SetReadLinks(false);
+    if (brut.RePos(pos) < 0) return std::vector<uint8_t>();
+    return std::vector<uint8_t>(R(brut), R(brut) + dict::Piece::kSize);
+  };
+  ASSERT_TRUE(copier());  // whatever the copy settles in its source is stored once
+  {
+    // An old modification time, written past the header's own stamp.
+    EDataTable brut(dict::Piece::kTableId, nullptr);
+    ASSERT_GE(brut.RePos(pos), 0);
+    const sTime ancienne(8, 30, 0);
+    RecordPut(R(brut), CPiece::kHeureModif, ancienne);
+    ASSERT_GE(brut.Update(pos), 0);
+  }
+  const std::vector<uint8_t> avant = stocke();
+  ASSERT_FALSE(avant.empty());
+  ASSERT_TRUE(copier());
+  EXPECT_TRUE(stocke() == avant);
+
+  ASSERT_GE(devis.GetPiece(TypePiece::kDevis, "A", 1), 0);
+  R(devis)[dict::Piece::Texte427.offset] = 'N';
+  CPiece copie;
+  DocumentsDossier::NouvellePiece(copie, TypePiece::kDevis, "A", numero++);
+  CPiece::CopiePiece c;
+  c.cible = &copie;
+  ASSERT_GE(devis.CopierPiece(c), 0);
+  const std::vector<uint8_t> apres = stocke();
+  ASSERT_FALSE(apres.empty());
+  EXPECT_EQ(apres[dict::Piece::Texte427.offset], 'N');
+  EXPECT_NE(std::memcmp(apres.data() + CPiece::kHeureModif, avant.data() + CPiece::kHeureModif, 4), 0);
 }
 
 // A quote's lines keep their quantity coefficient in the invoice made

@@ -1,0 +1,88 @@
+#pragma once
+// A table of the plain side keeping the same indexes as the dossier's table
+// of the same record: one key column per key of the dictionary, holding the
+// key's stored form, indexed as the framework indexes it (unique keys
+// alone, the others with the position; a nullable key's all-null records
+// left out of its index).
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/PlainSqlite.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EKeyCodec.h"
+
+namespace bench {
+
+class PlainDictTable {
+ public:
+  // The table `name` in `db`, with the keys of the dossier's table `tableId`
+  // (read from the open dossier: the dictionary holds them).
+  PlainDictTable(sqlite3* db, const std::string& name, int tableId) : m_db(db) {
+    EDataTable source(tableId, nullptr);
+    for (int number : source.GetKeyNumbers())
+      if (const DKey* key = source.GetKeyDesc(number)) m_keys.push_back(key);
+    std::string create = "CREATE TABLE " + name + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL";
+    std::string columns = "rec", values = "?1";
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      const std::string k = "k" + std::to_string(m_keys[i]->GetNumber());
+      create += ", " + k + " BLOB";
+      columns += ", " + k;
+      values += ", ?" + std::to_string(i + 2);
+    }
+    PlainExec(m_db, (create + ")").c_str());
+    for (const DKey* key : m_keys) {
+      const std::string k = "k" + std::to_string(key->GetNumber());
+      PlainExec(m_db, (std::string("CREATE ") + (key->IsUnique() ? "UNIQUE " : "") + "INDEX " + name + "_" + k + " ON " +
+                       name + "(" + k + (key->IsUnique() ? "" : ", pos") + ")" +
+                       (key->IsNullable() ? " WHERE " + k + " IS NOT NULL" : ""))
+                          .c_str());
+    }
+    m_insert = PlainPrepare(m_db, ("INSERT INTO " + name + "(" + columns + ") VALUES(" + values + ")").c_str());
+    std::string update = "UPDATE " + name + " SET rec = ?1";
+    for (size_t i = 0; i < m_keys.size(); ++i)
+      update += ", k" + std::to_string(m_keys[i]->GetNumber()) + " = ?" + std::to_string(i + 2);
+    m_update = PlainPrepare(m_db, (update + " WHERE pos = ?" + std::to_string(m_keys.size() + 2)).c_str());
+  }
+  ~PlainDictTable() {
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_update);
+  }
+  PlainDictTable(const PlainDictTable&) = delete;
+  PlainDictTable& operator=(const PlainDictTable&) = delete;
+
+  int Keys() const { return static_cast<int>(m_keys.size()); }
+  // Inserts `record` with every key's stored form; the SQLite result.
+  int Insert(const std::vector<uint8_t>& record) { return Write(m_insert, record); }
+  // Writes `record` over the row `pos`, its keys with it; the SQLite result.
+  int Update(int64_t pos, const std::vector<uint8_t>& record) {
+    sqlite3_bind_int64(m_update, static_cast<int>(m_keys.size() + 2), pos);
+    return Write(m_update, record);
+  }
+
+ private:
+  int Write(sqlite3_stmt* statement, const std::vector<uint8_t>& record) {
+    sqlite3_bind_blob(statement, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    m_encoded.resize(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      if (EKeyCodec::EncodeRecord(*m_keys[i], record.data(), m_encoded[i]))
+        sqlite3_bind_blob(statement, static_cast<int>(i + 2), m_encoded[i].data(),
+                          static_cast<int>(m_encoded[i].size()), SQLITE_STATIC);
+      else
+        sqlite3_bind_null(statement, static_cast<int>(i + 2));
+    }
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc;
+  }
+  sqlite3* m_db;
+  std::vector<const DKey*> m_keys;  // the dictionary's, which outlives the table
+  std::vector<std::string> m_encoded;
+  sqlite3_stmt* m_insert = nullptr;
+  sqlite3_stmt* m_update = nullptr;
+};
+
+}  // namespace bench
