@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/PageCacheSwitch.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
@@ -248,7 +249,7 @@ bool Measure(int lines, int rounds) {
   }
   long rows = 0;
   const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
-  const Alternated a = Alternate(rounds, 1, report, [&] { rows = plain.Run(debut, fin, plainTrace, plainCsv); });
+  const Alternated a = bench::AlternateOrPageCache(rounds, 1, report, [&] { rows = plain.Run(debut, fin, plainTrace, plainCsv); });
   // Both sides wrote the same bytes.
   const auto bytesOf = [](const QString& path) {
     QFile f(path);
