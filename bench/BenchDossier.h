@@ -1,6 +1,7 @@
 #pragma once
 // The dossier a benchmark works on: a new one of the real dictionary, made
 // in its own folder and current for the whole process.
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -39,7 +40,9 @@ inline bool OpenDossier(DDicoHandler& dico, ESchema& schema, TestAppServices& ap
 // `prepare`, when given, runs on the new folder before the dossier is made
 // there (a connection file that puts it on a server). `ownDictionary`: the
 // dossier loads a copy of the dictionary kept in its folder, which the
-// work measured may save.
+// work measured may save. TRALON_BENCH_PAGE_SIZE=N makes the dossier's
+// database with pages of N bytes instead of SQLite's default, to measure
+// records longer than a page (two runs, one with it and one without).
 struct CompanyDossier {
   std::string folder;
   DDicoHandler dico;
@@ -52,6 +55,13 @@ struct CompanyDossier {
       : folder(std::move(pattern)) {
     if (!mkdtemp(folder.data())) std::abort();
     if (prepare) prepare(folder);
+    if (const char* pageSize = std::getenv("TRALON_BENCH_PAGE_SIZE")) {
+      sqlite3* db = nullptr;
+      sqlite3_open((folder + "/tralon.db").c_str(), &db);
+      sqlite3_exec(db, ("PRAGMA page_size=" + std::string(pageSize)).c_str(), nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
     const std::string dic = ownDictionary ? folder + "/tralon.dic" : std::string(TRALON_DIC);
     if (ownDictionary) std::filesystem::copy_file(TRALON_DIC, dic);
     if (!OpenDossier(dico, schema, app, folder, dic.c_str())) std::abort();
