@@ -1,7 +1,6 @@
 #pragma once
 // The dossier a benchmark works on: a new one of the real dictionary, made
 // in its own folder and current for the whole process.
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -40,9 +39,7 @@ inline bool OpenDossier(DDicoHandler& dico, ESchema& schema, TestAppServices& ap
 // `prepare`, when given, runs on the new folder before the dossier is made
 // there (a connection file that puts it on a server). `ownDictionary`: the
 // dossier loads a copy of the dictionary kept in its folder, which the
-// work measured may save. TRALON_BENCH_PAGE_SIZE=N makes the dossier's
-// database with pages of N bytes instead of SQLite's default, to measure
-// records longer than a page (two runs, one with it and one without).
+// work measured may save.
 struct CompanyDossier {
   std::string folder;
   DDicoHandler dico;
@@ -55,13 +52,6 @@ struct CompanyDossier {
       : folder(std::move(pattern)) {
     if (!mkdtemp(folder.data())) std::abort();
     if (prepare) prepare(folder);
-    if (const char* pageSize = std::getenv("TRALON_BENCH_PAGE_SIZE")) {
-      sqlite3* db = nullptr;
-      sqlite3_open((folder + "/tralon.db").c_str(), &db);
-      sqlite3_exec(db, ("PRAGMA page_size=" + std::string(pageSize)).c_str(), nullptr, nullptr, nullptr);
-      sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
-    }
     const std::string dic = ownDictionary ? folder + "/tralon.dic" : std::string(TRALON_DIC);
     if (ownDictionary) std::filesystem::copy_file(TRALON_DIC, dic);
     if (!OpenDossier(dico, schema, app, folder, dic.c_str())) std::abort();
