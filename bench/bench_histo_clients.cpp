@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/PageCacheSwitch.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
@@ -207,7 +208,18 @@ class PlainHistoClients {
 };
 
 bool Measure(int lines, int rounds) {
-  bench::CompanyDossier dossier("/tmp/bench-histo-clients-XXXXXX");
+  // TRALON_BENCH_PAGE_SIZE=N: the dossier's database made with pages of N
+  // bytes instead of SQLite's default, to measure the headers longer than a
+  // page (two runs, one with it and one without).
+  bench::CompanyDossier dossier("/tmp/bench-histo-clients-XXXXXX", [](const std::string& folder) {
+    const char* pageSize = std::getenv("TRALON_BENCH_PAGE_SIZE");
+    if (!pageSize) return;
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + "/" + ESchema::kDatabaseFile).c_str(), &db);
+    PlainExec(db, ("PRAGMA page_size=" + std::to_string(std::atoi(pageSize))).c_str());
+    PlainExec(db, "PRAGMA journal_mode=WAL");
+    sqlite3_close(db);
+  });
   if (!Fill(lines)) return false;
   QDir dir(QString::fromStdString(dossier.folder));
   const QString model = dir.filePath(QStringLiteral("hc.xml"));
@@ -248,7 +260,7 @@ bool Measure(int lines, int rounds) {
   }
   long rows = 0;
   const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
-  const Alternated a = Alternate(rounds, 1, report, [&] { rows = plain.Run(debut, fin, plainTrace, plainCsv); });
+  const Alternated a = bench::AlternateOrPageCache(rounds, 1, report, [&] { rows = plain.Run(debut, fin, plainTrace, plainCsv); });
   // Both sides wrote the same bytes.
   const auto bytesOf = [](const QString& path) {
     QFile f(path);

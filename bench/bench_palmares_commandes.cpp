@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/PageCacheSwitch.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2; ++i) {
     const std::string last = Code(counts[i] - 1);
     const int lineCount = counts[i] * kLinesPerArticle;
-    measures[i] = Alternate(
+    measures[i] = bench::AlternateOrPageCache(
         rounds, lineCount,
         [&] {
           SPrintPalmaresCommandesArt provider;

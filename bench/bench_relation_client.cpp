@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/Alternate.h"
+#include "bench/PageCacheSwitch.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
@@ -317,7 +318,7 @@ int main(int argc, char** argv) {
     }
     if (!actions.CloseTransaction()) return 1;
     gathering = 0;
-    steps.push_back({target, Alternate(rounds, 1, report, plain)});
+    steps.push_back({target, bench::AlternateOrPageCache(rounds, 1, report, plain)});
     std::printf("gathering: %.2f s a run\n", gathering / (rounds + 1));
     std::printf("%d customers, %d actions: relation print %7.2f s | plain SQLite %7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
                 kClients, target, steps.back().a.framework, steps.back().a.plain, steps.back().a.ratio,
