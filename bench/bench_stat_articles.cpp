@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <filesystem>
@@ -290,6 +291,9 @@ int main(int argc, char** argv) {
 
     // The ranking by turnover.
     bool built = true;
+    // The work table's share of the ranking's time.
+    double building = 0;
+    int builds = 0;
     auto ranking = [&] {
       auto* provider = new SPrintStatArticle;
       provider->SetPeriod(EDate(2024, 1, 1), EDate(2024, 12, 31));
@@ -300,7 +304,11 @@ int main(int argc, char** argv) {
       provider->SetPrefOutputPathName(FromQString(pdf));
       provider->SetTraceOutput(FromQString(trace));
       provider->m_outputCommand = ID_REPORT_EXPORT;
-      if (!provider->BuildRanking()) {
+      const auto buildStart = std::chrono::steady_clock::now();
+      const bool isBuilt = provider->BuildRanking();
+      building += std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
+      ++builds;
+      if (!isBuilt) {
         built = false;
         delete provider;
         return;
@@ -377,6 +385,7 @@ int main(int argc, char** argv) {
                 LastReportError().GetString());
     std::printf("article statistics ranked %7.2f s | plain SQLite ORDER BY %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 r.framework, r.plain, r.ratio, r.low, r.high, rounds);
+    std::printf("of which the work table built %7.2f s a run\n", builds ? building / builds : 0.0);
     std::fflush(stdout);
     figures.push_back({articlesCount, a, r});
     ok = ok && built && ranked == articlesCount && StatArtBenchSame(trace, plainTrace) &&
