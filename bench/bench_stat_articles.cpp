@@ -33,6 +33,7 @@
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
+#include "bench/SameFileBytes.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatArt.h"
@@ -130,22 +131,6 @@ struct StatArtBenchOutput {
     return true;
   }
 };
-
-// Whether the report and the plain side wrote the same bytes.
-bool StatArtBenchSame(const QString& real, const std::string& plain) {
-  const auto bytesOf = [](const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
-  const QByteArray mine = bytesOf(real), theirs = bytesOf(QString::fromStdString(plain));
-  if (!mine.isEmpty() && mine == theirs) return true;
-  qsizetype at = 0;
-  while (at < mine.size() && at < theirs.size() && mine[at] == theirs[at]) ++at;
-  std::fprintf(stderr, "%s and the plain side's differ at byte %lld: \"%s\" / \"%s\"\n", qPrintable(real),
-               static_cast<long long>(at), mine.mid(std::max<qsizetype>(0, at - 20), 60).constData(),
-               theirs.mid(std::max<qsizetype>(0, at - 20), 60).constData());
-  return false;
-}
 
 struct Figures {
   int articles;
@@ -287,7 +272,7 @@ int main(int argc, char** argv) {
     std::printf("article statistics exported %7.2f s | plain SQLite read %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 a.framework, a.plain, a.ratio, a.low, a.high, rounds);
     std::fflush(stdout);
-    bool ok = rows == articlesCount && StatArtBenchSame(trace, plainTrace) && StatArtBenchSame(pdf, plainCsv);
+    bool ok = rows == articlesCount && bench::SameFileBytes(trace, QString::fromStdString(plainTrace)) && bench::SameFileBytes(pdf, QString::fromStdString(plainCsv));
 
     // The ranking by turnover.
     bool built = true;
@@ -388,8 +373,8 @@ int main(int argc, char** argv) {
     std::printf("of which the work table built %7.2f s a run\n", builds ? building / builds : 0.0);
     std::fflush(stdout);
     figures.push_back({articlesCount, a, r});
-    ok = ok && built && ranked == articlesCount && StatArtBenchSame(trace, plainTrace) &&
-         StatArtBenchSame(pdf, plainCsv);
+    ok = ok && built && ranked == articlesCount && bench::SameFileBytes(trace, QString::fromStdString(plainTrace)) &&
+         bench::SameFileBytes(pdf, QString::fromStdString(plainCsv));
     sqlite3_finalize(insertRang);
     sqlite3_finalize(ordered);
     sqlite3_finalize(articleOf);
@@ -401,7 +386,7 @@ int main(int argc, char** argv) {
     EAppServices::Register(nullptr);
     ESchema::SetCurrent(nullptr);
     schema.Close();
-    if (!getenv("KEEP")) std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder);
     if (!ok) return 1;
   }
   std::printf("growth x2 of the articles: report x%.2f, plain x%.2f\n", figures[1].a.framework / figures[0].a.framework,
