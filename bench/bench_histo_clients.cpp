@@ -27,6 +27,7 @@
 #include "bench/PageCacheSwitch.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
+#include "bench/SameFileBytes.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/TypePiece.h"
 #include "dict/Article.h"
@@ -262,22 +263,9 @@ bool Measure(int lines, int rounds) {
   const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
   const Alternated a = bench::AlternateOrPageCache(rounds, 1, report, [&] { rows = plain.Run(debut, fin, plainTrace, plainCsv); });
   // Both sides wrote the same bytes.
-  const auto bytesOf = [](const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  };
   for (const auto& [real, other] : {std::pair{trace, QString::fromStdString(plainTrace)},
-                                    std::pair{dir.filePath(QStringLiteral("hc.csv")), QString::fromStdString(plainCsv)}}) {
-    const QByteArray mine = bytesOf(real), theirs = bytesOf(other);
-    if (mine.isEmpty() || mine != theirs) {
-      qsizetype at = 0;
-      while (at < mine.size() && at < theirs.size() && mine[at] == theirs[at]) ++at;
-      std::fprintf(stderr, "%s and the plain side's differ at byte %lld: \"%s\" / \"%s\"\n", qPrintable(real),
-                   static_cast<long long>(at), mine.mid(std::max<qsizetype>(0, at - 20), 60).constData(),
-                   theirs.mid(std::max<qsizetype>(0, at - 20), 60).constData());
-      return false;
-    }
-  }
+                                    std::pair{dir.filePath(QStringLiteral("hc.csv")), QString::fromStdString(plainCsv)}})
+    if (!bench::SameFileBytes(real, other)) return false;
   QFile file(trace);
   long traced = 0;
   if (file.open(QIODevice::ReadOnly))

@@ -2,12 +2,14 @@
 // 100,000) over 3 depots, the current depot's block, written by the report
 // into its export and trace output, beside plain SQLite reading the same
 // article rows in code order and each article's statistics row of that
-// depot and year by its key.
+// depot and year by its key, writing the same trace and CSV bytes as the
+// report (checked).
 // Then the ranking of the same articles by period turnover (first N 0):
 // the work table written and the report played in its order, beside plain
 // SQLite reading the same rows, writing each article's turnover into a
 // table, reading it back by ORDER BY turnover descending and code, and
-// reading each article and its statistics row again in that order.
+// reading each article and its statistics row again in that order, into
+// the same trace and CSV bytes (checked).
 // Alternated blocks; prints each side's time and the ratio with its spread
 // for each N, so that the growth shows.
 #include <sqlite3.h>
@@ -18,15 +20,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
+#include "bench/SameFileBytes.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatArt.h"
@@ -75,6 +82,55 @@ void FillStat(uint8_t* r, int n, const char* depot) {
   RecordPut<double>(r, S::VentesMois.offset + 16 * m, 1 + n % 5);
   RecordPut<double>(r, S::MontantVentesNet.At(m), 10.0 * (1 + n % 7));
 }
+
+// An amount as the model's field shows it (whole amounts here).
+std::string StatArtBenchNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", value);
+  return text;
+}
+
+// The plain side's output: the report's trace (section, tab, each text)
+// and its CSV (the texts separated by ";"), each file written once.
+struct StatArtBenchOutput {
+  std::string trace, csv;
+  void Clear() {
+    trace.clear();
+    csv.clear();
+  }
+  void Line(int section, std::initializer_list<std::string_view> values) {
+    trace += std::to_string(section);
+    bool first = true;
+    for (std::string_view v : values) {
+      trace += '\t';
+      trace += v;
+      if (!first) csv += ';';
+      csv += v;
+      first = false;
+    }
+    trace += '\n';
+    csv += '\n';
+  }
+  void Article(const uint8_t* article, double value) {
+    const char* code = reinterpret_cast<const char*>(article);
+    const char* name = code + dict::Article::Designation.offset;
+    Line(1, {std::string_view(code, strnlen(code, dict::Article::CodeArt.width)),
+             std::string_view(name, strnlen(name, dict::Article::Designation.width)), StatArtBenchNumber(value)});
+  }
+  void Totals(double total) {
+    Line(5, {"Total depot " + StatArtBenchNumber(total)});
+    Line(6, {"Total " + StatArtBenchNumber(total)});
+  }
+  bool Write(const std::string& tracePath, const std::string& csvPath) const {
+    for (const auto& [path, bytes] : {std::pair{&tracePath, &trace}, std::pair{&csvPath, &csv}}) {
+      FILE* file = std::fopen(path->c_str(), "wb");
+      if (!file) return false;
+      std::fwrite(bytes->data(), 1, bytes->size(), file);
+      std::fclose(file);
+    }
+    return true;
+  }
+};
 
 struct Figures {
   int articles;
@@ -177,9 +233,12 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> copy(dict::Article::kSize), stat(S::kSize);
     long rows = 0;
     double sum = 0;
+    StatArtBenchOutput out;
+    const std::string plainTrace = folder + "/plain-trace.txt", plainCsv = folder + "/plain.csv";
     auto plain = [&] {
       rows = 0;
       sum = 0;
+      out.Clear();
       uint8_t key[S::Annee.End()] = {};
       while (sqlite3_step(byCode) == SQLITE_ROW) {
         std::memcpy(copy.data(), sqlite3_column_blob(byCode, 1),
@@ -192,12 +251,20 @@ int main(int argc, char** argv) {
         if (sqlite3_step(statOf) == SQLITE_ROW) {
           std::memcpy(stat.data(), sqlite3_column_blob(statOf, 0),
                       std::min<size_t>(stat.size(), static_cast<size_t>(sqlite3_column_bytes(statOf, 0))));
-          for (int m = 0; m < 12; ++m) sum += RecordGet<double>(stat.data(), S::MontantVentesNet.At(m));
-          ++rows;
+          double value = 0;
+          for (int m = 0; m < 12; ++m) value += RecordGet<double>(stat.data(), S::MontantVentesNet.At(m));
+          if (value != 0) {
+            if (rows == 0) out.Line(0, {std::string("Depot ") + kDepots[1]});
+            out.Article(copy.data(), value);
+            sum += value;
+            ++rows;
+          }
         }
         sqlite3_reset(statOf);
       }
       sqlite3_reset(byCode);
+      if (rows > 0) out.Totals(sum);
+      out.Write(plainTrace, plainCsv);
     };
     const Alternated a = Alternate(rounds, 1, report, plain);
     std::printf("%d articles x 3 depots, current depot: export %lld bytes, trace %lld bytes, plain rows %ld %s\n", articlesCount,
@@ -205,10 +272,13 @@ int main(int argc, char** argv) {
     std::printf("article statistics exported %7.2f s | plain SQLite read %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 a.framework, a.plain, a.ratio, a.low, a.high, rounds);
     std::fflush(stdout);
-    bool ok = rows == articlesCount;
+    bool ok = rows == articlesCount && bench::SameFileBytes(trace, QString::fromStdString(plainTrace)) && bench::SameFileBytes(pdf, QString::fromStdString(plainCsv));
 
     // The ranking by turnover.
     bool built = true;
+    // The work table's share of the ranking's time.
+    double building = 0;
+    int builds = 0;
     auto ranking = [&] {
       auto* provider = new SPrintStatArticle;
       provider->SetPeriod(EDate(2024, 1, 1), EDate(2024, 12, 31));
@@ -219,7 +289,11 @@ int main(int argc, char** argv) {
       provider->SetPrefOutputPathName(FromQString(pdf));
       provider->SetTraceOutput(FromQString(trace));
       provider->m_outputCommand = ID_REPORT_EXPORT;
-      if (!provider->BuildRanking()) {
+      const auto buildStart = std::chrono::steady_clock::now();
+      const bool isBuilt = provider->BuildRanking();
+      building += std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count();
+      ++builds;
+      if (!isBuilt) {
         built = false;
         delete provider;
         return;
@@ -240,6 +314,7 @@ int main(int argc, char** argv) {
     auto plainRanking = [&] {
       ranked = 0;
       sum = 0;
+      out.Clear();
       uint8_t key[S::Annee.End()] = {};
       PlainExec(db, "DELETE FROM rang");
       PlainExec(db, "BEGIN");
@@ -253,10 +328,13 @@ int main(int argc, char** argv) {
                       std::min<size_t>(stat.size(), static_cast<size_t>(sqlite3_column_bytes(statOf, 0))));
           double value = 0;
           for (int m = 0; m < 12; ++m) value += RecordGet<double>(stat.data(), S::MontantVentesNet.At(m));
-          sqlite3_bind_blob(insertRang, 1, copy.data(), dict::Article::CodeArt.width, SQLITE_TRANSIENT);
-          sqlite3_bind_double(insertRang, 2, value);
-          sqlite3_step(insertRang);
-          sqlite3_reset(insertRang);
+          // An article without sales prints nothing.
+          if (value != 0) {
+            sqlite3_bind_blob(insertRang, 1, copy.data(), dict::Article::CodeArt.width, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insertRang, 2, value);
+            sqlite3_step(insertRang);
+            sqlite3_reset(insertRang);
+          }
         }
         sqlite3_reset(statOf);
       }
@@ -274,21 +352,29 @@ int main(int argc, char** argv) {
         if (sqlite3_step(statOf) == SQLITE_ROW) {
           std::memcpy(stat.data(), sqlite3_column_blob(statOf, 0),
                       std::min<size_t>(stat.size(), static_cast<size_t>(sqlite3_column_bytes(statOf, 0))));
-          for (int m = 0; m < 12; ++m) sum += RecordGet<double>(stat.data(), S::MontantVentesNet.At(m));
+          double value = 0;
+          for (int m = 0; m < 12; ++m) value += RecordGet<double>(stat.data(), S::MontantVentesNet.At(m));
+          if (ranked == 0) out.Line(0, {std::string("Depot ") + kDepots[1]});
+          out.Article(copy.data(), value);
+          sum += value;
           ++ranked;
         }
         sqlite3_reset(statOf);
       }
       sqlite3_reset(ordered);
+      if (ranked > 0) out.Totals(sum);
+      out.Write(plainTrace, plainCsv);
     };
     const Alternated r = Alternate(rounds, 1, ranking, plainRanking);
     std::printf("ranking by turnover: export %lld bytes, plain rows %ld %s\n", QFileInfo(pdf).size(), ranked,
                 LastReportError().GetString());
     std::printf("article statistics ranked %7.2f s | plain SQLite ORDER BY %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 r.framework, r.plain, r.ratio, r.low, r.high, rounds);
+    std::printf("of which the work table built %7.2f s a run\n", builds ? building / builds : 0.0);
     std::fflush(stdout);
     figures.push_back({articlesCount, a, r});
-    ok = ok && built && ranked == articlesCount;
+    ok = ok && built && ranked == articlesCount && bench::SameFileBytes(trace, QString::fromStdString(plainTrace)) &&
+         bench::SameFileBytes(pdf, QString::fromStdString(plainCsv));
     sqlite3_finalize(insertRang);
     sqlite3_finalize(ordered);
     sqlite3_finalize(articleOf);

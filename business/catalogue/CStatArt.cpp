@@ -408,19 +408,26 @@ bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& an
   // The article's records in every depot, read again only when the
   // article or the dossier's data changed since.
   const std::pair<uint64_t, uint64_t> stamp = DataStamp();
-  if (!m_lusValides || m_lusArticle != article.GetString() || m_lusStamp != stamp) {
+  if (!m_lusValides || m_lusArticle != article.GetString() || m_lusStamp != stamp ||
+      (!m_lusTous && (m_tousDepots || m_lusDepot != depot.GetString()))) {
     m_lus.clear();
-    uint8_t cle[S::CodeArt.End()] = {};
+    // Key 0 begins with the article and the depot.
+    static_assert(S::CodeDepot.offset == S::CodeArt.End());
+    uint8_t cle[S::CodeDepot.End()] = {};
     RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article.GetString());
-    SetKeyRange(0, cle, sizeof cle, cle, sizeof cle);
+    if (!m_tousDepots) RecordPutText(cle, S::CodeDepot.offset, S::CodeDepot.width, depot.GetString());
+    const int longueur = m_tousDepots ? S::CodeArt.End() : S::CodeDepot.End();
+    SetKeyRange(0, cle, longueur, cle, longueur);
     {
-      // The records of a few years in each depot come in one read of the
+      // The records of a few years (in each depot) come in one read of the
       // engine.
-      const PositionsWalk lot(*this, kLotAnnees * std::max(CDepot::GetNbCache(), 1));
+      const PositionsWalk lot(*this, kLotAnnees * (m_tousDepots ? std::max(CDepot::GetNbCache(), 1) : 1));
       for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) m_lus.emplace_back(Record(), Record() + kTailleStockee);
     }
     SetKeyRange(0, nullptr, 0, nullptr, 0);
     m_lusArticle = article.GetString();
+    m_lusDepot = depot.GetString();
+    m_lusTous = m_tousDepots;
     m_lusStamp = stamp;
     m_lusValides = true;
   }
@@ -580,6 +587,17 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   return true;
 }
 
+namespace {
+
+// A computed figure as the buffer keeps it: most figures are whole,
+// nothing to round (a zero made positive).
+double StatArtArrondi(double value, int decimals) {
+  if (value != std::trunc(value)) return RoundedToDecimals(value, decimals);
+  return value == 0 ? 0.0 : value;
+}
+
+}  // namespace
+
 void CStatArt::Arrondir() {
   uint8_t* r = Record();
   const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
@@ -588,13 +606,95 @@ void CStatArt::Arrondir() {
       const int decimals = c.nature == montants || (c.nature == paires && i % 2 == 1) ? decimales.amounts
                                                                                         : decimales.quantities;
       const int offset = c.offset + 8 * i;
-      // Most figures are whole: nothing to round (a zero made positive).
       const double value = D(r, offset);
-      if (value != std::trunc(value))
-        Put(r, offset, RoundedToDecimals(value, decimals));
-      else if (value == 0)
-        Put(r, offset, 0.0);
+      const double arrondi = StatArtArrondi(value, decimals);
+      if (std::memcmp(&arrondi, &value, sizeof value) != 0) Put(r, offset, arrondi);
     }
+}
+
+bool CStatArt::VentesPeriode::Activite() const {
+  for (int f = 0; f < kNombre; ++f) {
+    if (total[f] != 0) return true;
+    for (double v : serie[f])
+      if (v != 0) return true;
+  }
+  return false;
+}
+
+bool CStatArt::CalcVentesPeriode(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin,
+                                 VentesPeriode& ventes) {
+  ventes = VentesPeriode();
+  if (!Record() || !article) return false;
+  EDate aujourdhui;
+  aujourdhui.Today();
+  if (!debut.IsValid()) debut = aujourdhui;
+  if (!fin.IsValid()) fin = aujourdhui;
+  if (fin < debut) return false;
+  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
+  const int anneeFin = fin.GetYear();
+  int anneePremiere = debut.GetYear();
+  if (!ChargerAnnees(code, leDepot, anneePremiere, anneeFin)) return false;
+  // The stored months of each figure (a quantity and its value for the
+  // sales, the quantity counting), summed and put in their slots in the
+  // order CalcStats takes them.
+  struct Famille {
+    int offset, doubles;
+  };
+  const Famille familles[VentesPeriode::kNombre] = {
+      {S::VentesMois.offset, 2}, {S::MontantVentesNet.offset, 1}, {S::Marge.offset, 1}, {S::MontantVentes.offset, 1}};
+  const int moisTotal = (anneeFin - debut.GetYear()) * kMois + fin.GetMonth() - debut.GetMonth() + 1;
+  for (int i = 0; i < moisTotal; ++i) {
+    const int rang = anneeFin * kMois + fin.GetMonth() - 1 - i;
+    const uint8_t* c = m_annees[static_cast<size_t>(anneeFin - rang / kMois)];
+    const int m = rang % kMois, slot = kMois - 1 - i % kMois;
+    for (int f = 0; f < VentesPeriode::kNombre; ++f) {
+      const double valeur = D(c, familles[f].offset + 8 * familles[f].doubles * m);
+      ventes.total[f] += valeur;
+      ventes.serie[f][slot] = valeur;
+    }
+  }
+  // Rounded as Arrondir rounds them: the margin and net amount as
+  // amounts, the quantity and piece count as quantities.
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  for (int f = 0; f < VentesPeriode::kNombre; ++f) {
+    const int decimals =
+        f == VentesPeriode::montantNet || f == VentesPeriode::marge ? decimales.amounts : decimales.quantities;
+    ventes.total[f] = StatArtArrondi(ventes.total[f], decimals);
+    for (double& v : ventes.serie[f]) v = StatArtArrondi(v, decimals);
+  }
+  return true;
+}
+
+bool CStatArt::CalcVentesPeriodeAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin,
+                                          VentesPeriode& ventes) {
+  ventes = VentesPeriode();
+  if (!CDepot::IsMultiDepots()) return CalcVentesPeriode(article, Chaine(), debut, fin, ventes);
+  // Each depot's figures added and rounded again, as AjouterStats does;
+  // the depots read at once.
+  const EAppServices::Decimals& decimales = EAppServices::CurrentDecimals();
+  struct Tous {
+    bool& flag;
+    bool before;
+    ~Tous() { flag = before; }
+  } tous{m_tousDepots, m_tousDepots};
+  m_tousDepots = true;
+  VentesPeriode depot;
+  bool trouve = false;
+  for (int i = 1; i < CDepot::GetNbCache(); ++i) {
+    const Chaine code = Code(CDepot::GetCacheEntry(i), CDepot::kCacheCode, CDepot::kCodeSize);
+    if (!CalcVentesPeriode(article, code, debut, fin, depot)) continue;
+    for (int f = 0; f < VentesPeriode::kNombre; ++f) {
+      const int decimals =
+          f == VentesPeriode::montantNet || f == VentesPeriode::marge ? decimales.amounts : decimales.quantities;
+      ventes.total[f] = StatArtArrondi(ventes.total[f] + depot.total[f], decimals);
+      for (int m = 0; m < kMois; ++m)
+        ventes.serie[f][m] = StatArtArrondi(ventes.serie[f][m] + depot.serie[f][m], decimals);
+    }
+    trouve = true;
+  }
+  if (!trouve) ventes = VentesPeriode();
+  return trouve;
 }
 
 bool CStatArt::CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin) {
@@ -605,6 +705,7 @@ bool CStatArt::CalcStatsAllDepots(const uint8_t* article, const EDate& debut, co
     return false;
   }
   if (!m_parDepot) m_parDepot = NewInstance();
+  m_parDepot->m_tousDepots = true;
   bool trouve = false;
   for (int i = 1; i < CDepot::GetNbCache(); ++i) {
     const Chaine code = Code(CDepot::GetCacheEntry(i), CDepot::kCacheCode, CDepot::kCodeSize);

@@ -124,6 +124,21 @@ class CStatArt : public CStatAnnee {
   // The same over every depot added up (with one depot, the
   // workstation's); false, the buffer cleared, when no depot has figures.
   bool CalcStatsAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin);
+  // The period's sales alone, as CalcStats and CalcStatsAllDepots round
+  // them, without the rest of the figures (a ranking's first pass): the
+  // sold quantity (QteVentes3), net amount (MontantVentesNet4), margin
+  // (Marge4) and piece count (MontantVentes4), and their twelve slots of
+  // the series. The buffer is left alone.
+  struct VentesPeriode {
+    enum { quantite, montantNet, marge, montant, kNombre };
+    double total[kNombre] = {};
+    double serie[kNombre][12] = {};
+    // Whether any of these figures is not zero.
+    bool Activite() const;
+  };
+  bool CalcVentesPeriode(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin, VentesPeriode& ventes);
+  bool CalcVentesPeriodeAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin,
+                                  VentesPeriode& ventes);
   // Adds every computed figure of `autre` (a buffer of this layout) into
   // the buffer, the series included, takes its month labels and sets the
   // average unit cost of both.
@@ -205,11 +220,12 @@ class CStatArt : public CStatAnnee {
   bool m_avecGroupes;
   std::vector<std::unique_ptr<CStatGroupe>> m_groupes;
   // The stored part of the year records of the article last computed, in
-  // every depot and in key order, and the data stamp they were read at:
-  // the depots of one article are computed from one read.
-  std::string m_lusArticle;
+  // key order, and the data stamp they were read at: those of every depot
+  // when m_tousDepots (the depots of one article computed from one read),
+  // else those of the depot asked alone (m_lusDepot).
+  std::string m_lusArticle, m_lusDepot;
   std::pair<uint64_t, uint64_t> m_lusStamp;
-  bool m_lusValides = false;
+  bool m_lusValides = false, m_lusTous = false, m_tousDepots = false;
   std::vector<std::vector<uint8_t>> m_lus;
   // The years a period needs, index 0 the last year: the read records of
   // m_lus, or a record of zeros for a year without one.

@@ -162,10 +162,9 @@ bool SPrintStatArticle::PassesSupplier(CFourn& suppliers, const uint8_t* article
           suppliers.IsInFilter());
 }
 
-double SPrintStatArticle::RankingValue(const uint8_t* statistics) const {
-  if (m_byQuantity) return D(statistics, S::QteVentes3.offset);
-  if (m_byMargin) return D(statistics, S::Marge4.offset);
-  return D(statistics, S::MontantVentesNet4.offset);
+double SPrintStatArticle::RankingValue(const CStatArt::VentesPeriode& sales) const {
+  using V = CStatArt::VentesPeriode;
+  return sales.total[m_byQuantity ? V::quantite : m_byMargin ? V::marge : V::montantNet];
 }
 
 void SPrintStatArticle::AddStatRubrics(StatArticleBuffers& b) {
@@ -194,17 +193,19 @@ bool SPrintStatArticle::BuildRanking(const std::function<bool(const Chaine&, con
   CStatArt statistics;
   const EDate start = GetStart(), end = GetEnd();
   const bool perDepot = PerDepot();
-  // Every figure is computed first; the table is written in one go.
+  // Every value is computed first; the table is written in one go. The
+  // period's sales are enough to rank (and to leave out an article without
+  // activity); the printing computes the whole figures.
   std::vector<palmares::Record> rows;
+  CStatArt::VentesPeriode sales;
   for (const Chaine& depot : DepotCodes()) {
     for (long pos = articles.GetFirst(); pos >= 0; pos = articles.GetNext()) {
       const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
       if (progress && !progress(RecordText(r, A::CodeArt), RecordText(r, A::Designation))) return false;
       if (!PassesSupplier(suppliers, r, supplier)) continue;
-      const bool computed = perDepot ? statistics.CalcStats(r, depot, start, end)
-                                     : statistics.CalcStatsAllDepots(r, start, end);
-      const auto* figures = static_cast<const uint8_t*>(statistics.GetBuffer());
-      if (!computed || !statarticle::HasActivity(figures)) continue;
+      const bool computed = perDepot ? statistics.CalcVentesPeriode(r, depot, start, end, sales)
+                                     : statistics.CalcVentesPeriodeAllDepots(r, start, end, sales);
+      if (!computed || !sales.Activite()) continue;
       palmares::Record& row = rows.emplace_back();
       row.article = RecordText(r, A::CodeArt);
       row.depot = depot;
@@ -213,7 +214,7 @@ bool SPrintStatArticle::BuildRanking(const std::function<bool(const Chaine&, con
       row.axis[0] = RecordText(r, A::CodeGamme1);
       row.axis[1] = RecordText(r, A::CodeGamme2);
       row.axis[2] = RecordText(r, A::CodeGamme3);
-      row.value = RankingValue(figures);
+      row.value = RankingValue(sales);
     }
   }
   const bool grouping = IsGrouping();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/catalogue/CStatArt.h"
 #include "business/parties/CFourn.h"
 #include "framework/orvasse/EDate.h"
 #include "business/documents/CTQstat.h"
@@ -116,7 +117,7 @@ class SPrintStatArticle : public SPrintOption {
   // depot together.
   std::vector<Chaine> DepotCodes() const;
   bool PerDepot() const { return !m_depotFrom.IsEmpty() || !m_depotTo.IsEmpty(); }
-  double RankingValue(const uint8_t* statistics) const;
+  double RankingValue(const CStatArt::VentesPeriode& sales) const;
   // With the supplier filter, whether the article's main supplier exists
   // and passes it (read into `buffer`).
   bool PassesSupplier(CFourn& suppliers, const uint8_t* article, std::vector<uint8_t>& buffer) const;

@@ -127,4 +127,66 @@ TEST_F(StatArtPeriode, StockValueAndTheSumOverDepots) {
   EXPECT_EQ(D(stats, S::QteEntrees3.offset), 13);
 }
 
+// The ranking's first pass: the period's sales alone come out as the whole
+// computation gives them, rounded alike, in one depot and over all; the
+// records read for one depot do not stand for another's.
+TEST_F(StatArtPeriode, PeriodSalesAloneAsTheWholeFigures) {
+  ASSERT_GE(m_dossier.AddDepot("2", "Annexe"), 0);
+  // Fractional amounts, a year's end, and more than twelve months.
+  const auto ventes = [&](const char* depot, int year, int month, double sold, double net, double margin) {
+    Mois(depot, year, month, 0, 0, sold);
+    CStatArt stats;
+    uint8_t key[S::Annee.End()] = {};
+    std::strcpy(reinterpret_cast<char*>(key), "A1");
+    std::strcpy(reinterpret_cast<char*>(key + S::CodeDepot.offset), depot);
+    RecordPut<uint16_t>(key, S::Annee.offset, static_cast<uint16_t>(year));
+    const long pos = stats.GetEqual(0, key, sizeof key);
+    ASSERT_GE(pos, 0);
+    auto* r = static_cast<uint8_t*>(stats.GetBuffer());
+    RecordPut<double>(r, S::MontantVentesNet.At(month - 1), net);
+    RecordPut<double>(r, S::Marge.At(month - 1), margin);
+    RecordPut<double>(r, S::MontantVentes.At(month - 1), sold);
+    ASSERT_GE(stats.Update(pos), 0);
+  };
+  ventes("1", 2023, 12, 1.5, 10.004, 3.3333);
+  ventes("1", 2024, 1, 2, 20.126, -1.005);
+  ventes("2", 2023, 12, 0.25, 0.0049, 0.001);
+  ventes("2", 2025, 1, 4, 7.777, 2.5);
+  using V = CStatArt::VentesPeriode;
+  const int series[V::kNombre] = {S::VenduQteMois.offset, S::SerieMontantVentesNet.offset, S::SerieMarge.offset,
+                                  S::SerieMontantVentes.offset};
+  const int steps[V::kNombre] = {16, 8, 8, 8};
+  const int totals[V::kNombre] = {S::QteVentes3.offset, S::MontantVentesNet4.offset, S::Marge4.offset,
+                                  S::MontantVentes4.offset};
+  struct Case {
+    const char* depot;  // null: every depot
+    EDate from, to;
+  } cases[] = {{"1", EDate(2023, 12, 1), EDate(2024, 1, 31)}, {"2", EDate(2023, 11, 15), EDate(2025, 2, 10)},
+               {nullptr, EDate(2023, 11, 1), EDate(2025, 2, 28)}, {"1", EDate(2023, 11, 1), EDate(2025, 2, 28)},
+               {nullptr, EDate(2023, 12, 31), EDate(2023, 12, 31)}};
+  CStatArt whole, alone;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depot ? c.depot : "all");
+    const bool computed = c.depot ? whole.CalcStats(m_article.data(), c.depot, c.from, c.to)
+                                  : whole.CalcStatsAllDepots(m_article.data(), c.from, c.to);
+    V sales;
+    ASSERT_EQ(c.depot ? alone.CalcVentesPeriode(m_article.data(), c.depot, c.from, c.to, sales)
+                      : alone.CalcVentesPeriodeAllDepots(m_article.data(), c.from, c.to, sales),
+              computed);
+    ASSERT_TRUE(computed);
+    for (int f = 0; f < V::kNombre; ++f) {
+      EXPECT_EQ(sales.total[f], D(whole, totals[f])) << f;
+      for (int m = 0; m < 12; ++m) EXPECT_EQ(sales.serie[f][m], D(whole, series[f] + steps[f] * m)) << f << " " << m;
+    }
+    EXPECT_TRUE(sales.Activite());
+  }
+  // A depot without records, and a period ending before it starts.
+  ASSERT_GE(m_dossier.AddDepot("3", "Vide"), 0);
+  V sales;
+  EXPECT_FALSE(alone.CalcVentesPeriode(m_article.data(), "3", EDate(2024, 1, 1), EDate(2024, 12, 31), sales));
+  EXPECT_FALSE(sales.Activite());
+  EXPECT_FALSE(alone.CalcVentesPeriode(m_article.data(), "1", EDate(2024, 2, 1), EDate(2024, 1, 31), sales));
+  EXPECT_FALSE(whole.CalcStats(m_article.data(), "3", EDate(2024, 1, 1), EDate(2024, 12, 31)));
+}
+
 }  // namespace c_stat_art_periode_test
