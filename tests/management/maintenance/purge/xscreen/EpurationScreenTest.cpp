@@ -49,18 +49,25 @@ bool EpurScreenExists(int32_t number) {
   return pieces.GetPiece(23, "FA", number) >= 0;
 }
 
-// Types the day (two digits) of the date edit, then sets its month and
-// year by its arrows, each section reached from the day by Tab, as a
-// person does.
+// Types the day (two digits) of the date edit over the one shown, then
+// sets its month and year by its arrows, each section reached from the day
+// by Tab, as a person does. A click leaves the caret in the day, whose
+// digits a typed one would join: Tab and Shift+Tab come back to the day
+// with it selected.
 void EpurScreenDate(CDateEdit* edit, const QString& day, int month, int year) {
   ASSERT_TRUE(e2e::ClickAt(edit, QPoint(6, edit->height() / 2)));
   for (int i = 0; i < 3 && edit->currentSection() != QDateTimeEdit::DaySection; ++i)
     e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
   ASSERT_EQ(edit->currentSection(), QDateTimeEdit::DaySection);
+  e2e::PressKey(Qt::Key_Tab);
+  ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::MonthSection; }, 3000));
+  e2e::PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == QDateTimeEdit::DaySection; }, 3000));
   e2e::TypeKeys(day);
   ASSERT_TRUE(e2e::WaitFor([&] { return edit->GetDate().GetDay() == day.toInt(); }, 3000)) << edit->text().toStdString();
+  // A day typed whole may already have moved on to the month.
   const auto step = [&](QDateTimeEdit::Section section, int target) {
-    e2e::PressKey(Qt::Key_Tab);
+    if (edit->currentSection() != section) e2e::PressKey(Qt::Key_Tab);
     ASSERT_TRUE(e2e::WaitFor([&] { return edit->currentSection() == section; }, 3000));
     const auto value = [&] {
       return section == QDateTimeEdit::MonthSection ? edit->GetDate().GetMonth() : edit->GetDate().GetYear();
