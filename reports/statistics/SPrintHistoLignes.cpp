@@ -197,13 +197,16 @@ bool SPrintHistoLignes::VendeurRetenu(const uint8_t* code, bool videRetenu) cons
   std::memcpy(cle, code, std::min<size_t>(sizeof cle, HAL::CodeRepresentant.width));
   cle[sizeof cle - 1] = 0;
   if (cle[0] == 0 && videRetenu) return true;
+  const auto [known, nouveau] = m_vendeursRetenus.emplace(std::string(cle), false);
+  if (!nouveau) return known->second;
   EDataTable reps(dict::Representant::kTableId, nullptr);
   if (reps.GetEqual(0, cle, sizeof cle) < 0) return false;
   const auto* r = static_cast<const uint8_t*>(reps.GetBuffer());
   if (m_repEtat != 2 && RecordGet<int16_t>(r, dict::Representant::Etat.offset) != m_repEtat) return false;
   if (m_repCondition && !m_repCondition->Evaluate(r)) return false;
-  return palmares::InBounds(Chaine(cle, sizeof cle, true), m_repCodeDe, m_repCodeA) &&
-         palmares::InBounds(HistoAchatTexte(r, dict::Representant::Nom), m_repNomDe, m_repNomA);
+  known->second = palmares::InBounds(Chaine(cle, sizeof cle, true), m_repCodeDe, m_repCodeA) &&
+                  palmares::InBounds(HistoAchatTexte(r, dict::Representant::Nom), m_repNomDe, m_repNomA);
+  return known->second;
 }
 
 bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
@@ -211,6 +214,7 @@ bool SPrintHistoLignes::Fill(const CancelCheck& cancel) {
   m_work.reset();
   m_rows = 0;
   m_nomsDevises.clear();
+  m_vendeursRetenus.clear();
   if (!m_champTri) m_champTri = HAA::CodeArt.id;
   const bool vendeur = m_ruptureVendeur && SectionsHisto().vendeur >= 0;
   auto work = std::make_unique<HistoAchatRubrique>(m_printEuro != 0, m_filtreDepot, vendeur, m_champTri);
@@ -749,6 +753,7 @@ bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
   const HistoLignesVue vue;
   m_codes.clear();
   m_articlesRetenus.clear();
+  m_vendeursRetenus.clear();
   std::unique_ptr<EDataTable> tiers = TableTiers();
   CArticle articles;
   articles.SetSelection(&m_selection);

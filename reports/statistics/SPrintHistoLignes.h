@@ -145,6 +145,9 @@ class SPrintHistoLignes : public SPrintOption {
   // type): TicketNonRepris of its lines answers without reading it again.
   void TicketLu(const uint8_t* piece);
 
+  // Each representative judged once a fill: whether its lines are kept.
+  mutable std::map<std::string, bool> m_vendeursRetenus;
+
  private:
   bool InBounds(const Chaine& devise, const Chaine& depot, const Chaine& prefixe) const;
   std::unique_ptr<CCreateTemporaryRubric> m_work;
