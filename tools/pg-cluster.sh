@@ -39,7 +39,12 @@ if [ "${PG_CLUSTER_DURABLE:-0}" = 1 ]; then
   pg_sync="-c fsync=on -c synchronous_commit=on -c full_page_writes=on"
 fi
 "${pg_as[@]}" "$pg_bin/initdb" -D "$pg_tmp/data" -U tralon --auth=trust -E UTF8 --locale=C >/dev/null
+# A dossier is made in one transaction that locks each of its thousand
+# relations to its end, in the server's shared lock table; the suite's
+# programs make their dossiers' templates side by side, many at once on a
+# machine of many cores, and the table the defaults give (64 locks for
+# each connection) ran out under them.
 "${pg_as[@]}" "$pg_bin/pg_ctl" -D "$pg_tmp/data" -l "$pg_tmp/server.log" -w start -o \
-  "-c listen_addresses='' -c unix_socket_directories='$pg_tmp' $pg_sync -c max_connections=300" >/dev/null
+  "-c listen_addresses='' -c unix_socket_directories='$pg_tmp' $pg_sync -c max_connections=300 -c max_locks_per_transaction=256" >/dev/null
 export PGHOST="$pg_tmp" PGUSER=tralon PGDATABASE=tralon
 "$pg_bin/createdb" tralon

@@ -167,6 +167,34 @@ class Server {
   PGconn* m_conn = nullptr;
 };
 
+// The server's advisory lock on the making of template `name`, held by the
+// process's connection while it makes it. Another program's making is
+// waited on as long as it takes, not the connection's usual lock timeout.
+class TemplateLock {
+ public:
+  TemplateLock(Server& server, const std::string& name) : m_server(server), m_key(std::to_string(TemplateKey(name))) {
+    m_held = m_server.Exec("SET lock_timeout = '600s'") && m_server.Exec("SELECT pg_advisory_lock(" + m_key + ")");
+    m_server.Exec("SET lock_timeout = '30s'");
+  }
+  ~TemplateLock() {
+    if (m_held) m_server.Exec("SELECT pg_advisory_unlock(" + m_key + ")");
+  }
+  TemplateLock(const TemplateLock&) = delete;
+  TemplateLock& operator=(const TemplateLock&) = delete;
+
+ private:
+  // A key of its own class (7 in the high half), apart from the dossiers'.
+  static int64_t TemplateKey(const std::string& name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return static_cast<int64_t>((7ull << 32) | hash);
+  }
+
+  Server& m_server;
+  std::string m_key;
+  bool m_held = false;
+};
+
 bool CopySqliteTemplate(const fs::path& templates, uint64_t key, const Chaine& folder,
                         const std::function<bool(const Chaine&)>& create) {
   std::error_code error;
@@ -191,39 +219,53 @@ bool CopySqliteTemplate(const fs::path& templates, uint64_t key, const Chaine& f
   return false;
 }
 
+// Makes template `made` unless another program made it while this one
+// waited for it; false when it could not be made.
+bool MakeServerTemplate(Server& server, const fs::path& templates, const std::string& made,
+                        const std::function<bool(const Chaine&)>& create) {
+  TemplateLock lock(server, made);
+  if (server.DatabaseExists(made)) return true;
+  // Made under a name of its own, then renamed: a program that looks for
+  // it finds none or all of it.
+  const std::string making = made + "_" + Hex(Random64() & 0xffffffffu, 8);
+  if (!server.Exec("CREATE DATABASE " + server.Quote(making))) return false;
+  std::error_code error;
+  const fs::path place = MakingFolder(templates);
+  EPgConnection connection;
+  connection.values["dbname"] = making;
+  connection.schema = ETestDossiers::kSchema;
+  bool ok = fs::create_directories(place, error) &&
+            connection.Write(Chaine((place / ESchema::kConnectionFile).c_str())) && create(Chaine(place.c_str()));
+  fs::remove_all(place, error);
+  // Nobody works in a template: a copy needs it alone.
+  ok = ok && server.Exec("ALTER DATABASE " + server.Quote(making) + " ALLOW_CONNECTIONS false") &&
+       server.Exec("ALTER DATABASE " + server.Quote(making) + " RENAME TO " + server.Quote(made));
+  if (!ok) {
+    server.Exec("DROP DATABASE IF EXISTS " + server.Quote(making) + " WITH (FORCE)");
+    return server.DatabaseExists(made);
+  }
+  return true;
+}
+
 bool CopyServerTemplate(const fs::path& templates, uint64_t key, const Chaine& folder,
                         const std::function<bool(const Chaine&)>& create) {
   Server::Use server;
   const std::string generation = Generation(templates);
   if (!server->IsOpen() || generation.empty()) return false;
   const std::string made = "tralon_" + generation + "_" + Hex(key, 16);
-  if (!server->DatabaseExists(made)) {
-    // Made under a name of its own, then renamed: a program making the
-    // same at the same time keeps the first.
-    const std::string making = made + "_" + Hex(Random64() & 0xffffffffu, 8);
-    if (!server->Exec("CREATE DATABASE " + server->Quote(making))) return false;
-    std::error_code error;
-    const fs::path place = MakingFolder(templates);
-    EPgConnection connection;
-    connection.values["dbname"] = making;
-    connection.schema = ETestDossiers::kSchema;
-    bool ok = fs::create_directories(place, error) &&
-              connection.Write(Chaine((place / ESchema::kConnectionFile).c_str())) && create(Chaine(place.c_str()));
-    fs::remove_all(place, error);
-    // Nobody works in a template: a copy needs it alone.
-    ok = ok && server->Exec("ALTER DATABASE " + server->Quote(making) + " ALLOW_CONNECTIONS false") &&
-         server->Exec("ALTER DATABASE " + server->Quote(making) + " RENAME TO " + server->Quote(made));
-    if (!ok) {
-      server->Exec("DROP DATABASE IF EXISTS " + server->Quote(making) + " WITH (FORCE)");
-      if (!server->DatabaseExists(made)) return false;
-    }
-  }
+  // One program makes a template while the others that need it wait, then
+  // copy it: a template is a thousand relations made in one transaction,
+  // each holding a lock of the server's shared table to its end, and a
+  // suite's programs making the same ones side by side ran that table out
+  // ("out of shared memory") and did the same work many times over.
+  if (!server->DatabaseExists(made) && !MakeServerTemplate(*server.operator->(), templates, made, create)) return false;
   const std::string name = Owner() + "_" + Hex(Random64(), 16);
   // The template's thousand small relations copied as files rather than
   // page by page through the log (PostgreSQL 15 and later): a copy and its
   // drop take a third less of the server.
   const char* strategy = server->Version() >= 150000 ? " STRATEGY FILE_COPY" : "";
-  if (!server->Exec("CREATE DATABASE " + server->Quote(name) + " TEMPLATE " + server->Quote(made) + strategy)) return false;
+  if (!server->Exec("CREATE DATABASE " + server->Quote(name) + " TEMPLATE " + server->Quote(made) + strategy))
+    return false;
   EPgConnection connection;
   connection.values["dbname"] = name;
   connection.schema = ETestDossiers::kSchema;
