@@ -16,10 +16,14 @@
 #include "business/company/CSociete.h"
 #include "business/company/CSocieteCompta.h"
 #include "business/documents/CModeRegl.h"
+#include "base/ETimeStamp.h"
+#include "framework/orvasse/EDate.h"
 #include "business/parties/CClient.h"
+#include "business/parties/CFidelite.h"
 #include "business/parties/CRepresentant.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
+#include "dict/Famille.h"
 #include "dict/Infos.h"
 #include "dict/Societe.h"
 #include "data/CFolder.h"
@@ -64,25 +68,39 @@ bool AjouterInfos() {
 
 // The shop sells nothing in sizes or colours: its company keeps no variant
 // axes, so that its screens show no variant columns. A new article or
-// family takes the standard rate (code 1, 20 %) in every price list.
+// family takes the standard rate (code 1, 20 %) in every price list. It
+// weighs at its scale and keeps loyalty cards, valid a year from their
+// opening.
 bool ReglagesBoutique(CSociete& societe) {
   auto* r = static_cast<uint8_t*>(societe.GetBuffer());
   if (!r) return false;
   RecordPut<int16_t>(r, CSociete::kNbGammes, 0);
+  r[dict::Societe::BalanceOpenScale.offset] = 1;
+  r[CSociete::kFideliteActive] = 1;
+  RecordPut<uint16_t>(r, CSociete::kDureeFideliteDefaut, 12);
   for (int i = 0; i < CArticle::kNbTarifs; ++i) r[dict::Societe::CodeTVADefautTarifs.offset + i] = 1;
   return societe.Update() >= 0;
 }
 
+// The fruit and vegetables are weighed at the scale.
 bool AjouterFamilles() {
-  static const char* const kFamilles[][2] = {
-      {"BOUL", "Boulangerie"}, {"EPIC", "Épicerie"}, {"BOIS", "Boissons"}};
+  struct SFamille {
+    const char* code;
+    const char* libelle;
+    bool pesable;
+  };
+  static const SFamille kFamilles[] = {{"BOUL", "Boulangerie", false},
+                                       {"EPIC", "Épicerie", false},
+                                       {"BOIS", "Boissons", false},
+                                       {"FRUI", "Fruits et légumes", true}};
   CFamille familles;
-  for (const auto& famille : kFamilles) {
+  for (const SFamille& famille : kFamilles) {
     familles.InitBuffer();
     auto* f = static_cast<uint8_t*>(familles.GetBuffer());
     if (!f) return false;
-    RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, famille[0]);
-    RecordPutText(f, CFamille::kLibelle, CFamille::kLibelleSize, famille[1]);
+    RecordPutText(f, CFamille::kCode, CFamille::kCodeSize, famille.code);
+    RecordPutText(f, CFamille::kLibelle, CFamille::kLibelleSize, famille.libelle);
+    f[dict::Famille::OptionFamille2.offset] = famille.pesable ? 1 : 0;
     if (familles.Insert() < 0) return false;
   }
   return true;
@@ -102,6 +120,11 @@ bool AjouterArticles() {
     RecordPutText(a, CArticle::kDesignation, CArticle::kDesignationSize, article.designation);
     RecordPutText(a, CArticle::kCodeFam, CArticle::kCodeFamSize, article.famille);
     RecordPutText(a, CArticle::kCodeSecondaire, dict::Article::CodeSecondaire.width, article.ean);
+    // Weighed at the scale, its price by the kilogram; its weight labels
+    // give grams.
+    a[dict::Article::OptionFamille2.offset] = article.pese ? 1 : 0;
+    a[dict::Article::OptionFamille3.offset] = 0;
+    a[dict::Article::bQteEnGrammes.offset] = article.pese ? 1 : 0;
     a[CArticle::kCalculTTCAchatCoef] = 1;
     articles.InitCalculPrix();
     for (int i = 0; i < CArticle::kNbTarifs; ++i) {
@@ -114,7 +137,23 @@ bool AjouterArticles() {
   return true;
 }
 
-bool AjouterClients() {
+// The card of the loyal customer `c` as the customer window opens it: the
+// card managed from today, for the company's default duration, its bar
+// code, no points yet.
+void OuvrirCarteFidelite(uint8_t* c, const uint8_t* societe) {
+  c[dict::Client::Fidelite.offset] = 1;
+  EDate today;
+  today.Today();
+  RecordPut(c, dict::Client::DateDebutFidelite.offset, today);
+  ETimeStamp now;
+  now.SetCurrent(1);
+  RecordPut<int64_t>(c, dict::Client::HorodatageFidelite.offset, now.GetValue());
+  RecordPut<uint16_t>(c, dict::Client::DureeFidelite.offset,
+                      societe ? RecordGet<uint16_t>(societe, CSociete::kDureeFideliteDefaut) : uint16_t(12));
+  RecordPutText(c, dict::Client::CodeCarteFid.offset, dict::Client::CodeCarteFid.width, CDemoDossier::kCarteFidelite);
+}
+
+bool AjouterClients(const uint8_t* societe) {
   // The company's own default customer comes with its record.
   struct SClient {
     const char* code;
@@ -138,6 +177,10 @@ bool AjouterClients() {
     RecordPutText(c, dict::Client::AdresseFacturation.offset, dict::Client::AdresseFacturation.width, client.adresse);
     RecordPutText(c, dict::Client::CP.offset, dict::Client::CP.width, client.cp);
     RecordPutText(c, dict::Client::Ville.offset, dict::Client::Ville.width, client.ville);
+    if (std::strcmp(client.code, CDemoDossier::kClientFidele) == 0) {
+      OuvrirCarteFidelite(c, societe);
+      clients.CalcTotauxFidelite();
+    }
     if (clients.Insert() < 0) return false;
   }
   return true;
@@ -171,6 +214,24 @@ bool AjouterModesReglement() {
     if (modes.Insert() < 0) return false;
   }
   return true;
+}
+
+// The loyalty programme: a point for each euro spent (tax included), a
+// voucher once the threshold is reached.
+bool AjouterFidelite() {
+  CFidelite programmes;
+  programmes.InitBuffer();
+  auto* f = static_cast<uint8_t*>(programmes.GetBuffer());
+  if (!f) return false;
+  RecordPutText(f, CFidelite::kLibelle, CFidelite::kLibelleSize, "Carte de fidélité");
+  RecordPut<int32_t>(f, CFidelite::kTypeCarte, CFidelite::kParPoints);
+  RecordPut<double>(f, CFidelite::kMontantAchat, CDemoDossier::kFideliteEurosParPoint);
+  RecordPut<int32_t>(f, CFidelite::kNbPoints, 1);
+  RecordPut<double>(f, CFidelite::kSeuil, CDemoDossier::kFideliteSeuil);
+  RecordPut<int32_t>(f, CFidelite::kTypeGain, CFidelite::kGainBon);
+  RecordPut<double>(f, CFidelite::kValeurGain, CDemoDossier::kFideliteBon);
+  f[CFidelite::kActive] = 1;
+  return programmes.Insert() >= 0;
 }
 
 // The salesperson, with the right to sell.
@@ -248,6 +309,7 @@ const std::vector<CDemoDossier::SArticle>& CDemoDossier::Articles() {
       {"EAU150", "Eau minérale 1,5 L", "BOIS", 0.65, 3, "0400000000077"},
       {"JUSPOMME", "Jus de pomme 1 L", "BOIS", 2.30, 3, "0400000000084"},
       {"VINROUGE", "Côtes-du-Rhône rouge 75 cl", "BOIS", 6.50, 1, "0400000000091"},
+      {"POMME", "Pommes Golden", "FRUI", 2.40, 3, "00101", true},
   };
   return kArticles;
 }
@@ -270,7 +332,8 @@ bool CDemoDossier::InitCompany(ESchema& schema) {
       CSocieteCompta compta;
       made = compta.InitSocieteCompta(CSociete::kNumero) >= 0;
     }
-    made = made && AjouterInfos() && AjouterFamilles() && AjouterArticles() && AjouterClients() && AjouterModesReglement() &&
+    made = made && AjouterInfos() && AjouterFamilles() && AjouterArticles() && AjouterFidelite() &&
+           AjouterClients(static_cast<const uint8_t*>(societe.GetBuffer())) && AjouterModesReglement() &&
            AjouterVendeur() && AjouterCaisse(static_cast<const uint8_t*>(societe.GetBuffer()));
     made = made ? societe.CloseTransaction() : (societe.AbortTransaction(), false);
     if (app) app->SetSociete(nullptr);

@@ -3,8 +3,9 @@
 // register open on their first run: "Demonstration" in the program's data
 // folder, made from the program's dictionary with its company record and
 // what a first look at a shop needs: families, articles with prices and
-// bar codes, customers, the payment modes of a French shop, a register
-// with its depot and a salesperson.
+// bar codes, an article weighed at the shop's scale, customers, one of them
+// holding the shop's loyalty card, the payment modes of a French shop, a
+// register with its depot and a salesperson.
 #include <vector>
 
 #include "base/Chaine.h"
@@ -34,7 +35,11 @@ class CDemoDossier {
     const char* famille;
     double prixTTC;
     int codeTVA;       // the company's VAT code: 1 (20 %), 3 (5.5 %)
-    const char* ean;   // EAN-13, in the restricted range "04"
+    // An EAN-13 in the restricted range "04"; for an article weighed at the
+    // scale, its scale code: the article part (5 digits) of the weight
+    // labels, which the article's bar-code key finds.
+    const char* ean;
+    bool pese = false;  // weighed at the scale, its price by the kilogram
   };
   static const std::vector<SArticle>& Articles();
   // The cash mode and the default customer, which the company's record
@@ -42,4 +47,12 @@ class CDemoDossier {
   static constexpr const char* kModeEspeces = "ES";
   static constexpr const char* kClientDivers = "DIV001";
   static constexpr const char* kVendeur = "MD";
+  // The shop's loyalty programme by points (a point for each euro spent, a
+  // voucher once the threshold is reached) and the customer holding its
+  // card, with the card's bar code.
+  static constexpr const char* kClientFidele = "MARTIN";
+  static constexpr const char* kCarteFidelite = "0400000010014";
+  static constexpr double kFideliteEurosParPoint = 1;
+  static constexpr double kFideliteSeuil = 100;
+  static constexpr double kFideliteBon = 5;
 };

@@ -5,8 +5,9 @@
 // its salesperson's login set in "Fichier > Préférences...", then touches
 // on the buttons where they show, the numeric pad, codes typed as a
 // scanner sends them, the program's menus for the till's float, its X and
-// its closing. The devices are simulators on pseudo-terminals: a receipt
-// printer with its drawer, a customer display and a payment terminal. The checks
+// its closing. The devices are simulators on pseudo-terminals and the
+// loopback address: a receipt printer with its drawer, a customer display,
+// a payment terminal and the scale's program. The checks
 // read the screen, the decoded receipts and display, and the dossier; once
 // the register closed, the back office opens the same dossier and lists
 // the day's tickets.
@@ -63,7 +64,12 @@
 #include "dict/MvtCaisse.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "framework/quenti/SpecialZelkPath.h"
+#include "business/parties/CClient.h"
+#include "management/recordviews/CCliFidelite.h"
+#include "management/recordviews/CClientView.h"
 #include "register/payment/CEnCompteDlg.h"
 #include "management/app/CDemoDossier.h"
 #include "management/editor/CPiedTabView.h"
@@ -74,6 +80,7 @@
 #include "register/touch/CXTPDockingPaneCaisse.h"
 #include "register/touch/CXTPReportControlCaisse.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/settings/ProgrammesPoste.h"
 #include "register/settings/preferences/CCaissePrefLiens.h"
 #include "register/settings/preferences/CCaissePrefPages.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
@@ -344,6 +351,15 @@ void Regler(Driver& user, QWidget* frame, const QString& mode) {
   });
 }
 
+// The loyalty points of the customer `code`.
+int TillDayPoints(const char* code) {
+  CClient clients;
+  char cle[CClient::kCodeSize] = {};
+  std::strncpy(cle, code, sizeof cle - 1);
+  if (clients.GetEqual(0, cle, sizeof cle) < 0) return -1;
+  return RecordGet<int32_t>(static_cast<const uint8_t*>(clients.GetBuffer()), CClient::kPoints);
+}
+
 // The held tickets in the dossier.
 int TicketsEnAttente() {
   int n = 0;
@@ -495,6 +511,22 @@ void Compter(Driver& user, QWidget* comptage, double montant) {
   user.Click(user.Find(comptage, 1));
 }
 
+// The tab `index` of `onglets` touched, brought in first by the bar's
+// scroll arrow when it lies past the bar's end, as a person does on a
+// narrow screen.
+void TillDayOnglet(QTabBar* onglets, int index) {
+  QToolButton* suivant = nullptr;
+  for (QToolButton* fleche : onglets->findChildren<QToolButton*>())
+    if (fleche->arrowType() == Qt::RightArrow) suivant = fleche;
+  for (int n = 0; n < onglets->count() && suivant && suivant->isVisible() && suivant->isEnabled() &&
+                  !onglets->rect().contains(onglets->tabRect(index));
+       ++n) {
+    e2e::ClickAt(suivant, suivant->rect().center());
+    QCoreApplication::processEvents();
+  }
+  e2e::ClickAt(onglets, onglets->tabRect(index).center());
+}
+
 // The back office's sales list on its tab "Tickets de caisse", the
 // `count` rows it lists.
 std::vector<QStringList> ListeTickets(Driver& user, QMdiSubWindow* liste, size_t count) {
@@ -506,18 +538,7 @@ std::vector<QStringList> ListeTickets(Driver& user, QMdiSubWindow* liste, size_t
   }
   for (int i = 0; i < onglets->count(); ++i)
     if (e2e::Plain(onglets->tabText(i)) == u"Tickets de caisse"_qs) {
-      // A tab past the bar's end is brought in by its scroll arrow, as a
-      // person does on a narrow screen.
-      QToolButton* suivant = nullptr;
-      for (QToolButton* fleche : onglets->findChildren<QToolButton*>())
-        if (fleche->arrowType() == Qt::RightArrow) suivant = fleche;
-      for (int n = 0; n < onglets->count() && suivant && suivant->isVisible() && suivant->isEnabled() &&
-                      !onglets->rect().contains(onglets->tabRect(i));
-           ++n) {
-        e2e::ClickAt(suivant, suivant->rect().center());
-        QCoreApplication::processEvents();
-      }
-      e2e::ClickAt(onglets, onglets->tabRect(i).center());
+      TillDayOnglet(onglets, i);
       return user.WaitForRows(grille, static_cast<int>(count));
     }
   ADD_FAILURE() << "the sales list has no tab of tickets";
@@ -596,7 +617,14 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
   sim::EscPosPrinter imprimante;
   sim::CustomerDisplay afficheur;
   sim::PaymentTerminal terminal("144");
+  sim::Scale balance(1.25);
   ASSERT_FALSE(imprimante.Line().empty() || afficheur.Line().empty() || terminal.Line().empty());
+  // The scale's folder as its program's installation leaves it: the
+  // program, its port.
+  const std::string dossierBalance = m_root + "/balance";
+  fs::create_directories(dossierBalance);
+  std::ofstream(dossierBalance + "/bal.exe");
+  std::ofstream(dossierBalance + "/porttcp.cfg") << balance.Port() << "\r\n";
   // The workstation's devices, set up as their installation leaves them;
   // the register's roles are the cashier's to give in the preferences.
   sim::TillDevices peripheriques(imprimante, afficheur, terminal);
@@ -650,6 +678,22 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       TillDayDevice(user, feuille, CCaissePrefPeripheriques::IDC_TIROIR);
       TillDayDevice(user, feuille, CCaissePrefPeripheriques::IDC_TPE);
 
+      // On "Balance Open-Scale" the scale used on this till, its folder,
+      // and the program that runs it on this workstation (here the one
+      // that runs the scale's simulator).
+      TillDayPage(feuille, u"Balance Open-Scale"_qs);
+      auto* scaleActive = TillDayControl<QCheckBox>(feuille, CCaissePrefOpenScale::IDC_ACTIF);
+      ASSERT_NE(scaleActive, nullptr);
+      EXPECT_FALSE(scaleActive->isChecked());
+      Cocher(scaleActive);
+      EXPECT_TRUE(scaleActive->isChecked());
+      auto* scaleFolder = TillDayControl<QLineEdit>(feuille, CCaissePrefOpenScale::IDC_CHEMIN);
+      ASSERT_NE(scaleFolder, nullptr);
+      user.Type(scaleFolder, QString::fromStdString(dossierBalance), false);
+      auto* scaleProgram = TillDayControl<QLineEdit>(feuille, CCaissePrefLien::IDC_PROGRAMME);
+      ASSERT_NE(scaleProgram, nullptr);
+      user.Type(scaleProgram, QString::fromStdString(fs::read_symlink("/proc/self/exe").string()), false);
+
       TillDayPage(feuille, u"Ticket"_qs);
       auto* surTicket = TillDayControl<QRadioButton>(feuille, 26552);
       ASSERT_NE(surTicket, nullptr);
@@ -666,7 +710,15 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       auto* recu = TillDayControl<QComboBox>(feuille, 26687);
       ASSERT_NE(recu, nullptr);
       user.Choose(recu, u"Standard"_qs);
-      user.Message([&] { user.Click(user.Button(feuille, u"OK"_qs)); }, QMessageBox::Yes);
+      // The screen of the Open-Scale sales offered with the scale: the
+      // till keeps its own.
+      user.Modals([&] { user.Click(user.Button(feuille, u"OK"_qs)); },
+                  {[&](QWidget* question) { user.Click(user.Button(question, u"Oui"_qs)); },
+                   [&](QWidget* question) {
+                     EXPECT_TRUE(e2e::Describe(question).contains(u"écran des ventes spécial Open-Scale"_qs))
+                         << e2e::Describe(question).toStdString();
+                     user.Click(user.Button(question, u"Non"_qs));
+                   }});
     });
     // The screen left stayed closed past its first second.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -687,6 +739,12 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
     Connexion(user);
     frame = e2e::TessaryRun::WaitForScreen();
     ASSERT_NE(frame, nullptr);
+    // The sales screen holds its link with the scale for the day; the
+    // program that answers (this one) is taken off the workstation so that
+    // no later opening or closing waits for it to start or end.
+    EXPECT_TRUE(programmes_poste::Get(programmes_poste::Lien::kBalance) ==
+                Chaine(fs::read_symlink("/proc/self/exe").c_str()));
+    ERegValue(ERegKey(Chaine("Caisse\\Programmes"), EREG_ROOT_PROGRAM_MACHINE), Chaine("Balance")).Delete();
     ASSERT_TRUE(frame->screen()->geometry().size() == QGuiApplication::primaryScreen()->size());
     // The display welcomes the customer with the shop's name on its second
     // row.
@@ -831,10 +889,23 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
           << imprimante.Receipts()[3].text.toStdString();
     }
 
-    // A sale on a regular customer's account: two articles, then "En
-    // compte" and his code; nothing paid, his card earns its points.
+    // A sale on a regular customer's account: two articles and apples
+    // weighed on the scale as they are touched, then "En compte" and his
+    // code; nothing paid, his loyalty card earns its points.
+    const int pointsAvant = TillDayPoints(CDemoDossier::kClientFidele);
+    EXPECT_EQ(pointsAvant, 0);
+    Toucher(user, frame, u"Fruits et légumes"_qs);
+    Toucher(user, frame, u"Pommes Golden"_qs);
+    EXPECT_EQ(balance.Weighings(), 1);
+    Toucher(user, frame, u"Boulangerie"_qs);
     Toucher(user, frame, u"Baguette tradition"_qs);
     Toucher(user, frame, u"Croissant au beurre"_qs);
+    {
+      const QStringList lignes = Lignes(user, grille);
+      ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
+      EXPECT_TRUE(lignes[0].startsWith(u"FRUI|POMME|1,250|"_qs) && lignes[0].endsWith(u"|2,40|0,00|3,00"_qs))
+          << lignes[0].toStdString();
+    }
     user.Modal([&] { Toucher(user, frame, u"En compte"_qs); }, [&](QWidget* compte) {
       user.Type(user.Find(compte, CEnCompteDlg::IDC_CLIENT), u"MARTIN"_qs, false);
       user.Click(user.Button(compte, u"OK"_qs));
@@ -845,12 +916,15 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       const std::vector<STicketStocke> tickets = TicketsStockes();
       ASSERT_EQ(tickets.size(), 5u);
       EXPECT_EQ(tickets[4].client, u"MARTIN"_qs);
-      EXPECT_DOUBLE_EQ(tickets[4].net, 2.30);
-      EXPECT_DOUBLE_EQ(tickets[4].reste, 2.30);
-      EXPECT_EQ(tickets[4].lignes, 2);
+      EXPECT_DOUBLE_EQ(tickets[4].net, 5.30);
+      EXPECT_DOUBLE_EQ(tickets[4].reste, 5.30);
+      EXPECT_EQ(tickets[4].lignes, 3);
       EXPECT_TRUE(tickets[4].reglements.isEmpty()) << tickets[4].reglements.join(u',').toStdString();
+      // 5,30 EUR spent at a point a euro: five points.
+      EXPECT_EQ(TillDayPoints(CDemoDossier::kClientFidele), pointsAvant + 5);
       const QString recu = imprimante.Receipts()[4].text;
-      for (const QString& texte : {u"TOTAL TTC 2,30 EUR"_qs, u"Reste à payer 2,30"_qs})
+      for (const QString& texte : {u"Pommes Golden\n  1,250 x 2,40 = 3,00\n"_qs, u"TOTAL TTC 5,30 EUR"_qs,
+                                   u"Reste à payer 5,30"_qs})
         EXPECT_TRUE(recu.contains(texte)) << texte.toStdString() << " not in\n" << recu.toStdString();
     }
 
@@ -1166,6 +1240,46 @@ TEST_F(TillDay, ACashiersDayFromTheFloatToTheClosing) {
       user.Close(fenetre);
     }
     user.Close(liste);
+    // The loyal customer's window, from the customers' list: on its page
+    // "Fidélité" the points his card earned on the account sale.
+    QMdiSubWindow* clients = user.Command(5579);
+    ASSERT_NE(clients, nullptr);
+    CGridCtrl* grilleClients = user.First<CGridCtrl>(clients);
+    ASSERT_NE(grilleClients, nullptr);
+    user.WaitForRows(grilleClients);
+    const int rang = user.FindRow(grilleClients, QString::fromLatin1(CDemoDossier::kClientFidele));
+    ASSERT_GE(rang, 0);
+    ASSERT_TRUE(e2e::ClickCell(grilleClients, rang, 0));
+    user.Key(grilleClients, Qt::Key_Return);
+    auto* fiche = user.WaitForWindow<CClientView>(clients);
+    ASSERT_NE(fiche, nullptr);
+    QWidget* fidelite = user.Find(fiche, QStringLiteral("page%1").arg(CCliFidelite::IDD));
+    ASSERT_NE(fidelite, nullptr);
+    {
+      QTabWidget* pages = nullptr;
+      QWidget* page = fidelite;
+      for (; page && !pages; page = page->parentWidget())
+        if (auto* parent = page->parentWidget())
+          for (QWidget* w = parent; w && !pages; w = w->parentWidget())
+            if (auto* t = qobject_cast<QTabWidget*>(w); t && t->indexOf(page) >= 0) pages = t;
+      ASSERT_NE(pages, nullptr);
+      int index = -1;
+      for (QWidget* w = fidelite; w && index < 0; w = w->parentWidget()) index = pages->indexOf(w);
+      ASSERT_GE(index, 0);
+      TillDayOnglet(pages->tabBar(), index);
+      ASSERT_TRUE(e2e::WaitFor([&] { return pages->currentIndex() == index; }, 2000)) << e2e::Describe(fiche).toStdString();
+    }
+    auto* membre = user.Find<QCheckBox>(fidelite, CCliFidelite::IDC_MEMBRE);
+    ASSERT_NE(membre, nullptr);
+    EXPECT_TRUE(membre->isChecked());
+    QLabel* points = nullptr;
+    for (auto* detail : fidelite->findChildren<CCliFideliteDetail*>())
+      if (detail->windowTitle() == u"Points"_qs)
+        points = detail->findChild<QLabel*>(QStringLiteral("ctl%1").arg(CCliFideliteDetail::IDC_EN_COURS));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->text(), QString::number(TillDayPoints(CDemoDossier::kClientFidele)));
+    EXPECT_EQ(points->text(), u"5"_qs);
+    user.Key(fiche, Qt::Key_Escape);
   });
 }
 
