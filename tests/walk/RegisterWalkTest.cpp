@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
 #include <tuple>
 
 #include "business/catalogue/CArtMaster.h"
@@ -566,7 +568,9 @@ TEST(RegisterWalk, TheDemonstrationPadsShowEveryCaptionWhole) {
     std::vector<CHoverButtonEx*> touches;
     for (int i = 0; i < familles->GetNbBoutons(); ++i)
       if (CHoverButtonEx* b = familles->GetBouton(i); b && b->isVisible() && !b->text().isEmpty()) touches.push_back(b);
-    ASSERT_EQ(touches.size(), 3u);
+    std::set<std::string> famillesDemo;
+    for (const CDemoDossier::SArticle& article : CDemoDossier::Articles()) famillesDemo.insert(article.famille);
+    ASSERT_EQ(touches.size(), famillesDemo.size());
     for (CHoverButtonEx* famille : touches) {
       const QString way = u"famille "_qs + e2e::Plain(famille->text()).simplified();
       walker.Step(way, [&] { user.Click(famille); });

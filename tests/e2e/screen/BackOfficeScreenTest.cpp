@@ -709,13 +709,11 @@ TEST_F(BackOfficeAtScreen, TheAddressesListPrintsTheAddressChosenInItsBrowseList
 // was clicked.
 TEST_F(BackOfficeAtScreen, TheLoyaltySchemesListFromALabelWritesThePdfOfTheSchemesFromThere) {
   m_korvane.Session([&](Driver& user) {
+    // Numbered by the table after the dossier's own programme.
     CFidelite schemes;
-    int16_t code = 0;
     for (const char* label : {"XCarte Or", "XCarte Argent", "XCarte Bronze"}) {
       schemes.InitBuffer();
       auto* r = static_cast<uint8_t*>(schemes.GetBuffer());
-      ++code;
-      std::memcpy(r + CFidelite::kCodeFidelite, &code, sizeof code);
       RecordPutText(r, CFidelite::kLibelle, CFidelite::kLibelleSize, label);
       ASSERT_GE(schemes.Insert(), 0);
     }
