@@ -1,7 +1,9 @@
 // The article list over its articles, each with one supplier price line,
 // its supplier test on (the supplier page shown), printed into the
 // engine's trace output, beside plain SQLite reading the same article rows
-// in key order and, for each, its supplier price rows and their supplier.
+// in key order and, for each, its supplier price rows and their supplier,
+// writing the same trace and CSV bytes as the report (checked after the
+// rounds).
 // Alternated blocks; prints each side's time and the ratio with its spread
 // for each number of articles given (default 20,000 and 50,000;
 // "bench_liste_articles 3 200000" for the large size), to show how the
@@ -20,6 +22,7 @@
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
+#include "bench/SameFileBytes.h"
 #include "business/catalogue/RecordBytes.h"
 #include "dict/ArtFourn.h"
 #include "dict/Article.h"
@@ -86,26 +89,55 @@ class BenchArticlesPlain {
     sqlite3_close(m_db);
   }
   bool IsReady() const { return m_articles && m_prices && m_supplier; }
-  long Run() {
+  // The article codes and their price lines' supplier codes written as the
+  // report writes them: its trace (section, tab, each text; "3\t-" for the
+  // heading of the price lines the model leaves out) and its CSV (the texts
+  // of the model's sections), each file written once at the end.
+  long Run(const std::string& tracePath, const std::string& csvPath) {
     long rows = 0;
+    m_trace.clear();
+    m_csv.clear();
     sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
     while (sqlite3_step(m_articles) == SQLITE_ROW) {
       const auto* a = static_cast<const uint8_t*>(sqlite3_column_blob(m_articles, 0));
+      const char* code = reinterpret_cast<const char*>(a + dict::Article::CodeArt.offset);
+      const size_t codeSize = strnlen(code, dict::Article::CodeArt.width);
+      m_trace += "0\t";
+      m_trace.append(code, codeSize);
+      m_trace += '\n';
+      m_csv.append(code, codeSize);
+      m_csv += '\n';
       std::string low(reinterpret_cast<const char*>(a + dict::Article::CodeArt.offset), AF::CodeArticle.width);
       std::string high = low + std::string(64, '\xFF');
       sqlite3_bind_blob(m_prices, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
       sqlite3_bind_blob(m_prices, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+      bool first = true;
       while (sqlite3_step(m_prices) == SQLITE_ROW) {
         const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(m_prices, 0));
         sqlite3_bind_blob(m_supplier, 1, p + AF::CodeFournisseur.offset, AF::CodeFournisseur.width, SQLITE_STATIC);
         if (sqlite3_step(m_supplier) == SQLITE_ROW) ++rows;
         sqlite3_reset(m_supplier);
+        const char* supplier = reinterpret_cast<const char*>(p + AF::CodeFournisseur.offset);
+        const size_t supplierSize = strnlen(supplier, AF::CodeFournisseur.width);
+        if (first) m_trace += "3\t-\n";
+        first = false;
+        m_trace += "4\t";
+        m_trace.append(supplier, supplierSize);
+        m_trace += '\n';
+        m_csv.append(supplier, supplierSize);
+        m_csv += '\n';
       }
       sqlite3_reset(m_prices);
       ++rows;
     }
     sqlite3_reset(m_articles);
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    for (const auto& [path, bytes] : {std::pair{&tracePath, &m_trace}, std::pair{&csvPath, &m_csv}}) {
+      FILE* file = std::fopen(path->c_str(), "wb");
+      if (!file) return -1;
+      std::fwrite(bytes->data(), 1, bytes->size(), file);
+      std::fclose(file);
+    }
     return rows;
   }
 
@@ -114,6 +146,7 @@ class BenchArticlesPlain {
   sqlite3_stmt* m_articles = nullptr;
   sqlite3_stmt* m_prices = nullptr;
   sqlite3_stmt* m_supplier = nullptr;
+  std::string m_trace, m_csv;
 };
 
 bool BenchArticlesMeasure(int count, int rounds) {
@@ -143,13 +176,17 @@ bool BenchArticlesMeasure(int count, int rounds) {
     return false;
   }
   long rows = 0;
-  const Alternated a = Alternate(rounds, 1, report, [&] { rows = plain.Run(); });
+  const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
+  const Alternated a = Alternate(rounds, 1, report, [&] { rows = plain.Run(plainTrace, plainCsv); });
+  for (const auto& [real, other] : {std::pair{trace, QString::fromStdString(plainTrace)},
+                                    std::pair{dir.filePath(QStringLiteral("la.csv")), QString::fromStdString(plainCsv)}})
+    if (!bench::SameFileBytes(real, other)) return false;
   QFile file(trace);
   long traced = 0;
   if (file.open(QIODevice::ReadOnly))
     while (!file.atEnd()) traced += file.readLine().startsWith("0\t") ? 1 : 0;
   std::printf("%d articles: %ld article sections traced, plain rows %ld\n", count, traced, rows);
-  std::printf("article list %7.3f s | plain SQLite rows %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
+  std::printf("article list %7.3f s | plain SQLite rows and files %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
               a.plain, a.ratio, a.low, a.high, rounds);
   std::fflush(stdout);
   return traced == count;

@@ -1,8 +1,9 @@
 // The banks list's call-back over a table of 50,000 and 100,000 banks into
 // the engine's trace output (section 0 per bank, the whole table in code
 // order, every bound open so that each record also passes the list's
-// filter), beside plain SQLite reading the same rows in the same order from
-// the dossier's own database. Alternated rounds in one process; prints each
+// filter) and its CSV export, beside plain SQLite reading the same rows in
+// the same order from the dossier's own database and writing the same trace
+// and CSV bytes (checked after the rounds). Alternated rounds in one process; prints each
 // side's time, the ratio with its spread, and how each grows from 50,000 to
 // 100,000 banks.
 #include <sqlite3.h>
@@ -18,6 +19,7 @@
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
+#include "bench/SameFileBytes.h"
 #include "dict/Banque.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -81,18 +83,46 @@ bool Measure(int banks, int rounds, Figures& out) {
     std::fprintf(stderr, "the plain statement does not prepare\n");
     return false;
   }
+  // The plain side: each bank's code and name written as the report writes
+  // them, its trace (section, tab, each text) and its CSV (the texts
+  // separated by ";"), each file written once at the end.
+  namespace B = dict::Banque;
+  const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
   long rows = 0;
+  std::string traceBytes, csvBytes;
   out.a = Alternate(rounds, 1, report, [&] {
     rows = 0;
-    char code[8];
+    traceBytes.clear();
+    csvBytes.clear();
     while (sqlite3_step(all) == SQLITE_ROW) {
-      std::memcpy(code, sqlite3_column_blob(all, 1), sizeof code);
-      rows += code[0] != 0;
+      const auto* r = static_cast<const char*>(sqlite3_column_blob(all, 1));
+      const char* code = r + B::Code.offset;
+      const char* name = r + B::NomBanque.offset;
+      const size_t codeSize = strnlen(code, B::Code.width), nameSize = strnlen(name, B::NomBanque.width);
+      traceBytes += "0\t";
+      traceBytes.append(code, codeSize);
+      traceBytes += '\t';
+      traceBytes.append(name, nameSize);
+      traceBytes += '\n';
+      csvBytes.append(code, codeSize);
+      csvBytes += ';';
+      csvBytes.append(name, nameSize);
+      csvBytes += '\n';
+      ++rows;
     }
     sqlite3_reset(all);
+    for (const auto& [path, bytes] : {std::pair{&plainTrace, &traceBytes}, std::pair{&plainCsv, &csvBytes}}) {
+      FILE* file = std::fopen(path->c_str(), "wb");
+      if (!file) return;
+      std::fwrite(bytes->data(), 1, bytes->size(), file);
+      std::fclose(file);
+    }
   });
   sqlite3_finalize(all);
   sqlite3_close(db);
+  for (const auto& [real, other] : {std::pair{trace, QString::fromStdString(plainTrace)},
+                                    std::pair{dir.filePath(QStringLiteral("banques.csv")), QString::fromStdString(plainCsv)}})
+    if (!bench::SameFileBytes(real, other)) return false;
   QFile file(trace);
   long lines = 0;
   if (file.open(QIODevice::ReadOnly))
@@ -100,7 +130,7 @@ bool Measure(int banks, int rounds, Figures& out) {
   out.traced = lines;
   out.plainRows = rows;
   std::printf("%d banks: %ld traced, plain rows %ld\n", banks, lines, rows);
-  std::printf("banks list %7.3f s | plain SQLite read %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", out.a.framework,
+  std::printf("banks list %7.3f s | plain SQLite read and write %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", out.a.framework,
               out.a.plain, out.a.ratio, out.a.low, out.a.high, rounds);
   return lines == banks && rows == banks;
 }

@@ -448,17 +448,33 @@ void CArticle::CalcQteFormule() {
 }
 
 double CArticle::MontantBareme(int16_t id, double poidsNet, int unitePoids) {
-  GDataTable codes(kEcoMobilier);
-  if (codes.GetEqual(0, &id, sizeof id) < 0) return 0;
-  const auto* code = static_cast<const uint8_t*>(codes.GetBuffer());
-  char key[kBaremeCleSize] = {};
-  key[0] = static_cast<char>(code[kEcoOrganisme]);
-  std::memcpy(key + 1, code + kEcoCodeBareme, kBaremeCleSize - 1);
-  GDataTable baremes(kBaremes);
-  if (baremes.GetEqual(0, key, kBaremeCleSize) < 0) return 0;
-  const auto* bareme = static_cast<const uint8_t*>(baremes.GetBuffer());
-  double amount = RecordGet<double>(bareme, kBaremeMontant);
-  if (bareme[kBaremeParPoids])
+  // Every read of an article asks for its scale: those read are kept while
+  // nothing was written to the dossier.
+  if (!m_ecoCodes) m_ecoCodes = std::make_unique<GDataTable>(kEcoMobilier);
+  const std::pair<uint64_t, uint64_t> stamp = m_ecoCodes->DataStamp();
+  constexpr size_t kBaremesGardes = 256;
+  if (stamp != m_baremesStamp || m_baremes.size() >= kBaremesGardes) {
+    m_baremes.clear();
+    m_baremesStamp = stamp;
+  }
+  auto found = m_baremes.find(id);
+  if (found == m_baremes.end()) {
+    std::pair<double, bool> scale{0, false};
+    if (m_ecoCodes->GetEqual(0, &id, sizeof id) >= 0) {
+      const auto* code = static_cast<const uint8_t*>(m_ecoCodes->GetBuffer());
+      char key[kBaremeCleSize] = {};
+      key[0] = static_cast<char>(code[kEcoOrganisme]);
+      std::memcpy(key + 1, code + kEcoCodeBareme, kBaremeCleSize - 1);
+      GDataTable baremes(kBaremes);
+      if (baremes.GetEqual(0, key, kBaremeCleSize) >= 0) {
+        const auto* bareme = static_cast<const uint8_t*>(baremes.GetBuffer());
+        scale = {RecordGet<double>(bareme, kBaremeMontant), bareme[kBaremeParPoids] != 0};
+      }
+    }
+    found = m_baremes.emplace(id, scale).first;
+  }
+  double amount = found->second.first;
+  if (found->second.second)
     amount = RoundedArticle(amount * ArticlePriceCalculator::ConvertPoidsEnKg(poidsNet, unitePoids),
                      EAppServices::CurrentDecimals().weights);
   return amount;

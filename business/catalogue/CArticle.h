@@ -442,6 +442,12 @@ class CArticle : public GDataTable {
   std::unique_ptr<CFormulaParser> m_formule;
   std::unique_ptr<CArtReappro> m_reappro;
   std::unique_ptr<GDataTable> m_famille;
+  // The eco-furniture scales read by MontantBareme by entry id (the
+  // amount and whether it is per kilogram; 0 for none), kept while the
+  // dossier's data stamp keeps its value.
+  std::unique_ptr<GDataTable> m_ecoCodes;
+  std::map<int16_t, std::pair<double, bool>> m_baremes;
+  std::pair<uint64_t, uint64_t> m_baremesStamp;
   // Family records read by LireFamille by code (empty: no such family),
   // kept while the dossier's data stamp keeps its value.
   std::map<std::string, std::vector<uint8_t>> m_familles;

@@ -22,6 +22,7 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/plandor/PlandorOutput.h"
 #include "framework/qt/QtText.h"
@@ -373,6 +374,10 @@ int PlayTableList(SReport* handle, EDataTable& table, const void* options, int o
   provider->AddTableRubric(table);
   if (hooks.registerMore) hooks.registerMore();
   CCondition* condition = provider->GetCondition();
+  // The records read on one view of the dossier, without a lock taken and
+  // given back at each read (a write of the run gives the view back first).
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot view(schema ? schema->GetDatabase() : nullptr);
   auto play = [&]() {
     if (condition && !condition->Evaluate(table.GetBuffer())) return 1;
     if (hooks.beforeRecord) hooks.beforeRecord(report);

@@ -7,6 +7,10 @@
 #include "business/catalogue/Libelles.h"
 #include "business/catalogue/RecordBytes.h"
 #include "data/EAppServices.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
 #include "framework/qt/QtText.h"
 #include "reports/framework/COptionArticle.h"
@@ -18,6 +22,16 @@
 #include "reports/lists/PartyListRun.h"
 
 namespace {
+
+// Whether a copy of a table's buffer stands for its record: none of its
+// fields holds a variable-length value (a handle in the buffer).
+bool PrintArticlesCopyStandsForRecord(const EDataTable& table) {
+  DRubricTable* rubric = table.GetRubric();
+  if (!rubric) return false;
+  for (DDicoBase* item = rubric->GetFirstChild(DDicoBase::browseVariables); item; item = item->GetNextItem())
+    if (static_cast<DVariable*>(item)->IsBlob()) return false;
+  return true;
+}
 
 Chaine PrintArticlesText(const void* record, int offset, int size) {
   return ChampTexte(static_cast<const uint8_t*>(record), offset, size);
@@ -87,17 +101,26 @@ bool SPrintArticles::PassesSupplierTest() {
   if (!m_anySupplierPrice) return true;
   const Chaine code = PrintArticlesText(m_articles->GetBuffer(), CArticle::kCodeArt, CArticle::kCodeArtSize);
   m_artFourns->SetRangeArticle(code);
-  bool anyLine = false, rejected = false;
+  // Every line is seen, for the main supplier's read that follows.
+  m_linesOf.clear();
+  m_firstLine = -1;
+  m_anyMainLine = false;
+  bool accepted = false, rejected = false;
   for (long p = m_artFourns->GetFirst(); p >= 0; p = m_artFourns->GetNext()) {
-    anyLine = true;
+    const auto* line = static_cast<const uint8_t*>(m_artFourns->GetBuffer());
+    if (m_firstLine < 0) m_firstLine = p;
+    m_anyMainLine = m_anyMainLine || line[CArtFourn::kPrincipal] == 1;
+    if (accepted) continue;
     char key[CFourn::kTailleCode];
-    std::memcpy(key, static_cast<const uint8_t*>(m_artFourns->GetBuffer()) + CArtFourn::kCodeFournisseur, sizeof key);
+    std::memcpy(key, line + CArtFourn::kCodeFournisseur, sizeof key);
     // A supplier gone neither accepts nor rejects.
-    if (m_fourns->GetEqual(0, key, sizeof key) < 0) continue;
-    if (m_fourns->IsInFilter() && m_fourns->IsInCondition()) return true;
-    rejected = true;
+    const int verdict = SupplierVerdict(key);
+    if (verdict < 0) continue;
+    if (verdict > 0) accepted = true;
+    else rejected = true;
   }
-  return anyLine && !rejected;
+  m_linesOf.assign(code.GetString());
+  return accepted || (m_firstLine >= 0 && !rejected);
 }
 
 void SPrintArticles::PositionMainSupplier(const Chaine& code) {
@@ -105,14 +128,53 @@ void SPrintArticles::PositionMainSupplier(const Chaine& code) {
   char key[CArtFourn::kCodeArticleSize + 1] = {};
   PutCode(key, code, CArtFourn::kCodeArticleSize);
   key[CArtFourn::kCodeArticleSize] = 1;
-  if (m_artFourns->GetEqual(CArtFourn::kClePrincipal, key, sizeof key) < 0) {
+  // Where the supplier test has just seen the article's lines, what it saw
+  // spares the look-ups that would find nothing.
+  const bool seen = !m_linesOf.empty() && m_linesOf == code.GetString();
+  m_linesOf.clear();
+  if (seen && m_firstLine < 0) {
+    m_artFourns->InitBuffer();
+  } else if (seen && !m_anyMainLine) {
+    if (m_artFourns->RePos(m_firstLine) < 0) m_artFourns->InitBuffer();
+  } else if (m_artFourns->GetEqual(CArtFourn::kClePrincipal, key, sizeof key) < 0) {
     m_artFourns->SetRangeArticle(code);
     if (m_artFourns->GetFirst() < 0) m_artFourns->InitBuffer();
   }
   char supplier[CFourn::kTailleCode];
   std::memcpy(supplier, static_cast<const uint8_t*>(m_artFourns->GetBuffer()) + CArtFourn::kCodeFournisseur,
               sizeof supplier);
-  if (m_fourns->GetEqual(0, supplier, sizeof supplier) < 0) m_fourns->InitBuffer();
+  if (!ReadSupplier(supplier)) m_fourns->InitBuffer();
+}
+
+int SPrintArticles::SupplierVerdict(const char* key) {
+  const std::string code(key, sizeof m_supplierKey);
+  const auto known = m_supplierVerdicts.find(code);
+  if (known != m_supplierVerdicts.end()) return known->second;
+  const int8_t verdict = !ReadSupplier(key) ? -1 : m_fourns->IsInFilter() && m_fourns->IsInCondition() ? 1 : 0;
+  m_supplierVerdicts.emplace(code, verdict);
+  return verdict;
+}
+
+bool SPrintArticles::ReadSupplier(const char* key) {
+  if (m_supplierHeld && std::memcmp(m_supplierKey, key, sizeof m_supplierKey) == 0) return true;
+  const bool copies = m_supplierCopies;
+  const std::string code(key, sizeof m_supplierKey);
+  const auto known = copies ? m_supplierRecords.find(code) : m_supplierRecords.end();
+  if (known != m_supplierRecords.end()) {
+    m_supplierHeld = !known->second.empty();
+    if (m_supplierHeld) m_fourns->ReceiveBuffer(known->second.data());
+  } else {
+    m_supplierHeld = m_fourns->GetEqual(0, key, sizeof m_supplierKey) >= 0;
+    if (copies) {
+      std::vector<uint8_t>& record = m_supplierRecords[code];
+      if (m_supplierHeld) {
+        const auto* r = static_cast<const uint8_t*>(m_fourns->GetBuffer());
+        record.assign(r, r + m_fourns->GetSizeBuffer());
+      }
+    }
+  }
+  if (m_supplierHeld) std::memcpy(m_supplierKey, key, sizeof m_supplierKey);
+  return m_supplierHeld;
 }
 
 bool SPrintArticles::PlayListDependents(TReportTralon& report, const Chaine& code, uint8_t kind) {
@@ -145,13 +207,15 @@ bool SPrintArticles::PlayListDependents(TReportTralon& report, const Chaine& cod
     }
     return true;
   };
-  if (kind == CArticle::typeCompose || kind == CArticle::typeForfait) {
-    m_composants.SetRangeCompose(code);
-    if (!loop(m_composants, sectionAvantComposants, sectionComposant, CComposant::kCodeComposant)) return false;
+  if (m_anyComponent) {
+    if (kind == CArticle::typeCompose || kind == CArticle::typeForfait) {
+      m_composants.SetRangeCompose(code);
+      if (!loop(m_composants, sectionAvantComposants, sectionComposant, CComposant::kCodeComposant)) return false;
+    }
+    m_composants.SetRangeComposant(code);
+    if (!loop(m_composants, sectionAvantComposes, sectionCompose, CComposant::kCodeCompose)) return false;
   }
-  m_composants.SetRangeComposant(code);
-  if (!loop(m_composants, sectionAvantComposes, sectionCompose, CComposant::kCodeCompose)) return false;
-  if (!m_fourns) return true;  // the register's form has no linked articles
+  if (!m_fourns || !m_anyLinked) return true;  // the register's form has no linked articles
   m_artLies.SetRangeArticle(code);
   return loop(m_artLies, sectionAvantLies, sectionLie, CArtLie::kCodeArtLie);
 }
@@ -204,9 +268,9 @@ bool SPrintArticles::PlayArticle(TReportTralon& report, CPromo* promo) {
     m_lastFamily = family;
     play(sectionFamille);
   }
-  if (m_memos.Find(CMemos::memoArticle, code.GetString()) < 0) m_memos.InitBuffer();
+  if (!m_anyMemo || m_memos.Find(CMemos::memoArticle, code.GetString()) < 0) m_memos.InitBuffer();
   Chaine picture;
-  if (m_images.Find(CImages::imageArticle, code) >= 0)
+  if (m_anyImage && m_images.Find(CImages::imageArticle, code) >= 0)
     picture = m_images.GetFichier();
   else
     m_images.InitBuffer();
@@ -259,6 +323,14 @@ ArticleListCriteria SPrintArticles::CriteriaRecord() const {
 
 namespace {
 
+// Whether a table holds any record now.
+template <class Table>
+bool PrintArticlesHoldsAny() {
+  Table probe;
+  probe.SetReadLinks(false);
+  return probe.GetFirst() >= 0;
+}
+
 // The depots of a depot pass, or one empty entry for none.
 std::vector<Chaine> PrintArticlesDepots(SPrintArticles& p) {
   if (CDepot::GetNbCache() <= 2 || (p.m_depotFrom.IsEmpty() && p.m_depotTo.IsEmpty())) return {Chaine()};
@@ -300,6 +372,16 @@ int PrintArticlesCallback(SReport* handle) {
     p.Fournisseurs()->SetChargerContacts(true);
   }
   const bool selection = p.m_printSelection && !p.Selection().empty();
+  // The articles and their dependent records read on one view of the
+  // dossier, without a lock taken and given back at each read.
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot view(schema ? schema->GetDatabase() : nullptr);
+  p.m_anyMemo = PrintArticlesHoldsAny<CMemos>();
+  p.m_anyImage = PrintArticlesHoldsAny<CImages>();
+  p.m_anyComponent = PrintArticlesHoldsAny<CComposant>();
+  p.m_anyLinked = p.HasSuppliers() && PrintArticlesHoldsAny<CArtLie>();
+  p.ForgetSupplier();
+  p.m_supplierCopies = p.HasSuppliers() && PrintArticlesCopyStandsForRecord(*p.Fournisseurs());
 
   const std::vector<Chaine> depots = PrintArticlesDepots(p);
   bool played = true;

@@ -6,7 +6,9 @@
 // linked articles. A label run may repeat the whole pass per depot (its
 // stock there) and per promotion (the promotional price of each article).
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -165,6 +167,37 @@ class SPrintArticles : public SPrintOption {
   std::shared_ptr<CCondition> m_articleCondition, m_supplierCondition;
   Chaine m_lastFamily;
   int m_anySupplierPrice = -1;  // unknown until the first supplier test
+  // Which of the tables read beside each article hold any record, asked
+  // once at the start of a run: one that holds none is never looked up.
+  bool m_anyMemo = true, m_anyImage = true, m_anyComponent = true, m_anyLinked = true;
+  // The supplier the supplier table's buffer holds, read during this run
+  // (on the run's one view of the dossier): not read again for the next
+  // line or article of the same supplier.
+  bool ReadSupplier(const char* key);
+  // Whether the supplier of `key` passes the supplier criteria (1), fails
+  // them (0) or is gone (-1), each supplier read once in a run.
+  int SupplierVerdict(const char* key);
+  void ForgetSupplier() {
+    m_supplierHeld = false;
+    m_supplierVerdicts.clear();
+    m_supplierRecords.clear();
+    m_linesOf.clear();
+  }
+  std::map<std::string, int8_t> m_supplierVerdicts;
+  // The suppliers' records as read in this run (empty: no such supplier),
+  // where a copy of the buffer stands for the record.
+  std::map<std::string, std::vector<uint8_t>> m_supplierRecords;
+  bool m_supplierCopies = false;
+  // What the supplier test saw of the current article's price lines: the
+  // article, the position of its first line (-1: none) and whether one is
+  // its main supplier's.
+  std::string m_linesOf;
+  long m_firstLine = -1;
+  bool m_anyMainLine = false;
+  char m_supplierKey[CFourn::kTailleCode] = {};
+  bool m_supplierHeld = false;
+
+  friend int PrintArticlesCallback(SReport* handle);
 };
 
 // The general page of the list: the selection, the order and the model.

@@ -138,6 +138,29 @@ TEST_F(EcoMobilier, ChangingAScalesOrganisationMovesItsCodesAndEveryReference) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(R(codes), CEcoMobilier::kMontantBareme), 3);
 }
 
+// An article object keeps the scales it read from one read to the next
+// only while nothing is written: a scale changed meanwhile gives its new
+// amount at the next read, to the article and to the kit made of it.
+TEST_F(EcoMobilier, AScaleChangedBetweenTwoReadsOfTheSameObjectGivesItsNewAmount) {
+  CArticle articles;
+  articles.bCalculEco = true;
+  auto amountOf = [&](const char* code) {
+    char key[17] = {};
+    std::strncpy(key, code, 16);
+    return articles.GetEqual(0, key, 17) >= 0 ? RecordGet<double>(R(articles), CArticle::kEcoMontantHT) : -1;
+  };
+  EXPECT_DOUBLE_EQ(amountOf("COMP"), 3);
+  EXPECT_DOUBLE_EQ(amountOf("KIT"), 3);
+  EXPECT_DOUBLE_EQ(amountOf("COMP"), 3);
+  CBaremeEcoMobilier baremes;
+  char cle[5] = {0, 'B', '1', 0, 0};
+  ASSERT_GE(baremes.GetEqual(0, cle, 5), 0);
+  RecordPut(R(baremes), CBaremeEcoMobilier::kMontantBareme, 4.5);
+  ASSERT_GE(baremes.Update(), 0);
+  EXPECT_DOUBLE_EQ(amountOf("COMP"), 4.5);
+  EXPECT_DOUBLE_EQ(amountOf("KIT"), 4.5);
+}
+
 TEST_F(EcoMobilier, AChangeThatWouldMergeTwoCodesWritesNothing) {
   // TABLE already exists under the other organisation, in scale B3.
   ASSERT_GE(Bareme("B3", 1, 1), 0);

@@ -109,6 +109,38 @@ TEST_F(ArticleList, TheSupplierTestOnlyOnceThePageWasShownAndAnyPassingSupplierA
   EXPECT_EQ(Labels(), (std::vector<std::string>{"A1", "A2", "A4"})) << m_run->Text();
 }
 
+// The article's line prints its main supplier, else its first one, each
+// supplier's record as read (the same supplier again for a later article,
+// after another one), and no supplier for an article without price lines.
+TEST_F(ArticleList, EachArticlePrintsItsMainSupplierElseItsFirst) {
+  m_dossier.Supplier("F1", "Premier");
+  m_dossier.Supplier("F2", "Second");
+  m_dossier.Article("A1");  // F1, then F2 its main supplier
+  m_dossier.Article("A2");  // F1 alone, not main
+  m_dossier.Article("A3");  // none
+  m_dossier.Article("A4");  // F2 alone, then F1 main: F1 again after F2
+  m_dossier.SupplierPrice("A1", "F1", 1);
+  m_dossier.SupplierPrice("A1", "F2", 1, {{"Principal", 1}});
+  m_dossier.SupplierPrice("A2", "F1", 1);
+  m_dossier.SupplierPrice("A4", "F1", 1, {{"Principal", 1}});
+  m_dossier.SupplierPrice("A4", "F2", 1);
+  std::vector<Section> list = kSections;
+  list[A::sectionArticle].fields = {"Article.CodeArt", "ArtFourn.CodeFournisseur", "Fourn.Code", "Fourn.Nom"};
+  for (bool shown : {false, true}) {
+    A* provider = Provider(false);
+    if (shown) provider->AttachSupplierCriteria(SupplierFilter(), nullptr);
+    EXPECT_EQ(Play(provider, nullptr, list), 0);
+    std::vector<std::string> got;
+    for (const report_bench::Played& played : m_run->Of(A::sectionArticle))
+      got.push_back(played["Article.CodeArt"] + " " + played["ArtFourn.CodeFournisseur"] + " " + played["Fourn.Code"] +
+                    " " + played["Fourn.Nom"]);
+    // Once the supplier page was shown, the article without supplier is left out.
+    std::vector<std::string> expected = {"A1 F2 F2 Second", "A2 F1 F1 Premier", "A3   ", "A4 F1 F1 Premier"};
+    if (shown) expected.erase(expected.begin() + 2);
+    EXPECT_EQ(got, expected) << "supplier page shown " << shown << "\n" << m_run->Text();
+  }
+}
+
 TEST_F(ArticleList, AListByFamilyHeadsEachChangeOfFamily) {
   m_dossier.Article("A1", {{"CodeFam", "A"}});
   m_dossier.Article("A2", {{"CodeFam", "A"}});
