@@ -358,6 +358,27 @@ bool MesurerPreparation(int entrees, int rounds) {
   return queued == plainQueued && queued == 12L * entrees;
 }
 
+// A digest of the stored headers, lines and due dates (the headers' time,
+// user and version left out): the same for the same invoices made.
+uint64_t EmpreinteFactures() {
+  uint64_t h = 1469598103934665603ULL;
+  for (const auto& [id, size] : {std::pair{dict::Piece::kTableId, dict::Piece::kSize},
+                                 std::pair{dict::Ligne::kTableId, dict::Ligne::kSize},
+                                 std::pair{dict::GEcheance::kTableId, dict::GEcheance::kSize}}) {
+    EDataTable t(id, nullptr);
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
+      std::vector<uint8_t> r(Rec(t), Rec(t) + size);
+      if (id == dict::Piece::kTableId)
+        for (const auto& [offset, width] : {std::pair{dict::Piece::HeureModif.offset, dict::Piece::HeureModif.width},
+                                            std::pair{dict::Piece::CodeUtilisateur.offset, dict::Piece::CodeUtilisateur.width},
+                                            std::pair{dict::Piece::Version.offset, dict::Piece::Version.width}})
+          std::memset(r.data() + offset, 0, width);
+      for (uint8_t b : r) h = (h ^ b) * 1099511628211ULL;
+    }
+  }
+  return h;
+}
+
 bool MesurerGeneration(int factures, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-factgen-XXXXXX");
   PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
@@ -398,8 +419,8 @@ bool MesurerGeneration(int factures, int rounds) {
       [&] { plainMade = plain.Generer(); }, remplirFiles);
   std::printf("%zu queued invoices: %ld made, plain %ld (indexes: headers %d, lines %d, due dates %d, queue %d)\n",
               file.size(), made, plainMade, plain.Cles(0), plain.Cles(1), plain.Cles(2), plain.Cles(3));
-  std::printf("generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
-              a.ratio, a.low, a.high, rounds);
+  std::printf("generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds); records digest %016llx\n",
+              a.framework, a.plain, a.ratio, a.low, a.high, rounds, static_cast<unsigned long long>(EmpreinteFactures()));
   PartyEffects::SetMajCumulsClient({});
   return made == static_cast<long>(file.size());
 }
