@@ -260,7 +260,13 @@ bool CFacturationPeriodique::ConstruireEntete(const uint8_t* fiche, const uint8_
   t[CPiece::kTypePiece] = TypePiece::kFacture;
   RecordPut(t, CPiece::kDatePiece, RecordGet<EDate>(q, QP::DateFacture.offset));
   CopierCodeFP(t + CPiece::kCodeTiers, reinterpret_cast<const char*>(fiche + CClient::kCode), CPiece::kTailleCodeTiers);
-  cible.InitTiersClient(fiche);
+  // A customer other than the template's is read again by the copy, which
+  // fills the header from its record: filled here only when the copy keeps
+  // the template's party or its header.
+  const bool copieRemplit = !q[QP::EnteteTakeModeleClient.offset] &&
+                            Chaine(reinterpret_cast<const char*>(t + CPiece::kCodeTiers), CPiece::kTailleCodeTiers, true) !=
+                                Chaine(reinterpret_cast<const char*>(s + CPiece::kCodeTiers), CPiece::kTailleCodeTiers, true);
+  if (!copieRemplit) cible.InitTiersClient(fiche);
   if (q[QP::EnteteTakeModeleClient.offset]) {
     // The template's header instead of the customer record's: its billing
     // and delivery addresses and its shipping costs.
