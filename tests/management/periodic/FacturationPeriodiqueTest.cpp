@@ -509,6 +509,7 @@ TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAnd
     p->m_debut = premier;
     p->m_fin = dernier;
     EXPECT_TRUE(p->CalculerPrevision());
+    EXPECT_FALSE(p->m_liste.IsInTransaction()) << "the list's transaction is closed";
     return p;
   };
   report_bench::Run run(SPrintFactPeriodique::kFamille,
