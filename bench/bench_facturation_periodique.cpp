@@ -8,11 +8,13 @@
 // given its due date, saved with its queue line's removal in one
 // transaction) beside plain SQLite reading the template, its lines and the
 // customer and inserting the same header, line and due-date records and
-// deleting the queue line, one transaction per invoice; the header, line
-// and due-date tables keep the dossier's indexes (every key of the
-// dictionary), which later reads of the invoices rely on; each invoice
+// deleting the queue line, one transaction per invoice; the header, line,
+// due-date and queue tables keep the dossier's indexes (every key of the
+// dictionary), which later reads of the invoices rely on, and the plain
+// preparation queues the same rows as the dossier's (checked); each invoice
 // also inserts its unique id and writes the company record back with its
-// counter moved on, as the numbering does. Alternated
+// counter moved on, as the numbering does; a digest of the invoices made
+// is printed, to compare the outputs of two versions. Alternated
 // blocks; prints each side's time and the ratio with its spread, for two
 // sizes. Both databases are in WAL mode with synchronous=FULL. Then the
 // forecast of the invoices to generate over that year (the preparation
