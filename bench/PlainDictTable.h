@@ -60,7 +60,7 @@ class PlainDictTable {
   int Keys() const { return static_cast<int>(m_keys.size()); }
   const std::string& Name() const { return m_name; }
   // The column of the `index`th key (in the dictionary's order).
-  std::string Column(size_t index) const { return "k" + std::to_string(m_keys[index]->GetNumber()); }
+  std::string Column(size_t index) const { return std::string("k").append(std::to_string(m_keys[index]->GetNumber())); }
   // The position of the row whose `index`th key equals that of `record`
   // (first in position order), -1 when none.
   int64_t Find(size_t index, const uint8_t* record) {
