@@ -67,7 +67,8 @@ class PlainDictTable {
     if (m_find.size() <= index) m_find.resize(index + 1, nullptr);
     sqlite3_stmt*& s = m_find[index];
     if (!s)
-      s = PlainPrepare(m_db, ("SELECT pos FROM " + m_name + " WHERE " + Column(index) + " = ?1 ORDER BY pos LIMIT 1").c_str());
+      s = PlainPrepare(m_db,
+                       ("SELECT pos FROM " + m_name + " WHERE " + Column(index) + " = ?1 ORDER BY pos LIMIT 1").c_str());
     if (!EKeyCodec::EncodeRecord(*m_keys[index], record, m_sought)) return -1;
     sqlite3_bind_blob(s, 1, m_sought.data(), static_cast<int>(m_sought.size()), SQLITE_STATIC);
     const int64_t pos = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;

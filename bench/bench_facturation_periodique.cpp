@@ -140,7 +140,8 @@ class PlainPeriodique {
     {
       CFactPeriode entries;
       entries.SetReadLinks(false);
-      for (long p = entries.GetFirst(1); p >= 0; p = entries.GetNext()) Bind2(s, Rec(entries), dict::FactPeriode::kSize, Rec(entries), 12);
+      for (long p = entries.GetFirst(1); p >= 0; p = entries.GetNext())
+        Bind2(s, Rec(entries), dict::FactPeriode::kSize, Rec(entries), 12);
       CClient customers;
       customers.SetGererAdresses(false);
       customers.SetChargerContacts(false);
@@ -213,7 +214,8 @@ class PlainPeriodique {
         // The queued row as the preparation writes it.
         std::memset(q.data(), 0, q.size());
         std::memcpy(q.data(), e.data() + F::kCodeTiers, Q::CodeClient.width);
-        std::memcpy(q.data() + Q::CodeFamClientHeure.offset, c.data() + CClient::kCodeFamille, Q::CodeFamClientHeure.width - 1);
+        std::memcpy(q.data() + Q::CodeFamClientHeure.offset, c.data() + CClient::kCodeFamille,
+                    Q::CodeFamClientHeure.width - 1);
         q[Q::Selectionne.offset] = 1;
         RecordPut(q.data(), Q::DateFacture.offset, d);
         std::memcpy(q.data() + Q::TypePieceModele.offset, e.data() + F::kTypePiece, 9);
