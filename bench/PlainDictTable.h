@@ -21,7 +21,7 @@ class PlainDictTable {
  public:
   // The table `name` in `db`, with the keys of the dossier's table `tableId`
   // (read from the open dossier: the dictionary holds them).
-  PlainDictTable(sqlite3* db, const std::string& name, int tableId) : m_db(db) {
+  PlainDictTable(sqlite3* db, const std::string& name, int tableId) : m_db(db), m_name(name) {
     EDataTable source(tableId, nullptr);
     for (int number : source.GetKeyNumbers())
       if (const DKey* key = source.GetKeyDesc(number)) m_keys.push_back(key);
@@ -46,17 +46,44 @@ class PlainDictTable {
     for (size_t i = 0; i < m_keys.size(); ++i)
       update += ", k" + std::to_string(m_keys[i]->GetNumber()) + " = ?" + std::to_string(i + 2);
     m_update = PlainPrepare(m_db, (update + " WHERE pos = ?" + std::to_string(m_keys.size() + 2)).c_str());
+    m_delete = PlainPrepare(m_db, ("DELETE FROM " + name + " WHERE pos = ?1").c_str());
   }
   ~PlainDictTable() {
+    for (sqlite3_stmt* s : m_find) sqlite3_finalize(s);
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_update);
+    sqlite3_finalize(m_delete);
   }
   PlainDictTable(const PlainDictTable&) = delete;
   PlainDictTable& operator=(const PlainDictTable&) = delete;
 
   int Keys() const { return static_cast<int>(m_keys.size()); }
+  const std::string& Name() const { return m_name; }
+  // The column of the `index`th key (in the dictionary's order).
+  std::string Column(size_t index) const { return std::string("k").append(std::to_string(m_keys[index]->GetNumber())); }
+  // The position of the row whose `index`th key equals that of `record`
+  // (first in position order), -1 when none.
+  int64_t Find(size_t index, const uint8_t* record) {
+    if (m_find.size() <= index) m_find.resize(index + 1, nullptr);
+    sqlite3_stmt*& s = m_find[index];
+    if (!s)
+      s = PlainPrepare(m_db,
+                       ("SELECT pos FROM " + m_name + " WHERE " + Column(index) + " = ?1 ORDER BY pos LIMIT 1").c_str());
+    if (!EKeyCodec::EncodeRecord(*m_keys[index], record, m_sought)) return -1;
+    sqlite3_bind_blob(s, 1, m_sought.data(), static_cast<int>(m_sought.size()), SQLITE_STATIC);
+    const int64_t pos = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_reset(s);
+    return pos;
+  }
   // Inserts `record` with every key's stored form; the SQLite result.
   int Insert(const std::vector<uint8_t>& record) { return Write(m_insert, record); }
+  // Deletes the row `pos`; the SQLite result.
+  int Delete(int64_t pos) {
+    sqlite3_bind_int64(m_delete, 1, pos);
+    const int rc = sqlite3_step(m_delete);
+    sqlite3_reset(m_delete);
+    return rc;
+  }
   // Writes `record` over the row `pos`, its keys with it; the SQLite result.
   int Update(int64_t pos, const std::vector<uint8_t>& record) {
     sqlite3_bind_int64(m_update, static_cast<int>(m_keys.size() + 2), pos);
@@ -79,10 +106,14 @@ class PlainDictTable {
     return rc;
   }
   sqlite3* m_db;
+  std::string m_name;
   std::vector<const DKey*> m_keys;  // the dictionary's, which outlives the table
   std::vector<std::string> m_encoded;
+  std::string m_sought;
   sqlite3_stmt* m_insert = nullptr;
   sqlite3_stmt* m_update = nullptr;
+  sqlite3_stmt* m_delete = nullptr;
+  std::vector<sqlite3_stmt*> m_find;
 };
 
 }  // namespace bench

@@ -8,11 +8,13 @@
 // given its due date, saved with its queue line's removal in one
 // transaction) beside plain SQLite reading the template, its lines and the
 // customer and inserting the same header, line and due-date records and
-// deleting the queue line, one transaction per invoice; the header, line
-// and due-date tables keep the dossier's indexes (every key of the
-// dictionary), which later reads of the invoices rely on; each invoice
+// deleting the queue line, one transaction per invoice; the header, line,
+// due-date and queue tables keep the dossier's indexes (every key of the
+// dictionary), which later reads of the invoices rely on, and the plain
+// preparation queues the same rows as the dossier's (checked); each invoice
 // also inserts its unique id and writes the company record back with its
-// counter moved on, as the numbering does. Alternated
+// counter moved on, as the numbering does; a digest of the invoices made
+// is printed, to compare the outputs of two versions. Alternated
 // blocks; prints each side's time and the ratio with its spread, for two
 // sizes. Both databases are in WAL mode with synchronous=FULL. Then the
 // forecast of the invoices to generate over that year (the preparation
@@ -127,30 +129,32 @@ class PlainPeriodique {
     sqlite3_open(path.c_str(), &m_db);
     PlainExec(m_db, "PRAGMA journal_mode=WAL");
     PlainExec(m_db, "PRAGMA synchronous=FULL");
-    for (const char* t : {"sched", "cust", "queue"}) {
+    for (const char* t : {"sched", "cust"}) {
       PlainExec(m_db, ("CREATE TABLE " + std::string(t) + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL, k0 BLOB)").c_str());
       PlainExec(m_db, ("CREATE INDEX " + std::string(t) + "_k0 ON " + t + "(k0, pos)").c_str());
     }
-    std::vector<uint8_t> e(dict::FactPeriode::kSize), c(dict::Client::kSize);
+    // Copies of the dossier's entries and customers, as filled.
     sqlite3_stmt* s = PlainPrepare(m_db, "INSERT INTO sched(rec, k0) VALUES(?1, ?2)");
     sqlite3_stmt* k = PlainPrepare(m_db, "INSERT INTO cust(rec, k0) VALUES(?1, ?2)");
     PlainExec(m_db, "BEGIN");
-    for (int i = 0; i < entrees; ++i) {
-      std::memset(e.data(), 0, e.size());
-      RecordPutText(e.data(), F::kCodeTiers, F::kCodeTiersSize, Code(i).c_str());
-      RecordPut(e.data(), F::kDateDerniere, kDerniere);
-      std::memset(c.data(), 0, c.size());
-      RecordPutText(c.data(), CClient::kCode, CClient::kCodeSize, Code(i).c_str());
-      Bind2(s, e.data(), e.size(), e.data(), 12);
-      Bind2(k, c.data(), c.size(), c.data(), CClient::kCodeSize);
+    {
+      CFactPeriode entries;
+      entries.SetReadLinks(false);
+      for (long p = entries.GetFirst(1); p >= 0; p = entries.GetNext())
+        Bind2(s, Rec(entries), dict::FactPeriode::kSize, Rec(entries), 12);
+      CClient customers;
+      customers.SetGererAdresses(false);
+      customers.SetChargerContacts(false);
+      for (long p = customers.GetFirst(0); p >= 0; p = customers.GetNext())
+        Bind2(k, Rec(customers), dict::Client::kSize, Rec(customers) + CClient::kCode, CClient::kCodeSize);
     }
     PlainExec(m_db, "COMMIT");
     sqlite3_finalize(s);
     sqlite3_finalize(k);
     m_entree = PlainPrepare(m_db, "SELECT pos, rec FROM sched WHERE pos = ?1");
     m_client = PlainPrepare(m_db, "SELECT pos, rec FROM cust WHERE k0 = ?1");
-    m_cherche = PlainPrepare(m_db, "SELECT pos FROM queue WHERE k0 = ?1");
-    m_insere = PlainPrepare(m_db, "INSERT INTO queue(rec, k0) VALUES(?1, ?2)");
+    // The queue with the dossier's keys of its table.
+    m_queue = std::make_unique<bench::PlainDictTable>(m_db, "queue", Q::kTableId);
     m_ecrit = PlainPrepare(m_db, "UPDATE sched SET rec = ?1, k0 = ?2 WHERE pos = ?3");
     m_piece = std::make_unique<bench::PlainDictTable>(m_db, "piece", dict::Piece::kTableId);
     m_ligne = std::make_unique<bench::PlainDictTable>(m_db, "ligne", dict::Ligne::kTableId);
@@ -159,8 +163,7 @@ class PlainPeriodique {
     m_societe = std::make_unique<bench::PlainDictTable>(m_db, "societe", dict::Societe::kTableId);
     m_fiche.assign(dict::Societe::kSize, 0);
     m_societe->Insert(m_fiche);
-    m_supprime = PlainPrepare(m_db, "DELETE FROM queue WHERE pos = ?1");
-    m_toutes = PlainPrepare(m_db, "SELECT pos, rec FROM queue ORDER BY k0, pos");
+    m_toutes = PlainPrepare(m_db, ("SELECT pos, rec FROM queue ORDER BY " + m_queue->Column(0) + ", pos").c_str());
   }
   ~PlainPeriodique() {
     m_piece.reset();
@@ -168,13 +171,26 @@ class PlainPeriodique {
     m_ech.reset();
     m_id.reset();
     m_societe.reset();
-    for (sqlite3_stmt* s : {m_entree, m_client, m_cherche, m_insere, m_ecrit, m_supprime, m_toutes})
+    m_queue.reset();
+    for (sqlite3_stmt* s : {m_entree, m_client, m_ecrit, m_toutes})
       sqlite3_finalize(s);
     sqlite3_close(m_db);
   }
   void Vider() { PlainExec(m_db, "DELETE FROM queue"); }
+  // The queued rows in the order of their key.
+  std::vector<std::vector<uint8_t>> File() {
+    std::vector<std::vector<uint8_t>> out;
+    while (sqlite3_step(m_toutes) == SQLITE_ROW) {
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(m_toutes, 1));
+      out.emplace_back(r, r + sqlite3_column_bytes(m_toutes, 1));
+    }
+    sqlite3_reset(m_toutes);
+    return out;
+  }
   // The indexes of the header, line and due-date tables.
-  int Cles(int table) const { return (table == 0 ? m_piece : table == 1 ? m_ligne : m_ech)->Keys(); }
+  int Cles(int table) const {
+    return (table == 0 ? m_piece : table == 1 ? m_ligne : table == 2 ? m_ech : m_queue)->Keys();
+  }
   // One preparation: the queued rows.
   long Preparer() {
     long queued = 0;
@@ -188,21 +204,26 @@ class PlainPeriodique {
       if (sqlite3_step(m_client) == SQLITE_ROW) std::memcpy(c.data(), sqlite3_column_blob(m_client, 1), c.size());
       sqlite3_reset(m_client);
       EDate d = kDerniere;
+      const EDate prochaine = RecordGet<EDate>(e.data(), F::kDateProchaine);
       for (;;) {
         d.SetNbMonths(1);
-        if (d > kLimite) break;
+        if (d > kLimite) {
+          RecordPut(e.data(), F::kDateProchaine, d);
+          break;
+        }
+        // The queued row as the preparation writes it.
         std::memset(q.data(), 0, q.size());
         std::memcpy(q.data(), e.data() + F::kCodeTiers, Q::CodeClient.width);
+        std::memcpy(q.data() + Q::CodeFamClientHeure.offset, c.data() + CClient::kCodeFamille,
+                    Q::CodeFamClientHeure.width - 1);
+        q[Q::Selectionne.offset] = 1;
         RecordPut(q.data(), Q::DateFacture.offset, d);
         std::memcpy(q.data() + Q::TypePieceModele.offset, e.data() + F::kTypePiece, 9);
-        uint8_t cle[24];
-        std::memcpy(cle, q.data(), 11);
-        std::memcpy(cle + 11, q.data() + Q::DateFacture.offset, 13);
-        sqlite3_bind_blob(m_cherche, 1, cle, sizeof cle, SQLITE_STATIC);
-        const bool la = sqlite3_step(m_cherche) == SQLITE_ROW;
-        sqlite3_reset(m_cherche);
-        if (la) break;
-        Bind2(m_insere, q.data(), q.size(), cle, sizeof cle);
+        q[Q::EnteteTakeModeleClient.offset] = e[dict::FactPeriode::PieceRecover.offset];
+        q[Q::PxMAJLignes.offset] = e[dict::FactPeriode::PxMAJ.offset];
+        q[Q::VentesPromotionsApply.offset] = e[dict::FactPeriode::Promotions.offset];
+        if (m_queue->Find(0, q.data()) >= 0) break;
+        m_queue->Insert(q);
         ++queued;
         RecordPut(e.data(), F::kDateDerniere, d);
       }
@@ -212,6 +233,7 @@ class PlainPeriodique {
       sqlite3_step(m_ecrit);
       sqlite3_reset(m_ecrit);
       RecordPut(e.data(), F::kDateDerniere, kDerniere);
+      RecordPut(e.data(), F::kDateProchaine, prochaine);
       PlainExec(m_db, "COMMIT");
     }
     return queued;
@@ -271,9 +293,7 @@ class PlainPeriodique {
       RecordPut(x.data(), dict::GEcheance::DateEcheance.offset, date);
       std::memcpy(x.data() + dict::GEcheance::CodeTiers.offset, h.data() + CPiece::kCodeTiers, dict::GEcheance::CodeTiers.width);
       m_ech->Insert(x);
-      sqlite3_bind_int64(m_supprime, 1, pos);
-      sqlite3_step(m_supprime);
-      sqlite3_reset(m_supprime);
+      m_queue->Delete(pos);
       PlainExec(m_db, "COMMIT");
       ++made;
     }
@@ -290,9 +310,8 @@ class PlainPeriodique {
   sqlite3* m_db = nullptr;
   int m_entrees;
   long m_numero = 0;
-  sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_cherche = nullptr, *m_insere = nullptr, *m_ecrit = nullptr,
-               *m_supprime = nullptr, *m_toutes = nullptr;
-  std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_ech, m_id, m_societe;
+  sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_ecrit = nullptr, *m_toutes = nullptr;
+  std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_ech, m_id, m_societe, m_queue;
   std::vector<uint8_t> m_fiche;  // the company record
 };
 
@@ -343,6 +362,27 @@ bool MesurerPreparation(int entrees, int rounds) {
   return queued == plainQueued && queued == 12L * entrees;
 }
 
+// A digest of the stored headers, lines and due dates (the headers' time,
+// user and version left out): the same for the same invoices made.
+uint64_t EmpreinteFactures() {
+  uint64_t h = 1469598103934665603ULL;
+  for (const auto& [id, size] : {std::pair{dict::Piece::kTableId, dict::Piece::kSize},
+                                 std::pair{dict::Ligne::kTableId, dict::Ligne::kSize},
+                                 std::pair{dict::GEcheance::kTableId, dict::GEcheance::kSize}}) {
+    EDataTable t(id, nullptr);
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
+      std::vector<uint8_t> r(Rec(t), Rec(t) + size);
+      if (id == dict::Piece::kTableId)
+        for (const auto& [offset, width] : {std::pair{dict::Piece::HeureModif.offset, dict::Piece::HeureModif.width},
+                                            std::pair{dict::Piece::CodeUtilisateur.offset, dict::Piece::CodeUtilisateur.width},
+                                            std::pair{dict::Piece::Version.offset, dict::Piece::Version.width}})
+          std::memset(r.data() + offset, 0, width);
+      for (uint8_t b : r) h = (h ^ b) * 1099511628211ULL;
+    }
+  }
+  return h;
+}
+
 bool MesurerGeneration(int factures, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-factgen-XXXXXX");
   PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
@@ -358,6 +398,11 @@ bool MesurerGeneration(int factures, int rounds) {
   }
   long made = 0, plainMade = 0;
   plain.Preparer();
+  // Both preparations queued the same rows.
+  if (plain.File() != file) {
+    std::printf("the plain preparation queued other rows\n");
+    return false;
+  }
   // After each block both queues are filled again (untimed).
   auto remplirFiles = [&] {
     CFPeriode q;
@@ -376,10 +421,10 @@ bool MesurerGeneration(int factures, int rounds) {
   const Alternated a = Alternate(
       rounds, 1, [&] { made = f.GenerateInvoicesFromPeriodicEntries(nullptr, false); },
       [&] { plainMade = plain.Generer(); }, remplirFiles);
-  std::printf("%zu queued invoices: %ld made, plain %ld (indexes: headers %d, lines %d, due dates %d)\n", file.size(),
-              made, plainMade, plain.Cles(0), plain.Cles(1), plain.Cles(2));
-  std::printf("generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
-              a.ratio, a.low, a.high, rounds);
+  std::printf("%zu queued invoices: %ld made, plain %ld (indexes: headers %d, lines %d, due dates %d, queue %d)\n",
+              file.size(), made, plainMade, plain.Cles(0), plain.Cles(1), plain.Cles(2), plain.Cles(3));
+  std::printf("generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds); records digest %016llx\n",
+              a.framework, a.plain, a.ratio, a.low, a.high, rounds, static_cast<unsigned long long>(EmpreinteFactures()));
   PartyEffects::SetMajCumulsClient({});
   return made == static_cast<long>(file.size());
 }

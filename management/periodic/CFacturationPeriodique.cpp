@@ -260,7 +260,13 @@ bool CFacturationPeriodique::ConstruireEntete(const uint8_t* fiche, const uint8_
   t[CPiece::kTypePiece] = TypePiece::kFacture;
   RecordPut(t, CPiece::kDatePiece, RecordGet<EDate>(q, QP::DateFacture.offset));
   CopierCodeFP(t + CPiece::kCodeTiers, reinterpret_cast<const char*>(fiche + CClient::kCode), CPiece::kTailleCodeTiers);
-  cible.InitTiersClient(fiche);
+  // A customer other than the template's is read again by the copy, which
+  // fills the header from its record: filled here only when the copy keeps
+  // the template's party or its header.
+  const bool copieRemplit = !q[QP::EnteteTakeModeleClient.offset] &&
+                            Chaine(reinterpret_cast<const char*>(t + CPiece::kCodeTiers), CPiece::kTailleCodeTiers, true) !=
+                                Chaine(reinterpret_cast<const char*>(s + CPiece::kCodeTiers), CPiece::kTailleCodeTiers, true);
+  if (!copieRemplit) cible.InitTiersClient(fiche);
   if (q[QP::EnteteTakeModeleClient.offset]) {
     // The template's header instead of the customer record's: its billing
     // and delivery addresses and its shipping costs.
@@ -290,16 +296,29 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
   modele.SetReadLinks(false);
   // One header table for every invoice: its tables are opened once.
   CPiece cible;
+  // A simulation saves nothing: its customers stay as read, so the lines
+  // of one customer (they follow each other in the queue's order) read it
+  // once; the amounts of a temporary list are written in one transaction
+  // of its own database.
+  Chaine clientLu;
+  const bool ecritureGroupee = simulation && file.IsTemporaryFile() && file.StartTransaction();
   for (const long ligne : lignes) {
     if (progression && progression->IsCancelled()) break;
     if (file.RePos(ligne) < 0) continue;
     uint8_t* q = RecordFP(file);
     if (!q[QP::Selectionne.offset]) continue;
     const Chaine code = CodeFile(q);
-    if (LireClientFP(clients, code.GetString()) < 0) continue;
+    if (!(simulation && !clientLu.IsEmpty() && code == clientLu)) {
+      clientLu = Chaine();
+      if (LireClientFP(clients, code.GetString()) < 0) continue;
+      clientLu = code;
+    }
     const CleModeleFP cleModele = ModeleFile(q);
     auto connu = montants.find(cleModele);
+    // Whether the list's buffer may have moved since its line was read.
+    bool copie = false;
     if (!simulation || connu == montants.end()) {
+      copie = true;
       char prefixe[CPiece::kTaillePrefixe + 1] = {};
       std::memcpy(prefixe, q + QP::PrefixePieceModele.offset, CPiece::kTaillePrefixe);
       if (modele.GetPiece(std::get<0>(cleModele), prefixe, std::get<2>(cleModele)) < 0) continue;
@@ -344,12 +363,13 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
         continue;
       }
     }
-    if (simulation && connu != montants.end() && file.RePos(ligne) >= 0) {
+    if (simulation && connu != montants.end() && (!copie || file.RePos(ligne) >= 0)) {
       RecordPut<double>(RecordFP(file), QP::FoundTotalFactureMontant.offset, connu->second);
       file.Update(ligne);
     }
     if (progression) progression->StepIt();
   }
+  if (ecritureGroupee && !file.CloseTransaction()) file.AbortTransaction();
   if (progression) progression->ShowProgress(false, 0);
   return static_cast<int>(m_creees.size());
 }

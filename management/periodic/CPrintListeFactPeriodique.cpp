@@ -197,13 +197,18 @@ bool SPrintFactPeriodique::CalculerPrevision() {
   while (m_liste.GetFirst(0) >= 0)
     if (!m_liste.GDataTable::DeleteOne()) return false;
   CFacturationPeriodique facturation;
+  // The list is filled and priced in one transaction of its own database
+  // (each entry's dates then make a savepoint, not a commit).
+  const bool enUne = m_liste.StartTransaction();
   const long prepare = facturation.PrepareDueInvoices(&m_liste, m_fin, Chaine(m_criteres.codeDe), Chaine(m_criteres.codeA), true);
-  if (prepare == -1) {
+  if (prepare != -1) facturation.GenerateInvoicesFromPeriodicEntries(&m_liste, true);
+  const bool ecrite = prepare != -1 && (!enUne || m_liste.CloseTransaction());
+  if (!ecrite) {
+    if (enUne) m_liste.AbortTransaction();
     while (m_liste.GetFirst(0) >= 0)
       if (!m_liste.GDataTable::DeleteOne()) break;
     return false;
   }
-  facturation.GenerateInvoicesFromPeriodicEntries(&m_liste, true);
   m_liste.SetFiltrePeriode(true);
   return true;
 }

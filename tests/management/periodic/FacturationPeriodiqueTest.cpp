@@ -17,6 +17,7 @@
 
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
+#include "business/documents/BlocsTiers.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
@@ -25,6 +26,7 @@
 #include "business/parties/CStatut.h"
 #include "business/company/CSociete.h"
 #include "dict/FPeriode.h"
+#include "dict/Piece.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/wistral/EWistral.h"
@@ -279,6 +281,42 @@ TEST_F(FacturationPeriodiqueTest, AFailedInvoiceKeepsItsQueueLineAndTheRunGoesOn
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(R(b) + CPiece::kCodeTiers)), "C3");
 }
 
+// Each invoice takes its own customer's data, whether the template was
+// made for that customer (C1) or for another (C2): name and discount rate.
+TEST_F(FacturationPeriodiqueTest, EachInvoiceTakesItsOwnCustomersData) {
+  Client("C2");
+  ASSERT_GE(Modele("M", 1, 2), 0);
+  const std::pair<const char*, double> taux[] = {{"C1", 1.5}, {"C2", 2.5}};
+  const EDate debut = Jour28(Aujourdhui() - 40);
+  for (const auto& [code, escompte] : taux) {
+    CClient clients;
+    char cle[CClient::kCodeSize] = {};
+    std::strcpy(cle, code);
+    const long pos = clients.GetEqual(0, cle, sizeof cle);
+    ASSERT_GE(pos, 0);
+    RecordPutText(R(clients), CClient::kNom, CClient::kNomSize, (std::string("Nom ") + code).c_str());
+    RecordPut<double>(R(clients), BlocsTiers::kClientTauxEscompte, escompte);
+    ASSERT_GE(clients.Update(pos), 0);
+    ASSERT_GE(Entree(code, debut, debut, debut.GetDay()), 0);
+  }
+  CFacturationPeriodique f;
+  ASSERT_GT(f.PrepareDueInvoices(nullptr, EDate(), Chaine(), Chaine(), false), 0);
+  ASSERT_GE(f.GenerateInvoicesFromPeriodicEntries(nullptr, false), 2);
+  int vues = 0;
+  for (const long p : Factures()) {
+    CPiece piece;
+    ASSERT_TRUE(piece.RePosPiece(p));
+    const std::string code = reinterpret_cast<const char*>(R(piece) + CPiece::kCodeTiers);
+    for (const auto& [client, escompte] : taux) {
+      if (code != client) continue;
+      ++vues;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(R(piece) + dict::Piece::NomTiers.offset)), "Nom " + code);
+      EXPECT_DOUBLE_EQ(RecordGet<double>(R(piece), CPiece::kTauxEscompte), escompte) << code;
+    }
+  }
+  EXPECT_GE(vues, 2);
+}
+
 // The simulation: templates "A1"/23 and "A"/123 each give their own
 // amount; nothing is saved and no number is used.
 TEST_F(FacturationPeriodiqueTest, SimulationGivesEachTemplateItsAmountAndSavesNothing) {
@@ -471,6 +509,7 @@ TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAnd
     p->m_debut = premier;
     p->m_fin = dernier;
     EXPECT_TRUE(p->CalculerPrevision());
+    EXPECT_FALSE(p->m_liste.IsInTransaction()) << "the list's transaction is closed";
     return p;
   };
   report_bench::Run run(SPrintFactPeriodique::kFamille,
