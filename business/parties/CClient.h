@@ -9,6 +9,7 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
@@ -266,6 +267,10 @@ class CClient : public GDataTable {
   // whose code is in the buffer, re-read and locked: false when it cannot
   // be read or written.
   bool MajSolde(double montant, bool ajout);
+  // The same for each of `montants` in turn (each added and rounded, the
+  // extensions worked out between two, as that many MajSolde would), the
+  // record read, locked and written once.
+  bool MajSoldeMontants(const std::vector<double>& montants);
   // In the buffer: the last documents and every running figure cleared.
   void RazCumuls();
   // In the buffer: the turnover of the previous calendar year.

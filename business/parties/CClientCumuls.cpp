@@ -204,7 +204,9 @@ void CClient::RechercherDernierePiece(const uint8_t* piece, int date, int prefix
   RecordPut<int32_t>(r, numero, 0);
 }
 
-bool CClient::MajSolde(double montant, bool ajout) {
+bool CClient::MajSolde(double montant, bool ajout) { return MajSoldeMontants({ajout ? montant : -montant}); }
+
+bool CClient::MajSoldeMontants(const std::vector<double>& montants) {
   char code[kCodeSize] = {};
   std::memcpy(code, Record() + kCode, kCodeSize - 1);
   const bool liens = IsReadLinks();
@@ -212,7 +214,12 @@ bool CClient::MajSolde(double montant, bool ajout) {
   const long pos = GetEqual(0, code, sizeof code);
   bool ok = pos >= 0 && Lock(pos, true) >= 0 && RePos(pos) >= 0;
   if (ok) {
-    AjouterClientCumuls(Record(), kSolde, ajout ? montant : -montant);
+    for (size_t i = 0; i < montants.size(); ++i) {
+      // The extensions as a read between two writes would give them: the
+      // outstanding amount stored follows the balance before the last one.
+      if (i > 0) CalcExtensions();
+      AjouterClientCumuls(Record(), kSolde, montants[i]);
+    }
     ok = GDataTable::Update(pos) >= 0;
   }
   Unlock();

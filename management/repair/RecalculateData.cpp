@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -612,6 +613,10 @@ void RecalculRun::EtapePaiements() {
   std::vector<long> positions;
   for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) positions.push_back(p);
   Etendue(static_cast<long>(positions.size()));
+  // A customer's payments, in the order met, go into its balance in one
+  // write: each added and rounded in turn, as one write each would.
+  std::vector<std::pair<std::string, std::vector<double>>> soldes;
+  std::map<std::string, size_t> soldeDe;
   for (const long p : positions) {
     Exiger(paiements.RePos(p) >= 0, "un paiement");
     const uint8_t* r = RecalculOctets(paiements);
@@ -619,9 +624,10 @@ void RecalculRun::EtapePaiements() {
     const double montant = RecordGet<double>(r, CPaiement::kMontant);
     const std::string tiers = RecalculTexte(r, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers);
     if (origine == 0) {
-      char code[CClient::kCodeSize] = {};
-      std::memcpy(code, tiers.data(), std::min<size_t>(tiers.size(), sizeof code - 1));
-      if (clients.GetEqual(0, code, sizeof code) >= 0) Exiger(clients.MajSolde(montant, true), "le solde d'un client");
+      const std::string code = tiers.substr(0, CClient::kCodeSize - 1);
+      const auto [it, nouveau] = soldeDe.emplace(code, soldes.size());
+      if (nouveau) soldes.emplace_back(code, std::vector<double>());
+      soldes[it->second].second.push_back(montant);
     } else if (origine != 1) {
       char code[dict::Fourn::Code.width] = {};
       std::memcpy(code, tiers.data(), std::min<size_t>(tiers.size(), sizeof code - 1));
@@ -630,14 +636,28 @@ void RecalculRun::EtapePaiements() {
     }
     Pas();
   }
+  for (const auto& [tiers, montants] : soldes) {
+    char code[CClient::kCodeSize] = {};
+    std::memcpy(code, tiers.data(), tiers.size());
+    if (clients.GetEqual(0, code, sizeof code) >= 0)
+      Exiger(clients.MajSoldeMontants(montants), "le solde d'un client");
+    Verifier();
+  }
 }
 
 void RecalculRun::EtapeEcheances() {
   CGEcheance echeances;
   GDataTable pieces(CPiece::kTableId);
-  CLigne lignes;
+  // Only whether a document has lines is asked: their stored records.
+  GDataTable lignes(CLigne::kTableId);
+  lignes.SetReadLinks(false);
   GDataTable clients(dict::Client::kTableId);
   GDataTable fournisseurs(dict::Fourn::kTableId);
+  // What each party's due dates add to its outstanding amount, in the
+  // order met, written once a party at the end.
+  using RecalculTiersEncours = std::pair<bool, std::string>;  // a customer, its code
+  std::vector<std::pair<RecalculTiersEncours, std::vector<double>>> encoursTiers;
+  std::map<RecalculTiersEncours, size_t> encoursDe;
   std::vector<long> positions;
   for (long p = echeances.GetFirst(0); p >= 0; p = echeances.GetNext()) positions.push_back(p);
   Etendue(static_cast<long>(positions.size()));
@@ -668,18 +688,24 @@ void RecalculRun::EtapeEcheances() {
     double montant = RecordGet<double>(e, CGEcheance::kMontant);
     const double taux = RecordGet<double>(h, CPiece::kTauxDevise);
     if (taux != 0 && taux != 1) montant = RecordGet<double>(e, CGEcheance::kMontantConverti);
-    const std::string tiers = RecalculTexte(h, CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers);
-    GDataTable& parties = h[CPiece::kTypePiece] > 18 ? clients : fournisseurs;
-    const int encours = h[CPiece::kTypePiece] > 18 ? dict::Client::Encours.offset : dict::Fourn::Encours.offset;
-    const int taille = h[CPiece::kTypePiece] > 18 ? dict::Client::Code.width : dict::Fourn::Code.width;
+    const RecalculTiersEncours tiers{h[CPiece::kTypePiece] > 18,
+                                     RecalculTexte(h, CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers)};
+    const auto [it, nouveau] = encoursDe.emplace(tiers, encoursTiers.size());
+    if (nouveau) encoursTiers.emplace_back(tiers, std::vector<double>());
+    encoursTiers[it->second].second.push_back(montant);
+  }
+  for (const auto& [tiers, montants] : encoursTiers) {
+    Verifier();
+    GDataTable& parties = tiers.first ? clients : fournisseurs;
+    const int encours = tiers.first ? dict::Client::Encours.offset : dict::Fourn::Encours.offset;
+    const int taille = tiers.first ? dict::Client::Code.width : dict::Fourn::Code.width;
     std::vector<char> cle(static_cast<size_t>(taille), 0);
-    std::memcpy(cle.data(), tiers.data(), std::min<size_t>(tiers.size(), cle.size() - 1));
+    std::memcpy(cle.data(), tiers.second.data(), std::min<size_t>(tiers.second.size(), cle.size() - 1));
     const long tp = parties.GetEqual(0, cle.data(), taille);
-    if (tp >= 0) {
-      uint8_t* t = RecalculOctets(parties);
-      RecordPut<double>(t, encours, RecordGet<double>(t, encours) + montant);
-      Exiger(parties.Update(tp) >= 0, "l'encours d'un tiers");
-    }
+    if (tp < 0) continue;
+    uint8_t* t = RecalculOctets(parties);
+    for (const double montant : montants) RecordPut<double>(t, encours, RecordGet<double>(t, encours) + montant);
+    Exiger(parties.Update(tp) >= 0, "l'encours d'un tiers");
   }
 }
 
