@@ -124,7 +124,8 @@ class RecalculRun {
   void EtapeClients();
   void EtapeFournisseurs();
   void EtapeLignes();
-  void TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee);
+  // False when the line's document was treated already: nothing read.
+  bool TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee);
   bool TiersExiste(const uint8_t* piece);
   void EtapePaiements();
   void EtapeEcheances();
@@ -306,12 +307,12 @@ void RecalculRun::EtapeFournisseurs() {
 bool RecalculPieceAchatVente(uint8_t type) { return (type >= 10 && type <= 12) || (type >= 20 && type <= 24); }
 bool RecalculPieceStock(uint8_t type) { return type == 13 || (type >= 25 && type <= 27); }
 
-void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee) {
+bool RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee) {
   uint8_t* l = RecalculOctets(lignes);
   const uint8_t type = l[CLigne::kTypePiece];
   const IdentitePiece identite{type, RecalculTexte(l, CLigne::kPrefixe, CLigne::kTaillePrefixe),
                                RecordGet<int32_t>(l, dict::Ligne::NumPiece.offset)};
-  if (m_piecesFaites.count(identite)) return;
+  if (m_piecesFaites.count(identite)) return false;
   m_piecesFaites.insert(identite);
   CPiece& pieces = *m_pieces;
   bool creee = false;
@@ -320,7 +321,7 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
     if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) {
       Exiger(lignes.GDataTable::DeleteOne(position), "une ligne sans pièce");
       ligneSupprimee = true;
-      return;
+      return true;
     }
     // A header made from the line.
     pieces.InitBuffer();
@@ -395,6 +396,7 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
     if (type == TypePiece::kFacture || type == 12)
       Exiger(pieces.RegenererEcheancesFacture(true), "les échéances d'une facture");
   }
+  return true;
 }
 
 // Whether the party the document `piece` names exists: a supplier for a
@@ -563,9 +565,8 @@ void RecalculRun::EtapeLignes() {
     }
     const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
     bool supprimee = false;
-    TraiterPiece(lignes, p, supprimee);
-    if (supprimee) continue;
-    if (lignes.RePos(p) < 0) continue;
+    // Read again after its document's save, which may have changed it.
+    if (TraiterPiece(lignes, p, supprimee) && (supprimee || lignes.RePos(p) < 0)) continue;
     l = RecalculOctets(lignes);
     bool change = false;
     // The line's own checks.
