@@ -19,6 +19,7 @@
 #include "framework/orvasse/EDate.h"
 
 class CContacts;
+class CStatCli;
 class QComboBox;
 class QWidget;
 
@@ -271,6 +272,9 @@ class CClient : public GDataTable {
   // extensions worked out between two, as that many MajSolde would), the
   // record read, locked and written once.
   bool MajSoldeMontants(const std::vector<double>& montants);
+  // The statistics table MajCumulsPiece books documents through, kept by
+  // the caller (nullptr: one opened for each document).
+  void SetStatsCumuls(CStatCli* stats) { m_statsCumuls = stats; }
   // In the buffer: the last documents and every running figure cleared.
   void RazCumuls();
   // In the buffer: the turnover of the previous calendar year.
@@ -317,6 +321,7 @@ class CClient : public GDataTable {
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  CStatCli* m_statsCumuls = nullptr;
   void Bornes(int key, int offset, int size, Chaine& from, Chaine& to);
   // The main billing and delivery contacts of a customer just imported,
   // from the contact blocks of the buffer.

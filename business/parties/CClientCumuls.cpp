@@ -2,6 +2,7 @@
 // the loyalty counters kept by the loyalty programmes and vouchers.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "base/ETimeStamp.h"
 #include "business/catalogue/Libelles.h"
@@ -111,7 +112,8 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
   if (type == kFacture || type == kTicketClientCumuls) {
     // The statistics go with the document: one that cannot be written
     // fails its save. A document without a date has no month to book.
-    CStatCli stats;
+    std::optional<CStatCli> propres;
+    CStatCli& stats = m_statsCumuls ? *m_statsCumuls : propres.emplace();
     if (date.IsValid() &&
         (!stats.SeekStat(r, date, true) ||
          !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),

@@ -29,6 +29,7 @@
 #include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CHistReportCFClient.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "base/ETimeStamp.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
@@ -151,6 +152,9 @@ class RecalculRun {
   GDataTable m_fournisseurs{dict::Fourn::kTableId};
   CFidelite m_programmes;
   CHistReportCFClient m_historique;
+  // The customers' figures of the documents' saves through tables kept
+  // for the whole walk.
+  TiersCumulsGardes m_tiersCumuls;
 };
 
 void RecalculRun::Vider(int tableId, const char* what) {
