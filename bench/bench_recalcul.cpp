@@ -8,8 +8,9 @@
 // the rounds, alternated, run over the repaired dossier. Prints each side's
 // time and the ratio with its spread, for 1,000 then 2,000 invoices.
 // Argument: the rounds (3). TRALON_BENCH_STEPS=1 prints the first run's
-// time by step; TRALON_BENCH_DUMP=<folder> keeps the database before the
-// first run, after it and after a second, to compare two builds' results.
+// time by step (and the second's, with the dump); TRALON_BENCH_DUMP=<folder>
+// keeps the database before the first run, after it and after a second, to
+// compare two builds' results.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -336,7 +337,9 @@ bool MeasureRecalcul(int invoices, int rounds) {
   }
   garder("-after");
   if (dump) {
-    RecalculerDonnees(nullptr);
+    StepTimes steps;
+    RecalculerDonnees(std::getenv("TRALON_BENCH_STEPS") ? &steps : nullptr);
+    steps.Close();
     garder("-again");
   }
   bool ok = true;

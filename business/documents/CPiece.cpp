@@ -207,13 +207,15 @@ void CPiece::CopierModeReglement() {
   uint8_t* r = Record();
   uint8_t cle[CPaiement::kTailleCleDocument] = {TypePiece::GetOrigineReglement(r[kTypePiece])};
   std::memcpy(cle + 1, r, kTailleIdentite);
-  CPaiement paiements;
-  paiements.SetReadLinks(false);
+  GDataTable& paiements = m_paiementsModeRegl.Get();
   paiements.SetKeyRange(CPaiement::kCleDocument, cle, sizeof cle, nullptr, 0);
   if (paiements.GetFirst(CPaiement::kCleDocument) >= 0)
     std::memcpy(r + kCodeReglement, static_cast<const uint8_t*>(paiements.GetBuffer()) + CPaiement::kCodeModeRegl,
                 kTailleCodeReglement);
+  paiements.SetKeyRange(CPaiement::kCleDocument, nullptr, 0, nullptr, 0);
 }
+
+CPiece::TablePaiementsModeRegl::TablePaiementsModeRegl() : GDataTable(CPaiement::kTableId) { SetReadLinks(false); }
 
 void CPiece::MajLiensPiece() {
   if (!m_cascade || Record()[kTypeTransfert] == 0) return;

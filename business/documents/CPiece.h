@@ -1160,6 +1160,12 @@ class CPiece : public GDataTable {
   // The currencies the party's and the copy's rates are read from, kept
   // from one document to the next (their records are read, not kept).
   TableGardee<CDevises> m_devisesLues;
+  // The payments the header's payment method is read from, kept from one
+  // read of a document to the next (their stored records only).
+  struct TablePaiementsModeRegl : GDataTable {
+    TablePaiementsModeRegl();
+  };
+  TableGardee<TablePaiementsModeRegl> m_paiementsModeRegl;
   // Saving a whole document.
   Chaine m_erreurEnregistrement;
   // What the save of a working copy builds before its transaction.

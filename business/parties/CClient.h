@@ -9,6 +9,7 @@
 // User-interface thread.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
@@ -18,6 +19,7 @@
 #include "framework/orvasse/EDate.h"
 
 class CContacts;
+class CStatCli;
 class QComboBox;
 class QWidget;
 
@@ -266,6 +268,13 @@ class CClient : public GDataTable {
   // whose code is in the buffer, re-read and locked: false when it cannot
   // be read or written.
   bool MajSolde(double montant, bool ajout);
+  // The same for each of `montants` in turn (each added and rounded, the
+  // extensions worked out between two, as that many MajSolde would), the
+  // record read, locked and written once.
+  bool MajSoldeMontants(const std::vector<double>& montants);
+  // The statistics table MajCumulsPiece books documents through, kept by
+  // the caller (nullptr: one opened for each document).
+  void SetStatsCumuls(CStatCli* stats) { m_statsCumuls = stats; }
   // In the buffer: the last documents and every running figure cleared.
   void RazCumuls();
   // In the buffer: the turnover of the previous calendar year.
@@ -312,6 +321,7 @@ class CClient : public GDataTable {
 
  private:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  CStatCli* m_statsCumuls = nullptr;
   void Bornes(int key, int offset, int size, Chaine& from, Chaine& to);
   // The main billing and delivery contacts of a customer just imported,
   // from the contact blocks of the buffer.

@@ -2,6 +2,7 @@
 // the loyalty counters kept by the loyalty programmes and vouchers.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "base/ETimeStamp.h"
 #include "business/catalogue/Libelles.h"
@@ -111,7 +112,8 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
   if (type == kFacture || type == kTicketClientCumuls) {
     // The statistics go with the document: one that cannot be written
     // fails its save. A document without a date has no month to book.
-    CStatCli stats;
+    std::optional<CStatCli> propres;
+    CStatCli& stats = m_statsCumuls ? *m_statsCumuls : propres.emplace();
     if (date.IsValid() &&
         (!stats.SeekStat(r, date, true) ||
          !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
@@ -204,7 +206,9 @@ void CClient::RechercherDernierePiece(const uint8_t* piece, int date, int prefix
   RecordPut<int32_t>(r, numero, 0);
 }
 
-bool CClient::MajSolde(double montant, bool ajout) {
+bool CClient::MajSolde(double montant, bool ajout) { return MajSoldeMontants({ajout ? montant : -montant}); }
+
+bool CClient::MajSoldeMontants(const std::vector<double>& montants) {
   char code[kCodeSize] = {};
   std::memcpy(code, Record() + kCode, kCodeSize - 1);
   const bool liens = IsReadLinks();
@@ -212,7 +216,12 @@ bool CClient::MajSolde(double montant, bool ajout) {
   const long pos = GetEqual(0, code, sizeof code);
   bool ok = pos >= 0 && Lock(pos, true) >= 0 && RePos(pos) >= 0;
   if (ok) {
-    AjouterClientCumuls(Record(), kSolde, ajout ? montant : -montant);
+    for (size_t i = 0; i < montants.size(); ++i) {
+      // The extensions as a read between two writes would give them: the
+      // outstanding amount stored follows the balance before the last one.
+      if (i > 0) CalcExtensions();
+      AjouterClientCumuls(Record(), kSolde, montants[i]);
+    }
     ok = GDataTable::Update(pos) >= 0;
   }
   Unlock();

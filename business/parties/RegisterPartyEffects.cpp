@@ -9,6 +9,7 @@
 #include "business/parties/CFourn.h"
 #include "business/parties/CHistAction.h"
 #include "business/parties/CHistFid.h"
+#include "business/parties/CStatCli.h"
 #include "business/parties/PartiesCommon.h"
 
 namespace {
@@ -25,10 +26,31 @@ class HistoriqueLignes final : public PartyEffects::HistoriqueLignes {
   CHistAction m_actions;
 };
 
+// The customer table a TiersCumulsGardes keeps for this thread's saves.
+thread_local CClient* t_clientsCumulsGardes = nullptr;
+
 }  // namespace
+
+struct TiersCumulsGardes::Tables {
+  CClient clients;
+  CStatCli stats;
+};
+
+TiersCumulsGardes::TiersCumulsGardes() {
+  if (t_clientsCumulsGardes) return;
+  m_tables = std::make_unique<Tables>();
+  m_tables->clients.SetChargerContacts(false);
+  m_tables->clients.SetStatsCumuls(&m_tables->stats);
+  t_clientsCumulsGardes = &m_tables->clients;
+}
+
+TiersCumulsGardes::~TiersCumulsGardes() {
+  if (m_tables) t_clientsCumulsGardes = nullptr;
+}
 
 void RegisterPartyEffects() {
   PartyEffects::SetMajCumulsClient([](uint8_t* piece, bool ajout, double totalRegle, bool majSolde) {
+    if (CClient* gardes = t_clientsCumulsGardes) return gardes->MajCumulsPiece(piece, ajout, totalRegle, majSolde);
     CClient clients;
     clients.SetChargerContacts(false);
     return clients.MajCumulsPiece(piece, ajout, totalRegle, majSolde);

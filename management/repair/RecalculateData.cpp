@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -28,6 +29,7 @@
 #include "business/parties/CFidelite.h"
 #include "business/parties/CFourn.h"
 #include "business/parties/CHistReportCFClient.h"
+#include "business/parties/RegisterPartyEffects.h"
 #include "base/ETimeStamp.h"
 #include "data/EAppServices.h"
 #include "data/GDataTable.h"
@@ -123,7 +125,8 @@ class RecalculRun {
   void EtapeClients();
   void EtapeFournisseurs();
   void EtapeLignes();
-  void TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee);
+  // False when the line's document was treated already: nothing read.
+  bool TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee);
   bool TiersExiste(const uint8_t* piece);
   void EtapePaiements();
   void EtapeEcheances();
@@ -149,6 +152,9 @@ class RecalculRun {
   GDataTable m_fournisseurs{dict::Fourn::kTableId};
   CFidelite m_programmes;
   CHistReportCFClient m_historique;
+  // The customers' figures of the documents' saves through tables kept
+  // for the whole walk.
+  TiersCumulsGardes m_tiersCumuls;
 };
 
 void RecalculRun::Vider(int tableId, const char* what) {
@@ -305,12 +311,12 @@ void RecalculRun::EtapeFournisseurs() {
 bool RecalculPieceAchatVente(uint8_t type) { return (type >= 10 && type <= 12) || (type >= 20 && type <= 24); }
 bool RecalculPieceStock(uint8_t type) { return type == 13 || (type >= 25 && type <= 27); }
 
-void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee) {
+bool RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprimee) {
   uint8_t* l = RecalculOctets(lignes);
   const uint8_t type = l[CLigne::kTypePiece];
   const IdentitePiece identite{type, RecalculTexte(l, CLigne::kPrefixe, CLigne::kTaillePrefixe),
                                RecordGet<int32_t>(l, dict::Ligne::NumPiece.offset)};
-  if (m_piecesFaites.count(identite)) return;
+  if (m_piecesFaites.count(identite)) return false;
   m_piecesFaites.insert(identite);
   CPiece& pieces = *m_pieces;
   bool creee = false;
@@ -319,7 +325,7 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
     if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) {
       Exiger(lignes.GDataTable::DeleteOne(position), "une ligne sans pièce");
       ligneSupprimee = true;
-      return;
+      return true;
     }
     // A header made from the line.
     pieces.InitBuffer();
@@ -394,6 +400,7 @@ void RecalculRun::TraiterPiece(CLigne& lignes, long position, bool& ligneSupprim
     if (type == TypePiece::kFacture || type == 12)
       Exiger(pieces.RegenererEcheancesFacture(true), "les échéances d'une facture");
   }
+  return true;
 }
 
 // Whether the party the document `piece` names exists: a supplier for a
@@ -562,9 +569,8 @@ void RecalculRun::EtapeLignes() {
     }
     const bool article = l[CLigne::kTypeLigne] == CLigne::kLigneArticle;
     bool supprimee = false;
-    TraiterPiece(lignes, p, supprimee);
-    if (supprimee) continue;
-    if (lignes.RePos(p) < 0) continue;
+    // Read again after its document's save, which may have changed it.
+    if (TraiterPiece(lignes, p, supprimee) && (supprimee || lignes.RePos(p) < 0)) continue;
     l = RecalculOctets(lignes);
     bool change = false;
     // The line's own checks.
@@ -612,6 +618,10 @@ void RecalculRun::EtapePaiements() {
   std::vector<long> positions;
   for (long p = paiements.GetFirst(0); p >= 0; p = paiements.GetNext()) positions.push_back(p);
   Etendue(static_cast<long>(positions.size()));
+  // A customer's payments, in the order met, go into its balance in one
+  // write: each added and rounded in turn, as one write each would.
+  std::vector<std::pair<std::string, std::vector<double>>> soldes;
+  std::map<std::string, size_t> soldeDe;
   for (const long p : positions) {
     Exiger(paiements.RePos(p) >= 0, "un paiement");
     const uint8_t* r = RecalculOctets(paiements);
@@ -619,9 +629,10 @@ void RecalculRun::EtapePaiements() {
     const double montant = RecordGet<double>(r, CPaiement::kMontant);
     const std::string tiers = RecalculTexte(r, CPaiement::kCodeTiers, CPaiement::kTailleCodeTiers);
     if (origine == 0) {
-      char code[CClient::kCodeSize] = {};
-      std::memcpy(code, tiers.data(), std::min<size_t>(tiers.size(), sizeof code - 1));
-      if (clients.GetEqual(0, code, sizeof code) >= 0) Exiger(clients.MajSolde(montant, true), "le solde d'un client");
+      const std::string code = tiers.substr(0, CClient::kCodeSize - 1);
+      const auto [it, nouveau] = soldeDe.emplace(code, soldes.size());
+      if (nouveau) soldes.emplace_back(code, std::vector<double>());
+      soldes[it->second].second.push_back(montant);
     } else if (origine != 1) {
       char code[dict::Fourn::Code.width] = {};
       std::memcpy(code, tiers.data(), std::min<size_t>(tiers.size(), sizeof code - 1));
@@ -630,14 +641,28 @@ void RecalculRun::EtapePaiements() {
     }
     Pas();
   }
+  for (const auto& [tiers, montants] : soldes) {
+    char code[CClient::kCodeSize] = {};
+    std::memcpy(code, tiers.data(), tiers.size());
+    if (clients.GetEqual(0, code, sizeof code) >= 0)
+      Exiger(clients.MajSoldeMontants(montants), "le solde d'un client");
+    Verifier();
+  }
 }
 
 void RecalculRun::EtapeEcheances() {
   CGEcheance echeances;
   GDataTable pieces(CPiece::kTableId);
-  CLigne lignes;
+  // Only whether a document has lines is asked: their stored records.
+  GDataTable lignes(CLigne::kTableId);
+  lignes.SetReadLinks(false);
   GDataTable clients(dict::Client::kTableId);
   GDataTable fournisseurs(dict::Fourn::kTableId);
+  // What each party's due dates add to its outstanding amount, in the
+  // order met, written once a party at the end.
+  using RecalculTiersEncours = std::pair<bool, std::string>;  // a customer, its code
+  std::vector<std::pair<RecalculTiersEncours, std::vector<double>>> encoursTiers;
+  std::map<RecalculTiersEncours, size_t> encoursDe;
   std::vector<long> positions;
   for (long p = echeances.GetFirst(0); p >= 0; p = echeances.GetNext()) positions.push_back(p);
   Etendue(static_cast<long>(positions.size()));
@@ -668,18 +693,24 @@ void RecalculRun::EtapeEcheances() {
     double montant = RecordGet<double>(e, CGEcheance::kMontant);
     const double taux = RecordGet<double>(h, CPiece::kTauxDevise);
     if (taux != 0 && taux != 1) montant = RecordGet<double>(e, CGEcheance::kMontantConverti);
-    const std::string tiers = RecalculTexte(h, CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers);
-    GDataTable& parties = h[CPiece::kTypePiece] > 18 ? clients : fournisseurs;
-    const int encours = h[CPiece::kTypePiece] > 18 ? dict::Client::Encours.offset : dict::Fourn::Encours.offset;
-    const int taille = h[CPiece::kTypePiece] > 18 ? dict::Client::Code.width : dict::Fourn::Code.width;
+    const RecalculTiersEncours tiers{h[CPiece::kTypePiece] > 18,
+                                     RecalculTexte(h, CPiece::kCodeTiers, CGEcheance::kTailleCodeTiers)};
+    const auto [it, nouveau] = encoursDe.emplace(tiers, encoursTiers.size());
+    if (nouveau) encoursTiers.emplace_back(tiers, std::vector<double>());
+    encoursTiers[it->second].second.push_back(montant);
+  }
+  for (const auto& [tiers, montants] : encoursTiers) {
+    Verifier();
+    GDataTable& parties = tiers.first ? clients : fournisseurs;
+    const int encours = tiers.first ? dict::Client::Encours.offset : dict::Fourn::Encours.offset;
+    const int taille = tiers.first ? dict::Client::Code.width : dict::Fourn::Code.width;
     std::vector<char> cle(static_cast<size_t>(taille), 0);
-    std::memcpy(cle.data(), tiers.data(), std::min<size_t>(tiers.size(), cle.size() - 1));
+    std::memcpy(cle.data(), tiers.second.data(), std::min<size_t>(tiers.second.size(), cle.size() - 1));
     const long tp = parties.GetEqual(0, cle.data(), taille);
-    if (tp >= 0) {
-      uint8_t* t = RecalculOctets(parties);
-      RecordPut<double>(t, encours, RecordGet<double>(t, encours) + montant);
-      Exiger(parties.Update(tp) >= 0, "l'encours d'un tiers");
-    }
+    if (tp < 0) continue;
+    uint8_t* t = RecalculOctets(parties);
+    for (const double montant : montants) RecordPut<double>(t, encours, RecordGet<double>(t, encours) + montant);
+    Exiger(parties.Update(tp) >= 0, "l'encours d'un tiers");
   }
 }
 

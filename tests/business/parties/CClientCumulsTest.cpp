@@ -19,6 +19,7 @@
 #include "business/documents/TypePiece.h"
 #include "business/parties/CHistReportCFClient.h"
 #include "business/parties/CStatCli.h"
+#include "dict/Client.h"
 #include "dict/StatEch.h"
 #include "dict/StatFamCli.h"
 #include "dict/TableauBord.h"
@@ -202,6 +203,42 @@ TEST(CClientCumuls, SettledAmountIsMovedOnTheStoredCustomer) {
   EXPECT_DOUBLE_EQ(Lire(clients).solde, 40);
   std::strcpy(static_cast<char*>(clients.GetBuffer()), "ZZ");
   EXPECT_FALSE(clients.MajSolde(1, true));
+  EXPECT_FALSE(clients.IsInTransaction());
+}
+
+// Several amounts in one write leave the stored customer as as many
+// single moves would: the balance rounded at each, the outstanding amount
+// as the reads between them work it out.
+TEST(CClientCumuls, SettledAmountsInOneWriteAsOneByOne) {
+  PartiesDossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CClient clients;
+  GDataTable stockes(dict::Client::kTableId);
+  const std::vector<double> montants{10.004, 0.1, 0.2, -33.335, 7};
+  std::vector<std::vector<uint8_t>> lignes;
+  for (const char* code : {"C1", "C2"}) {
+    ASSERT_GE(PartiesDossier::AddClient(clients, code), 0);
+    const long pos = clients.GetEqual(0, code, CClient::kCodeSize);
+    ASSERT_GE(pos, 0);
+    RecordPut<double>(static_cast<uint8_t*>(clients.GetBuffer()), CClient::kCAVentes, 100);
+    ASSERT_GE(clients.GDataTable::Update(pos), 0);
+    if (code[1] == '1') {
+      for (const double m : montants) ASSERT_TRUE(clients.MajSolde(m, true));
+    } else {
+      ASSERT_TRUE(clients.MajSoldeMontants(montants));
+    }
+    ASSERT_GE(stockes.GetEqual(0, code, CClient::kCodeSize), 0);
+    const auto* r = static_cast<const uint8_t*>(stockes.GetBuffer());
+    lignes.emplace_back(r, r + stockes.GetSizeBuffer());
+    std::memset(lignes.back().data() + CClient::kCode, 0, CClient::kCodeSize);
+    std::memset(lignes.back().data() + CClient::kNom, 0, 3);
+  }
+  EXPECT_NE(RecordGet<double>(lignes[1].data(), CClient::kSolde), 0);
+  EXPECT_NE(RecordGet<double>(lignes[1].data(), CClient::kEncours), 0);
+  EXPECT_EQ(lignes[0], lignes[1]);
+  // A customer that cannot be read: nothing written, no transaction left.
+  std::strcpy(static_cast<char*>(clients.GetBuffer()), "ZZ");
+  EXPECT_FALSE(clients.MajSoldeMontants(montants));
   EXPECT_FALSE(clients.IsInTransaction());
 }
 
