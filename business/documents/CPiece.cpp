@@ -207,8 +207,11 @@ void CPiece::CopierModeReglement() {
   uint8_t* r = Record();
   uint8_t cle[CPaiement::kTailleCleDocument] = {TypePiece::GetOrigineReglement(r[kTypePiece])};
   std::memcpy(cle + 1, r, kTailleIdentite);
-  CPaiement paiements;
-  paiements.SetReadLinks(false);
+  if (!m_paiementsMode) {
+    m_paiementsMode = std::make_unique<CPaiement>();
+    m_paiementsMode->SetReadLinks(false);
+  }
+  CPaiement& paiements = *m_paiementsMode;
   paiements.SetKeyRange(CPaiement::kCleDocument, cle, sizeof cle, nullptr, 0);
   if (paiements.GetFirst(CPaiement::kCleDocument) >= 0)
     std::memcpy(r + kCodeReglement, static_cast<const uint8_t*>(paiements.GetBuffer()) + CPaiement::kCodeModeRegl,

@@ -1121,6 +1121,11 @@ class CPiece : public GDataTable {
   std::unique_ptr<CLigneComp> m_lignesComp;
   std::unique_ptr<CLigne> m_lignes;
   std::unique_ptr<CPaiement> m_paiements;
+  // The first payment's mode copied into the header (CopierModeReglement),
+  // read through a table of its own, made at the first write.
+  std::unique_ptr<CPaiement> m_paiementsMode;
+  // The customer's row held by VerrouillerClient, through a table of its own.
+  std::unique_ptr<GDataTable> m_clientsVerrou;
   std::unique_ptr<CGEcheance> m_echeances;
   bool m_cascade = true;
   bool m_sansCumulsTiers = false;
