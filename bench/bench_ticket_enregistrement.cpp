@@ -3,26 +3,31 @@
 // statistics and the customer's figures in one transaction of the dossier, the
 // sale's working rows emptied) while its dossier grows, beside the same rows
 // written directly on the engine in one transaction, in the same process:
-// tables of the same record sizes and as many indexes, the sale's working rows
-// in a file of their own as the screen keeps them. At each size of the dossier
-// (1,000, 10,000 and 50,000 stored tickets of the register, each with its
-// lines and payment, written directly on both sides) alternated blocks; prints
-// both sides' times per save, the ratio with its spread, and the statements
-// each side ran for one save. With "--pg" the dossier and the plain side's
-// tables are on the PostgreSQL server that libpq's environment names
+// tables of the same record sizes and as many indexes, the same figures
+// changed in them (stock, sales, the customer's turnover: a record written
+// back unchanged costs SQLite no page), the sale's working rows in a file of
+// their own as the screen keeps them. At each size of the dossier (1,000,
+// 10,000 and 50,000 stored tickets of the register, each with its lines and
+// payment, written directly on both sides) alternated blocks; prints both
+// sides' times per save, the ratio with its spread, and the statements each
+// side ran for one save. With "--pg" the dossier and the plain side's tables
+// are on the PostgreSQL server that libpq's environment names
 // (tools/bench-pg.sh), else on SQLite. "--lignes N" saves N-line tickets,
-// "--paliers A,B,..." other sizes, "--trace" prints the statements of one
-// save, "--seules N" only makes N saves on a new dossier and ends (for a count
-// of the syncs of N saves by strace, beside that of 0), "--seules-plain N" the
-// same of the plain side. Fails when a save fails, when a save takes more than
-// 1.3 times the plain time at the first size, or when the save's time grows by
-// more than a fifth from the first size to the last.
+// "--paliers A,B,..." other sizes, "--tours N" N rounds (25), "--trace"
+// prints the statements of one save, "--seules N" only makes N saves on a
+// new dossier and ends (for a count of the syncs of N saves by strace, beside
+// that of 0), "--seules-plain N" the same of the plain side. Fails when a save
+// fails, when a save takes more than 1.3 times the plain time at the first
+// size, or when the save's time grows by more than a fifth from the first size
+// to the last.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -62,10 +67,23 @@
 
 namespace {
 
-constexpr int kRounds = 25, kTicketsParTransaction = 1000;
+int g_tours = 25;
+constexpr int kTicketsParTransaction = 1000;
 constexpr int kClesArticle = 13, kClesLigne = 15, kClesPiece = 14, kClesPaiement = 19, kClesClient = 8, kClesStatArt = 3;
 
 using bench::CodeBarre;
+
+void Ajouter(std::vector<uint8_t>& record, int offset, double valeur) {
+  RecordPut<double>(record.data(), offset, RecordGet<double>(record.data(), offset) + valeur);
+}
+
+// This month's rank (0 for January), the index of the monthly figures.
+int MoisCourant() {
+  const std::time_t maintenant = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&maintenant, &local);
+  return local.tm_mon;
+}
 
 // What the save writes, written directly on the engine: the dossier's
 // tables (`Base`), and the sale's working rows in a file of its own,
@@ -167,14 +185,50 @@ struct SauvegardePlain {
     pieces.DerniereCle(bas, haut, 21, cle);
     Ticket(++dernier);
     const int64_t pos = pieces.Inserer(entete);
+    // The figures the save changes, as it changes them: a line sells one
+    // unit of its article at its rank's price.
+    const int mois = MoisCourant();
+    double total = 0;
     for (size_t i = 0; i < rows[0].size(); ++i) {
       lignes.Inserer(rows[0][i]);
       int64_t p = 0;
-      if (i < codes.size() && articles.Lire(codes[i].data(), 21, article, &p)) articles.ModifierDonnees(p, article);
-      if (i < codes.size() && statsArticle.Lire(codes[i].data(), 21, statArt, &p)) statsArticle.ModifierDonnees(p, statArt);
+      const double montant = static_cast<double>(i + 1);
+      total += montant;
+      if (i < codes.size() && articles.Lire(codes[i].data(), 21, article, &p)) {
+        namespace A = dict::Article;
+        for (int champ : {A::QteSorties.offset, A::QteVenteCaisse.offset, A::QteVenteCaisseCalc.offset}) Ajouter(article, champ, 1.0);
+        for (int champ : {A::ValVenteCaisse.offset, A::ValVenteCaisseCalc.offset}) Ajouter(article, champ, montant);
+        for (int champ : {A::StockDepot.offset, A::StockReel.offset, A::StockVirtuel.offset}) Ajouter(article, champ, -1.0);
+        RecordPut<uint32_t>(article.data(), A::NumeroDernierTicket.offset, dernier);
+        articles.ModifierDonnees(p, article);
+      }
+      if (i < codes.size() && statsArticle.Lire(codes[i].data(), 21, statArt, &p)) {
+        namespace S = dict::StatArt;
+        for (int champ : {S::MontantVentesNet.offset, S::Marge.offset, S::MontantVentes.offset,
+                          S::MontantVentesNetCaisse.offset, S::MargeCaisse.offset})
+          Ajouter(statArt, champ, montant);
+        Ajouter(statArt, S::MontantTTCMois.offset + 8 * mois, montant);
+        statsArticle.ModifierDonnees(p, statArt);
+      }
     }
     for (const auto& r : rows[1]) paiements.Inserer(r);
     numeros.Inserer(numero);
+    {
+      namespace C = dict::Client;
+      for (int champ : {C::CAVentes.offset, C::Solde.offset, C::CATickets.offset}) Ajouter(client, champ, total);
+      RecordPut<uint32_t>(client.data(), C::NumeroDernierTicket.offset, dernier);
+      RecordPut<int32_t>(client.data(), C::NbTickets.offset, RecordGet<int32_t>(client.data(), C::NbTickets.offset) + 1);
+      Ajouter(statCli, dict::StatCli::TaxeHTCAMois.offset + 8 * mois, total);
+      Ajouter(statCli, dict::StatCli::MargeMois.offset + 8 * mois, total);
+      Ajouter(statCli, dict::StatCli::TaxeTTCCAMois.offset + 8 * mois, total);
+      const int pieces = dict::StatCli::NumeroPiecesMois.offset + 4 * mois;
+      RecordPut<int32_t>(statCli.data(), pieces, RecordGet<int32_t>(statCli.data(), pieces) + 1);
+      Ajouter(statEch, dict::StatEch::TaxeHTCA.offset, total);
+      Ajouter(statEch, dict::StatEch::TaxeTTCCA.offset, total);
+      for (int champ : {dict::TableauBord::MoisSerie.offset, dict::TableauBord::MoisSerie2.offset,
+                        dict::TableauBord::MoisSerie3.offset})
+        Ajouter(tableauBord, champ + 8 * mois, total);
+    }
     clients.ModifierDonnees(posClient, client);
     statsClient.ModifierDonnees(posStatCli, statCli);
     statsEcheances.ModifierDonnees(posStatEch, statEch);
@@ -247,6 +301,7 @@ int main(int argc, char** argv) {
     if (a == "--seules" && i + 1 < argc) seules = std::atoi(argv[++i]);
     if (a == "--seules-plain" && i + 1 < argc) seulesPlain = std::atoi(argv[++i]);
     if (a == "--paliers" && i + 1 < argc) paliers = Paliers(argv[++i]);
+    if (a == "--tours" && i + 1 < argc) g_tours = std::max(1, std::atoi(argv[++i]));
   }
   bench::CompterInstructions();
   const std::string schemaDossier = "benchte" + std::to_string(std::random_device()());
@@ -335,7 +390,7 @@ int main(int argc, char** argv) {
         preparer();
         plain.Preparer();
         const int avant = ventes;
-        const Alternated a = Alternate(kRounds, 1, enregistrer, [&] { plain.Enregistrer(); }, [&] {
+        const Alternated a = Alternate(g_tours, 1, enregistrer, [&] { plain.Enregistrer(); }, [&] {
           preparer();
           plain.Preparer();
         });
@@ -343,7 +398,7 @@ int main(int argc, char** argv) {
         mesures.push_back({palier, a});
         char quoi[64];
         std::snprintf(quoi, sizeof quoi, "%d-line save, %6d tickets", lignes, palier);
-        PrintAlternated(quoi, kRounds, a, plainNom);
+        PrintAlternated(quoi, g_tours, a, plainNom);
         if (erreur) return;
       }
       // Statements of one save on each side, apart from the timing.

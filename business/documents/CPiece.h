@@ -1121,6 +1121,8 @@ class CPiece : public GDataTable {
   std::unique_ptr<CLigneComp> m_lignesComp;
   std::unique_ptr<CLigne> m_lignes;
   std::unique_ptr<CPaiement> m_paiements;
+  // The customer's row held by VerrouillerClient, through a table of its own.
+  std::unique_ptr<GDataTable> m_clientsVerrou;
   std::unique_ptr<CGEcheance> m_echeances;
   bool m_cascade = true;
   bool m_sansCumulsTiers = false;

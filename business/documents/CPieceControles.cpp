@@ -471,8 +471,11 @@ bool CPiece::VerrouillerClient() {
   if (TypePiece::IsAchat(r[kTypePiece]) || r[kCodeTiers] == 0) return true;
   char code[dict::Client::Key0.length] = {};
   std::memcpy(code, r + kCodeTiers, strnlen(reinterpret_cast<const char*>(r + kCodeTiers), sizeof code - 1));
-  GDataTable clients(dict::Client::kTableId);
-  clients.LockRowsRead(true);
+  if (!m_clientsVerrou) {
+    m_clientsVerrou = std::make_unique<GDataTable>(dict::Client::kTableId);
+    m_clientsVerrou->LockRowsRead(true);
+  }
+  GDataTable& clients = *m_clientsVerrou;
   return clients.GetEqual(0, code, sizeof code) >= 0 || clients.IsError() == dbKeyNotFound ||
          clients.IsError() == dbEndOfFile;
 }

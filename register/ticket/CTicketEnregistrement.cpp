@@ -19,6 +19,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
@@ -500,10 +501,12 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, 
   }
   r = static_cast<uint8_t*>(pieces.GetBuffer());
 
-  // 6. The document's payment mode: the one all its payments share.
+  // 6. The document's payment mode: the one all its payments share, read
+  // from the stored payments alone.
   {
     pieces.SetKeyRangePaiements();
     CPaiement& paiements = *pieces.GetPaiements();
+    const Reglements::SansLiens sansLiens(paiements);
     Chaine mode;
     bool premier = true, meme = true;
     for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0; p = paiements.GetNext()) {
@@ -575,6 +578,7 @@ bool CTicket::NoterGainFidelite(CPiece& pieces, long position, SGainFidelite& ga
   {
     pieces.SetKeyRangePaiements();
     CPaiement& paiements = *pieces.GetPaiements();
+    const Reglements::SansLiens sansLiens(paiements);
     for (long p = paiements.GetFirst(CPaiement::kCleDocument); p >= 0 && !bons; p = paiements.GetNext())
       bons = static_cast<const uint8_t*>(paiements.GetBuffer())[CPaiement::kNature] == TE::kNatureBonTicket;
   }

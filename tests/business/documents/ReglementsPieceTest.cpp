@@ -160,6 +160,27 @@ TEST_F(ReglementsPieceTest, TicketPaidWithChangeGivenBack) {
   EXPECT_EQ(S(e, CPiece::kCodeReglementTicket), "ESP");
 }
 
+TEST_F(ReglementsPieceTest, EachWriteOfTheHeaderTakesTheModeOfItsOwnFirstStoredPayment) {
+  // One document table writes two documents: each header takes the mode of
+  // its own first payment as stored when it is written, none before any.
+  Nouvelle(TypePiece::kFacture, 100, "C1", 7);
+  RecordPutText(e, CPiece::kCodeReglement, CPiece::kTailleCodeReglement, "VIR");
+  const long premiere = pieces.EnregistrerEntete();
+  ASSERT_GE(premiere, 0);
+  EXPECT_EQ(S(e, CPiece::kCodeReglement), "VIR");
+  ASSERT_GE(Payer(100, "CB"), 0);
+  ASSERT_GE(pieces.Update(premiere), 0);
+  EXPECT_EQ(S(e, CPiece::kCodeReglement), "CB");
+
+  Nouvelle(TypePiece::kFacture, 50, "C1", 8);
+  ASSERT_GE(Payer(50, "ESP", CModeRegl::natEspeces), 0);
+  ASSERT_GE(pieces.EnregistrerEntete(), 0);
+  EXPECT_EQ(S(e, CPiece::kCodeReglement), "ESP");
+  ASSERT_GE(pieces.RePos(premiere), 0);
+  ASSERT_GE(pieces.Update(premiere), 0);
+  EXPECT_EQ(S(e, CPiece::kCodeReglement), "CB");
+}
+
 TEST_F(ReglementsPieceTest, AmountsPaidAndStillDue) {
   // An invoice of 100 of which 20 were deducted as a down payment, paid 30
   // then 10, with an adjustment of 0.05 on what is still due.
