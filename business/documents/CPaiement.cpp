@@ -311,7 +311,7 @@ void CPaiement::CalcExtensions() {
     RecordPut<double>(r, kTVAAcompte, tva);
   }
 
-  if (Chaine mots; MontantEnLettres(*m_devises, devise, montant, decimales, mots))
+  if (Chaine mots; MontantEnLettres(*m_devises, m_nomsDevises, devise, montant, decimales, mots))
     Ecrire(r, kMontantLettres, kTailleMontantLettres, mots);
   Chaine mots = Texte(r, kMontantLettres, kTailleMontantLettres);
   if (!mots.IsEmpty()) {

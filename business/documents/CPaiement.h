@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Chaine.h"
+#include "business/documents/ReglementsCommon.h"
 #include "data/GDataTable.h"
 #include "dict/Paiement.h"
 #include "dict/PaiementID.h"
@@ -218,6 +219,7 @@ class CPaiement : public GDataTable {
     long posLien = -1;
   } m_affectee;
   std::unique_ptr<CDevises> m_devises;
+  Reglements::NomsDevises m_nomsDevises;
   // Opened by the first cash-movement payment computed.
   std::unique_ptr<CMvtCaisse> m_mvtCaisse;
   // The links AffecterEcheance writes: kept, since a run allocates many.
