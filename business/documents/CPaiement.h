@@ -9,11 +9,11 @@
 // deletion of the down-payment invoice with its payment and the computed
 // display fields. User-interface thread.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "base/Chaine.h"
-#include "business/documents/ReglementsCommon.h"
 #include "data/GDataTable.h"
 #include "dict/Paiement.h"
 #include "dict/PaiementID.h"
@@ -219,7 +219,8 @@ class CPaiement : public GDataTable {
     long posLien = -1;
   } m_affectee;
   std::unique_ptr<CDevises> m_devises;
-  Reglements::NomsDevises m_nomsDevises;
+  // The natures' labels, loaded at the first payment of each.
+  std::map<uint8_t, Chaine> m_libellesNature;
   // Opened by the first cash-movement payment computed.
   std::unique_ptr<CMvtCaisse> m_mvtCaisse;
   // The links AffecterEcheance writes: kept, since a run allocates many.

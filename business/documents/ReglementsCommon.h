@@ -1,9 +1,6 @@
 #pragma once
 // Small reads and writes shared by the payment and due-date tables.
 #include <cstdint>
-#include <map>
-#include <string>
-#include <utility>
 
 #include "base/Chaine.h"
 #include "framework/orvasse/EDataTable.h"
@@ -20,30 +17,9 @@ void Ecrire(uint8_t* r, int offset, int taille, const Chaine& texte);
 int Decimales();
 // The company's currency code; empty without a company record.
 Chaine DeviseSociete();
-// The unit names of the currencies, each read once while nothing was
-// written to the dossier (every payment read asks for its currency's).
-class NomsDevises {
- public:
-  // The unit and sub-unit names of `devise`, read into `devises` when not
-  // kept; false when the currency is unknown.
-  bool Lire(CDevises& devises, const Chaine& devise, Chaine& unite, Chaine& sousUnite);
-
- private:
-  static constexpr size_t kGardees = 64;
-  // By code; an unknown currency kept with `connue` false.
-  struct Noms {
-    bool connue = false;
-    Chaine unite, sousUnite;
-  };
-  std::map<std::string, Noms> m_noms;
-  std::pair<uint64_t, uint64_t> m_stamp;
-};
-// `montant` in words with the unit names of currency `devise` (`noms`,
-// read into `devises`), and `decimales` decimals; false, `mots` untouched,
-// when the currency is unknown.
-bool MontantEnLettres(CDevises& devises, NomsDevises& noms, const Chaine& devise, double montant, int decimales,
-                      Chaine& mots);
-// The same with the names read for this amount alone.
+// `montant` in words with the unit names of currency `devise`, as
+// `devises` keeps them (GetNomsUnites), and `decimales` decimals; false, `mots` untouched, when the
+// currency is unknown.
 bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, int decimales, Chaine& mots);
 
 // Linked reading switched off on a table while the object lives.
