@@ -100,11 +100,13 @@ uint8_t CLignesReglements::TypeMode(const Chaine& code) const {
 }
 
 GDataTable& CLignesReglements::TableVerrou() {
+  // The stored records alone: the lock needs the record's position, not
+  // its computed fields.
   if (m_origine == CAffectationPaiement::kFournisseur) {
-    if (!m_verrouFournisseurs) m_verrouFournisseurs = std::make_unique<CFourn>();
+    if (!m_verrouFournisseurs) m_verrouFournisseurs = std::make_unique<GDataTable>(CFourn::kTableId);
     return *m_verrouFournisseurs;
   }
-  if (!m_verrouClients) m_verrouClients = std::make_unique<CClient>();
+  if (!m_verrouClients) m_verrouClients = std::make_unique<GDataTable>(CClient::kTableId);
   return *m_verrouClients;
 }
 

@@ -109,7 +109,6 @@ class CLignesReglements {
   std::unique_ptr<CGEcheance> m_echeances;
   std::unique_ptr<CClient> m_clients;
   std::unique_ptr<CFourn> m_fournisseurs;
-  std::unique_ptr<CClient> m_verrouClients;
-  std::unique_ptr<CFourn> m_verrouFournisseurs;
+  std::unique_ptr<GDataTable> m_verrouClients, m_verrouFournisseurs;
   mutable std::unique_ptr<CModeRegl> m_modes;
 };
