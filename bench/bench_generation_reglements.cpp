@@ -10,8 +10,9 @@
 // fields aside). Both sides leave nothing: measured once with the run inside
 // a transaction of the benchmark rolled back after it (its own transaction
 // a savepoint, the documents' locks uncommitted), once as the program runs
-// it (its own transaction outermost, each document's lock committed, the
-// commit of its writes refused by a commit hook); the plain side is rolled
+// it (its own transaction outermost, the documents' locks and their
+// release committed as the run commits them, by groups, the commit of its
+// writes refused by a commit hook); the plain side is rolled
 // back after each block. Alternated blocks; prints each side's time and the
 // ratio with its spread. Arguments: the rounds (3), the first count of due
 // dates (25,000).
@@ -418,11 +419,10 @@ bool Mesurer(int n, int rounds) {
   std::printf("generation %8.3f s | plain SQLite %8.3f s | ratio %.2f (%.2f-%.2f, %d rounds), inside a transaction\n",
               w.framework, w.plain, w.ratio, w.low, w.high, rounds);
   std::printf("last block: preparation %.3f s, ticks %.3f s, writes %.3f s\n", preparation, pointage, ecriture);
-  // As the program runs it: its own transaction the outermost, each
-  // document's lock and unlock committed. The commit of each run's writes
-  // is refused, so that it
-  // leaves nothing (counted: every run must reach it); the documents'
-  // locks before and after it commit as they do.
+  // As the program runs it: its own transaction the outermost, the
+  // documents' locks and their release committed. The commit of each run's
+  // writes is refused, so that it leaves nothing (counted: every run must
+  // reach it); the documents' locks before and after it commit as they do.
   struct Refus {
     bool* actif;
     int* compte;

@@ -15,7 +15,8 @@
 //   again with the open amount of their days, each record written with
 //   the keys over what changed, as stored); before the timed blocks both
 //   sides' results are compared table by table.
-// Each write block is rolled back after it. Prints each side's time and the
+// Each write block is rolled back after it; the write is timed in 40 times
+// the rounds. Prints each side's time and the
 // ratio with its spread. Argument: the rounds (5).
 #include <sqlite3.h>
 
@@ -398,8 +399,10 @@ bool MesurerVue(int n, int rounds) {
   CEchLink transaction;
   bool ecrit = true;
   bool cotePlain = false;
+  // A write lasts a few hundred microseconds: many rounds for a steady median.
+  const int roundsEcriture = rounds * 40;
   const Alternated w = Alternate(
-      rounds, 1,
+      roundsEcriture, 1,
       [&] {
         transaction.StartTransaction();
         std::vector<uint8_t> l = ligne;
@@ -416,8 +419,11 @@ bool MesurerVue(int n, int rounds) {
           transaction.AbortTransaction();
         cotePlain = false;
       });
-  std::printf("write one payment %7.1f us | plain SQLite %7.1f us | ratio %.2f (%.2f-%.2f), written %s, %zu key columns\n",
-              w.framework * 1e6, w.plain * 1e6, w.ratio, w.low, w.high, ecrit ? "yes" : "NO", plain.ColonnesCles());
+  std::printf(
+      "write one payment %7.1f us | plain SQLite %7.1f us | ratio %.2f (%.2f-%.2f, %d rounds), written %s, %zu key "
+      "columns\n",
+      w.framework * 1e6, w.plain * 1e6, w.ratio, w.low, w.high, roundsEcriture, ecrit ? "yes" : "NO",
+      plain.ColonnesCles());
   return ecrit && lignes == n + 1 && paiements == total;
 }
 

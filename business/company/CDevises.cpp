@@ -119,6 +119,32 @@ double CDevises::GetTauxConversion(const char* from, const char* to, const EDate
   return rate;
 }
 
+bool CDevises::GetNomsUnites(const Chaine& code, Chaine& unite, Chaine& sousUnite) {
+  if (code.IsEmpty()) return false;
+  constexpr size_t kNomsUnitesGardes = 64;
+  const std::pair<uint64_t, uint64_t> stamp = DataStamp();
+  if (stamp != m_nomsUnitesStamp || m_nomsUnites.size() >= kNomsUnitesGardes) {
+    m_nomsUnites.clear();
+    m_nomsUnitesStamp = stamp;
+  }
+  const std::string cle(code.GetString(), code.GetLength());
+  auto found = m_nomsUnites.find(cle);
+  if (found == m_nomsUnites.end()) {
+    NomsUnites noms;
+    if (GetEqual(0, code.GetString(), code.GetLength()) >= 0) {
+      const char* r = static_cast<const char*>(GetBuffer());
+      noms.connue = true;
+      noms.unite = Chaine(r + kNomUnite, kTailleNomUnite, true);
+      noms.sousUnite = Chaine(r + kNomSousUnite, kTailleNomUnite, true);
+    }
+    found = m_nomsUnites.emplace(cle, std::move(noms)).first;
+  }
+  if (!found->second.connue) return false;
+  unite = found->second.unite;
+  sousUnite = found->second.sousUnite;
+  return true;
+}
+
 bool CDevises::CheckDeviseZoneEuro(QWidget* parent) {
   const char* r = static_cast<const char*>(GetBuffer());
   const Chaine code(r + kCode, kTailleCode, true);

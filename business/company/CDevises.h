@@ -3,6 +3,11 @@
 // expressed in, each with its dated rates (CHistDev) against the company
 // currency, and the application's cache of them that fills every currency
 // combo.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
 #include "business/company/CHistDev.h"
 #include "data/GDataTable.h"
 #include "dict/Devises.h"
@@ -51,6 +56,11 @@ class CDevises : public GDataTable {
   // inverse with `invert` when `to` is not the company currency); 1 for
   // the same code, 0 when a rate is missing.
   double GetTauxConversion(const char* from, const char* to, const EDate& date, bool invert);
+  // The unit and sub-unit names of currency `code`, each currency read
+  // once while nothing was written to the dossier (every payment read asks
+  // for its currency's); false when it is unknown. The buffer is left as
+  // it was when the names were kept.
+  bool GetNomsUnites(const Chaine& code, Chaine& unite, Chaine& sousUnite);
   // False, with message 5823, for a former currency of the euro zone.
   bool CheckDeviseZoneEuro(QWidget* parent);
   // True when no document uses the currency in the buffer; else false and,
@@ -80,4 +90,10 @@ class CDevises : public GDataTable {
 
  private:
   CHistDev m_hist;
+  struct NomsUnites {
+    bool connue = false;
+    Chaine unite, sousUnite;
+  };
+  std::map<std::string, NomsUnites> m_nomsUnites;
+  std::pair<uint64_t, uint64_t> m_nomsUnitesStamp;
 };

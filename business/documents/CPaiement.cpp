@@ -329,9 +329,12 @@ void CPaiement::CalcExtensions() {
     std::memcpy(r + kCodeCaisse, r + kPrefixePiece, kTailleCodeCaisse);
   const uint8_t nature = r[kNature];
   if (nature < std::size(kNaturesPaiement) && kNaturesPaiement[nature] != 0) {
-    Chaine libelle;
-    libelle.LoadString(kNaturesPaiement[nature]);
-    Ecrire(r, kLibelleNature, kTailleLibelleNature, libelle);
+    auto libelle = m_libellesNature.find(nature);
+    if (libelle == m_libellesNature.end()) {
+      libelle = m_libellesNature.emplace(nature, Chaine()).first;
+      libelle->second.LoadString(kNaturesPaiement[nature]);
+    }
+    Ecrire(r, kLibelleNature, kTailleLibelleNature, libelle->second);
   }
   if (nature == kNatureMvtCaisse) {
     // A cash movement's payment is counted on the movement's register.

@@ -9,6 +9,7 @@
 // deletion of the down-payment invoice with its payment and the computed
 // display fields. User-interface thread.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -218,6 +219,8 @@ class CPaiement : public GDataTable {
     long posLien = -1;
   } m_affectee;
   std::unique_ptr<CDevises> m_devises;
+  // The natures' labels, loaded at the first payment of each.
+  std::map<uint8_t, Chaine> m_libellesNature;
   // Opened by the first cash-movement payment computed.
   std::unique_ptr<CMvtCaisse> m_mvtCaisse;
   // The links AffecterEcheance writes: kept, since a run allocates many.

@@ -529,6 +529,10 @@ bool CPiece::IsModifiable() const {
 
 void CPiece::Unlock() {
   CLock locks;
+  Unlock(locks);
+}
+
+void CPiece::Unlock(CLock& locks) {
   if (locks.FindLock(Record()) >= 0) locks.DeleteOne(locks.GetCurrent());
   GDataTable::Unlock();
 }

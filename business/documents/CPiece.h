@@ -29,6 +29,7 @@ class CDevises;
 class CFraisPort;
 class CGEcheance;
 class CLiensPieces;
+class CLock;
 class CLigne;
 class CLigneComp;
 class CPaiement;
@@ -300,6 +301,8 @@ class CPiece : public GDataTable {
   // Releases the document's logical lock (not another user's), then the
   // record lock.
   void Unlock() override;
+  // The same through `locks`, a lock table the caller keeps.
+  void Unlock(CLock& locks);
   // On this table and on the line table; this table's answer.
   bool GetExclusiveCursor(bool release) override;
 
@@ -665,6 +668,9 @@ class CPiece : public GDataTable {
   // when it is gone or now held here, by its logical lock and its record
   // lock. `tell` prepares the reason, `show` displays it.
   bool IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show);
+  // The same through `locks`, a lock table the caller keeps for many
+  // documents.
+  bool IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show, CLock& locks);
   // True when no batch operation running elsewhere forbids working on
   // documents of the current record's type; `allowedOperation` is the
   // caller's own operation (not tested), -1 to test only the first level.

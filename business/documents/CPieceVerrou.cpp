@@ -39,31 +39,36 @@ bool EnCours(int operation) { return !CLockDossier(0, static_cast<uint32_t>(oper
 }  // namespace
 
 bool CPiece::IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show) {
-  if (!RePosPiece(position)) return false;
-  const Chaine titre = GetTitrePiece(false);
-  Chaine message = Formater(kVerrouilleePoste, titre);
   CLock locks;
+  return IsPieceVerrouillee(parent, position, tell, show, locks);
+}
+
+bool CPiece::IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show, CLock& locks) {
+  if (!RePosPiece(position)) return false;
+  // The caption only for a refusal: a batch takes many documents.
+  const auto message = [this] { return Formater(kVerrouilleePoste, GetTitrePiece(false)); };
   if (locks.FindLock(Record()) >= 0) {
+    Chaine texte = message();
     if (tell) {
       const EField& champ = locks.Fields()[CLock::kUserField];
       const Chaine utilisateur =
           champ.IsBound() ? Chaine(static_cast<const char*>(champ.GetData()), champ.GetSize(), true) : Chaine();
-      message = !utilisateur.IsEmpty() && GetELogin().IsUser(utilisateur)
-                    ? Formater(kVerrouilleePoste, titre, utilisateur)
-                    : Formater(kVerrouillee, titre);
+      const Chaine titre = GetTitrePiece(false);
+      texte = !utilisateur.IsEmpty() && GetELogin().IsUser(utilisateur) ? Formater(kVerrouilleePoste, titre, utilisateur)
+                                                                          : Formater(kVerrouillee, titre);
     }
-    if (show) RefuserPieceVerrou(parent, message);
+    if (show) RefuserPieceVerrou(parent, texte);
     return true;
   }
   // Without its logical lock the document is not held here: whatever made
   // the lock fail (a station taking it meanwhile, a write refused), it
   // counts as locked.
   if (locks.AddLock(Record()) < 0) {
-    if (tell && show) RefuserPieceVerrou(parent, message);
+    if (tell && show) RefuserPieceVerrou(parent, message());
     return true;
   }
   if (GDataTable::Lock(position, false) >= 0 || IsError() != dbRecordLocked) return false;
-  if (tell) RefuserPieceVerrou(parent, message);
+  if (tell) RefuserPieceVerrou(parent, message());
   locks.DeleteOne(locks.GetCurrent());
   return true;
 }

@@ -23,10 +23,9 @@ Chaine DeviseSociete() {
 }
 
 bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, int decimales, Chaine& mots) {
-  if (devise.IsEmpty() || devises.GetEqual(0, devise.GetString(), devise.GetLength()) < 0) return false;
-  const auto* d = static_cast<const uint8_t*>(devises.GetBuffer());
-  FormatAmountInWords(mots, montant, Texte(d, CDevises::kNomUnite, CDevises::kTailleNomUnite),
-                      Texte(d, CDevises::kNomSousUnite, CDevises::kTailleNomUnite), decimales, false);
+  Chaine unite, sousUnite;
+  if (!devises.GetNomsUnites(devise, unite, sousUnite)) return false;
+  FormatAmountInWords(mots, montant, unite, sousUnite, decimales, false);
   return true;
 }
 

@@ -17,8 +17,8 @@ void Ecrire(uint8_t* r, int offset, int taille, const Chaine& texte);
 int Decimales();
 // The company's currency code; empty without a company record.
 Chaine DeviseSociete();
-// `montant` in words with the unit names of currency `devise`, read into
-// `devises`, and `decimales` decimals; false, `mots` untouched, when the
+// `montant` in words with the unit names of currency `devise`, as
+// `devises` keeps them (GetNomsUnites), and `decimales` decimals; false, `mots` untouched, when the
 // currency is unknown.
 bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, int decimales, Chaine& mots);
 

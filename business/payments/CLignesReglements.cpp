@@ -89,12 +89,25 @@ bool CLignesReglements::IsLigneVide(const uint8_t* l) {
 
 uint8_t CLignesReglements::TypeMode(const Chaine& code) const {
   if (code.IsEmpty()) return 0xFF;
-  CModeRegl modes;
-  modes.SetReadLinks(false);
+  if (!m_modes) {
+    m_modes = std::make_unique<CModeRegl>();
+    m_modes->SetReadLinks(false);
+  }
   char cle[CModeRegl::kTailleCode] = {};
   std::strncpy(cle, code.GetString(), sizeof cle - 1);
-  if (modes.GetEqual(0, cle, sizeof cle) < 0) return 0xFF;
-  return static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature];
+  if (m_modes->GetEqual(0, cle, sizeof cle) < 0) return 0xFF;
+  return static_cast<const uint8_t*>(m_modes->GetBuffer())[CModeRegl::kNature];
+}
+
+GDataTable& CLignesReglements::TableVerrou() {
+  // The stored records alone: the lock needs the record's position, not
+  // its computed fields.
+  if (m_origine == CAffectationPaiement::kFournisseur) {
+    if (!m_verrouFournisseurs) m_verrouFournisseurs = std::make_unique<GDataTable>(CFourn::kTableId);
+    return *m_verrouFournisseurs;
+  }
+  if (!m_verrouClients) m_verrouClients = std::make_unique<GDataTable>(CClient::kTableId);
+  return *m_verrouClients;
 }
 
 bool CLignesReglements::IsEditable(uint8_t* l, uint32_t colonne) const {
@@ -284,7 +297,7 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
     r.ok = false;
     return r;
   }
-  VerrouTiers verrou(m_origine == CAffectationPaiement::kFournisseur, m_tiers);
+  VerrouTiers verrou(TableVerrou(), m_tiers);
   if (!verrou.Prendre(CAffectationPaiement::kAttenteVerrouMs)) {
     r.ok = false;
     r.message.Format(Texte(CAffectationPaiement::kMsgTiersVerrouille).GetString(), m_tiers.GetString());
@@ -369,7 +382,7 @@ CLignesReglements::Resultat CLignesReglements::Supprimer(long position) {
     return r;
   }
   if (RecordGet<int32_t>(p, P::kNumLettrage) != 0) return refus(0);
-  VerrouTiers verrou(m_origine == CAffectationPaiement::kFournisseur, m_tiers);
+  VerrouTiers verrou(TableVerrou(), m_tiers);
   if (!verrou.Prendre(CAffectationPaiement::kAttenteVerrouMs)) {
     r.ok = false;
     r.message.Format(Texte(CAffectationPaiement::kMsgTiersVerrouille).GetString(), m_tiers.GetString());

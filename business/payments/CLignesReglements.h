@@ -18,6 +18,8 @@ class CClient;
 class CDevises;
 class CFourn;
 class CGEcheance;
+class CModeRegl;
+class GDataTable;
 class CPaiement;
 
 class CLignesReglements {
@@ -94,6 +96,9 @@ class CLignesReglements {
   Resultat RefusTaux(const Chaine& devise) const;
   bool MajSolde(double montant, bool ajout);
   uint8_t TypeMode(const Chaine& code) const;
+  // The party's table its record lock is taken through, kept apart from
+  // the balance's.
+  GDataTable& TableVerrou();
 
   uint8_t m_origine;
   Chaine m_tiers, m_devise;
@@ -104,4 +109,6 @@ class CLignesReglements {
   std::unique_ptr<CGEcheance> m_echeances;
   std::unique_ptr<CClient> m_clients;
   std::unique_ptr<CFourn> m_fournisseurs;
+  std::unique_ptr<GDataTable> m_verrouClients, m_verrouFournisseurs;
+  mutable std::unique_ptr<CModeRegl> m_modes;
 };

@@ -108,7 +108,13 @@ bool TotauxReglements::PointerToutPossible() const {
   return ArrondiReglementsTiers(echeances - echeancesPointees) != 0 && ArrondiReglementsTiers(paiements - echeances) == 0;
 }
 
-TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
+TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) { return Calculer(filtre, nullptr); }
+
+TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>& paiements) {
+  return Calculer(filtre, &paiements);
+}
+
+TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>* lus) {
   TotauxReglements t;
   const bool ignores = filtre.origine != 0;  // a supplier's ignored records count
   ECurrency echeances, echeancesPointees, paiements, paiementsPointes;
@@ -129,9 +135,7 @@ TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
     echeances += montant;
     if (RecordGet<int32_t>(e, EcheanceRT::kNumLettrage) != 0) echeancesPointees += montant;
   }
-  EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
   const int cle = tous.triDate && tous.periode ? kClePaiementDate : CPaiement::kCleNumero;
-  paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
   std::map<std::string, uint8_t> types;
   const auto type = [&types](const Chaine& code) -> uint8_t {
     const std::string k(code.GetString());
@@ -148,15 +152,22 @@ TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
   CEchLink liens;
   liens.SetReadLinks(false);
   bool sansLien = false;
-  for (long pos = paiementsTable.GetFirst(cle); pos >= 0; pos = paiementsTable.GetNext()) {
-    const auto* p = static_cast<const uint8_t*>(paiementsTable.GetBuffer());
-    if (!CPaiementRegl::Passe(p, &tous, type)) continue;
-    if (!ignores && p[PaiementRT::kRemboursement2] != 0) continue;
+  const auto compter = [&](const uint8_t* p) {
+    if (!CPaiementRegl::Passe(p, &tous, type)) return;
+    if (!ignores && p[PaiementRT::kRemboursement2] != 0) return;
     const ECurrency montant(RecordGet<double>(p, PaiementRT::kMontant));
     paiements += montant;
-    if (RecordGet<int32_t>(p, PaiementRT::kNumLettrage) == 0) continue;
+    if (RecordGet<int32_t>(p, PaiementRT::kNumLettrage) == 0) return;
     paiementsPointes += montant;
     if (!sansLien && liens.GetFirstLienPaiement(p) < 0) sansLien = true;
+  };
+  if (lus) {
+    for (const uint8_t* p : *lus) compter(p);
+  } else {
+    EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
+    paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
+    for (long pos = paiementsTable.GetFirst(cle); pos >= 0; pos = paiementsTable.GetNext())
+      compter(static_cast<const uint8_t*>(paiementsTable.GetBuffer()));
   }
   const int d = Reglements::Decimales();
   for (ECurrency* c : {&echeances, &echeancesPointees, &paiements, &paiementsPointes}) c->Round(d);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "business/documents/CGEcheance.h"
@@ -87,4 +88,10 @@ struct TotauxReglements {
   // The totals of the party and currency of `filtre` (its tab aside);
   // ignored payments and due dates count only for a supplier.
   static TotauxReglements Calculer(const FiltreReglements& filtre);
+  // The same with the party's payments given, each record as a walk of the
+  // payments with `filtre` on tab "Tous" reads it: not read again.
+  static TotauxReglements Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>& paiements);
+
+ private:
+  static TotauxReglements Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>* paiements);
 };

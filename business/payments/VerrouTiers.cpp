@@ -10,9 +10,14 @@
 
 VerrouTiers::VerrouTiers(bool fournisseur, const Chaine& code) : m_code(code) {
   if (fournisseur)
-    m_table = std::make_unique<CFourn>();
+    m_propre = std::make_unique<CFourn>();
   else
-    m_table = std::make_unique<CClient>();
+    m_propre = std::make_unique<CClient>();
+  m_table = m_propre.get();
+  m_table->SetReadLinks(false);
+}
+
+VerrouTiers::VerrouTiers(GDataTable& table, const Chaine& code) : m_table(&table), m_code(code) {
   m_table->SetReadLinks(false);
 }
 

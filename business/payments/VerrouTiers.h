@@ -11,6 +11,9 @@ class GDataTable;
 class VerrouTiers {
  public:
   VerrouTiers(bool fournisseur, const Chaine& code);
+  // Through `table`, the caller's customers' or suppliers' table kept for
+  // its writes (opening one costs more than a write).
+  VerrouTiers(GDataTable& table, const Chaine& code);
   ~VerrouTiers();
   VerrouTiers(const VerrouTiers&) = delete;
   VerrouTiers& operator=(const VerrouTiers&) = delete;
@@ -20,7 +23,8 @@ class VerrouTiers {
   bool Prendre(int attenteMs);
 
  private:
-  std::unique_ptr<GDataTable> m_table;
+  std::unique_ptr<GDataTable> m_propre;
+  GDataTable* m_table = nullptr;
   Chaine m_code;
   long m_position = -1;
 };

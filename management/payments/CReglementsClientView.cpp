@@ -635,9 +635,18 @@ Chaine CReglementsClientView::MontantTexte(double montant) const {
   return texte;
 }
 
-void CReglementsClientView::Totaux() {
+void CReglementsClientView::Totaux(bool grilleLue) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_totaux = TotauxReglements::Calculer(m_filtre);
+  if (grilleLue && m_filtre.onglet == FiltreReglements::ongletTous) {
+    std::vector<const uint8_t*> paiements;
+    paiements.reserve(static_cast<size_t>(m_grid.GetNbRows()));
+    for (int row = 0; row < m_grid.GetNbRows(); ++row)
+      if (const void* p = m_grid.GetLine(row) >= 0 ? m_grid.GetRowRecord(row) : nullptr)
+        paiements.push_back(static_cast<const uint8_t*>(p));
+    m_totaux = TotauxReglements::Calculer(m_filtre, paiements);
+  } else {
+    m_totaux = TotauxReglements::Calculer(m_filtre);
+  }
   QApplication::restoreOverrideCursor();
   AfficherTotaux();
 }
@@ -690,7 +699,7 @@ void CReglementsClientView::Rafraichir(bool totaux) {
   m_grid.SetModeEdit(!m_filtre.tiers.IsEmpty());
   if (m_grid.GetNbRows() > 0) m_grid.SetFocus(m_grid.GetNbRows() - 1, m_grid.GetColId(1));
   if (totaux)
-    Totaux();
+    Totaux(true);
   else
     AfficherTotaux();
 }

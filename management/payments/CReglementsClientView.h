@@ -160,7 +160,9 @@ class CReglementsClientView : public CFichiersView {
   // impossible" and "Règlement lié à la pièce : %s".
   bool IsPaiementLiePiece(const uint8_t* paiement, bool dire);
   // Totals computed again and shown.
-  void Totaux();
+  // `grilleLue`: the grid has just read every payment of tab "Tous", whose
+  // rows the totals take instead of reading them again.
+  void Totaux(bool grilleLue = false);
   void AfficherTotaux();
   // The filter applied again and the grid read again on its first line.
   void Rafraichir(bool totaux);

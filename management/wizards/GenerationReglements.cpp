@@ -11,6 +11,7 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/TypePiece.h"
 #include "business/payments/CLignesReglements.h"
+#include "data/CLock.h"
 #include "data/EAppServices.h"
 #include "dict/Client.h"
 #include "dict/ModeRegl.h"
@@ -25,6 +26,7 @@ namespace C = dict::Client;
 
 constexpr unsigned kEchecGeneration = 61766;  // "Les paiements n'ont pas pu être enregistrés : ..."
 constexpr int kTailleIdentite = CPiece::kTailleIdentite;  // type, prefix, number
+constexpr size_t kVerrousParGroupe = 256;  // documents' locks per commit
 
 void CopierGeneration(uint8_t* vers, int offset, const uint8_t* de, int offsetDe, int taille) {
   std::memcpy(vers + offset, de + offsetDe, static_cast<size_t>(taille));
@@ -91,7 +93,8 @@ GenerationReglements::GenerationReglements(const ChoixGeneration& choix)
       m_clients(std::make_unique<CClient>()),
       m_fournisseurs(std::make_unique<CFourn>()),
       m_modes(std::make_unique<CModeRegl>()),
-      m_pieces(std::make_unique<CPiece>()) {
+      m_pieces(std::make_unique<CPiece>()),
+      m_locks(std::make_unique<CLock>()) {
   m_echeances->SetReadLinks(false);
   m_clients->SetReadLinks(false);
   m_fournisseurs->SetReadLinks(false);
@@ -103,13 +106,18 @@ GenerationReglements::GenerationReglements(const ChoixGeneration& choix)
 GenerationReglements::~GenerationReglements() { Liberer(); }
 
 void GenerationReglements::Liberer() {
+  if (m_verrous.empty()) return;
+  // One commit for every release (a lock left by a failed commit has no
+  // taker alive: the next one replaces it).
+  const bool groupe = m_pieces->StartTransaction();
   for (const std::vector<uint8_t>& identite : m_verrous) {
     int32_t numero = 0;
     std::memcpy(&numero, identite.data() + CPiece::kNumeroPiece, sizeof numero);
     const long position =
         m_pieces->GetPiece(identite[0], reinterpret_cast<const char*>(identite.data() + CPiece::kPrefixePiece), numero);
-    if (position >= 0) m_pieces->Unlock();
+    if (position >= 0) m_pieces->Unlock(*m_locks);
   }
+  if (groupe && !m_pieces->CloseTransaction()) m_pieces->AbortTransaction();
   m_verrous.clear();
 }
 
@@ -149,6 +157,30 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
     ~Retablir() { t.SetAvecEcheance(true); }
   } retablir{*m_propositions};
   std::set<std::string> verrouillees;
+  // The documents' locks committed by groups, not one commit each: another
+  // station asking for one of them meanwhile waits for its group's commit.
+  // Every group is committed, the last one when the preparation stops too,
+  // so that the release finds each lock taken. The positions of a group's
+  // locks: let go when its commit fails.
+  bool groupeOuvert = false;
+  std::vector<long> groupe;
+  const auto fermerGroupe = [&] {
+    if (!groupeOuvert) return true;
+    groupeOuvert = false;
+    if (m_pieces->CloseTransaction()) {
+      groupe.clear();
+      return true;
+    }
+    m_pieces->AbortTransaction();
+    for (long lock : groupe) m_locks->UnlockMultiple(lock);
+    m_verrous.resize(m_verrous.size() - groupe.size());
+    groupe.clear();
+    return false;
+  };
+  struct FinGroupe {
+    const std::function<bool()> fermer;
+    ~FinGroupe() { fermer(); }
+  } finGroupe{fermerGroupe};
   for (long p = m_echeances->GetFirst(2); p >= 0; p = m_echeances->GetNext()) {
     const auto* e = static_cast<const uint8_t*>(m_echeances->GetBuffer());
     if (!EcheanceRetenue(e) || !TiersRetenu(e)) continue;
@@ -198,13 +230,21 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
       std::memcpy(prefixe, e + E::PrefixePiece.offset, 4);
       const long piece = m_pieces->GetPiece(e[E::TypePiece.offset], prefixe, numero);
       if (premiere && piece >= 0) {
-        if (m_pieces->IsPieceVerrouillee(parent, piece, true, true)) return Preparation::arretee;
+        if (!groupeOuvert) groupeOuvert = m_pieces->StartTransaction();
+        // A refusal is told once the group is committed (no station waits
+        // on a message), the document asked again.
+        if (m_pieces->IsPieceVerrouillee(parent, piece, false, false, *m_locks) &&
+            (!fermerGroupe() || m_pieces->IsPieceVerrouillee(parent, piece, true, true, *m_locks)))
+          return Preparation::arretee;
         m_verrous.emplace_back(identite.begin(), identite.end());
+        if (groupeOuvert) groupe.push_back(m_locks->GetCurrent());
+        if (groupe.size() >= kVerrousParGroupe && !fermerGroupe()) return Preparation::arretee;
       }
       if (progression && !progression(piece >= 0 ? m_pieces->GetTitrePiece(false) : Chaine()))
         return Preparation::arretee;
     }
   }
+  if (!fermerGroupe()) return Preparation::arretee;
   return m_propositions->GetFirst(0) >= 0 ? Preparation::proposee : Preparation::aucune;
 }
 

@@ -104,5 +104,7 @@ class GenerationReglements {
   std::unique_ptr<CFourn> m_fournisseurs;
   std::unique_ptr<class CModeRegl> m_modes;
   std::unique_ptr<class CPiece> m_pieces;
+  // The documents' logical locks, one table for the run.
+  std::unique_ptr<class CLock> m_locks;
   std::vector<std::vector<uint8_t>> m_verrous;
 };

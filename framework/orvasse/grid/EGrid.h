@@ -135,6 +135,9 @@ class EGrid {
   // Rows, new-line rows included.
   int GetNbRows() const { return static_cast<int>(m_lines.size()); }
   long GetLine(int row) const;
+  // The record of `row` as the grid holds it: as read from its source, the
+  // row in edition with its edits; see GetLine for a row being added.
+  const void* GetRowRecord(int row) const { return RecordOf(row); }
   int GetRow(long line) const;
 
   // Cells may be edited / new rows may be added.

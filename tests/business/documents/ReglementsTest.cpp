@@ -6,6 +6,7 @@
 #include <string>
 
 #include "business/catalogue/RecordBytes.h"
+#include "business/company/CDevises.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLiensPieces.h"
@@ -331,6 +332,33 @@ TEST_F(ReglementsTest, PaymentComputedFields) {
   std::memset(r + CPaiement::kCodeCaisse, 0, 4);
   paiements.CalcExtensions();
   EXPECT_EQ(DocumentsDossier::Text(paiements, CPaiement::kCodeCaisse), "");
+}
+
+// The unit names are kept from payment to payment: a currency renamed
+// meanwhile is read again.
+TEST_F(ReglementsTest, TheAmountInWordsTakesTheCurrencysNamesAsTheyNowAre) {
+  CDevises devises;
+  devises.InitBuffer();
+  RecordPutText(R(devises), CDevises::kCode, CDevises::kTailleCode, "ZZZ");
+  RecordPutText(R(devises), CDevises::kNomUnite, CDevises::kTailleNomUnite, "zorin");
+  RecordPutText(R(devises), CDevises::kNomSousUnite, CDevises::kTailleNomUnite, "zent");
+  const long devise = devises.Insert();
+  ASSERT_GE(devise, 0);
+  CPaiement paiements;
+  NouveauPaiement(paiements, 1, "C1", 12);
+  RecordPutText(R(paiements), CPaiement::kCodeDevise, CPaiement::kTailleCodeDevise, "ZZZ");
+  const long pos = paiements.Insert();
+  ASSERT_GE(pos, 0);
+  const auto mots = [&] {
+    EXPECT_GE(paiements.RePos(pos), 0);
+    return DocumentsDossier::Text(paiements, CPaiement::kMontantLettres);
+  };
+  EXPECT_NE(mots().find("zorin"), std::string::npos) << mots();
+  ASSERT_GE(devises.RePos(devise), 0);
+  RecordPutText(R(devises), CDevises::kNomUnite, CDevises::kTailleNomUnite, "zarg");
+  ASSERT_GE(devises.Update(devise), 0);
+  EXPECT_NE(mots().find("zarg"), std::string::npos) << mots();
+  EXPECT_EQ(mots().find("zorin"), std::string::npos) << mots();
 }
 
 TEST_F(ReglementsTest, ACashMovementPaymentIsCountedOnTheMovementsRegister) {

@@ -159,6 +159,41 @@ TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
   EXPECT_EQ(ERegKey(Chaine("Règlements Clients"))["Filtre"].Get(0u), 5u);
 }
 
+// The opening takes the payments' totals from the rows its grid read: the
+// same as those read from the tables, in either order, a payment out of
+// the period or in another currency left out.
+TEST_F(ReglementsVue, TheTotalsOfTheOpeningAreThoseOfTheTables) {
+  dossier.Facture(1, 100, EDate(2026, 12, 31));
+  const long dedans = dossier.Paiement(40.25), dehors = dossier.Paiement(70), usd = dossier.Paiement(9);
+  Modifier(dedans, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 1)); });
+  Modifier(dehors, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2027, 1, 1)); });
+  Modifier(usd, [](uint8_t* p) {
+    RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 31));
+    std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::CodeDevisePiece.offset), "USD");
+  });
+  {
+    ERegKey cle(Chaine("Règlements Clients"));
+    cle["Date Début"].Set(Chaine("01/12/2026"));
+    cle["Date Fin"].Set(Chaine("31/12/2026"));
+    cle["Filtre"].Set(1u);
+  }
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  for (bool triDate : {false, true}) {
+    if (triDate) vue->OnCommande(CReglementsClientView::ID_TRI_DATE);
+    ASSERT_EQ(vue->GetFiltre().triDate, triDate);
+    const TotauxReglements lus = TotauxReglements::Calculer(vue->GetFiltre()), &vus = vue->GetTotaux();
+    EXPECT_DOUBLE_EQ(vus.paiements, 40.25);
+    EXPECT_DOUBLE_EQ(vus.echeances, 100);
+    for (auto [v, l] : {std::pair{vus.paiements, lus.paiements}, {vus.echeances, lus.echeances}, {vus.ecart, lus.ecart},
+                        {vus.paiementsPointes, lus.paiementsPointes}, {vus.echeancesPointees, lus.echeancesPointees},
+                        {vus.ecartPointe, lus.ecartPointe}})
+      EXPECT_DOUBLE_EQ(v, l);
+    EXPECT_EQ(vus.globalementPointe, lus.globalementPointe);
+    EXPECT_EQ(vus.aEcheances, lus.aEcheances);
+  }
+}
+
 // "Tout p&ointer" needs the payments to settle exactly what is due and
 // something left to allocate.
 TEST_F(ReglementsVue, AllocatingAllNeedsTotalsThatMatchToTheCent) {

@@ -306,10 +306,12 @@ TEST_F(GenerationReglementsRun, ACancelOrAFailedWriteLeavesNoPaymentAndEveryDocu
   EXPECT_FALSE(CPaiement().IsInTransaction());
 }
 
+// Held beyond the first group of locks: those taken are committed before
+// the message, then released.
 TEST_F(GenerationReglementsRun, ADocumentHeldElsewhereStopsThePreparation) {
-  Echeance({.numero = 1});
-  Echeance({.numero = 2});
-  const long held = CPiece().GetPiece(TypePiece::kFacture, "F", 2);
+  constexpr int32_t kDocuments = 300;
+  for (int32_t n = 1; n <= kDocuments; ++n) Echeance({.numero = n});
+  const long held = CPiece().GetPiece(TypePiece::kFacture, "F", 290);
   ASSERT_GE(held, 0);
   OtherStation other(dossier.Folder(), [held] {
     CPiece pieces;
@@ -320,9 +322,28 @@ TEST_F(GenerationReglementsRun, ADocumentHeldElsewhereStopsThePreparation) {
     GenerationReglements run(Choix());
     EXPECT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::arretee);
     EXPECT_EQ(Texts().size(), 1u) << "the lock's message";
+    EXPECT_LT(run.NombreVerrous(), static_cast<size_t>(kDocuments));
+    EXPECT_GT(run.NombreVerrous(), 0u);
+    EXPECT_EQ(Verrous(), static_cast<long>(run.NombreVerrous()) + 1) << "those taken, committed, and the other station's";
+    EXPECT_FALSE(CPaiement().IsInTransaction());
   }
   EXPECT_EQ(Paiements(), 0);
   EXPECT_EQ(Verrous(), 1) << "only the other station's";
+}
+
+// The locks are committed by groups of documents: every one is there once
+// the preparation ends, and none is left after the run.
+TEST_F(GenerationReglementsRun, ManyDocumentsAreLockedByGroupsAndAllReleased) {
+  constexpr int32_t kDocuments = 300;
+  for (int32_t n = 1; n <= kDocuments; ++n) Echeance({.numero = n});
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    EXPECT_EQ(run.NombreVerrous(), static_cast<size_t>(kDocuments));
+    EXPECT_EQ(Verrous(), kDocuments);
+    EXPECT_FALSE(CPaiement().IsInTransaction()) << "every group committed";
+  }
+  EXPECT_EQ(Verrous(), 0);
 }
 
 TEST_F(GenerationReglementsRun, TheChoiceIsHandedOverToTheRemittanceWindows) {
