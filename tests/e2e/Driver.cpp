@@ -119,6 +119,13 @@ Pace CurrentPace() { return g_pace; }
 void SetPace(Pace pace) { g_pace = pace; }
 
 namespace {
+int g_reachPatience = kTimeout;
+}  // namespace
+
+ReachPatienceFor::ReachPatienceFor(int ms) : m_before(g_reachPatience) { g_reachPatience = ms; }
+ReachPatienceFor::~ReachPatienceFor() { g_reachPatience = m_before; }
+
+namespace {
 
 // Where the top-level `top`'s origin is on the screen, as the X server has
 // it: asked of the server through the toolkit's own connection (its
@@ -230,10 +237,10 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // A window just shown is placed and mapped by the window manager a
   // little later.
   QWidget* top = widget->window();
-  WaitFor([&] {
+  const bool reached = WaitFor([&] {
     return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
            Reaches(widget, OnScreen(widget, at));
-  }, kTimeout);
+  }, g_reachPatience);
   // A modal window that just showed takes clicks once the window manager
   // made it the active one, as a person sees it come: made active
   // meanwhile, it would lose a button's press before its release.
@@ -248,8 +255,9 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // The window manager may still be restacking, moving or resizing the
   // window (a window of the program just closed, a dialog laid out again
   // at the size it was given): reached a moment ago, the widget is given
-  // three seconds to be reached again, a loaded machine's pace.
-  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, 3000)) {
+  // three seconds to be reached again, a loaded machine's pace; one never
+  // reached in the whole wait above is not waited for again.
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, reached ? 3000 : 0)) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())
