@@ -237,7 +237,7 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // A window just shown is placed and mapped by the window manager a
   // little later.
   QWidget* top = widget->window();
-  const bool reached = WaitFor([&] {
+  WaitFor([&] {
     return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
            Reaches(widget, OnScreen(widget, at));
   }, g_reachPatience);
@@ -255,9 +255,9 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // The window manager may still be restacking, moving or resizing the
   // window (a window of the program just closed, a dialog laid out again
   // at the size it was given): reached a moment ago, the widget is given
-  // three seconds to be reached again, a loaded machine's pace; one never
-  // reached in the whole wait above is not waited for again.
-  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, reached ? 3000 : 0)) {
+  // three seconds to be reached again, a loaded machine's pace (no more
+  // than the patience a test set shorter).
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, std::min(3000, g_reachPatience))) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())

@@ -328,8 +328,8 @@ TEST_F(DriverAtScreen, AClickOnACoveredWidgetFails) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kExposed));
   // Covered within its window by a label laid over it, then by another
-  // window over its window: each click fails once a second has shown the
-  // widget covered all along.
+  // window over its window: each click fails once two seconds have shown
+  // the widget covered all along.
   {
     const e2e::ReachPatienceFor patience(1000);
     auto* label = new QLabel(u"Étiquette"_qs, &window);
