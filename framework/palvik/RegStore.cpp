@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -31,10 +32,26 @@ bool Within(const QString& inner, const QString& outer) {
          (inner.size() > outer.size() && inner.startsWith(outer) && inner[outer.size()] == QLatin1Char('/'));
 }
 
+// Qt keeps the parsed text of a settings file while a settings object of
+// the process is on it, else in a small cache that a file of a few hundred
+// values does not fit (the layouts of the lists soon make it that long):
+// each access would then read and parse the whole file again. One object
+// is kept on each file for the life of the process; Qt still reads the
+// file again once another program changed it (its size or its time).
+void RegStoreKeepParsed(const QString& file) {
+  static std::mutex lock;
+  // Left at the end of the process: Qt's own tables of files may go first.
+  static auto* kept = new std::map<QString, std::unique_ptr<QSettings>>;
+  const std::lock_guard<std::mutex> hold(lock);
+  std::unique_ptr<QSettings>& settings = (*kept)[file];
+  if (!settings) settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
 }  // namespace
 
 RegStore::RegStore(const ERegKey& key) {
   key.GetStoreNames(m_file, m_path);
+  RegStoreKeepParsed(m_file);
   m_settings = ERegBatch::StoreOf(m_file);
   if (!m_settings) {
     m_own = std::make_unique<QSettings>(m_file, QSettings::IniFormat);

@@ -119,6 +119,13 @@ Pace CurrentPace() { return g_pace; }
 void SetPace(Pace pace) { g_pace = pace; }
 
 namespace {
+int g_reachPatience = kTimeout;
+}  // namespace
+
+ReachPatienceFor::ReachPatienceFor(int ms) : m_before(g_reachPatience) { g_reachPatience = ms; }
+ReachPatienceFor::~ReachPatienceFor() { g_reachPatience = m_before; }
+
+namespace {
 
 // Where the top-level `top`'s origin is on the screen, as the X server has
 // it: asked of the server through the toolkit's own connection (its
@@ -233,7 +240,7 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   WaitFor([&] {
     return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
            Reaches(widget, OnScreen(widget, at));
-  }, kTimeout);
+  }, g_reachPatience);
   // A modal window that just showed takes clicks once the window manager
   // made it the active one, as a person sees it come: made active
   // meanwhile, it would lose a button's press before its release.
@@ -248,8 +255,9 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // The window manager may still be restacking, moving or resizing the
   // window (a window of the program just closed, a dialog laid out again
   // at the size it was given): reached a moment ago, the widget is given
-  // three seconds to be reached again, a loaded machine's pace.
-  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, 3000)) {
+  // three seconds to be reached again, a loaded machine's pace (no more
+  // than the patience a test set shorter).
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, std::min(3000, g_reachPatience))) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())

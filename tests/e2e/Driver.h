@@ -98,6 +98,20 @@ class PaceFor {
  private:
   Pace m_before;
 };
+// How long a click at a real screen waits for its widget to show and be
+// reached (kTimeout unless set), for the life of the object, then the
+// patience before: a test of a click that must fail (a covered widget)
+// needs no more than a moment to see it fail.
+class ReachPatienceFor {
+ public:
+  explicit ReachPatienceFor(int ms);
+  ~ReachPatienceFor();
+  ReachPatienceFor(const ReachPatienceFor&) = delete;
+  ReachPatienceFor& operator=(const ReachPatienceFor&) = delete;
+
+ private:
+  int m_before;
+};
 // Where the point `at` of `widget` shows on the screen, as the X server
 // has its window: the toolkit's own idea of a window's place can stay
 // where it was before the window manager placed it (a frameless dialog

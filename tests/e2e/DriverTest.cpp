@@ -328,8 +328,10 @@ TEST_F(DriverAtScreen, AClickOnACoveredWidgetFails) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kExposed));
   // Covered within its window by a label laid over it, then by another
-  // window over its window.
+  // window over its window: each click fails once two seconds have shown
+  // the widget covered all along.
   {
+    const e2e::ReachPatienceFor patience(1000);
     auto* label = new QLabel(u"Étiquette"_qs, &window);
     label->setGeometry(30, 30, 180, 80);
     label->setAutoFillBackground(true);
@@ -339,6 +341,7 @@ TEST_F(DriverAtScreen, AClickOnACoveredWidgetFails) {
     delete label;
   }
   {
+    const e2e::ReachPatienceFor patience(1000);
     QWidget over(nullptr, Qt::ToolTip);
     over.setGeometry(QRect(e2e::OnScreen(covered, QPoint(-10, -10)), QSize(180, 80)));
     over.show();

@@ -297,6 +297,8 @@ std::string CBrowseGridMethod::SavedSortText() const {
 }
 
 void CBrowseGridMethod::SaveSort() {
+  // The order and its direction in one write of the file.
+  ERegBatch batch;
   if (m_hasSort)
     ERegValue(m_listKey, "DynKey").Set(Chaine(SavedSortText().c_str()));
   else

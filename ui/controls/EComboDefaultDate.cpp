@@ -285,6 +285,8 @@ void EComboDefaultDate::SaveChoice() {
   if (!m_save || !m_hasRegistry || currentIndex() < 0) return;
   if (m_start) m_lastStart = *m_start;
   if (m_end) m_lastEnd = *m_end;
+  // The choice and its dates in one write of the file.
+  ERegBatch batch;
   ERegKey key(m_registryPath, EREG_ROOT_PROGRAM);
   key["Période"].Set(static_cast<uint32_t>(currentIndex()));
   if (m_lastStart.IsValid()) key["Date Début"].Set(DateEnTexte(m_lastStart));

@@ -389,3 +389,24 @@ TEST_F(ERegKeyTest, AnImportThatIsRefusedChangesNothing) {
 }
 
 }  // namespace
+
+// A file of more values than Qt keeps parsed on its own, read again and
+// again in this process, then changed and removed by another program:
+// each read sees the file as it is.
+TEST_F(ERegKeyTest, AFileChangedByAnotherProgramIsReadAsItIsNow) {
+  {
+    ERegBatch batch;
+    ERegKey key("Vistrel");
+    for (unsigned i = 0; i < 1000; ++i) ASSERT_TRUE(key[Chaine(("Col" + std::to_string(i)).c_str())].Set(i));
+  }
+  ERegKey key("Vistrel");
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(key["Col500"].Get(0u), 500u);
+  std::string text = ReadFile("CurrentUser.ini");
+  const size_t at = text.find("Col500=500");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 10, "Col500=123456");
+  std::ofstream(m_root + "/CurrentUser.ini", std::ios::trunc) << text;
+  EXPECT_EQ(ERegKey("Vistrel")["Col500"].Get(0u), 123456u);
+  fs::remove(m_root + "/CurrentUser.ini");
+  EXPECT_FALSE(ERegKey("Vistrel")["Col500"].Exist());
+}
