@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "base/StringText.h"
 #include "business/catalogue/CComposant.h"
@@ -113,6 +114,12 @@ Chaine HistoAchatChamp(CCreateTemporaryRubric& work, uint32_t id) {
   return Chaine(static_cast<const char*>(field.GetData()), field.GetSize(), true);
 }
 
+// A text field of a record up to its terminator, without a copy.
+std::string_view HistoTiersCode(const uint8_t* record, const DFieldLayout& field) {
+  const auto* text = reinterpret_cast<const char*>(record + field.offset);
+  return std::string_view(text, strnlen(text, field.width));
+}
+
 // Reads `table` by key 0 on `code` (the key's width); false when absent.
 bool HistoAchatLire(EDataTable& table, const Chaine& code, int width) {
   std::string key(static_cast<size_t>(width), '\0');
@@ -147,6 +154,9 @@ class HistoLignesVue {
   EDbReadSnapshot m_vue;
 };
 
+// The lines of a party and a type read at once by the history's run.
+constexpr int kHistoTiersLignesLues = 256;
+
 std::vector<uint8_t> HistoNouveauTotal() {
   std::vector<uint8_t> total(HAL::kSize, 0);
   CLigne::RAZMontants(total.data());
@@ -167,6 +177,8 @@ SPrintHistoLignes::~SPrintHistoLignes() = default;
 EDataTable* SPrintHistoLignes::GetWorkTable() const { return m_work ? m_work->GetTable() : nullptr; }
 
 bool SPrintHistoLignes::IsLineInFilter(const uint8_t* line) const {
+  // Without a currency, depot or register bound every line is in.
+  if (m_deviseDe.IsEmpty() && m_deviseA.IsEmpty() && !m_filtreDepot && m_prefixeCaisse.IsEmpty()) return true;
   return InBounds(HistoAchatTexte(line, HAL::CodeDevise), HistoAchatTexte(line, HAL::CodeDepot),
                   HistoAchatTexte(line, HAL::Prefixe));
 }
@@ -739,12 +751,14 @@ bool SPrintHistoTiers::LigneRetenueTiers(const uint8_t* l, CArticle& articles) {
   if ((m_debut.IsValid() && date < m_debut) || (m_fin.IsValid() && m_fin < date)) return false;
   if (!IsLineInFilter(l)) return false;
   // The article check of each article met, once a run.
-  const Chaine code = HistoAchatTexte(l, HAL::CodeArticle);
-  auto connu = m_articlesRetenus.find(code.GetString());
-  if (connu == m_articlesRetenus.end())
+  const std::string_view code = HistoTiersCode(l, HAL::CodeArticle);
+  auto connu = m_articlesRetenus.find(code);
+  if (connu == m_articlesRetenus.end()) {
+    const Chaine texte = HistoAchatTexte(l, HAL::CodeArticle);
     connu = m_articlesRetenus
-                .emplace(code.GetString(), HistoAchatLire(articles, code, HAA::CodeArt.width) && articles.IsInFilter())
+                .emplace(code, HistoAchatLire(articles, texte, HAA::CodeArt.width) && articles.IsInFilter())
                 .first;
+  }
   if (!connu->second) return false;
   return LigneRetenue(l) && PieceComptee(l);
 }
@@ -770,8 +784,13 @@ bool SPrintHistoTiers::Fill(const CancelCheck& cancel) {
     bool retenu = false;
     for (const uint8_t type : types) {
       const int cle = PlageLignes(lignes, code, type);
-      for (long p = lignes.GetFirst(cle); p >= 0 && !retenu; p = lignes.GetNext())
-        retenu = LigneRetenueTiers(static_cast<const uint8_t*>(lignes.GetBuffer()), articles);
+      {
+        // Mostly the first line decides: the lines are read from one on,
+        // not a batch of them, and none after the line retained.
+        const EDataTable::ReadAhead premiere(lignes, 1);
+        for (long p = lignes.GetFirst(cle); p >= 0; p = lignes.GetNext())
+          if ((retenu = LigneRetenueTiers(static_cast<const uint8_t*>(lignes.GetBuffer()), articles))) break;
+      }
       lignes.SetKeyRange(cle, nullptr, 0, nullptr, 0);
       if (retenu) break;
     }
@@ -833,7 +852,7 @@ int SPrintHistoTiers::Play(SReport* handle) {
   bool pieceTrouvee = false, premierePiece = true;
   Chaine prefixeLu, familleLue;
   bool caisseLue = false;
-  std::map<std::string, std::vector<uint8_t>> articlesLus;
+  std::map<std::string, std::vector<uint8_t>, std::less<>> articlesLus;
   constexpr size_t kArticlesGardes = 4096;
   for (uint32_t numeroTiers = 0; numeroTiers < m_codes.size(); ++numeroTiers) {
     const auto* codeTiers = reinterpret_cast<const uint8_t*>(m_codes[numeroTiers].data());
@@ -841,6 +860,9 @@ int SPrintHistoTiers::Play(SReport* handle) {
       // Read by a plain table (the line table computes on each read), the
       // lines retained copied into the line table's buffer.
       const int cle = PlageLignes(lues, codeTiers, type);
+      // A party's lines of a type in one statement rather than in growing
+      // batches, each seeking its first line again.
+      const EDataTable::ReadAhead lecture(lues, kHistoTiersLignesLues);
       for (long position = lues.GetFirst(cle); position >= 0; position = lues.GetNext()) {
         const int joue = [&]() -> int {
           const auto* source = static_cast<const uint8_t*>(lues.GetBuffer());
@@ -891,7 +913,7 @@ int SPrintHistoTiers::Play(SReport* handle) {
               !HistoTotalVide(sousTotal) &&
               !HistoJouerTotal(report, lignes, sousTotal, SPrintHistoClient::sectionSousTotalArticle))
             return 0;
-          auto lu = articlesLus.find(article.GetString());
+          auto lu = articlesLus.find(HistoTiersCode(l, HAL::CodeArticle));
           if (lu == articlesLus.end()) {
             if (articlesLus.size() >= kArticlesGardes) articlesLus.clear();
             std::vector<uint8_t> record;

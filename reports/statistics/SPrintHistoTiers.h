@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "business/parties/CClient.h"
@@ -85,7 +86,7 @@ class SPrintHistoTiers : public SPrintHistoLignes {
   bool LigneRetenueTiers(const uint8_t* l, CArticle& articles);
   // The parties with a line retained, in the walk's order.
   std::vector<std::string> m_codes;
-  std::map<std::string, bool> m_articlesRetenus;
+  std::map<std::string, bool, std::less<>> m_articlesRetenus;
 };
 
 class SPrintHistoClient : public SPrintHistoTiers {

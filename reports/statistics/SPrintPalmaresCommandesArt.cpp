@@ -31,6 +31,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
 #include "reports/framework/ReportHelpers.h"
 #include "reports/framework/ReportRecords.h"
@@ -235,6 +236,9 @@ bool SPrintPalmaresCommandesArt::IsLineInFilter(const uint8_t* line, const Chain
 bool SPrintPalmaresCommandesArt::Fill(const CancelCheck& cancel) {
   m_records.clear();
   m_currencyNames.clear();
+  // The fill writes nothing of the dossier: its reads take one view of it.
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot view(schema ? schema->GetDatabase() : nullptr);
   const bool depotMode = IsDepotMode(), currencyMode = IsCurrencyMode();
   using Key = std::tuple<Chaine, Chaine, Chaine>;  // depot, currency, article
   auto less = [](const Key& a, const Key& b) {
@@ -404,6 +408,9 @@ int SPrintPalmaresCommandesArt::Callback(SReport* handle) {
 }
 
 int SPrintPalmaresCommandesArt::Play(SReport* handle) {
+  // The printing writes nothing of the dossier: its reads take one view of it.
+  ESchema* schema = ESchema::GetCurrent();
+  const EDbReadSnapshot view(schema ? schema->GetDatabase() : nullptr);
   TReportTralon report(handle);
   AddInfosRubrics();
   std::vector<uint8_t> work(PQ::kSize, 0), article(A::kSize, 0), line(L::kSize, 0);

@@ -14,6 +14,8 @@
 #include "dict/StatArt.h"
 #include "dict/TQstat.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/plandor/Plandor.h"
 #include "framework/plandor/PlandorPage.h"
 #include "framework/qt/QtText.h"
@@ -25,6 +27,12 @@ namespace A = dict::Article;
 namespace S = dict::StatArt;
 
 namespace {
+
+// The dossier's database, for the passes' views of it.
+EDbDatabase* StatArticleDatabase() {
+  ESchema* schema = ESchema::GetCurrent();
+  return schema ? schema->GetDatabase() : nullptr;
+}
 
 constexpr int kMonths = 12;
 
@@ -198,23 +206,27 @@ bool SPrintStatArticle::BuildRanking(const std::function<bool(const Chaine&, con
   // activity); the printing computes the whole figures.
   std::vector<palmares::Record> rows;
   CStatArt::VentesPeriode sales;
-  for (const Chaine& depot : DepotCodes()) {
-    for (long pos = articles.GetFirst(); pos >= 0; pos = articles.GetNext()) {
-      const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
-      if (progress && !progress(RecordText(r, A::CodeArt), RecordText(r, A::Designation))) return false;
-      if (!PassesSupplier(suppliers, r, supplier)) continue;
-      const bool computed = perDepot ? statistics.CalcVentesPeriode(r, depot, start, end, sales)
-                                     : statistics.CalcVentesPeriodeAllDepots(r, start, end, sales);
-      if (!computed || !sales.Activite()) continue;
-      palmares::Record& row = rows.emplace_back();
-      row.article = RecordText(r, A::CodeArt);
-      row.depot = depot;
-      row.supplier = RecordText(r, A::CodeFourn);
-      row.generic = RecordText(r, A::CodeArtMaster);
-      row.axis[0] = RecordText(r, A::CodeGamme1);
-      row.axis[1] = RecordText(r, A::CodeGamme2);
-      row.axis[2] = RecordText(r, A::CodeGamme3);
-      row.value = RankingValue(sales);
+  {
+    // The pass writes nothing of the dossier: its reads take one view of it.
+    const EDbReadSnapshot view(StatArticleDatabase());
+    for (const Chaine& depot : DepotCodes()) {
+      for (long pos = articles.GetFirst(); pos >= 0; pos = articles.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
+        if (progress && !progress(RecordText(r, A::CodeArt), RecordText(r, A::Designation))) return false;
+        if (!PassesSupplier(suppliers, r, supplier)) continue;
+        const bool computed = perDepot ? statistics.CalcVentesPeriode(r, depot, start, end, sales)
+                                       : statistics.CalcVentesPeriodeAllDepots(r, start, end, sales);
+        if (!computed || !sales.Activite()) continue;
+        palmares::Record& row = rows.emplace_back();
+        row.article = RecordText(r, A::CodeArt);
+        row.depot = depot;
+        row.supplier = RecordText(r, A::CodeFourn);
+        row.generic = RecordText(r, A::CodeArtMaster);
+        row.axis[0] = RecordText(r, A::CodeGamme1);
+        row.axis[1] = RecordText(r, A::CodeGamme2);
+        row.axis[2] = RecordText(r, A::CodeGamme3);
+        row.value = RankingValue(sales);
+      }
     }
   }
   const bool grouping = IsGrouping();
@@ -247,6 +259,8 @@ bool SPrintStatArticle::BuildRanking(const std::function<bool(const Chaine&, con
 
 int SPrintStatArticle::PlayRanking(SReport* handle) {
   if (!m_ranking) return 0;
+  // The printing writes nothing of the dossier: its reads take one view of it.
+  const EDbReadSnapshot view(StatArticleDatabase());
   TReportTralon report(handle);
   CArticle articles;
   EDataTable families(dict::Famille::kTableId, nullptr), depots(dict::Depot::kTableId, nullptr);
@@ -374,6 +388,8 @@ int SPrintStatArticle::PlayRanking(SReport* handle) {
 }
 
 int SPrintStatArticle::Play(SReport* handle) {
+  // The printing writes nothing of the dossier: its reads take one view of it.
+  const EDbReadSnapshot view(StatArticleDatabase());
   TReportTralon report(handle);
   CArticle articles;
   CFourn suppliers;

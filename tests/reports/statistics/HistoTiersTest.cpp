@@ -305,6 +305,45 @@ TEST_F(HistoTiers, AFailedSectionStopsAndACancelledFillKeepsNothing) {
   EXPECT_EQ(provider.PartyCount(), 2);
 }
 
+// A customer is kept when a later line of its walk is retained after
+// lines that are not (here lines of an article outside the criteria, on
+// earlier dates), and one of many lines prints every one of them, in the
+// order of their dates.
+TEST_F(HistoTiers, ALaterRetainedLineKeepsTheCustomerAndManyLinesAllPrint) {
+  m_dossier.Customer("C1");
+  m_dossier.Customer("C2");
+  m_dossier.Customer("C3");
+  m_dossier.Line(Piece(TypePiece::kFacture, 1, EDate(2026, 1, 31)), "A1", 1);
+  m_dossier.Line(Piece(TypePiece::kFacture, 2, EDate(2026, 2, 28)), "A1", 2);
+  m_dossier.Line(Piece(TypePiece::kFacture, 3, EDate(2026, 12, 31)), "A2", 4);
+  m_dossier.Line(Piece(TypePiece::kFacture, 4, EDate(2026, 6, 1), "C2"), "A1", 8);
+  C* a2 = Provider<C>();
+  a2->m_selection.codeDe = a2->m_selection.codeA = "A2";
+  ASSERT_TRUE(a2->Fill());
+  EXPECT_EQ(a2->PartyCount(), 1);
+  delete a2;
+  a2 = Provider<C>();
+  a2->m_selection.codeDe = a2->m_selection.codeA = "A2";
+  EXPECT_EQ(PlayClient(a2), 1);
+  EXPECT_EQ(Stream(), "0 C1 | 1 3 4 | 3 C1 4 | 5 EUR 4") << m_run->Text();
+  // C3: 300 lines, one a day of 2026 from 1 January, more than one read
+  // brings; each printed once, by date.
+  constexpr int kLignes = 300;
+  std::string attendu;
+  for (int i = 0; i < kLignes; ++i) {
+    m_dossier.Line(Piece(TypePiece::kFacture, 100 + i, EDate(2026, 1, 1) + i, "C3"), "A2", 1);
+    attendu += " | 1 " + std::to_string(100 + i) + " 1";
+  }
+  C* c3 = Provider<C>();
+  c3->m_selection.codeDe = c3->m_selection.codeA = "A2";
+  c3->m_debut = EDate(2026, 1, 2);
+  EXPECT_EQ(PlayClient(c3), 1);
+  const std::string c3Lignes = attendu.substr(attendu.find(" | 1 101 1"));
+  EXPECT_EQ(Stream(), "0 C1 | 1 3 4 | 3 C1 4 | 0 C3" + c3Lignes + " | 3 C3 " + std::to_string(kLignes - 1) + " | 5 EUR " +
+                          std::to_string(kLignes + 3))
+      << m_run->Text();
+}
+
 // The supplier history: 20085 reads only supplier invoices, 20785 only
 // receipt notes; a line without currency after a block in euros starts a
 // new block; a supplier whose lines all fail the article check prints
