@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "business/catalogue/CArtFourn.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/CEcoMobilier.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"

@@ -16,10 +16,12 @@
 #include "business/documents/LineAmountCalculator.h"
 #include "business/documents/PlageDates.h"
 #include "data/GDataTable.h"
+#include "data/TableGardee.h"
 #include "dict/Ligne.h"
 #include "framework/orvasse/EDate.h"
 
 class CArticle;
+class CArtFourn;
 class CLigDesc;
 class CLigneComp;
 class CPiece;
@@ -407,6 +409,10 @@ class CLigne : public GDataTable {
   // A purchase line priced from the supplier's price of the article for
   // the document's supplier, when there is one.
   void AppliquerPrixFournisseur(const uint8_t* entete, const uint8_t* article);
+  // The articles and supplier prices a purchase line is priced from, kept
+  // from one line to the next (an article table builds its price chain).
+  TableGardee<CArticle> m_articlesPrixFourn;
+  TableGardee<CArtFourn> m_prixFournisseurs;
   // The supplier's data of a purchase line: lead time, reference and
   // eco-taxes.
   void AppliquerArticleFournisseur(const uint8_t* entete, const uint8_t* article);

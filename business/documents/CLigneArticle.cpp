@@ -282,8 +282,8 @@ void CLigne::InitLigneArticle(CArticle& articles, const uint8_t* e) {
 }
 
 void CLigne::AppliquerPrixFournisseur(const uint8_t* e, const uint8_t* a) {
-  CArtFourn fournisseurs;
-  CArticle articles;
+  CArtFourn& fournisseurs = m_prixFournisseurs.Get();
+  CArticle& articles = m_articlesPrixFourn.Get();
   if (!LirePrixFournisseur(fournisseurs, a + CArticle::kCodeArt, e + CPiece::kCodeTiers) ||
       !LireArticleParCode(articles, a + CArticle::kCodeArt))
     return;

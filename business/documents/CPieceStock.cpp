@@ -164,9 +164,13 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
       if (Get(l, CLigne::kFraisApproche) == 0 && !flagPrixRevient) {
         // A purchase line carries the purchase price: the article's
         // landed-cost formula gives its cost.
-        ArticlePriceCalculator prix(articles);
+        // The article table's own price chain, bound to the record read
+        // and its formula's operators copied again: building one for each
+        // line cost more than the line's stock movement.
+        articles.InitCalculPrix();
         double cout = 0, frais = 0;
-        prix.CalcPrixRevient(Get(l, CLigne::kPxRevient), cout, frais);
+        if (ArticlePriceCalculator *prix = articles.GetCalculPrix())
+          prix->CalcPrixRevient(Get(l, CLigne::kPxRevient), cout, frais);
         v = q * cout;
       } else {
         v = Get(l, CLigne::kPxRevient) * q;

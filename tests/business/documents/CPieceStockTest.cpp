@@ -520,6 +520,28 @@ TEST(CPieceStock, UpgradeFoldsAPurchaseLinesLandedCostsIntoTheArticle) {
   }
 }
 
+// Received lines of articles with and without a landed-cost formula, one
+// after another through the same tables: each line is valued by its own
+// article's formula, none by the one read before it.
+TEST(CPieceStock, EachReceivedLineIsValuedByItsOwnArticlesFormula) {
+  Dossier dossier;
+  ASSERT_TRUE(dossier.IsReady());
+  CArticle articles;
+  NewArticleFrais(articles, "FX1");  // 10.0 received costs 10 x 1.5 + 0.7
+  ASSERT_GE(NewArticle(articles, "FX2"), 0);
+  ArticleStockTables t;
+  CPiece pieces;
+  ASSERT_GE(NewPiece(pieces, 11, 1), 0);
+  for (const auto& [code, quantite] : {std::pair{"FX1", 3.0}, std::pair{"FX2", 2.0}, std::pair{"FX1", 1.0}}) {
+    SCOPED_TRACE(code);
+    ASSERT_GE(NewLigne(pieces, code, quantite), 0);
+    ASSERT_TRUE(pieces.MajStockLigne(t, true, false)) << pieces.GetErreurStock().GetString();
+  }
+  EXPECT_NEAR(Figure("FX1", CArticle::kValEntrees), 4 * 15.7, 1e-9);
+  EXPECT_NEAR(Figure("FX2", CArticle::kValEntrees), 2 * 10.0, 1e-9);
+  EXPECT_FALSE(pieces.IsInTransaction());
+}
+
 // The folded article cannot be written: the line fails and the article,
 // the line and the stock stay as they were.
 TEST(CPieceStock, ARefusedFoldLeavesArticleAndLineAsTheyWere) {
