@@ -43,6 +43,13 @@ Chaine ReadFieldText(const EFieldDesc& field, const void* record) {
   return g_reader.load()(field, record);
 }
 
+bool ReadFieldTextBytes(const EFieldDesc& field, const void* record, std::string_view& text) {
+  if (!record || field.width <= 0 || (field.type != 0 && field.type != 7 && field.type != 9)) return false;
+  const char* bytes = static_cast<const char*>(record) + field.offset;
+  text = std::string_view(bytes, strnlen(bytes, static_cast<size_t>(field.width)));
+  return true;
+}
+
 bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text) {
   if (!record || field.width <= 0) return false;
   return g_writer.load()(field, record, text);

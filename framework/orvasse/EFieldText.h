@@ -4,6 +4,7 @@
 // conversion once per process; until then a field reads as its bytes up to
 // the first zero and takes a text cut to its width.
 #include <cstdint>
+#include <string_view>
 
 #include "base/Chaine.h"
 #include "framework/ketrine/DLayout.h"
@@ -46,5 +47,9 @@ void SetFieldMessage(EFieldMessage message);
 bool ShowFieldMessage(QWidget* parent, const Chaine& text);
 Chaine ReadFieldText(const EFieldDesc& field, const void* record);
 bool WriteFieldText(const EFieldDesc& field, void* record, const Chaine& text);
+// The text of a text field held in the record (types 0, 7 and 9) with no
+// copy: its bytes up to the first zero (or its width), as ReadFieldText gives them. False, and
+// nothing set, for any other field: only ReadFieldText gives their text.
+bool ReadFieldTextBytes(const EFieldDesc& field, const void* record, std::string_view& text);
 // A number as a field of `decimals` decimals shows it.
 Chaine NumberFieldText(double value, int decimals);

@@ -72,6 +72,7 @@ Run::Run(DDico* dico, SPrintBase* provider, CompositeDoc* composite, int mode, b
       m_title(ToQString(title)) {}
 
 Run::~Run() {
+  WriteTraceBytes();
   if (m_output) m_output->Abandon();
 }
 
@@ -92,7 +93,6 @@ int Run::Start() {
     m_traceFile = std::make_unique<QFile>(ToQString(m_provider->GetTraceOutput()));
     if (!m_traceFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
       return Failed(QStringLiteral("cannot write the trace")), 0;
-    m_trace = std::make_unique<QTextStream>(m_traceFile.get());
   }
   if (!OpenOutput()) return 0;
   if (!m_noWindow && qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -292,7 +292,10 @@ QString Run::FieldText(const TextPart& part) {
 }
 
 QString Run::FieldPartText(const TextPart& part, const Resolved& field) {
-  QString text = ToQString(ReadFieldText(field.field, field.buffer));
+  // A text held in the record goes from its bytes to the text, with no copy between.
+  std::string_view bytes;
+  QString text = ReadFieldTextBytes(field.field, field.buffer, bytes) ? Cp1252BytesToQString(bytes)
+                                                                      : ToQString(ReadFieldText(field.field, field.buffer));
   while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
   if (part.decimals >= 0) {
     bool number = false;
@@ -406,7 +409,7 @@ void Run::LaySection(const ModelSection& section, double left, double top, std::
 }
 
 void Run::Trace(int section, const std::vector<QString>* values) {
-  if (!m_trace) return;
+  if (!m_traceFile) return;
   // The line built whole, in the room of the earlier lines, then written at once.
   QString& line = m_traceLine;
   line.resize(0);
@@ -419,7 +422,18 @@ void Run::Trace(int section, const std::vector<QString>* values) {
       line += value;
     }
   line += u'\n';
-  *m_trace << line;
+  const size_t used = m_traceBytes.size();
+  m_traceBytes.resize(used + size_t(m_traceEncoder.requiredSpace(line.size())));
+  char* end = m_traceEncoder.appendToBuffer(m_traceBytes.data() + used, line);
+  m_traceBytes.resize(size_t(end - m_traceBytes.data()));
+  constexpr size_t kTraceBlock = 64 * 1024;
+  if (m_traceBytes.size() >= kTraceBlock) WriteTraceBytes();
+}
+
+void Run::WriteTraceBytes() {
+  if (!m_traceFile || m_traceBytes.empty()) return;
+  m_traceFile->write(m_traceBytes.data(), qint64(m_traceBytes.size()));
+  m_traceBytes.clear();
 }
 
 void Run::StartPage() {
@@ -525,7 +539,8 @@ int Run::End() {
 
 bool Run::Finish() {
   m_progress.reset();
-  if (m_trace) m_trace->flush();
+  WriteTraceBytes();
+  if (m_traceFile) m_traceFile->flush();
   const bool complete = m_started && m_ended && !m_failed && !m_canceled;
   if (!complete) {
     Abandon();

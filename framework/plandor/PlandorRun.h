@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QString>
+#include <QStringEncoder>
 #include <QTextStream>
 #include <map>
 #include <memory>
@@ -132,8 +133,11 @@ class Run {
   QString m_csvPath;
   QString m_csv;
   std::unique_ptr<QFile> m_traceFile;
-  std::unique_ptr<QTextStream> m_trace;
   QString m_traceLine;  // the trace line being built, its room kept from line to line
+  // The trace's UTF-8 bytes not yet written: the file takes them by blocks.
+  std::string m_traceBytes;
+  QStringEncoder m_traceEncoder{QStringEncoder::Utf8};
+  void WriteTraceBytes();
   std::unique_ptr<QProgressDialog> m_progress;
   int m_played = 0;
   bool m_inComposite = false;

@@ -1,5 +1,6 @@
 #include "framework/qt/QtText.h"
 
+#include <algorithm>
 #include <string>
 
 #include <QCoreApplication>
@@ -21,14 +22,21 @@ void InstallTranslationsAtStart() {
 Q_COREAPP_STARTUP_FUNCTION(InstallTranslationsAtStart)
 
 QString ToQString(const Chaine& text) {
+  return Cp1252BytesToQString(std::string_view(text.GetString(), static_cast<size_t>(std::max(text.GetLength(), 0))));
+}
+
+QString Cp1252BytesToQString(std::string_view bytes) {
   // One character per byte, written straight into the text.
-  const int length = text.GetLength();
+  const qsizetype length = static_cast<qsizetype>(bytes.size());
   // An empty text as fromUtf16 gives it (empty, not null).
   if (length <= 0) return QString::fromUtf16(u"", 0);
-  const char* bytes = text.GetString();
   QString wide(length, Qt::Uninitialized);
   QChar* out = wide.data();
-  for (int i = 0; i < length; ++i) out[i] = QChar(Cp1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+  for (qsizetype i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[size_t(i)]);
+    // The code page's first half is ASCII.
+    out[i] = QChar(c < 0x80 ? char16_t(c) : Cp1252ToUnicode(c));
+  }
   return wide;
 }
 

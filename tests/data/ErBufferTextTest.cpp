@@ -4,6 +4,7 @@
 
 #include "BufferTesting.h"
 #include "base/BlobData.h"
+#include "framework/orvasse/EFieldText.h"
 
 namespace {
 
@@ -233,6 +234,31 @@ TEST_F(ErBufferTextTest, ComparisonsAndConcatenation) {
   EXPECT_STREQ(TextOf(*small), "ABC");
   cde->Add(*ab);  // a Str does not add
   EXPECT_STREQ(TextOf(*cde), "CDE");
+}
+
+// The reports read the texts held in a record straight from its bytes: the
+// same text the field gives, for each text type; any other type is left to
+// the field's own reading.
+TEST_F(ErBufferTextTest, TextBytesAreTheFieldsText) {
+  const char* records[] = {"ABCDE", "AB\0\0\0", "\0\0\0\0\0", "A\0C\0\0", "\xe9t\xe9 \x80"};
+  for (int16_t type : {int16_t(0), int16_t(7), int16_t(9)})
+    for (const char* bytes : records) {
+      SCOPED_TRACE(type);
+      char record[8] = {'x', 'y', 0, 0, 0, 0, 0, 'z'};
+      std::memcpy(record + 2, bytes, 5);
+      const EFieldDesc field{type, 2, 5, 0};
+      std::string_view text;
+      ASSERT_TRUE(ReadFieldTextBytes(field, record, text));
+      const Chaine read = ReadFieldText(field, record);
+      EXPECT_EQ(text, std::string_view(read.GetString(), size_t(read.GetLength())));
+    }
+  const char record[8] = {};
+  std::string_view untouched("kept");
+  for (int16_t type : {int16_t(1), int16_t(2), int16_t(4), int16_t(21)})
+    EXPECT_FALSE(ReadFieldTextBytes({type, 0, 4, 0}, record, untouched)) << type;
+  EXPECT_FALSE(ReadFieldTextBytes({0, 0, 0, 0}, record, untouched));
+  EXPECT_FALSE(ReadFieldTextBytes({0, 0, 4, 0}, nullptr, untouched));
+  EXPECT_EQ(untouched, "kept");
 }
 
 }  // namespace
