@@ -85,6 +85,13 @@ class ReglementsVue : public ::testing::Test {
     changer(static_cast<uint8_t*>(paiements.GetBuffer()));
     ASSERT_GE(paiements.Update(pos), 0);
   }
+  // The period (and the tab, when given) the window opens on, as saved.
+  static void Periode(const char* debut, const char* fin, int filtre = -1) {
+    ERegKey cle(Chaine("Règlements Clients"));
+    cle["Date Début"].Set(Chaine(debut));
+    cle["Date Fin"].Set(Chaine(fin));
+    if (filtre >= 0) cle["Filtre"].Set(static_cast<unsigned>(filtre));
+  }
   static int Lignes(CReglementsClientView& vue) {
     // The grid's rows but its new line.
     return vue.GetGrid().GetNbRows() - (vue.GetGrid().IsModeInsert() ? 1 : 0);
@@ -111,12 +118,7 @@ TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
     RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 1));
     std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeModeRegl), "ECA");
   });
-  {
-    ERegKey cle(Chaine("Règlements Clients"));
-    cle["Date Début"].Set(Chaine("01/12/2026"));
-    cle["Date Fin"].Set(Chaine("31/12/2026"));
-    cle["Filtre"].Set(7u);
-  }
+  Periode("01/12/2026", "31/12/2026", 7);
   CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
   ASSERT_TRUE(vue);
   EXPECT_EQ(vue->GetFiltre().onglet, 1);
@@ -171,12 +173,7 @@ TEST_F(ReglementsVue, TheTotalsOfTheOpeningAreThoseOfTheTables) {
     RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 31));
     std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::CodeDevisePiece.offset), "USD");
   });
-  {
-    ERegKey cle(Chaine("Règlements Clients"));
-    cle["Date Début"].Set(Chaine("01/12/2026"));
-    cle["Date Fin"].Set(Chaine("31/12/2026"));
-    cle["Filtre"].Set(1u);
-  }
+  Periode("01/12/2026", "31/12/2026", 1);
   CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
   ASSERT_TRUE(vue);
   for (bool triDate : {false, true}) {
@@ -381,11 +378,7 @@ TEST_F(ReglementsVue, TheGridsEditorsTheEuroZoneAndTheIbanOfAWrittenLine) {
 TEST_F(ReglementsVue, ThePaymentDateIsTypedInItsCellAndADayTheMonthLacksIsRefused) {
   const long paiement = dossier.Paiement(10);
   Modifier(paiement, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 15)); });
-  {
-    ERegKey cle(Chaine("Règlements Clients"));
-    cle["Date Début"].Set(Chaine("01/01/2026"));
-    cle["Date Fin"].Set(Chaine("31/12/2028"));
-  }
+  Periode("01/01/2026", "31/12/2028");
   CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
   ASSERT_TRUE(vue);
   m_zone->show();
