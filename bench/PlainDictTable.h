@@ -23,19 +23,36 @@ class PlainDictTable {
   // (read from the open dossier: the dictionary holds them).
   PlainDictTable(sqlite3* db, const std::string& name, int tableId) : m_db(db), m_name(name) {
     EDataTable source(tableId, nullptr);
+    Make(source);
+  }
+  // The same with the keys `source` holds now (a work table's keys made
+  // for the run with them).
+  PlainDictTable(sqlite3* db, const std::string& name, EDataTable& source) : m_db(db), m_name(name) { Make(source); }
+  ~PlainDictTable() {
+    for (sqlite3_stmt* s : m_find) sqlite3_finalize(s);
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_update);
+    sqlite3_finalize(m_delete);
+  }
+  PlainDictTable(const PlainDictTable&) = delete;
+  PlainDictTable& operator=(const PlainDictTable&) = delete;
+
+ private:
+  void Make(EDataTable& source) {
+    const std::string& name = m_name;
     for (int number : source.GetKeyNumbers())
       if (const DKey* key = source.GetKeyDesc(number)) m_keys.push_back(key);
     std::string create = "CREATE TABLE " + name + "(pos INTEGER PRIMARY KEY, rec BLOB NOT NULL";
     std::string columns = "rec", values = "?1";
     for (size_t i = 0; i < m_keys.size(); ++i) {
-      const std::string k = "k" + std::to_string(m_keys[i]->GetNumber());
+      const std::string k = std::string("k").append(std::to_string(m_keys[i]->GetNumber()));
       create += ", " + k + " BLOB";
       columns += ", " + k;
       values += ", ?" + std::to_string(i + 2);
     }
     PlainExec(m_db, (create + ")").c_str());
     for (const DKey* key : m_keys) {
-      const std::string k = "k" + std::to_string(key->GetNumber());
+      const std::string k = std::string("k").append(std::to_string(key->GetNumber()));
       PlainExec(m_db, (std::string("CREATE ") + (key->IsUnique() ? "UNIQUE " : "") + "INDEX " + name + "_" + k + " ON " +
                        name + "(" + k + (key->IsUnique() ? "" : ", pos") + ")" +
                        (key->IsNullable() ? " WHERE " + k + " IS NOT NULL" : ""))
@@ -48,15 +65,8 @@ class PlainDictTable {
     m_update = PlainPrepare(m_db, (update + " WHERE pos = ?" + std::to_string(m_keys.size() + 2)).c_str());
     m_delete = PlainPrepare(m_db, ("DELETE FROM " + name + " WHERE pos = ?1").c_str());
   }
-  ~PlainDictTable() {
-    for (sqlite3_stmt* s : m_find) sqlite3_finalize(s);
-    sqlite3_finalize(m_insert);
-    sqlite3_finalize(m_update);
-    sqlite3_finalize(m_delete);
-  }
-  PlainDictTable(const PlainDictTable&) = delete;
-  PlainDictTable& operator=(const PlainDictTable&) = delete;
 
+ public:
   int Keys() const { return static_cast<int>(m_keys.size()); }
   const std::string& Name() const { return m_name; }
   // The column of the `index`th key (in the dictionary's order).

@@ -3,22 +3,31 @@
 // lines summed per combination of the six levels, the rows written into
 // the work table in one transaction, read back in the key's order and
 // played with every level's header and subtotal (the sections counted),
-// beside plain SQLite grouping the same lines, held in a table of their
-// own, by the same six columns with GROUP BY and ORDER BY. Alternated in
-// one process at two line counts; prints the times, the ratio with its
-// spread and the growth. Arguments: the rounds (3), then the larger line
-// count (200,000 by default; half of it first).
+// beside plain SQLite doing the same work on the same tables: the
+// documents read by their kind-and-date key column, each one's lines by
+// the line key, each article's family by its code, the lines summed in
+// memory, the same work-table records written with the same key columns
+// and indexes into a private database in one transaction, read back in
+// the run's key order and played into the same sections. Both sides'
+// rows, figures and sections are compared. Alternated in one process at
+// two line counts; prints the times, the ratio with its spread and the
+// growth. Arguments: the rounds (3), then the larger line count (200,000
+// by default; half of it first).
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/PlainDictTable.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -27,6 +36,8 @@
 #include "dict/Article.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "dict/TQstat.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/EDataTable.h"
 #include "reports/statistics/StatCroisees.h"
 
@@ -90,16 +101,10 @@ int main(int argc, char** argv) {
     }
     if (!articles.CloseTransaction()) return 1;
   }
-  sqlite3* db = nullptr;
-  sqlite3_open(":memory:", &db);
-  PlainExec(db,
-            "CREATE TABLE l(annee INT, mois INT, vendeur TEXT, tiers TEXT, famille TEXT, article TEXT, qte REAL, "
-            "pieces REAL, montant REAL, marge REAL)");
-  sqlite3_stmt* insert = PlainPrepare(db, "INSERT INTO l VALUES(?,?,?,?,?,?,?,?,?,?)");
-  sqlite3_stmt* query = PlainPrepare(db,
-                                     "SELECT annee, mois, vendeur, tiers, famille, article, SUM(qte), SUM(pieces), "
-                                     "SUM(montant), SUM(marge) FROM l GROUP BY 1,2,3,4,5,6 ORDER BY 1,2,3,4,5,6");
-  size_t ours = 0, plain = 0, sections = 0;
+  size_t ours = 0, plain = 0;
+  // Both sides' sections (count and order) and figures, compared at the end.
+  uint64_t ourSections = 0, plainSections = 0, ourHash = 0, plainHash = 0;
+  double ourAmount = 0, plainAmount = 0;
   const auto crossedRun = [&] {
     SStatCroiseesClients provider;
     provider.DateDebut = EDate(2024, 1, 1);
@@ -114,16 +119,192 @@ int main(int argc, char** argv) {
     play.report = crossed::Report::clients;
     play.order = run.order;
     play.subtotals = run.subtotals;
-    crossed::Play(play, rows, [&](int, const crossed::Row&) { return ++sections, true; }, nullptr);
+    ourSections = ourHash = 0;
+    crossed::Play(play, rows, [&](int section, const crossed::Row&) {
+      ++ourSections;
+      ourHash = ourHash * 31 + static_cast<uint64_t>(section);
+      return true;
+    }, nullptr);
+    ourAmount = 0;
+    for (const crossed::Row& r : rows) ourAmount += r.figures.amountOverQuantity;
     ours = rows.size();
   };
+
+  // The plain side: the dossier's database, read only.
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((dossier.folder + "/tralon.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* documentRows = PlainPrepare(db, "SELECT rec FROM Piece WHERE k1 >= ?1 AND k1 <= ?2 ORDER BY k1, pos");
+  sqlite3_stmt* lineRows = PlainPrepare(db, "SELECT rec FROM Ligne WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0, pos");
+  sqlite3_stmt* articleRow = PlainPrepare(db, "SELECT rec FROM Article WHERE k0 = ?1");
+  EDataTable pieceKeys(CxP::kTableId, nullptr), lineKeys(CxL::kTableId, nullptr),
+      articleKeys(dict::Article::kTableId, nullptr);
+  const DKey& documentKey = *pieceKeys.GetKeyDesc(CxP::Key1.number);
+  const DKey& lineKey = *lineKeys.GetKeyDesc(CxL::Key0.number);
+  const DKey& articleKey = *articleKeys.GetKeyDesc(dict::Article::Key0.number);
+  // The work table's keys as the report makes them for its order, kept for
+  // the plain work tables.
+  SStatCroiseesClients layout;
+  layout.Prepare();
+  CTQstat keys;
+  // The plain play below takes the levels in the default order.
+  for (size_t i = 0; i < layout.GetRun().order.size(); ++i)
+    if (layout.GetRun().order[i] != static_cast<int>(i)) std::abort();
+  const int runKey = keys.CreerIndex(crossed::WorkKeyFields(crossed::Report::clients, layout.GetRun().order, false), 0x02);
+  namespace CxT = dict::TQstat;
   const auto plainRun = [&] {
+    std::string low, high, prefix, upper, code;
+    bool exact = false;
+    uint8_t bound[5] = {21};
+    RecordPut(bound, 1, EDate(2024, 1, 1));
+    EKeyCodec::EncodePrefix(documentKey, bound, sizeof bound, low, exact);
+    bound[0] = 24;
+    RecordPut(bound, 1, EDate(2024, 12, 31));
+    EKeyCodec::EncodePrefix(documentKey, bound, sizeof bound, high, exact);
+    sqlite3_bind_blob(documentRows, 1, low.data(), static_cast<int>(low.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(documentRows, 2, high.data(), static_cast<int>(high.size()), SQLITE_STATIC);
+    struct Sum {
+      std::string generic;
+      double quantity = 0, pieces = 0, amountQ = 0, amountP = 0, marginQ = 0, marginP = 0;
+    };
+    using Key = std::tuple<int, int, std::string, std::string, std::string, std::string>;
+    std::map<Key, Sum> sums;
+    struct Known {
+      bool found = false;
+      std::string family, generic;
+    };
+    std::unordered_map<std::string, Known> families;
+    const auto text = [](const uint8_t* r, const DFieldLayout& f) {
+      return std::string(reinterpret_cast<const char*>(r + f.offset), strnlen(reinterpret_cast<const char*>(r + f.offset), f.width));
+    };
+    while (sqlite3_step(documentRows) == SQLITE_ROW) {
+      const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(documentRows, 0));
+      // The documents of this dossier are invoices in the company's currency.
+      if (p[CxP::TypePiece.offset] != TypePiece::kFacture ||
+          std::memcmp(p + CxP::CodeDevise.offset, company, CxP::CodeDevise.width))
+        continue;
+      EKeyCodec::EncodePrefix(lineKey, p, CxP::NumeroPiece.End(), prefix, exact);
+      EKeyCodec::PrefixUpperBound(prefix, upper);
+      sqlite3_bind_blob(lineRows, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
+      sqlite3_bind_blob(lineRows, 2, upper.data(), static_cast<int>(upper.size()), SQLITE_STATIC);
+      while (sqlite3_step(lineRows) == SQLITE_ROW) {
+        const auto* l = static_cast<const uint8_t*>(sqlite3_column_blob(lineRows, 0));
+        if (l[CxL::TypeLigne.offset] != 1 || RecordGet<int16_t>(l, CxL::NumFidelite.offset) != 0) continue;
+        code = text(l, CxL::CodeArticle);
+        auto family = families.find(code);
+        if (family == families.end()) {
+          uint8_t a[dict::Article::kSize] = {};
+          std::memcpy(a, code.data(), code.size());
+          EKeyCodec::EncodeRecord(articleKey, a, prefix);
+          sqlite3_bind_blob(articleRow, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
+          Known found;
+          if (sqlite3_step(articleRow) == SQLITE_ROW) {
+            const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(articleRow, 0));
+            found = {true, text(r, dict::Article::CodeFam), text(r, dict::Article::CodeArtMaster)};
+          }
+          sqlite3_reset(articleRow);
+          family = families.emplace(code, found).first;
+        }
+        if (!family->second.found) continue;  // no such article
+        const EDate date = RecordGet<EDate>(l, CxL::DatePiece.offset);
+        Sum& sum = sums[Key(date.GetYear(), date.GetMonth(), text(l, CxL::CodeRepresentant), text(l, CxL::CodeTiers),
+                            family->second.family, code)];
+        sum.generic = family->second.generic;
+        const double quantity = RecordGet<double>(l, CxL::Quantite.offset), pieces = RecordGet<double>(l, CxL::QteSaisie.offset);
+        const double amount = RecordGet<double>(l, CxL::MontantHTNet.offset), margin = RecordGet<double>(l, CxL::MargeNette.offset);
+        sum.quantity += quantity;
+        sum.pieces += pieces;
+        if (quantity != 0) sum.amountQ += amount, sum.marginQ += margin;
+        if (pieces != 0) sum.amountP += amount, sum.marginP += margin;
+      }
+      sqlite3_reset(lineRows);
+    }
+    sqlite3_reset(documentRows);
+    // The work table: the same records and key columns, one transaction.
+    sqlite3* work = nullptr;
+    sqlite3_open("", &work);
+    PlainExec(work, "PRAGMA journal_mode=MEMORY");
+    PlainExec(work, "PRAGMA synchronous=OFF");
+    PlainExec(work, "PRAGMA temp_store=MEMORY");
+    {
+      bench::PlainDictTable table(work, "w", keys);
+      PlainExec(work, "BEGIN");
+      std::vector<uint8_t> w(CxT::kSize);
+      const auto put = [&](const DFieldLayout& f, const std::string& v) {
+        std::memset(w.data() + f.offset, 0, f.width);
+        std::memcpy(w.data() + f.offset, v.data(), std::min<size_t>(v.size(), f.width - 1));
+      };
+      for (const auto& [key, sum] : sums) {
+        std::fill(w.begin(), w.end(), 0);
+        RecordPut<uint16_t>(w.data(), CxT::Annee.offset, static_cast<uint16_t>(std::get<0>(key)));
+        RecordPut<int16_t>(w.data(), CxT::Mois.offset, static_cast<int16_t>(std::get<1>(key)));
+        put(CxT::CodeVendeur, std::get<2>(key));
+        put(CxT::CodeFourn, std::get<3>(key));
+        put(CxT::CodeFamArt, std::get<4>(key));
+        put(CxT::Code, std::get<5>(key));
+        put(CxT::CodeArtMaster, sum.generic);
+        RecordPut(w.data(), CxT::Qte.offset, sum.quantity);
+        RecordPut(w.data(), CxT::NbPieces.offset, sum.pieces);
+        RecordPut(w.data(), CxT::MontantSurQte.offset, sum.amountQ);
+        RecordPut(w.data(), CxT::MontantSurPieces.offset, sum.amountP);
+        RecordPut(w.data(), CxT::MargeSurQte.offset, sum.marginQ);
+        RecordPut(w.data(), CxT::MargeSurPieces.offset, sum.marginP);
+        RecordPut(w.data(), CxT::MoyenneUnite.offset, sum.quantity != 0 ? sum.amountQ / sum.quantity : 0.0);
+        RecordPut(w.data(), CxT::MoyennePiece.offset, sum.pieces != 0 ? sum.amountP / sum.pieces : 0.0);
+        if (table.Insert(w) != SQLITE_DONE) std::abort();
+      }
+      PlainExec(work, "COMMIT");
+    }
+    // Read back in the run's key order and played: a header per level from
+    // the first that changed, each level's subtotal innermost first (the
+    // generic article's after the article's), every level ticked.
+    sqlite3_stmt* back = PlainPrepare(work, ("SELECT rec FROM w ORDER BY k" + std::to_string(runKey) + ", pos").c_str());
+    constexpr int kLevels = 6;
+    struct Acc {
+      double q = 0, p = 0, aq = 0, ap = 0;
+      bool Empty() const { return q == 0 && p == 0 && aq == 0 && ap == 0; }
+    };
+    Acc levels[kLevels], generic;
+    std::string previous[kLevels], previousGeneric;
     size_t n = 0;
-    while (sqlite3_step(query) == SQLITE_ROW) {
-      g_plainPosition = sqlite3_column_int64(query, 1);
+    plainSections = plainHash = 0;
+    plainAmount = 0;
+    const auto playSection = [&](int section) {
+      ++plainSections;
+      plainHash = plainHash * 31 + static_cast<uint64_t>(section);
+    };
+    const auto close = [&](int from, bool genericChanged) {
+      for (int j = kLevels - 1; j >= from; --j) {
+        if (!levels[j].Empty()) playSection(9 + j), levels[j] = Acc{};
+        if (j == kLevels - 1 && (j > from || genericChanged) && !generic.Empty()) playSection(15), generic = Acc{};
+      }
+    };
+    while (sqlite3_step(back) == SQLITE_ROW) {
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(back, 0));
+      const std::string values[kLevels] = {std::to_string(RecordGet<uint16_t>(r, CxT::Annee.offset)),
+                                           std::to_string(RecordGet<int16_t>(r, CxT::Mois.offset)),
+                                           text(r, CxT::CodeVendeur), text(r, CxT::CodeFourn),
+                                           text(r, CxT::CodeFamArt), text(r, CxT::Code)};
+      const std::string g = text(r, CxT::CodeArtMaster);
+      int first = 0;
+      if (n > 0) {
+        while (first < kLevels && values[first] == previous[first]) ++first;
+        close(first, g != previousGeneric);
+      }
+      for (int j = first; j < kLevels; ++j) playSection(2 + j);
+      const Acc f{RecordGet<double>(r, CxT::Qte.offset), RecordGet<double>(r, CxT::NbPieces.offset),
+                  RecordGet<double>(r, CxT::MontantSurQte.offset), RecordGet<double>(r, CxT::MontantSurPieces.offset)};
+      const auto add = [&f](Acc& a) { a.q += f.q, a.p += f.p, a.aq += f.aq, a.ap += f.ap; };
+      for (Acc& a : levels) add(a);
+      add(generic);
+      playSection(0);
+      plainAmount += f.aq;
+      for (int j = 0; j < kLevels; ++j) previous[j] = values[j];
+      previousGeneric = g;
       ++n;
     }
-    sqlite3_reset(query);
+    if (n > 0) close(0, true), playSection(16);
+    sqlite3_finalize(back);
+    sqlite3_close(work);
     plain = n;
   };
   struct CxStep {
@@ -135,7 +316,6 @@ int main(int argc, char** argv) {
   for (const int target : {larger / 2, larger}) {
     EDataTable lines(CxL::kTableId, nullptr), documents(CxP::kTableId, nullptr);
     if (!lines.StartTransaction()) return 1;
-    PlainExec(db, "BEGIN");
     for (; written < target; ++written) {
       if (written % kCxLinesPerDocument == 0) {
         documents.InitBuffer();
@@ -146,36 +326,22 @@ int main(int argc, char** argv) {
       auto* l = static_cast<uint8_t*>(lines.GetBuffer());
       CxLine(l, written, company);
       if (lines.Insert() < 0) return 1;
-      // The same line for the plain side, with the article's family.
-      const EDate date = RecordGet<EDate>(l, CxL::DatePiece.offset);
-      char family[8];
-      std::snprintf(family, sizeof family, "F%03d", ((written * 7919) % kCxArticles) % 50);
-      sqlite3_bind_int(insert, 1, date.GetYear());
-      sqlite3_bind_int(insert, 2, date.GetMonth());
-      sqlite3_bind_text(insert, 3, reinterpret_cast<const char*>(l + CxL::CodeRepresentant.offset), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(insert, 4, reinterpret_cast<const char*>(l + CxL::CodeTiers.offset), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(insert, 5, family, -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(insert, 6, reinterpret_cast<const char*>(l + CxL::CodeArticle.offset), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_double(insert, 7, RecordGet<double>(l, CxL::Quantite.offset));
-      sqlite3_bind_double(insert, 8, 0);
-      sqlite3_bind_double(insert, 9, RecordGet<double>(l, CxL::MontantHTNet.offset));
-      sqlite3_bind_double(insert, 10, RecordGet<double>(l, CxL::MargeNette.offset));
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
     }
-    PlainExec(db, "COMMIT");
     if (!lines.CloseTransaction()) return 1;
     steps.push_back({target, Alternate(rounds, 1, crossedRun, plainRun)});
-    std::printf("%d lines, %zu rows (SQLite %zu), %zu sections: crossed %7.2f s | plain SQLite %7.2f s | ratio %.2f "
-                "(%.2f-%.2f, %d rounds)\n",
-                target, ours, plain, sections, steps.back().a.framework, steps.back().a.plain, steps.back().a.ratio,
-                steps.back().a.low, steps.back().a.high, rounds);
-    sections = 0;
+    std::printf("%d lines, %zu rows (SQLite %zu), %llu sections (SQLite %llu): crossed %7.2f s | plain SQLite "
+                "%7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
+                target, ours, plain, static_cast<unsigned long long>(ourSections),
+                static_cast<unsigned long long>(plainSections), steps.back().a.framework, steps.back().a.plain,
+                steps.back().a.ratio, steps.back().a.low, steps.back().a.high, rounds);
+    if (ours != plain || ourSections != plainSections || ourHash != plainHash || ourAmount != plainAmount) {
+      std::fprintf(stderr, "the two sides differ: rows, sections or figures\n");
+      return 1;
+    }
   }
   std::printf("growth from %d to %d lines: crossed x%.2f, plain x%.2f\n", steps[0].lines, steps[1].lines,
               steps[1].a.framework / steps[0].a.framework, steps[1].a.plain / steps[0].a.plain);
-  sqlite3_finalize(insert);
-  sqlite3_finalize(query);
+  for (sqlite3_stmt* s : {documentRows, lineRows, articleRow}) sqlite3_finalize(s);
   sqlite3_close(db);
-  return ours == plain ? 0 : 1;
+  return 0;
 }
