@@ -35,6 +35,7 @@ int CTQstat::CreerIndex(const std::vector<uint32_t>& fields, const std::vector<u
 
 void CTQstat::CalcExtensions() {
   GDataTable::CalcExtensions();
+  if (!m_extensions) return;
   auto* r = static_cast<uint8_t*>(GetBuffer());
   if (!r) return;
   const int annee = RecordGet<uint16_t>(r, T::Annee.offset), mois = RecordGet<int16_t>(r, T::Mois.offset);

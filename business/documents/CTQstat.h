@@ -32,6 +32,9 @@ class CTQstat : public GDataTable {
   CTQstat();
   // The row's month label and week label, and its two ratios.
   void CalcExtensions() override;
+  // Off: reads leave the computed fields as stored (a pass that reads the
+  // stored figures alone).
+  void SetExtensionsComputed(bool on) { m_extensions = on; }
 
   // Zeroes the four periods and the total of the buffer.
   void ClearPeriods();
@@ -54,4 +57,6 @@ class CTQstat : public GDataTable {
   int CreerIndex(const std::vector<uint32_t>& fields, uint32_t options);
   // The same with each segment's own options (0x40 descending too).
   int CreerIndex(const std::vector<uint32_t>& fields, const std::vector<uint32_t>& options);
+ private:
+  bool m_extensions = true;
 };

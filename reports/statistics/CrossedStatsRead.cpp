@@ -147,6 +147,7 @@ bool CrossedInPeriod(const ReadOptions& o, const EDate& date) { return !(date < 
 
 bool ReadSupplierLines(const ReadOptions& o, CrossedReader& reader, const ReadProgress& progress) {
   CLigne lines;
+  lines.SetLireDescriptions(false);  // the pass reads no line's text
   CPiece pieces;
   uint8_t low[4], high[4];
   RecordPut<EDate>(low, 0, o.start);
@@ -198,6 +199,7 @@ bool ReadCustomerDocuments(const ReadOptions& o, CrossedReader& reader, const Re
     if ((kind == TypePiece::kCommandeClient || kind == TypePiece::kBonLivraison) && p[CrsP::Cloture.offset]) continue;
     pieces.SetKeyRangeLignes();
     CLigne* lines = pieces.GetLignes();
+    if (lines) lines->SetLireDescriptions(false);  // the pass reads no line's text
     if (lines)
       for (long l = lines->GetFirst(); l >= 0; l = lines->GetNext()) reader.Consider(*lines, pieces, kind);
     if (!reader.Tell(progress, pieces)) return false;

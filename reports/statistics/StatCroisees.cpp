@@ -188,6 +188,9 @@ std::vector<crossed::Row> WorkRows(Run& run) {
   std::vector<crossed::Row> rows;
   if (!run.work || run.key < 0) return rows;
   CTQstat& work = *run.work;
+  // The stored key and figures alone: the averages are set below.
+  work.ReadBlobs(false);
+  work.SetExtensionsComputed(false);
   work.SetKeyRange(run.key, nullptr, 0, nullptr, 0);
   for (long pos = work.GetFirst(run.key); pos >= 0; pos = work.GetNext()) {
     const auto* w = static_cast<const uint8_t*>(work.GetBuffer());
@@ -210,6 +213,8 @@ std::vector<crossed::Row> WorkRows(Run& run) {
     f.SetAverages();
     rows.push_back(std::move(r));
   }
+  work.SetExtensionsComputed(true);
+  work.ReadBlobs(true);
   return rows;
 }
 
