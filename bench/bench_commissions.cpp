@@ -1,13 +1,15 @@
 // The commissions of 20 sales representatives over one year of invoice and
 // ticket lines (ten lines a document, each representative with a line
-// formula and a per-document formula), into the trace output, beside plain
-// SQLite reading the same representative, formula, line, article and
-// document rows of the dossier's database in the same order and computing
-// the same commissions, the per-document formula once per document, in one
-// process. Alternated rounds at half the lines and at all of them; prints
-// both sides' time, the ratio with its spread and how each grows. Fails
-// when the report is more than 3 times slower. Arguments: the rounds (3),
-// the lines (200,000; the figure is 1,000,000).
+// formula and a per-document formula), played into the trace output and
+// the export, beside plain SQLite reading the same representative,
+// formula, line, article and document rows of the dossier's database in
+// the same order, computing the same commissions, the per-document
+// formula once per document, and writing the same trace and CSV bytes;
+// both sides' files are compared. Alternated rounds in one process at half
+// the lines and at all of them; prints both sides' time, the ratio with
+// its spread and how each grows. Fails when the report is more than 3
+// times slower. Arguments: the rounds (3), the lines (200,000; the
+// issue's figure is 1,000,000).
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -23,17 +25,20 @@
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
+#include "bench/SameFileBytes.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CFormule.h"
 #include "data/EAppServices.h"
+#include "data/Rounding.h"
 #include "dict/Article.h"
 #include "dict/Formule.h"
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/Representant.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "framework/qt/QtText.h"
 #include "reports/statistics/SPrintComRep.h"
 
@@ -138,21 +143,50 @@ int main(int argc, char** argv) {
     provider->SetModelFamily(comrep::kReportName);
     provider->SetModelPath(FromQString(model));
     provider->SetTraceOutput(FromQString(trace));
-    provider->SetOutputKind(SPrintBase::kOutputPdf);
-    provider->SetPrinterId(SPrintOption::kPrinterPdf);
-    provider->SetPrefOutputPathName(FromQString(dir.filePath(QStringLiteral("commissions.pdf"))));
-    provider->m_outputCommand = ID_REPORT_PDF;
+    provider->SetOutputKind(SPrintBase::kOutputExport);
+    provider->SetPrefOutputPathName(FromQString(dir.filePath(QStringLiteral("commissions.csv"))));
+    provider->m_outputCommand = ID_REPORT_EXPORT;
     provider->RunReport(nullptr, &SPrintComRep::Callback, "Commissions");
   };
-  // The same rows in the same order, the same commissions.
+  // The same rows in the same order, the same commissions, written into
+  // the same trace (section, tab, each text) and CSV (the texts separated
+  // by ";") as the report writes them, each file once at the end.
+  const int decimals = EAppServices::CurrentDecimals().amounts;
+  const std::string plainTrace = dossier.folder + "/plain-trace.txt", plainCsv = dossier.folder + "/plain.csv";
   long plainLines = 0;
+  EDataTable articleKeys(dict::Article::kTableId, nullptr), documentKeys(P::kTableId, nullptr);
+  const DKey& articleKey = *articleKeys.GetKeyDesc(dict::Article::Key0.number);
+  const DKey& documentKey = *documentKeys.GetKeyDesc(P::Key0.number);
   auto plain = [&] {
     plainLines = 0;
-    double total = 0;
-    std::set<std::string> applied;
+    std::string sought;
+    bool exact = false;
+    std::string trace, csv;
+    const auto number = [](double value) {
+      Chaine text;
+      text.SetDouble(value, -1);
+      return std::string(text.GetString());
+    };
+    const auto played = [&](const char* section, const std::string& first, const std::string* second) {
+      trace += section;
+      trace += '\t';
+      trace += first;
+      csv += first;
+      if (second) {
+        trace += '\t';
+        trace += *second;
+        csv += ';';
+        csv += *second;
+      }
+      trace += '\n';
+      csv += '\n';
+    };
+    double totalAll = 0;
+    bool printed = false;
     while (sqlite3_step(repRows) == SQLITE_ROW) {
+      const auto* rep = static_cast<const char*>(sqlite3_column_blob(repRows, 0));
       uint8_t code[7] = {};
-      std::memcpy(code, sqlite3_column_blob(repRows, 0), 6);
+      std::memcpy(code, rep, 6);
       std::vector<std::vector<uint8_t>> formulas;
       sqlite3_bind_blob(formulaRows, 1, code, sizeof code, SQLITE_TRANSIENT);
       while (sqlite3_step(formulaRows) == SQLITE_ROW) {
@@ -160,6 +194,10 @@ int main(int argc, char** argv) {
         formulas.emplace_back(f, f + sqlite3_column_bytes(formulaRows, 0));
       }
       sqlite3_reset(formulaRows);
+      if (formulas.empty()) continue;
+      std::set<std::string> applied;
+      double total = 0;
+      bool header = false;
       for (uint8_t type : {uint8_t(TypePiece::kFacture), uint8_t(TypePiece::kTicketCaisse)}) {
         uint8_t low[9] = {type, 1}, high[14] = {type, 1};
         std::memcpy(low + 2, code, 7);
@@ -170,33 +208,57 @@ int main(int argc, char** argv) {
         while (sqlite3_step(lineRows) == SQLITE_ROW) {
           const auto* l = static_cast<const uint8_t*>(sqlite3_column_blob(lineRows, 0));
           ++plainLines;
-          sqlite3_bind_blob(articleRow, 1, l + L::CodeArticle.offset, L::CodeArticle.width, SQLITE_TRANSIENT);
+          EKeyCodec::EncodePrefix(articleKey, l + L::CodeArticle.offset, L::CodeArticle.width, sought, exact);
+          sqlite3_bind_blob(articleRow, 1, sought.data(), static_cast<int>(sought.size()), SQLITE_TRANSIENT);
           const bool article = sqlite3_step(articleRow) == SQLITE_ROW;
           sqlite3_reset(articleRow);
-          sqlite3_bind_blob(documentRow, 1, l, 9, SQLITE_TRANSIENT);
+          EKeyCodec::EncodePrefix(documentKey, l, P::NumeroPiece.End(), sought, exact);
+          sqlite3_bind_blob(documentRow, 1, sought.data(), static_cast<int>(sought.size()), SQLITE_TRANSIENT);
           double ca = 0;
           if (sqlite3_step(documentRow) == SQLITE_ROW)
             ca = RecordGet<double>(static_cast<const uint8_t*>(sqlite3_column_blob(documentRow, 0)),
                                    P::TotalHTNetPort.offset);
           sqlite3_reset(documentRow);
           if (!article) continue;
-          int number = 0;
+          const std::string document = std::to_string(RecordGet<int32_t>(l, L::NumPiece.offset));
+          int global = 0;
           for (const std::vector<uint8_t>& f : formulas) {
+            double commission = 0;
             if (f[F::Globale.offset]) {
               std::string key(reinterpret_cast<const char*>(l), 9);
-              key += static_cast<char>(number++);
+              key += static_cast<char>(global++);
               if (!applied.insert(key).second) continue;
-              total += ca > 0 ? RecordGet<double>(f.data(), F::Valeur.offset) : 0;
+              commission = ca > 0 ? RecordGet<double>(f.data(), F::Valeur.offset) : 0;
             } else {
-              total += RecordGet<double>(f.data(), F::Valeur.offset) * RecordGet<double>(l, L::MontantHTNet.offset) / 100;
+              commission = RecordGet<double>(f.data(), F::Valeur.offset) * RecordGet<double>(l, L::MontantHTNet.offset) / 100;
             }
+            RoundToDecimals(commission, decimals);
+            total += commission;
+            if (commission == 0) continue;
+            if (!header) {
+              played("0", reinterpret_cast<const char*>(code), nullptr);
+              header = true;
+            }
+            const std::string text = number(commission);
+            played("1", document, &text);
+            printed = true;
           }
         }
         sqlite3_reset(lineRows);
       }
+      if (header) {
+        played("3", number(RoundedToDecimals(total, decimals)), nullptr);
+        totalAll += total;
+      }
     }
     sqlite3_reset(repRows);
-    g_plainPosition = g_plainPosition + static_cast<int64_t>(total);
+    if (printed) played("4", number(RoundedToDecimals(totalAll, decimals)), nullptr);
+    for (const auto& [path, bytes] : {std::pair{&plainTrace, &trace}, std::pair{&plainCsv, &csv}}) {
+      FILE* file = std::fopen(path->c_str(), "wb");
+      if (!file) std::abort();
+      std::fwrite(bytes->data(), 1, bytes->size(), file);
+      std::fclose(file);
+    }
   };
   struct Step {
     int lines;
@@ -219,6 +281,10 @@ int main(int argc, char** argv) {
     }
     if (!lines.CloseTransaction()) return 1;
     steps.push_back({target, Alternate(rounds, 1, report, plain)});
+    // Both sides wrote the same bytes.
+    if (!bench::SameFileBytes(trace, QString::fromStdString(plainTrace)) ||
+        !bench::SameFileBytes(dir.filePath(QStringLiteral("commissions.csv")), QString::fromStdString(plainCsv)))
+      return 1;
     std::printf("%d representatives, %d lines: commissions %7.2f s | plain SQLite %7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
                 kRepresentants, target, steps.back().a.framework, steps.back().a.plain, steps.back().a.ratio,
                 steps.back().a.low, steps.back().a.high, rounds);
