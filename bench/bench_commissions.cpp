@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -181,8 +182,10 @@ int main(int argc, char** argv) {
       trace += '\n';
       csv += '\n';
     };
-    double totalAll = 0;
+    double totalAll = 0, ca = 0;
     bool printed = false;
+    std::unordered_map<std::string, bool> articles;
+    std::string identity;
     while (sqlite3_step(repRows) == SQLITE_ROW) {
       const auto* rep = static_cast<const char*>(sqlite3_column_blob(repRows, 0));
       uint8_t code[7] = {};
@@ -208,18 +211,27 @@ int main(int argc, char** argv) {
         while (sqlite3_step(lineRows) == SQLITE_ROW) {
           const auto* l = static_cast<const uint8_t*>(sqlite3_column_blob(lineRows, 0));
           ++plainLines;
-          EKeyCodec::EncodePrefix(articleKey, l + L::CodeArticle.offset, L::CodeArticle.width, sought, exact);
-          sqlite3_bind_blob(articleRow, 1, sought.data(), static_cast<int>(sought.size()), SQLITE_TRANSIENT);
-          const bool article = sqlite3_step(articleRow) == SQLITE_ROW;
-          sqlite3_reset(articleRow);
-          EKeyCodec::EncodePrefix(documentKey, l, P::NumeroPiece.End(), sought, exact);
-          sqlite3_bind_blob(documentRow, 1, sought.data(), static_cast<int>(sought.size()), SQLITE_TRANSIENT);
-          double ca = 0;
-          if (sqlite3_step(documentRow) == SQLITE_ROW)
-            ca = RecordGet<double>(static_cast<const uint8_t*>(sqlite3_column_blob(documentRow, 0)),
-                                   P::TotalHTNetPort.offset);
-          sqlite3_reset(documentRow);
-          if (!article) continue;
+          // Each article looked up once, each document once for its lines.
+          const std::string articleCode(reinterpret_cast<const char*>(l + L::CodeArticle.offset),
+                                        strnlen(reinterpret_cast<const char*>(l + L::CodeArticle.offset), L::CodeArticle.width));
+          auto known = articles.find(articleCode);
+          if (known == articles.end()) {
+            EKeyCodec::EncodePrefix(articleKey, l + L::CodeArticle.offset, L::CodeArticle.width, sought, exact);
+            sqlite3_bind_blob(articleRow, 1, sought.data(), static_cast<int>(sought.size()), SQLITE_TRANSIENT);
+            known = articles.emplace(articleCode, sqlite3_step(articleRow) == SQLITE_ROW).first;
+            sqlite3_reset(articleRow);
+          }
+          if (!known->second) continue;
+          if (identity.compare(0, std::string::npos, reinterpret_cast<const char*>(l), P::NumeroPiece.End()) != 0) {
+            identity.assign(reinterpret_cast<const char*>(l), P::NumeroPiece.End());
+            EKeyCodec::EncodePrefix(documentKey, l, P::NumeroPiece.End(), sought, exact);
+            sqlite3_bind_blob(documentRow, 1, sought.data(), static_cast<int>(sought.size()), SQLITE_TRANSIENT);
+            ca = 0;
+            if (sqlite3_step(documentRow) == SQLITE_ROW)
+              ca = RecordGet<double>(static_cast<const uint8_t*>(sqlite3_column_blob(documentRow, 0)),
+                                     P::TotalHTNetPort.offset);
+            sqlite3_reset(documentRow);
+          }
           const std::string document = std::to_string(RecordGet<int32_t>(l, L::NumPiece.offset));
           int global = 0;
           for (const std::vector<uint8_t>& f : formulas) {

@@ -220,6 +220,15 @@ int SPrintComRep::Play(SReport* handle) {
       liste.emplace_back(fr, fr + formules.GetSizeBuffer());
     }
     if (liste.empty()) continue;
+    // Each formula's computed texts, as the section prints them: they
+    // depend on its record and the rate it is converted at alone, computed
+    // again only when the rate changes.
+    struct ComRepShownFormula {
+      bool computed = false;
+      double rate = 0;
+      std::vector<uint8_t> record;
+    };
+    std::vector<ComRepShownFormula> montrees(liste.size());
     // Invoices, then tickets: their article lines of this representative,
     // in the sales period when it is set.
     for (uint8_t type : {uint8_t(TypePiece::kFacture), uint8_t(TypePiece::kTicketCaisse)}) {
@@ -335,8 +344,18 @@ int SPrintComRep::Play(SReport* handle) {
             std::memcpy(familles.GetBuffer(), fam, static_cast<size_t>(familles.GetSizeBuffer()));
           else
             familles.InitBuffer();
-          if (m_deviseLocale) formules.SetConversion(true, RecordGet<double>(e, CPiece::kTauxDevise));
-          formules.CalcExtensions();
+          ComRepShownFormula& montree = montrees[static_cast<size_t>(&f - liste.data())];
+          const double taux = m_deviseLocale ? RecordGet<double>(e, CPiece::kTauxDevise) : 0;
+          if (!montree.computed || montree.rate != taux) {
+            if (m_deviseLocale) formules.SetConversion(true, taux);
+            formules.CalcExtensions();
+            const auto* calculee = static_cast<const uint8_t*>(formules.GetBuffer());
+            montree.record.assign(calculee, calculee + formules.GetSizeBuffer());
+            montree.rate = taux;
+            montree.computed = true;
+          } else {
+            std::memcpy(formules.GetBuffer(), montree.record.data(), montree.record.size());
+          }
           const bool parFamille = fr[CFormule::kPortee] == CFormule::porteeFamille;
           if (!report.StartAndPlay(parFamille ? sectionLigneFamille : sectionLigne)) arret = true;
           imprime = true;
