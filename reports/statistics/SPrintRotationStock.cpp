@@ -117,6 +117,8 @@ bool SPrintRotationStock::Build(const Progress& progress) {
   // The article page's saved filter, beside its criteria.
   articles.SetCondition(GetCondition());
   CStatArt statistics;
+  // The articles come in code order.
+  statistics.SetReadAhead(true);
   const EDate start = GetStart(), end = GetEnd();
   const int days = rotation::PeriodDays(start, end);
   std::vector<RotationRow> rows;
