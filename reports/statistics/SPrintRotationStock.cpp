@@ -116,6 +116,11 @@ bool SPrintRotationStock::Build(const Progress& progress) {
   articles.SetSelection(&m_selection);
   // The article page's saved filter, beside its criteria.
   articles.SetCondition(GetCondition());
+  // A row takes stored fields of the article only (code, groups, supplier,
+  // last received quantity; the exits and stock need no price): the
+  // computed block is left out unless a saved filter, which may test it,
+  // or a status criterion, which it may change, asks for it.
+  articles.bSansCalcExtensions = !GetCondition() && m_selection.statut == -1;
   CStatArt statistics;
   // The articles come in code order.
   statistics.SetReadAhead(true);
