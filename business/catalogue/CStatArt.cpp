@@ -413,6 +413,7 @@ bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& an
   if (!m_lusValides || m_lusArticle != article.GetString() || m_lusStamp != stamp ||
       (!m_lusTous && (m_tousDepots || m_lusDepot != depot.GetString()))) {
     m_lus.clear();
+    m_lusCopies.clear();
     const bool enAvance = m_enAvance && ChargerEnAvance(article, stamp);
     if (!enAvance) {
       // Key 0 begins with the article and the depot.
@@ -426,8 +427,9 @@ bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& an
         // The records of a few years (in each depot) come in one read of
         // the engine.
         const PositionsWalk lot(*this, kLotAnnees * (m_tousDepots ? std::max(CDepot::GetNbCache(), 1) : 1));
-        for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) m_lus.emplace_back(Record(), Record() + kTailleStockee);
+        for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) m_lusCopies.emplace_back(Record(), Record() + kTailleStockee);
       }
+      for (const std::vector<uint8_t>& copie : m_lusCopies) m_lus.push_back(copie.data());
       SetKeyRange(0, nullptr, 0, nullptr, 0);
     }
     m_lusArticle = article.GetString();
@@ -443,15 +445,15 @@ bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& an
   uint8_t leDepot[S::CodeDepot.width] = {};
   RecordPutText(leDepot, 0, S::CodeDepot.width, depot.GetString());
   bool trouve = false;
-  for (const std::vector<uint8_t>& lu : m_lus) {
-    if (std::memcmp(lu.data() + S::CodeDepot.offset, leDepot, sizeof leDepot) != 0) continue;
-    const int annee = RecordGet<uint16_t>(lu.data(), S::Annee.offset);
+  for (const uint8_t* lu : m_lus) {
+    if (std::memcmp(lu + S::CodeDepot.offset, leDepot, sizeof leDepot) != 0) continue;
+    const int annee = RecordGet<uint16_t>(lu, S::Annee.offset);
     if (annee > anneeFin) break;
     if (annee < anneePremiere) {
       m_annees.resize(static_cast<size_t>(anneeFin - annee + 1), kVide.data());
       anneePremiere = annee;
     }
-    m_annees[static_cast<size_t>(anneeFin - annee)] = lu.data();
+    m_annees[static_cast<size_t>(anneeFin - annee)] = lu;
     trouve = true;
   }
   return trouve;
@@ -460,6 +462,9 @@ bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& an
 void CStatArt::SetReadAhead(bool ahead) {
   m_enAvance = ahead;
   m_avanceValide = false;
+  // The records read may lie in what is read ahead.
+  m_lusValides = false;
+  m_lus.clear();
   m_avance.clear();
 }
 
@@ -499,7 +504,7 @@ bool CStatArt::ChargerEnAvance(const Chaine& article, const std::pair<uint64_t, 
   }
   auto premier = std::lower_bound(m_avance.begin(), m_avance.end(), code,
                                   [&](const std::vector<uint8_t>& r, const std::string& c) { return codeDe(r) < c; });
-  for (; premier != m_avance.end() && codeDe(*premier) == code; ++premier) m_lus.push_back(*premier);
+  for (; premier != m_avance.end() && codeDe(*premier) == code; ++premier) m_lus.push_back(premier->data());
   return true;
 }
 

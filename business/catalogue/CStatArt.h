@@ -232,7 +232,9 @@ class CStatArt : public CStatAnnee {
   std::string m_lusArticle, m_lusDepot;
   std::pair<uint64_t, uint64_t> m_lusStamp;
   bool m_lusValides = false, m_lusTous = false, m_tousDepots = false;
-  std::vector<std::vector<uint8_t>> m_lus;
+  // The records themselves: in m_lusCopies, or read ahead in m_avance.
+  std::vector<const uint8_t*> m_lus;
+  std::vector<std::vector<uint8_t>> m_lusCopies;
   // Read ahead (SetReadAhead): the stored part of the records of every
   // article whose code (its key bytes) lies from m_avanceDe to m_avanceA
   // (excluded; with m_avanceFin to the table's end), in key order, and the
