@@ -1,14 +1,17 @@
 // The stock rotation ranking of one year for N articles (100,000 then
 // 200,000), grouped by generic article then axis 1: the work table
 // computed and the report played into its export and trace output, beside
-// plain SQLite summing the same exits with GROUP BY, the group totals over
-// the generic article, ordered by the same columns, and computing the same
-// averages and covers row by row. Alternated blocks; prints each side's
+// plain SQLite reading the same article and statistics rows of the
+// dossier's own tables on their own keys, summing each article's exits and
+// entries of the year, the group totals over the generic article, sorting
+// by the same columns and writing the same trace and CSV bytes as the
+// report (checked after the rounds). Alternated blocks; prints each side's
 // time and the ratio with its spread for each N, so that the growth shows.
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +22,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainSqlite.h"
+#include "bench/SameFileBytes.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatArt.h"
@@ -33,6 +38,8 @@
 #include "dict/Article.h"
 #include "dict/Depot.h"
 #include "dict/StatArt.h"
+#include "dict/TQstat.h"
+#include "framework/orvasse/EFieldText.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
@@ -44,6 +51,7 @@ namespace {
 
 namespace S = dict::StatArt;
 namespace A = dict::Article;
+namespace Q = dict::TQstat;
 
 const char kModel[] = R"(<model family="RotationStock" name="Rotation" margin="10">
   <section number="0" height="6">
@@ -76,6 +84,128 @@ void FillStat(uint8_t* r, int n, const char* depot) {
   RecordPut<double>(r, S::SortiesMois.offset + 16 * (n % 12), Exits(n));
 }
 
+// The plain side: the articles in code order, each one's statistics row of
+// the year and depot on its key, the year's exits and entries summed, the
+// rows with exits sorted by their generic article's total of exits
+// (decreasing), generic article, axis 1 and code, the averages and covers
+// computed and written as the report writes them: its trace (section, tab,
+// each text) and its CSV (the texts of a section joined by ";"), each file
+// written once at the end.
+class RotationPlain {
+ public:
+  explicit RotationPlain(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    m_articles = PlainPrepare(m_db, "SELECT rec FROM Article ORDER BY k0");
+    m_stats = PlainPrepare(m_db, "SELECT rec FROM StatArt WHERE k0 = ?1");
+  }
+  ~RotationPlain() {
+    for (sqlite3_stmt* s : {m_articles, m_stats}) sqlite3_finalize(s);
+    sqlite3_close(m_db);
+  }
+  bool IsReady() const { return m_articles && m_stats; }
+
+  long Run(const std::string& depot, int year, int days, const std::string& tracePath, const std::string& csvPath) {
+    struct Row {
+      std::string code, generic, axis;
+      double average, stockCover, receiptCover, exits, total = 0;
+    };
+    std::vector<Row> rows;
+    uint8_t key[S::Annee.offset + S::Annee.width] = {};
+    std::strncpy(reinterpret_cast<char*>(key + S::CodeDepot.offset), depot.c_str(), S::CodeDepot.width);
+    key[S::Annee.offset] = static_cast<uint8_t>(year >> 8);
+    key[S::Annee.offset + 1] = static_cast<uint8_t>(year);
+    PlainExec(m_db, "BEGIN");
+    while (sqlite3_step(m_articles) == SQLITE_ROW) {
+      const auto* a = static_cast<const uint8_t*>(sqlite3_column_blob(m_articles, 0));
+      std::memcpy(key, a + A::CodeArt.offset, S::CodeArt.width);
+      sqlite3_bind_blob(m_stats, 1, key, sizeof key, SQLITE_STATIC);
+      if (sqlite3_step(m_stats) == SQLITE_ROW) {
+        const auto* s = static_cast<const uint8_t*>(sqlite3_column_blob(m_stats, 0));
+        double exits = 0, entries = 0;
+        for (int m = 0; m < 12; ++m) {
+          exits += RecordGet<double>(s, S::SortiesMois.At(m));
+          entries += RecordGet<double>(s, S::EntreesMois.At(m));
+        }
+        if (exits != 0) {
+          const auto text = [&](const DFieldLayout& f) {
+            const char* t = reinterpret_cast<const char*>(a + f.offset);
+            return std::string(t, strnlen(t, f.width));
+          };
+          Row& row = rows.emplace_back();
+          row.code = text(A::CodeArt);
+          row.generic = text(A::CodeArtMaster);
+          row.axis = text(A::CodeGamme1);
+          row.exits = exits;
+          row.average = RoundedToDecimals(exits / days, 2);
+          row.stockCover = row.average != 0 ? (entries - exits) / row.average : 0;
+          row.receiptCover = row.average != 0 ? RecordGet<double>(a, A::DerniereQteAchat.offset) / row.average : 0;
+        }
+      }
+      sqlite3_reset(m_stats);
+    }
+    sqlite3_reset(m_articles);
+    PlainExec(m_db, "COMMIT");
+    std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.generic < y.generic; });
+    for (size_t i = 0, j = 0; i < rows.size(); i = j) {
+      double total = 0;
+      for (j = i; j < rows.size() && rows[j].generic == rows[i].generic; ++j) total += rows[j].exits;
+      for (size_t k = i; k < j; ++k) rows[k].total = total;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
+      if (x.total != y.total) return x.total > y.total;
+      if (x.generic != y.generic) return x.generic < y.generic;
+      if (x.axis != y.axis) return x.axis < y.axis;
+      return x.code < y.code;
+    });
+    m_trace.clear();
+    m_csv.clear();
+    const auto number = [](double v) { return std::string(NumberFieldText(v, Q::MontantPeriode.decimals).GetString()); };
+    const auto group = [&](const char* caption, const std::string& value, double averages) {
+      const std::string text = caption + value + " " + number(averages);
+      m_trace += "1\t" + text + "\n";
+      m_csv += text + "\n";
+    };
+    double genericAverages = 0, axisAverages = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Row& r = rows[i];
+      const std::string figures[] = {number(r.average), number(r.stockCover), number(r.receiptCover)};
+      m_trace += "0\t" + r.code;
+      m_csv += r.code;
+      for (const std::string& f : figures) {
+        m_trace += "\t" + f;
+        m_csv += ";" + f;
+      }
+      m_trace += '\n';
+      m_csv += '\n';
+      axisAverages += r.average;
+      genericAverages += r.average;
+      const bool last = i + 1 == rows.size();
+      const bool newGeneric = last || rows[i + 1].generic != r.generic;
+      if (newGeneric || rows[i + 1].axis != r.axis) {
+        group("Gamme variante : ", r.axis, axisAverages);
+        axisAverages = 0;
+      }
+      if (newGeneric) {
+        group("Code article ma\xC3\xAEtre : ", r.generic, genericAverages);
+        genericAverages = 0;
+      }
+    }
+    for (const auto& [path, bytes] : {std::pair{&tracePath, &m_trace}, std::pair{&csvPath, &m_csv}}) {
+      FILE* file = std::fopen(path->c_str(), "wb");
+      if (!file) return -1;
+      std::fwrite(bytes->data(), 1, bytes->size(), file);
+      std::fclose(file);
+    }
+    return static_cast<long>(rows.size());
+  }
+
+ private:
+  sqlite3* m_db = nullptr;
+  sqlite3_stmt* m_articles = nullptr;
+  sqlite3_stmt* m_stats = nullptr;
+  std::string m_trace, m_csv;
+};
+
 struct RotationFigures {
   int articles;
   Alternated a;
@@ -100,11 +230,6 @@ int main(int argc, char** argv) {
     if (societe->InitSociete() < 0) return 1;
     app.SetSociete(societe.get());
     app.SetCurrentDepot("D1");
-    sqlite3* db = nullptr;
-    sqlite3_open((folder + "/plain.db").c_str(), &db);
-    PlainExec(db, "CREATE TABLE art(code TEXT PRIMARY KEY, generic TEXT, axis TEXT, received REAL)");
-    PlainExec(db, "CREATE TABLE mvt(code TEXT, month INTEGER, entries REAL, exits REAL)");
-    PlainExec(db, "CREATE INDEX mvt_code ON mvt(code)");
     {
       EDataTable depots(dict::Depot::kTableId, nullptr);
       depots.InitBuffer();
@@ -114,11 +239,7 @@ int main(int argc, char** argv) {
       cache.ChargerCache();
       CArticle articles;
       EDataTable stats(S::kTableId, nullptr);
-      sqlite3_stmt* insertArt = PlainPrepare(db, "INSERT INTO art VALUES(?1, ?2, ?3, ?4)");
-      sqlite3_stmt* insertMvt = PlainPrepare(db, "INSERT INTO mvt VALUES(?1, ?2, ?3, ?4)");
-      std::vector<uint8_t> record(A::kSize);
       articles.StartTransaction();
-      PlainExec(db, "BEGIN");
       for (int n = 0; n < articlesCount; ++n) {
         articles.InitBuffer();
         FillArticle(static_cast<uint8_t*>(articles.GetBuffer()), n);
@@ -126,29 +247,8 @@ int main(int argc, char** argv) {
         stats.InitBuffer();
         FillStat(static_cast<uint8_t*>(stats.GetBuffer()), n, "D1");
         if (stats.Insert() < 0) return 1;
-        std::fill(record.begin(), record.end(), 0);
-        FillArticle(record.data(), n);
-        const char* r = reinterpret_cast<const char*>(record.data());
-        sqlite3_bind_text(insertArt, 1, r, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insertArt, 2, r + A::CodeArtMaster.offset, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insertArt, 3, r + A::CodeGamme1.offset, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insertArt, 4, 1 + n % 4);
-        if (sqlite3_step(insertArt) != SQLITE_DONE) return 1;
-        sqlite3_reset(insertArt);
-        for (int m : {0, n % 12}) {
-          sqlite3_bind_text(insertMvt, 1, r, -1, SQLITE_TRANSIENT);
-          sqlite3_bind_int(insertMvt, 2, m + 1);
-          sqlite3_bind_double(insertMvt, 3, m == 0 ? 10 : 0);
-          sqlite3_bind_double(insertMvt, 4, m == n % 12 ? Exits(n) : 0);
-          if (sqlite3_step(insertMvt) != SQLITE_DONE) return 1;
-          sqlite3_reset(insertMvt);
-          if (n % 12 == 0) break;
-        }
       }
       articles.CloseTransaction();
-      PlainExec(db, "COMMIT");
-      sqlite3_finalize(insertArt);
-      sqlite3_finalize(insertMvt);
     }
     QDir dir(QString::fromStdString(folder));
     const QString model = dir.filePath(QStringLiteral("rotation.xml"));
@@ -186,37 +286,24 @@ int main(int argc, char** argv) {
       }
       provider->RunReport(nullptr, &SPrintRotationStock::Callback, "Rotation");
     };
-    sqlite3_stmt* ranked = PlainPrepare(db,
-        "WITH e AS (SELECT a.code, a.generic, a.axis, a.received, SUM(m.entries) - SUM(m.exits) AS stock, "
-        "SUM(m.exits) AS exits FROM art a JOIN mvt m ON m.code = a.code GROUP BY a.code HAVING SUM(m.exits) <> 0) "
-        "SELECT code, generic, axis, received, stock, exits, SUM(exits) OVER (PARTITION BY generic) AS total "
-        "FROM e ORDER BY total DESC, generic, axis, code");
+    RotationPlain plainSide(folder + "/" + ESchema::kDatabaseFile);
+    if (!plainSide.IsReady()) {
+      std::fprintf(stderr, "the plain statements do not prepare\n");
+      return 1;
+    }
     long rows = 0;
-    double sum = 0;
-    auto plain = [&] {
-      rows = 0;
-      sum = 0;
-      const int days = 366;
-      while (sqlite3_step(ranked) == SQLITE_ROW) {
-        const double received = sqlite3_column_double(ranked, 3), stock = sqlite3_column_double(ranked, 4);
-        double average = sqlite3_column_double(ranked, 5) / days;
-        RoundToDecimals(average, 2);
-        if (average != 0) sum += stock / average + received / average;
-        ++rows;
-      }
-      sqlite3_reset(ranked);
-    };
+    const std::string plainTrace = folder + "/plain-trace.txt", plainCsv = folder + "/plain.csv";
+    auto plain = [&] { rows = plainSide.Run("D1", 2024, 366, plainTrace, plainCsv); };
     const Alternated a = Alternate(rounds, 1, report, plain);
     std::printf("%d articles: export %lld bytes, trace %lld bytes, plain rows %ld %s\n", articlesCount,
                 QFileInfo(out).size(), QFileInfo(trace).size(), rows, LastReportError().GetString());
     std::printf("of which the computation pass %.2f s a run\n", reports ? buildSeconds / reports : 0.0);
-    std::printf("rotation ranked %7.2f s | plain SQLite GROUP BY %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
+    std::printf("rotation ranked %7.2f s | plain SQLite rows and files %7.3f s | ratio %.1f (%.1f-%.1f, %d rounds)\n",
                 a.framework, a.plain, a.ratio, a.low, a.high, rounds);
     std::fflush(stdout);
     figures.push_back({articlesCount, a});
-    const bool ok = built && rows == articlesCount;
-    sqlite3_finalize(ranked);
-    sqlite3_close(db);
+    const bool ok = built && rows == articlesCount && bench::SameFileBytes(trace, QString::fromStdString(plainTrace)) &&
+                    bench::SameFileBytes(out, QString::fromStdString(plainCsv));
     app.SetSociete(nullptr);
     societe.reset();
     EAppServices::Register(nullptr);

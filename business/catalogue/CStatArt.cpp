@@ -36,6 +36,8 @@ constexpr const char* kTitreRecalculDepots = "Recalcul du stock de tous les dép
 constexpr int kMoisStatArt = CStatAnnee::kMois;
 // Year records read in one go by a computation: a few years' worth.
 constexpr int kLotAnnees = 8;
+// The records one read ahead takes (SetReadAhead).
+constexpr size_t kLotAvance = 512;
 
 enum : uint8_t {
   tInventaire = 9, tCdeFourn = 10, tReception = 11, tFactureFourn = 12, tEntree = 13, tCdeClient = 21,
@@ -411,23 +413,29 @@ bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& an
   if (!m_lusValides || m_lusArticle != article.GetString() || m_lusStamp != stamp ||
       (!m_lusTous && (m_tousDepots || m_lusDepot != depot.GetString()))) {
     m_lus.clear();
-    // Key 0 begins with the article and the depot.
-    static_assert(S::CodeDepot.offset == S::CodeArt.End());
-    uint8_t cle[S::CodeDepot.End()] = {};
-    RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article.GetString());
-    if (!m_tousDepots) RecordPutText(cle, S::CodeDepot.offset, S::CodeDepot.width, depot.GetString());
-    const int longueur = m_tousDepots ? S::CodeArt.End() : S::CodeDepot.End();
-    SetKeyRange(0, cle, longueur, cle, longueur);
-    {
-      // The records of a few years (in each depot) come in one read of the
-      // engine.
-      const PositionsWalk lot(*this, kLotAnnees * (m_tousDepots ? std::max(CDepot::GetNbCache(), 1) : 1));
-      for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) m_lus.emplace_back(Record(), Record() + kTailleStockee);
+    m_lusCopies.clear();
+    const bool enAvance = m_enAvance && ChargerEnAvance(article, stamp);
+    if (!enAvance) {
+      // Key 0 begins with the article and the depot.
+      static_assert(S::CodeDepot.offset == S::CodeArt.End());
+      uint8_t cle[S::CodeDepot.End()] = {};
+      RecordPutText(cle, S::CodeArt.offset, S::CodeArt.width, article.GetString());
+      if (!m_tousDepots) RecordPutText(cle, S::CodeDepot.offset, S::CodeDepot.width, depot.GetString());
+      const int longueur = m_tousDepots ? S::CodeArt.End() : S::CodeDepot.End();
+      SetKeyRange(0, cle, longueur, cle, longueur);
+      {
+        // The records of a few years (in each depot) come in one read of
+        // the engine.
+        const PositionsWalk lot(*this, kLotAnnees * (m_tousDepots ? std::max(CDepot::GetNbCache(), 1) : 1));
+        for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) m_lusCopies.emplace_back(Record(), Record() + kTailleStockee);
+      }
+      for (const std::vector<uint8_t>& copie : m_lusCopies) m_lus.push_back(copie.data());
+      SetKeyRange(0, nullptr, 0, nullptr, 0);
     }
-    SetKeyRange(0, nullptr, 0, nullptr, 0);
     m_lusArticle = article.GetString();
     m_lusDepot = depot.GetString();
-    m_lusTous = m_tousDepots;
+    // Read ahead, every depot of the article came.
+    m_lusTous = enAvance || m_tousDepots;
     m_lusStamp = stamp;
     m_lusValides = true;
   }
@@ -437,18 +445,67 @@ bool CStatArt::ChargerAnnees(const Chaine& article, const Chaine& depot, int& an
   uint8_t leDepot[S::CodeDepot.width] = {};
   RecordPutText(leDepot, 0, S::CodeDepot.width, depot.GetString());
   bool trouve = false;
-  for (const std::vector<uint8_t>& lu : m_lus) {
-    if (std::memcmp(lu.data() + S::CodeDepot.offset, leDepot, sizeof leDepot) != 0) continue;
-    const int annee = RecordGet<uint16_t>(lu.data(), S::Annee.offset);
+  for (const uint8_t* lu : m_lus) {
+    if (std::memcmp(lu + S::CodeDepot.offset, leDepot, sizeof leDepot) != 0) continue;
+    const int annee = RecordGet<uint16_t>(lu, S::Annee.offset);
     if (annee > anneeFin) break;
     if (annee < anneePremiere) {
       m_annees.resize(static_cast<size_t>(anneeFin - annee + 1), kVide.data());
       anneePremiere = annee;
     }
-    m_annees[static_cast<size_t>(anneeFin - annee)] = lu.data();
+    m_annees[static_cast<size_t>(anneeFin - annee)] = lu;
     trouve = true;
   }
   return trouve;
+}
+
+void CStatArt::SetReadAhead(bool ahead) {
+  m_enAvance = ahead;
+  m_avanceValide = false;
+  // The records read may lie in what is read ahead.
+  m_lusValides = false;
+  m_lus.clear();
+  m_avance.clear();
+}
+
+bool CStatArt::ChargerEnAvance(const Chaine& article, const std::pair<uint64_t, uint64_t>& stamp) {
+  std::string code(static_cast<size_t>(S::CodeArt.width), '\0');
+  RecordPutText(reinterpret_cast<uint8_t*>(code.data()), 0, S::CodeArt.width, article.GetString());
+  const auto couvre = [&] {
+    return m_avanceValide && m_avanceStamp == stamp && code >= m_avanceDe && (m_avanceFin || code < m_avanceA);
+  };
+  const auto codeDe = [](const std::vector<uint8_t>& r) {
+    return std::string(reinterpret_cast<const char*>(r.data()) + S::CodeArt.offset, static_cast<size_t>(S::CodeArt.width));
+  };
+  if (!couvre()) {
+    m_avance.clear();
+    m_avanceValide = false;
+    // From the article's code to the end of key 0.
+    uint8_t haut[S::Annee.End()];
+    std::memset(haut, 0xFF, sizeof haut);
+    SetKeyRange(0, code.data(), S::CodeArt.width, haut, sizeof haut);
+    long pos = -1;
+    {
+      const PositionsWalk lot(*this, static_cast<int>(kLotAvance));
+      for (pos = GetFirst(0); pos >= 0; pos = GetNext()) {
+        m_avance.emplace_back(Record(), Record() + kTailleStockee);
+        if (m_avance.size() >= kLotAvance) break;
+      }
+    }
+    SetKeyRange(0, nullptr, 0, nullptr, 0);
+    m_avanceDe = code;
+    m_avanceFin = pos < 0;
+    // The last article read may have more records: it starts the next read.
+    if (!m_avanceFin) m_avanceA = codeDe(m_avance.back());
+    m_avanceStamp = stamp;
+    m_avanceValide = true;
+    // An article with more records than a read takes is read alone.
+    if (!couvre()) return false;
+  }
+  auto premier = std::lower_bound(m_avance.begin(), m_avance.end(), code,
+                                  [&](const std::vector<uint8_t>& r, const std::string& c) { return codeDe(r) < c; });
+  for (; premier != m_avance.end() && codeDe(*premier) == code; ++premier) m_lus.push_back(premier->data());
+  return true;
 }
 
 bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {

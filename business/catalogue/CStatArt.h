@@ -156,6 +156,12 @@ class CStatArt : public CStatAnnee {
 
   // A new table of this class (the sum over depots computes in one).
   virtual std::unique_ptr<CStatArt> NewInstance() const;
+  // For a walk that computes the articles in the order of their codes:
+  // each read of an article's records then takes those of the articles
+  // after it too, every depot, in one read of the engine, and the next
+  // articles are computed from them. Any order gives the same figures;
+  // only the reads differ.
+  void SetReadAhead(bool ahead);
 
   // --- inventories --------------------------------------------------------
   // Before the inventory line `ligne` is booked: the article `article`
@@ -226,7 +232,18 @@ class CStatArt : public CStatAnnee {
   std::string m_lusArticle, m_lusDepot;
   std::pair<uint64_t, uint64_t> m_lusStamp;
   bool m_lusValides = false, m_lusTous = false, m_tousDepots = false;
-  std::vector<std::vector<uint8_t>> m_lus;
+  // The records themselves: in m_lusCopies, or read ahead in m_avance.
+  std::vector<const uint8_t*> m_lus;
+  std::vector<std::vector<uint8_t>> m_lusCopies;
+  // Read ahead (SetReadAhead): the stored part of the records of every
+  // article whose code (its key bytes) lies from m_avanceDe to m_avanceA
+  // (excluded; with m_avanceFin to the table's end), in key order, and the
+  // data stamp they were read at.
+  bool ChargerEnAvance(const Chaine& article, const std::pair<uint64_t, uint64_t>& stamp);
+  bool m_enAvance = false, m_avanceValide = false, m_avanceFin = false;
+  std::string m_avanceDe, m_avanceA;
+  std::pair<uint64_t, uint64_t> m_avanceStamp;
+  std::vector<std::vector<uint8_t>> m_avance;
   // The years a period needs, index 0 the last year: the read records of
   // m_lus, or a record of zeros for a year without one.
   std::vector<const uint8_t*> m_annees;

@@ -94,7 +94,7 @@ size_t FirstChangedLevel(const Record& previous, const Record* next, const std::
   return levels.size();
 }
 
-Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l) {
+Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l, CCumulLabels* labels) {
   ESchema* schema = ESchema::GetCurrent();
   DDicoHandler* handler = schema ? schema->GetDico() : nullptr;
   DDico* dico = handler ? handler->GetDico() : nullptr;
@@ -105,7 +105,8 @@ Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l)
   if (!label.IsEmpty()) label += " / ";
   if (variable) label += variable->GetHeader();
   label += " : ";
-  label += GetCumulLabel(levels[l].tableId, acc.Field(levels[l].field));
+  const Chaine code = acc.Field(levels[l].field);
+  label += labels ? labels->Get(levels[l].tableId, code) : GetCumulLabel(levels[l].tableId, code);
   return label.Left(127);
 }
 

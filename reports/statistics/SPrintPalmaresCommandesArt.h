@@ -31,6 +31,7 @@
 #include "reports/framework/SPrintOption.h"
 
 class CCondition;
+class CCumulLabels;
 class CTQstat;
 
 namespace palmares {
@@ -81,8 +82,9 @@ size_t FirstChangedLevel(const Record& previous, const Record* next, const std::
 // The label of the total of level `l` of the group whose records `acc`
 // sums: the article's code first when the first level's value is empty,
 // then the work field's header, " : " and the value's label ("Aucun" when
-// empty), at most 127 characters.
-Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l);
+// empty), at most 127 characters. `labels`, when given, keeps the values'
+// labels for the next calls.
+Chaine GroupLabel(const Record& acc, const std::vector<Level>& levels, size_t l, CCumulLabels* labels = nullptr);
 
 // Builds the ranking key of a statistics work table: the `leading`
 // fields ascending, then the group total (with `grouping`) or the ranking

@@ -16,6 +16,7 @@
 #include "framework/orvasse/EDataTable.h"
 #include "reports/framework/ReportRecords.h"
 #include "reports/framework/RunStructure.h"
+#include "ui/controls/COptionsCumulListBox.h"
 
 namespace RotA = dict::Article;
 namespace RotS = dict::StatArt;
@@ -115,7 +116,14 @@ bool SPrintRotationStock::Build(const Progress& progress) {
   articles.SetSelection(&m_selection);
   // The article page's saved filter, beside its criteria.
   articles.SetCondition(GetCondition());
+  // A row takes stored fields of the article only (code, groups, supplier,
+  // last received quantity; the exits and stock need no price): the
+  // computed block is left out unless a saved filter, which may test it,
+  // or a status criterion, which it may change, asks for it.
+  articles.bSansCalcExtensions = !GetCondition() && m_selection.statut == -1;
   CStatArt statistics;
+  // The articles come in code order.
+  statistics.SetReadAhead(true);
   const EDate start = GetStart(), end = GetEnd();
   const int days = rotation::PeriodDays(start, end);
   std::vector<RotationRow> rows;
@@ -124,7 +132,7 @@ bool SPrintRotationStock::Build(const Progress& progress) {
     if (progress && !progress(RecordText(r, RotA::CodeArt), RecordText(r, RotA::Designation))) return false;
     if (!PassesSupplier(r)) continue;
     if (!statistics.CalcStats(r, m_depot, start, end)) continue;
-    const auto* figures = static_cast<const uint8_t*>(statistics.GetBuffer());
+    auto* figures = static_cast<uint8_t*>(statistics.GetBuffer());
     const double exits = RecordGet<double>(figures, RotS::QteSorties4.offset);
     if (exits == 0) continue;
     RotationRow& row = rows.emplace_back();
@@ -211,6 +219,7 @@ int SPrintRotationStock::Play(SReport* handle) {
     groupTotals.back()->RazFigures();
   }
   RotationRow previous;
+  CCumulLabels labels;
   // Closes the groups that `next` (null: the end of the walk, every
   // level) does not continue, the innermost first; `outer`: the first
   // level closed.
@@ -223,7 +232,7 @@ int SPrintRotationStock::Play(SReport* handle) {
     int played = 1;
     for (size_t l = levels.size(); l-- > first;) {
       RotationPut(work.data(), groups[l]);
-      const Chaine label = palmares::GroupLabel(groups[l].rec, levels, l);
+      const Chaine label = palmares::GroupLabel(groups[l].rec, levels, l, &labels);
       std::memset(m_options.libelleGroupe, 0, sizeof m_options.libelleGroupe);
       std::strncpy(m_options.libelleGroupe, label.GetString(), sizeof m_options.libelleGroupe - 1);
       m_options.niveauGroupe = static_cast<int16_t>(l);
@@ -241,6 +250,11 @@ int SPrintRotationStock::Play(SReport* handle) {
   m_work->SetKeyRange(m_rankingKey, nullptr, 0, nullptr, 0);
   m_work->SetOrder(true);
   bool anyPrinted = false, limitReached = false;
+  // Until the report starts with the first printed row, every row is read
+  // whole; after it, the article only when the model prints its fields or
+  // the collection range needs it, and the statistics only when the model
+  // prints them: the rows' figures are those of the computation pass.
+  bool readArticle = true, readStatistics = true;
   int counted = 0, result = 1;
   for (long pos = m_work->GetFirst(); pos >= 0; pos = m_work->GetNext()) {
     if (m_firstN > 0 && counted >= m_firstN) break;
@@ -248,8 +262,8 @@ int SPrintRotationStock::Play(SReport* handle) {
     // The row prints when its article still exists and passes the
     // criteria, lies in the collection range and has its figures; only
     // printed rows close groups.
-    if (!articles.Read(row.rec.article, article)) continue;
-    if (!statistics.CalcStats(article.data(), m_depot, start, end)) continue;
+    if (readArticle && !articles.Read(row.rec.article, article)) continue;
+    if (readStatistics && !statistics.CalcStats(article.data(), m_depot, start, end)) continue;
     if (grouping && anyPrinted) {
       bool outer = false;
       if (!(result = closeGroups(&row.rec, outer))) break;
@@ -260,9 +274,8 @@ int SPrintRotationStock::Play(SReport* handle) {
     }
     std::memcpy(work.data(), m_work->GetBuffer(), work.size());
     auto* figures = static_cast<uint8_t*>(statistics.GetBuffer());
-    std::memcpy(shown.data(), figures, shown.size());
+    if (readStatistics) std::memcpy(shown.data(), figures, shown.size());
     if (!(result = report.StartAndPlay(sectionArticle))) break;
-    anyPrinted = true;
     for (size_t l = 0; l < levels.size(); ++l) {
       const double average = groups[l].figures.average, cover = groups[l].figures.stockCover;
       const double exits = groups[l].exits;
@@ -270,7 +283,13 @@ int SPrintRotationStock::Play(SReport* handle) {
       groups[l].figures.average += average;
       groups[l].figures.stockCover += cover;
       groups[l].exits += exits;
-      groupTotals[l]->AjouterStats(figures);
+      if (readStatistics) groupTotals[l]->AjouterStats(figures);
+    }
+    if (!anyPrinted) {
+      anyPrinted = true;
+      readStatistics = report.IsUsingBytes(RotS::kFile, 0, RotS::kSize);
+      // The statistics are computed from the article's record.
+      readArticle = readStatistics || m_collectionFilter || report.IsUsingBytes(RotA::kFile, 0, RotA::kSize);
     }
     previous = row;
     if (!grouping) ++counted;

@@ -64,7 +64,12 @@ void COptionsCumulListBox::MoveSelected(bool up) {
   setCurrentRow(to);
 }
 
-Chaine GetCumulLabel(int tableId, const Chaine& code) {
+Chaine GetCumulLabel(int tableId, const Chaine& code) { return CCumulLabels().Get(tableId, code); }
+
+CCumulLabels::CCumulLabels() = default;
+CCumulLabels::~CCumulLabels() = default;
+
+Chaine CCumulLabels::Get(int tableId, const Chaine& code) {
   if (code.IsEmpty()) return Chaine("Aucun");
   // The code (key 0) and the name that follows it, by table.
   struct Layout {
@@ -84,10 +89,17 @@ Chaine GetCumulLabel(int tableId, const Chaine& code) {
     if (static_cast<int>(l.table) == tableId) layout = &l;
   }
   if (!layout || code.GetLength() > static_cast<int>(layout->code.width) || !ESchema::GetCurrent()) return code;
-  GDataTable table(tableId);
+  auto known = m_labels.find({tableId, code.GetString()});
+  if (known != m_labels.end()) return known->second;
+  std::unique_ptr<GDataTable>& table = m_tables[tableId];
+  if (!table) table = std::make_unique<GDataTable>(tableId);
   std::vector<char> key(static_cast<size_t>(layout->code.width), 0);
   std::memcpy(key.data(), code.GetString(), static_cast<size_t>(code.GetLength()));
-  if (table.GetEqual(0, key.data(), static_cast<int>(key.size())) < 0) return code;
-  const char* name = static_cast<const char*>(table.GetBuffer()) + layout->name.offset;
-  return Chaine(name, static_cast<int>(strnlen(name, static_cast<size_t>(layout->name.width))));
+  Chaine label = code;
+  if (table->GetEqual(0, key.data(), static_cast<int>(key.size())) >= 0) {
+    const char* name = static_cast<const char*>(table->GetBuffer()) + layout->name.offset;
+    label = Chaine(name, static_cast<int>(strnlen(name, static_cast<size_t>(layout->name.width))));
+  }
+  m_labels.emplace(std::make_pair(tableId, std::string(code.GetString())), label);
+  return label;
 }

@@ -9,11 +9,16 @@
 // with that code in the group's table.
 #include <QListWidget>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Chaine.h"
 
 class CDragReorder;
+class GDataTable;
 
 // A breakdown offered.
 struct SCumulOption {
@@ -59,3 +64,17 @@ class COptionsCumulListBox : public QListWidget {
 // article masters (19744) and the three variant ranges (20002, 20009,
 // 20016); the code itself for another table or a code not found.
 Chaine GetCumulLabel(int tableId, const Chaine& code);
+
+// The same labels for a walk that asks many: each table opened once and
+// each code's label read once (the records are taken as they stay while
+// the object lives).
+class CCumulLabels {
+ public:
+  CCumulLabels();
+  ~CCumulLabels();
+  Chaine Get(int tableId, const Chaine& code);
+
+ private:
+  std::map<int, std::unique_ptr<GDataTable>> m_tables;
+  std::map<std::pair<int, std::string>, Chaine> m_labels;
+};

@@ -591,6 +591,80 @@ TEST_F(CStatArtPeriode, AllDepots) {
   EXPECT_FALSE(stats.HasFigures(1));
 }
 
+// Read ahead, the figures are those of the reads article by article,
+// whatever the order the articles come in: across the end of a read (one
+// inside an article's records), for
+// an article without records, for one with more records than a read takes,
+// and after a booking made since.
+TEST_F(CStatArtPeriode, ReadAheadGivesTheSameFigures) {
+  ASSERT_GE(dossier.AddDepot("2", "Annexe"), 0);
+  std::vector<std::string> codes{"A"};
+  Annee(2025);
+  {
+    CStatArt stats;
+    // Article "A" in 2 depots over 300 years: more records than one read.
+    for (int annee = 1700; annee < 2000; ++annee)
+      for (const char* depot : {"1", "2"}) {
+        ASSERT_TRUE(stats.SeekStat(article.data(), depot, annee, true));
+        stats.MajEntrees(1, annee % 7 + 1, 1, true);
+        ASSERT_GE(stats.UpdateStat(), 0);
+      }
+    // 300 articles of one year in both depots, one without any record.
+    for (int n = 0; n < 300; ++n) {
+      char code[8];
+      std::snprintf(code, sizeof code, "B%03d", n);
+      ASSERT_GE(NouvelArticle(code), 0);
+      codes.push_back(code);
+      if (n == 150) continue;
+      const std::vector<uint8_t> b = LireArticle(code);
+      for (const char* depot : {"1", "2"}) {
+        ASSERT_TRUE(stats.SeekStat(b.data(), depot, 2025, true));
+        stats.MajSorties(1 + n % 12, n + 1, 2 * (n + 1), true);
+        stats.MajEntrees(1, *depot == '1' ? 1000 : 10, 3, true);
+        ASSERT_GE(stats.UpdateStat(), 0);
+      }
+      // One article more with a year before: a read then ends inside an
+      // article's records.
+      if (n == 100) {
+        ASSERT_TRUE(stats.SeekStat(b.data(), "1", 2024, true));
+        stats.MajEntrees(6, 7, 7, true);
+        ASSERT_GE(stats.UpdateStat(), 0);
+      }
+    }
+  }
+  const EDate debut(2025, 1, 1), fin(2025, 12, 31);
+  const auto figures = [&](CStatArt& stats, const std::string& code, int sorte) {
+    const std::vector<uint8_t> a = LireArticle(code.c_str());
+    const bool found = sorte == 2 ? stats.CalcStatsAllDepots(a.data(), debut, fin)
+                                  : stats.CalcStats(a.data(), sorte == 0 ? "1" : "2", debut, fin);
+    const auto* r = static_cast<const uint8_t*>(stats.GetBuffer());
+    return std::make_pair(found, std::vector<uint8_t>(r, r + stats.GetSizeBuffer()));
+  };
+  const auto compare = [&](const std::vector<std::string>& order) {
+    CStatArt ahead, alone;
+    ahead.SetReadAhead(true);
+    for (const std::string& code : order)
+      for (int sorte = 0; sorte < 3; ++sorte) {
+        const auto a = figures(ahead, code, sorte), b = figures(alone, code, sorte);
+        ASSERT_EQ(a.first, b.first) << code << " " << sorte;
+        ASSERT_TRUE(a.second == b.second) << code << " " << sorte;
+        ASSERT_EQ(a.first, code != "B150") << code << " " << sorte;
+      }
+  };
+  compare(codes);
+  compare(std::vector<std::string>(codes.rbegin(), codes.rend()));
+  CStatArt ahead;
+  ahead.SetReadAhead(true);
+  EXPECT_EQ(figures(ahead, "B010", 0).second, figures(ahead, "B010", 0).second);
+  EXPECT_EQ(F(ahead, S::QteSorties4), 11);
+  EXPECT_EQ(F(ahead, S::QteEntrees3), 1000);
+  figures(ahead, "B009", 0);
+  Ligne entree(13, "B010", 4, EDate(2025, 3, 20), EDate(), "1");
+  ASSERT_TRUE(Mouvoir(entree));
+  figures(ahead, "B010", 0);
+  EXPECT_EQ(F(ahead, S::QteEntrees3), 1004);
+}
+
 // The list of the articles' statistics, in a dossier of one depot: two
 // records for the article, its depot's and all depots', with its figures
 // of today; nothing of the dossier is written, and writes are refused.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,54 @@ TEST_F(RotationStock, GroupsCloseInnermostFirstAndTotalsCountEveryRow) {
     Play(grouped(1), run);
     EXPECT_EQ(run.Sections(), (std::vector<int>{0, 1, 0, 1, 1})) << run.Text();
   }
+}
+
+// A model printing neither the article nor its statistics prints the same
+// rows, subtotals and figures as one that prints them, the collection
+// range applied or not.
+TEST_F(RotationStock, AModelWithoutTheStatisticsPrintsTheSameRows) {
+  m_dossier.Add("Collection", {{"Code", "B"}});
+  const report_bench::Fields in{{"CodeCollection", "B"}}, out{{"CodeCollection", "Z"}};
+  Add("G1A", 10, 8, 4, "G1", "X", in);
+  Add("G1B", 4, 0, 2, "G1", "Y", in);
+  Add("G1C", 20, 30, 0, "G1", "Y", out);
+  Add("G2A", 30, 0, 0, "G2", "X", in);
+  Add("SOLO", 1, 0, 0, "", "", in);
+  const std::vector<report_bench::Section> workOnly = {
+      {0, {"TQstat.Code", "TQstat.MontantPeriode", "TQstat.MontantPeriode2", "TQstat.MontantPeriode3",
+           "TQstat.CumulGroupe"}},
+      {1, {"RotationStock.LibelleGroupe", "RotationStock.NiveauGroupe", "TQstat.MontantPeriode"}},
+  };
+  // Each played section's fields of the work table and the options.
+  const auto workValues = [](const report_bench::Run& run) {
+    std::vector<std::map<std::string, std::string>> values;
+    for (const report_bench::Played& played : run.Stream()) {
+      auto& v = values.emplace_back();
+      v["#"] = std::to_string(played.section);
+      for (const auto& [field, text] : played.values)
+        if (field.rfind("StatArt.", 0) != 0) v[field] = text;
+    }
+    return values;
+  };
+  for (const bool collectionFilter : {false, true})
+    for (const int firstN : {0, 1}) {
+      const auto provider = [&] {
+        auto p = NewProvider();
+        p->m_grouping = true;
+        auto levels = palmares::GroupingChoices(1);
+        p->m_levels = {levels[0], levels[1]};
+        p->m_collectionFilter = collectionFilter;
+        p->m_collectionFrom = "B";
+        p->m_firstN = firstN;
+        return p;
+      };
+      report_bench::Run full("RotationStock", kRotationSections), lean("RotationStock", workOnly);
+      Play(provider(), full);
+      Play(provider(), lean);
+      ASSERT_FALSE(full.Stream().empty());
+      EXPECT_EQ(workValues(lean), workValues(full)) << collectionFilter << " " << firstN << "\n" << lean.Text();
+      EXPECT_EQ(full.Sections().size(), collectionFilter ? (firstN ? 5u : 11u) : (firstN ? 6u : 12u)) << full.Text();
+    }
 }
 
 // The engine stopping after the first row: nothing more plays, not even
