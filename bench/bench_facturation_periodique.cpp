@@ -18,11 +18,12 @@
 // blocks; prints each side's time and the ratio with its spread, for two
 // sizes. Both databases are in WAL mode with synchronous=FULL. Then the
 // forecast of the invoices to generate over that year (the preparation
-// into a temporary list with the schedules kept, the simulated pricing,
-// the list read back in the period) beside the same dates computed by the
+// into the forecast's lines in memory with the schedules kept, the
+// simulated pricing, the lines of the period counted) beside the same dates computed by the
 // date rule alone over the entries and their customers read with plain
 // SQLite. Arguments: the rounds (3), the entries of the larger preparation
-// and forecast (5000), the invoices of the larger generation (2000).
+// and forecast (5000), the invoices of the larger generation (2000), and
+// "prevision" to measure the forecast only.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -474,7 +475,7 @@ bool MesurerPrevision(int entrees, int rounds) {
         p.m_fin = kLimite;
         p.CalculerPrevision();
         dates = 0;
-        for (long pos = p.m_liste.GetFirst(0); pos >= 0; pos = p.m_liste.GetNext()) ++dates;
+        for (const std::vector<uint8_t>& ligne : p.m_prevision) dates += p.DansPeriode(ligne.data());
       },
       [&] { plainDates = PrevisionSimple(db, debut, kLimite); });
   sqlite3_close(db);
@@ -493,8 +494,10 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int entrees = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int factures = argc > 3 ? std::atoi(argv[3]) : 2000;
-  bool ok = MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds);
-  ok = ok && MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds);
+  // A fourth argument "prevision": the forecast only.
+  const bool prevision = argc > 4 && std::strcmp(argv[4], "prevision") == 0;
+  bool ok = prevision || (MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds));
+  ok = ok && (prevision || (MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds)));
   ok = ok && MesurerPrevision(entrees / 2, rounds) && MesurerPrevision(entrees, rounds);
   return ok ? 0 : 1;
 }
