@@ -475,7 +475,7 @@ bool MesurerPrevision(int entrees, int rounds) {
         p.m_fin = kLimite;
         p.CalculerPrevision();
         dates = 0;
-        for (const std::vector<uint8_t>& ligne : p.m_prevision) dates += p.DansPeriode(ligne.data());
+        for (const auto& ligne : p.m_prevision) dates += p.DansPeriode(ligne.data());
       },
       [&] { plainDates = PrevisionSimple(db, debut, kLimite); });
   sqlite3_close(db);

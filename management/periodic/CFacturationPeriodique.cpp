@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
@@ -69,7 +70,7 @@ Chaine CodeFile(const uint8_t* r) {
   return Chaine(reinterpret_cast<const char*>(r + QP::CodeClient.offset), QP::CodeClient.width, true);
 }
 
-long LireClientFP(CClient& clients, const char* code) {
+long LireClientFP(EDataTable& clients, const char* code) {
   char cle[CClient::kCodeSize];
   CopierCodeFP(reinterpret_cast<uint8_t*>(cle), code, CClient::kCodeSize);
   return clients.GetEqual(0, cle, CClient::kCodeSize);
@@ -170,39 +171,58 @@ class CFacturationPeriodique::FileTable : public File {
 };
 
 // The lines by their stored key: the order and the uniqueness the list's
-// table gives them.
+// table gives them. The key's customer comes first, of a fixed width in its
+// stored form: the lines are kept by customer, then by the rest of their
+// key, so that a look-up searches among the lines of one customer. Each
+// line is added with the key last looked up (the preparation looks a key
+// up before it queues its line).
 class CFacturationPeriodique::FileMemoire : public File {
  public:
-  explicit FileMemoire(const DKey& cle) : m_cle(cle), m_ligne(QP::kSize, 0) {}
+  explicit FileMemoire(const DKey& cle) : m_cle(cle) {
+    const uint8_t vide[QP::CodeClient.width] = {};
+    bool exact = true;
+    EKeyCodec::EncodePrefix(m_cle, vide, sizeof vide, m_valeur, exact);
+    m_largeurClient = m_valeur.size();
+  }
   long Trouver(const uint8_t* cle, int taille) override {
     bool exact = true;
     EKeyCodec::EncodePrefix(m_cle, cle, taille, m_valeur, exact);
-    const auto it = m_lignes.find(m_valeur);
-    return it == m_lignes.end() ? -1 : it->second.first;
+    const std::string_view valeur(m_valeur);
+    const std::string_view client = valeur.substr(0, std::min(m_largeurClient, valeur.size()));
+    if (m_client == m_clients.end() || m_client->first != client)
+      m_client = m_clients.try_emplace(std::string(client)).first;
+    m_reste = valeur.substr(client.size());
+    m_place = m_client->second.lower_bound(m_reste);
+    return m_place != m_client->second.end() && m_place->first == m_reste ? 1 : -1;
   }
   uint8_t* Nouvelle() override {
-    std::fill(m_ligne.begin(), m_ligne.end(), 0);
+    m_ligne.fill(0);
     return m_ligne.data();
   }
   long Ajouter() override {
-    EKeyCodec::EncodeRecord(m_cle, m_ligne.data(), m_valeur);
-    const long position = static_cast<long>(m_lignes.size()) + 1;
-    return m_lignes.emplace(m_valeur, std::make_pair(position, m_ligne)).second ? position : -1;
+    m_place = m_client->second.emplace_hint(m_place, std::string(m_reste), m_ligne);
+    return ++m_nombre;
   }
   EDataTable* Transaction() override { return nullptr; }
-  Prevision Lignes() {
+  Prevision Resultat() const {
     Prevision lignes;
-    lignes.reserve(m_lignes.size());
-    for (auto& [cle, ligne] : m_lignes) lignes.push_back(std::move(ligne.second));
-    m_lignes.clear();
+    lignes.reserve(static_cast<size_t>(m_nombre));
+    for (const auto& [client, parCle] : m_clients)
+      for (const auto& [cle, ligne] : parCle) lignes.push_back(ligne);
     return lignes;
   }
 
  private:
+  using Lignes = std::map<std::string, Prevision::value_type, std::less<>>;
   const DKey& m_cle;
-  std::map<std::string, std::pair<long, std::vector<uint8_t>>> m_lignes;
+  size_t m_largeurClient = 0;
+  std::map<std::string, Lignes, std::less<>> m_clients;
+  std::map<std::string, Lignes, std::less<>>::iterator m_client = m_clients.end();
+  Lignes::iterator m_place;
+  std::string_view m_reste;
+  long m_nombre = 0;
   std::string m_valeur;
-  std::vector<uint8_t> m_ligne;
+  Prevision::value_type m_ligne{};
 };
 
 long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite, const Chaine& premier,
@@ -229,7 +249,9 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
   std::vector<uint8_t> lues;
   const size_t taille = static_cast<size_t>(ecriture.GetSizeBuffer());
   {
-    CFactPeriode lecture;
+    // The stored fields only: not the frequency's text, which nothing here
+    // reads.
+    GDataTable lecture(CFactPeriode::kTableId);
     lecture.SetReadLinks(false);
     lecture.SetKeyRange(kCleEcheancierTiers, debut, bornes ? sizeof debut : 1, fin, bornes ? sizeof fin : 1);
     for (long pos = lecture.GetFirst(kCleEcheancierTiers); pos >= 0; pos = lecture.GetNext()) {
@@ -238,9 +260,10 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
     }
   }
   if (progression) progression->ShowProgress(true, static_cast<int32_t>(entrees.size()));
-  CClient clients;
-  clients.SetGererAdresses(false);
-  clients.SetChargerContacts(false);
+  // The customers' stored status and family only.
+  GDataTable clients(CClient::kTableId);
+  clients.SetReadLinks(false);
+  Chaine clientLu;
   long resultat = 0;
   for (size_t i = 0; i < entrees.size(); ++i) {
     const long position = entrees[i];
@@ -254,7 +277,13 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
     EDate prochaine = RecordGet<EDate>(e, FP::kDateProchaine);
     if (!prochaine.IsValid() || prochaine > limite) continue;
     const Chaine code(reinterpret_cast<const char*>(e + FP::kCodeTiers), FP::kCodeTiersSize, true);
-    if (LireClientFP(clients, code.GetString()) < 0) continue;
+    // A forecast writes nothing: the customer of the entry before, still
+    // in the buffer, is not read again.
+    if (!(garderEcheancier && !clientLu.IsEmpty() && code == clientLu)) {
+      clientLu = Chaine();
+      if (LireClientFP(clients, code.GetString()) < 0) continue;
+      clientLu = code;
+    }
     const uint8_t* fiche = RecordFP(clients);
     // A dormant customer's entries wait, their dates kept.
     if (IsClientEnSommeil(fiche)) continue;
@@ -324,10 +353,10 @@ bool CFacturationPeriodique::PrevoirFactures(Prevision& lignes, EDate limite, co
     const EDbReadSnapshot vue(schema ? schema->GetDatabase() : nullptr);
     if (Preparer(file, limite, premier, dernier, true, nullptr) == -1) return false;
   }
-  lignes = file.Lignes();
+  lignes = file.Resultat();
   std::vector<uint8_t*> records;
   records.reserve(lignes.size());
-  for (std::vector<uint8_t>& l : lignes) records.push_back(l.data());
+  for (Prevision::value_type& l : lignes) records.push_back(l.data());
   Simuler(records, true, nullptr);
   return true;
 }
@@ -410,6 +439,8 @@ std::vector<bool> CFacturationPeriodique::Simuler(const std::vector<uint8_t*>& l
   std::vector<bool> prix(lignes.size(), false);
   if (progression) progression->ShowProgress(true, static_cast<int32_t>(lignes.size()));
   std::map<CleModeleFP, double> montants;
+  auto dernierConnu = montants.end();
+  uint8_t dernierModele[9] = {};
   CClient clients;
   clients.SetGererAdresses(false);
   clients.SetChargerContacts(false);
@@ -425,8 +456,11 @@ std::vector<bool> CFacturationPeriodique::Simuler(const std::vector<uint8_t*>& l
     if (progression && progression->IsCancelled()) break;
     uint8_t* q = lignes[i];
     if (!q[QP::Selectionne.offset]) continue;
-    const CleModeleFP cleModele = ModeleFile(q);
-    auto connu = montants.find(cleModele);
+    // The template of the line before (its bytes the same) is not looked
+    // up again.
+    const uint8_t* modeleOctets = q + QP::TypePieceModele.offset;
+    const bool memeModele = dernierConnu != montants.end() && std::memcmp(modeleOctets, dernierModele, 9) == 0;
+    auto connu = memeModele ? dernierConnu : montants.find(ModeleFile(q));
     const bool copie = connu == montants.end();
     if (copie || !clientsLus) {
       const Chaine code = CodeFile(q);
@@ -444,9 +478,11 @@ std::vector<bool> CFacturationPeriodique::Simuler(const std::vector<uint8_t*>& l
       const long position = CreerFacture(modele, c);
       modele.AbortTransaction();
       if (position < 0) continue;
-      connu = montants.emplace(cleModele, RecordGet<double>(static_cast<uint8_t*>(cible.GetBuffer()), CPiece::kNetAPayer)).first;
+      connu = montants.emplace(ModeleFile(q), RecordGet<double>(static_cast<uint8_t*>(cible.GetBuffer()), CPiece::kNetAPayer)).first;
     }
     RecordPut<double>(q, QP::FoundTotalFactureMontant.offset, connu->second);
+    dernierConnu = connu;
+    std::memcpy(dernierModele, modeleOctets, 9);
     prix[i] = true;
     if (progression) progression->StepIt();
   }

@@ -11,6 +11,7 @@
 // amount of each queued invoice is kept. A forecast does both in memory
 // (PrevoirFactures): the same invoices and amounts, nothing written.
 // User-interface thread.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "base/Chaine.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CFactPeriode.h"
+#include "dict/FPeriode.h"
 #include "framework/orvasse/EDate.h"
 #include "ui/GDialog.h"
 
@@ -66,7 +68,7 @@ class CFacturationPeriodique : public GDialog {
   // The invoices a forecast would make: records of the list of invoices to
   // generate (dict::FPeriode) in the order of its first key (customer,
   // date, template), each with the amount its invoice would have.
-  using Prevision = std::vector<std::vector<uint8_t>>;
+  using Prevision = std::vector<std::array<uint8_t, dict::FPeriode::kSize>>;
   // The forecast up to `limite` of the customer entries from `premier` to
   // `dernier` (both empty: every customer): the invoices the preparation
   // would queue into an empty list with the schedules kept, each priced as

@@ -70,14 +70,14 @@ class FactPerWalk {
   std::vector<FactPerLigne> Lire() {
     SPrintFactPeriodique& p = m_p;
     std::vector<FactPerLigne> lignes;
-    for (const std::vector<uint8_t>& ligne : p.m_prevision) {
+    for (const auto& ligne : p.m_prevision) {
       const uint8_t* r = ligne.data();
       if (!p.DansPeriode(r)) continue;
       if (!LireClient(FactPerTexte(r, FPP::CodeClient.offset, FPP::CodeClient.width))) continue;
       if (!p.m_clients.IsInFilter()) continue;
       if (p.m_conditionClient && !p.m_conditionClient->Evaluate(p.m_clients.GetBuffer())) continue;
       const auto* c = static_cast<const uint8_t*>(p.m_clients.GetBuffer());
-      lignes.push_back({ligne, FactPerTexte(c, CClient::kCodeFamille, CClient::kCodeFamilleSize)});
+      lignes.push_back({std::vector<uint8_t>(ligne.begin(), ligne.end()), FactPerTexte(c, CClient::kCodeFamille, CClient::kCodeFamilleSize)});
     }
     // The lines' order is the list's key, customer, date, template: the
     // other orders keep

@@ -628,7 +628,7 @@ TEST_F(FacturationPeriodiqueTest, ForecastDialogForOnePartyShowsItAndListsItsInv
     EXPECT_EQ(page->GetBound(COptionClient::rangeCode, true), Chaine("C2"));
     EXPECT_TRUE(dialog.ApplyOptions());
     EXPECT_EQ(p.m_fin, EDate(2040, 3, 15));
-    for (const std::vector<uint8_t>& ligne : p.m_prevision)
+    for (const auto& ligne : p.m_prevision)
       if (p.DansPeriode(ligne.data())) clients.emplace_back(reinterpret_cast<const char*>(ligne.data()));
     vu = true;
     return 0;
@@ -711,13 +711,16 @@ TEST_F(FacturationPeriodiqueTest, ForecastInMemoryGivesTheLinesOfThePreparedAndP
     ASSERT_NE(f.PrepareDueInvoices(&liste, limite, Chaine(premier), Chaine(dernier), true), -1);
     EXPECT_EQ(f.GenerateInvoicesFromPeriodicEntries(&liste, true), 0);
     CFacturationPeriodique::Prevision attendu;
-    for (long p = liste.GetFirst(0); p >= 0; p = liste.GetNext()) attendu.emplace_back(R(liste), R(liste) + Q::kSize);
+    for (long p = liste.GetFirst(0); p >= 0; p = liste.GetNext()) {
+      attendu.emplace_back();
+      std::memcpy(attendu.back().data(), R(liste), Q::kSize);
+    }
     CFacturationPeriodique::Prevision lignes;
     ASSERT_TRUE(f.PrevoirFactures(lignes, limite, Chaine(premier), Chaine(dernier)));
     ASSERT_FALSE(lignes.empty());
     EXPECT_EQ(lignes, attendu);
     int reveillon = 0, finFevrier = 0;
-    for (const std::vector<uint8_t>& l : lignes) {
+    for (const auto& l : lignes) {
       const std::string client(reinterpret_cast<const char*>(l.data()));
       const EDate date = RecordGet<EDate>(l.data(), Q::DateFacture.offset);
       EXPECT_TRUE(client == "C1" || client == "C2" || client == "C3") << client;
@@ -731,6 +734,7 @@ TEST_F(FacturationPeriodiqueTest, ForecastInMemoryGivesTheLinesOfThePreparedAndP
   EXPECT_EQ(EtatFactures(), avant);
   EXPECT_TRUE(Factures().empty());
 }
+
 
 }  // namespace
 
