@@ -80,6 +80,20 @@ int QuestionFP(QWidget* parent, const Chaine& texte, const Chaine& contenu, int 
   return EAppServices::ShowTaskMessage(parent, texte, buttons, contenu, EAppServices::kTaskIconInformation, 0);
 }
 
+// The tables of the copies of templates: the customers (without their
+// addresses and contacts), the templates (without their links) and one
+// header table for every invoice, whose tables are opened once.
+struct TablesCopieFP {
+  TablesCopieFP() {
+    clients.SetGererAdresses(false);
+    clients.SetChargerContacts(false);
+    modele.SetReadLinks(false);
+  }
+  CClient clients;
+  CPiece modele;
+  CPiece cible;
+};
+
 QPushButton* BoutonFP(QWidget* parent, int id, const char* texte) {
   auto* bouton = new QPushButton(ToQString(Chaine(texte)), parent);
   bouton->setObjectName(QStringLiteral("ctl%1").arg(id));
@@ -441,13 +455,10 @@ std::vector<bool> CFacturationPeriodique::Simuler(const std::vector<uint8_t*>& l
   std::map<CleModeleFP, double> montants;
   auto dernierConnu = montants.end();
   uint8_t dernierModele[9] = {};
-  CClient clients;
-  clients.SetGererAdresses(false);
-  clients.SetChargerContacts(false);
-  CPiece modele;
-  modele.SetReadLinks(false);
-  // One header table for every copy: its tables are opened once.
-  CPiece cible;
+  TablesCopieFP tables;
+  CClient& clients = tables.clients;
+  CPiece& modele = tables.modele;
+  CPiece& cible = tables.cible;
   // A simulation saves nothing: its customers stay as read, so the lines
   // of one customer (they follow each other in the list's order) read it
   // once.
@@ -521,13 +532,10 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
     return 0;
   }
   if (progression) progression->ShowProgress(true, static_cast<int32_t>(lignes.size()));
-  CClient clients;
-  clients.SetGererAdresses(false);
-  clients.SetChargerContacts(false);
-  CPiece modele;
-  modele.SetReadLinks(false);
-  // One header table for every invoice: its tables are opened once.
-  CPiece cible;
+  TablesCopieFP tables;
+  CClient& clients = tables.clients;
+  CPiece& modele = tables.modele;
+  CPiece& cible = tables.cible;
   for (const long ligne : lignes) {
     if (progression && progression->IsCancelled()) break;
     if (file.RePos(ligne) < 0) continue;

@@ -128,6 +128,25 @@ class FacturationPeriodiqueTest : public EditorFixture {
     table.CalculerProchaineDate(false);
     return table.Insert();
   }
+  // A weekly entry of customer `code` on the days `jours` (Sunday first)
+  // from `debut` to `fin`, of template (20, prefix, number).
+  long EntreeHebdomadaire(const char* code, EDate debut, EDate fin, const std::vector<int>& jours, const char* prefixe,
+                          int32_t numero) {
+    CFactPeriode table;
+    table.InitBuffer();
+    uint8_t* r = R(table);
+    r[F::kGenreTiers] = F::genreClient;
+    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, code);
+    r[F::kPeriodicite] = F::hebdomadaire;
+    RecordPut(r, F::kDateDebut, debut);
+    RecordPut(r, F::kDateFin, fin);
+    for (const int j : jours) r[F::kJoursSemaine + j] = 1;
+    r[F::kTypePiece] = TypePiece::kDevis;
+    RecordPutText(r, F::kPrefixePiece, 4, prefixe);
+    RecordPut<int32_t>(r, F::kNumeroPiece, numero);
+    table.CalculerProchaineDate(false);
+    return table.Insert();
+  }
   static std::vector<uint8_t> Echeancier(long position) {
     CFactPeriode table;
     EXPECT_GE(table.RePos(position), 0);
@@ -484,22 +503,7 @@ TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAnd
   ASSERT_GE(Modele("A", 123, 5), 0);
   const EDate debut = Jour28(Aujourdhui() - 40);
   ASSERT_GE(Entree("C2", debut, EDate(), debut.GetDay(), "A", 123), 0);
-  {
-    CFactPeriode table;
-    table.InitBuffer();
-    uint8_t* r = R(table);
-    r[F::kGenreTiers] = F::genreClient;
-    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, "C1");
-    r[F::kPeriodicite] = F::hebdomadaire;
-    RecordPut(r, F::kDateDebut, debut);
-    RecordPut(r, F::kDateFin, debut + 800);
-    for (int j = 0; j < 7; ++j) r[F::kJoursSemaine + j] = j == 1;  // Mondays
-    r[F::kTypePiece] = TypePiece::kDevis;
-    RecordPutText(r, F::kPrefixePiece, 4, "A1");
-    RecordPut<int32_t>(r, F::kNumeroPiece, 23);
-    table.CalculerProchaineDate(false);
-    ASSERT_GE(table.Insert(), 0);
-  }
+  ASSERT_GE(EntreeHebdomadaire("C1", debut, debut + 800, {1}, "A1", 23), 0);  // Mondays
   const EDate premier = Aujourdhui(), dernier = Aujourdhui() + 30;
   int lundis = 0;
   for (EDate d = premier; !(dernier < d); d += 1) lundis += d.GetDayOfWeek() == 1;
@@ -686,22 +690,7 @@ TEST_F(FacturationPeriodiqueTest, ForecastInMemoryGivesTheLinesOfThePreparedAndP
        {std::tuple{"C1", 31, "A1", 23}, std::tuple{"C1", 15, "A", 123}, std::tuple{"C2", 28, "A", 123},
         std::tuple{"C3", 1, "B", 7}, std::tuple{"C4", 1, "B", 7}, std::tuple{"C9", 1, "B", 7}})
     ASSERT_GE(Entree(client, debut, EDate(), jour, prefixe, numero), 0);
-  for (const char* c : {"C1", "C3"}) {
-    CFactPeriode table;
-    table.InitBuffer();
-    uint8_t* r = R(table);
-    r[F::kGenreTiers] = F::genreClient;
-    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, c);
-    r[F::kPeriodicite] = F::hebdomadaire;
-    RecordPut(r, F::kDateDebut, debut);
-    RecordPut(r, F::kDateFin, EDate(2027, 1, 20));
-    for (int j = 0; j < 7; ++j) r[F::kJoursSemaine + j] = j == 4;  // Thursdays
-    r[F::kTypePiece] = TypePiece::kDevis;
-    RecordPutText(r, F::kPrefixePiece, 4, "A1");
-    RecordPut<int32_t>(r, F::kNumeroPiece, 23);
-    table.CalculerProchaineDate(false);
-    ASSERT_GE(table.Insert(), 0);
-  }
+  for (const char* c : {"C1", "C3"}) ASSERT_GE(EntreeHebdomadaire(c, debut, EDate(2027, 1, 20), {4}, "A1", 23), 0);  // Thursdays
   const auto avant = EtatFactures();
   for (const auto& [limite, premier, dernier] : {std::tuple{EDate(2027, 2, 28), "", ""}, std::tuple{EDate(2027, 1, 31), "C1", "C1"},
                                                  std::tuple{EDate(2027, 1, 31), "C2", "C3"}}) {
