@@ -79,9 +79,8 @@ class FactPerWalk {
       const auto* c = static_cast<const uint8_t*>(p.m_clients.GetBuffer());
       lignes.push_back({std::vector<uint8_t>(ligne.begin(), ligne.end()), FactPerTexte(c, CClient::kCodeFamille, CClient::kCodeFamilleSize)});
     }
-    // The lines' order is the list's key, customer, date, template: the
-    // other orders keep
-    // it within their first field.
+    // The lines come in the order of the list's key, customer, date,
+    // template: the other orders keep it within their first field.
     if (p.m_tri == SPrintFactPeriodique::triFamille)
       std::stable_sort(lignes.begin(), lignes.end(), [](const FactPerLigne& a, const FactPerLigne& b) { return a.famille < b.famille; });
     else if (p.m_tri == SPrintFactPeriodique::triDate)
