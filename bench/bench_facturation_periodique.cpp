@@ -18,11 +18,12 @@
 // blocks; prints each side's time and the ratio with its spread, for two
 // sizes. Both databases are in WAL mode with synchronous=FULL. Then the
 // forecast of the invoices to generate over that year (the preparation
-// into a temporary list with the schedules kept, the simulated pricing,
-// the list read back in the period) beside the same dates computed by the
+// into the forecast's lines in memory with the schedules kept, the
+// simulated pricing, the lines of the period counted) beside the same dates computed by the
 // date rule alone over the entries and their customers read with plain
 // SQLite. Arguments: the rounds (3), the entries of the larger preparation
-// and forecast (5000), the invoices of the larger generation (2000).
+// and forecast (5000), the invoices of the larger generation (2000), and
+// "prevision" to measure the forecast only.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -55,6 +56,8 @@
 #include "dict/Piece.h"
 #include "dict/PieceID.h"
 #include "dict/Societe.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/CPrintListeFactPeriodique.h"
 
@@ -429,43 +432,75 @@ bool MesurerGeneration(int factures, int rounds) {
   return made == static_cast<long>(file.size());
 }
 
-// The plain forecast: every entry and its customer read, its monthly
-// dates up to the limit computed by the date rule; the dates within the
-// period counted.
-long PrevisionSimple(sqlite3* db, const EDate& debut, const EDate& fin) {
-  sqlite3_stmt* entrees = PlainPrepare(db, "SELECT rec FROM sched ORDER BY pos");
+// The plain forecast: every entry in the order of its customer (the
+// schedule's key 1) and its customer read by its key 0, a dormant customer's left out, its monthly dates up to
+// the limit computed by the date rule, each into the line the forecast
+// makes of it (the lines then come in the order of their key: one entry a
+// customer here); the template's amount is left out (one rolled-back copy
+// of the template on the real side, whatever the entries). The lines.
+CFacturationPeriodique::Prevision PrevisionSimple(sqlite3* db, const DKey& cleClient, const EDate& fin) {
+  sqlite3_stmt* entrees = PlainPrepare(db, "SELECT rec FROM sched ORDER BY k1, pos");
   sqlite3_stmt* client = PlainPrepare(db, "SELECT rec FROM cust WHERE k0 = ?1");
   std::vector<uint8_t> e(dict::FactPeriode::kSize), c(dict::Client::kSize);
-  long dates = 0;
+  std::string cle;
+  CFacturationPeriodique::Prevision lignes;
   while (sqlite3_step(entrees) == SQLITE_ROW) {
-    std::memcpy(e.data(), sqlite3_column_blob(entrees, 0), e.size());
-    sqlite3_bind_blob(client, 1, e.data() + F::kCodeTiers, CClient::kCodeSize, SQLITE_STATIC);
+    std::memcpy(e.data(), sqlite3_column_blob(entrees, 0), std::min<size_t>(e.size(), sqlite3_column_bytes(entrees, 0)));
+    bool exact = true;
+    EKeyCodec::EncodePrefix(cleClient, e.data() + F::kCodeTiers, CClient::kCodeSize, cle, exact);
+    sqlite3_bind_blob(client, 1, cle.data(), static_cast<int>(cle.size()), SQLITE_STATIC);
     const bool trouve = sqlite3_step(client) == SQLITE_ROW;
     if (trouve) std::memcpy(c.data(), sqlite3_column_blob(client, 0), c.size());
     sqlite3_reset(client);
-    if (!trouve) continue;
+    if (!trouve || CFacturationPeriodique::IsClientEnSommeil(c.data())) continue;
     EDate d = RecordGet<EDate>(e.data(), F::kDateDerniere);
     for (;;) {
       d.SetNbMonths(1);
       if (d > fin) break;
-      if (!(d < debut)) ++dates;
+      uint8_t* q = lignes.emplace_back().data();
+      std::memset(q, 0, Q::kSize);
+      std::memcpy(q, e.data() + F::kCodeTiers, Q::CodeClient.width);
+      std::memcpy(q + Q::CodeFamClientHeure.offset, c.data() + CClient::kCodeFamille, Q::CodeFamClientHeure.width - 1);
+      q[Q::Selectionne.offset] = 1;
+      RecordPut(q, Q::DateFacture.offset, d);
+      std::memcpy(q + Q::TypePieceModele.offset, e.data() + F::kTypePiece, 9);
+      q[Q::EnteteTakeModeleClient.offset] = e[dict::FactPeriode::PieceRecover.offset];
+      q[Q::PxMAJLignes.offset] = e[dict::FactPeriode::PxMAJ.offset];
+      q[Q::VentesPromotionsApply.offset] = e[dict::FactPeriode::Promotions.offset];
     }
   }
   sqlite3_finalize(entrees);
   sqlite3_finalize(client);
-  return dates;
+  return lignes;
 }
 
 bool MesurerPrevision(int entrees, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-factprev-XXXXXX");
   PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
   if (!Remplir(entrees)) return false;
-  PlainPeriodique plain(dossier.folder + "/plain.db", entrees);
+  // The plain side's copies of the entries and customers, on tables with
+  // the dossier's keys.
   sqlite3* db = nullptr;
   sqlite3_open((dossier.folder + "/plain.db").c_str(), &db);
+  PlainExec(db, "PRAGMA journal_mode=WAL");
+  {
+    bench::PlainDictTable sched(db, "sched", dict::FactPeriode::kTableId);
+    bench::PlainDictTable cust(db, "cust", dict::Client::kTableId);
+    PlainExec(db, "BEGIN");
+    CFactPeriode e;
+    e.SetReadLinks(false);
+    for (long p = e.GetFirst(0); p >= 0; p = e.GetNext()) sched.Insert(std::vector<uint8_t>(Rec(e), Rec(e) + F::kStoredSize));
+    GDataTable c(CClient::kTableId);
+    c.SetReadLinks(false);
+    for (long p = c.GetFirst(0); p >= 0; p = c.GetNext()) cust.Insert(std::vector<uint8_t>(Rec(c), Rec(c) + dict::Client::kSize));
+    PlainExec(db, "COMMIT");
+  }
   // The period: the last six months of the year due.
   const EDate debut(2024, 1, 1);
   long dates = 0, plainDates = 0;
+  CFacturationPeriodique::Prevision lignes, plainLignes;
+  GDataTable clients(CClient::kTableId);
+  const DKey& cleClient = *clients.GetKeyDesc(0);
   const Alternated a = Alternate(
       rounds, 1,
       [&] {
@@ -474,15 +509,23 @@ bool MesurerPrevision(int entrees, int rounds) {
         p.m_fin = kLimite;
         p.CalculerPrevision();
         dates = 0;
-        for (long pos = p.m_liste.GetFirst(0); pos >= 0; pos = p.m_liste.GetNext()) ++dates;
+        for (const auto& ligne : p.m_prevision) dates += p.DansPeriode(ligne.data());
+        lignes = std::move(p.m_prevision);
       },
-      [&] { plainDates = PrevisionSimple(db, debut, kLimite); });
+      [&] {
+        plainLignes = PrevisionSimple(db, cleClient, kLimite);
+        plainDates = 0;
+        for (const auto& ligne : plainLignes) plainDates += !(RecordGet<EDate>(ligne.data(), Q::DateFacture.offset) < debut);
+      });
   sqlite3_close(db);
-  std::printf("%d entries: %ld dates forecast, plain %ld\n", entrees, dates, plainDates);
+  // Both made the same lines, byte for byte.
+  const bool memes = lignes == plainLignes;
+  std::printf("%d entries: %ld dates forecast, plain %ld; %zu lines, %s\n", entrees, dates, plainDates, lignes.size(),
+              memes ? "the same lines" : "OTHER LINES");
   std::printf("forecast %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
               a.ratio, a.low, a.high, rounds);
   PartyEffects::SetMajCumulsClient({});
-  return dates == plainDates && dates == 6L * entrees;
+  return memes && dates == plainDates && dates == 6L * entrees;
 }
 
 }  // namespace
@@ -493,8 +536,10 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int entrees = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int factures = argc > 3 ? std::atoi(argv[3]) : 2000;
-  bool ok = MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds);
-  ok = ok && MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds);
+  // A fourth argument "prevision": the forecast only.
+  const bool prevision = argc > 4 && std::strcmp(argv[4], "prevision") == 0;
+  bool ok = prevision || (MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds));
+  ok = ok && (prevision || (MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds)));
   ok = ok && MesurerPrevision(entrees / 2, rounds) && MesurerPrevision(entrees, rounds);
   return ok ? 0 : 1;
 }

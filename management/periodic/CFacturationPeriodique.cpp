@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "business/catalogue/RecordBytes.h"
@@ -18,6 +19,10 @@
 #include "business/parties/CStatut.h"
 #include "data/EAppServices.h"
 #include "dict/FPeriode.h"
+#include "framework/ketrine/DKey.h"
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/EKeyCodec.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/qt/QtText.h"
 #include "management/periodic/CChangerDateFactPerDlg.h"
 #include "management/periodic/PeriodiqueTextes.h"
@@ -65,7 +70,7 @@ Chaine CodeFile(const uint8_t* r) {
   return Chaine(reinterpret_cast<const char*>(r + QP::CodeClient.offset), QP::CodeClient.width, true);
 }
 
-long LireClientFP(CClient& clients, const char* code) {
+long LireClientFP(EDataTable& clients, const char* code) {
   char cle[CClient::kCodeSize];
   CopierCodeFP(reinterpret_cast<uint8_t*>(cle), code, CClient::kCodeSize);
   return clients.GetEqual(0, cle, CClient::kCodeSize);
@@ -74,6 +79,20 @@ long LireClientFP(CClient& clients, const char* code) {
 int QuestionFP(QWidget* parent, const Chaine& texte, const Chaine& contenu, int buttons) {
   return EAppServices::ShowTaskMessage(parent, texte, buttons, contenu, EAppServices::kTaskIconInformation, 0);
 }
+
+// The tables of the copies of templates: the customers (without their
+// addresses and contacts), the templates (without their links) and one
+// header table for every invoice, whose tables are opened once.
+struct TablesCopieFP {
+  TablesCopieFP() {
+    clients.SetGererAdresses(false);
+    clients.SetChargerContacts(false);
+    modele.SetReadLinks(false);
+  }
+  CClient clients;
+  CPiece modele;
+  CPiece cible;
+};
 
 QPushButton* BoutonFP(QWidget* parent, int id, const char* texte) {
   auto* bouton = new QPushButton(ToQString(Chaine(texte)), parent);
@@ -136,10 +155,99 @@ bool CFacturationPeriodique::IsClientEnSommeil(const uint8_t* client) {
 
 // --- preparation ------------------------------------------------------------
 
+// A preparation's queue: a table, or a forecast's list in memory.
+class CFacturationPeriodique::File {
+ public:
+  virtual ~File() = default;
+  // The queued invoice of the whole key `cle`: its position, or -1.
+  virtual long Trouver(const uint8_t* cle, int taille) = 0;
+  // A blank record to fill, then queued: its position (above 0), or -1.
+  virtual uint8_t* Nouvelle() = 0;
+  virtual long Ajouter() = 0;
+  // The table whose transaction holds an entry's queued dates when the
+  // schedule is kept (null: nothing to hold).
+  virtual EDataTable* Transaction() = 0;
+};
+
+class CFacturationPeriodique::FileTable : public File {
+ public:
+  explicit FileTable(GDataTable& table) : m_table(table) {}
+  long Trouver(const uint8_t* cle, int taille) override { return m_table.GetEqual(kCleQueue, cle, taille); }
+  uint8_t* Nouvelle() override {
+    m_table.InitBuffer();
+    return RecordFP(m_table);
+  }
+  long Ajouter() override { return m_table.Insert(); }
+  EDataTable* Transaction() override { return &m_table; }
+
+ private:
+  GDataTable& m_table;
+};
+
+// The lines by their stored key: the order and the uniqueness the list's
+// table gives them. The key's customer comes first, of a fixed width in its
+// stored form: the lines are kept by customer, then by the rest of their
+// key, so that a look-up searches among the lines of one customer. Each
+// line is added with the key last looked up (the preparation looks a key
+// up before it queues its line).
+class CFacturationPeriodique::FileMemoire : public File {
+ public:
+  explicit FileMemoire(const DKey& cle) : m_cle(cle) {
+    const uint8_t vide[QP::CodeClient.width] = {};
+    bool exact = true;
+    EKeyCodec::EncodePrefix(m_cle, vide, sizeof vide, m_valeur, exact);
+    m_largeurClient = m_valeur.size();
+  }
+  long Trouver(const uint8_t* cle, int taille) override {
+    bool exact = true;
+    EKeyCodec::EncodePrefix(m_cle, cle, taille, m_valeur, exact);
+    const std::string_view valeur(m_valeur);
+    const std::string_view client = valeur.substr(0, std::min(m_largeurClient, valeur.size()));
+    if (m_client == m_clients.end() || m_client->first != client)
+      m_client = m_clients.try_emplace(std::string(client)).first;
+    m_reste = valeur.substr(client.size());
+    m_place = m_client->second.lower_bound(m_reste);
+    return m_place != m_client->second.end() && m_place->first == m_reste ? 1 : -1;
+  }
+  uint8_t* Nouvelle() override {
+    m_ligne.fill(0);
+    return m_ligne.data();
+  }
+  long Ajouter() override {
+    m_place = m_client->second.emplace_hint(m_place, std::string(m_reste), m_ligne);
+    return ++m_nombre;
+  }
+  EDataTable* Transaction() override { return nullptr; }
+  Prevision Resultat() const {
+    Prevision lignes;
+    lignes.reserve(static_cast<size_t>(m_nombre));
+    for (const auto& [client, parCle] : m_clients)
+      for (const auto& [cle, ligne] : parCle) lignes.push_back(ligne);
+    return lignes;
+  }
+
+ private:
+  using Lignes = std::map<std::string, Prevision::value_type, std::less<>>;
+  const DKey& m_cle;
+  size_t m_largeurClient = 0;
+  std::map<std::string, Lignes, std::less<>> m_clients;
+  std::map<std::string, Lignes, std::less<>>::iterator m_client = m_clients.end();
+  Lignes::iterator m_place;
+  std::string_view m_reste;
+  long m_nombre = 0;
+  std::string m_valeur;
+  Prevision::value_type m_ligne{};
+};
+
 long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite, const Chaine& premier,
                                                 const Chaine& dernier, bool garderEcheancier,
                                                 IProgressDlg* progression) {
-  GDataTable& file = queue ? *queue : m_queue;
+  FileTable file(queue ? *queue : m_queue);
+  return Preparer(file, limite, premier, dernier, garderEcheancier, progression);
+}
+
+long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& premier, const Chaine& dernier,
+                                      bool garderEcheancier, IProgressDlg* progression) {
   if (!limite.IsValid()) limite.Today();
   uint8_t debut[1 + FP::kCodeTiersSize] = {FP::genreClient};
   uint8_t fin[1 + FP::kCodeTiersSize] = {FP::genreClient};
@@ -148,35 +256,54 @@ long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite,
     CopierCodeFP(debut + 1, premier.GetString(), FP::kCodeTiersSize);
     CopierCodeFP(fin + 1, dernier.GetString(), FP::kCodeTiersSize);
   }
-  // The entries first: the walk must not see its own writes.
+  CFactPeriode& ecriture = m_echeancier;
+  // The entries first: the walk must not see its own writes. A forecast,
+  // which writes none, keeps the records the walk read.
   std::vector<long> entrees;
+  std::vector<uint8_t> lues;
+  const size_t taille = static_cast<size_t>(ecriture.GetSizeBuffer());
   {
-    CFactPeriode lecture;
+    // The stored fields only: not the frequency's text, which nothing here
+    // reads.
+    GDataTable lecture(CFactPeriode::kTableId);
     lecture.SetReadLinks(false);
     lecture.SetKeyRange(kCleEcheancierTiers, debut, bornes ? sizeof debut : 1, fin, bornes ? sizeof fin : 1);
-    for (long pos = lecture.GetFirst(kCleEcheancierTiers); pos >= 0; pos = lecture.GetNext()) entrees.push_back(pos);
+    for (long pos = lecture.GetFirst(kCleEcheancierTiers); pos >= 0; pos = lecture.GetNext()) {
+      entrees.push_back(pos);
+      if (garderEcheancier) lues.insert(lues.end(), RecordFP(lecture), RecordFP(lecture) + taille);
+    }
   }
   if (progression) progression->ShowProgress(true, static_cast<int32_t>(entrees.size()));
-  CFactPeriode& ecriture = m_echeancier;
-  CClient clients;
-  clients.SetGererAdresses(false);
-  clients.SetChargerContacts(false);
+  // The customers' stored status and family only.
+  GDataTable clients(CClient::kTableId);
+  clients.SetReadLinks(false);
+  Chaine clientLu;
   long resultat = 0;
-  for (const long position : entrees) {
+  for (size_t i = 0; i < entrees.size(); ++i) {
+    const long position = entrees[i];
     if (progression && progression->IsCancelled()) break;
     if (progression) progression->StepIt();
-    if (ecriture.RePos(position) < 0) continue;
+    if (garderEcheancier)
+      std::memcpy(RecordFP(ecriture), lues.data() + i * taille, taille);
+    else if (ecriture.RePos(position) < 0)
+      continue;
     uint8_t* e = RecordFP(ecriture);
     EDate prochaine = RecordGet<EDate>(e, FP::kDateProchaine);
     if (!prochaine.IsValid() || prochaine > limite) continue;
     const Chaine code(reinterpret_cast<const char*>(e + FP::kCodeTiers), FP::kCodeTiersSize, true);
-    if (LireClientFP(clients, code.GetString()) < 0) continue;
+    // A forecast writes nothing: the customer of the entry before, still
+    // in the buffer, is not read again.
+    if (!(garderEcheancier && !clientLu.IsEmpty() && code == clientLu)) {
+      clientLu = Chaine();
+      if (LireClientFP(clients, code.GetString()) < 0) continue;
+      clientLu = code;
+    }
     const uint8_t* fiche = RecordFP(clients);
     // A dormant customer's entries wait, their dates kept.
     if (IsClientEnSommeil(fiche)) continue;
     // The entry's queued dates and its moved schedule go together.
-    EDataTable& transaction = garderEcheancier ? static_cast<EDataTable&>(file) : ecriture;
-    if (!transaction.StartTransaction()) return -1;
+    EDataTable* transaction = garderEcheancier ? file.Transaction() : &ecriture;
+    if (transaction && !transaction->StartTransaction()) return -1;
     // A forecast writes nothing of the dossier: not even the alert that
     // a moved date would close.
     if (garderEcheancier) e[FP::kAlerteOuverte] = 0;
@@ -186,12 +313,11 @@ long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite,
     while (prochaine.IsValid() && prochaine <= limite) {
       uint8_t cle[kTailleCleQueue];
       CleQueue(cle, code.GetString(), prochaine, e + FP::kTypePiece);
-      if (const long dejaLa = file.GetEqual(kCleQueue, cle, sizeof cle); dejaLa >= 0) {
+      if (const long dejaLa = file.Trouver(cle, sizeof cle); dejaLa >= 0) {
         derniere = dejaLa;
         break;
       }
-      file.InitBuffer();
-      uint8_t* q = RecordFP(file);
+      uint8_t* q = file.Nouvelle();
       std::memcpy(q + QP::CodeClient.offset, cle, QP::CodeClient.width);
       std::memcpy(q + QP::CodeFamClientHeure.offset, fiche + CClient::kCodeFamille,
                   std::min<int>(QP::CodeFamClientHeure.width, CClient::kCodeFamilleSize));
@@ -202,7 +328,7 @@ long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite,
       q[QP::EnteteTakeModeleClient.offset] = e[dict::FactPeriode::PieceRecover.offset];
       q[QP::PxMAJLignes.offset] = e[dict::FactPeriode::PxMAJ.offset];
       q[QP::VentesPromotionsApply.offset] = e[dict::FactPeriode::Promotions.offset];
-      derniere = file.Insert();
+      derniere = file.Ajouter();
       if (derniere < 0) {
         ok = false;
         break;
@@ -217,8 +343,8 @@ long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite,
       prochaine = apres;
     }
     if (ok && deplace && !garderEcheancier) ok = ecriture.Update(position) >= 0;
-    if (!ok || !transaction.CloseTransaction()) {
-      transaction.AbortTransaction();
+    if (!ok || (transaction && !transaction->CloseTransaction())) {
+      if (transaction) transaction->AbortTransaction();
       if (progression) progression->ShowProgress(false, 0);
       return -1;
     }
@@ -226,6 +352,27 @@ long CFacturationPeriodique::PrepareDueInvoices(GDataTable* queue, EDate limite,
   }
   if (progression) progression->ShowProgress(false, 0);
   return resultat;
+}
+
+bool CFacturationPeriodique::PrevoirFactures(Prevision& lignes, EDate limite, const Chaine& premier,
+                                             const Chaine& dernier) {
+  lignes.clear();
+  const DKey* cle = m_queue.GetKeyDesc(kCleQueue);
+  if (!cle) return false;
+  FileMemoire file(*cle);
+  {
+    // The entries and their customers read on one view of the dossier,
+    // without taking the engine's read lock for each record.
+    ESchema* schema = ESchema::GetCurrent();
+    const EDbReadSnapshot vue(schema ? schema->GetDatabase() : nullptr);
+    if (Preparer(file, limite, premier, dernier, true, nullptr) == -1) return false;
+  }
+  lignes = file.Resultat();
+  std::vector<uint8_t*> records;
+  records.reserve(lignes.size());
+  for (Prevision::value_type& l : lignes) records.push_back(l.data());
+  Simuler(records, true, nullptr);
+  return true;
 }
 
 bool CFacturationPeriodique::RecalculerDates() {
@@ -280,6 +427,80 @@ bool CFacturationPeriodique::ConstruireEntete(const uint8_t* fiche, const uint8_
 
 long CFacturationPeriodique::CreerFacture(CPiece& modele, CPiece::CopiePiece& c) { return modele.CopierPiece(c); }
 
+bool CFacturationPeriodique::PreparerCopie(const uint8_t* fiche, const uint8_t* q, CPiece& modele, CPiece& cible,
+                                           bool simulation, CPiece::CopiePiece& c) {
+  char prefixe[CPiece::kTaillePrefixe + 1] = {};
+  std::memcpy(prefixe, q + QP::PrefixePieceModele.offset, CPiece::kTaillePrefixe);
+  if (modele.GetPiece(q[QP::TypePieceModele.offset], prefixe, RecordGet<int32_t>(q, QP::NumeroPieceModele.offset)) < 0)
+    return false;
+  ConstruireEntete(fiche, q, modele, cible);
+  c.mode = 0;
+  c.cible = &cible;
+  c.changerTiers = q[QP::EnteteTakeModeleClient.offset] == 0;
+  c.dateCible = true;
+  c.lignesTexte = true;
+  c.tarifsArticles = q[QP::PxMAJLignes.offset] != 0;
+  c.promotions = q[QP::VentesPromotionsApply.offset] != 0;
+  c.numeroter = !simulation;
+  c.simulation = simulation;
+  c.contexte = "PER";
+  c.parent = simulation ? nullptr : this;
+  return true;
+}
+
+std::vector<bool> CFacturationPeriodique::Simuler(const std::vector<uint8_t*>& lignes, bool clientsLus,
+                                                  IProgressDlg* progression) {
+  std::vector<bool> prix(lignes.size(), false);
+  if (progression) progression->ShowProgress(true, static_cast<int32_t>(lignes.size()));
+  std::map<CleModeleFP, double> montants;
+  auto dernierConnu = montants.end();
+  uint8_t dernierModele[9] = {};
+  TablesCopieFP tables;
+  CClient& clients = tables.clients;
+  CPiece& modele = tables.modele;
+  CPiece& cible = tables.cible;
+  // A simulation saves nothing: its customers stay as read, so the lines
+  // of one customer (they follow each other in the list's order) read it
+  // once.
+  Chaine clientLu;
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    if (progression && progression->IsCancelled()) break;
+    uint8_t* q = lignes[i];
+    if (!q[QP::Selectionne.offset]) continue;
+    // The template of the line before (its bytes the same) is not looked
+    // up again.
+    const uint8_t* modeleOctets = q + QP::TypePieceModele.offset;
+    const bool memeModele = dernierConnu != montants.end() && std::memcmp(modeleOctets, dernierModele, 9) == 0;
+    auto connu = memeModele ? dernierConnu : montants.find(ModeleFile(q));
+    const bool copie = connu == montants.end();
+    if (copie || !clientsLus) {
+      const Chaine code = CodeFile(q);
+      if (clientLu.IsEmpty() || code != clientLu) {
+        clientLu = Chaine();
+        if (LireClientFP(clients, code.GetString()) < 0) continue;
+        clientLu = code;
+      }
+    }
+    if (copie) {
+      CPiece::CopiePiece c;
+      if (!PreparerCopie(RecordFP(clients), q, modele, cible, true, c)) continue;
+      // A savepoint that is always rolled back.
+      if (!modele.StartTransaction()) break;
+      const long position = CreerFacture(modele, c);
+      modele.AbortTransaction();
+      if (position < 0) continue;
+      connu = montants.emplace(ModeleFile(q), RecordGet<double>(static_cast<uint8_t*>(cible.GetBuffer()), CPiece::kNetAPayer)).first;
+    }
+    RecordPut<double>(q, QP::FoundTotalFactureMontant.offset, connu->second);
+    dernierConnu = connu;
+    std::memcpy(dernierModele, modeleOctets, 9);
+    prix[i] = true;
+    if (progression) progression->StepIt();
+  }
+  if (progression) progression->ShowProgress(false, 0);
+  return prix;
+}
+
 int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queue, bool simulation,
                                                                 IProgressDlg* progression) {
   GDataTable& file = queue ? *queue : m_queue;
@@ -287,89 +508,62 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
   std::vector<long> lignes;
   file.SetKeyRange(kCleQueue, nullptr, 0, nullptr, 0);
   for (long pos = file.GetFirst(kCleQueue); pos >= 0; pos = file.GetNext()) lignes.push_back(pos);
+  if (simulation) {
+    // The lines priced in memory, then their amounts written, in one
+    // transaction of its own database for a temporary list.
+    std::vector<std::vector<uint8_t>> records;
+    std::vector<long> positions;
+    for (const long ligne : lignes) {
+      if (file.RePos(ligne) < 0) continue;
+      records.emplace_back(RecordFP(file), RecordFP(file) + QP::kSize);
+      positions.push_back(ligne);
+    }
+    std::vector<uint8_t*> pointeurs;
+    for (std::vector<uint8_t>& r : records) pointeurs.push_back(r.data());
+    const std::vector<bool> prix = Simuler(pointeurs, false, progression);
+    const bool groupee = file.IsTemporaryFile() && file.StartTransaction();
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (!prix[i] || file.RePos(positions[i]) < 0) continue;
+      RecordPut<double>(RecordFP(file), QP::FoundTotalFactureMontant.offset,
+                        RecordGet<double>(records[i].data(), QP::FoundTotalFactureMontant.offset));
+      file.Update(positions[i]);
+    }
+    if (groupee && !file.CloseTransaction()) file.AbortTransaction();
+    return 0;
+  }
   if (progression) progression->ShowProgress(true, static_cast<int32_t>(lignes.size()));
-  std::map<CleModeleFP, double> montants;
-  CClient clients;
-  clients.SetGererAdresses(false);
-  clients.SetChargerContacts(false);
-  CPiece modele;
-  modele.SetReadLinks(false);
-  // One header table for every invoice: its tables are opened once.
-  CPiece cible;
-  // A simulation saves nothing: its customers stay as read, so the lines
-  // of one customer (they follow each other in the queue's order) read it
-  // once; the amounts of a temporary list are written in one transaction
-  // of its own database.
-  Chaine clientLu;
-  const bool ecritureGroupee = simulation && file.IsTemporaryFile() && file.StartTransaction();
+  TablesCopieFP tables;
+  CClient& clients = tables.clients;
+  CPiece& modele = tables.modele;
+  CPiece& cible = tables.cible;
   for (const long ligne : lignes) {
     if (progression && progression->IsCancelled()) break;
     if (file.RePos(ligne) < 0) continue;
     uint8_t* q = RecordFP(file);
     if (!q[QP::Selectionne.offset]) continue;
     const Chaine code = CodeFile(q);
-    if (!(simulation && !clientLu.IsEmpty() && code == clientLu)) {
-      clientLu = Chaine();
-      if (LireClientFP(clients, code.GetString()) < 0) continue;
-      clientLu = code;
-    }
-    const CleModeleFP cleModele = ModeleFile(q);
-    auto connu = montants.find(cleModele);
-    // Whether the list's buffer may have moved since its line was read.
-    bool copie = false;
-    if (!simulation || connu == montants.end()) {
-      copie = true;
-      char prefixe[CPiece::kTaillePrefixe + 1] = {};
-      std::memcpy(prefixe, q + QP::PrefixePieceModele.offset, CPiece::kTaillePrefixe);
-      if (modele.GetPiece(std::get<0>(cleModele), prefixe, std::get<2>(cleModele)) < 0) continue;
-      ConstruireEntete(RecordFP(clients), q, modele, cible);
-      CPiece::CopiePiece c;
-      c.mode = 0;
-      c.cible = &cible;
-      c.changerTiers = q[QP::EnteteTakeModeleClient.offset] == 0;
-      c.dateCible = true;
-      c.lignesTexte = true;
-      c.tarifsArticles = q[QP::PxMAJLignes.offset] != 0;
-      c.promotions = q[QP::VentesPromotionsApply.offset] != 0;
-      c.numeroter = !simulation;
-      c.simulation = simulation;
-      c.contexte = "PER";
-      c.parent = simulation ? nullptr : this;
-      // One transaction for the invoice and its queue line's removal; in
-      // a simulation a savepoint that is always rolled back.
-      if (!modele.StartTransaction()) break;
-      const long position = CreerFacture(modele, c);
-      if (simulation) {
-        modele.AbortTransaction();
-        if (position >= 0)
-          connu = montants.emplace(cleModele, RecordGet<double>(static_cast<uint8_t*>(cible.GetBuffer()),
-                                                                CPiece::kNetAPayer)).first;
-      } else {
-        // The copy changed the queue's buffer through nothing: it is read
-        // again before it goes.
-        const bool fait = position >= 0 && file.DeleteOne(ligne) && modele.CloseTransaction();
-        if (fait) {
-          m_creees.push_back(position);
-        } else {
-          modele.AbortTransaction();
-          if (file.RePos(ligne) >= 0) q = RecordFP(file);
-          Chaine message;
-          message.Format(TextePeriodique(kFactureNonCreee).GetString(),
-                         RecordGet<EDate>(q, QP::DateFacture.offset).DateToString().GetString(), code.GetString());
-          EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(),
-                                        EAppServices::kTaskIconError, 0);
-        }
-        if (progression) progression->StepIt();
-        continue;
-      }
-    }
-    if (simulation && connu != montants.end() && (!copie || file.RePos(ligne) >= 0)) {
-      RecordPut<double>(RecordFP(file), QP::FoundTotalFactureMontant.offset, connu->second);
-      file.Update(ligne);
+    if (LireClientFP(clients, code.GetString()) < 0) continue;
+    CPiece::CopiePiece c;
+    if (!PreparerCopie(RecordFP(clients), q, modele, cible, false, c)) continue;
+    // One transaction for the invoice and its queue line's removal.
+    if (!modele.StartTransaction()) break;
+    const long position = CreerFacture(modele, c);
+    // The copy changed the queue's buffer through nothing: it is read
+    // again before it goes.
+    const bool fait = position >= 0 && file.DeleteOne(ligne) && modele.CloseTransaction();
+    if (fait) {
+      m_creees.push_back(position);
+    } else {
+      modele.AbortTransaction();
+      if (file.RePos(ligne) >= 0) q = RecordFP(file);
+      Chaine message;
+      message.Format(TextePeriodique(kFactureNonCreee).GetString(),
+                     RecordGet<EDate>(q, QP::DateFacture.offset).DateToString().GetString(), code.GetString());
+      EAppServices::ShowTaskMessage(this, message, EAppServices::kTaskButtonOk, Chaine(), EAppServices::kTaskIconError,
+                                    0);
     }
     if (progression) progression->StepIt();
   }
-  if (ecritureGroupee && !file.CloseTransaction()) file.AbortTransaction();
   if (progression) progression->ShowProgress(false, 0);
   return static_cast<int>(m_creees.size());
 }

@@ -8,7 +8,10 @@
 // its template document, numbers it and gives it its due dates, saving it
 // with its queue line's removal in one transaction. In simulation the same
 // copy runs inside a savepoint that is always rolled back: only the
-// amount of each queued invoice is kept. User-interface thread.
+// amount of each queued invoice is kept. A forecast does both in memory
+// (PrevoirFactures): the same invoices and amounts, nothing written.
+// User-interface thread.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +20,7 @@
 #include "base/Chaine.h"
 #include "business/documents/CPiece.h"
 #include "business/parties/CFactPeriode.h"
+#include "dict/FPeriode.h"
 #include "framework/orvasse/EDate.h"
 #include "ui/GDialog.h"
 
@@ -61,6 +65,16 @@ class CFacturationPeriodique : public GDialog {
   // `simulation`, only writes into each queued invoice the amount its
   // invoice would have. The number of invoices made.
   int GenerateInvoicesFromPeriodicEntries(GDataTable* queue, bool simulation, IProgressDlg* progression = nullptr);
+  // The invoices a forecast would make: records of the list of invoices to
+  // generate (dict::FPeriode) in the order of its first key (customer,
+  // date, template), each with the amount its invoice would have.
+  using Prevision = std::vector<std::array<uint8_t, dict::FPeriode::kSize>>;
+  // The forecast up to `limite` of the customer entries from `premier` to
+  // `dernier` (both empty: every customer): the invoices the preparation
+  // would queue into an empty list with the schedules kept, each priced as
+  // the simulated generation prices it, into `lignes`; nothing is written
+  // anywhere. False (`lignes` empty) when the list's key is unknown.
+  bool PrevoirFactures(Prevision& lignes, EDate limite, const Chaine& premier, const Chaine& dernier);
   // The record positions of the invoices the last generation made.
   const std::vector<long>& GetFacturesCreees() const { return m_creees; }
 
@@ -96,6 +110,24 @@ class CFacturationPeriodique : public GDialog {
   void CocherTout(bool coche);
   void EcrireSelection(QListWidgetItem* item);
   bool ConstruireEntete(const uint8_t* fiche, const uint8_t* file, CPiece& modele, CPiece& cible);
+  // Where a preparation queues its invoices: a table, or a forecast's
+  // list in memory.
+  class File;
+  class FileTable;
+  class FileMemoire;
+  long Preparer(File& file, EDate limite, const Chaine& premier, const Chaine& dernier, bool garderEcheancier,
+                IProgressDlg* progression);
+  // Reads into `modele` the template of the queued invoice `q` and sets
+  // `c` to copy it into `cible` for the customer `fiche`: false when the
+  // template is missing.
+  bool PreparerCopie(const uint8_t* fiche, const uint8_t* q, CPiece& modele, CPiece& cible, bool simulation,
+                     CPiece::CopiePiece& c);
+  // The simulated pricing of the selected `lignes` (records of the list):
+  // one rolled-back copy per template, its amount written into each of its
+  // lines. With `clientsLus` the lines come from a preparation that read
+  // their customers: a customer is read again only for a copy. Whether
+  // each line was priced.
+  std::vector<bool> Simuler(const std::vector<uint8_t*>& lignes, bool clientsLus, IProgressDlg* progression);
 
   CFPeriode m_queue;
   CFactPeriode m_echeancier;

@@ -10,7 +10,6 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/qt/QtText.h"
 #include "framework/tervil/CCondition.h"
-#include "management/periodic/CFacturationPeriodique.h"
 #include "management/periodic/PeriodiqueTextes.h"
 #include "reports/framework/COptionPeriode.h"
 #include "reports/framework/ReportHelpers.h"
@@ -71,18 +70,17 @@ class FactPerWalk {
   std::vector<FactPerLigne> Lire() {
     SPrintFactPeriodique& p = m_p;
     std::vector<FactPerLigne> lignes;
-    p.m_liste.SetFiltrePeriode(true);
-    p.m_liste.SetKeyRange(0, nullptr, 0, nullptr, 0);
-    for (long pos = p.m_liste.GetFirst(0); pos >= 0; pos = p.m_liste.GetNext()) {
-      const auto* r = static_cast<const uint8_t*>(p.m_liste.GetBuffer());
+    for (const auto& ligne : p.m_prevision) {
+      const uint8_t* r = ligne.data();
+      if (!p.DansPeriode(r)) continue;
       if (!LireClient(FactPerTexte(r, FPP::CodeClient.offset, FPP::CodeClient.width))) continue;
       if (!p.m_clients.IsInFilter()) continue;
       if (p.m_conditionClient && !p.m_conditionClient->Evaluate(p.m_clients.GetBuffer())) continue;
       const auto* c = static_cast<const uint8_t*>(p.m_clients.GetBuffer());
-      lignes.push_back({std::vector<uint8_t>(r, r + FPP::kSize), FactPerTexte(c, CClient::kCodeFamille, CClient::kCodeFamilleSize)});
+      lignes.push_back({std::vector<uint8_t>(ligne.begin(), ligne.end()), FactPerTexte(c, CClient::kCodeFamille, CClient::kCodeFamilleSize)});
     }
-    // The list's key is customer, date, template: the other orders keep
-    // it within their first field.
+    // The lines come in the order of the list's key, customer, date,
+    // template: the other orders keep it within their first field.
     if (p.m_tri == SPrintFactPeriodique::triFamille)
       std::stable_sort(lignes.begin(), lignes.end(), [](const FactPerLigne& a, const FactPerLigne& b) { return a.famille < b.famille; });
     else if (p.m_tri == SPrintFactPeriodique::triDate)
@@ -172,10 +170,7 @@ class FactPerWalk {
 
 bool CFPeriodePrint::IsInFilter() {
   if (!CFPeriode::IsInFilter()) return false;
-  if (!m_filtrePeriode || !m_provider) return true;
-  const EDate date = FactPerDate(static_cast<const uint8_t*>(GetBuffer()));
-  if (m_provider->m_debut.IsValid() && date < m_provider->m_debut) return false;
-  return !(m_provider->m_fin.IsValid() && m_provider->m_fin < date);
+  return !m_filtrePeriode || !m_provider || m_provider->DansPeriode(static_cast<const uint8_t*>(GetBuffer()));
 }
 
 // --- the provider -----------------------------------------------------------------------------
@@ -191,26 +186,15 @@ SPrintFactPeriodique::SPrintFactPeriodique() {
   m_clients.SetChargerContacts(false);
 }
 
+bool SPrintFactPeriodique::DansPeriode(const uint8_t* r) const {
+  const EDate date = FactPerDate(r);
+  if (m_debut.IsValid() && date < m_debut) return false;
+  return !(m_fin.IsValid() && m_fin < date);
+}
+
 bool SPrintFactPeriodique::CalculerPrevision() {
-  m_liste.SetFiltrePeriode(false);
-  m_liste.SetKeyRange(0, nullptr, 0, nullptr, 0);
-  while (m_liste.GetFirst(0) >= 0)
-    if (!m_liste.GDataTable::DeleteOne()) return false;
   CFacturationPeriodique facturation;
-  // The list is filled and priced in one transaction of its own database
-  // (each entry's dates then make a savepoint, not a commit).
-  const bool enUne = m_liste.StartTransaction();
-  const long prepare = facturation.PrepareDueInvoices(&m_liste, m_fin, Chaine(m_criteres.codeDe), Chaine(m_criteres.codeA), true);
-  if (prepare != -1) facturation.GenerateInvoicesFromPeriodicEntries(&m_liste, true);
-  const bool ecrite = prepare != -1 && (!enUne || m_liste.CloseTransaction());
-  if (!ecrite) {
-    if (enUne) m_liste.AbortTransaction();
-    while (m_liste.GetFirst(0) >= 0)
-      if (!m_liste.GDataTable::DeleteOne()) break;
-    return false;
-  }
-  m_liste.SetFiltrePeriode(true);
-  return true;
+  return facturation.PrevoirFactures(m_prevision, m_fin, Chaine(m_criteres.codeDe), Chaine(m_criteres.codeA));
 }
 
 int FactPeriodiqueReportCallback(SReport* handle) {

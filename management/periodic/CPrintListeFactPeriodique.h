@@ -3,7 +3,7 @@
 // lists, for a period, every invoice the schedules will make with the
 // amount it would have, grouped by customer, by customer family or by
 // date, and by template document. The dialog's output command prepares
-// the invoices due up to the period's end into a temporary list without
+// the invoices due up to the period's end into a list in memory without
 // moving any schedule, then prices them with the generation in simulation
 // (rolled back: nothing is saved, no number is used); the report keeps the
 // dates of the period only. User-interface thread.
@@ -15,6 +15,7 @@
 #include "business/parties/CFactPeriode.h"
 #include "business/parties/CFamCli.h"
 #include "framework/orvasse/EDate.h"
+#include "management/periodic/CFacturationPeriodique.h"
 #include "reports/framework/COptionClient.h"
 #include "reports/framework/CPrintDlg.h"
 #include "reports/framework/SPrintOption.h"
@@ -23,9 +24,10 @@ class CCondition;
 class COptionPeriode;
 class SPrintFactPeriodique;
 
-// The list of invoices to generate on a temporary file; with its period
-// filter on, only the invoices dated within the provider's period (both
-// ends included) are read.
+// The record of the forecast's report: a list of invoices to generate on a
+// temporary file (the forecast keeps its lines in memory and writes none
+// there); with its period filter on, only the invoices dated within the
+// provider's period (both ends included) are read.
 class CFPeriodePrint : public CFPeriode {
  public:
   explicit CFPeriodePrint(const SPrintFactPeriodique* provider) : CFPeriode(true), m_provider(provider) {}
@@ -59,16 +61,20 @@ class SPrintFactPeriodique : public SPrintOption {
   std::shared_ptr<CCondition> m_conditionClient;
   bool m_triClient = false, m_triFamille = false;
   Tri m_tri = triClient;
+  // The forecast's lines (FPeriode records) in the list's key order, with
+  // their amounts; every due date up to the period's end.
+  CFacturationPeriodique::Prevision m_prevision;
   CFPeriodePrint m_liste{this};
   CClient m_clients;
   CFamCli m_familles;
 
   bool HasClientRange() const { return m_criteres.codeDe[0] || m_criteres.codeA[0]; }
   bool HasFamilleRange() const { return m_criteres.familleDe[0] || m_criteres.familleA[0]; }
-  // Fills the list afresh: the preparation up to the period's end (the
-  // customer range when set, the schedules kept), then the simulation;
-  // the period filter is then switched on. False when the preparation
-  // failed (the list is then left empty).
+  // The line `r` (an FPeriode record) is dated within the period.
+  bool DansPeriode(const uint8_t* r) const;
+  // Fills the lines afresh: the preparation up to the period's end (the
+  // customer range when set, the schedules kept), then the simulation.
+  // False when the preparation failed (no line is then left).
   bool CalculerPrevision();
 };
 

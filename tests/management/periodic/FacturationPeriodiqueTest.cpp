@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/CArticle.h"
@@ -121,6 +122,25 @@ class FacturationPeriodiqueTest : public EditorFixture {
     RecordPut(r, F::kDateDerniere, derniere);
     r[F::kRang] = F::kRangJourFixe;
     r[F::kJourFixe] = static_cast<uint8_t>(jour);
+    r[F::kTypePiece] = TypePiece::kDevis;
+    RecordPutText(r, F::kPrefixePiece, 4, prefixe);
+    RecordPut<int32_t>(r, F::kNumeroPiece, numero);
+    table.CalculerProchaineDate(false);
+    return table.Insert();
+  }
+  // A weekly entry of customer `code` on the days `jours` (Sunday first)
+  // from `debut` to `fin`, of template (20, prefix, number).
+  long EntreeHebdomadaire(const char* code, EDate debut, EDate fin, const std::vector<int>& jours, const char* prefixe,
+                          int32_t numero) {
+    CFactPeriode table;
+    table.InitBuffer();
+    uint8_t* r = R(table);
+    r[F::kGenreTiers] = F::genreClient;
+    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, code);
+    r[F::kPeriodicite] = F::hebdomadaire;
+    RecordPut(r, F::kDateDebut, debut);
+    RecordPut(r, F::kDateFin, fin);
+    for (const int j : jours) r[F::kJoursSemaine + j] = 1;
     r[F::kTypePiece] = TypePiece::kDevis;
     RecordPutText(r, F::kPrefixePiece, 4, prefixe);
     RecordPut<int32_t>(r, F::kNumeroPiece, numero);
@@ -483,22 +503,7 @@ TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAnd
   ASSERT_GE(Modele("A", 123, 5), 0);
   const EDate debut = Jour28(Aujourdhui() - 40);
   ASSERT_GE(Entree("C2", debut, EDate(), debut.GetDay(), "A", 123), 0);
-  {
-    CFactPeriode table;
-    table.InitBuffer();
-    uint8_t* r = R(table);
-    r[F::kGenreTiers] = F::genreClient;
-    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, "C1");
-    r[F::kPeriodicite] = F::hebdomadaire;
-    RecordPut(r, F::kDateDebut, debut);
-    RecordPut(r, F::kDateFin, debut + 800);
-    for (int j = 0; j < 7; ++j) r[F::kJoursSemaine + j] = j == 1;  // Mondays
-    r[F::kTypePiece] = TypePiece::kDevis;
-    RecordPutText(r, F::kPrefixePiece, 4, "A1");
-    RecordPut<int32_t>(r, F::kNumeroPiece, 23);
-    table.CalculerProchaineDate(false);
-    ASSERT_GE(table.Insert(), 0);
-  }
+  ASSERT_GE(EntreeHebdomadaire("C1", debut, debut + 800, {1}, "A1", 23), 0);  // Mondays
   const EDate premier = Aujourdhui(), dernier = Aujourdhui() + 30;
   int lundis = 0;
   for (EDate d = premier; !(dernier < d); d += 1) lundis += d.GetDayOfWeek() == 1;
@@ -509,7 +514,8 @@ TEST_F(FacturationPeriodiqueTest, ForecastPrintsTheDatesOfThePeriodByCustomerAnd
     p->m_debut = premier;
     p->m_fin = dernier;
     EXPECT_TRUE(p->CalculerPrevision());
-    EXPECT_FALSE(p->m_liste.IsInTransaction()) << "the list's transaction is closed";
+    EXPECT_FALSE(p->m_liste.IsInTransaction());
+    EXPECT_LT(p->m_liste.GetFirst(0), 0) << "the lines are kept in memory, none written";
     return p;
   };
   report_bench::Run run(SPrintFactPeriodique::kFamille,
@@ -626,8 +632,8 @@ TEST_F(FacturationPeriodiqueTest, ForecastDialogForOnePartyShowsItAndListsItsInv
     EXPECT_EQ(page->GetBound(COptionClient::rangeCode, true), Chaine("C2"));
     EXPECT_TRUE(dialog.ApplyOptions());
     EXPECT_EQ(p.m_fin, EDate(2040, 3, 15));
-    for (long pos = p.m_liste.GetFirst(0); pos >= 0; pos = p.m_liste.GetNext())
-      clients.emplace_back(reinterpret_cast<const char*>(R(p.m_liste)));
+    for (const auto& ligne : p.m_prevision)
+      if (p.DansPeriode(ligne.data())) clients.emplace_back(reinterpret_cast<const char*>(ligne.data()));
     vu = true;
     return 0;
   });
@@ -650,6 +656,74 @@ TEST_F(FacturationPeriodiqueTest, ForecastDialogForOnePartyShowsItAndListsItsInv
   });
   EXPECT_TRUE(vu);
 }
+
+
+
+// The forecast in memory gives the lines, in the same order and with the
+// same amounts, that the preparation into a temporary list and its
+// simulated pricing give, for every customer or a range: three templates,
+// a customer with two of them, a monthly entry on day 31 (30 November,
+// 28 February) whose 31 December the weekly entry of the same template
+// queued first, a customer of a family, the year's end; a dormant
+// customer and a missing one give nothing. Nothing stored changes.
+TEST_F(FacturationPeriodiqueTest, ForecastInMemoryGivesTheLinesOfThePreparedAndPricedList) {
+  Client("C2");
+  Client("C3");
+  Client("C4", CStatut::statutInactif);
+  {
+    CFamCli familles;
+    familles.InitBuffer();
+    RecordPutText(R(familles), CFamCli::kCode, dict::FamCli::Code.width, "F1");
+    ASSERT_GE(familles.Insert(), 0);
+    CClient clients;
+    char cle[CClient::kCodeSize] = "C3";
+    const long pos = clients.GetEqual(0, cle, sizeof cle);
+    ASSERT_GE(pos, 0);
+    RecordPutText(R(clients), CClient::kCodeFamille, CClient::kCodeFamilleSize, "F1");
+    ASSERT_GE(clients.Update(pos), 0);
+  }
+  ASSERT_GE(Modele("A1", 23, 1), 0);
+  ASSERT_GE(Modele("A", 123, 5), 0);
+  ASSERT_GE(Modele("B", 7, 2), 0);
+  const EDate debut(2026, 9, 1);
+  for (const auto& [client, jour, prefixe, numero] :
+       {std::tuple{"C1", 31, "A1", 23}, std::tuple{"C1", 15, "A", 123}, std::tuple{"C2", 28, "A", 123},
+        std::tuple{"C3", 1, "B", 7}, std::tuple{"C4", 1, "B", 7}, std::tuple{"C9", 1, "B", 7}})
+    ASSERT_GE(Entree(client, debut, EDate(), jour, prefixe, numero), 0);
+  for (const char* c : {"C1", "C3"}) ASSERT_GE(EntreeHebdomadaire(c, debut, EDate(2027, 1, 20), {4}, "A1", 23), 0);  // Thursdays
+  const auto avant = EtatFactures();
+  for (const auto& [limite, premier, dernier] : {std::tuple{EDate(2027, 2, 28), "", ""}, std::tuple{EDate(2027, 1, 31), "C1", "C1"},
+                                                 std::tuple{EDate(2027, 1, 31), "C2", "C3"}}) {
+    SCOPED_TRACE(std::string(premier) + " " + limite.DateToString().GetString());
+    CFacturationPeriodique f;
+    CFPeriode liste(true);
+    ASSERT_NE(f.PrepareDueInvoices(&liste, limite, Chaine(premier), Chaine(dernier), true), -1);
+    EXPECT_EQ(f.GenerateInvoicesFromPeriodicEntries(&liste, true), 0);
+    CFacturationPeriodique::Prevision attendu;
+    for (long p = liste.GetFirst(0); p >= 0; p = liste.GetNext()) {
+      attendu.emplace_back();
+      std::memcpy(attendu.back().data(), R(liste), Q::kSize);
+    }
+    CFacturationPeriodique::Prevision lignes;
+    ASSERT_TRUE(f.PrevoirFactures(lignes, limite, Chaine(premier), Chaine(dernier)));
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes, attendu);
+    int reveillon = 0, finFevrier = 0;
+    for (const auto& l : lignes) {
+      const std::string client(reinterpret_cast<const char*>(l.data()));
+      const EDate date = RecordGet<EDate>(l.data(), Q::DateFacture.offset);
+      EXPECT_TRUE(client == "C1" || client == "C2" || client == "C3") << client;
+      EXPECT_GT(RecordGet<double>(l.data(), Q::FoundTotalFactureMontant.offset), 0);
+      if (client == "C1" && date == EDate(2026, 12, 31)) ++reveillon;
+      if (client == "C1" && date == EDate(2027, 2, 28)) ++finFevrier;
+    }
+    if (!*premier || std::string(premier) == "C1") EXPECT_EQ(reveillon, 1) << "one invoice of a template on a date";
+    if (!*premier) EXPECT_EQ(finFevrier, 1);
+  }
+  EXPECT_EQ(EtatFactures(), avant);
+  EXPECT_TRUE(Factures().empty());
+}
+
 
 }  // namespace
 
