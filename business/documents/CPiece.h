@@ -16,6 +16,7 @@
 
 #include "base/Chaine.h"
 #include "base/sTime.h"
+#include "business/documents/CModeRegl.h"
 #include "business/documents/CumulLignes.h"
 #include "data/GDataTable.h"
 #include "data/TableGardee.h"
@@ -1174,6 +1175,15 @@ class CPiece : public GDataTable {
     TablePaiementsModeRegl();
   };
   TableGardee<TablePaiementsModeRegl> m_paiementsModeRegl;
+  // The payment modes and the parties the payment terms and the due dates
+  // are read from, kept from one document to the next (their records are
+  // read, not kept).
+  struct TablesConditionsReglement {
+    TablesConditionsReglement();
+    CModeRegl modes;
+    EDataTable clients, fournisseurs;
+  };
+  TableGardee<TablesConditionsReglement> m_tablesReglement;
   // Saving a whole document.
   Chaine m_erreurEnregistrement;
   // What the save of a working copy builds before its transaction.

@@ -87,11 +87,18 @@ void CPiece::CopierConditions(const uint8_t* mode) {
   r[kCodeReglementDefaut + kTailleCodeReglement - 1] = 0;
 }
 
+CPiece::TablesConditionsReglement::TablesConditionsReglement()
+    : clients(kTableClients, nullptr), fournisseurs(kTableFournisseurs, nullptr) {
+  modes.SetReadLinks(false);
+  clients.SetReadLinks(false);
+  fournisseurs.SetReadLinks(false);
+}
+
 bool CPiece::InitConditionsReglement(bool forcer, const uint8_t* tiersLu) {
   uint8_t* r = Record();
   if (!forcer && r[kPourcentEcheance] != 0) return true;
-  CModeRegl modes;
-  modes.SetReadLinks(false);
+  TablesConditionsReglement& gardees = m_tablesReglement.Get();
+  CModeRegl& modes = gardees.modes;
   bool modeLu = false;
   if (!forcer && r[kCodeReglementDefaut] != 0 && !MemeCode(r + kCodeReglementDefaut, r + kCodeReglementTicket))
     modeLu = modes.GetEqual(0, r + kCodeReglementDefaut, kTailleCodeReglement) >= 0;
@@ -103,8 +110,7 @@ bool CPiece::InitConditionsReglement(bool forcer, const uint8_t* tiersLu) {
     }
     const EAppServices* app = EAppServices::Get();
     const bool fournisseur = r[kTypePiece] < TypePiece::kFactureAcompte && !(app && app->IsFrontOffice());
-    EDataTable tiers(fournisseur ? kTableFournisseurs : kTableClients, GetSchema());
-    tiers.SetReadLinks(false);
+    EDataTable& tiers = fournisseur ? gardees.fournisseurs : gardees.clients;
     if (!tiersLu && tiers.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) < 0) return false;
     const auto* t = tiersLu ? tiersLu : static_cast<const uint8_t*>(tiers.GetBuffer());
     const int conditions = fournisseur ? kFournConditions : kClientConditions;
@@ -502,8 +508,8 @@ bool CPiece::GenererEcheances(int source, bool termsReady) {
   SansLiens sansPaiements(*m_paiements), sansEcheances(*m_echeances);
   const double echeancesAvant = Lire(r, kTotalEcheances), regleAvant = Lire(r, kTotalRegle);
   const bool fournisseur = r[kTypePiece] < TypePiece::kFactureAcompte;
-  EDataTable tiers(fournisseur ? kTableFournisseurs : kTableClients, GetSchema());
-  tiers.SetReadLinks(false);
+  TablesConditionsReglement& gardees = m_tablesReglement.Get();
+  EDataTable& tiers = fournisseur ? gardees.fournisseurs : gardees.clients;
   uint8_t* t = nullptr;
   const bool ok = EnTransaction(*m_echeances, [&] {
     if (!termsReady) {
@@ -514,8 +520,7 @@ bool CPiece::GenererEcheances(int source, bool termsReady) {
       t = static_cast<uint8_t*>(tiers.GetBuffer());
       // A payment mode of the party that no longer exists is not taken
       // (the party record stays as stored).
-      CModeRegl modes;
-      modes.SetReadLinks(false);
+      CModeRegl& modes = gardees.modes;
       if (t[kTiersCodeModeRegl] != 0 && modes.GetEqual(0, t + kTiersCodeModeRegl, kTailleCodeReglement) < 0)
         std::memset(t + kTiersCodeModeRegl, 0, kTailleCodeReglement);
       if (!SupprimerEcheances(source != 0, false)) return false;

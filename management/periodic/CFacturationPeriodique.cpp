@@ -294,8 +294,11 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
   clients.SetChargerContacts(false);
   CPiece modele;
   modele.SetReadLinks(false);
-  // One header table for every invoice: its tables are opened once.
+  // One header table for every invoice: its tables are opened once, and
+  // so are those the numbering reads.
   CPiece cible;
+  CSociete::GardeTablesNumerotation garde(
+      simulation ? nullptr : dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr));
   // A simulation saves nothing: its customers stay as read, so the lines
   // of one customer (they follow each other in the queue's order) read it
   // once; the amounts of a temporary list are written in one transaction

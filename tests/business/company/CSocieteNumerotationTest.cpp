@@ -90,6 +90,27 @@ char AutrePostePeutVerrouiller(const std::string& folder) {
   return answer;
 }
 
+// Whether another workstation can take the document lines for its own use
+// alone at once (no table object of this process holds them open).
+char AutrePostePeutPrendreLesLignes(const std::string& folder) {
+  Pipe done;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    char answer = 'x';
+    {
+      TralonDossier other(folder, false);
+      GDataTable lignes(kLignes);
+      if (other.IsOpen() && lignes.GetExclusiveCursor(false)) answer = 'E';
+    }
+    done.Send(answer);
+    _exit(0);
+  }
+  const char answer = done.Receive();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return answer;
+}
+
 class Numerotation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,6 +186,33 @@ TEST_F(Numerotation, CounterSkipsPastTheNumbersInUseWithItsPrefix) {
   Write(fixed, 4, int32_t{1000});
   ASSERT_TRUE(m_societe.SetNumeroPiece(23, fixed, false));
   EXPECT_EQ(Compteur(23).second, 1000);
+}
+
+TEST_F(Numerotation, TablesKeptOverARunSeeWhatIsStoredMeanwhileAndAreGivenUpAfter) {
+  Fixer(23, "FC", 120);
+  {
+    CSociete::GardeTablesNumerotation run(&m_societe);
+    EXPECT_EQ(AutrePostePeutPrendreLesLignes(m_dossier.Folder()), 'x');  // held for the run
+    EXPECT_EQ(Suivant(23), std::make_pair(std::string("FC"), 121));
+    // Headers and lines stored meanwhile by other table objects.
+    ASSERT_GE(AjouterPiece(23, "FC", 135), 0);
+    EXPECT_EQ(Suivant(23).second, 136);
+    GDataTable lignes(kLignes);
+    lignes.InitBuffer();
+    Identite(lignes.GetBuffer(), 23, "FC", 140);
+    ASSERT_GE(lignes.Insert(), 0);
+    {
+      CSociete::GardeTablesNumerotation inner(&m_societe);
+      EXPECT_EQ(Suivant(23).second, 141);
+    }
+    // The inner run's end leaves them to the outer one.
+    EXPECT_EQ(AutrePostePeutPrendreLesLignes(m_dossier.Folder()), 'x');
+    ASSERT_GE(AjouterPiece(23, "FC", 150), 0);
+    EXPECT_EQ(Suivant(23).second, 151);
+  }
+  EXPECT_EQ(Compteur(23).second, 151);
+  EXPECT_EQ(AutrePostePeutPrendreLesLignes(m_dossier.Folder()), 'E');
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Numerotation, EveryDocumentTypeSkipsUsedNumbersAndTakesTheLastOneBack) {
@@ -393,6 +441,17 @@ TEST_F(Chronologie, EarlierDateIsRefusedAskedOrLogged) {
   EXPECT_EQ(Evenements(), before + 1);
   EXPECT_TRUE(DernierEvenementContient("Erreur de chronologie, La date de la pièce : N° FC  136 du 03/03/2024 est "
                                        "inférieure à celle de la dernière pièce : N° FC  135 du 05/03/2024"));
+}
+
+TEST_F(Chronologie, RunKeepingItsTablesSeesALaterInvoiceStoredMeanwhile) {
+  Avertir(false);
+  CSociete::GardeTablesNumerotation run(&m_societe);
+  const EDate le7(2024, 3, 7);
+  EXPECT_TRUE(m_societe.CheckChronologiePiece(nullptr, 23, le7, "FAC", nullptr, false));
+  ASSERT_GE(AjouterPiece(23, "FC", 136, EDate(2024, 3, 9)), 0);
+  EXPECT_FALSE(m_societe.CheckChronologiePiece(nullptr, 23, le7, "FAC", nullptr, false));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(std::string(Messages()[0].content).find("N° FC  136 du 09/03/2024"), std::string::npos);
 }
 
 TEST_F(Chronologie, DownPaymentInvoicesAndTicketsFollowTheirOwnLast) {
