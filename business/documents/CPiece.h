@@ -1175,15 +1175,24 @@ class CPiece : public GDataTable {
     TablePaiementsModeRegl();
   };
   TableGardee<TablePaiementsModeRegl> m_paiementsModeRegl;
-  // The payment modes and the parties the payment terms and the due dates
-  // are read from, kept from one document to the next (their records are
-  // read, not kept).
-  struct TablesConditionsReglement {
-    TablesConditionsReglement();
-    CModeRegl modes;
+  // The parties: customers and suppliers.
+  struct TablesTiers {
+    TablesTiers();
+    EDataTable& De(bool client) { return client ? clients : fournisseurs; }
     EDataTable clients, fournisseurs;
   };
-  TableGardee<TablesConditionsReglement> m_tablesReglement;
+  // The tables a document reads its party's terms, due dates, family,
+  // addresses and contacts from, kept from one document to the next
+  // (their records are read, not kept).
+  struct TablesTiersLues {
+    TablesTiersLues();
+    CModeRegl modes;
+    TablesTiers tiers;
+    EDataTable famillesClients, famillesFournisseurs, adresses, contacts;
+  };
+  TableGardee<TablesTiersLues> m_tablesTiers;
+  // The party a copy reads for its target, kept from one copy to the next.
+  TableGardee<TablesTiers> m_tiersCopie;
   // Saving a whole document.
   Chaine m_erreurEnregistrement;
   // What the save of a working copy builds before its transaction.
