@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -69,17 +70,16 @@ std::pair<std::string, int32_t> Compteur(uint8_t type) {
   return {std::string(r, strnlen(r, 4)), Read<int32_t>(r, 4)};
 }
 
-// Whether another workstation can lock the company record at once.
-char AutrePostePeutVerrouiller(const std::string& folder) {
+// What another workstation answers at once: `essai`, run in a process of
+// its own on the dossier ('x' when it cannot open it).
+char AutrePoste(const std::string& folder, const std::function<char()>& essai) {
   Pipe done;
   const pid_t pid = fork();
   if (pid == 0) {
     char answer = 'x';
     {
       TralonDossier other(folder, false);
-      CSociete societe;
-      const long pos = societe.GetEqual(0, &CSociete::kNumero, 2);
-      if (other.IsOpen() && pos >= 0 && societe.Lock(pos, false) >= 0) answer = 'L';
+      if (other.IsOpen()) answer = essai();
     }
     done.Send(answer);
     _exit(0);
@@ -90,25 +90,22 @@ char AutrePostePeutVerrouiller(const std::string& folder) {
   return answer;
 }
 
+// Whether another workstation can lock the company record at once.
+char AutrePostePeutVerrouiller(const std::string& folder) {
+  return AutrePoste(folder, [] {
+    CSociete societe;
+    const long pos = societe.GetEqual(0, &CSociete::kNumero, 2);
+    return pos >= 0 && societe.Lock(pos, false) >= 0 ? 'L' : 'x';
+  });
+}
+
 // Whether another workstation can take the document lines for its own use
 // alone at once (no table object of this process holds them open).
 char AutrePostePeutPrendreLesLignes(const std::string& folder) {
-  Pipe done;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    char answer = 'x';
-    {
-      TralonDossier other(folder, false);
-      GDataTable lignes(kLignes);
-      if (other.IsOpen() && lignes.GetExclusiveCursor(false)) answer = 'E';
-    }
-    done.Send(answer);
-    _exit(0);
-  }
-  const char answer = done.Receive();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return answer;
+  return AutrePoste(folder, [] {
+    GDataTable lignes(kLignes);
+    return lignes.GetExclusiveCursor(false) ? 'E' : 'x';
+  });
 }
 
 class Numerotation : public ::testing::Test {
