@@ -4,15 +4,17 @@
 // doing the same reads and writes on tables of the same records (the
 // entry, its customer, a look-up and an insertion per queued date, the
 // entry written back, one transaction per entry); then the generation of
-// queued invoices (each copied from its template of two lines, numbered,
-// given its due date, saved with its queue line's removal in one
-// transaction) beside plain SQLite reading the template, its lines and the
-// customer and inserting the same header, line and due-date records and
-// deleting the queue line, one transaction per invoice; the header, line,
-// due-date and queue tables keep the dossier's indexes (every key of the
-// dictionary), which later reads of the invoices rely on, and the plain
-// preparation queues the same rows as the dossier's (checked); each invoice
-// also inserts its unique id and writes the company record back with its
+// queued invoices (each copied from its template of two text lines,
+// numbered, saved with its queue line's removal in one transaction; lines
+// without an amount give no due date) beside plain SQLite reading the
+// customer and inserting the same header and line records (each line with
+// its unique line id) and deleting the queue line, one transaction per
+// invoice; the header, line and queue tables keep the dossier's indexes
+// (every key of the dictionary, holding the same values: prefix, currency,
+// line ids), which later reads of the invoices rely on, the plain
+// preparation queues the same rows as the dossier's and both generations
+// make as many rows of each table (both checked); each invoice also
+// inserts its unique id and writes the company record back with its
 // counter moved on, as the numbering does; a digest of the invoices made
 // is printed, to compare the outputs of two versions. Alternated
 // blocks; prints each side's time and the ratio with its spread, for two
@@ -161,21 +163,20 @@ class PlainPeriodique {
     m_ecrit = PlainPrepare(m_db, "UPDATE sched SET rec = ?1, k0 = ?2 WHERE pos = ?3");
     m_piece = std::make_unique<bench::PlainDictTable>(m_db, "piece", dict::Piece::kTableId);
     m_ligne = std::make_unique<bench::PlainDictTable>(m_db, "ligne", dict::Ligne::kTableId);
-    m_ech = std::make_unique<bench::PlainDictTable>(m_db, "ech", dict::GEcheance::kTableId);
     m_id = std::make_unique<bench::PlainDictTable>(m_db, "pieceid", dict::PieceID::kTableId);
     m_societe = std::make_unique<bench::PlainDictTable>(m_db, "societe", dict::Societe::kTableId);
     m_fiche.assign(dict::Societe::kSize, 0);
     m_societe->Insert(m_fiche);
     m_toutes = PlainPrepare(m_db, ("SELECT pos, rec FROM queue ORDER BY " + m_queue->Column(0) + ", pos").c_str());
+    m_dernierId = PlainPrepare(m_db, "SELECT rec FROM ligne WHERE k14 IS NOT NULL ORDER BY k14 DESC LIMIT 1");
   }
   ~PlainPeriodique() {
     m_piece.reset();
     m_ligne.reset();
-    m_ech.reset();
     m_id.reset();
     m_societe.reset();
     m_queue.reset();
-    for (sqlite3_stmt* s : {m_entree, m_client, m_ecrit, m_toutes})
+    for (sqlite3_stmt* s : {m_entree, m_client, m_ecrit, m_toutes, m_dernierId})
       sqlite3_finalize(s);
     sqlite3_close(m_db);
   }
@@ -190,9 +191,16 @@ class PlainPeriodique {
     sqlite3_reset(m_toutes);
     return out;
   }
-  // The indexes of the header, line and due-date tables.
+  // The rows of the table `name`.
+  long Rangees(const char* name) {
+    sqlite3_stmt* s = PlainPrepare(m_db, (std::string("SELECT count(*) FROM ") + name).c_str());
+    const long n = sqlite3_step(s) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
+    sqlite3_finalize(s);
+    return n;
+  }
+  // The indexes of the header, line and queue tables.
   int Cles(int table) const {
-    return (table == 0 ? m_piece : table == 1 ? m_ligne : table == 2 ? m_ech : m_queue)->Keys();
+    return (table == 0 ? m_piece : table == 1 ? m_ligne : m_queue)->Keys();
   }
   // One preparation: the queued rows.
   long Preparer() {
@@ -244,7 +252,7 @@ class PlainPeriodique {
   // One generation of the whole queue: the invoices made.
   long Generer() {
     long made = 0;
-    std::vector<uint8_t> h(dict::Piece::kSize), l(dict::Ligne::kSize), x(dict::GEcheance::kSize), c(dict::Client::kSize);
+    std::vector<uint8_t> h(dict::Piece::kSize), l(dict::Ligne::kSize), c(dict::Client::kSize);
     std::vector<std::pair<long, std::vector<uint8_t>>> lignes;
     while (sqlite3_step(m_toutes) == SQLITE_ROW) {
       const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(m_toutes, 1));
@@ -261,6 +269,8 @@ class PlainPeriodique {
       const EDate date = RecordGet<EDate>(q.data(), Q::DateFacture.offset);
       std::fill(h.begin(), h.end(), 0);
       h[CPiece::kTypePiece] = TypePiece::kFacture;
+      std::memcpy(h.data() + CPiece::kPrefixePiece, "FC", 2);
+      std::memcpy(h.data() + CPiece::kCodeDevise, "EUR", 3);
       RecordPut<int32_t>(h.data(), CPiece::kNumeroPiece, static_cast<int32_t>(++m_numero));
       RecordPut(h.data(), CPiece::kDatePiece, date);
       std::memcpy(h.data() + CPiece::kCodeTiers, c.data() + CClient::kCode, CPiece::kTailleCodeTiers);
@@ -269,15 +279,27 @@ class PlainPeriodique {
       sTime maintenant;
       maintenant.SetCurrent(1);
       RecordPut(h.data(), dict::Piece::HeureModif.offset, maintenant);
-      m_piece->Insert(h);
+      bool entete = m_piece->Insert(h) == SQLITE_DONE;
       // Its unique id, and the company record with the invoice counter
       // moved on, as the numbering writes it back.
       std::vector<uint8_t> id(dict::PieceID::kSize, 0);
       RecordPut<int32_t>(id.data(), dict::PieceID::IdPiece.offset, static_cast<int32_t>(m_numero));
       std::memcpy(id.data() + dict::PieceID::TypePiece.offset, h.data(), CPiece::kTailleIdentite);
-      m_id->Insert(id);
+      entete = m_id->Insert(id) == SQLITE_DONE && entete;
       RecordPut<int32_t>(m_fiche.data(), 0, static_cast<int32_t>(m_numero));
-      m_societe->Update(1, m_fiche);
+      entete = m_societe->Update(1, m_fiche) == SQLITE_DONE && entete;
+      if (!entete) {
+        PlainExec(m_db, "ROLLBACK");
+        return -1;
+      }
+      // The two text lines, each with the next unique line id (the
+      // highest stored, read once); a text line carries no customer code.
+      int32_t idLigne = 0;
+      if (sqlite3_step(m_dernierId) == SQLITE_ROW)
+        idLigne = RecordGet<int32_t>(static_cast<const uint8_t*>(sqlite3_column_blob(m_dernierId, 0)),
+                                     dict::Ligne::IdLigne.offset);
+      sqlite3_reset(m_dernierId);
+      bool ok = true;
       for (int i = 0; i < 2; ++i) {
         std::fill(l.begin(), l.end(), 0);
         std::memcpy(l.data(), h.data(), CPiece::kTailleIdentite);
@@ -285,19 +307,14 @@ class PlainPeriodique {
         RecordPut<double>(l.data(), CLigne::kPosition, CLigne::kPositionFin);
         l[CLigne::kTypeLigne] = CLigne::kLigneTexte;
         RecordPut<double>(l.data(), CLigne::kQuantite, 1);
-        std::memcpy(l.data() + CLigne::kCodeTiers, h.data() + CPiece::kCodeTiers, CLigne::kTailleCodeTiers);
         RecordPut(l.data(), dict::Ligne::DatePiece.offset, date);
-        m_ligne->Insert(l);
+        RecordPut<int32_t>(l.data(), dict::Ligne::IdLigne.offset, ++idLigne);
+        ok = m_ligne->Insert(l) == SQLITE_DONE && ok;
       }
-      std::fill(x.begin(), x.end(), 0);
-      std::memcpy(x.data(), h.data(), CPiece::kTailleIdentite);
-      RecordPut<int32_t>(x.data(), dict::GEcheance::NumEcheance.offset, 1);
-      RecordPut(x.data(), dict::GEcheance::DatePiece.offset, date);
-      RecordPut(x.data(), dict::GEcheance::DateEcheance.offset, date);
-      std::memcpy(x.data() + dict::GEcheance::CodeTiers.offset, h.data() + CPiece::kCodeTiers, dict::GEcheance::CodeTiers.width);
-      m_ech->Insert(x);
-      m_queue->Delete(pos);
+      // The template's lines carry no amount: the invoice has no due date.
+      ok = m_queue->Delete(pos) == SQLITE_DONE && ok;
       PlainExec(m_db, "COMMIT");
+      if (!ok) return -1;
       ++made;
     }
     return made;
@@ -313,8 +330,8 @@ class PlainPeriodique {
   sqlite3* m_db = nullptr;
   int m_entrees;
   long m_numero = 0;
-  sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_ecrit = nullptr, *m_toutes = nullptr;
-  std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_ech, m_id, m_societe, m_queue;
+  sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_ecrit = nullptr, *m_toutes = nullptr, *m_dernierId = nullptr;
+  std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_id, m_societe, m_queue;
   std::vector<uint8_t> m_fiche;  // the company record
 };
 
@@ -424,12 +441,20 @@ bool MesurerGeneration(int factures, int rounds) {
   const Alternated a = Alternate(
       rounds, 1, [&] { made = f.GenerateInvoicesFromPeriodicEntries(nullptr, false); },
       [&] { plainMade = plain.Generer(); }, remplirFiles);
-  std::printf("%zu queued invoices: %ld made, plain %ld (indexes: headers %d, lines %d, due dates %d, queue %d)\n",
-              file.size(), made, plainMade, plain.Cles(0), plain.Cles(1), plain.Cles(2), plain.Cles(3));
+  // Both sides made the same rows: the headers and lines of the invoices
+  // (the template's own aside), no due date (the template's lines carry no
+  // amount), an id each.
+  auto rangees = [](int table) { return EDataTable(table, nullptr).GetNbDatas(true); };
+  const long entetes = rangees(dict::Piece::kTableId) - 1, lignesFaites = rangees(dict::Ligne::kTableId) - 2;
+  const bool memes = entetes == plain.Rangees("piece") && lignesFaites == plain.Rangees("ligne") &&
+                     rangees(dict::GEcheance::kTableId) == 0 && rangees(dict::PieceID::kTableId) == plain.Rangees("pieceid");
+  std::printf("%zu queued invoices: %ld made, plain %ld (indexes: headers %d, lines %d, queue %d); rows: %ld headers, %ld lines, %s\n",
+              file.size(), made, plainMade, plain.Cles(0), plain.Cles(1), plain.Cles(2), entetes, lignesFaites,
+              memes ? "the same on both sides" : "NOT the same on both sides");
   std::printf("generation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds); records digest %016llx\n",
               a.framework, a.plain, a.ratio, a.low, a.high, rounds, static_cast<unsigned long long>(EmpreinteFactures()));
   PartyEffects::SetMajCumulsClient({});
-  return made == static_cast<long>(file.size());
+  return memes && made == static_cast<long>(file.size()) && plainMade == made;
 }
 
 // The plain forecast: every entry in the order of its customer (the

@@ -187,7 +187,29 @@ long TrouverDepotPrincipal(EDataTable& depots) {
 
 }  // namespace
 
+struct CSociete::TablesNumerotation {
+  explicit TablesNumerotation(ESchema* schema)
+      : lignes(kLignes, schema), pieces(kPiecesSociete, schema), chronologie(kPiecesSociete), devises(kDevises, schema),
+        depots(kDepots, schema) {}
+  EDataTable lignes, pieces;
+  GDataTable chronologie;  // the headers in the order of their dates
+  EDataTable devises, depots;
+};
+
 CSociete::CSociete() : GDataTable(kTableId) {}
+
+CSociete::~CSociete() = default;
+
+CSociete::GardeTablesNumerotation::GardeTablesNumerotation(CSociete* societe) : m_societe(societe) {
+  if (m_societe && m_societe->m_gardesNumerotation++ == 0)
+    m_societe->m_tablesNumerotation = std::make_unique<TablesNumerotation>(m_societe->GetSchema());
+}
+
+CSociete::GardeTablesNumerotation::~GardeTablesNumerotation() {
+  if (m_societe && --m_societe->m_gardesNumerotation == 0) m_societe->m_tablesNumerotation.reset();
+}
+
+GDataTable& CSociete::TableChronologie() { return m_tablesNumerotation->chronologie; }
 
 EDate CSociete::GetAujourdhui() const {
   EDate today;
@@ -280,8 +302,15 @@ void CSociete::CalcExtensions() {
   EAppServices* app = EAppServices::Get();
   uint8_t* r = Record();
   if (!app || !app->IsDossierOpen() || !r || GetSizeBuffer() < kRecordSize) return;
+  // The tables kept by a run that numbers documents, else opened here.
+  std::unique_ptr<EDataTable> devisesOuverte, depotsOuverte;
+  auto table = [&](std::unique_ptr<EDataTable>& ouverte, int id, EDataTable TablesNumerotation::*gardee) -> EDataTable& {
+    if (m_tablesNumerotation) return (*m_tablesNumerotation).*gardee;
+    ouverte = std::make_unique<EDataTable>(id, GetSchema());
+    return *ouverte;
+  };
   if (r[kCodeDevise]) {
-    EDataTable devises(kDevises, GetSchema());
+    EDataTable& devises = table(devisesOuverte, kDevises, &TablesNumerotation::devises);
     char code[kTailleCodeDevise] = {};
     std::memcpy(code, r + kCodeDevise, kTailleCodeDevise - 1);
     if (devises.GetEqual(0, code, kTailleCodeDevise) >= 0) {
@@ -291,7 +320,7 @@ void CSociete::CalcExtensions() {
   }
   std::memset(r + kDepotDefaut, 0, CDepot::kCodeSize);
   std::memset(r + kNomDepotDefaut, 0, kTailleNomDepot);
-  EDataTable depots(kDepots, GetSchema());
+  EDataTable& depots = table(depotsOuverte, kDepots, &TablesNumerotation::depots);
   for (long pos = depots.GetFirst(0); pos >= 0; pos = depots.GetNext()) {
     const auto* d = static_cast<const char*>(depots.GetBuffer());
     if (!d[CDepot::kDepotPrincipal]) continue;
@@ -340,7 +369,10 @@ bool CSociete::IsCompteurEnRetard(uint8_t type, const char* prefix, int32_t numb
   uint8_t identity[kNumeroDocument] = {type};
   std::memcpy(identity + 1, prefix, kTaillePrefixe);
   for (int id : {kLignes, kPiecesSociete}) {
-    EDataTable documents(id, GetSchema());
+    std::unique_ptr<EDataTable> ouverte;
+    if (!m_tablesNumerotation) ouverte = std::make_unique<EDataTable>(id, GetSchema());
+    EDataTable& documents =
+        ouverte ? *ouverte : id == kLignes ? m_tablesNumerotation->lignes : m_tablesNumerotation->pieces;
     documents.SetKeyRange(0, identity, kNumeroDocument, nullptr, 0);
     if (documents.GetLast() < 0) continue;
     const auto found = Read<uint32_t>(static_cast<const uint8_t*>(documents.GetBuffer()), kNumeroDocument);

@@ -7,6 +7,7 @@
 // User-interface thread.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "data/GDataTable.h"
 #include "dict/Societe.h"
@@ -104,6 +105,7 @@ class CSociete : public GDataTable {
   static constexpr unsigned kGammesIncoherentes = 7070;
 
   CSociete();
+  ~CSociete() override;
 
   // The framework's clearing, then every default of a new record.
   void InitBuffer() override;
@@ -242,6 +244,21 @@ class CSociete : public GDataTable {
   bool CheckChronologiePiece(QWidget* parent, uint8_t type, const EDate& date, const Chaine& name,
                              EDataTable* documents, bool silent);
 
+  // While one lives, the numbering and the reads of the company record
+  // keep the tables they look into (lines and headers, currencies, depots)
+  // open from one document to the next: a run numbering many documents
+  // opens them once. Used by the thread that owns the company object.
+  class GardeTablesNumerotation {
+   public:
+    explicit GardeTablesNumerotation(CSociete* societe);
+    ~GardeTablesNumerotation();
+    GardeTablesNumerotation(const GardeTablesNumerotation&) = delete;
+    GardeTablesNumerotation& operator=(const GardeTablesNumerotation&) = delete;
+
+   private:
+    CSociete* m_societe;
+  };
+
  protected:
   // Today's date; tests put the dossier on another day.
   virtual EDate GetAujourdhui() const;
@@ -267,4 +284,10 @@ class CSociete : public GDataTable {
                             EDataTable* documents, bool silent, unsigned logId, unsigned errorId, unsigned questionId,
                             bool& itself);
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
+  // The tables kept while a GardeTablesNumerotation lives (null otherwise).
+  struct TablesNumerotation;
+  std::unique_ptr<TablesNumerotation> m_tablesNumerotation;
+  int m_gardesNumerotation = 0;
+  // The kept headers of the chronology test (a guard lives).
+  GDataTable& TableChronologie();
 };

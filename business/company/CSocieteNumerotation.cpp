@@ -228,7 +228,9 @@ bool CSociete::CheckChronologieType(QWidget* parent, uint8_t last, const EDate& 
                                     EDataTable* documents, bool silent, unsigned logId, unsigned errorId,
                                     unsigned questionId, bool& itself) {
   itself = false;
-  GDataTable pieces(kPiecesSocieteNumerotation);
+  std::unique_ptr<GDataTable> ouverte;
+  if (!m_tablesNumerotation) ouverte = std::make_unique<GDataTable>(kPiecesSocieteNumerotation);
+  GDataTable& pieces = ouverte ? *ouverte : TableChronologie();
   pieces.SetKeyRange(kCleDate, &last, 1, nullptr, 0);
   if (pieces.GetLast() < 0) return true;
   const auto* found = static_cast<const uint8_t*>(pieces.GetBuffer());

@@ -16,6 +16,7 @@
 
 #include "base/Chaine.h"
 #include "base/sTime.h"
+#include "business/documents/CModeRegl.h"
 #include "business/documents/CumulLignes.h"
 #include "data/GDataTable.h"
 #include "data/TableGardee.h"
@@ -1174,6 +1175,24 @@ class CPiece : public GDataTable {
     TablePaiementsModeRegl();
   };
   TableGardee<TablePaiementsModeRegl> m_paiementsModeRegl;
+  // The parties: customers and suppliers.
+  struct TablesTiers {
+    TablesTiers();
+    EDataTable& De(bool client) { return client ? clients : fournisseurs; }
+    EDataTable clients, fournisseurs;
+  };
+  // The tables a document reads its party's terms, due dates, family,
+  // addresses and contacts from, kept from one document to the next
+  // (their records are read, not kept).
+  struct TablesTiersLues {
+    TablesTiersLues();
+    CModeRegl modes;
+    TablesTiers tiers;
+    EDataTable famillesClients, famillesFournisseurs, adresses, contacts;
+  };
+  TableGardee<TablesTiersLues> m_tablesTiers;
+  // The party a copy reads for its target, kept from one copy to the next.
+  TableGardee<TablesTiers> m_tiersCopie;
   // Saving a whole document.
   Chaine m_erreurEnregistrement;
   // What the save of a working copy builds before its transaction.

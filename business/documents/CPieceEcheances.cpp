@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "business/company/CDevises.h"
@@ -90,8 +91,8 @@ void CPiece::CopierConditions(const uint8_t* mode) {
 bool CPiece::InitConditionsReglement(bool forcer, const uint8_t* tiersLu) {
   uint8_t* r = Record();
   if (!forcer && r[kPourcentEcheance] != 0) return true;
-  CModeRegl modes;
-  modes.SetReadLinks(false);
+  TablesTiersLues& gardees = m_tablesTiers.Get();
+  CModeRegl& modes = gardees.modes;
   bool modeLu = false;
   if (!forcer && r[kCodeReglementDefaut] != 0 && !MemeCode(r + kCodeReglementDefaut, r + kCodeReglementTicket))
     modeLu = modes.GetEqual(0, r + kCodeReglementDefaut, kTailleCodeReglement) >= 0;
@@ -103,8 +104,7 @@ bool CPiece::InitConditionsReglement(bool forcer, const uint8_t* tiersLu) {
     }
     const EAppServices* app = EAppServices::Get();
     const bool fournisseur = r[kTypePiece] < TypePiece::kFactureAcompte && !(app && app->IsFrontOffice());
-    EDataTable tiers(fournisseur ? kTableFournisseurs : kTableClients, GetSchema());
-    tiers.SetReadLinks(false);
+    EDataTable& tiers = gardees.tiers.De(!fournisseur);
     if (!tiersLu && tiers.GetEqual(0, r + kCodeTiers, kTailleCodeTiers) < 0) return false;
     const auto* t = tiersLu ? tiersLu : static_cast<const uint8_t*>(tiers.GetBuffer());
     const int conditions = fournisseur ? kFournConditions : kClientConditions;
@@ -228,9 +228,8 @@ bool CPiece::SupprimerEcheances(bool lier, bool seulementReglees) {
       aSupprimer.push_back(pos);
     }
     if (!SupprimerEcheancesA(aSupprimer)) return false;
-    CModeRegl modes;
-    modes.SetReadLinks(false);
-    CEchLink liens;
+    CModeRegl& modes = m_tablesTiers.Get().modes;
+    std::optional<CEchLink> liens;  // opened for the first payment linked
     for (long pos = m_paiements->GetFirst(); pos >= 0; pos = m_paiements->GetNext()) {
       auto* p = static_cast<uint8_t*>(m_paiements->GetBuffer());
       const double montant = RecordGet<double>(p, CPaiement::kMontant);
@@ -268,7 +267,8 @@ bool CPiece::SupprimerEcheances(bool lier, bool seulementReglees) {
       }
       m_echeances->SetTotalPiece(this);
       if (m_echeances->Insert() < 0) return false;
-      if (lier && liens.CreerLien(e[CGEcheance::kOrigine], p, e, false) < 0) return false;
+      if (lier && !liens) liens.emplace();
+      if (lier && liens->CreerLien(e[CGEcheance::kOrigine], p, e, false) < 0) return false;
     }
     return true;
   });
@@ -489,8 +489,10 @@ bool CPiece::EcheancesParTermes(double montant, const uint8_t* tiers) {
     m_echeances->InitBuffer();
     auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
     std::memcpy(e, r, kTailleIdentite);
-    m_echeances->NumeroterEcheance(r[kTypePiece], m_echeances->IsTemporaryFile());
+    // Numbered once the term is known to exist: a document with nothing to
+    // pay looks for no last due date.
     if (!CalcEcheanceTerme(e, i, montant, reste, montant < 0)) break;
+    m_echeances->NumeroterEcheance(r[kTypePiece], m_echeances->IsTemporaryFile());
     if (InsererEcheance(e, nullptr, this) < 0) return false;
   }
   Ecrire(r, kTotalEcheances, ArrondiMontant(Lire(r, kTotalEcheances) + montant - reste));
@@ -502,8 +504,8 @@ bool CPiece::GenererEcheances(int source, bool termsReady) {
   SansLiens sansPaiements(*m_paiements), sansEcheances(*m_echeances);
   const double echeancesAvant = Lire(r, kTotalEcheances), regleAvant = Lire(r, kTotalRegle);
   const bool fournisseur = r[kTypePiece] < TypePiece::kFactureAcompte;
-  EDataTable tiers(fournisseur ? kTableFournisseurs : kTableClients, GetSchema());
-  tiers.SetReadLinks(false);
+  TablesTiersLues& gardees = m_tablesTiers.Get();
+  EDataTable& tiers = gardees.tiers.De(!fournisseur);
   uint8_t* t = nullptr;
   const bool ok = EnTransaction(*m_echeances, [&] {
     if (!termsReady) {
@@ -514,8 +516,7 @@ bool CPiece::GenererEcheances(int source, bool termsReady) {
       t = static_cast<uint8_t*>(tiers.GetBuffer());
       // A payment mode of the party that no longer exists is not taken
       // (the party record stays as stored).
-      CModeRegl modes;
-      modes.SetReadLinks(false);
+      CModeRegl& modes = gardees.modes;
       if (t[kTiersCodeModeRegl] != 0 && modes.GetEqual(0, t + kTiersCodeModeRegl, kTailleCodeReglement) < 0)
         std::memset(t + kTiersCodeModeRegl, 0, kTailleCodeReglement);
       if (!SupprimerEcheances(source != 0, false)) return false;

@@ -56,6 +56,22 @@ uint8_t* CPiece::SetHeureModif(const sTime* heure) {
   return Record() + kHeureModif;
 }
 
+CPiece::TablesTiers::TablesTiers()
+    : clients(BlocsTiers::kTableClients, nullptr), fournisseurs(BlocsTiers::kTableFournisseurs, nullptr) {
+  clients.SetReadLinks(false);
+  fournisseurs.SetReadLinks(false);
+}
+
+CPiece::TablesTiersLues::TablesTiersLues()
+    : famillesClients(BlocsTiers::kTableFamillesClients, nullptr),
+      famillesFournisseurs(BlocsTiers::kTableFamillesFournisseurs, nullptr),
+      adresses(BlocsTiers::kTableAdresses, nullptr),
+      contacts(BlocsTiers::kTableContacts, nullptr) {
+  modes.SetReadLinks(false);
+  famillesClients.SetReadLinks(false);
+  famillesFournisseurs.SetReadLinks(false);
+}
+
 void CPiece::InitTiersCommun(const uint8_t* tiers, bool client) {
   uint8_t* r = Record();
   const uint8_t* societe = EAppServices::CurrentSocieteRecord();
@@ -94,9 +110,8 @@ void CPiece::InitTiersCommun(const uint8_t* tiers, bool client) {
 
   // The transport mode of the party's family, else the company's.
   {
-    EDataTable familles(client ? BlocsTiers::kTableFamillesClients : BlocsTiers::kTableFamillesFournisseurs,
-                        GetSchema());
-    familles.SetReadLinks(false);
+    TablesTiersLues& gardees = m_tablesTiers.Get();
+    EDataTable& familles = client ? gardees.famillesClients : gardees.famillesFournisseurs;
     const int code = client ? BlocsTiers::kClientCodeFamille : BlocsTiers::kFournCodeFamille;
     int32_t mode = 0;
     if (tiers[code] != 0 && familles.GetEqual(0, tiers + code, BlocsTiers::kTailleCodeFamille) >= 0)
@@ -140,7 +155,8 @@ void CPiece::InitAdressesContactsTiers(const uint8_t* tiers, bool client) {
   };
   const Region adresses[] = {{kAdresse1, kCodePays1, BlocsTiers::usageFacturation},
                              {kAdresse2, kCodePays2, BlocsTiers::usageLivraison}};
-  EDataTable tableAdresses(BlocsTiers::kTableAdresses, GetSchema());
+  TablesTiersLues& gardees = m_tablesTiers.Get();
+  EDataTable& tableAdresses = gardees.adresses;
   for (const Region& a : adresses) {
     const int n = ClePrincipale(cle, type, tiers, a.usage);
     if (const uint8_t* trouvee = LirePrincipal(tableAdresses, BlocsTiers::kCleAdressePrincipale, cle, n)) {
@@ -155,7 +171,7 @@ void CPiece::InitAdressesContactsTiers(const uint8_t* tiers, bool client) {
   const int cles[] = {BlocsTiers::kCleContactPrincipalFact,
                       client ? BlocsTiers::kCleContactPrincipalLiv : BlocsTiers::kCleContactPrincipalFact};
   const int regions[] = {kContactFacturation, kContactLivraison};
-  EDataTable contacts(BlocsTiers::kTableContacts, GetSchema());
+  EDataTable& contacts = gardees.contacts;
   for (int i = 0; i < 2; ++i) {
     std::memset(r + regions[i], 0, kTailleContact);
     const int n = ClePrincipale(cle, type, tiers, -1);

@@ -129,8 +129,7 @@ bool CPiece::PreparerCopie(CopiePiece& c) {
   // The party: another one gives all its data, the same one its terms.
   const Chaine codeTiers = Texte(t, kCodeTiers, kTailleCodeTiers);
   const bool tiersChange = c.changerTiers && codeTiers != Texte(s, kCodeTiers, kTailleCodeTiers);
-  EDataTable tiers(client ? BlocsTiers::kTableClients : BlocsTiers::kTableFournisseurs, GetSchema());
-  tiers.SetReadLinks(false);
+  EDataTable& tiers = m_tiersCopie.Get().De(client);
   char cleTiers[kTailleCodeTiers] = {};
   std::memcpy(cleTiers, t + kCodeTiers, kTailleCodeTiers - 1);
   const bool tiersLu = tiers.GetEqual(0, cleTiers, kTailleCodeTiers) >= 0;

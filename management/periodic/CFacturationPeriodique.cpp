@@ -536,6 +536,9 @@ int CFacturationPeriodique::GenerateInvoicesFromPeriodicEntries(GDataTable* queu
   CClient& clients = tables.clients;
   CPiece& modele = tables.modele;
   CPiece& cible = tables.cible;
+  // The tables the numbering reads are opened once for the run.
+  CSociete::GardeTablesNumerotation garde(
+      dynamic_cast<CSociete*>(EAppServices::Get() ? EAppServices::Get()->GetSociete() : nullptr));
   for (const long ligne : lignes) {
     if (progression && progression->IsCancelled()) break;
     if (file.RePos(ligne) < 0) continue;

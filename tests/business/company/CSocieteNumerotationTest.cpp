@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -69,17 +70,16 @@ std::pair<std::string, int32_t> Compteur(uint8_t type) {
   return {std::string(r, strnlen(r, 4)), Read<int32_t>(r, 4)};
 }
 
-// Whether another workstation can lock the company record at once.
-char AutrePostePeutVerrouiller(const std::string& folder) {
+// What another workstation answers at once: `essai`, run in a process of
+// its own on the dossier ('x' when it cannot open it).
+char AutrePoste(const std::string& folder, const std::function<char()>& essai) {
   Pipe done;
   const pid_t pid = fork();
   if (pid == 0) {
     char answer = 'x';
     {
       TralonDossier other(folder, false);
-      CSociete societe;
-      const long pos = societe.GetEqual(0, &CSociete::kNumero, 2);
-      if (other.IsOpen() && pos >= 0 && societe.Lock(pos, false) >= 0) answer = 'L';
+      if (other.IsOpen()) answer = essai();
     }
     done.Send(answer);
     _exit(0);
@@ -88,6 +88,24 @@ char AutrePostePeutVerrouiller(const std::string& folder) {
   int status = 0;
   waitpid(pid, &status, 0);
   return answer;
+}
+
+// Whether another workstation can lock the company record at once.
+char AutrePostePeutVerrouiller(const std::string& folder) {
+  return AutrePoste(folder, [] {
+    CSociete societe;
+    const long pos = societe.GetEqual(0, &CSociete::kNumero, 2);
+    return pos >= 0 && societe.Lock(pos, false) >= 0 ? 'L' : 'x';
+  });
+}
+
+// Whether another workstation can take the document lines for its own use
+// alone at once (no table object of this process holds them open).
+char AutrePostePeutPrendreLesLignes(const std::string& folder) {
+  return AutrePoste(folder, [] {
+    GDataTable lignes(kLignes);
+    return lignes.GetExclusiveCursor(false) ? 'E' : 'x';
+  });
 }
 
 class Numerotation : public ::testing::Test {
@@ -165,6 +183,33 @@ TEST_F(Numerotation, CounterSkipsPastTheNumbersInUseWithItsPrefix) {
   Write(fixed, 4, int32_t{1000});
   ASSERT_TRUE(m_societe.SetNumeroPiece(23, fixed, false));
   EXPECT_EQ(Compteur(23).second, 1000);
+}
+
+TEST_F(Numerotation, TablesKeptOverARunSeeWhatIsStoredMeanwhileAndAreGivenUpAfter) {
+  Fixer(23, "FC", 120);
+  {
+    CSociete::GardeTablesNumerotation run(&m_societe);
+    EXPECT_EQ(AutrePostePeutPrendreLesLignes(m_dossier.Folder()), 'x');  // held for the run
+    EXPECT_EQ(Suivant(23), std::make_pair(std::string("FC"), 121));
+    // Headers and lines stored meanwhile by other table objects.
+    ASSERT_GE(AjouterPiece(23, "FC", 135), 0);
+    EXPECT_EQ(Suivant(23).second, 136);
+    GDataTable lignes(kLignes);
+    lignes.InitBuffer();
+    Identite(lignes.GetBuffer(), 23, "FC", 140);
+    ASSERT_GE(lignes.Insert(), 0);
+    {
+      CSociete::GardeTablesNumerotation inner(&m_societe);
+      EXPECT_EQ(Suivant(23).second, 141);
+    }
+    // The inner run's end leaves them to the outer one.
+    EXPECT_EQ(AutrePostePeutPrendreLesLignes(m_dossier.Folder()), 'x');
+    ASSERT_GE(AjouterPiece(23, "FC", 150), 0);
+    EXPECT_EQ(Suivant(23).second, 151);
+  }
+  EXPECT_EQ(Compteur(23).second, 151);
+  EXPECT_EQ(AutrePostePeutPrendreLesLignes(m_dossier.Folder()), 'E');
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Numerotation, EveryDocumentTypeSkipsUsedNumbersAndTakesTheLastOneBack) {
@@ -393,6 +438,17 @@ TEST_F(Chronologie, EarlierDateIsRefusedAskedOrLogged) {
   EXPECT_EQ(Evenements(), before + 1);
   EXPECT_TRUE(DernierEvenementContient("Erreur de chronologie, La date de la pièce : N° FC  136 du 03/03/2024 est "
                                        "inférieure à celle de la dernière pièce : N° FC  135 du 05/03/2024"));
+}
+
+TEST_F(Chronologie, RunKeepingItsTablesSeesALaterInvoiceStoredMeanwhile) {
+  Avertir(false);
+  CSociete::GardeTablesNumerotation run(&m_societe);
+  const EDate le7(2024, 3, 7);
+  EXPECT_TRUE(m_societe.CheckChronologiePiece(nullptr, 23, le7, "FAC", nullptr, false));
+  ASSERT_GE(AjouterPiece(23, "FC", 136, EDate(2024, 3, 9)), 0);
+  EXPECT_FALSE(m_societe.CheckChronologiePiece(nullptr, 23, le7, "FAC", nullptr, false));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(std::string(Messages()[0].content).find("N° FC  136 du 09/03/2024"), std::string::npos);
 }
 
 TEST_F(Chronologie, DownPaymentInvoicesAndTicketsFollowTheirOwnLast) {

@@ -143,6 +143,17 @@ TEST_F(PieceTiersTest, CustomerHeaderTakesBlockTariffTermsFamilyAddressesAndCont
   EXPECT_EQ(std::memcmp(R() + CPiece::kContactFacturation + bt::kMotDePasseDansBloc, zeros.data(), zeros.size()), 0);
   const std::vector<uint8_t> vide(CPiece::kTailleContact, 0);
   EXPECT_EQ(std::memcmp(R() + CPiece::kContactLivraison, vide.data(), vide.size()), 0);
+
+  // A delivery address and contact added meanwhile through other table
+  // objects: the next document of the same one takes them.
+  ASSERT_GE(Adresse(bt::tiersClient, "C1", bt::usageLivraison, "2 quai Sud", 44), 0);
+  ASSERT_GE(Contact(bt::tiersClient, "C1", "M. Leroy", false, true), 0);
+  Piece(TypePiece::kFacture);
+  pieces.InitTiersClient(c.data());
+  EXPECT_EQ(Lire(R(), CPiece::kAdresse2, 101), "2 quai Sud");
+  EXPECT_EQ(RecordGet<int16_t>(R(), CPiece::kCodePays2), 44);
+  EXPECT_EQ(Lire(R(), CPiece::kContactLivraison + 21, 82), "M. Leroy");
+  EXPECT_EQ(Lire(R(), CPiece::kContactFacturation + 21, 82), "Mme Martin");
 }
 
 TEST_F(PieceTiersTest, FamilyWithoutTransportModeAndUnknownFamilyTakeTheCompanyDefault) {

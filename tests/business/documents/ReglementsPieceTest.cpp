@@ -341,6 +341,20 @@ TEST_F(ReglementsPieceTest, TermsComeFromThePartyOrItsMode) {
   e[CPiece::kPourcentEcheance] = 50;
   EXPECT_TRUE(pieces.InitConditionsReglement(false));
   EXPECT_EQ(e[CPiece::kPourcentEcheance], 50);
+
+  // A mode made and the party moved to it meanwhile, through other table
+  // objects: the next document of the same one takes its terms.
+  Mode("M2", {{50, 20}, {50, 40}});
+  char code[11] = "MODE";
+  ASSERT_GE(clients.GetEqual(0, code, sizeof code), 0);
+  RecordPutText(R(clients), 381, 7, "M2");
+  ASSERT_GE(clients.Update(clients.GetCurrent()), 0);
+  Nouvelle(TypePiece::kFacture, 0, "MODE");
+  EXPECT_TRUE(pieces.InitConditionsReglement(false));
+  EXPECT_EQ(S(e, CPiece::kCodeReglementDefaut), "M2");
+  EXPECT_EQ(e[CPiece::kPourcentEcheance + 1], 50);
+  EXPECT_EQ(RecordGet<int16_t>(e, CPiece::kJoursEcheance + 2), 40);
+  EXPECT_EQ(e[CPiece::kPourcentEcheance + 2], 0);
 }
 
 TEST_F(ReglementsPieceTest, PrintedDueDatesAndTheirShares) {
