@@ -17,7 +17,8 @@
 //   sides' results are compared table by table.
 // Each write block is rolled back after it; the write is timed in 40 times
 // the rounds. Prints each side's time and the
-// ratio with its spread. Argument: the rounds (5).
+// ratio with its spread. Arguments: the rounds (5), then "depointage" for
+// the release alone or "vue" for the window alone.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -492,6 +493,7 @@ int main(int argc, char** argv) {
   const bool fenetre = argc <= 2 || std::strcmp(argv[2], "depointage") != 0;
   if (fenetre)
     for (int n : {10000, 20000}) ok = MesurerVue(n, rounds) && ok;
-  for (int n : {2500, 5000}) ok = MesurerDepointage(n, rounds) && ok;
+  if (argc <= 2 || std::strcmp(argv[2], "vue") != 0)
+    for (int n : {2500, 5000}) ok = MesurerDepointage(n, rounds) && ok;
   return ok ? 0 : 1;
 }

@@ -27,6 +27,14 @@ void PrefixeReglementsTiers(uint8_t (&cle)[12], uint8_t origine, const Chaine& t
   std::strncpy(reinterpret_cast<char*>(cle + 1), tiers.GetString(), 10);
 }
 
+// A code field of `taille` bytes of `r` equals `code` (the field ends at
+// its first zero).
+bool MemeCodeReglementsTiers(const uint8_t* r, int offset, int taille, const Chaine& code) {
+  const char* champ = reinterpret_cast<const char*>(r + offset);
+  const size_t longueur = strnlen(champ, static_cast<size_t>(taille));
+  return longueur == static_cast<size_t>(code.GetLength()) && std::memcmp(champ, code.GetString(), longueur) == 0;
+}
+
 constexpr int kClePaiementDate = 8, kClePaiementLettrage = 2, kCleEcheanceTiers = 1;
 
 }  // namespace
@@ -65,8 +73,8 @@ bool CPaiementRegl::Passe(const uint8_t* p, const FiltreReglements* filtre,
                           const std::function<uint8_t(const Chaine&)>& types) {
   int onglet = FiltreReglements::ongletTous;
   if (filtre) {
-    if (Reglements::Texte(p, dict::Paiement::CodeDevisePiece.offset, dict::Paiement::CodeDevisePiece.width) !=
-        filtre->devise)
+    if (!MemeCodeReglementsTiers(p, dict::Paiement::CodeDevisePiece.offset, dict::Paiement::CodeDevisePiece.width,
+                                 filtre->devise))
       return false;
     if (p[kOrigine] == 0 && filtre->periode) {
       const EDate date = RecordGet<EDate>(p, kDatePaiement);
@@ -93,7 +101,7 @@ bool CEcheanceRegl::Passe(const uint8_t* e, const FiltreReglements* filtre) {
   if (origine != 0 && origine != 2) return true;
   const bool vente = e[kTypePiece] >= 20;
   if (vente != (origine == 0)) return false;
-  return Reglements::Texte(e, kCodeDevisePiece, dict::GEcheance::CodeDevisePiece.width) == filtre->devise;
+  return MemeCodeReglementsTiers(e, kCodeDevisePiece, dict::GEcheance::CodeDevisePiece.width, filtre->devise);
 }
 
 long CEcheanceRegl::Positionner() {

@@ -44,6 +44,8 @@ class CPaiementRegl : public CPaiement {
   // the party's allocation key for tabs 2 and 3.
   void Appliquer();
   bool IsInFilter() override;
+  // The filter reads stored fields only.
+  bool ExtensionsSkippable() const override { return true; }
   // The filter's test of the payment record `p` (`types` gives a payment
   // mode's type, 0xFF when unknown).
   static bool Passe(const uint8_t* p, const FiltreReglements* filtre, const std::function<uint8_t(const Chaine&)>& types);

@@ -509,6 +509,9 @@ void CReglementsClientView::OnInitialUpdate() {
     m_fermeture = true;
   }
   m_grid.Init(m_fenetre, &m_msg, &m_paiements);
+  // The payments' texts (amounts, words, bank details) computed for the
+  // rows shown only.
+  m_grid.SetFieldsWhenShown(true);
   m_layout.Load(Chaine(m_genre.grille), &m_grid);
   bool charge = false;
   for (int n = 1; n <= m_layout.GetColumnCount(); ++n) {
@@ -641,7 +644,7 @@ void CReglementsClientView::Totaux(bool grilleLue) {
     std::vector<const uint8_t*> paiements;
     paiements.reserve(static_cast<size_t>(m_grid.GetNbRows()));
     for (int row = 0; row < m_grid.GetNbRows(); ++row)
-      if (const void* p = m_grid.GetLine(row) >= 0 ? m_grid.GetRowRecord(row) : nullptr)
+      if (const void* p = m_grid.GetLine(row) >= 0 ? m_grid.GetRowStoredRecord(row) : nullptr)
         paiements.push_back(static_cast<const uint8_t*>(p));
     m_totaux = TotauxReglements::Calculer(m_filtre, paiements);
   } else {

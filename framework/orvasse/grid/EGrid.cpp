@@ -48,6 +48,10 @@ class EGrid::Source {
   virtual bool Begin() { return true; }
   virtual bool Commit() { return true; }
   virtual void Abort() {}
+  // Walk leaves the computed fields out (set by the grid before it) and
+  // Complete computes those of a record so read.
+  virtual bool WalkStored(bool) { return false; }
+  virtual void Complete(std::vector<uint8_t>&) {}
 };
 
 // A table whose buffer is the grid's buffer.
@@ -57,10 +61,28 @@ class EGrid::TableSource : public EGrid::Source {
   int RecordSize() const override { return m_table->GetRubric() ? m_table->GetRubric()->GetRecordSize() : 0; }
   void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) override {
     const auto* begin = static_cast<const uint8_t*>(m_table->GetBuffer());
+    // A walk of the positions leaves the computed fields out of its reads.
+    const bool before = m_table->IsPositionsOnly();
+    if (m_stored) m_table->SetPositionsOnly(true);
     for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
       lines.push_back(position);
       records[position].assign(begin, begin + m_table->GetSizeBuffer());
     }
+    m_table->SetPositionsOnly(before);
+  }
+  bool WalkStored(bool on) override {
+    m_stored = on && m_table->ExtensionsSkippable() && !m_table->IsCondition();
+    return m_stored;
+  }
+  void Complete(std::vector<uint8_t>& record) override {
+    // As a read computes them: over the record as it was read.
+    m_table->SaveBuffer();
+    auto* buffer = static_cast<uint8_t*>(m_table->GetBuffer());
+    const size_t size = static_cast<size_t>(m_table->GetSizeBuffer());
+    std::memcpy(buffer, record.data(), std::min(size, record.size()));
+    m_table->CalcExtensions();
+    record.assign(buffer, buffer + size);
+    m_table->RestoreBuffer();
   }
   bool Read(long line, std::vector<uint8_t>& out) override {
     m_table->SaveBuffer();
@@ -81,6 +103,7 @@ class EGrid::TableSource : public EGrid::Source {
 
  private:
   EDataTable* m_table;
+  bool m_stored = false;
 };
 
 // Records of memory, one after the other; a line is a record's number.
@@ -289,6 +312,8 @@ bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source
   m_old.assign(m_buffer.size(), 0);
   m_lines.clear();
   m_records.clear();
+  m_computed.clear();
+  m_walkedStored = false;
   m_focusRow = -1;
   if (!m_model) m_model = std::make_unique<Model>(this);
   AttachWnd(window);
@@ -525,10 +550,13 @@ long EGrid::GetFocusLine() const { return GetLine(m_focusRow); }
 
 uint32_t EGrid::GetFocusCol() const { return m_focusCol >= 0 && m_focusCol < GetNbCols() ? m_cols[m_focusCol].id : 0; }
 
-const void* EGrid::RecordOf(int row) const {
+const void* EGrid::RecordOf(int row, bool computed) const {
   if (row == m_focusRow) return m_buffer.data();
-  const auto it = m_records.find(GetLine(row));
-  return it == m_records.end() ? nullptr : it->second.data();
+  const long line = GetLine(row);
+  const auto it = m_records.find(line);
+  if (it == m_records.end()) return nullptr;
+  if (computed && m_walkedStored && m_computed.insert(line).second) m_source->Complete(it->second);
+  return it->second.data();
 }
 
 template <class F>
@@ -553,6 +581,8 @@ void EGrid::Reset(unsigned, long line) {
   m_model->BeginReset();
   m_lines.clear();
   m_records.clear();
+  m_computed.clear();
+  m_walkedStored = m_source->WalkStored(m_fieldsWhenShown);
   m_source->Walk(m_lines, m_records);
   if (m_modeInsert && m_source->CanInsert()) m_lines.push_back(lineNew);
   m_focusRow = -1;
@@ -579,6 +609,7 @@ void EGrid::MoveLines(const std::vector<std::pair<long, long>>& moves) {
   for (const auto& [row, to] : rows) {
     m_lines[row] = to;
     if (!m_source->Read(to, m_records[to])) m_records[to].assign(m_buffer.size(), 0);
+    m_computed.insert(to);
   }
   if (m_window) m_window->viewport()->update();
 }
@@ -792,7 +823,12 @@ void EGrid::EnterRow(int row) {
     if (line == lineInserted) FillNewRow(row);
   } else {
     const auto it = m_records.find(line);
-    if (it == m_records.end() && !m_source->Read(line, m_records[line])) m_records[line].assign(m_buffer.size(), 0);
+    if (it == m_records.end()) {
+      if (!m_source->Read(line, m_records[line])) m_records[line].assign(m_buffer.size(), 0);
+      m_computed.insert(line);
+    } else if (m_walkedStored && m_computed.insert(line).second) {
+      m_source->Complete(it->second);
+    }
     m_buffer = m_records[line];
     m_old = m_buffer;
   }
@@ -1007,6 +1043,7 @@ bool EGrid::WriteRow() {
     return false;
   }
   m_records[written] = m_buffer;
+  m_computed.insert(written);
   m_lineModified = false;
   m_newFilled = false;
   if (line == lineNew && m_modeInsert) AppendNewLineRow();
@@ -1191,6 +1228,7 @@ long EGrid::NewData(const void* record, bool after) {
     return -1;
   }
   m_records[position] = m_buffer;
+  m_computed.insert(position);
   m_focusRow = -1;
   InsertLine(row, position);
   EnterRow(row);
