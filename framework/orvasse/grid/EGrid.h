@@ -315,9 +315,32 @@ class EGrid {
   unsigned m_options = 0;
   std::vector<Column> m_cols;  // in the order they were added
   std::vector<long> m_lines;   // per row: position, or -1 / -2
-  // Rows keep their records here; mutable as a row read without its
-  // computed fields gets them when first asked for.
-  mutable std::unordered_map<long, std::vector<uint8_t>> m_records;
+  // The rows' records by line, in blocks of records: a long list's rows
+  // take a few allocations, not one each. A record keeps its place until
+  // its line is put again, erased or the store cleared.
+  class Records {
+   public:
+    void Clear(size_t size);
+    uint8_t* Find(long line) const;
+    // The place of `line`'s record (its former one when it had one).
+    uint8_t* Put(long line);
+    void Put(long line, const std::vector<uint8_t>& record);
+    void Erase(long line);
+    size_t Size() const { return m_size; }
+
+   private:
+    // Blocks of the heap's own sizes (larger ones are mapped and unmapped
+    // anew for each list).
+    static constexpr size_t kBlockBytes = 1 << 15;
+    size_t m_size = 0, m_perBlock = 1;
+    std::unordered_map<long, uint8_t*> m_places;
+    std::vector<std::unique_ptr<uint8_t[]>> m_blocks;
+    size_t m_used = 0;  // records taken in the last block
+    std::vector<uint8_t*> m_free;
+  };
+  // Mutable as a row read without its computed fields gets them when
+  // first asked for.
+  mutable Records m_records;
   bool m_fieldsWhenShown = false;
   bool m_walkedStored = false;  // Reset's walk left computed fields out
   mutable std::unordered_set<long> m_computed;  // lines of records complete since
