@@ -35,6 +35,19 @@ bool MemeCodeReglementsTiers(const uint8_t* r, int offset, int taille, const Cha
   return longueur == static_cast<size_t>(code.GetLength()) && std::memcmp(champ, code.GetString(), longueur) == 0;
 }
 
+// The type of payment mode `code` (0xFF when unknown), kept in `types`.
+uint8_t TypeModeReglementsTiers(std::map<std::string, uint8_t>& types, const Chaine& code) {
+  const std::string cle(code.GetString());
+  if (const auto trouve = types.find(cle); trouve != types.end()) return trouve->second;
+  CModeRegl modes;
+  modes.SetReadLinks(false);
+  char code0[CModeRegl::kTailleCode] = {};
+  std::strncpy(code0, cle.c_str(), sizeof code0 - 1);
+  const uint8_t type =
+      modes.GetEqual(0, code0, sizeof code0) >= 0 ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature] : 0xFF;
+  return types[cle] = type;
+}
+
 constexpr int kClePaiementDate = 8, kClePaiementLettrage = 2, kCleEcheanceTiers = 1;
 
 }  // namespace
@@ -52,18 +65,7 @@ void CPaiementRegl::Appliquer() {
   SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
 }
 
-uint8_t CPaiementRegl::TypeMode(const Chaine& code) {
-  const std::string cle(code.GetString());
-  if (const auto trouve = m_types.find(cle); trouve != m_types.end()) return trouve->second;
-  CModeRegl modes;
-  modes.SetReadLinks(false);
-  char code0[CModeRegl::kTailleCode] = {};
-  std::strncpy(code0, cle.c_str(), sizeof code0 - 1);
-  const uint8_t type =
-      modes.GetEqual(0, code0, sizeof code0) >= 0 ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature] : 0xFF;
-  m_types[cle] = type;
-  return type;
-}
+uint8_t CPaiementRegl::TypeMode(const Chaine& code) { return TypeModeReglementsTiers(m_types, code); }
 
 bool CPaiementRegl::IsInFilter() {
   const auto* p = static_cast<const uint8_t*>(GetBuffer());
@@ -129,18 +131,7 @@ struct TotauxReglements::Paiements::Cumul {
   bool sansLien = false;
   CEchLink liens;
   std::map<std::string, uint8_t> types;
-  uint8_t Type(const Chaine& code) {
-    const std::string k(code.GetString());
-    if (const auto trouve = types.find(k); trouve != types.end()) return trouve->second;
-    CModeRegl modes;
-    modes.SetReadLinks(false);
-    char code0[CModeRegl::kTailleCode] = {};
-    std::strncpy(code0, k.c_str(), sizeof code0 - 1);
-    const uint8_t n = modes.GetEqual(0, code0, sizeof code0) >= 0
-                          ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature]
-                          : 0xFF;
-    return types[k] = n;
-  }
+  uint8_t Type(const Chaine& code) { return TypeModeReglementsTiers(types, code); }
 };
 
 TotauxReglements::Paiements::Paiements(const FiltreReglements& filtre) : m_cumul(std::make_unique<Cumul>()) {
