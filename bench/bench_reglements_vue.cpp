@@ -3,7 +3,9 @@
 // - its opening on a customer with N payments and N due dates (10,000 then
 //   20,000, to see the growth): the window made on the customer's record,
 //   its totals computed and its grid read, beside the same payments (key 3)
-//   and due dates (key 1) read and added up with plain SQL;
+//   and due dates (key 1) read and added up with plain SQL; then a digest
+//   of every cell of the window's rows and of its totals, to compare two
+//   builds;
 // - one payment written through the window's line rules (the payment and
 //   the customer's balance in one transaction), beside the same record
 //   inserted with every key column of its table and the balance updated
@@ -17,7 +19,8 @@
 //   sides' results are compared table by table.
 // Each write block is rolled back after it; the write is timed in 40 times
 // the rounds. Prints each side's time and the
-// ratio with its spread. Argument: the rounds (5).
+// ratio with its spread. Arguments: the rounds (5), then "depointage" for
+// the release alone or "vue" for the window alone.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -385,6 +388,34 @@ bool MesurerVue(int n, int rounds) {
               lignes);
   std::printf("open the window   %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
               a.plain, a.ratio, a.low, a.high, rounds);
+  {
+    // What the window shows, every cell of every row and its totals, as a
+    // digest to compare between two builds.
+    CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
+    auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
+    uint64_t empreinte = 1469598103934665603ull;
+    const auto ajouter = [&empreinte](const char* octets, size_t n) {
+      for (size_t i = 0; i < n; ++i) empreinte = (empreinte ^ static_cast<uint8_t>(octets[i])) * 1099511628211ull;
+    };
+    long cellules = 0;
+    if (vue) {
+      EGrid& grille = vue->GetGrid();
+      for (int row = 0; row < grille.GetNbRows(); ++row)
+        for (int col = 0; col < grille.GetNbCols(); ++col, ++cellules) {
+          const Chaine texte = grille.GetCellText(row, col);
+          ajouter(texte.GetString(), static_cast<size_t>(texte.GetLength()) + 1);
+        }
+      const TotauxReglements& t = vue->GetTotaux();
+      for (double v : {t.echeances, t.paiements, t.ecart, t.echeancesPointees, t.paiementsPointes, t.ecartPointe})
+        ajouter(reinterpret_cast<const char*>(&v), sizeof v);
+      ajouter(reinterpret_cast<const char*>(&t.globalementPointe), 1);
+      ajouter(reinterpret_cast<const char*>(&t.aEcheances), 1);
+    }
+    fiches.CloseAllDocuments(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("what the window shows: %ld cells and its totals, digest %016llx\n", cellules,
+                static_cast<unsigned long long>(empreinte));
+  }
 
   // One payment written: the line rules' transaction, then the plain one.
   CLignesReglements regles(0, Chaine(kCodeBenchRegl), Chaine(r.devise.c_str()));
@@ -492,6 +523,7 @@ int main(int argc, char** argv) {
   const bool fenetre = argc <= 2 || std::strcmp(argv[2], "depointage") != 0;
   if (fenetre)
     for (int n : {10000, 20000}) ok = MesurerVue(n, rounds) && ok;
-  for (int n : {2500, 5000}) ok = MesurerDepointage(n, rounds) && ok;
+  if (argc <= 2 || std::strcmp(argv[2], "vue") != 0)
+    for (int n : {2500, 5000}) ok = MesurerDepointage(n, rounds) && ok;
   return ok ? 0 : 1;
 }

@@ -27,6 +27,27 @@ void PrefixeReglementsTiers(uint8_t (&cle)[12], uint8_t origine, const Chaine& t
   std::strncpy(reinterpret_cast<char*>(cle + 1), tiers.GetString(), 10);
 }
 
+// A code field of `taille` bytes of `r` equals `code` (the field ends at
+// its first zero).
+bool MemeCodeReglementsTiers(const uint8_t* r, int offset, int taille, const Chaine& code) {
+  const char* champ = reinterpret_cast<const char*>(r + offset);
+  const size_t longueur = strnlen(champ, static_cast<size_t>(taille));
+  return longueur == static_cast<size_t>(code.GetLength()) && std::memcmp(champ, code.GetString(), longueur) == 0;
+}
+
+// The type of payment mode `code` (0xFF when unknown), kept in `types`.
+uint8_t TypeModeReglementsTiers(std::map<std::string, uint8_t>& types, const Chaine& code) {
+  const std::string cle(code.GetString());
+  if (const auto trouve = types.find(cle); trouve != types.end()) return trouve->second;
+  CModeRegl modes;
+  modes.SetReadLinks(false);
+  char code0[CModeRegl::kTailleCode] = {};
+  std::strncpy(code0, cle.c_str(), sizeof code0 - 1);
+  const uint8_t type =
+      modes.GetEqual(0, code0, sizeof code0) >= 0 ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature] : 0xFF;
+  return types[cle] = type;
+}
+
 constexpr int kClePaiementDate = 8, kClePaiementLettrage = 2, kCleEcheanceTiers = 1;
 
 }  // namespace
@@ -44,29 +65,21 @@ void CPaiementRegl::Appliquer() {
   SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
 }
 
-uint8_t CPaiementRegl::TypeMode(const Chaine& code) {
-  const std::string cle(code.GetString());
-  if (const auto trouve = m_types.find(cle); trouve != m_types.end()) return trouve->second;
-  CModeRegl modes;
-  modes.SetReadLinks(false);
-  char code0[CModeRegl::kTailleCode] = {};
-  std::strncpy(code0, cle.c_str(), sizeof code0 - 1);
-  const uint8_t type =
-      modes.GetEqual(0, code0, sizeof code0) >= 0 ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature] : 0xFF;
-  m_types[cle] = type;
-  return type;
-}
+uint8_t CPaiementRegl::TypeMode(const Chaine& code) { return TypeModeReglementsTiers(m_types, code); }
 
 bool CPaiementRegl::IsInFilter() {
-  return Passe(static_cast<const uint8_t*>(GetBuffer()), m_filtre, [this](const Chaine& code) { return TypeMode(code); });
+  const auto* p = static_cast<const uint8_t*>(GetBuffer());
+  if (!Passe(p, m_filtre, [this](const Chaine& code) { return TypeMode(code); })) return false;
+  if (passe) passe(p);
+  return true;
 }
 
 bool CPaiementRegl::Passe(const uint8_t* p, const FiltreReglements* filtre,
                           const std::function<uint8_t(const Chaine&)>& types) {
   int onglet = FiltreReglements::ongletTous;
   if (filtre) {
-    if (Reglements::Texte(p, dict::Paiement::CodeDevisePiece.offset, dict::Paiement::CodeDevisePiece.width) !=
-        filtre->devise)
+    if (!MemeCodeReglementsTiers(p, dict::Paiement::CodeDevisePiece.offset, dict::Paiement::CodeDevisePiece.width,
+                                 filtre->devise))
       return false;
     if (p[kOrigine] == 0 && filtre->periode) {
       const EDate date = RecordGet<EDate>(p, kDatePaiement);
@@ -93,7 +106,7 @@ bool CEcheanceRegl::Passe(const uint8_t* e, const FiltreReglements* filtre) {
   if (origine != 0 && origine != 2) return true;
   const bool vente = e[kTypePiece] >= 20;
   if (vente != (origine == 0)) return false;
-  return Reglements::Texte(e, kCodeDevisePiece, dict::GEcheance::CodeDevisePiece.width) == filtre->devise;
+  return MemeCodeReglementsTiers(e, kCodeDevisePiece, dict::GEcheance::CodeDevisePiece.width, filtre->devise);
 }
 
 long CEcheanceRegl::Positionner() {
@@ -108,16 +121,56 @@ bool TotauxReglements::PointerToutPossible() const {
   return ArrondiReglementsTiers(echeances - echeancesPointees) != 0 && ArrondiReglementsTiers(paiements - echeances) == 0;
 }
 
-TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) { return Calculer(filtre, nullptr); }
+// The payments' part: the payments of the party and currency on tab "Tous"
+// (a supplier's ignored ones too), those allocated, and whether one of
+// these has no link.
+struct TotauxReglements::Paiements::Cumul {
+  FiltreReglements tous;
+  bool ignores = false;
+  ECurrency paiements, paiementsPointes;
+  bool sansLien = false;
+  CEchLink liens;
+  std::map<std::string, uint8_t> types;
+  uint8_t Type(const Chaine& code) { return TypeModeReglementsTiers(types, code); }
+};
 
-TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>& paiements) {
-  return Calculer(filtre, &paiements);
+TotauxReglements::Paiements::Paiements(const FiltreReglements& filtre) : m_cumul(std::make_unique<Cumul>()) {
+  m_cumul->tous = filtre;
+  m_cumul->tous.onglet = FiltreReglements::ongletTous;
+  m_cumul->ignores = filtre.origine != 0;
+  m_cumul->liens.SetReadLinks(false);
 }
 
-TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>* lus) {
+TotauxReglements::Paiements::~Paiements() = default;
+
+void TotauxReglements::Paiements::Ajouter(const uint8_t* p) {
+  Cumul& c = *m_cumul;
+  if (!CPaiementRegl::Passe(p, &c.tous, [&c](const Chaine& code) { return c.Type(code); })) return;
+  if (!c.ignores && p[PaiementRT::kRemboursement2] != 0) return;
+  const ECurrency montant(RecordGet<double>(p, PaiementRT::kMontant));
+  c.paiements += montant;
+  if (RecordGet<int32_t>(p, PaiementRT::kNumLettrage) == 0) return;
+  c.paiementsPointes += montant;
+  if (!c.sansLien && c.liens.GetFirstLienPaiement(p) < 0) c.sansLien = true;
+}
+
+TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
+  Paiements lus(filtre);
+  if (filtre.tiers.IsEmpty()) return Calculer(filtre, lus);
+  uint8_t prefixe[12];
+  PrefixeReglementsTiers(prefixe, filtre.origine, filtre.tiers);
+  const int cle = filtre.triDate && filtre.periode ? kClePaiementDate : CPaiement::kCleNumero;
+  EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
+  paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
+  for (long pos = paiementsTable.GetFirst(cle); pos >= 0; pos = paiementsTable.GetNext())
+    lus.Ajouter(static_cast<const uint8_t*>(paiementsTable.GetBuffer()));
+  return Calculer(filtre, lus);
+}
+
+TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre, Paiements& lus) {
   TotauxReglements t;
   const bool ignores = filtre.origine != 0;  // a supplier's ignored records count
-  ECurrency echeances, echeancesPointees, paiements, paiementsPointes;
+  ECurrency echeances, echeancesPointees;
   FiltreReglements tous = filtre;
   tous.onglet = FiltreReglements::ongletTous;
   if (filtre.tiers.IsEmpty()) return t;
@@ -135,40 +188,8 @@ TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre, cons
     echeances += montant;
     if (RecordGet<int32_t>(e, EcheanceRT::kNumLettrage) != 0) echeancesPointees += montant;
   }
-  const int cle = tous.triDate && tous.periode ? kClePaiementDate : CPaiement::kCleNumero;
-  std::map<std::string, uint8_t> types;
-  const auto type = [&types](const Chaine& code) -> uint8_t {
-    const std::string k(code.GetString());
-    if (const auto trouve = types.find(k); trouve != types.end()) return trouve->second;
-    CModeRegl modes;
-    modes.SetReadLinks(false);
-    char code0[CModeRegl::kTailleCode] = {};
-    std::strncpy(code0, k.c_str(), sizeof code0 - 1);
-    const uint8_t n = modes.GetEqual(0, code0, sizeof code0) >= 0
-                          ? static_cast<const uint8_t*>(modes.GetBuffer())[CModeRegl::kNature]
-                          : 0xFF;
-    return types[k] = n;
-  };
-  CEchLink liens;
-  liens.SetReadLinks(false);
-  bool sansLien = false;
-  const auto compter = [&](const uint8_t* p) {
-    if (!CPaiementRegl::Passe(p, &tous, type)) return;
-    if (!ignores && p[PaiementRT::kRemboursement2] != 0) return;
-    const ECurrency montant(RecordGet<double>(p, PaiementRT::kMontant));
-    paiements += montant;
-    if (RecordGet<int32_t>(p, PaiementRT::kNumLettrage) == 0) return;
-    paiementsPointes += montant;
-    if (!sansLien && liens.GetFirstLienPaiement(p) < 0) sansLien = true;
-  };
-  if (lus) {
-    for (const uint8_t* p : *lus) compter(p);
-  } else {
-    EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
-    paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
-    for (long pos = paiementsTable.GetFirst(cle); pos >= 0; pos = paiementsTable.GetNext())
-      compter(static_cast<const uint8_t*>(paiementsTable.GetBuffer()));
-  }
+  ECurrency paiements = lus.m_cumul->paiements, paiementsPointes = lus.m_cumul->paiementsPointes;
+  const bool sansLien = lus.m_cumul->sansLien;
   const int d = Reglements::Decimales();
   for (ECurrency* c : {&echeances, &echeancesPointees, &paiements, &paiementsPointes}) c->Round(d);
   t.echeances = echeances.ToDouble();

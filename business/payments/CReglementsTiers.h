@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ class CPaiementRegl : public CPaiement {
   // the party's allocation key for tabs 2 and 3.
   void Appliquer();
   bool IsInFilter() override;
+  // Given each payment record passing the filter, as a walk reads it.
+  std::function<void(const uint8_t* p)> passe;
+  // The filter reads stored fields only.
+  bool ExtensionsSkippable() const override { return true; }
   // The filter's test of the payment record `p` (`types` gives a payment
   // mode's type, 0xFF when unknown).
   static bool Passe(const uint8_t* p, const FiltreReglements* filtre, const std::function<uint8_t(const Chaine&)>& types);
@@ -85,13 +90,25 @@ struct TotauxReglements {
   // "Tout p&ointer": due dates left to allocate and payments that settle
   // exactly what is due.
   bool PointerToutPossible() const;
+  // The payments' part of the totals, one payment at a time, each record as
+  // a walk of the payments with `filtre` on tab "Tous" reads it.
+  class Paiements {
+   public:
+    explicit Paiements(const FiltreReglements& filtre);
+    ~Paiements();
+    Paiements(const Paiements&) = delete;
+    Paiements& operator=(const Paiements&) = delete;
+    void Ajouter(const uint8_t* p);
+
+   private:
+    friend struct TotauxReglements;
+    struct Cumul;
+    std::unique_ptr<Cumul> m_cumul;
+  };
   // The totals of the party and currency of `filtre` (its tab aside);
   // ignored payments and due dates count only for a supplier.
   static TotauxReglements Calculer(const FiltreReglements& filtre);
-  // The same with the party's payments given, each record as a walk of the
-  // payments with `filtre` on tab "Tous" reads it: not read again.
-  static TotauxReglements Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>& paiements);
-
- private:
-  static TotauxReglements Calculer(const FiltreReglements& filtre, const std::vector<const uint8_t*>* paiements);
+  // The same with the party's payments added up as they were read: not
+  // read again.
+  static TotauxReglements Calculer(const FiltreReglements& filtre, Paiements& paiements);
 };

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <cstring>
+#include <optional>
 
 #include "base/ELockFile.h"
 #include "base/StringText.h"
@@ -509,6 +510,9 @@ void CReglementsClientView::OnInitialUpdate() {
     m_fermeture = true;
   }
   m_grid.Init(m_fenetre, &m_msg, &m_paiements);
+  // The payments' texts (amounts, words, bank details) computed for the
+  // rows shown only.
+  m_grid.SetFieldsWhenShown(true);
   m_layout.Load(Chaine(m_genre.grille), &m_grid);
   bool charge = false;
   for (int n = 1; n <= m_layout.GetColumnCount(); ++n) {
@@ -635,18 +639,9 @@ Chaine CReglementsClientView::MontantTexte(double montant) const {
   return texte;
 }
 
-void CReglementsClientView::Totaux(bool grilleLue) {
+void CReglementsClientView::Totaux(TotauxReglements::Paiements* lus) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (grilleLue && m_filtre.onglet == FiltreReglements::ongletTous) {
-    std::vector<const uint8_t*> paiements;
-    paiements.reserve(static_cast<size_t>(m_grid.GetNbRows()));
-    for (int row = 0; row < m_grid.GetNbRows(); ++row)
-      if (const void* p = m_grid.GetLine(row) >= 0 ? m_grid.GetRowRecord(row) : nullptr)
-        paiements.push_back(static_cast<const uint8_t*>(p));
-    m_totaux = TotauxReglements::Calculer(m_filtre, paiements);
-  } else {
-    m_totaux = TotauxReglements::Calculer(m_filtre);
-  }
+  m_totaux = lus ? TotauxReglements::Calculer(m_filtre, *lus) : TotauxReglements::Calculer(m_filtre);
   QApplication::restoreOverrideCursor();
   AfficherTotaux();
 }
@@ -694,12 +689,19 @@ void CReglementsClientView::Compter(const uint8_t* p, int signe) {
 
 void CReglementsClientView::Rafraichir(bool totaux) {
   m_paiements.Appliquer();
+  // On tab "Tous" the totals add up the payments as the grid reads them.
+  std::optional<TotauxReglements::Paiements> lus;
+  if (totaux && m_filtre.onglet == FiltreReglements::ongletTous && !m_paiements.IsCondition()) {
+    lus.emplace(m_filtre);
+    m_paiements.passe = [&lus](const uint8_t* p) { lus->Ajouter(p); };
+  }
   m_grid.Reset();
+  m_paiements.passe = nullptr;
   m_grid.SetModeInsert(!m_filtre.tiers.IsEmpty());
   m_grid.SetModeEdit(!m_filtre.tiers.IsEmpty());
   if (m_grid.GetNbRows() > 0) m_grid.SetFocus(m_grid.GetNbRows() - 1, m_grid.GetColId(1));
   if (totaux)
-    Totaux(true);
+    Totaux(lus ? &*lus : nullptr);
   else
     AfficherTotaux();
 }

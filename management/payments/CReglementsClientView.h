@@ -162,7 +162,9 @@ class CReglementsClientView : public CFichiersView {
   // Totals computed again and shown.
   // `grilleLue`: the grid has just read every payment of tab "Tous", whose
   // rows the totals take instead of reading them again.
-  void Totaux(bool grilleLue = false);
+  // The totals, the payments' part from `lus` when given (added up as
+  // they were read), else read.
+  void Totaux(TotauxReglements::Paiements* lus = nullptr);
   void AfficherTotaux();
   // The filter applied again and the grid read again on its first line.
   void Rafraichir(bool totaux);

@@ -35,7 +35,7 @@ class EGrid::Source {
   virtual ~Source() = default;
   virtual int RecordSize() const = 0;
   // Every line in order, with its record.
-  virtual void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) = 0;
+  virtual void Walk(std::vector<long>& lines, Records& records) = 0;
   // The record of `line` into `out`; false when it is gone.
   virtual bool Read(long line, std::vector<uint8_t>& out) = 0;
   // `record` (the grid's buffer) as a new line / over `line`.
@@ -48,6 +48,10 @@ class EGrid::Source {
   virtual bool Begin() { return true; }
   virtual bool Commit() { return true; }
   virtual void Abort() {}
+  // Walk leaves the computed fields out (set by the grid before it) and
+  // Complete computes those of a record so read.
+  virtual bool WalkStored(bool) { return false; }
+  virtual void Complete(uint8_t*, size_t) {}
 };
 
 // A table whose buffer is the grid's buffer.
@@ -55,12 +59,33 @@ class EGrid::TableSource : public EGrid::Source {
  public:
   explicit TableSource(EDataTable* table) : m_table(table) {}
   int RecordSize() const override { return m_table->GetRubric() ? m_table->GetRubric()->GetRecordSize() : 0; }
-  void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) override {
+  void Walk(std::vector<long>& lines, Records& records) override {
     const auto* begin = static_cast<const uint8_t*>(m_table->GetBuffer());
+    const size_t size = std::min(records.Size(), static_cast<size_t>(m_table->GetSizeBuffer()));
+    // A walk of the positions leaves the computed fields out of its reads.
+    const bool before = m_table->IsPositionsOnly();
+    if (m_stored) m_table->SetPositionsOnly(true);
     for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
       lines.push_back(position);
-      records[position].assign(begin, begin + m_table->GetSizeBuffer());
+      uint8_t* record = records.Put(position);
+      std::memcpy(record, begin, size);
+      std::fill(record + size, record + records.Size(), 0);
     }
+    m_table->SetPositionsOnly(before);
+  }
+  bool WalkStored(bool on) override {
+    m_stored = on && m_table->ExtensionsSkippable() && !m_table->IsCondition();
+    return m_stored;
+  }
+  void Complete(uint8_t* record, size_t size) override {
+    // As a read computes them: over the record as it was read.
+    m_table->SaveBuffer();
+    auto* buffer = static_cast<uint8_t*>(m_table->GetBuffer());
+    const size_t n = std::min(size, static_cast<size_t>(m_table->GetSizeBuffer()));
+    std::memcpy(buffer, record, n);
+    m_table->CalcExtensions();
+    std::memcpy(record, buffer, n);
+    m_table->RestoreBuffer();
   }
   bool Read(long line, std::vector<uint8_t>& out) override {
     m_table->SaveBuffer();
@@ -81,6 +106,7 @@ class EGrid::TableSource : public EGrid::Source {
 
  private:
   EDataTable* m_table;
+  bool m_stored = false;
 };
 
 // Records of memory, one after the other; a line is a record's number.
@@ -88,10 +114,13 @@ class EGrid::ArraySource : public EGrid::Source {
  public:
   ArraySource(void* rows, int size, int count) : m_rows(static_cast<uint8_t*>(rows)), m_size(size), m_count(count) {}
   int RecordSize() const override { return m_size; }
-  void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) override {
+  void Walk(std::vector<long>& lines, Records& records) override {
+    const size_t size = std::min(records.Size(), static_cast<size_t>(m_size));
     for (long i = 0; i < m_count; ++i) {
       lines.push_back(i);
-      records[i].assign(m_rows + i * m_size, m_rows + (i + 1) * m_size);
+      uint8_t* record = records.Put(i);
+      std::memcpy(record, m_rows + i * m_size, size);
+      std::fill(record + size, record + records.Size(), 0);
     }
   }
   bool Read(long line, std::vector<uint8_t>& out) override {
@@ -121,11 +150,13 @@ class EGrid::MemorySource : public EGrid::Source {
  public:
   explicit MemorySource(EMemoryData* data) : m_data(data) {}
   int RecordSize() const override { return m_data->GetRecordSize(); }
-  void Walk(std::vector<long>& lines, std::unordered_map<long, std::vector<uint8_t>>& records) override {
+  void Walk(std::vector<long>& lines, Records& records) override {
+    const size_t size = std::min(records.Size(), static_cast<size_t>(RecordSize()));
     for (long i = 0; i < m_data->GetCount(); ++i) {
       lines.push_back(i);
-      const uint8_t* record = m_data->GetRecord(i);
-      records[i].assign(record, record + RecordSize());
+      uint8_t* record = records.Put(i);
+      std::memcpy(record, m_data->GetRecord(i), size);
+      std::fill(record + size, record + records.Size(), 0);
     }
   }
   bool Read(long line, std::vector<uint8_t>& out) override {
@@ -143,6 +174,51 @@ class EGrid::MemorySource : public EGrid::Source {
  private:
   EMemoryData* m_data;
 };
+
+void EGrid::Records::Clear(size_t size) {
+  m_size = size;
+  m_perBlock = std::max<size_t>(kBlockBytes / std::max<size_t>(size, 1), 1);
+  m_places.clear();
+  m_blocks.clear();
+  m_free.clear();
+  m_used = m_perBlock;
+}
+
+uint8_t* EGrid::Records::Find(long line) const {
+  const auto it = m_places.find(line);
+  return it == m_places.end() ? nullptr : it->second;
+}
+
+uint8_t* EGrid::Records::Put(long line) {
+  auto [it, added] = m_places.try_emplace(line, nullptr);
+  if (!added) return it->second;
+  if (!m_free.empty()) {
+    it->second = m_free.back();
+    m_free.pop_back();
+  } else {
+    if (m_used == m_perBlock) {
+      // Not zeroed: every record put is written whole.
+      m_blocks.emplace_back(new uint8_t[m_perBlock * std::max<size_t>(m_size, 1)]);
+      m_used = 0;
+    }
+    it->second = m_blocks.back().get() + m_used++ * m_size;
+  }
+  return it->second;
+}
+
+void EGrid::Records::Put(long line, const std::vector<uint8_t>& record) {
+  uint8_t* place = Put(line);
+  const size_t n = std::min(m_size, record.size());
+  std::memcpy(place, record.data(), n);
+  std::fill(place + n, place + m_size, 0);
+}
+
+void EGrid::Records::Erase(long line) {
+  const auto it = m_places.find(line);
+  if (it == m_places.end()) return;
+  m_free.push_back(it->second);
+  m_places.erase(it);
+}
 
 // The rows and columns as the view sees them; everything asks the grid.
 class EGrid::Model : public QAbstractTableModel {
@@ -288,7 +364,9 @@ bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source
   if (m_msg) m_msg->SetGrid(this);
   m_old.assign(m_buffer.size(), 0);
   m_lines.clear();
-  m_records.clear();
+  m_records.Clear(m_buffer.size());
+  m_computed.clear();
+  m_walkedStored = false;
   m_focusRow = -1;
   if (!m_model) m_model = std::make_unique<Model>(this);
   AttachWnd(window);
@@ -525,10 +603,13 @@ long EGrid::GetFocusLine() const { return GetLine(m_focusRow); }
 
 uint32_t EGrid::GetFocusCol() const { return m_focusCol >= 0 && m_focusCol < GetNbCols() ? m_cols[m_focusCol].id : 0; }
 
-const void* EGrid::RecordOf(int row) const {
+const void* EGrid::RecordOf(int row, bool computed) const {
   if (row == m_focusRow) return m_buffer.data();
-  const auto it = m_records.find(GetLine(row));
-  return it == m_records.end() ? nullptr : it->second.data();
+  const long line = GetLine(row);
+  uint8_t* record = m_records.Find(line);
+  if (!record) return nullptr;
+  if (computed && m_walkedStored && m_computed.insert(line).second) m_source->Complete(record, m_records.Size());
+  return record;
 }
 
 template <class F>
@@ -552,7 +633,9 @@ void EGrid::Reset(unsigned, long line) {
   m_syncing = true;
   m_model->BeginReset();
   m_lines.clear();
-  m_records.clear();
+  m_records.Clear(m_buffer.size());
+  m_computed.clear();
+  m_walkedStored = m_source->WalkStored(m_fieldsWhenShown);
   m_source->Walk(m_lines, m_records);
   if (m_modeInsert && m_source->CanInsert()) m_lines.push_back(lineNew);
   m_focusRow = -1;
@@ -574,11 +657,14 @@ void EGrid::MoveLines(const std::vector<std::pair<long, long>>& moves) {
   for (const auto& [from, to] : moves) {
     const int row = GetRow(from);
     if (row >= 0) rows.emplace_back(row, to);
-    m_records.erase(from);
+    m_records.Erase(from);
   }
+  std::vector<uint8_t> record;
   for (const auto& [row, to] : rows) {
     m_lines[row] = to;
-    if (!m_source->Read(to, m_records[to])) m_records[to].assign(m_buffer.size(), 0);
+    if (!m_source->Read(to, record)) record.assign(m_buffer.size(), 0);
+    m_records.Put(to, record);
+    m_computed.insert(to);
   }
   if (m_window) m_window->viewport()->update();
 }
@@ -791,9 +877,17 @@ void EGrid::EnterRow(int row) {
     std::fill(m_old.begin(), m_old.end(), 0);
     if (line == lineInserted) FillNewRow(row);
   } else {
-    const auto it = m_records.find(line);
-    if (it == m_records.end() && !m_source->Read(line, m_records[line])) m_records[line].assign(m_buffer.size(), 0);
-    m_buffer = m_records[line];
+    uint8_t* record = m_records.Find(line);
+    if (!record) {
+      std::vector<uint8_t> read;
+      if (!m_source->Read(line, read)) read.assign(m_buffer.size(), 0);
+      m_records.Put(line, read);
+      record = m_records.Find(line);
+      m_computed.insert(line);
+    } else if (m_walkedStored && m_computed.insert(line).second) {
+      m_source->Complete(record, m_records.Size());
+    }
+    std::memcpy(m_buffer.data(), record, std::min(m_buffer.size(), m_records.Size()));
     m_old = m_buffer;
   }
   if (previous >= 0 && previous < GetNbRows()) m_model->RowChanged(previous);
@@ -1006,7 +1100,8 @@ bool EGrid::WriteRow() {
   } else if (!m_source->Update(line, m_buffer)) {
     return false;
   }
-  m_records[written] = m_buffer;
+  m_records.Put(written, m_buffer);
+  m_computed.insert(written);
   m_lineModified = false;
   m_newFilled = false;
   if (line == lineNew && m_modeInsert) AppendNewLineRow();
@@ -1156,7 +1251,7 @@ bool EGrid::OnDelete() {
   for (auto it = deleted.rbegin(); it != deleted.rend(); ++it) {
     const int row = GetRow(it->first);
     if (row >= 0) RemoveRow(row);
-    m_records.erase(it->first);
+    m_records.Erase(it->first);
   }
   if (m_window && m_window->selectionModel()) m_window->selectionModel()->clearSelection();
   for (const auto& [line, record] : deleted) {
@@ -1190,7 +1285,8 @@ long EGrid::NewData(const void* record, bool after) {
     m_buffer = kept;
     return -1;
   }
-  m_records[position] = m_buffer;
+  m_records.Put(position, m_buffer);
+  m_computed.insert(position);
   m_focusRow = -1;
   InsertLine(row, position);
   EnterRow(row);

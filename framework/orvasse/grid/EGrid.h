@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,14 @@ class EGrid {
   // The record of `row` as the grid holds it: as read from its source, the
   // row in edition with its edits; see GetLine for a row being added.
   const void* GetRowRecord(int row) const { return RecordOf(row); }
+  // The same, its computed fields left as the walk of the rows left them
+  // (see SetFieldsWhenShown): for what reads stored fields only.
+  const void* GetRowStoredRecord(int row) const { return RecordOf(row, false); }
+  // A table's rows read by Reset without the computed fields the table
+  // allows its walks to leave out (EDataTable::ExtensionsSkippable), each
+  // row's computed when it is first shown, entered or asked for: a long
+  // list reads its rows as stored and computes only those on screen.
+  void SetFieldsWhenShown(bool on) { m_fieldsWhenShown = on; }
   int GetRow(long line) const;
 
   // Cells may be edited / new rows may be added.
@@ -267,7 +276,8 @@ class EGrid {
   // The first column in the order shown that may be typed into.
   int FirstTypedCol() const;
   int PlaceOf(uint32_t column) const;
-  const void* RecordOf(int row) const;
+  // With `computed`, a row read without its computed fields gets them.
+  const void* RecordOf(int row, bool computed = true) const;
   // Runs `step` with the record of `row` in the buffer, as callbacks about
   // a line expect; the row in edition is put back after.
   template <class F>
@@ -305,7 +315,35 @@ class EGrid {
   unsigned m_options = 0;
   std::vector<Column> m_cols;  // in the order they were added
   std::vector<long> m_lines;   // per row: position, or -1 / -2
-  std::unordered_map<long, std::vector<uint8_t>> m_records;
+  // The rows' records by line, in blocks of records: a long list's rows
+  // take a few allocations, not one each. A record keeps its place until
+  // its line is put again, erased or the store cleared.
+  class Records {
+   public:
+    void Clear(size_t size);
+    uint8_t* Find(long line) const;
+    // The place of `line`'s record (its former one when it had one).
+    uint8_t* Put(long line);
+    void Put(long line, const std::vector<uint8_t>& record);
+    void Erase(long line);
+    size_t Size() const { return m_size; }
+
+   private:
+    // Blocks of the heap's own sizes (larger ones are mapped and unmapped
+    // anew for each list).
+    static constexpr size_t kBlockBytes = 1 << 15;
+    size_t m_size = 0, m_perBlock = 1;
+    std::unordered_map<long, uint8_t*> m_places;
+    std::vector<std::unique_ptr<uint8_t[]>> m_blocks;
+    size_t m_used = 0;  // records taken in the last block
+    std::vector<uint8_t*> m_free;
+  };
+  // Mutable as a row read without its computed fields gets them when
+  // first asked for.
+  mutable Records m_records;
+  bool m_fieldsWhenShown = false;
+  bool m_walkedStored = false;  // Reset's walk left computed fields out
+  mutable std::unordered_set<long> m_computed;  // lines of records complete since
   std::vector<uint8_t> m_buffer, m_old, m_cellStart;
   long m_writtenLine = lineNew;
   bool m_modeEdit = false, m_editOnFocus = false, m_modeInsert = false;

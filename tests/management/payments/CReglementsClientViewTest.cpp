@@ -191,6 +191,62 @@ TEST_F(ReglementsVue, TheTotalsOfTheOpeningAreThoseOfTheTables) {
   }
 }
 
+// The grid reads the payments as stored and computes their texts (amounts,
+// words, bank details, what is left to allocate) for the rows it shows:
+// each row, cell for cell and byte for byte, as read with them computed;
+// the totals read the stored fields only and compute none.
+TEST_F(ReglementsVue, ThePaymentsTextsComputedForTheRowsShownAreThoseOfTheirReading) {
+  dossier.Facture(1, 100, EDate(2026, 12, 31));
+  const long banque = dossier.Paiement(1234.56), affecte = dossier.Paiement(80), devise = dossier.Paiement(9.99);
+  dossier.Paiement(5);  // stored without its texts
+  Modifier(banque, [](uint8_t* p) {
+    EIBAN iban;
+    ASSERT_TRUE(iban.SetRIB(Chaine("30006"), Chaine("00001"), Chaine("12345678901"), Chaine("89")));
+    RecordPut<EIBAN>(p, CPaiement::kIBAN, iban);
+    p[CPaiement::kNature] = 1;
+  });
+  Modifier(affecte, [](uint8_t* p) { RecordPut<double>(p, CPaiement::kMontantAffecte, 30.5); });
+  Modifier(devise, [](uint8_t* p) { std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeDevise), "USD"); });
+  Periode("01/01/2000", "31/12/2040", 1);
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  EGrid& grille = vue->GetGrid();
+  ASSERT_EQ(Lignes(*vue), 4);
+  const int taille = CPaiement().GetSizeBuffer();
+  // Every row's cells and record, the row in edition left aside.
+  const auto lire = [&] {
+    std::vector<std::pair<std::vector<Chaine>, std::vector<uint8_t>>> lignes;
+    for (int row = 0; row < Lignes(*vue); ++row) {
+      std::vector<Chaine> cellules;
+      for (int col = 0; col < grille.GetNbCols(); ++col) cellules.push_back(grille.GetCellText(row, col));
+      const auto* r = static_cast<const uint8_t*>(grille.GetRowRecord(row));
+      lignes.emplace_back(cellules, std::vector<uint8_t>(r, r + taille));
+    }
+    return lignes;
+  };
+  grille.Reset();
+  // Before anything showed it, the last payment's row holds its stored
+  // record; asked for, its texts.
+  ASSERT_NE(grille.GetFocusRow(), 3);
+  EXPECT_EQ(static_cast<const uint8_t*>(grille.GetRowStoredRecord(3))[CPaiement::kMontantTexte], 0);
+  EXPECT_STREQ(static_cast<const char*>(grille.GetRowRecord(3)) + CPaiement::kMontantTexte, "5.00");
+  EXPECT_NE(static_cast<const uint8_t*>(grille.GetRowStoredRecord(3))[CPaiement::kMontantTexte], 0);
+  grille.Reset();
+  const auto montres = lire();
+  grille.SetFieldsWhenShown(false);
+  grille.Reset();
+  const auto lus = lire();
+  ASSERT_EQ(montres.size(), lus.size());
+  for (size_t row = 0; row < lus.size(); ++row) {
+    EXPECT_EQ(montres[row].first, lus[row].first) << row;
+    EXPECT_EQ(montres[row].second, lus[row].second) << row;
+  }
+  const auto* premier = lus[0].second.data();
+  EXPECT_STRNE(reinterpret_cast<const char*>(premier + CPaiement::kMontantTexte), "");
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiements, 1329.55);
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().echeances, 100);
+}
+
 // "Tout p&ointer" needs the payments to settle exactly what is due and
 // something left to allocate.
 TEST_F(ReglementsVue, AllocatingAllNeedsTotalsThatMatchToTheCent) {
