@@ -91,9 +91,12 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Connect(const char* name, bool
 std::unique_ptr<ESqliteDatabase> ESqliteDatabase::OpenPrivate() {
   std::unique_ptr<ESqliteDatabase> database = Connect("");
   // Its rollback journal in memory: undoing a transaction or a savepoint
-  // needs no file, and nothing in it has to outlive the program.
+  // needs no file, and nothing in it has to outlive the program. What it
+  // deletes is not overwritten with zeros: its pages are the program's
+  // own memory (or a file of its own that goes with it), and emptying a
+  // table would write every page of each of its indexes again.
   if (!database || !database->Exec("PRAGMA journal_mode=MEMORY") || !database->Exec("PRAGMA synchronous=OFF") ||
-      !database->Exec("PRAGMA temp_store=MEMORY"))
+      !database->Exec("PRAGMA temp_store=MEMORY") || !database->Exec("PRAGMA secure_delete=OFF"))
     return nullptr;
   database->m_private = true;
   return database;
@@ -107,7 +110,10 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
   // every commit, so that what a program was told is stored is stored. A
   // temporary file holds nothing that must outlive the system: its syncs
   // are off before the switch to WAL, which would sync the new file.
-  if (temporary && !database->Exec("PRAGMA synchronous=OFF")) return nullptr;
+  // Nor are its deleted rows overwritten with zeros (as a private
+  // database's are not): a working file goes with what made it.
+  if (temporary && (!database->Exec("PRAGMA synchronous=OFF") || !database->Exec("PRAGMA secure_delete=OFF")))
+    return nullptr;
   sqlite3_stmt* stmt = nullptr;
   bool wal = false;
   if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
