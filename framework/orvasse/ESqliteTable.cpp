@@ -86,17 +86,35 @@ void CopyKnownRecord(const std::string& bytes, void* record, int size) {
 void FollowKnownWrite(ESqliteKnownRows& known, const std::vector<EDbKeyDef>& defs, int64_t pos,
                       const void* bytes, int size, const std::vector<const std::string*>* keys) {
   auto& answers = known.answers;
-  if (!answers.empty())
-    answers.erase(std::remove_if(answers.begin(), answers.end(),
-                                 [&](const ESqliteKnownRows::Answer& a) {
-                                   if (a.pos == pos) return true;
-                                   if (!keys) return false;
-                                   for (size_t i = 0; i < defs.size(); ++i)
-                                     if (defs[i].number == a.key)
-                                       return i < keys->size() && (*keys)[i] && a.Covers(*(*keys)[i]);
-                                   return false;
-                                 }),
-                  answers.end());
+  size_t kept = 0;
+  for (size_t j = 0; j < answers.size(); ++j) {
+    ESqliteKnownRows::Answer& a = answers[j];
+    bool holds = a.pos != pos;
+    const std::string* value = nullptr;
+    if (holds && keys)
+      for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].number == a.key) {
+          if (i < keys->size() && (*keys)[i] && a.Covers(*(*keys)[i])) value = (*keys)[i];
+          break;
+        }
+    if (value) {
+      // The record written has a key the read looked among, the others
+      // are as they were: the record the read found still comes first
+      // (last), or this one does now; of two of the same key, which comes
+      // first is not known here.
+      const bool last = a.seek == EDbTable::seekLast;
+      if (a.seek == EDbTable::seekEqual || (a.pos >= 0 && *value == a.stored)) {
+        holds = false;
+      } else if (a.pos < 0 || (last ? *value > a.stored : *value < a.stored)) {
+        a.pos = pos;
+        a.stored = *value;
+      }
+    }
+    if (!holds) continue;
+    if (kept != j) answers[kept] = std::move(a);
+    ++kept;
+  }
+  answers.resize(kept);
   if (!keys) {
     known.records.erase(pos);
     return;

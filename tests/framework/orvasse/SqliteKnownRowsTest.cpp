@@ -137,6 +137,9 @@ TEST_F(SqliteKnownRowsTest, ReadsAmongValuesSeeARecordWrittenAmongThem) {
   EXPECT_EQ(Among(*a, EDbTable::seekLast, "g2", "g9"), Rec("c004", "g7"));
   EXPECT_EQ(Among(*a, EDbTable::seekFirst, "g6", "g9"), Rec("c004", "g7"));
   EXPECT_EQ(Among(*a, EDbTable::seekAtOrAfter, "g4", ""), Rec("c005", "g4"));
+  // Of the same key as the last one: the later position comes last.
+  Put(*b, "c006", "g7");
+  EXPECT_EQ(Among(*a, EDbTable::seekLast, "g2", "g9"), Rec("c006", "g7"));
   // The record found moved away from them.
   EXPECT_EQ(Among(*a, EDbTable::seekLast, "g2", "g4"), Rec("c001", "g3"));
   ASSERT_EQ(Change(*b, p1, "c001", "g0"), dbOk);
