@@ -29,10 +29,11 @@ struct TablePlain {
   sqlite3_stmt* derniere = nullptr;  // the last k0 from a prefix, by the index alone
   int cles = 0;
   // `synchrone`: written as the dossier is (synchronous=FULL) rather than
-  // as a temporary table.
+  // as a temporary table, whose deleted rows are not overwritten either.
   void Creer(const std::string& dossier, const std::string& nom, int n, bool synchrone = false) {
     sqlite3_open((dossier + "/" + nom + ".db").c_str(), &db);
     PlainExec(db, synchrone ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
+    if (!synchrone) PlainExec(db, "PRAGMA secure_delete=OFF");
     PlainExec(db, "PRAGMA journal_mode=WAL");
     PlainExec(db, "PRAGMA temp_store=MEMORY");
     CreerDans(db, nom, n);

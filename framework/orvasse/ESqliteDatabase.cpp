@@ -18,6 +18,9 @@ constexpr int kProgressSteps = 10000;
 constexpr int kBusyTimeoutMs = 30000;
 // Size of a region of the WAL index, as SQLite maps it.
 constexpr int kWalIndexRegion = 32768;
+// What a table keeps known inside a transaction (ESqliteDatabase::Known).
+constexpr size_t kMaxKnownRecords = 256;
+constexpr size_t kMaxKnownAnswers = 256;
 }  // namespace
 
 ESqliteDatabase::ESqliteDatabase(sqlite3* db) : m_db(db) {
@@ -88,9 +91,12 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Connect(const char* name, bool
 std::unique_ptr<ESqliteDatabase> ESqliteDatabase::OpenPrivate() {
   std::unique_ptr<ESqliteDatabase> database = Connect("");
   // Its rollback journal in memory: undoing a transaction or a savepoint
-  // needs no file, and nothing in it has to outlive the program.
+  // needs no file, and nothing in it has to outlive the program. What it
+  // deletes is not overwritten with zeros: its pages are the program's
+  // own memory (or a file of its own that goes with it), and emptying a
+  // table would write every page of each of its indexes again.
   if (!database || !database->Exec("PRAGMA journal_mode=MEMORY") || !database->Exec("PRAGMA synchronous=OFF") ||
-      !database->Exec("PRAGMA temp_store=MEMORY"))
+      !database->Exec("PRAGMA temp_store=MEMORY") || !database->Exec("PRAGMA secure_delete=OFF"))
     return nullptr;
   database->m_private = true;
   return database;
@@ -104,7 +110,10 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
   // every commit, so that what a program was told is stored is stored. A
   // temporary file holds nothing that must outlive the system: its syncs
   // are off before the switch to WAL, which would sync the new file.
-  if (temporary && !database->Exec("PRAGMA synchronous=OFF")) return nullptr;
+  // Nor are its deleted rows overwritten with zeros (as a private
+  // database's are not): a working file goes with what made it.
+  if (temporary && (!database->Exec("PRAGMA synchronous=OFF") || !database->Exec("PRAGMA secure_delete=OFF")))
+    return nullptr;
   sqlite3_stmt* stmt = nullptr;
   bool wal = false;
   if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -139,6 +148,7 @@ int ESqliteDatabase::OnProgress(void* self) {
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
   if (!BeforeWrite()) return false;
+  ForgetKnown();
   ++m_structureChanges;
   m_statements->Drop();
   return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -354,8 +364,32 @@ void ESqliteDatabase::ReadKeysBeforeChange() {
   for (ESqliteTable* table : readers) table->ReadKeyBeforeChange();
 }
 
+ESqliteKnownRows* ESqliteDatabase::Known(const std::string& table, ESqliteKnownRows*& cached) {
+  if (m_depth == 0 || sqlite3_get_autocommit(m_db)) return nullptr;
+  // Rows changed by any statement but the tables' own writes: nothing is
+  // known any more.
+  if (sqlite3_total_changes64(m_db) != m_knownChanges) {
+    ForgetKnown();
+    m_knownChanges = sqlite3_total_changes64(m_db);
+  }
+  if (!cached) cached = &m_known[table];
+  ESqliteKnownRows& known = *cached;
+  // Kept small: a transaction that reads many rows reads them again.
+  if (known.records.size() > kMaxKnownRecords || known.answers.size() > kMaxKnownAnswers) known.Forget();
+  return &known;
+}
+
+void ESqliteDatabase::KnownWritten() { m_knownChanges = sqlite3_total_changes64(m_db); }
+
+void ESqliteDatabase::ForgetKnown() {
+  for (auto& [name, known] : m_known) known.Forget();
+  m_knownChanges = -1;
+}
+
 bool ESqliteDatabase::Run(Verb verb, int depth) {
   Changed();
+  // A new transaction, its end or a rollback: what the tables knew goes.
+  if (depth == 0 || verb == verbRollbackTo) ForgetKnown();
   sqlite3_stmt* stmt = VerbStatement(verb, depth);
   if (!stmt) return false;
   const int rc = sqlite3_step(stmt);
@@ -479,6 +513,7 @@ bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) {
     // A failed statement may already have ended the transaction.
     if (sqlite3_get_autocommit(m_db)) {
+      ForgetKnown();
       Changed();
       return true;
     }

@@ -42,6 +42,33 @@ class ESqliteStatements {
   std::unordered_multimap<std::string, sqlite3_stmt*> m_spare;
 };
 
+// What the tables of one name read and wrote inside the outermost
+// transaction of a connection (ESqliteDatabase::Known): the records by
+// position, and the answers of reads by key (the record found, or none).
+// Every write through the tables follows it there: an answer goes when the
+// record it found changes, or when a record written has a key it looked
+// among.
+struct ESqliteKnownRows {
+  struct Answer {
+    int key;
+    int seek;  // EDbTable::Seek: seekEqual (`low` alone), seekAtOrAfter (from `low` on), seekFirst or seekLast
+    bool hasLow, hasHigh;
+    std::string low, high;  // the values looked among: low included, high excluded
+    int64_t pos;            // -1: no record there
+    std::string stored;     // the key of the record found (seekEqual: `low`)
+    bool Covers(const std::string& value) const {
+      if (seek == EDbTable::seekEqual) return value == low;
+      return (!hasLow || value >= low) && (!hasHigh || value < high);
+    }
+  };
+  std::unordered_map<int64_t, std::string> records;
+  std::vector<Answer> answers;
+  void Forget() {
+    records.clear();
+    answers.clear();
+  }
+};
+
 class ESqliteDatabase : public EDbDatabase {
  public:
   // Opens (creating when missing) the database at `path`; null on failure.
@@ -129,6 +156,19 @@ class ESqliteDatabase : public EDbDatabase {
     const uint32_t frames = __atomic_load_n(reinterpret_cast<const uint32_t*>(m_walIndex + 16), __ATOMIC_ACQUIRE);
     return (uint64_t{change} << 32 | frames) & ~(uint64_t{1} << 63);
   }
+  // What the tables of `table` read and wrote in the outermost transaction
+  // under way, which holds the database's write lock: no other connection
+  // changes a row before it ends, and every change through this one goes
+  // through the tables, which keep it up to date (KnownWritten after each
+  // write). Null outside a transaction. Forgotten at the transaction's end,
+  // at any rollback (of a savepoint too), at SQL run as text, and when the
+  // rows changed otherwise than through the tables.
+  // `cached` holds what it gave the table before (null at first): the
+  // connection keeps each for its whole life.
+  ESqliteKnownRows* Known(const std::string& table, ESqliteKnownRows*& cached);
+  // After a write the table followed in Known.
+  void KnownWritten();
+  void ForgetKnown();
   // Runs SQL text built by the engine only (no data in it); false on error.
   bool Exec(const std::string& sql);
   // "name" as an SQL identifier.
@@ -174,6 +214,8 @@ class ESqliteDatabase : public EDbDatabase {
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;
+  std::unordered_map<std::string, ESqliteKnownRows> m_known;
+  int64_t m_knownChanges = -1;  // the connection's row changes Known is up to date with
   std::shared_ptr<ESqliteStatements> m_statements = std::make_shared<ESqliteStatements>();
   std::shared_ptr<KeyReaders> m_keyReaders = std::make_shared<KeyReaders>();
 

@@ -73,6 +73,59 @@ void CopyRecord(sqlite3_stmt* stmt, int column, void* record, int size) {
   if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
 }
 
+// A record of the table's size from `bytes` as stored (CopyRecord).
+void CopyKnownRecord(const std::string& bytes, void* record, int size) {
+  const int n = std::min(static_cast<int>(bytes.size()), size);
+  if (n > 0) std::memcpy(record, bytes.data(), n);
+  if (n < size) std::memset(static_cast<char*>(record) + n, 0, size - n);
+}
+
+// The record at `pos` is now `bytes` with keys `keys` (null: none there;
+// `keys` null: the record is gone): answers that named it or that another
+// of its keys' values could change go, those of its unique keys are known.
+void FollowKnownWrite(ESqliteKnownRows& known, const std::vector<EDbKeyDef>& defs, int64_t pos,
+                      const void* bytes, int size, const std::vector<const std::string*>* keys) {
+  auto& answers = known.answers;
+  size_t kept = 0;
+  for (size_t j = 0; j < answers.size(); ++j) {
+    ESqliteKnownRows::Answer& a = answers[j];
+    bool holds = a.pos != pos;
+    const std::string* value = nullptr;
+    if (holds && keys)
+      for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].number == a.key) {
+          if (i < keys->size() && (*keys)[i] && a.Covers(*(*keys)[i])) value = (*keys)[i];
+          break;
+        }
+    if (value) {
+      // The record written has a key the read looked among, the others
+      // are as they were: the record the read found still comes first
+      // (last), or this one does now; of two of the same key, which comes
+      // first is not known here.
+      const bool last = a.seek == EDbTable::seekLast;
+      if (a.seek == EDbTable::seekEqual || (a.pos >= 0 && *value == a.stored)) {
+        holds = false;
+      } else if (a.pos < 0 || (last ? *value > a.stored : *value < a.stored)) {
+        a.pos = pos;
+        a.stored = *value;
+      }
+    }
+    if (!holds) continue;
+    if (kept != j) answers[kept] = std::move(a);
+    ++kept;
+  }
+  answers.resize(kept);
+  if (!keys) {
+    known.records.erase(pos);
+    return;
+  }
+  known.records[pos].assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+  // The record is often read again by its first key, when that one is
+  // unique: its answer is known.
+  if (!defs.empty() && defs[0].unique && !keys->empty() && (*keys)[0])
+    answers.push_back({defs[0].number, EDbTable::seekEqual, true, false, *(*keys)[0], {}, pos, {}});
+}
+
 }  // namespace
 
 ESqliteTable::ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys)
@@ -503,6 +556,37 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
     return ReadBatch(key, forward, false, &value, pos, bounds, 0, false, record, size, keyOut, nullptr, nullptr,
                      nullptr, status);
   }
+  // A read made already in the transaction: its answer again. Those of a
+  // value, or from it on, without bounds; the first or the last record
+  // within bounds.
+  const bool fromValue = seek == seekEqual || seek == seekAtOrAfter;
+  ESqliteKnownRows* known =
+      (fromValue && !bounds.low && !bounds.high) || seek == seekFirst || seek == seekLast ? m_db.Known(m_raw, m_knownRows) : nullptr;
+  const std::string* low = fromValue ? &value : bounds.low;
+  const std::string* high = fromValue ? nullptr : bounds.high;
+  if (known) {
+    for (const ESqliteKnownRows::Answer& a : known->answers) {
+      if (a.key != key || a.seek != seek || a.hasLow != (low != nullptr) || a.hasHigh != (high != nullptr) ||
+          (low && a.low != *low) || (high && a.high != *high))
+        continue;
+      if (a.pos < 0) {
+        status = dbEndOfFile;
+        return -1;
+      }
+      const auto it = known->records.find(a.pos);
+      if (it == known->records.end()) break;
+      CopyKnownRecord(it->second, record, size);
+      keyOut = a.seek == seekEqual ? a.low : a.stored;
+      status = dbOk;
+      return a.pos;
+    }
+  }
+  // What the answer will have looked among, before `keyOut` (which may be
+  // `value`) is written.
+  ESqliteKnownRows::Answer answer;
+  if (known)
+    answer = {key, seek, low != nullptr, high != nullptr, low ? *low : std::string(), high ? *high : std::string(),
+              -1, {}};
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
     status = dbIoError;
@@ -518,13 +602,22 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW && !IsStoredKey(stmt)) rc = SQLITE_MISMATCH;
   if (rc != SQLITE_ROW) {
+    if (known && rc == SQLITE_DONE) known->answers.push_back(std::move(answer));
     status = rc == SQLITE_DONE ? dbEndOfFile : StatusOf(rc);
     return -1;
   }
   CopyRecord(stmt, 1, record, size);
   keyOut.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 2)), sqlite3_column_bytes(stmt, 2));
   status = dbOk;
-  return sqlite3_column_int64(stmt, 0);
+  const int64_t found = sqlite3_column_int64(stmt, 0);
+  if (known) {
+    known->records[found].assign(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                                 static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+    answer.pos = found;
+    if (seek != seekEqual) answer.stored = keyOut;
+    known->answers.push_back(std::move(answer));
+  }
+  return found;
 }
 
 const ESqliteTable::Row* ESqliteTable::BatchRowAt(int64_t pos) const {
@@ -547,6 +640,15 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
     status = dbOk;
     return pos;
   }
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  if (known) {
+    const auto it = known->records.find(pos);
+    if (it != known->records.end()) {
+      CopyKnownRecord(it->second, record, size);
+      status = dbOk;
+      return pos;
+    }
+  }
   sqlite3_stmt* stmt = RecordAtStatement();
   if (!stmt) {
     status = dbIoError;
@@ -560,6 +662,9 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
     return -1;
   }
   CopyRecord(stmt, 0, record, size);
+  if (known)
+    known->records[pos].assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
   status = dbOk;
   return pos;
 }
@@ -586,6 +691,60 @@ int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& stat
 }
 
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  const int status = InsertStored(record, size, keys, pos);
+  return FollowKnown(known, status, pos, record, size, keys);
+}
+
+int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                         uint64_t fixed) {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  const int status = UpdateStored(pos, record, size, keys, fixed);
+  return FollowKnown(known, status, pos, record, size, keys);
+}
+
+int ESqliteTable::FollowKnown(ESqliteKnownRows* known, int status, int64_t pos, const void* record, int size,
+                              const std::vector<const std::string*>& keys) {
+  if (known && status == dbOk) {
+    FollowKnownWrite(*known, m_keys, pos, record, size, &keys);
+    m_db.KnownWritten();
+  } else if (known) {
+    known->Forget();  // a write that failed may have changed what it was to change
+  }
+  return status;
+}
+
+int ESqliteTable::Delete(int64_t pos, bool values) {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  const int status = DeleteStored(pos, values);
+  ForgetKnownAfter(known);
+  return status;
+}
+
+int ESqliteTable::DeleteAll(bool values) {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  const int status = DeleteAllStored(values);
+  ForgetKnownAfter(known);
+  return status;
+}
+
+int ESqliteTable::InsertRow(const EDbRow& row) {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  const int status = InsertRowStored(row);
+  ForgetKnownAfter(known);
+  return status;
+}
+
+void ESqliteTable::ForgetKnownAfter(ESqliteKnownRows* known) {
+  // The table alone changed: what is known of the others still holds.
+  if (known) {
+    known->Forget();
+    m_db.KnownWritten();
+  }
+}
+
+int ESqliteTable::InsertStored(const void* record, int size, const std::vector<const std::string*>& keys,
+                               int64_t& pos) {
   if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt = Statement(stmtInsert, [&] {
     std::string sql = "INSERT INTO " + m_name + "(rec";
@@ -606,8 +765,8 @@ int ESqliteTable::Insert(const void* record, int size, const std::vector<const s
   return dbOk;
 }
 
-int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
-                         uint64_t fixed) {
+int ESqliteTable::UpdateStored(int64_t pos, const void* record, int size,
+                               const std::vector<const std::string*>& keys, uint64_t fixed) {
   if (!m_db.BeforeWrite()) return dbIoError;
   const int posIndex = static_cast<int>(m_keys.size() + 2);
   const int maskIndex = posIndex + 1;
@@ -716,7 +875,7 @@ bool ESqliteTable::UpdateChangedKeys(int64_t pos, const void* record, int size,
   return rc == SQLITE_DONE && sqlite3_changes(m_db.Handle()) == 1;
 }
 
-int ESqliteTable::Delete(int64_t pos, bool values) {
+int ESqliteTable::DeleteStored(int64_t pos, bool values) {
   if (!m_db.BeforeWrite()) return dbIoError;
   sqlite3_stmt* stmt = Statement(stmtDelete, [&] { return "DELETE FROM " + m_name + " WHERE pos = ?1"; });
   if (!stmt) return dbIoError;
@@ -757,7 +916,7 @@ int ESqliteTable::Delete(int64_t pos, bool values) {
   return m_db.Commit() ? dbOk : dbIoError;
 }
 
-int ESqliteTable::DeleteAll(bool values) {
+int ESqliteTable::DeleteAllStored(bool values) {
   sqlite3_stmt* rows = Statement(stmtDeleteAll, [&] { return "DELETE FROM " + m_name; });
   if (!rows) return dbIoError;
   if (!values) {
@@ -987,7 +1146,7 @@ int64_t ESqliteTable::ReadRow(int64_t after, EDbRow& row, int& status) {
   return pos;
 }
 
-int ESqliteTable::InsertRow(const EDbRow& row) {
+int ESqliteTable::InsertRowStored(const EDbRow& row) {
   if (!m_db.BeforeWrite()) return dbIoError;
   std::string sql = "INSERT INTO " + m_name + "(pos, rec", values = "?1, ?2";
   for (size_t i = 0; i < m_keys.size(); ++i) {

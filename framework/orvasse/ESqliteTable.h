@@ -15,6 +15,7 @@
 
 class ESqliteDatabase;
 class ESqliteStatements;
+struct ESqliteKnownRows;
 struct sqlite3_stmt;
 
 class ESqliteTable : public EDbTable {
@@ -68,6 +69,22 @@ class ESqliteTable : public EDbTable {
 
  private:
   ESqliteTable(ESqliteDatabase& db, const std::string& name, const std::vector<EDbKeyDef>& keys);
+  // The writes themselves; the public ones keep what the transaction knows
+  // of the table (ESqliteDatabase::Known) up to date around them.
+  int InsertStored(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos);
+  int UpdateStored(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                   uint64_t fixed);
+  int DeleteStored(int64_t pos, bool values);
+  int DeleteAllStored(bool values);
+  int InsertRowStored(const EDbRow& row);
+  // After the write of `record` at `pos` with `keys`, which ended with
+  // `status`: `known` (what was known of the table before it, or null)
+  // follows it. Returns `status`.
+  int FollowKnown(ESqliteKnownRows* known, int status, int64_t pos, const void* record, int size,
+                  const std::vector<const std::string*>& keys);
+  // After a write that `known` (what was known of the table before it, or
+  // null) does not follow: none of it holds any more.
+  void ForgetKnownAfter(ESqliteKnownRows* known);
   bool CreateKey(const EDbKeyDef& def);
   // The update of a row some of whose keys changed, after the record alone
   // could not be written: the columns of the changed keys alone are set,
@@ -175,4 +192,5 @@ class ESqliteTable : public EDbTable {
   std::string m_seek;              // the key a walk goes on from
   bool m_keyBeforeChange = false;  // in m_keyReaders: m_later's key is read before the next change
   std::shared_ptr<std::vector<ESqliteTable*>> m_keyReaders;
+  ESqliteKnownRows* m_knownRows = nullptr;  // what the connection knows of the table (ESqliteDatabase::Known)
 };
