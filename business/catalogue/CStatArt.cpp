@@ -899,7 +899,7 @@ bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* artic
   bool ok = true;
   for (int i = 1; ok && i < CDepot::GetNbCache(); ++i) {
     std::memcpy(copie.data() + L::CodeDepot.offset, CDepot::GetCacheEntry(i) + CDepot::kCacheCode, L::CodeDepot.width);
-    ok = RazAvant(copie.data(), article, date);
+    ok = RazAvant(copie.data(), article, date, i == 1);
   }
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
@@ -907,7 +907,7 @@ bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* artic
   return false;
 }
 
-bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date) {
+bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date, bool dernierInventaire) {
   const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
   const Chaine depotLigne = Code(ligne, L::CodeDepot.offset, L::CodeDepot.width);
   const Chaine depot = CDepot::IsMultiDepots() && !depotLigne.IsEmpty() ? depotLigne : CArticle::GetDepotPoste();
@@ -990,7 +990,7 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
 
   // The article's last inventory: the one of this line's document when the
   // document holds a line of the article.
-  if (ligne[L::TypePiece.offset] == tInventaire) {
+  if (dernierInventaire && ligne[L::TypePiece.offset] == tInventaire) {
     std::memset(article + A::DateInventaire.offset, 0, A::DateInventaire.width);
     std::memset(article + A::PrefixeInventaire.offset, 0, A::PrefixeInventaire.width);
     std::memset(article + A::NumeroInventaire.offset, 0, A::NumeroInventaire.width);
