@@ -178,7 +178,10 @@ void KeepDossier(const std::string& dossier, const std::string& copie) {
 }
 
 bool Measure(int articles, int rounds) {
-  bench::CompanyDossier dossier("/tmp/bench-inventaire-XXXXXX");
+  // The dossier where TMPDIR says (it takes some gigabytes at 100,000
+  // articles), else in /tmp.
+  const char* tmp = std::getenv("TMPDIR");
+  bench::CompanyDossier dossier(std::string(tmp && *tmp ? tmp : "/tmp") + "/bench-inventaire-XXXXXX");
   if (!Fill(articles)) return false;
   CPreparationInventaire::Parametres p;
   p.date = EDate(2026, 12, 31);

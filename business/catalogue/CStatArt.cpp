@@ -881,8 +881,7 @@ bool CStatArt::RetirerInventaireGroupes(const uint8_t* ligne, double quantite, d
 
 bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date) {
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
-  GDataTable articles(A::kTableId);
-  const std::vector<uint8_t> avant(article, article + articles.GetSizeBuffer());
+  const std::vector<uint8_t> avant(article, article + A::kSize);
   if (!StartTransaction()) return false;
   if (RazAvant(ligne, article, date) && CloseTransaction()) return true;
   AbortTransaction();
@@ -892,9 +891,8 @@ bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const 
 
 bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date) {
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
-  GDataTable lignes(LigneStock::kTableLigne), articles(A::kTableId);
-  std::vector<uint8_t> copie(ligne, ligne + lignes.GetSizeBuffer());
-  const std::vector<uint8_t> avant(article, article + articles.GetSizeBuffer());
+  std::vector<uint8_t> copie(ligne, ligne + L::kSize);
+  const std::vector<uint8_t> avant(article, article + A::kSize);
   if (!StartTransaction()) return false;
   bool ok = true;
   for (int i = 1; ok && i < CDepot::GetNbCache(); ++i) {
