@@ -6,10 +6,17 @@
 // Alternated blocks, each followed out of the timing by the removal of
 // what it wrote; prints each side's time and the ratio with its spread,
 // for 50,000 and 100,000 articles, to show how it grows with the data.
+// With BENCH_VALIDATION set, rounds of a preparation followed by its
+// validation through the inventory's window: the window's opening and the
+// validating save timed apart, each beside the preparation of its round
+// (medians and the spread of the rounds' ratios). BENCH_KEEP_DOSSIER=path
+// keeps the dossier after the first validation of each size (path-N.db)
+// for comparing its records.
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +36,7 @@
 #include "management/stock/CPieceStockMultiDocTemplate.h"
 #include "management/stock/CPreparationInventaire.h"
 #include "management/stock/CStockDoc.h"
+#include "business/documents/CPiece.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -122,8 +130,58 @@ class PlainLines {
   std::vector<sqlite3_value*> m_values;
 };
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Opens the prepared inventory in its window and saves it with its
+// validation: the seconds of each, false when the save failed.
+bool ValiderInventaire(const PieceIdentite& id, double& ouverture, double& validation) {
+  CPieceStockMultiDocTemplate windows;
+  windows.SetDemanderType(false);
+  EMessageRecorder answers;
+  for (int i = 0; i < 4; ++i) answers.QueueAnswer(EAppServices::kIdYes);
+  const auto begin = std::chrono::steady_clock::now();
+  CStockDoc* doc = windows.OpenDocumentFile(&id, false);
+  if (!doc) return false;
+  const auto opened = std::chrono::steady_clock::now();
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ctl1"))) {
+      timer->stop();
+      timer->deleteLater();
+      ok->click();
+    }
+  });
+  timer->start();
+  const bool saved = doc->OnFileSave();
+  const auto end = std::chrono::steady_clock::now();
+  ouverture = std::chrono::duration<double>(opened - begin).count();
+  validation = std::chrono::duration<double>(end - opened).count();
+  windows.CloseAllDocuments(false);
+  return saved;
+}
+
+// A copy of the dossier's database as it stands (VACUUM INTO keeps every
+// row with its position).
+void KeepDossier(const std::string& dossier, const std::string& copie) {
+  std::remove(copie.c_str());
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(dossier.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  PlainExec(db, ("VACUUM INTO '" + copie + "'").c_str());
+  sqlite3_close(db);
+}
+
 bool Measure(int articles, int rounds) {
-  bench::CompanyDossier dossier("/tmp/bench-inventaire-XXXXXX");
+  // The dossier where TMPDIR says (it takes some gigabytes at 100,000
+  // articles), else in /tmp.
+  const char* tmp = std::getenv("TMPDIR");
+  bench::CompanyDossier dossier(std::string(tmp && *tmp ? tmp : "/tmp") + "/bench-inventaire-XXXXXX");
   if (!Fill(articles)) return false;
   CPreparationInventaire::Parametres p;
   p.date = EDate(2026, 12, 31);
@@ -147,47 +205,50 @@ bool Measure(int articles, int rounds) {
     run.reset();
     plain.Clear();
   });
-  // Then one more preparation, and its validation through the inventory's
-  // window: the dialog's OK and every question answered yes.
-  double validation = 0, preparation = 0;
+  // Then rounds of one more preparation and its validation through the
+  // inventory's window (the dialog's OK and every question answered yes),
+  // the validated inventory deleted after each round out of the timing.
+  std::vector<double> preparations, ouvertures, validations;
   if (std::getenv("BENCH_VALIDATION")) {
-    const auto start = std::chrono::steady_clock::now();
-    prepare();
-    preparation = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const PieceIdentite id = run->GetIdentite();
-    CPieceStockMultiDocTemplate windows;
-    windows.SetDemanderType(false);
-    EMessageRecorder answers;
-    for (int i = 0; i < 4; ++i) answers.QueueAnswer(EAppServices::kIdYes);
-    const auto begin = std::chrono::steady_clock::now();
-    CStockDoc* doc = windows.OpenDocumentFile(&id, false);
-    if (!doc) return false;
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal) return;
-      if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ctl1"))) {
-        timer->stop();
-        timer->deleteLater();
-        ok->click();
+    for (int round = 0; round < rounds; ++round) {
+      double ouverture = 0, validation = 0;
+      const auto start = std::chrono::steady_clock::now();
+      prepare();
+      preparations.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      const PieceIdentite id = run->GetIdentite();
+      run.reset();
+      if (!ValiderInventaire(id, ouverture, validation)) {
+        std::fprintf(stderr, "the validation failed\n");
+        return false;
       }
-    });
-    timer->start();
-    const bool saved = doc->OnFileSave();
-    validation = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    windows.CloseAllDocuments(false);
-    if (!saved) {
-      std::fprintf(stderr, "the validation failed\n");
-      return false;
+      ouvertures.push_back(ouverture);
+      validations.push_back(validation);
+      // The validated dossier kept for a comparison of its records.
+      if (const char* copie = std::getenv("BENCH_KEEP_DOSSIER"); copie && round == 0)
+        KeepDossier(dossier.folder + "/" + ESchema::kDatabaseFile,
+                    std::string(copie) + "-" + std::to_string(articles) + ".db");
+      CPiece pieces;
+      pieces.SetCascade(false);
+      const long pos = pieces.GetPiece(id.type, id.prefixe, id.numero);
+      if (pos < 0 || !pieces.DeleteOne(pos)) return false;
     }
   }
   std::printf("%d articles x 3 depots: %d lines prepared, %zu rows inserted plain\n", articles, lines, rows);
-  if (validation > 0)
-    std::printf("validation (window opened and saved) %7.2f s | its preparation %7.2f s | ratio %.2f\n", validation,
-                preparation, validation / preparation);
   std::printf("inventory preparation %7.2f s | plain SQLite insert %7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
               a.framework, a.plain, a.ratio, a.low, a.high, rounds);
+  if (!validations.empty()) {
+    std::vector<double> saves, whole;
+    for (size_t i = 0; i < validations.size(); ++i) {
+      saves.push_back(validations[i] / preparations[i]);
+      whole.push_back((ouvertures[i] + validations[i]) / preparations[i]);
+    }
+    std::printf("validation save %7.2f s | window opening %7.2f s | its preparation %7.2f s (medians, %zu rounds)\n",
+                Median(validations), Median(ouvertures), Median(preparations), validations.size());
+    std::printf("  validation save / preparation %.2f (%.2f-%.2f) | opening and save / preparation %.2f (%.2f-%.2f)\n",
+                Median(saves), *std::min_element(saves.begin(), saves.end()),
+                *std::max_element(saves.begin(), saves.end()), Median(whole),
+                *std::min_element(whole.begin(), whole.end()), *std::max_element(whole.begin(), whole.end()));
+  }
   std::fflush(stdout);
   return lines == 3 * articles;
 }

@@ -938,8 +938,7 @@ bool CStatArt::RetirerInventaireGroupes(const uint8_t* ligne, double quantite, d
 
 bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date) {
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
-  GDataTable articles(A::kTableId);
-  const std::vector<uint8_t> avant(article, article + articles.GetSizeBuffer());
+  const std::vector<uint8_t> avant(article, article + A::kSize);
   if (!StartTransaction()) return false;
   if (RazAvant(ligne, article, date) && CloseTransaction()) return true;
   AbortTransaction();
@@ -949,14 +948,13 @@ bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const 
 
 bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date) {
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
-  GDataTable lignes(LigneStock::kTableLigne), articles(A::kTableId);
-  std::vector<uint8_t> copie(ligne, ligne + lignes.GetSizeBuffer());
-  const std::vector<uint8_t> avant(article, article + articles.GetSizeBuffer());
+  std::vector<uint8_t> copie(ligne, ligne + L::kSize);
+  const std::vector<uint8_t> avant(article, article + A::kSize);
   if (!StartTransaction()) return false;
   bool ok = true;
   for (int i = 1; ok && i < CDepot::GetNbCache(); ++i) {
     std::memcpy(copie.data() + L::CodeDepot.offset, CDepot::GetCacheEntry(i) + CDepot::kCacheCode, L::CodeDepot.width);
-    ok = RazAvant(copie.data(), article, date);
+    ok = RazAvant(copie.data(), article, date, i == 1);
   }
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
@@ -964,7 +962,7 @@ bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* artic
   return false;
 }
 
-bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date) {
+bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date, bool dernierInventaire) {
   const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
   const Chaine depotLigne = Code(ligne, L::CodeDepot.offset, L::CodeDepot.width);
   const Chaine depot = CDepot::IsMultiDepots() && !depotLigne.IsEmpty() ? depotLigne : CArticle::GetDepotPoste();
@@ -1047,7 +1045,7 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
 
   // The article's last inventory: the one of this line's document when the
   // document holds a line of the article.
-  if (ligne[L::TypePiece.offset] == tInventaire) {
+  if (dernierInventaire && ligne[L::TypePiece.offset] == tInventaire) {
     std::memset(article + A::DateInventaire.offset, 0, A::DateInventaire.width);
     std::memset(article + A::PrefixeInventaire.offset, 0, A::PrefixeInventaire.width);
     std::memset(article + A::NumeroInventaire.offset, 0, A::NumeroInventaire.width);

@@ -203,7 +203,10 @@ class CStatArt : public CStatAnnee {
   bool MajStat(const uint8_t* ligne, bool composant, const uint8_t* article, int genreComposant,
                const Mouvement& mouvement);
   void OuvrirGroupes();
-  bool RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date);
+  // With `dernierInventaire`, also takes the article's last inventory from
+  // the line's document (the same for every depot of the document: one
+  // reading of it per article is enough).
+  bool RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date, bool dernierInventaire = true);
   bool RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur);
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);

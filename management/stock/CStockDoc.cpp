@@ -452,11 +452,12 @@ bool CStockDoc::EnregistrerLignes() {
       return Refuser(raison);
     }
     piece.AjouterLigneTotaux(&stockees);
-    if (m_progres) {
+    if (ProgresDu()) {
       Progresser(Chaine(), Chaine(code) + " " + Champ(l, CLigne::kDesignation, CLigne::kTailleDesignation));
-      m_progres->StepIt();
+      m_progres->SetPos(ecrites);
     }
   }
+  if (m_progres) m_progres->SetPos(ecrites);
   // A document none of whose lines names an article is not written.
   if (ecrites == 0) return Refuser(Texte(kMsgAucuneLigne));
   // A rotating inventory still counted: its per-article records follow

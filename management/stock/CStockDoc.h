@@ -9,6 +9,7 @@
 // stored entry, exit, order or transfer opens read-only; only an inventory
 // not validated yet is edited and saved again (without stock effect).
 // User-interface thread only.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -175,6 +176,10 @@ class CStockDoc : public GDocument {
   bool EnregistrerArticlesTournants();
   bool ValiderEnteteInventaire();
   void Progresser(const Chaine& action, const Chaine& detail);
+  // True when the progress is due to be shown again (every 40 ms at most):
+  // showing it at each of hundreds of thousands of lines would cost more
+  // than writing them.
+  bool ProgresDu();
 
   // Writes the lines of the working copy under the stored header and
   // applies their stock effects; false at the first line that fails.
@@ -200,6 +205,7 @@ class CStockDoc : public GDocument {
   std::vector<CStockPage*> m_pages;
   std::unique_ptr<CLockDossier> m_verrouValidation;
   std::unique_ptr<CProgressClient> m_progres;
+  std::chrono::steady_clock::time_point m_progresMontre{};
   bool m_supprimerAnterieurs = false;
   Chaine m_erreurValidation;
 };

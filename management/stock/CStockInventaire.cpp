@@ -65,6 +65,11 @@ void CStockDoc::Progresser(const Chaine& action, const Chaine& detail) {
   if (!m_progres) return;
   if (!action.IsEmpty()) m_progres->SetActionText(action);
   m_progres->SetDetailText(detail);
+  m_progresMontre = std::chrono::steady_clock::now();
+}
+
+bool CStockDoc::ProgresDu() {
+  return m_progres && std::chrono::steady_clock::now() - m_progresMontre >= std::chrono::milliseconds(40);
 }
 
 bool CStockDoc::FusionnerLignesInventaire() {
@@ -90,8 +95,9 @@ bool CStockDoc::FusionnerLignesInventaire() {
     }
     if (travail.RePos(positions[0]) < 0) return false;
     auto* l = static_cast<uint8_t*>(travail.GetBuffer());
-    Progresser(Chaine(), ArticleLigneInventaire(l) + " " +
-                             TexteInventaireStock(l, CLigne::kDesignation, CLigne::kTailleDesignation));
+    if (ProgresDu())
+      Progresser(Chaine(), ArticleLigneInventaire(l) + " " +
+                               TexteInventaireStock(l, CLigne::kDesignation, CLigne::kTailleDesignation));
     RecordPut<double>(l, CLigne::kQuantite, RecordGet<double>(l, CLigne::kQuantite) + quantite);
     RecordPut<double>(l, CLigne::kEcartInventaire, RecordGet<double>(l, CLigne::kEcartInventaire) + ecart);
     if (travail.GDataTable::Update(positions[0]) < 0) return false;
@@ -132,7 +138,7 @@ bool CStockDoc::RazInventaire() {
       std::strncpy(cle, article.GetString(), sizeof cle - 1);
       const long pos = articles.GetEqual(0, cle, sizeof cle);
       if (pos < 0) continue;
-      Progresser(Chaine(), article);
+      if (ProgresDu()) Progresser(Chaine(), article);
       if (!raz(l.data(), pos)) return false;
       if (!(tous ? inventaires.EnregistrerTousDepots(article, GetIdInventaire(), date, true)
                  : inventaires.Enregistrer(article, depot, GetIdInventaire(), date, true)))
@@ -153,7 +159,7 @@ bool CStockDoc::RazInventaire() {
   for (const long p : positions) {
     if (articles.RePos(p) < 0) return false;
     const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
-    Progresser(Chaine(), TexteInventaireStock(a, CArticle::kCodeArt, CArticle::kCodeArtSize));
+    if (ProgresDu()) Progresser(Chaine(), TexteInventaireStock(a, CArticle::kCodeArt, CArticle::kCodeArtSize));
     if (!raz(ligne.data(), p)) return false;
   }
   CArtMaster generiques;
@@ -269,7 +275,7 @@ bool CStockDoc::RejouerMouvements(ArticleStockTables& stock) {
     const auto* h = static_cast<const uint8_t*>(pieces.GetBuffer());
     const uint8_t type = h[CPiece::kTypePiece];
     if (h[CPiece::kCloture] && type != TypePiece::kFacture && type != TypePiece::kFactureFournisseur) continue;
-    Progresser(Chaine(), pieces.GetTitrePiece(false) + " " + ArticleLigneInventaire(l));
+    if (ProgresDu()) Progresser(Chaine(), pieces.GetTitrePiece(false) + " " + ArticleLigneInventaire(l));
     pieces.SetKeyRangeLignes();
     if (pieces.GetLignes()->RePos(p) < 0) return false;
     if (!pieces.MajStockLigne(stock, true, false) && !pieces.GetErreurStock().IsEmpty()) {

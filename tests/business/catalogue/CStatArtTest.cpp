@@ -1188,9 +1188,25 @@ TEST(CStatGroupeInventaire, ClearingTheMonthsUpToAnInventory) {
 
   // Every depot.
   std::vector<uint8_t> b = article;
+  RecordPut<int32_t>(b.data(), A::NumeroInventaire.offset, 7);
   ASSERT_TRUE(stats.RazAvantInventaireTousDepots(inventaire.data(), b.data(), EDate(2025, 5, 15)));
   EXPECT_EQ(Qte(Fiche("V1", "2", 2025), S::EntreesMois.offset, 2), 0);
   EXPECT_EQ(Qte(Fiche("V1", "1", 2025), S::EntreesMois.offset, 6), 4);
+  // No line of the document stored: the article is left with no last
+  // inventory. One stored, counted in the second depot: the document is
+  // the article's last inventory, whichever depot is cleared.
+  EXPECT_EQ(RecordGet<int32_t>(b.data(), A::NumeroInventaire.offset), 0);
+  {
+    Ligne stockee(9, "V1", 8, EDate(2025, 5, 15), EDate(), "2");
+    GDataTable lignes(kTableLigne);
+    std::memcpy(lignes.GetBuffer(), stockee.data(), stockee.r.size());
+    ASSERT_GE(lignes.Insert(), 0);
+  }
+  std::vector<uint8_t> c = article;
+  ASSERT_TRUE(stats.RazAvantInventaireTousDepots(inventaire.data(), c.data(), EDate(2025, 5, 15)));
+  EXPECT_EQ(RecordGet<EDate>(c.data(), A::DateInventaire.offset), EDate(2025, 5, 15));
+  EXPECT_STREQ(reinterpret_cast<const char*>(c.data() + A::PrefixeInventaire.offset), "A");
+  EXPECT_EQ(RecordGet<int32_t>(c.data(), A::NumeroInventaire.offset), 1);
 }
 
 
