@@ -6,28 +6,28 @@
 // beside plain SQLite doing the same work on the same tables: the
 // documents read by their kind-and-date key column, each one's lines by
 // the line key, each article's family by its code, the lines summed in
-// memory, the same work-table records written with the same key columns
-// and indexes into a private database in one transaction, read back in
-// the run's key order and played into the same sections. Both sides'
-// rows, figures and sections are compared. Alternated in one process at
-// two line counts; prints the times, the ratio with its spread and the
-// growth. Arguments: the rounds (3), then the larger line count (200,000
+// memory (a GROUP BY), the groups ordered by the run's key as the work
+// table stores it (its ORDER BY, done in memory) and played into the
+// same sections. The plain side writes no work table: its result needs
+// none. Both sides' rows, figures and sections are compared. Alternated
+// in one process at two line counts; prints the times, the ratio with its
+// spread and the growth. Arguments: the rounds (3), then the larger line count (200,000
 // by default; half of it first).
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 #include <unordered_map>
-#include <string>
 #include <vector>
 
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
-#include "bench/PlainDictTable.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/company/CSociete.h"
@@ -37,8 +37,8 @@
 #include "dict/Ligne.h"
 #include "dict/Piece.h"
 #include "dict/TQstat.h"
-#include "framework/orvasse/EKeyCodec.h"
 #include "framework/orvasse/EDataTable.h"
+#include "framework/orvasse/EKeyCodec.h"
 #include "reports/statistics/StatCroisees.h"
 
 namespace {
@@ -120,11 +120,14 @@ int main(int argc, char** argv) {
     play.order = run.order;
     play.subtotals = run.subtotals;
     ourSections = ourHash = 0;
-    crossed::Play(play, rows, [&](int section, const crossed::Row&) {
-      ++ourSections;
-      ourHash = ourHash * 31 + static_cast<uint64_t>(section);
-      return true;
-    }, nullptr);
+    crossed::Play(
+        play, rows,
+        [&](int section, const crossed::Row&) {
+          ++ourSections;
+          ourHash = ourHash * 31 + static_cast<uint64_t>(section);
+          return true;
+        },
+        nullptr);
     ourAmount = 0;
     for (const crossed::Row& r : rows) ourAmount += r.figures.amountOverQuantity;
     ours = rows.size();
@@ -149,7 +152,8 @@ int main(int argc, char** argv) {
   // The plain play below takes the levels in the default order.
   for (size_t i = 0; i < layout.GetRun().order.size(); ++i)
     if (layout.GetRun().order[i] != static_cast<int>(i)) std::abort();
-  const int runKey = keys.CreerIndex(crossed::WorkKeyFields(crossed::Report::clients, layout.GetRun().order, false), 0x02);
+  const int runKey =
+      keys.CreerIndex(crossed::WorkKeyFields(crossed::Report::clients, layout.GetRun().order, false), 0x02);
   namespace CxT = dict::TQstat;
   const auto plainRun = [&] {
     std::string low, high, prefix, upper, code;
@@ -174,7 +178,8 @@ int main(int argc, char** argv) {
     };
     std::unordered_map<std::string, Known> families;
     const auto text = [](const uint8_t* r, const DFieldLayout& f) {
-      return std::string(reinterpret_cast<const char*>(r + f.offset), strnlen(reinterpret_cast<const char*>(r + f.offset), f.width));
+      return std::string(reinterpret_cast<const char*>(r + f.offset),
+                         strnlen(reinterpret_cast<const char*>(r + f.offset), f.width));
     };
     while (sqlite3_step(documentRows) == SQLITE_ROW) {
       const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(documentRows, 0));
@@ -209,8 +214,10 @@ int main(int argc, char** argv) {
         Sum& sum = sums[Key(date.GetYear(), date.GetMonth(), text(l, CxL::CodeRepresentant), text(l, CxL::CodeTiers),
                             family->second.family, code)];
         sum.generic = family->second.generic;
-        const double quantity = RecordGet<double>(l, CxL::Quantite.offset), pieces = RecordGet<double>(l, CxL::QteSaisie.offset);
-        const double amount = RecordGet<double>(l, CxL::MontantHTNet.offset), margin = RecordGet<double>(l, CxL::MargeNette.offset);
+        const double quantity = RecordGet<double>(l, CxL::Quantite.offset),
+                     pieces = RecordGet<double>(l, CxL::QteSaisie.offset);
+        const double amount = RecordGet<double>(l, CxL::MontantHTNet.offset),
+                     margin = RecordGet<double>(l, CxL::MargeNette.offset);
         sum.quantity += quantity;
         sum.pieces += pieces;
         if (quantity != 0) sum.amountQ += amount, sum.marginQ += margin;
@@ -219,15 +226,13 @@ int main(int argc, char** argv) {
       sqlite3_reset(lineRows);
     }
     sqlite3_reset(documentRows);
-    // The work table: the same records and key columns, one transaction.
-    sqlite3* work = nullptr;
-    sqlite3_open("", &work);
-    PlainExec(work, "PRAGMA journal_mode=MEMORY");
-    PlainExec(work, "PRAGMA synchronous=OFF");
-    PlainExec(work, "PRAGMA temp_store=MEMORY");
+    // The grouped rows in the order of the run's key, as stored (an ORDER
+    // BY over the encoded key column, done in memory: the plain side needs
+    // no table to order its groups).
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> ordered;
+    ordered.reserve(sums.size());
     {
-      bench::PlainDictTable table(work, "w", keys);
-      PlainExec(work, "BEGIN");
+      const DKey& order = *keys.GetKeyDesc(runKey);
       std::vector<uint8_t> w(CxT::kSize);
       const auto put = [&](const DFieldLayout& f, const std::string& v) {
         std::memset(w.data() + f.offset, 0, f.width);
@@ -250,14 +255,15 @@ int main(int argc, char** argv) {
         RecordPut(w.data(), CxT::MargeSurPieces.offset, sum.marginP);
         RecordPut(w.data(), CxT::MoyenneUnite.offset, sum.quantity != 0 ? sum.amountQ / sum.quantity : 0.0);
         RecordPut(w.data(), CxT::MoyennePiece.offset, sum.pieces != 0 ? sum.amountP / sum.pieces : 0.0);
-        if (table.Insert(w) != SQLITE_DONE) std::abort();
+        std::string encoded;
+        if (!EKeyCodec::EncodeRecord(order, w.data(), encoded)) std::abort();
+        ordered.emplace_back(std::move(encoded), w);
       }
-      PlainExec(work, "COMMIT");
+      std::stable_sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     }
-    // Read back in the run's key order and played: a header per level from
-    // the first that changed, each level's subtotal innermost first (the
-    // generic article's after the article's), every level ticked.
-    sqlite3_stmt* back = PlainPrepare(work, ("SELECT rec FROM w ORDER BY k" + std::to_string(runKey) + ", pos").c_str());
+    // Played: a header per level from the first that changed, each level's
+    // subtotal innermost first (the generic article's after the article's),
+    // every level ticked.
     constexpr int kLevels = 6;
     struct Acc {
       double q = 0, p = 0, aq = 0, ap = 0;
@@ -278,12 +284,14 @@ int main(int argc, char** argv) {
         if (j == kLevels - 1 && (j > from || genericChanged) && !generic.Empty()) playSection(15), generic = Acc{};
       }
     };
-    while (sqlite3_step(back) == SQLITE_ROW) {
-      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(back, 0));
+    for (const auto& row : ordered) {
+      const uint8_t* r = row.second.data();
       const std::string values[kLevels] = {std::to_string(RecordGet<uint16_t>(r, CxT::Annee.offset)),
                                            std::to_string(RecordGet<int16_t>(r, CxT::Mois.offset)),
-                                           text(r, CxT::CodeVendeur), text(r, CxT::CodeFourn),
-                                           text(r, CxT::CodeFamArt), text(r, CxT::Code)};
+                                           text(r, CxT::CodeVendeur),
+                                           text(r, CxT::CodeFourn),
+                                           text(r, CxT::CodeFamArt),
+                                           text(r, CxT::Code)};
       const std::string g = text(r, CxT::CodeArtMaster);
       int first = 0;
       if (n > 0) {
@@ -303,8 +311,6 @@ int main(int argc, char** argv) {
       ++n;
     }
     if (n > 0) close(0, true), playSection(16);
-    sqlite3_finalize(back);
-    sqlite3_close(work);
     plain = n;
   };
   struct CxStep {
@@ -329,11 +335,12 @@ int main(int argc, char** argv) {
     }
     if (!lines.CloseTransaction()) return 1;
     steps.push_back({target, Alternate(rounds, 1, crossedRun, plainRun)});
-    std::printf("%d lines, %zu rows (SQLite %zu), %llu sections (SQLite %llu): crossed %7.2f s | plain SQLite "
-                "%7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
-                target, ours, plain, static_cast<unsigned long long>(ourSections),
-                static_cast<unsigned long long>(plainSections), steps.back().a.framework, steps.back().a.plain,
-                steps.back().a.ratio, steps.back().a.low, steps.back().a.high, rounds);
+    std::printf(
+        "%d lines, %zu rows (SQLite %zu), %llu sections (SQLite %llu): crossed %7.2f s | plain SQLite "
+        "%7.2f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
+        target, ours, plain, static_cast<unsigned long long>(ourSections),
+        static_cast<unsigned long long>(plainSections), steps.back().a.framework, steps.back().a.plain,
+        steps.back().a.ratio, steps.back().a.low, steps.back().a.high, rounds);
     if (ours != plain || ourSections != plainSections || ourHash != plainHash || ourAmount != plainAmount) {
       std::fprintf(stderr, "the two sides differ: rows, sections or figures\n");
       return 1;
