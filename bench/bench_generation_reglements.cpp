@@ -372,11 +372,15 @@ bool Mesurer(int n, int rounds) {
     if (run.Preparer(nullptr) != GenerationReglements::Preparation::proposee) return;
     preparation = secondes(debut);
     debut = Horloge::now();
+    // Every proposal ticked in one transaction of their file, as "Tout
+    // pointer" ticks them.
     CPaiementTempValidRegl& t = run.Propositions();
+    t.StartTransaction();
     for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
       static_cast<uint8_t*>(t.GetBuffer())[CPaiementTempValidRegl::kCoche] = 1;
       t.Update(p);
     }
+    t.CloseTransaction();
     pointage = secondes(debut);
     debut = Horloge::now();
     refuser = !enveloppe;
