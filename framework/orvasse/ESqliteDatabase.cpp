@@ -448,10 +448,7 @@ bool ESqliteDatabase::Begin() {
     return true;
   }
   if (m_depth == 0 && !Run(verbBegin, 0)) return false;
-  if (m_depth == 0) {
-    m_savepointsSent = 1;
-    m_joinedUndone = false;
-  }
+  if (m_depth == 0) m_savepointsSent = 1;
   ++m_depth;
   return true;
 }
@@ -469,8 +466,8 @@ bool ESqliteDatabase::Commit() {
     --m_depth;
     return true;
   }
-  if (m_depth == 1 && m_joinedUndone) {
-    // A joined transaction was undone: the whole of it goes.
+  if (m_depth == m_joinedUndoneAt) {
+    // A transaction that joined this one was undone: the whole of it goes.
     Rollback();
     return false;
   }
@@ -487,12 +484,13 @@ bool ESqliteDatabase::Commit() {
 bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) return false;
   if (m_joinedLevels > 0) {
+    // Undone with the transaction it joined, at its end.
+    m_joinedUndoneAt = m_depth - m_joinedLevels;
     --m_joinedLevels;
     --m_depth;
-    m_joinedUndone = true;
     return true;
   }
-  if (m_depth == 1) m_joinedUndone = false;
+  if (m_depth == m_joinedUndoneAt) m_joinedUndoneAt = 0;
   if (m_depth > m_savepointsSent) {
     --m_depth;  // its savepoint never went: nothing was written in it
     return true;

@@ -108,10 +108,11 @@ class ESqliteDatabase : public EDbDatabase {
     return true;
   }
   // While on, a transaction begun inside another one opens no savepoint:
-  // it joins the one around it, and its Rollback undoes nothing at once
-  // but has the outermost transaction undone whole (its Commit then rolls
-  // back and fails). For a run that undoes everything on any failure, so
-  // that its many small writes pay no savepoint each.
+  // it joins the one around it (and so do those begun inside it), and its
+  // Rollback undoes nothing at once but has the transaction it joined
+  // undone whole (whose Commit then rolls it back and fails). For a run
+  // that undoes everything on any failure, so that its many small writes
+  // pay no savepoint each.
   void SetJoinNested(bool on) { m_joinNested = on; }
   bool IsJoinNested() const { return m_joinNested; }
   // The tables whose walk served a row without reading its key: each reads
@@ -180,7 +181,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool SendSavepoints();
   bool m_joinNested = false;   // SetJoinNested
   int m_joinedLevels = 0;      // the innermost levels of m_depth that joined
-  bool m_joinedUndone = false; // one of them was rolled back
+  int m_joinedUndoneAt = 0;    // the level they joined, when one was rolled back
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;

@@ -1075,6 +1075,23 @@ TEST_F(EDataTableTest, JoinedNestedTransactionsUndoTheWholeOne) {
   ASSERT_TRUE(families.CloseTransaction());
   EXPECT_TRUE(present("N1"));
 
+  // Joined to a savepoint: that savepoint goes whole, the transaction
+  // around it stays.
+  base->SetJoinNested(false);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("P1"));
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("P2"));
+  base->SetJoinNested(true);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("P3"));
+  EXPECT_TRUE(families.AbortTransaction());
+  EXPECT_FALSE(families.CloseTransaction());
+  EXPECT_TRUE(families.IsInTransaction());
+  EXPECT_FALSE(present("P2") || present("P3"));
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_TRUE(present("P1"));
+
   base->SetJoinNested(false);
   ASSERT_TRUE(families.StartTransaction());
   ASSERT_TRUE(inserer("S1"));
@@ -1084,7 +1101,7 @@ TEST_F(EDataTableTest, JoinedNestedTransactionsUndoTheWholeOne) {
   EXPECT_FALSE(present("S2"));
   ASSERT_TRUE(families.CloseTransaction());
   EXPECT_TRUE(present("S1"));
-  EXPECT_EQ(families.GetNbDatas(false), 5);
+  EXPECT_EQ(families.GetNbDatas(false), 6);
 }
 
 TEST_F(EDataTableTest, DeleteLoopDeletesTheRange) {
