@@ -113,12 +113,11 @@ void GenerationReglements::Liberer() {
   // One commit for every release (a lock left by a failed commit has no
   // taker alive: the next one replaces it).
   const bool groupe = m_pieces->StartTransaction();
-  for (const std::vector<uint8_t>& identite : m_verrous) {
-    int32_t numero = 0;
-    std::memcpy(&numero, identite.data() + CPiece::kNumeroPiece, sizeof numero);
-    const long position =
-        m_pieces->GetPiece(identite[0], reinterpret_cast<const char*>(identite.data() + CPiece::kPrefixePiece), numero);
-    if (position >= 0) m_pieces->Unlock(*m_locks);
+  for (const VerrouGeneration& verrou : m_verrous) {
+    // The lock names the document by its identity, at its position: the
+    // document itself need not be read again.
+    std::memcpy(m_pieces->GetBuffer(), verrou.identite.data(), verrou.identite.size());
+    if (m_pieces->RePos(verrou.position, false) >= 0) m_pieces->Unlock(*m_locks);
   }
   if (groupe && !m_pieces->CloseTransaction()) m_pieces->AbortTransaction();
   m_verrous.clear();
@@ -253,7 +252,7 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
         if (m_pieces->IsPieceVerrouillee(parent, piece, false, false, *m_locks) &&
             (!fermerGroupe() || m_pieces->IsPieceVerrouillee(parent, piece, true, true, *m_locks)))
           return Preparation::arretee;
-        m_verrous.emplace_back(identite.begin(), identite.end());
+        m_verrous.push_back({std::vector<uint8_t>(identite.begin(), identite.end()), piece});
         if (groupeOuvert) groupe.push_back(m_locks->GetCurrent());
         if (groupe.size() >= kVerrousParGroupe && !fermerGroupe()) return Preparation::arretee;
       }

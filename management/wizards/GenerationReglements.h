@@ -110,5 +110,10 @@ class GenerationReglements {
   std::unique_ptr<class CPiece> m_pieces;
   // The documents' logical locks, one table for the run.
   std::unique_ptr<class CLock> m_locks;
-  std::vector<std::vector<uint8_t>> m_verrous;
+  // Each locked document's identity (type, prefix and number) and position.
+  struct VerrouGeneration {
+    std::vector<uint8_t> identite;
+    long position;
+  };
+  std::vector<VerrouGeneration> m_verrous;
 };
