@@ -353,6 +353,7 @@ bool Mesurer(int n, int rounds) {
   choix.type = 2;
   choix.datePaiement = EDate(2027, 1, 5);
   long generes = 0, plains = 0;
+  bool plainsComplets = true;  // every timed plain block wrote every payment
   double preparation = 0, pointage = 0, ecriture = 0;  // the last block's phases
   CPaiement transaction;
   using Horloge = std::chrono::steady_clock;
@@ -411,7 +412,7 @@ bool Mesurer(int n, int rounds) {
   // savepoint in it, the documents' locks uncommitted.
   bool cotePlain = false;
   const Alternated w = Alternate(
-      rounds, 1, [&] { moteur(true); }, [&] { cotePlain = true; plains = plain.Run(); },
+      rounds, 1, [&] { moteur(true); }, [&] { cotePlain = true; plains = plain.Run(); plainsComplets = plainsComplets && plains == n; },
       [&] {
         if (cotePlain)
           plain.Annuler();
@@ -441,7 +442,7 @@ bool Mesurer(int n, int rounds) {
       },
       &refusCommit);
   const Alternated a = Alternate(
-      rounds, 1, [&] { ++courses, moteur(false); }, [&] { cotePlain = true; plains = plain.Run(); },
+      rounds, 1, [&] { ++courses, moteur(false); }, [&] { cotePlain = true; plains = plain.Run(); plainsComplets = plainsComplets && plains == n; },
       [&] {
         if (cotePlain) plain.Annuler();
         cotePlain = false;
@@ -453,7 +454,8 @@ bool Mesurer(int n, int rounds) {
   std::fflush(stdout);
   const bool toutes = refus == courses;
   if (!toutes) std::printf("%d of %d runs reached their commit\n", refus, courses);
-  return generes == n && plains == n && ecarts.empty() && toutes;
+  if (!plainsComplets) std::printf("a timed plain block did not write every payment\n");
+  return generes == n && plains == n && plainsComplets && ecarts.empty() && toutes;
 }
 
 }  // namespace
