@@ -353,6 +353,7 @@ bool Mesurer(int n, int rounds) {
   choix.type = 2;
   choix.datePaiement = EDate(2027, 1, 5);
   long generes = 0, plains = 0;
+  bool plainsComplets = true;  // every timed plain block wrote every payment
   double preparation = 0, pointage = 0, ecriture = 0;  // the last block's phases
   CPaiement transaction;
   using Horloge = std::chrono::steady_clock;
@@ -372,11 +373,15 @@ bool Mesurer(int n, int rounds) {
     if (run.Preparer(nullptr) != GenerationReglements::Preparation::proposee) return;
     preparation = secondes(debut);
     debut = Horloge::now();
+    // Every proposal ticked in one transaction of their file, as "Tout
+    // pointer" ticks them.
     CPaiementTempValidRegl& t = run.Propositions();
+    t.StartTransaction();
     for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
       static_cast<uint8_t*>(t.GetBuffer())[CPaiementTempValidRegl::kCoche] = 1;
       t.Update(p);
     }
+    t.CloseTransaction();
     pointage = secondes(debut);
     debut = Horloge::now();
     refuser = !enveloppe;
@@ -407,7 +412,7 @@ bool Mesurer(int n, int rounds) {
   // savepoint in it, the documents' locks uncommitted.
   bool cotePlain = false;
   const Alternated w = Alternate(
-      rounds, 1, [&] { moteur(true); }, [&] { cotePlain = true; plains = plain.Run(); },
+      rounds, 1, [&] { moteur(true); }, [&] { cotePlain = true; plains = plain.Run(); plainsComplets = plainsComplets && plains == n; },
       [&] {
         if (cotePlain)
           plain.Annuler();
@@ -437,7 +442,7 @@ bool Mesurer(int n, int rounds) {
       },
       &refusCommit);
   const Alternated a = Alternate(
-      rounds, 1, [&] { ++courses, moteur(false); }, [&] { cotePlain = true; plains = plain.Run(); },
+      rounds, 1, [&] { ++courses, moteur(false); }, [&] { cotePlain = true; plains = plain.Run(); plainsComplets = plainsComplets && plains == n; },
       [&] {
         if (cotePlain) plain.Annuler();
         cotePlain = false;
@@ -449,7 +454,8 @@ bool Mesurer(int n, int rounds) {
   std::fflush(stdout);
   const bool toutes = refus == courses;
   if (!toutes) std::printf("%d of %d runs reached their commit\n", refus, courses);
-  return generes == n && plains == n && ecarts.empty() && toutes;
+  if (!plainsComplets) std::printf("a timed plain block did not write every payment\n");
+  return generes == n && plains == n && plainsComplets && ecarts.empty() && toutes;
 }
 
 }  // namespace

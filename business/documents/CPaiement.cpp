@@ -117,7 +117,14 @@ void CPaiement::InitBuffer() {
 }
 
 void CPaiement::InitNumeroPaiement(bool temporaire) {
-  std::unique_ptr<CPaiement> recherche = temporaire ? std::make_unique<CPaiementTemp>() : std::make_unique<CPaiement>();
+  std::unique_ptr<CPaiement> temporaireRecherche;
+  if (temporaire) {
+    temporaireRecherche = std::make_unique<CPaiementTemp>();
+  } else if (!m_numerotation) {
+    m_numerotation = std::make_unique<GDataTable>(kTableId);
+    m_numerotation->SetReadLinks(false);
+  }
+  GDataTable* recherche = temporaire ? static_cast<GDataTable*>(temporaireRecherche.get()) : m_numerotation.get();
   // Beside other transactions, the customer's last payment as stored now
   // (the caller holds the customer's row, which every numbering takes first).
   recherche->LockRowsRead(true);

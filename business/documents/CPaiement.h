@@ -225,6 +225,10 @@ class CPaiement : public GDataTable {
   std::unique_ptr<CMvtCaisse> m_mvtCaisse;
   // The links AffecterEcheance writes: kept, since a run allocates many.
   std::unique_ptr<CEchLink> m_liensAffectation;
+  // The search of InitNumeroPaiement in the dossier's payments, on the
+  // stored records alone (it needs their numbers): kept, since a run
+  // numbers many.
+  std::unique_ptr<GDataTable> m_numerotation;
 };
 
 // The same table on a temporary file, without the down-payment cascade.

@@ -475,6 +475,12 @@ bool ESqliteDatabase::Begin() {
   // one's savepoint waits for its first write (BeforeWrite): one that
   // writes nothing has nothing to undo nor to keep.
   if (m_depth == 0) EndReadSnapshot();
+  if (m_depth > 0 && (m_joinNested || m_joinedLevels > 0)) {
+    // Joined: no savepoint, now or at its first write.
+    ++m_depth;
+    ++m_joinedLevels;
+    return true;
+  }
   if (m_depth == 0 && !Run(verbBegin, 0)) return false;
   if (m_depth == 0) m_savepointsSent = 1;
   ++m_depth;
@@ -482,13 +488,23 @@ bool ESqliteDatabase::Begin() {
 }
 
 bool ESqliteDatabase::SendSavepoints() {
-  for (; m_savepointsSent < m_depth; ++m_savepointsSent)
+  for (; m_savepointsSent < m_depth - m_joinedLevels; ++m_savepointsSent)
     if (!Run(verbBegin, m_savepointsSent)) return false;
   return true;
 }
 
 bool ESqliteDatabase::Commit() {
   if (m_depth == 0) return false;
+  if (m_joinedLevels > 0) {
+    --m_joinedLevels;
+    --m_depth;
+    return true;
+  }
+  if (m_depth == m_joinedUndoneAt) {
+    // A transaction that joined this one was undone: the whole of it goes.
+    Rollback();
+    return false;
+  }
   if (m_depth > m_savepointsSent) {
     --m_depth;
     return true;
@@ -501,6 +517,14 @@ bool ESqliteDatabase::Commit() {
 
 bool ESqliteDatabase::Rollback() {
   if (m_depth == 0) return false;
+  if (m_joinedLevels > 0) {
+    // Undone with the transaction it joined, at its end.
+    m_joinedUndoneAt = m_depth - m_joinedLevels;
+    --m_joinedLevels;
+    --m_depth;
+    return true;
+  }
+  if (m_depth == m_joinedUndoneAt) m_joinedUndoneAt = 0;
   if (m_depth > m_savepointsSent) {
     --m_depth;  // its savepoint never went: nothing was written in it
     return true;

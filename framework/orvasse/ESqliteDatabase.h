@@ -130,10 +130,18 @@ class ESqliteDatabase : public EDbDatabase {
   // not be made: the write must not run.
   bool BeforeWrite() {
     if (m_snapshot) EndReadSnapshot();
-    if (m_savepointsSent < m_depth && !SendSavepoints()) return false;
+    if (m_savepointsSent < m_depth - m_joinedLevels && !SendSavepoints()) return false;
     Changed();
     return true;
   }
+  // While on, a transaction begun inside another one opens no savepoint:
+  // it joins the one around it (and so do those begun inside it), and its
+  // Rollback undoes nothing at once but has the transaction it joined
+  // undone whole (whose Commit then rolls it back and fails). For a run
+  // that undoes everything on any failure, so that its many small writes
+  // pay no savepoint each.
+  void SetJoinNested(bool on) { m_joinNested = on; }
+  bool IsJoinNested() const { return m_joinNested; }
   // The tables whose walk served a row without reading its key: each reads
   // it at the next change, before the change is made. Shared with the
   // tables, which may outlive the connection.
@@ -211,6 +219,9 @@ class ESqliteDatabase : public EDbDatabase {
   // nested ones whose savepoint went, each before the first write in it.
   int m_savepointsSent = 0;
   bool SendSavepoints();
+  bool m_joinNested = false;   // SetJoinNested
+  int m_joinedLevels = 0;      // the innermost levels of m_depth that joined
+  int m_joinedUndoneAt = 0;    // the level they joined, when one was rolled back
   EDbProgress* m_progress = nullptr;
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;

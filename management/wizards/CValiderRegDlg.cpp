@@ -167,14 +167,18 @@ bool CValiderRegDlg::OnInitDialog() {
   m_grille->SetModeInsert(false);
   m_grille->Reset();
   m_grille->OnMoveFocus(EGrid::moveFirst);
-  m_nombre = 0;
-  m_total = 0;
-  for (long p = m_run.Propositions().GetFirst(0); p >= 0; p = m_run.Propositions().GetNext())
-    Ajouter(static_cast<const uint8_t*>(m_run.Propositions().GetBuffer()));
+  Compter();
   GetBouton(IDC_POINTER)->setEnabled(m_grille->GetNbRows() > 0);
   MajBoutons();
   m_fenetre->setFocus();
   return true;
+}
+
+void CValiderRegDlg::Compter() {
+  m_nombre = 0;
+  m_total = 0;
+  for (long p = m_run.Propositions().GetFirst(0); p >= 0; p = m_run.Propositions().GetNext())
+    Ajouter(static_cast<const uint8_t*>(m_run.Propositions().GetBuffer()));
 }
 
 void CValiderRegDlg::Retirer(const uint8_t* p) {
@@ -222,6 +226,9 @@ void CValiderRegDlg::PointerTout(bool pointer) {
   std::vector<long> positions;
   for (long p = t.GetFirst(0); p >= 0; p = t.GetNext())
     if (EstCoche(static_cast<const uint8_t*>(t.GetBuffer())) != pointer) positions.push_back(p);
+  // Every line in one transaction of the proposals' file, not one each;
+  // should its commit fail, the count follows what stays stored.
+  const bool groupe = t.StartTransaction();
   for (long p : positions) {
     if (t.Lock(p, false) < 0 || t.RePos(p, true) != p) break;
     auto* r = static_cast<uint8_t*>(t.GetBuffer());
@@ -234,6 +241,10 @@ void CValiderRegDlg::PointerTout(bool pointer) {
       --m_nombre;
       m_total -= MontantValidation(r);
     }
+  }
+  if (groupe && !t.CloseTransaction()) {
+    t.AbortTransaction();
+    Compter();
   }
   m_grille->Reset();
   MajBoutons();

@@ -82,6 +82,8 @@ class CValiderRegDlg : public GDialog {
   // The count and total as a line leaves or comes back.
   void Retirer(const uint8_t* paiement);
   void Ajouter(const uint8_t* paiement);
+  // The count and the total of the ticked proposals as stored.
+  void Compter();
 
  protected:
   bool OnInitDialog() override;

@@ -15,6 +15,8 @@
 #include "data/EAppServices.h"
 #include "dict/Client.h"
 #include "dict/ModeRegl.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 
@@ -56,6 +58,7 @@ void CPaiementTempValidRegl::CleEcheance(const uint8_t* p, uint8_t (&cle)[21]) {
 }
 
 void CPaiementTempValidRegl::CalcExtensions() {
+  if (!m_avecCalculs) return;
   CPaiementTemp::CalcExtensions();
   if (!m_avecEcheance) return;
   auto* r = static_cast<uint8_t*>(GetBuffer());
@@ -110,12 +113,11 @@ void GenerationReglements::Liberer() {
   // One commit for every release (a lock left by a failed commit has no
   // taker alive: the next one replaces it).
   const bool groupe = m_pieces->StartTransaction();
-  for (const std::vector<uint8_t>& identite : m_verrous) {
-    int32_t numero = 0;
-    std::memcpy(&numero, identite.data() + CPiece::kNumeroPiece, sizeof numero);
-    const long position =
-        m_pieces->GetPiece(identite[0], reinterpret_cast<const char*>(identite.data() + CPiece::kPrefixePiece), numero);
-    if (position >= 0) m_pieces->Unlock(*m_locks);
+  for (const VerrouGeneration& verrou : m_verrous) {
+    // The lock names the document by its identity, at its position: the
+    // document itself need not be read again.
+    std::memcpy(m_pieces->GetBuffer(), verrou.identite.data(), verrou.identite.size());
+    if (m_pieces->RePos(verrou.position, false) >= 0) m_pieces->Unlock(*m_locks);
   }
   if (groupe && !m_pieces->CloseTransaction()) m_pieces->AbortTransaction();
   m_verrous.clear();
@@ -156,6 +158,20 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
     CPaiementTempValidRegl& t;
     ~Retablir() { t.SetAvecEcheance(true); }
   } retablir{*m_propositions};
+  // The proposals written in one transaction of their own file, not one
+  // each; committed when the preparation stops too, as each one was.
+  struct FinPropositions {
+    CPaiementTempValidRegl& t;
+    bool ouverte;
+    bool Fermer() {
+      if (!ouverte) return true;
+      ouverte = false;
+      if (t.CloseTransaction()) return true;
+      t.AbortTransaction();
+      return false;
+    }
+    ~FinPropositions() { Fermer(); }
+  } finPropositions{*m_propositions, m_propositions->StartTransaction()};
   std::set<std::string> verrouillees;
   // The documents' locks committed by groups, not one commit each: another
   // station asking for one of them meanwhile waits for its group's commit.
@@ -236,7 +252,7 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
         if (m_pieces->IsPieceVerrouillee(parent, piece, false, false, *m_locks) &&
             (!fermerGroupe() || m_pieces->IsPieceVerrouillee(parent, piece, true, true, *m_locks)))
           return Preparation::arretee;
-        m_verrous.emplace_back(identite.begin(), identite.end());
+        m_verrous.push_back({std::vector<uint8_t>(identite.begin(), identite.end()), piece});
         if (groupeOuvert) groupe.push_back(m_locks->GetCurrent());
         if (groupe.size() >= kVerrousParGroupe && !fermerGroupe()) return Preparation::arretee;
       }
@@ -244,11 +260,17 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
         return Preparation::arretee;
     }
   }
-  if (!fermerGroupe()) return Preparation::arretee;
+  if (!fermerGroupe() || !finPropositions.Fermer()) return Preparation::arretee;
   return m_propositions->GetFirst(0) >= 0 ? Preparation::proposee : Preparation::aucune;
 }
 
 long GenerationReglements::Generer(QWidget* parent, const Progression& progression) {
+  // The proposals' stored bytes are what the payments take.
+  m_propositions->SetAvecCalculs(false);
+  struct RetablirCalculs {
+    CPaiementTempValidRegl& t;
+    ~RetablirCalculs() { t.SetAvecCalculs(true); }
+  } retablirCalculs{*m_propositions};
   std::vector<long> positions;
   for (long p = m_propositions->GetFirst(0); p >= 0; p = m_propositions->GetNext()) positions.push_back(p);
   CPaiement paiements;
@@ -256,6 +278,20 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   CGEcheance echeances;
   echeances.SetReadLinks(false);
   if (!paiements.StartTransaction()) return -1;
+  // Any failure undoes the whole run: the writes of each payment need no
+  // savepoint of their own (an engine without the switch keeps them).
+  ESchema* schema = ESchema::GetCurrent();
+  struct Joindre {
+    ESqliteDatabase* base;
+    bool avant;
+    ~Joindre() {
+      if (base) base->SetJoinNested(avant);
+    }
+  } joindre{schema ? dynamic_cast<ESqliteDatabase*>(schema->GetDatabase()) : nullptr, false};
+  if (joindre.base) {
+    joindre.avant = joindre.base->IsJoinNested();
+    joindre.base->SetJoinNested(true);
+  }
   long ecrits = 0;
   // One writer for every party: the tables of the writes made once.
   CLignesReglements lignes(0, Chaine(), Chaine());

@@ -31,6 +31,9 @@ class CPaiementTempValidRegl : public CPaiementTemp {
   ~CPaiementTempValidRegl() override;
   void CalcExtensions() override;
   void SetAvecEcheance(bool on) { m_avecEcheance = on; }
+  // Off: reads give the stored proposal alone, without any computed field
+  // (the writing of the payments needs no more).
+  void SetAvecCalculs(bool on) { m_avecCalculs = on; }
 
   // The tick of the validation (0 or 1) and the proposed amount.
   static constexpr int kCoche = dict::Paiement::TickDialogValidation.offset;
@@ -41,6 +44,7 @@ class CPaiementTempValidRegl : public CPaiementTemp {
  private:
   std::unique_ptr<CGEcheance> m_echeances;  // opened by the first look-up
   bool m_avecEcheance = true;
+  bool m_avecCalculs = true;
 };
 
 struct ChoixGeneration {
@@ -106,5 +110,10 @@ class GenerationReglements {
   std::unique_ptr<class CPiece> m_pieces;
   // The documents' logical locks, one table for the run.
   std::unique_ptr<class CLock> m_locks;
-  std::vector<std::vector<uint8_t>> m_verrous;
+  // Each locked document's identity (type, prefix and number) and position.
+  struct VerrouGeneration {
+    std::vector<uint8_t> identite;
+    long position;
+  };
+  std::vector<VerrouGeneration> m_verrous;
 };

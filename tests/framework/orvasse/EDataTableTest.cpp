@@ -25,6 +25,7 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/lunaro/EFieldKeyRange.h"
 #include "framework/lunaro/EKeyDesc.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "tests/fixtures/Engine.h"
 
 namespace {
@@ -1025,6 +1026,82 @@ TEST_F(EDataTableTest, RolledBackTransactionLeavesNothing) {
   ASSERT_TRUE(families.CloseTransaction());
   EXPECT_FALSE(families.CloseTransaction());
   EXPECT_EQ(families.GetNbDatas(false), 3);
+}
+
+// Joined nested transactions: no savepoint; one undone has the outermost
+// transaction undone whole at its commit, which fails; switched off, a
+// nested transaction is a savepoint again.
+TEST_F(EDataTableTest, JoinedNestedTransactionsUndoTheWholeOne) {
+  auto* base = dynamic_cast<ESqliteDatabase*>(dossier.Schema()->GetDatabase());
+  if (!base) GTEST_SKIP() << "a switch of the SQLite engine";
+  EDataTable families(family::id, dossier.Schema());
+  EDataTable lines(line::id, dossier.Schema());
+  const auto inserer = [&](const char* code) {
+    families.InitBuffer();
+    PutText(families.GetBuffer(), family::code, 6, code);
+    return families.Insert() >= 0;
+  };
+  const auto present = [&](const char* code) {
+    return families.GetEqual(0, code, static_cast<int>(std::strlen(code))) >= 0;
+  };
+  base->SetJoinNested(true);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("J1"));
+  ASSERT_TRUE(lines.StartTransaction());
+  ASSERT_TRUE(inserer("J2"));
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("J3"));
+  ASSERT_TRUE(families.CloseTransaction());
+  ASSERT_TRUE(lines.CloseTransaction());
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_TRUE(present("J1") && present("J2") && present("J3"));
+
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("U1"));
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("U2"));
+  EXPECT_TRUE(families.AbortTransaction());
+  EXPECT_TRUE(present("U2"));  // undone with the whole transaction only
+  ASSERT_TRUE(inserer("U3"));
+  EXPECT_FALSE(families.CloseTransaction());
+  EXPECT_FALSE(families.IsInTransaction());
+  EXPECT_FALSE(present("U1") || present("U2") || present("U3"));
+  EXPECT_EQ(families.GetNbDatas(false), 3);
+
+  // The next transaction starts afresh.
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("N1"));
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_TRUE(present("N1"));
+
+  // Joined to a savepoint: that savepoint goes whole, the transaction
+  // around it stays.
+  base->SetJoinNested(false);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("P1"));
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("P2"));
+  base->SetJoinNested(true);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("P3"));
+  EXPECT_TRUE(families.AbortTransaction());
+  EXPECT_FALSE(families.CloseTransaction());
+  EXPECT_TRUE(families.IsInTransaction());
+  EXPECT_FALSE(present("P2") || present("P3"));
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_TRUE(present("P1"));
+
+  base->SetJoinNested(false);
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("S1"));
+  ASSERT_TRUE(families.StartTransaction());
+  ASSERT_TRUE(inserer("S2"));
+  ASSERT_TRUE(families.AbortTransaction());
+  EXPECT_FALSE(present("S2"));
+  ASSERT_TRUE(families.CloseTransaction());
+  EXPECT_TRUE(present("S1"));
+  EXPECT_EQ(families.GetNbDatas(false), 6);
 }
 
 TEST_F(EDataTableTest, DeleteLoopDeletesTheRange) {

@@ -21,6 +21,8 @@
 #include "data/CLock.h"
 #include "dict/Client.h"
 #include "dict/Paiement.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "management/wizards/GenerationReglements.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "tests/management/wizards/WizardsDossier.h"
@@ -304,6 +306,9 @@ TEST_F(GenerationReglementsRun, ACancelOrAFailedWriteLeavesNoPaymentAndEveryDocu
   EXPECT_DOUBLE_EQ(Solde("C1"), solde);
   EXPECT_EQ(Verrous(), 0);
   EXPECT_FALSE(CPaiement().IsInTransaction());
+  // The writes' joined transactions end with the run.
+  if (auto* base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase()))
+    EXPECT_FALSE(base->IsJoinNested());
 }
 
 // Held beyond the first group of locks: those taken are committed before
