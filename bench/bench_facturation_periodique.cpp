@@ -25,7 +25,8 @@
 // date rule alone over the entries and their customers read with plain
 // SQLite. Arguments: the rounds (3), the entries of the larger preparation
 // and forecast (5000), the invoices of the larger generation (2000), and
-// "prevision" to measure the forecast only.
+// "prevision" to measure the forecast only or "preparation" the
+// preparation only.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -357,26 +358,42 @@ void Restaurer(const std::vector<std::pair<long, std::vector<uint8_t>>>& saved) 
   q.CloseTransaction();
 }
 
+// A digest of the stored queue and schedule records: the same for the
+// same preparation.
+uint64_t EmpreintePreparation() {
+  uint64_t h = 1469598103934665603ULL;
+  for (const auto& [id, size] : {std::pair<int, int>{Q::kTableId, Q::kSize}, std::pair<int, int>{F::kTableId, F::kStoredSize}}) {
+    EDataTable t(id, nullptr);
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext())
+      for (const uint8_t* b = Rec(t); b != Rec(t) + size; ++b) h = (h ^ *b) * 1099511628211ULL;
+  }
+  return h;
+}
+
 bool MesurerPreparation(int entrees, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-factper-XXXXXX");
   if (!Remplir(entrees)) return false;
   const auto saved = Echeancier();
   PlainPeriodique plain(dossier.folder + "/plain.db", entrees);
   long queued = 0, plainQueued = 0;
+  uint64_t empreinte = 0;
   CFacturationPeriodique f;
+  // After each block (untimed) both sides count what they queued and are
+  // put back as filled: the schedule restored, the queues emptied.
   const Alternated a = Alternate(
-      rounds, 1,
+      rounds, 1, [&] { f.PrepareDueInvoices(nullptr, kLimite, Chaine(), Chaine(), false); },
+      [&] { plainQueued = plain.Preparer(); },
       [&] {
-        f.PrepareDueInvoices(nullptr, kLimite, Chaine(), Chaine(), false);
         CFPeriode q;
-        queued = q.GetNbDatas(true);
-        Restaurer(saved);
-      },
-      [&] {
-        plainQueued = plain.Preparer();
+        if (const long n = q.GetNbDatas(true); n > 0) {
+          queued = n;
+          empreinte = EmpreintePreparation();
+          Restaurer(saved);
+        }
         plain.Vider();
       });
-  std::printf("%d entries: %ld queued, plain %ld\n", entrees, queued, plainQueued);
+  std::printf("%d entries: %ld queued, plain %ld; queue and schedule digest %016llx\n", entrees, queued, plainQueued,
+              static_cast<unsigned long long>(empreinte));
   std::printf("preparation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
               a.ratio, a.low, a.high, rounds);
   return queued == plainQueued && queued == 12L * entrees;
@@ -561,9 +578,12 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int entrees = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int factures = argc > 3 ? std::atoi(argv[3]) : 2000;
-  // A fourth argument "prevision": the forecast only.
+  // A fourth argument "prevision": the forecast only; "preparation": the
+  // preparation only.
   const bool prevision = argc > 4 && std::strcmp(argv[4], "prevision") == 0;
+  const bool preparation = argc > 4 && std::strcmp(argv[4], "preparation") == 0;
   bool ok = prevision || (MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds));
+  if (preparation) return ok ? 0 : 1;
   ok = ok && (prevision || (MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds)));
   ok = ok && MesurerPrevision(entrees / 2, rounds) && MesurerPrevision(entrees, rounds);
   return ok ? 0 : 1;
