@@ -280,6 +280,8 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
   GDataTable clients(CClient::kTableId);
   clients.SetReadLinks(false);
   Chaine clientLu;
+  // The entry as stored, read in its transaction, for its write.
+  std::vector<uint8_t> stockee;
   long resultat = 0;
   for (size_t i = 0; i < entrees.size(); ++i) {
     const long position = entrees[i];
@@ -303,6 +305,7 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
       continue;
     }
     uint8_t* e = RecordFP(ecriture);
+    if (!garderEcheancier) stockee.assign(e, e + FP::kStoredSize);
     prochaine = RecordGet<EDate>(e, FP::kDateProchaine);
     if (!prochaine.IsValid() || prochaine > limite) {
       laisser();
@@ -363,7 +366,7 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
       if (!suivante || !(apres > prochaine)) break;
       prochaine = apres;
     }
-    if (ok && deplace && !garderEcheancier) ok = ecriture.Update(position) >= 0;
+    if (ok && deplace && !garderEcheancier) ok = ecriture.UpdateLu(position, stockee.data()) >= 0;
     if (!ok || (transaction && !transaction->CloseTransaction())) {
       if (transaction) transaction->AbortTransaction();
       if (progression) progression->ShowProgress(false, 0);
