@@ -3,7 +3,9 @@
 // moves each entry on in one transaction per entry, beside plain SQLite
 // doing the same reads and writes on tables of the same records (the
 // entry, its customer, a look-up and an insertion per queued date, the
-// entry written back, one transaction per entry); then the generation of
+// entry written back with its next and alert dates, one transaction per
+// entry; both queues and schedules checked the same, a digest of them
+// printed, the restore between blocks untimed); then the generation of
 // queued invoices (each copied from its template of two text lines,
 // numbered, saved with its queue line's removal in one transaction; lines
 // without an amount give no due date) beside plain SQLite reading the
@@ -25,7 +27,8 @@
 // date rule alone over the entries and their customers read with plain
 // SQLite. Arguments: the rounds (3), the entries of the larger preparation
 // and forecast (5000), the invoices of the larger generation (2000), and
-// "prevision" to measure the forecast only.
+// "prevision" to measure the forecast only or "preparation" the
+// preparation only.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -191,6 +194,17 @@ class PlainPeriodique {
     sqlite3_reset(m_toutes);
     return out;
   }
+  // The schedule's stored records, in the order of their position.
+  std::vector<std::vector<uint8_t>> Echeancier() {
+    std::vector<std::vector<uint8_t>> out;
+    sqlite3_stmt* s = PlainPrepare(m_db, "SELECT rec FROM sched ORDER BY pos");
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+      out.emplace_back(r, r + F::kStoredSize);
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
   // The rows of the table `name`.
   long Rangees(const char* name) {
     sqlite3_stmt* s = PlainPrepare(m_db, (std::string("SELECT count(*) FROM ") + name).c_str());
@@ -219,7 +233,10 @@ class PlainPeriodique {
       for (;;) {
         d.SetNbMonths(1);
         if (d > kLimite) {
+          // The next date, and the alert that many days before it (the
+          // entries' alerts are on their next date, within their period).
           RecordPut(e.data(), F::kDateProchaine, d);
+          RecordPut(e.data(), F::kDateAlerte, d - RecordGet<uint16_t>(e.data(), F::kJoursAlerte));
           break;
         }
         // The queued row as the preparation writes it.
@@ -357,29 +374,53 @@ void Restaurer(const std::vector<std::pair<long, std::vector<uint8_t>>>& saved) 
   q.CloseTransaction();
 }
 
+// A digest of the stored queue and schedule records: the same for the
+// same preparation.
+uint64_t EmpreintePreparation() {
+  uint64_t h = 1469598103934665603ULL;
+  for (const auto& [id, size] : {std::pair<int, int>{Q::kTableId, Q::kSize}, std::pair<int, int>{F::kTableId, F::kStoredSize}}) {
+    EDataTable t(id, nullptr);
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext())
+      for (const uint8_t* b = Rec(t); b != Rec(t) + size; ++b) h = (h ^ *b) * 1099511628211ULL;
+  }
+  return h;
+}
+
 bool MesurerPreparation(int entrees, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-factper-XXXXXX");
   if (!Remplir(entrees)) return false;
   const auto saved = Echeancier();
   PlainPeriodique plain(dossier.folder + "/plain.db", entrees);
   long queued = 0, plainQueued = 0;
+  uint64_t empreinte = 0;
+  std::vector<std::vector<uint8_t>> ecrit;  // the schedule as the preparation left it
   CFacturationPeriodique f;
+  // After each block (untimed) both sides count what they queued and are
+  // put back as filled: the schedule restored, the queues emptied.
   const Alternated a = Alternate(
-      rounds, 1,
+      rounds, 1, [&] { f.PrepareDueInvoices(nullptr, kLimite, Chaine(), Chaine(), false); },
+      [&] { plainQueued = plain.Preparer(); },
       [&] {
-        f.PrepareDueInvoices(nullptr, kLimite, Chaine(), Chaine(), false);
         CFPeriode q;
-        queued = q.GetNbDatas(true);
-        Restaurer(saved);
-      },
-      [&] {
-        plainQueued = plain.Preparer();
+        if (const long n = q.GetNbDatas(true); n > 0) {
+          queued = n;
+          empreinte = EmpreintePreparation();
+          auto lu = Echeancier();
+          std::sort(lu.begin(), lu.end());
+          ecrit.clear();
+          for (auto& [p, r] : lu) ecrit.push_back(std::move(r));
+          Restaurer(saved);
+        }
         plain.Vider();
       });
-  std::printf("%d entries: %ld queued, plain %ld\n", entrees, queued, plainQueued);
+  // Both sides left the same schedule records.
+  const bool memes = plain.Echeancier() == ecrit;
+  std::printf("%d entries: %ld queued, plain %ld; schedule %s; queue and schedule digest %016llx\n", entrees, queued,
+              plainQueued, memes ? "the same on both sides" : "NOT the same on both sides",
+              static_cast<unsigned long long>(empreinte));
   std::printf("preparation %7.3f s | plain SQLite %7.3f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework, a.plain,
               a.ratio, a.low, a.high, rounds);
-  return queued == plainQueued && queued == 12L * entrees;
+  return memes && queued == plainQueued && queued == 12L * entrees;
 }
 
 // A digest of the stored headers, lines and due dates (the headers' time,
@@ -561,9 +602,12 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int entrees = argc > 2 ? std::atoi(argv[2]) : 5000;
   const int factures = argc > 3 ? std::atoi(argv[3]) : 2000;
-  // A fourth argument "prevision": the forecast only.
+  // A fourth argument "prevision": the forecast only; "preparation": the
+  // preparation only.
   const bool prevision = argc > 4 && std::strcmp(argv[4], "prevision") == 0;
+  const bool preparation = argc > 4 && std::strcmp(argv[4], "preparation") == 0;
   bool ok = prevision || (MesurerPreparation(entrees / 2, rounds) && MesurerPreparation(entrees, rounds));
+  if (preparation) return ok ? 0 : 1;
   ok = ok && (prevision || (MesurerGeneration(factures / 2, rounds) && MesurerGeneration(factures, rounds)));
   ok = ok && MesurerPrevision(entrees / 2, rounds) && MesurerPrevision(entrees, rounds);
   return ok ? 0 : 1;

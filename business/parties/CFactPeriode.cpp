@@ -280,11 +280,12 @@ bool CFactPeriode::LeverAlerte(CFAlerte& alertes) {
 }
 
 long CFactPeriode::Update(long position) {
-  uint8_t* r = Record();
+  const uint8_t* r = Record();
   const long pos = position < 0 ? GetCurrent() : position;
   if (!r || IsTemporaryFile() || pos < 0 || r[kGenreTiers] != genreClient) return GDataTable::Update(position);
   std::vector<uint8_t> avant;
   {
+    // The setting as stored.
     GDataTable lecture(kTableId);
     lecture.SetReadLinks(false);
     if (lecture.RePos(pos) == pos) {
@@ -292,12 +293,18 @@ long CFactPeriode::Update(long position) {
       avant.assign(s, s + kStoredSize);
     }
   }
-  if (avant.empty() || std::memcmp(avant.data() + kDateAlerte, r + kDateAlerte, 4) == 0)
-    return GDataTable::Update(position);
+  return UpdateLu(position, avant.empty() ? nullptr : avant.data());
+}
+
+long CFactPeriode::UpdateLu(long position, const uint8_t* avant) {
+  uint8_t* r = Record();
+  const long pos = position < 0 ? GetCurrent() : position;
+  if (!r || IsTemporaryFile() || pos < 0 || r[kGenreTiers] != genreClient) return GDataTable::Update(position);
+  if (!avant || std::memcmp(avant + kDateAlerte, r + kDateAlerte, 4) == 0) return GDataTable::Update(position);
   const uint8_t ouverte = r[kAlerteOuverte];
   if (!StartTransaction()) return -1;
   CFAlerte alertes;
-  bool ok = alertes.FermerEnAttente(avant.data());
+  bool ok = alertes.FermerEnAttente(avant);
   r[kAlerteOuverte] = 0;
   if (ok && AlerteEchue(GetAujourdhui()) &&
       CFAlerte::ClientRetenu(parties::Texte(r, kCodeTiers, kCodeTiersSize)) && alertes.ChercherEnAttente(r) < 0)

@@ -77,6 +77,9 @@ class CFactPeriode : public GDataTable {
   // new date raised when it has come (alerts on, customer kept) and the
   // setting written.
   long Update(long position = -1) override;
+  // The same for a caller that read the setting as stored in its
+  // transaction: `stocke`, its first kStoredSize bytes (null: not stored).
+  long UpdateLu(long position, const uint8_t* stocke);
   // The customer setting in the buffer has its alert raised: its flag is
   // set and a pending alert of this very setting (customer, model
   // document, frequency) exists.

@@ -257,8 +257,10 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
     CopierCodeFP(fin + 1, dernier.GetString(), FP::kCodeTiersSize);
   }
   CFactPeriode& ecriture = m_echeancier;
-  // The entries first: the walk must not see its own writes. A forecast,
-  // which writes none, keeps the records the walk read.
+  // The entries first: the walk must not see its own writes. The records
+  // the walk read are kept: a forecast, which writes none, works on them;
+  // a preparation reads again, in its transaction, only the entries they
+  // show due.
   std::vector<long> entrees;
   std::vector<uint8_t> lues;
   const size_t taille = static_cast<size_t>(ecriture.GetSizeBuffer());
@@ -270,7 +272,7 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
     lecture.SetKeyRange(kCleEcheancierTiers, debut, bornes ? sizeof debut : 1, fin, bornes ? sizeof fin : 1);
     for (long pos = lecture.GetFirst(kCleEcheancierTiers); pos >= 0; pos = lecture.GetNext()) {
       entrees.push_back(pos);
-      if (garderEcheancier) lues.insert(lues.end(), RecordFP(lecture), RecordFP(lecture) + taille);
+      lues.insert(lues.end(), RecordFP(lecture), RecordFP(lecture) + taille);
     }
   }
   if (progression) progression->ShowProgress(true, static_cast<int32_t>(entrees.size()));
@@ -278,32 +280,54 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
   GDataTable clients(CClient::kTableId);
   clients.SetReadLinks(false);
   Chaine clientLu;
+  // The entry as stored, read in its transaction, for its write.
+  std::vector<uint8_t> stockee;
   long resultat = 0;
   for (size_t i = 0; i < entrees.size(); ++i) {
     const long position = entrees[i];
     if (progression && progression->IsCancelled()) break;
     if (progression) progression->StepIt();
-    if (garderEcheancier)
-      std::memcpy(RecordFP(ecriture), lues.data() + i * taille, taille);
-    else if (ecriture.RePos(position) < 0)
-      continue;
-    uint8_t* e = RecordFP(ecriture);
-    EDate prochaine = RecordGet<EDate>(e, FP::kDateProchaine);
+    const uint8_t* lue = lues.data() + i * taille;
+    EDate prochaine = RecordGet<EDate>(lue, FP::kDateProchaine);
     if (!prochaine.IsValid() || prochaine > limite) continue;
+    // The entry's queued dates and its moved schedule go together; the
+    // entry and its customer are read in the same transaction.
+    EDataTable* transaction = garderEcheancier ? file.Transaction() : &ecriture;
+    if (transaction && !transaction->StartTransaction()) return -1;
+    // An entry left ends its transaction, which wrote nothing.
+    auto laisser = [transaction] {
+      if (transaction) transaction->AbortTransaction();
+    };
+    if (garderEcheancier) {
+      std::memcpy(RecordFP(ecriture), lue, taille);
+    } else if (ecriture.RePos(position) < 0) {
+      laisser();
+      continue;
+    }
+    uint8_t* e = RecordFP(ecriture);
+    if (!garderEcheancier) stockee.assign(e, e + FP::kStoredSize);
+    prochaine = RecordGet<EDate>(e, FP::kDateProchaine);
+    if (!prochaine.IsValid() || prochaine > limite) {
+      laisser();
+      continue;
+    }
     const Chaine code(reinterpret_cast<const char*>(e + FP::kCodeTiers), FP::kCodeTiersSize, true);
     // A forecast writes nothing: the customer of the entry before, still
     // in the buffer, is not read again.
     if (!(garderEcheancier && !clientLu.IsEmpty() && code == clientLu)) {
       clientLu = Chaine();
-      if (LireClientFP(clients, code.GetString()) < 0) continue;
+      if (LireClientFP(clients, code.GetString()) < 0) {
+        laisser();
+        continue;
+      }
       clientLu = code;
     }
     const uint8_t* fiche = RecordFP(clients);
     // A dormant customer's entries wait, their dates kept.
-    if (IsClientEnSommeil(fiche)) continue;
-    // The entry's queued dates and its moved schedule go together.
-    EDataTable* transaction = garderEcheancier ? file.Transaction() : &ecriture;
-    if (transaction && !transaction->StartTransaction()) return -1;
+    if (IsClientEnSommeil(fiche)) {
+      laisser();
+      continue;
+    }
     // A forecast writes nothing of the dossier: not even the alert that
     // a moved date would close.
     if (garderEcheancier) e[FP::kAlerteOuverte] = 0;
@@ -342,7 +366,7 @@ long CFacturationPeriodique::Preparer(File& file, EDate limite, const Chaine& pr
       if (!suivante || !(apres > prochaine)) break;
       prochaine = apres;
     }
-    if (ok && deplace && !garderEcheancier) ok = ecriture.Update(position) >= 0;
+    if (ok && deplace && !garderEcheancier) ok = ecriture.UpdateLu(position, stockee.data()) >= 0;
     if (!ok || (transaction && !transaction->CloseTransaction())) {
       if (transaction) transaction->AbortTransaction();
       if (progression) progression->ShowProgress(false, 0);

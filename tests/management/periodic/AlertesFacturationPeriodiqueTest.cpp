@@ -1,9 +1,9 @@
 // The alerts of periodic invoicing: one pending alert per customer entry
 // whose alert date has come (two customers sharing one template each get
 // theirs), none for a later date, a dormant or a missing customer; a moved
-// next date closes the alert of the former one; the alert dialog's
-// buttons, its removal and the print choice, and the closing of the
-// checked alerts after OK.
+// next date closes the alert of the former one, a preparation's too; the
+// alert dialog's buttons, its removal and the print choice, and the
+// closing of the checked alerts after OK.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -21,6 +21,7 @@
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "management/periodic/CAlerteFacturationPeriodiqueDlg.h"
+#include "management/periodic/CFacturationPeriodique.h"
 #include "tests/business/parties/PartiesDossier.h"
 #include "tests/management/editor/EditorFixture.h"
 
@@ -194,6 +195,40 @@ TEST_F(AlertesFacturationPeriodiqueTest, AMovedNextDateClosesTheFormerAlert) {
       }
     EXPECT_EQ(anciennes, 1);
   }
+}
+
+// The preparation that moves a due entry on closes the alert of its
+// former next date, in the entry's transaction, and raises the alert of
+// the new date when that has come.
+TEST_F(AlertesFacturationPeriodiqueTest, APreparationClosesTheAlertOfTheDateItQueued) {
+  const EDate today = Aujourdhui();
+  Client("K1");
+  const long pos = Entree("K1", today, 30);
+  Verifier();
+  ASSERT_EQ(EnAttente(), (std::vector<std::string>{"K1/M"}));
+  const EDate ancienne = std::get<2>(Alertes()[0]);
+
+  CFacturationPeriodique f;
+  EXPECT_GT(f.PrepareDueInvoices(nullptr, today, Chaine(), Chaine(), false), 0);
+  EXPECT_FALSE(CFAlerte().IsInTransaction());
+  CFactPeriode t;
+  ASSERT_EQ(t.RePos(pos), pos);
+  const EDate nouvelle = RecordGet<EDate>(R(t), F::kDateAlerte);
+  ASSERT_GT(RecordGet<EDate>(R(t), F::kDateProchaine), today);
+  ASSERT_NE(nouvelle, ancienne);
+  int anciennes = 0, nouvelles = 0;
+  for (const auto& [code, prefixe, date, faite] : Alertes()) {
+    if (date == ancienne) {
+      ++anciennes;
+      EXPECT_EQ(faite, 1);
+    } else if (date == nouvelle) {
+      ++nouvelles;
+      EXPECT_EQ(faite, 0);
+    }
+  }
+  EXPECT_EQ(anciennes, 1);
+  EXPECT_EQ(nouvelles, nouvelle > today ? 0 : 1);
+  EXPECT_EQ(Ouverte(pos), nouvelle > today ? 0 : 1);
 }
 
 // Unchecking both boxes of "Imprimer les alertes" disables its OK; OK

@@ -183,7 +183,9 @@ class FacturationPeriodiqueTest : public EditorFixture {
 // A monthly entry three months late is queued three times with three
 // consecutive dates, in one run; a second run the same day queues nothing
 // and moves nothing; a dormant customer's entry is neither queued nor
-// moved; an entry whose period ended keeps an empty next date.
+// moved, nor is an entry whose customer is gone, and the transactions
+// they started are ended; an entry whose period ended keeps an empty next
+// date.
 TEST_F(FacturationPeriodiqueTest, PreparationQueuesEachDueDateOnceAndMovesTheEntryOn) {
   const EDate today = Aujourdhui();
   Client("C2", CStatut::statutInactif);
@@ -195,6 +197,7 @@ TEST_F(FacturationPeriodiqueTest, PreparationQueuesEachDueDateOnceAndMovesTheEnt
   const int jour = debut.GetDay();
   const long retard = Entree("C1", debut, EDate(), jour);
   const long dormant = Entree("C2", debut, EDate(), jour);
+  const long sansClient = Entree("C0", debut, EDate(), jour);
   // Ends before its second occurrence.
   const EDate debutFinie = Jour28(today - 40);
   EDate fin = debutFinie;
@@ -202,14 +205,18 @@ TEST_F(FacturationPeriodiqueTest, PreparationQueuesEachDueDateOnceAndMovesTheEnt
   const long finie = Entree("C3", debutFinie, EDate(), debutFinie.GetDay(), "M", 1, fin + 5);
   ASSERT_GE(retard, 0);
   const EDate dormantAvant = Prochaine(dormant);
+  const std::vector<uint8_t> sansClientAvant = Echeancier(sansClient);
 
   CFacturationPeriodique f;
   EXPECT_GT(f.PrepareDueInvoices(nullptr, EDate(), Chaine(), Chaine(), false), 0);
+  EXPECT_FALSE(CFPeriode().IsInTransaction());
+  EXPECT_EQ(Echeancier(sansClient), sansClientAvant);
   std::vector<std::pair<std::string, EDate>> file = File();
   int c1 = 0, c3 = 0;
   EDate precedente;
   for (const auto& [code, date] : file) {
     EXPECT_NE(code, "C2");
+    EXPECT_NE(code, "C0");
     if (code == "C1") {
       if (c1++) {
         EXPECT_GT(date, precedente);
