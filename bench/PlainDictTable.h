@@ -33,6 +33,7 @@ class PlainDictTable {
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_update);
     sqlite3_finalize(m_delete);
+    sqlite3_finalize(m_read);
   }
   PlainDictTable(const PlainDictTable&) = delete;
   PlainDictTable& operator=(const PlainDictTable&) = delete;
@@ -85,6 +86,19 @@ class PlainDictTable {
     sqlite3_reset(s);
     return pos;
   }
+  // Reads the row `pos` into `record` (as long as the stored one); false
+  // when there is none.
+  bool Read(int64_t pos, std::vector<uint8_t>& record) {
+    if (!m_read) m_read = PlainPrepare(m_db, ("SELECT rec FROM " + m_name + " WHERE pos = ?1").c_str());
+    sqlite3_bind_int64(m_read, 1, pos);
+    const bool found = sqlite3_step(m_read) == SQLITE_ROW;
+    if (found) {
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(m_read, 0));
+      record.assign(r, r + sqlite3_column_bytes(m_read, 0));
+    }
+    sqlite3_reset(m_read);
+    return found;
+  }
   // Inserts `record` with every key's stored form; the SQLite result.
   int Insert(const std::vector<uint8_t>& record) { return Write(m_insert, record); }
   // Deletes the row `pos`; the SQLite result.
@@ -123,6 +137,7 @@ class PlainDictTable {
   sqlite3_stmt* m_insert = nullptr;
   sqlite3_stmt* m_update = nullptr;
   sqlite3_stmt* m_delete = nullptr;
+  sqlite3_stmt* m_read = nullptr;
   std::vector<sqlite3_stmt*> m_find;
 };
 

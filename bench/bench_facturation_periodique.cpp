@@ -37,6 +37,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,15 +47,21 @@
 #include "base/sTime.h"
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
+#include "bench/BenchInvoices.h"
 #include "bench/PlainDictTable.h"
 #include "bench/PlainSqlite.h"
+#include "business/catalogue/CArticle.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CModeRegl.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/PartyEffects.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CClient.h"
 #include "business/parties/CFactPeriode.h"
+#include "business/parties/RegisterPartyEffects.h"
+#include "dict/ArtDepot.h"
+#include "dict/Article.h"
 #include "dict/Client.h"
 #include "dict/FPeriode.h"
 #include "dict/FactPeriode.h"
@@ -61,6 +70,10 @@
 #include "dict/Piece.h"
 #include "dict/PieceID.h"
 #include "dict/Societe.h"
+#include "dict/StatArt.h"
+#include "dict/StatCli.h"
+#include "dict/StatEch.h"
+#include "dict/TableauBord.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/orvasse/EKeyCodec.h"
 #include "management/periodic/CFacturationPeriodique.h"
@@ -73,6 +86,8 @@ namespace Q = dict::FPeriode;
 const EDate kDebut(2023, 6, 1);
 const EDate kDerniere(2023, 6, 15);
 const EDate kLimite(2024, 6, 15);  // 12 dates due: 15 July 2023 to 15 June 2024
+// The template's priced line: its amount before and after VAT.
+constexpr double kPlainHT = 100, kPlainTTC = 120;
 
 std::string Code(int i) {
   char code[12];
@@ -95,10 +110,23 @@ bool Remplir(int entrees) {
   RecordPut<int32_t>(m, CPiece::kNumeroPiece, 1);
   RecordPutText(m, CPiece::kCodeTiers, CPiece::kTailleCodeTiers, Code(0).c_str());
   if (!clients.StartTransaction()) return false;
+  // The customers' payment mode: the whole amount at 30 days.
+  CModeRegl modes;
+  modes.InitBuffer();
+  RecordPutText(Rec(modes), CModeRegl::kCode, CModeRegl::kTailleCode, "T30");
+  Rec(modes)[CModeRegl::kPourcentage] = 100;
+  RecordPut<int16_t>(Rec(modes), CModeRegl::kDelai, 30);
+  if (modes.Insert() < 0) return false;
+  // The article of the template's priced line.
+  CArticle articles;
+  articles.InitBuffer();
+  RecordPutText(Rec(articles), CArticle::kCodeArt, CArticle::kCodeArtSize, "A");
+  if (articles.GDataTable::Insert() < 0) return false;
   for (int i = 0; i < entrees; ++i) {
     clients.InitBuffer();
     RecordPutText(Rec(clients), CClient::kCode, CClient::kCodeSize, Code(i).c_str());
     RecordPutText(Rec(clients), CClient::kNom, CClient::kNomSize, Code(i).c_str());
+    RecordPutText(Rec(clients), dict::Client::CodeModeRegl.offset, dict::Client::CodeModeRegl.width, "T30");
     if (clients.Insert() < 0) return false;
     echeancier.InitBuffer();
     uint8_t* e = Rec(echeancier);
@@ -127,6 +155,10 @@ bool Remplir(int entrees) {
     RecordPut<double>(l, CLigne::kQuantite, 1);
     if (lignes.Insert() < 0) return false;
   }
+  // Between them, one of article A at 100 under VAT code 1.
+  uint8_t* l = bench::NewInvoiceLine(lignes, m, 0, 100, 1);
+  RecordPut<int32_t>(l, CLigne::kGroupe, 3);
+  if (lignes.Insert() < 0) return false;
   return clients.CloseTransaction();
 }
 
@@ -164,10 +196,30 @@ class PlainPeriodique {
     // The queue with the dossier's keys of its table.
     m_queue = std::make_unique<bench::PlainDictTable>(m_db, "queue", Q::kTableId);
     m_ecrit = PlainPrepare(m_db, "UPDATE sched SET rec = ?1, k0 = ?2 WHERE pos = ?3");
+    m_ecritClient = PlainPrepare(m_db, "UPDATE cust SET rec = ?1 WHERE pos = ?2");
     m_piece = std::make_unique<bench::PlainDictTable>(m_db, "piece", dict::Piece::kTableId);
     m_ligne = std::make_unique<bench::PlainDictTable>(m_db, "ligne", dict::Ligne::kTableId);
     m_id = std::make_unique<bench::PlainDictTable>(m_db, "pieceid", dict::PieceID::kTableId);
     m_societe = std::make_unique<bench::PlainDictTable>(m_db, "societe", dict::Societe::kTableId);
+    // What an article line's save books: the article and its depot, the
+    // due dates, the article's and customer's statistics of the year, the
+    // dashboard's and the days' figures (a copy of the dossier's article).
+    m_article = std::make_unique<bench::PlainDictTable>(m_db, "article", dict::Article::kTableId);
+    m_artDepot = std::make_unique<bench::PlainDictTable>(m_db, "artdepot", dict::ArtDepot::kTableId);
+    m_echeance = std::make_unique<bench::PlainDictTable>(m_db, "echeance", dict::GEcheance::kTableId);
+    m_statArt = std::make_unique<bench::PlainDictTable>(m_db, "statart", dict::StatArt::kTableId);
+    m_statCli = std::make_unique<bench::PlainDictTable>(m_db, "statcli", dict::StatCli::kTableId);
+    m_statEch = std::make_unique<bench::PlainDictTable>(m_db, "statech", dict::StatEch::kTableId);
+    m_tableau = std::make_unique<bench::PlainDictTable>(m_db, "tableaubord", dict::TableauBord::kTableId);
+    {
+      // The line ids go on after those of the template's lines.
+      EDataTable lignes(dict::Ligne::kTableId, nullptr);
+      for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
+        m_idModele = std::max(m_idModele, RecordGet<int32_t>(Rec(lignes), dict::Ligne::IdLigne.offset));
+      EDataTable articles(dict::Article::kTableId, nullptr);
+      for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext())
+        m_article->Insert(std::vector<uint8_t>(Rec(articles), Rec(articles) + dict::Article::kSize));
+    }
     m_fiche.assign(dict::Societe::kSize, 0);
     m_societe->Insert(m_fiche);
     m_toutes = PlainPrepare(m_db, ("SELECT pos, rec FROM queue ORDER BY " + m_queue->Column(0) + ", pos").c_str());
@@ -179,7 +231,8 @@ class PlainPeriodique {
     m_id.reset();
     m_societe.reset();
     m_queue.reset();
-    for (sqlite3_stmt* s : {m_entree, m_client, m_ecrit, m_toutes, m_dernierId})
+    for (auto* t : {&m_article, &m_artDepot, &m_echeance, &m_statArt, &m_statCli, &m_statEch, &m_tableau}) t->reset();
+    for (sqlite3_stmt* s : {m_entree, m_client, m_ecrit, m_ecritClient, m_toutes, m_dernierId})
       sqlite3_finalize(s);
     sqlite3_close(m_db);
   }
@@ -211,6 +264,39 @@ class PlainPeriodique {
     const long n = sqlite3_step(s) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
     sqlite3_finalize(s);
     return n;
+  }
+  // The tables an invoice writes whose stored keys (every key column; the
+  // headers' key holding the save clock aside) differ from those of the
+  // dossier's table of the same record in `dossier` (the template's own
+  // header and lines aside).
+  std::string AutresCles(const std::string& dossier) {
+    std::string autres;
+    PlainExec(m_db, ("ATTACH DATABASE '" + dossier + "' AS reel").c_str());
+    for (const auto& [table, nom] : {std::pair<bench::PlainDictTable*, const char*>{m_piece.get(), "Piece"},
+                                     {m_ligne.get(), "Ligne"}, {m_echeance.get(), "GEcheance"}, {m_id.get(), "PieceID"},
+                                     {m_artDepot.get(), "ArtDepot"}, {m_statArt.get(), "StatArt"},
+                                     {m_statCli.get(), "StatCli"}, {m_statEch.get(), "StatEch"},
+                                     {m_tableau.get(), "TableauBord"}}) {
+      std::string cles;
+      for (int i = 0; i < table->Keys(); ++i)
+        if (table != m_piece.get() || table->Column(static_cast<size_t>(i)) != "k12")  // holds the save clock
+          cles += (cles.empty() ? "" : ", ") + table->Column(static_cast<size_t>(i));
+      // The template's own records have the prefix "MOD": left out.
+      const std::string modele = std::string(nom) == "Piece" || std::string(nom) == "Ligne"
+                                     ? " WHERE substr(rec, 2, 3) <> X'4D4F44'"
+                                     : "";
+      const std::string q = "SELECT count(*) FROM (SELECT " + cles + " FROM reel.\"" + nom + "\"" + modele +
+                            " EXCEPT SELECT " + cles + " FROM " + table->Name() + ") UNION ALL SELECT count(*) FROM (SELECT " +
+                            cles + " FROM " + table->Name() + " EXCEPT SELECT " + cles + " FROM reel.\"" + nom + "\"" +
+                            modele + ")";
+      sqlite3_stmt* s = PlainPrepare(m_db, q.c_str());
+      long differentes = 0;
+      while (sqlite3_step(s) == SQLITE_ROW) differentes += sqlite3_column_int64(s, 0);
+      sqlite3_finalize(s);
+      if (differentes) autres += std::string(autres.empty() ? "" : ", ") + nom;
+    }
+    PlainExec(m_db, "DETACH DATABASE reel");
+    return autres;
   }
   // The indexes of the header, line and queue tables.
   int Cles(int table) const {
@@ -279,7 +365,11 @@ class PlainPeriodique {
     for (const auto& [pos, q] : lignes) {
       PlainExec(m_db, "BEGIN");
       sqlite3_bind_blob(m_client, 1, q.data(), CClient::kCodeSize, SQLITE_STATIC);
-      if (sqlite3_step(m_client) == SQLITE_ROW) std::memcpy(c.data(), sqlite3_column_blob(m_client, 1), c.size());
+      int64_t posClient = -1;
+      if (sqlite3_step(m_client) == SQLITE_ROW) {
+        posClient = sqlite3_column_int64(m_client, 0);
+        std::memcpy(c.data(), sqlite3_column_blob(m_client, 1), c.size());
+      }
       sqlite3_reset(m_client);
       // The invoice of the queued date for the customer, its two text
       // lines and its due date, as their keys see them.
@@ -296,6 +386,13 @@ class PlainPeriodique {
       sTime maintenant;
       maintenant.SetCurrent(1);
       RecordPut(h.data(), dict::Piece::HeureModif.offset, maintenant);
+      // Its totals: one of article A at 100, VAT 20 %, paid as the
+      // customer's mode says.
+      RecordPut<double>(h.data(), dict::Piece::TotalHTNet.offset, kPlainHT);
+      RecordPut<double>(h.data(), dict::Piece::TotalTVA.offset, kPlainTTC - kPlainHT);
+      RecordPut<double>(h.data(), dict::Piece::NetAPayer.offset, kPlainTTC);
+      std::memcpy(h.data() + dict::Piece::CodeReglementDefaut.offset, c.data() + dict::Client::CodeModeRegl.offset,
+                  dict::Client::CodeModeRegl.width);
       bool entete = m_piece->Insert(h) == SQLITE_DONE;
       // Its unique id, and the company record with the invoice counter
       // moved on, as the numbering writes it back.
@@ -315,6 +412,7 @@ class PlainPeriodique {
       if (sqlite3_step(m_dernierId) == SQLITE_ROW)
         idLigne = RecordGet<int32_t>(static_cast<const uint8_t*>(sqlite3_column_blob(m_dernierId, 0)),
                                      dict::Ligne::IdLigne.offset);
+      idLigne = std::max(idLigne, m_idModele);
       sqlite3_reset(m_dernierId);
       bool ok = true;
       for (int i = 0; i < 2; ++i) {
@@ -328,7 +426,137 @@ class PlainPeriodique {
         RecordPut<int32_t>(l.data(), dict::Ligne::IdLigne.offset, ++idLigne);
         ok = m_ligne->Insert(l) == SQLITE_DONE && ok;
       }
-      // The template's lines carry no amount: the invoice has no due date.
+      // The article line, for the customer, from the default depot.
+      {
+        std::fill(l.begin(), l.end(), 0);
+        std::memcpy(l.data(), h.data(), CPiece::kTailleIdentite);
+        RecordPut<int32_t>(l.data(), CLigne::kGroupe, 3);
+        RecordPut<double>(l.data(), CLigne::kPosition, CLigne::kPositionFin);
+        l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+        RecordPutText(l.data(), CLigne::kCodeArticle, CLigne::kTailleCodeArticle, "A");
+        RecordPut<double>(l.data(), CLigne::kQuantite, 1);
+        RecordPut<double>(l.data(), CLigne::kPxUnitHT, kPlainHT);
+        l[CLigne::kCodeTVA] = 1;
+        RecordPut<double>(l.data(), dict::Ligne::MontantHT.offset, kPlainHT);
+        RecordPut<double>(l.data(), dict::Ligne::MontantTTC.offset, kPlainTTC);
+        std::memcpy(l.data() + dict::Ligne::CodeTiers.offset, h.data() + CPiece::kCodeTiers, dict::Ligne::CodeTiers.width);
+        l[dict::Ligne::CodeDepot.offset] = '1';
+        std::memcpy(l.data() + dict::Ligne::CodeDevise.offset, "EUR", 3);
+        RecordPut(l.data(), dict::Ligne::DatePiece.offset, date);
+        RecordPut<int32_t>(l.data(), dict::Ligne::IdLigne.offset, ++idLigne);
+        ok = m_ligne->Insert(l) == SQLITE_DONE && ok;
+      }
+      // Its due date, 30 days on, as the customer's payment mode says.
+      namespace G = dict::GEcheance;
+      const EDate echeance = date + 30;
+      {
+        std::vector<uint8_t> g(G::kSize, 0);
+        std::memcpy(g.data(), h.data(), CPiece::kTailleIdentite);
+        RecordPut<int32_t>(g.data(), G::NumEcheance.offset, 1);
+        RecordPut<double>(g.data(), G::PosEcheance.offset, std::numeric_limits<float>::max());
+        RecordPut(g.data(), G::DatePiece.offset, date);
+        RecordPut(g.data(), G::DateEcheance.offset, echeance);
+        std::memcpy(g.data() + G::CodeTiers.offset, h.data() + CPiece::kCodeTiers, G::CodeTiers.width);
+        std::memcpy(g.data() + G::CodeModeRegl.offset, c.data() + dict::Client::CodeModeRegl.offset, G::CodeModeRegl.width);
+        RecordPut<int16_t>(g.data(), G::NbJours.offset, 30);
+        for (int offset : {G::Montant.offset, G::MontantDevise.offset, G::TotalPiece.offset, G::Reste.offset,
+                           G::ResteDevise.offset, G::Montant2.offset, G::Reste3.offset})
+          RecordPut<double>(g.data(), offset, kPlainTTC);
+        // The remainders as their text says them.
+        for (int offset : {G::Reste2.offset, G::ResteConv.offset}) std::memcpy(g.data() + offset, "120.00", 6);
+        std::memcpy(g.data() + G::CodeDevise.offset, "EUR", 3);
+        std::memcpy(g.data() + G::CodeDevisePiece.offset, "EUR", 3);
+        ok = m_echeance->Insert(g) == SQLITE_DONE && ok;
+      }
+      // The article's stock and last sale, its depot's row.
+      {
+        namespace A = dict::Article;
+        std::vector<uint8_t> a;
+        ok = m_article->Read(1, a) && ok;
+        Ajouter(a.data(), A::QteSorties.offset, 1);
+        for (int offset : {A::StockDepot.offset, A::StockReel.offset, A::StockVirtuel.offset}) Ajouter(a.data(), offset, -1);
+        RecordPut(a.data(), A::DateDerniereVente.offset, date);
+        std::memcpy(a.data() + A::PrefixeDerniereVente.offset, "FC", 2);
+        RecordPut<int32_t>(a.data(), A::NumeroDerniereVente.offset, static_cast<int32_t>(m_numero));
+        ok = m_article->Update(1, a) == SQLITE_DONE && ok;
+        std::vector<uint8_t> d(dict::ArtDepot::kSize, 0);
+        RecordPutText(d.data(), dict::ArtDepot::CodeArticle.offset, dict::ArtDepot::CodeArticle.width, "A");
+        d[dict::ArtDepot::CodeDepot.offset] = '1';
+        if (m_artDepot->Find(0, d.data()) < 0) ok = m_artDepot->Insert(d) == SQLITE_DONE && ok;
+      }
+      // The customer's turnover, outstanding amount and last invoice.
+      {
+        namespace C = dict::Client;
+        Ajouter(c.data(), C::CAVentes.offset, kPlainTTC);
+        Ajouter(c.data(), C::Encours.offset, kPlainTTC);
+        RecordPut(c.data(), C::DateDerniereFacture.offset, date);
+        std::memcpy(c.data() + C::PrefixeDerniereFacture.offset, "FC", 2);
+        RecordPut<int32_t>(c.data(), C::NumeroDerniereFacture.offset, static_cast<int32_t>(m_numero));
+        sqlite3_bind_blob(m_ecritClient, 1, c.data(), static_cast<int>(c.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(m_ecritClient, 2, posClient);
+        ok = sqlite3_step(m_ecritClient) == SQLITE_DONE && ok;
+        sqlite3_reset(m_ecritClient);
+      }
+      // The year's statistics of the article and the customer, the
+      // dashboard's sales, the days' figures of the invoice and its due
+      // date.
+      const int16_t annee = static_cast<int16_t>(date.GetYear());
+      const int mois = 8 * (date.GetMonth() - 1);
+      {
+        namespace S = dict::StatArt;
+        ok = Cumuler(*m_statArt, S::kSize,
+                     [&](uint8_t* r) {
+                       r[S::CodeArt.offset] = 'A';
+                       r[S::CodeDepot.offset] = '1';
+                       RecordPut<int16_t>(r, S::Annee.offset, annee);
+                     },
+                     [&](uint8_t* r) {
+                       // The quantities out and sold, the first of each month's pair.
+                       Ajouter(r, S::SortiesMois.offset + 2 * mois, 1);
+                       Ajouter(r, S::VentesMois.offset + 2 * mois, 1);
+                       Ajouter(r, S::MontantVentesNet.offset + mois, kPlainHT);
+                       Ajouter(r, S::Marge.offset + mois, kPlainHT);
+                       Ajouter(r, S::MontantTTCMois.offset + mois, kPlainTTC);
+                     }) && ok;
+      }
+      {
+        namespace S = dict::StatCli;
+        ok = Cumuler(*m_statCli, S::kSize,
+                     [&](uint8_t* r) {
+                       std::memcpy(r + S::CodeClient.offset, h.data() + CPiece::kCodeTiers, S::CodeClient.width);
+                       RecordPut<int16_t>(r, S::Annee.offset, annee);
+                     },
+                     [&](uint8_t* r) {
+                       Ajouter(r, S::TaxeHTCAMois.offset + mois, kPlainHT);
+                       Ajouter(r, S::MargeMois.offset + mois, kPlainHT);
+                       RecordPut<int32_t>(r, S::NumeroPiecesMois.offset + mois / 2,
+                                          RecordGet<int32_t>(r, S::NumeroPiecesMois.offset + mois / 2) + 1);
+                       Ajouter(r, S::TaxeTTCCAMois.offset + mois, kPlainTTC);
+                     }) && ok;
+      }
+      {
+        namespace T = dict::TableauBord;
+        ok = Cumuler(*m_tableau, T::kSize,
+                     [&](uint8_t* r) {
+                       RecordPut<int16_t>(r, T::Type.offset, 20);
+                       RecordPut<int16_t>(r, T::Annee.offset, annee);
+                     },
+                     [&](uint8_t* r) {
+                       Ajouter(r, T::MoisSerie.offset + mois, kPlainHT);
+                       Ajouter(r, T::MoisSerie2.offset + mois, kPlainHT);
+                       Ajouter(r, T::MoisSerie3.offset + mois, kPlainTTC);
+                     }) && ok;
+      }
+      {
+        namespace S = dict::StatEch;
+        ok = Cumuler(*m_statEch, S::kSize, [&](uint8_t* r) { RecordPut(r, S::DateEch.offset, date); },
+                     [&](uint8_t* r) {
+                       Ajouter(r, S::TaxeHTCA.offset, kPlainHT);
+                       Ajouter(r, S::TaxeTTCCA.offset, kPlainTTC);
+                     }) && ok;
+        ok = Cumuler(*m_statEch, S::kSize, [&](uint8_t* r) { RecordPut(r, S::DateEch.offset, echeance); },
+                     [&](uint8_t* r) { Ajouter(r, S::TotalEch.offset, kPlainTTC); }) && ok;
+      }
       ok = m_queue->Delete(pos) == SQLITE_DONE && ok;
       PlainExec(m_db, "COMMIT");
       if (!ok) return -1;
@@ -338,6 +566,18 @@ class PlainPeriodique {
   }
 
  private:
+  // Adds to the row of `t` with the key `cle` sets in a cleared record of
+  // `size` bytes (inserted when there is none) what `ajout` adds.
+  static bool Cumuler(bench::PlainDictTable& t, int size, const std::function<void(uint8_t*)>& cle,
+                      const std::function<void(uint8_t*)>& ajout) {
+    std::vector<uint8_t> r(size, 0);
+    cle(r.data());
+    const int64_t pos = t.Find(0, r.data());
+    if (pos >= 0 && !t.Read(pos, r)) return false;
+    ajout(r.data());
+    return (pos >= 0 ? t.Update(pos, r) : t.Insert(r)) == SQLITE_DONE;
+  }
+  static void Ajouter(uint8_t* r, int offset, double v) { RecordPut<double>(r, offset, RecordGet<double>(r, offset) + v); }
   static void Bind2(sqlite3_stmt* s, const uint8_t* rec, size_t size, const uint8_t* key, int keySize) {
     sqlite3_bind_blob(s, 1, rec, static_cast<int>(size), SQLITE_STATIC);
     sqlite3_bind_blob(s, 2, key, keySize, SQLITE_STATIC);
@@ -347,8 +587,10 @@ class PlainPeriodique {
   sqlite3* m_db = nullptr;
   int m_entrees;
   long m_numero = 0;
-  sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_ecrit = nullptr, *m_toutes = nullptr, *m_dernierId = nullptr;
+  int32_t m_idModele = 0;  // the template's highest line id
+  sqlite3_stmt *m_entree = nullptr, *m_client = nullptr, *m_ecrit = nullptr, *m_ecritClient = nullptr, *m_toutes = nullptr, *m_dernierId = nullptr;
   std::unique_ptr<bench::PlainDictTable> m_piece, m_ligne, m_id, m_societe, m_queue;
+  std::unique_ptr<bench::PlainDictTable> m_article, m_artDepot, m_echeance, m_statArt, m_statCli, m_statEch, m_tableau;
   std::vector<uint8_t> m_fiche;  // the company record
 };
 
@@ -446,7 +688,7 @@ uint64_t EmpreinteFactures() {
 
 bool MesurerGeneration(int factures, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-factgen-XXXXXX");
-  PartyEffects::SetMajCumulsClient([](uint8_t*, bool, double, bool) { return true; });
+  RegisterPartyEffects();
   const int entrees = factures / 12;
   if (!Remplir(entrees)) return false;
   PlainPeriodique plain(dossier.folder + "/plain.db", entrees);
@@ -479,16 +721,27 @@ bool MesurerGeneration(int factures, int rounds) {
     plain.Vider();
     plain.Preparer();
   };
+  if (const char* copie = std::getenv("FACTPER_COPIE"))
+    std::filesystem::copy(dossier.folder, std::string(copie) + "/avant" + std::to_string(factures), std::filesystem::copy_options::recursive);
   const Alternated a = Alternate(
       rounds, 1, [&] { made = f.GenerateInvoicesFromPeriodicEntries(nullptr, false); },
       [&] { plainMade = plain.Generer(); }, remplirFiles);
   // Both sides made the same rows: the headers and lines of the invoices
   // (the template's own aside), no due date (the template's lines carry no
   // amount), an id each.
+  if (const char* copie = std::getenv("FACTPER_COPIE"))
+    std::filesystem::copy(dossier.folder, std::string(copie) + "/apres" + std::to_string(factures), std::filesystem::copy_options::recursive);
   auto rangees = [](int table) { return EDataTable(table, nullptr).GetNbDatas(true); };
-  const long entetes = rangees(dict::Piece::kTableId) - 1, lignesFaites = rangees(dict::Ligne::kTableId) - 2;
-  const bool memes = entetes == plain.Rangees("piece") && lignesFaites == plain.Rangees("ligne") &&
-                     rangees(dict::GEcheance::kTableId) == 0 && rangees(dict::PieceID::kTableId) == plain.Rangees("pieceid");
+  const long entetes = rangees(dict::Piece::kTableId) - 1, lignesFaites = rangees(dict::Ligne::kTableId) - 3;
+  bool memes = entetes == plain.Rangees("piece") && lignesFaites == plain.Rangees("ligne") &&
+               rangees(dict::PieceID::kTableId) == plain.Rangees("pieceid");
+  for (const auto& [table, nom] : {std::pair{dict::GEcheance::kTableId, "echeance"}, {dict::ArtDepot::kTableId, "artdepot"},
+                                   {dict::StatArt::kTableId, "statart"}, {dict::StatCli::kTableId, "statcli"},
+                                   {dict::StatEch::kTableId, "statech"}, {dict::TableauBord::kTableId, "tableaubord"}})
+    memes = memes && rangees(table) == plain.Rangees(nom);
+  const std::string autres = plain.AutresCles(dossier.folder + "/tralon.db");
+  if (!autres.empty()) std::printf("other keys than the dossier's in: %s\n", autres.c_str());
+  memes = memes && autres.empty();
   std::printf("%zu queued invoices: %ld made, plain %ld (indexes: headers %d, lines %d, queue %d); rows: %ld headers, %ld lines, %s\n",
               file.size(), made, plainMade, plain.Cles(0), plain.Cles(1), plain.Cles(2), entetes, lignesFaites,
               memes ? "the same on both sides" : "NOT the same on both sides");
@@ -502,8 +755,8 @@ bool MesurerGeneration(int factures, int rounds) {
 // schedule's key 1) and its customer read by its key 0, a dormant customer's left out, its monthly dates up to
 // the limit computed by the date rule, each into the line the forecast
 // makes of it (the lines then come in the order of their key: one entry a
-// customer here); the template's amount is left out (one rolled-back copy
-// of the template on the real side, whatever the entries). The lines.
+// customer here), with the template's amount after VAT (one rolled-back
+// copy of the template on the real side, whatever the entries). The lines.
 CFacturationPeriodique::Prevision PrevisionSimple(sqlite3* db, const DKey& cleClient, const EDate& fin) {
   sqlite3_stmt* entrees = PlainPrepare(db, "SELECT rec FROM sched ORDER BY k1, pos");
   sqlite3_stmt* client = PlainPrepare(db, "SELECT rec FROM cust WHERE k0 = ?1");
@@ -533,6 +786,7 @@ CFacturationPeriodique::Prevision PrevisionSimple(sqlite3* db, const DKey& cleCl
       q[Q::EnteteTakeModeleClient.offset] = e[dict::FactPeriode::PieceRecover.offset];
       q[Q::PxMAJLignes.offset] = e[dict::FactPeriode::PxMAJ.offset];
       q[Q::VentesPromotionsApply.offset] = e[dict::FactPeriode::Promotions.offset];
+      RecordPut<double>(q, Q::FoundTotalFactureMontant.offset, kPlainTTC);
     }
   }
   sqlite3_finalize(entrees);
