@@ -6,29 +6,37 @@
 // entry written back with its next and alert dates, one transaction per
 // entry; both queues and schedules checked the same, a digest of them
 // printed, the restore between blocks untimed); then the generation of
-// queued invoices (each copied from its template of two text lines,
-// numbered, saved with its queue line's removal in one transaction; lines
-// without an amount give no due date) beside plain SQLite reading the
-// customer and inserting the same header and line records (each line with
-// its unique line id) and deleting the queue line, one transaction per
-// invoice; the header, line and queue tables keep the dossier's indexes
-// (every key of the dictionary, holding the same values: prefix, currency,
-// line ids), which later reads of the invoices rely on, the plain
-// preparation queues the same rows as the dossier's and both generations
-// make as many rows of each table (both checked); each invoice also
-// inserts its unique id and writes the company record back with its
-// counter moved on, as the numbering does; a digest of the invoices made
-// is printed, to compare the outputs of two versions. Alternated
-// blocks; prints each side's time and the ratio with its spread, for two
-// sizes. Both databases are in WAL mode with synchronous=FULL. Then the
+// queued invoices (each copied from its template of two text lines and one
+// line of an article at 100, VAT 20 %, numbered, saved with its queue
+// line's removal in one transaction, as the program saves it: with the
+// customers' effects of a save) beside plain SQLite reading the customer
+// and writing what the save writes: the header, its three lines (each with
+// its unique line id), its due date at 30 days (the customers' payment
+// mode), the article's stock and last sale and its depot's row, the
+// customer's turnover and last invoice, the year's
+// statistics of the article and the customer, the dashboard's sales of
+// the year, the days' figures of the invoice date and the due date,
+// deleting the queue line, one transaction per invoice; the tables keep
+// the dossier's indexes (every key of the dictionary, holding the same
+// values: prefix, currency, line ids), which later reads of the invoices
+// rely on; the plain preparation queues the same rows as the dossier's,
+// both generations make as many rows of each table and the same stored
+// keys in each (both checked); each invoice also inserts its unique id
+// and writes the company record back with its counter moved on, as the
+// numbering does; a digest of the invoices made is printed, to compare
+// the outputs of two versions. Alternated blocks; prints each side's time
+// and the ratio with its spread, for two sizes. Both databases are in WAL
+// mode with synchronous=FULL. FACTPER_COPIE=folder keeps copies of the
+// dossier before and after each generation's blocks ("avant" and "apres"
+// with the number of invoices), to compare every table. Then the
 // forecast of the invoices to generate over that year (the preparation
 // into the forecast's lines in memory with the schedules kept, the
-// simulated pricing, the lines of the period counted) beside the same dates computed by the
-// date rule alone over the entries and their customers read with plain
-// SQLite. Arguments: the rounds (3), the entries of the larger preparation
-// and forecast (5000), the invoices of the larger generation (2000), and
-// "prevision" to measure the forecast only or "preparation" the
-// preparation only.
+// simulated pricing, the lines of the period counted) beside the same
+// dates computed by the date rule alone over the entries and their
+// customers read with plain SQLite. Arguments: the rounds (3), the
+// entries of the larger preparation and forecast (5000), the invoices of
+// the larger generation (2000), and "prevision" to measure the forecast
+// only or "preparation" the preparation only.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -484,11 +492,11 @@ class PlainPeriodique {
         d[dict::ArtDepot::CodeDepot.offset] = '1';
         if (m_artDepot->Find(0, d.data()) < 0) ok = m_artDepot->Insert(d) == SQLITE_DONE && ok;
       }
-      // The customer's turnover, outstanding amount and last invoice.
+      // The customer's turnover and last invoice (the outstanding amount is
+      // worked out on each read).
       {
         namespace C = dict::Client;
         Ajouter(c.data(), C::CAVentes.offset, kPlainTTC);
-        Ajouter(c.data(), C::Encours.offset, kPlainTTC);
         RecordPut(c.data(), C::DateDerniereFacture.offset, date);
         std::memcpy(c.data() + C::PrefixeDerniereFacture.offset, "FC", 2);
         RecordPut<int32_t>(c.data(), C::NumeroDerniereFacture.offset, static_cast<int32_t>(m_numero));
@@ -727,8 +735,8 @@ bool MesurerGeneration(int factures, int rounds) {
       rounds, 1, [&] { made = f.GenerateInvoicesFromPeriodicEntries(nullptr, false); },
       [&] { plainMade = plain.Generer(); }, remplirFiles);
   // Both sides made the same rows: the headers and lines of the invoices
-  // (the template's own aside), no due date (the template's lines carry no
-  // amount), an id each.
+  // (the template's own aside), a due date and an id each, the rows of the
+  // stock and statistics tables, with the same keys.
   if (const char* copie = std::getenv("FACTPER_COPIE"))
     std::filesystem::copy(dossier.folder, std::string(copie) + "/apres" + std::to_string(factures), std::filesystem::copy_options::recursive);
   auto rangees = [](int table) { return EDataTable(table, nullptr).GetNbDatas(true); };
