@@ -504,6 +504,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   if (!MajTotalEcheances()) return RefuserEnregistrement(kRaisonEcheance);
   etapes::Marquer(etapes::kTotalEcheances);
   // The figures the writing gave (amount paid, due dates, closing) stored.
+  if (m_avantEnteteFinal) m_avantEnteteFinal(*this);
   if (EnregistrerEntete() < 0) return RefuserEntete();
   etapes::Marquer(etapes::kEnteteFinal);
   return true;
