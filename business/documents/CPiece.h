@@ -1139,6 +1139,9 @@ class CPiece : public GDataTable {
   bool m_cascade = true;
   bool m_sansCumulsTiers = false;
   bool m_numeroDonne = false;
+  // While a new document's working copy is written with no component line:
+  // its lines' stock effects read none from the dossier.
+  bool m_sansComposantsStockes = false;
   QWidget* m_fenetreSuppression = nullptr;
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;
