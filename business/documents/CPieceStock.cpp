@@ -255,7 +255,8 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
   CLigneComp& comps = *m_lignesComp;
   comps.SetEntete(h);
   std::vector<long> positions;
-  for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
+  if (!m_sansComposantsStockes)
+    for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
   if (EAppServices::CurrentMajDonneesEnCours() && !RepartirComposants(positions)) return EffetStock::echec;
   const bool speciale = IsLigneTicketSpeciale(lignes);
   const bool enDevise = IsEnDevise();

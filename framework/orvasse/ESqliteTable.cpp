@@ -14,7 +14,7 @@ namespace {
 // Slots of the statement cache: fixed ones, then reads by key.
 enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
                 stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtExists, stmtUpdateRecord, stmtDeleteAll,
-                stmtDeleteAllValues, stmtKeysAt, stmtReads = 16 };
+                stmtDeleteAllValues, stmtKeysAt, stmtHoldsRows, stmtReads = 17 };
 static_assert(stmtKeysAt < stmtReads);
 // The updates that set the key columns of a mask alone, in slots of their
 // own far below those of the counts.
@@ -917,6 +917,17 @@ int ESqliteTable::DeleteStored(int64_t pos, bool values) {
 }
 
 int ESqliteTable::DeleteAllStored(bool values) {
+  // A table already empty is left as it is: emptying it would still write
+  // its root page and that of each of its indexes again (with a rollback
+  // journal, copy each of them first).
+  if (sqlite3_stmt* holds = Statement(stmtHoldsRows, [&] {
+        return "SELECT EXISTS(SELECT 1 FROM " + m_name + "), EXISTS(SELECT 1 FROM " + m_values + ")";
+      })) {
+    Reset reset(holds);
+    if (sqlite3_step(holds) == SQLITE_ROW && sqlite3_column_int(holds, 0) == 0 &&
+        (!values || sqlite3_column_int(holds, 1) == 0))
+      return dbOk;
+  }
   sqlite3_stmt* rows = Statement(stmtDeleteAll, [&] { return "DELETE FROM " + m_name; });
   if (!rows) return dbIoError;
   if (!values) {

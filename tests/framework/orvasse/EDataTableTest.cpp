@@ -1781,6 +1781,36 @@ TEST_F(EDataTableTest, TemporaryTablesStartEmptyAfterOthersOfTheirStructure) {
   EXPECT_EQ(temp->GetNbDatas(false), 0);
 }
 
+// Emptying a temporary table of its own: an empty one is left as it is and
+// stays usable; rows written inside an open transaction are emptied with
+// their values, and undoing the transaction leaves the table as it began.
+TEST_F(EDataTableTest, EmptyingAPrivateTableEmptyOrWrittenInATransaction) {
+  EDataTable temp(sample::id, "", -1, 0, false, false, dossier.Schema());
+  ASSERT_EQ(temp.IsError(), 0);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(temp.EmptyPrivate()) << i;
+  const long first = InsertSample(temp, "A");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{"A"});
+  ASSERT_TRUE(temp.EmptyPrivate());
+  EXPECT_EQ(temp.GetNbDatas(false), 0);
+  ASSERT_TRUE(temp.StartTransaction());
+  temp.InitBuffer();
+  PutText(temp.GetBuffer(), sample::code, 11, "B");
+  ASSERT_TRUE(temp.SetBlobValue(118, "in the transaction", 18));
+  const long b = temp.Insert();
+  ASSERT_EQ(b, first);
+  ASSERT_TRUE(temp.EmptyPrivate());
+  EXPECT_EQ(temp.GetNbDatas(false), 0);
+  EXPECT_EQ(InsertSample(temp, "C"), first);
+  std::string value;
+  EXPECT_FALSE(temp.GetBlobValue(118, value));
+  ASSERT_TRUE(temp.AbortTransaction());
+  EXPECT_EQ(temp.GetNbDatas(false), 0);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{});
+  EXPECT_EQ(InsertSample(temp, "D"), first);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{"D"});
+}
+
 // A temporary table known to its object alone makes no file: no name in
 // the temporary folder, no lock file; its record locks and exclusive use
 // hold in the object, and a second such table does not meet them.
