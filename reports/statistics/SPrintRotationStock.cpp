@@ -131,14 +131,14 @@ bool SPrintRotationStock::Build(const Progress& progress) {
     const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
     if (progress && !progress(RecordText(r, RotA::CodeArt), RecordText(r, RotA::Designation))) return false;
     if (!PassesSupplier(r)) continue;
-    if (!statistics.CalcStats(r, m_depot, start, end)) continue;
-    auto* figures = static_cast<uint8_t*>(statistics.GetBuffer());
-    const double exits = RecordGet<double>(figures, RotS::QteSorties4.offset);
-    if (exits == 0) continue;
+    // The period's exits and the stock at its end, without the rest of
+    // the statistics.
+    CStatArt::SortiesStock figures;
+    if (!statistics.CalcSortiesStock(r, m_depot, start, end, figures) || figures.sorties == 0) continue;
     RotationRow& row = rows.emplace_back();
-    row.exits = exits;
-    row.figures = rotation::Compute(exits, RecordGet<double>(figures, RotS::QteStock.offset),
-                                    RecordGet<double>(r, RotA::DerniereQteAchat.offset), days);
+    row.exits = figures.sorties;
+    row.figures = rotation::Compute(figures.sorties, figures.stock, RecordGet<double>(r, RotA::DerniereQteAchat.offset),
+                                    days);
     row.rec.article = RecordText(r, RotA::CodeArt);
     row.rec.generic = RecordText(r, RotA::CodeArtMaster);
     row.rec.axis[0] = RecordText(r, RotA::CodeGamme1);
