@@ -1,5 +1,6 @@
 #include "reports/statistics/SPrintRotationStock.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -45,6 +46,9 @@ Figures Compute(double exits, double stock, double lastReceived, int days) {
 }  // namespace rotation
 
 namespace {
+
+// The most of the work table kept in memory, in KiB.
+constexpr size_t kRotationCacheMaxKib = 512 * 1024;
 
 // A work-table row: the grouping record (article, generic article, axes,
 // ranking value, group total) and the figures.
@@ -164,6 +168,9 @@ bool SPrintRotationStock::Build(const Progress& progress) {
   // decreasing and the grouping values, or the average decreasing; the
   // code last.
   auto table = std::make_unique<CTQstat>();
+  // The rows and their two keys stay in memory while written and read
+  // back (under 2 KiB a row), none spilled to the table's file.
+  table->SetPrivateCache(static_cast<int>(std::min(rows.size() * 2 + 1024, kRotationCacheMaxKib)));
   const int key = palmares::CreateRankingKey(*table, m_levels, grouping);
   if (key < 0 || !table->StartTransaction()) return false;
   for (const RotationRow& row : rows) {
