@@ -408,11 +408,9 @@ bool CStockDoc::EnregistrerLignes() {
     piece.SetKeyRangeLignes();
   }
   if (IsInventaire()) {
-    // A counted inventory is written again whole.
-    std::vector<long> anciennes;
-    for (long pos = stockees.GetFirst(CLigne::kCleLigne); pos >= 0; pos = stockees.GetNext()) anciennes.push_back(pos);
-    for (const long pos : anciennes)
-      if (!stockees.GDataTable::DeleteOne(pos)) return Refuser(Texte(kMsgLigneNonEcrite));
+    // A counted inventory is written again whole: its stored lines go at
+    // once.
+    if (stockees.DeleteRange() < 0) return Refuser(Texte(kMsgLigneNonEcrite));
   }
   std::vector<long> lignes;
   for (long pos = travail.GetFirst(CLigne::kCleLigne); pos >= 0; pos = travail.GetNext()) lignes.push_back(pos);
