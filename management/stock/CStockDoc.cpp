@@ -416,8 +416,6 @@ bool CStockDoc::EnregistrerLignes() {
   for (long pos = travail.GetFirst(CLigne::kCleLigne); pos >= 0; pos = travail.GetNext()) lignes.push_back(pos);
   piece.RazCumuls();
   ArticleStockTables stock;
-  CArticle articles;
-  articles.SetReadLinks(false);
   const bool effets = !IsInventaire() || m_modeInventaire == kModeAppliquer;
   int ecrites = 0;
   for (const long pos : lignes) {
@@ -444,7 +442,7 @@ bool CStockDoc::EnregistrerLignes() {
     char code[CArticle::kCodeArtSize] = {};
     std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
     // A line whose article went meanwhile moves nothing.
-    if (effets && articles.GetEqual(0, code, sizeof code) >= 0 && !piece.MajStockLigne(stock, true, false)) {
+    if (effets && !piece.MajStockLigneExistante(stock, true, false)) {
       Chaine raison = Texte(kMsgLigneNonEcrite);
       if (!piece.GetErreurStock().IsEmpty()) raison = piece.GetErreurStock();
       return Refuser(raison);
