@@ -903,6 +903,9 @@ class CPiece : public GDataTable {
   // document's TotalMarge. False when the line's article does not exist or
   // when the movement failed (GetErreurStock then says why; nothing moved).
   bool MajStockLigne(ArticleStockTables& t, bool apply, bool updateMargin);
+  // The same, true also when the line's article does not exist (such a
+  // line moves nothing): its one read of the article serves for both.
+  bool MajStockLigneExistante(ArticleStockTables& t, bool apply, bool updateMargin);
   // The delivered quantity of the order line the current line was made
   // from, read in `origin`'s tables; the order's own stock effect follows
   // it. True when there is nothing to update or when it was updated.

@@ -66,6 +66,11 @@ bool CPiece::MajStockLigne(ArticleStockTables &t, bool apply,
   return EffetStockLigne(t, apply, updateMargin) == EffetStock::fait;
 }
 
+bool CPiece::MajStockLigneExistante(ArticleStockTables &t, bool apply,
+                                    bool updateMargin) {
+  return EffetStockLigne(t, apply, updateMargin) != EffetStock::echec;
+}
+
 CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
                                            bool updateMargin) {
   m_erreurStock.Empty();

@@ -20,6 +20,8 @@ static_assert(stmtKeysAt < stmtReads);
 // own far below those of the counts.
 constexpr int kSqliteChangedKeysSlots = std::numeric_limits<int>::min();
 constexpr size_t kMaxSqliteChangedKeys = 30;
+// The deletions of a key's range, below those of the counts.
+constexpr int kSqliteRangeDeleteSlots = -(1 << 20);
 // The read of a row's key and record, in the slots of the reads by key
 // under a seek that does not exist.
 constexpr int kKeyAtSeek = 7;
@@ -728,6 +730,13 @@ int ESqliteTable::DeleteAll(bool values) {
   return status;
 }
 
+int ESqliteTable::DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  const int status = DeleteRangeStored(key, bounds, values, count);
+  ForgetKnownAfter(known);
+  return status;
+}
+
 int ESqliteTable::InsertRow(const EDbRow& row) {
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   const int status = InsertRowStored(row);
@@ -948,6 +957,47 @@ int ESqliteTable::DeleteAllStored(bool values) {
     return StatusOf(rc);
   }
   return m_db.Commit() ? dbOk : dbIoError;
+}
+
+int ESqliteTable::DeleteRangeStored(int key, const EDbBounds& bounds, bool values, int64_t& count) {
+  count = 0;
+  if (std::none_of(m_keys.begin(), m_keys.end(), [key](const EDbKeyDef& k) { return k.number == key; }))
+    return dbInvalidKey;
+  // Slots of their own, far below those of the counts.
+  const int slot = kSqliteRangeDeleteSlots - (((key * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0)) * 2);
+  const auto where = [&] {
+    const std::string k = Column(key);
+    std::string sql = " WHERE " + k + " IS NOT NULL";
+    if (bounds.low) sql += " AND " + k + " >= ?1";
+    if (bounds.high) sql += " AND " + k + " < ?2";
+    return sql;
+  };
+  sqlite3_stmt* rows = Statement(slot, [&] { return "DELETE FROM " + m_name + where(); });
+  sqlite3_stmt* side = values ? Statement(slot - 1, [&] {
+    return "DELETE FROM " + m_values + " WHERE pos IN (SELECT pos FROM " + m_name + where() + ")";
+  })
+                              : nullptr;
+  if (!rows || (values && !side) || !m_db.Begin()) return dbIoError;
+  int rc = m_db.BeforeWrite() ? SQLITE_DONE : SQLITE_ERROR;
+  // The values first, while the rows still name them.
+  for (sqlite3_stmt* stmt : {side, rows}) {
+    if (!stmt || rc != SQLITE_DONE) continue;
+    Reset reset(stmt);
+    if (bounds.low) BindKey(stmt, 1, bounds.low);
+    if (bounds.high) BindKey(stmt, 2, bounds.high);
+    rc = sqlite3_step(stmt);
+    if (stmt == rows) count = sqlite3_changes64(m_db.Handle());
+  }
+  if (rc != SQLITE_DONE) {
+    count = 0;
+    m_db.Rollback();
+    return StatusOf(rc);
+  }
+  if (!m_db.Commit()) {
+    count = 0;
+    return dbIoError;
+  }
+  return dbOk;
 }
 
 int64_t ESqliteTable::Count() {

@@ -49,6 +49,7 @@ class ESqliteTable : public EDbTable {
   // the same transaction; dbOk or the failure's status, nothing deleted
   // then.
   int DeleteAll(bool values);
+  int DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
@@ -76,6 +77,7 @@ class ESqliteTable : public EDbTable {
                    uint64_t fixed);
   int DeleteStored(int64_t pos, bool values);
   int DeleteAllStored(bool values);
+  int DeleteRangeStored(int key, const EDbBounds& bounds, bool values, int64_t& count);
   int InsertRowStored(const EDbRow& row);
   // After the write of `record` at `pos` with `keys`, which ended with
   // `status`: `known` (what was known of the table before it, or null)

@@ -2087,3 +2087,66 @@ TEST_F(EDataTableTest, ADeletionByKeyTakesTheRecordAReadWouldFindAndNothingElse)
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting a key's range: its records and their values go in one step, in
+// the caller's transaction (undone by its rollback, seen by another
+// connection at its commit); a range of a minimum and a maximum keeps both;
+// an empty range deletes nothing; a record of the range another opening
+// holds locked refuses the whole of it, every record kept.
+TEST_F(EDataTableTest, ADeletionOfARangeTakesItsRecordsAndTheirValuesOrNothing) {
+  Dossier other{folder.Path(), false};
+  ASSERT_TRUE(other.IsOpen());
+  EDataTable table(sample::id, dossier.Schema());
+  for (const char* code : {"A1", "A2", "A3", "B1", "B2", "C1"}) {
+    table.InitBuffer();
+    PutText(table.GetBuffer(), sample::code, 11, code);
+    ASSERT_TRUE(Memo(table).SetData(code, 2));
+    ASSERT_GE(table.Insert(), 0);
+    Memo(table).SetLength(0);
+  }
+  ASSERT_EQ(StoredValues(dossier.Schema()), 6);
+  auto codes = [](ESchema* schema) {
+    EDataTable reader(sample::id, schema);
+    return Walk(reader, 0, true);
+  };
+  const std::vector<std::string> all{"A1", "A2", "A3", "B1", "B2", "C1"};
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    ASSERT_TRUE(table.StartTransaction());
+    table.SetKeyRange(0, "A", 1, nullptr, 0);
+    EXPECT_EQ(table.DeleteRange(), 3);
+    EXPECT_EQ(table.GetCurrent(), -1);
+    EXPECT_EQ(codes(dossier.Schema()), (std::vector<std::string>{"B1", "B2", "C1"}));
+    EXPECT_EQ(codes(other.Schema()), all) << "not committed yet";
+    ASSERT_TRUE(commit ? table.CloseTransaction() : table.AbortTransaction());
+    if (!commit) {
+      EXPECT_EQ(codes(dossier.Schema()), all);
+      EXPECT_EQ(StoredValues(dossier.Schema()), 6);
+    }
+  }
+  EXPECT_EQ(codes(other.Schema()), (std::vector<std::string>{"B1", "B2", "C1"}));
+  EXPECT_EQ(StoredValues(dossier.Schema()), 3) << "the values went with their records";
+
+  table.SetKeyRange(0, "D", 1, nullptr, 0);
+  EXPECT_EQ(table.DeleteRange(), 0);
+  // B2 held by another opening: nothing of the range goes.
+  EDataTable holder(sample::id, other.Schema());
+  const long b2 = holder.GetEqual(0, "B2", 2);
+  ASSERT_GE(b2, 0);
+  ASSERT_EQ(holder.MultipleLock(b2, false), b2);
+  table.SetKeyRange(0, "B", 1, "C1", 2);
+  EXPECT_EQ(table.DeleteRange(), -1);
+  EXPECT_EQ(table.IsError(), dbRecordLocked);
+  EXPECT_FALSE(table.IsInTransaction());
+  EXPECT_EQ(codes(dossier.Schema()), (std::vector<std::string>{"B1", "B2", "C1"}));
+  holder.UnlockMultiple(-1);
+  // Both bounds of a minimum and a maximum belong to it.
+  EXPECT_EQ(table.DeleteRange(), 3);
+  table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(table.GetNbDatas(true), 0);
+  EXPECT_EQ(StoredValues(dossier.Schema()), 0);
+}
+
+}  // namespace
