@@ -107,6 +107,11 @@ class ESqliteTable : public EDbTable {
   sqlite3_stmt* Prepare(int slot, const std::string& sql);
   sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless,
                               bool recordless = false);
+  // The batch read of ReadStatement in its two parts (EDbKeyReadSqlParts),
+  // for a read after or before the cursor on a key with duplicates; false
+  // for any other read, or when a part does not prepare.
+  bool ReadPartStatements(int key, Seek seek, bool low, bool high, bool keyless, bool recordless, sqlite3_stmt*& same,
+                          sqlite3_stmt*& beyond);
   sqlite3_stmt* KeyAtStatement(int key);
   // The record of the row at ?1.
   sqlite3_stmt* RecordAtStatement();

@@ -256,6 +256,33 @@ TEST_F(EDataTableTest, AWalkResumedAmongDuplicatesGoesOnFromThere) {
   EXPECT_EQ(table.GetPrevious(), -1);
 }
 
+// A long walk of a key with duplicates, its runs of equal values across
+// the batches it reads ahead: every row once, equal values in the order
+// they were written, both ways; a second table object walks it the same
+// after the first one closed (and left its rows' block behind).
+TEST_F(EDataTableTest, ALongWalkAmongDuplicatesReadsEveryRowInOrder) {
+  std::vector<std::pair<int32_t, std::string>> rows;
+  {
+    EDataTable writer(sample::id, dossier.Schema());
+    char code[11];
+    for (int i = 0; i < 2000; ++i) {
+      std::snprintf(code, sizeof code, "R%04d", i);
+      const int32_t value = (i * 7) % 11;
+      ASSERT_GE(InsertSample(writer, code, value, "a name of twenty ch"), 0);
+      rows.emplace_back(value, code);
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> forwards;
+  for (const auto& row : rows) forwards.push_back(row.second);
+  const std::vector<std::string> backwards(forwards.rbegin(), forwards.rend());
+  for (int round = 0; round < 2; ++round) {
+    EDataTable table(sample::id, dossier.Schema());
+    EXPECT_EQ(Walk(table, 6, true), forwards) << round;
+    EXPECT_EQ(Walk(table, 6, false), backwards) << round;
+  }
+}
+
 // Walks read rows ahead; a write through any table of the dossier is seen
 // by the next read all the same.
 TEST_F(EDataTableTest, WalkSeesWritesMadeMeanwhile) {
