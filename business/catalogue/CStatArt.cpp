@@ -508,6 +508,30 @@ bool CStatArt::ChargerEnAvance(const Chaine& article, const std::pair<uint64_t, 
   return true;
 }
 
+const uint8_t* CStatArt::InventaireApplique(const Chaine& code, const Chaine& depot, const EDate& debut,
+                                            const EDate& fin, int anneePremiere, int anneeFin) {
+  const auto copieDe = [&](int annee) { return m_annees[static_cast<size_t>(anneeFin - annee)]; };
+  const auto aUnInventaire = [](const uint8_t* c) {
+    return D(c, S::QteInventaire.offset) != 0 || D(c, S::Inventaire.offset) != 0;
+  };
+  // The inventory's date chooses among the years' inventories: without any
+  // there is nothing to choose. An inventory up to the period's end
+  // applies from its year (one before the first year loaded is not
+  // there); else the first year's.
+  int annee = anneePremiere;
+  if (std::any_of(m_annees.begin(), m_annees.end(), aUnInventaire)) {
+    if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
+    const EDate inventaire = m_inventaires->GetDateInventaire(code, depot, true);
+    if (inventaire.IsValid() && !(fin < inventaire) && inventaire.GetYear() >= anneePremiere)
+      annee = inventaire.GetYear();
+  }
+  // A year without an inventory of its own (one the inventory's date
+  // falls in keeps none when no inventory document was booked in it)
+  // takes that of the first year loaded.
+  const uint8_t* c = copieDe(annee);
+  return aUnInventaire(c) ? c : copieDe(anneePremiere);
+}
+
 bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin) {
   if (!Record() || !article) return false;
   EDate aujourdhui;
@@ -533,27 +557,9 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   RecordPutText(r, S::CodeDepot.offset, S::CodeDepot.width, leDepot.GetString());
 
   const auto copieDe = [&](int annee) { return m_annees[static_cast<size_t>(anneeFin - annee)]; };
-  // The inventory of a year: its own, else that of the first year loaded
-  // (a year the inventory's date falls in keeps no inventory of its own
-  // when no inventory document was booked in it).
-  const uint8_t* premiere = copieDe(anneePremiere);
-  const auto appliquer = [&](int annee) {
-    const uint8_t* c = copieDe(annee);
-    if (D(c, S::QteInventaire.offset) == 0 && D(c, S::Inventaire.offset) == 0) c = premiere;
-    Put(r, S::QteInventaire2.offset, D(c, S::QteInventaire.offset));
-    Put(r, S::AppliqueInventaire.offset, D(c, S::Inventaire.offset));
-  };
-  appliquer(anneePremiere);
-  // The inventory's date chooses among the years' inventories: without any
-  // there is nothing to choose.
-  bool inventaires = false;
-  for (const uint8_t* c : m_annees)
-    inventaires = inventaires || D(c, S::QteInventaire.offset) != 0 || D(c, S::Inventaire.offset) != 0;
-  EDate inventaire;
-  if (inventaires) {
-    if (!m_inventaires) m_inventaires = std::make_unique<CArtInventaire>();
-    inventaire = m_inventaires->GetDateInventaire(code, leDepot, true);
-  }
+  const uint8_t* applique = InventaireApplique(code, leDepot, debut, fin, anneePremiere, anneeFin);
+  Put(r, S::QteInventaire2.offset, D(applique, S::QteInventaire.offset));
+  Put(r, S::AppliqueInventaire.offset, D(applique, S::Inventaire.offset));
   const double pxAchat = D(article, A::PxRevient.offset);
   const double pxCout = D(article, A::DernierPxAchat.offset);
   const bool auTemps = article[A::bOptionHorsStock.offset] != 0;
@@ -561,7 +567,6 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
   // Before the period: every month of the years before it and the months
   // of its first year before its first month.
   for (int annee = anneePremiere; annee <= debut.GetYear(); ++annee) {
-    if (inventaire.IsValid() && inventaire < debut && inventaire.GetYear() == annee) appliquer(annee);
     const uint8_t* c = copieDe(annee);
     const int mois = annee < debut.GetYear() ? kMois : debut.GetMonth() - 1;
     for (const Cumul& f : kCumuls)
@@ -604,8 +609,6 @@ bool CStatArt::CalcStats(const uint8_t* article, const Chaine& depot, EDate debu
     if (auTemps)
       RecordPutText(r, S::SerieQteVendu.At(slot), S::SerieQteVendu.width,
                     FormatHoursMinutes(D(c, S::VentesMois.At(m))).GetString());
-    if (inventaire.IsValid() && !(inventaire < debut) && !(fin < inventaire) && inventaire.GetYear() == annee)
-      appliquer(annee);
   }
 
   // At the end of the period.
@@ -678,20 +681,28 @@ bool CStatArt::VentesPeriode::Activite() const {
   return false;
 }
 
-bool CStatArt::CalcVentesPeriode(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin,
-                                 VentesPeriode& ventes) {
-  ventes = VentesPeriode();
+bool CStatArt::ChargerPeriode(const uint8_t* article, const Chaine& depot, EDate& debut, EDate& fin, Chaine& code,
+                              Chaine& leDepot, int& anneePremiere) {
   if (!Record() || !article) return false;
   EDate aujourdhui;
   aujourdhui.Today();
   if (!debut.IsValid()) debut = aujourdhui;
   if (!fin.IsValid()) fin = aujourdhui;
   if (fin < debut) return false;
-  const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
-  const Chaine leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
+  code = Code(article, A::CodeArt.offset, A::CodeArt.width);
+  leDepot = CDepot::IsMultiDepots() && !depot.IsEmpty() ? depot : CArticle::GetDepotPoste();
   const int anneeFin = fin.GetYear();
-  int anneePremiere = debut.GetYear();
-  if (!ChargerAnnees(code, leDepot, anneePremiere, anneeFin)) return false;
+  anneePremiere = debut.GetYear();
+  return ChargerAnnees(code, leDepot, anneePremiere, anneeFin);
+}
+
+bool CStatArt::CalcVentesPeriode(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin,
+                                 VentesPeriode& ventes) {
+  ventes = VentesPeriode();
+  Chaine code, leDepot;
+  int anneePremiere = 0;
+  if (!ChargerPeriode(article, depot, debut, fin, code, leDepot, anneePremiere)) return false;
+  const int anneeFin = fin.GetYear();
   // The stored months of each figure (a quantity and its value for the
   // sales, the quantity counting), summed and put in their slots in the
   // order CalcStats takes them.
@@ -720,6 +731,40 @@ bool CStatArt::CalcVentesPeriode(const uint8_t* article, const Chaine& depot, ED
     ventes.total[f] = StatArtArrondi(ventes.total[f], decimals);
     for (double& v : ventes.serie[f]) v = StatArtArrondi(v, decimals);
   }
+  return true;
+}
+
+bool CStatArt::CalcSortiesStock(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin,
+                                SortiesStock& figures) {
+  figures = SortiesStock();
+  Chaine code, leDepot;
+  int anneePremiere = 0;
+  if (!ChargerPeriode(article, depot, debut, fin, code, leDepot, anneePremiere)) return false;
+  const int anneeFin = fin.GetYear();
+  const auto copieDe = [&](int annee) { return m_annees[static_cast<size_t>(anneeFin - annee)]; };
+  // The quantities entered and gone out before the period and over it,
+  // summed in the order CalcStats sums them.
+  double entreesAvant = 0, sortiesAvant = 0, entrees = 0, sorties = 0;
+  for (int annee = anneePremiere; annee <= debut.GetYear(); ++annee) {
+    const uint8_t* c = copieDe(annee);
+    const int mois = annee < debut.GetYear() ? kMois : debut.GetMonth() - 1;
+    for (int m = 0; m < mois; ++m) entreesAvant += D(c, S::EntreesMois.offset + 16 * m);
+    for (int m = 0; m < mois; ++m) sortiesAvant += D(c, S::SortiesMois.offset + 16 * m);
+  }
+  const int moisTotal = (anneeFin - debut.GetYear()) * kMois + fin.GetMonth() - debut.GetMonth() + 1;
+  for (int i = 0; i < moisTotal; ++i) {
+    const int rang = anneeFin * kMois + fin.GetMonth() - 1 - i;
+    const uint8_t* c = copieDe(rang / kMois);
+    entrees += D(c, S::EntreesMois.offset + 16 * (rang % kMois));
+    sorties += D(c, S::SortiesMois.offset + 16 * (rang % kMois));
+  }
+  const double inventaire =
+      D(InventaireApplique(code, leDepot, debut, fin, anneePremiere, anneeFin), S::QteInventaire.offset);
+  const int decimales = EAppServices::CurrentDecimals().quantities;
+  // Rounded as CalcStats, then Arrondir, round them.
+  const double stock = RoundedToDecimals(inventaire + (entrees + entreesAvant) - (sorties + sortiesAvant), decimales);
+  figures.stock = StatArtArrondi(stock, decimales);
+  figures.sorties = StatArtArrondi(sorties, decimales);
   return true;
 }
 

@@ -139,6 +139,14 @@ class CStatArt : public CStatAnnee {
   bool CalcVentesPeriode(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin, VentesPeriode& ventes);
   bool CalcVentesPeriodeAllDepots(const uint8_t* article, const EDate& debut, const EDate& fin,
                                   VentesPeriode& ventes);
+  // The period's exits (QteSorties4) and the stock at its end (QteStock)
+  // alone, as CalcStats computes and rounds them (a rotation ranking's
+  // pass): false as CalcStats. The buffer is left alone.
+  struct SortiesStock {
+    double sorties = 0;
+    double stock = 0;
+  };
+  bool CalcSortiesStock(const uint8_t* article, const Chaine& depot, EDate debut, EDate fin, SortiesStock& figures);
   // Adds every computed figure of `autre` (a buffer of this layout) into
   // the buffer, the series included, takes its month labels and sets the
   // average unit cost of both.
@@ -218,6 +226,16 @@ class CStatArt : public CStatAnnee {
   // Whether the line's movement is dated after the article's inventory in
   // the depot.
   bool Posterieur(const Chaine& article, const Chaine& depot, const EDate& date, const EDate& livraison);
+  // The dates of a period made valid (invalid ones: today), the article's
+  // code, the depot that counts and the years of the period loaded into
+  // m_annees (ChargerAnnees); false when `fin` is before `debut` or the
+  // article has no record in the depot.
+  bool ChargerPeriode(const uint8_t* article, const Chaine& depot, EDate& debut, EDate& fin, Chaine& code,
+                      Chaine& leDepot, int& anneePremiere);
+  // Of the years m_annees holds (from `anneePremiere` to `anneeFin`), the
+  // record whose inventory applies over the period from `debut` to `fin`.
+  const uint8_t* InventaireApplique(const Chaine& code, const Chaine& depot, const EDate& debut, const EDate& fin,
+                                    int anneePremiere, int anneeFin);
   // The label of a month ("janvier 2025").
   const Chaine& Libelle(int annee, int mois);
   void Arrondir();

@@ -903,6 +903,9 @@ class CPiece : public GDataTable {
   // document's TotalMarge. False when the line's article does not exist or
   // when the movement failed (GetErreurStock then says why; nothing moved).
   bool MajStockLigne(ArticleStockTables& t, bool apply, bool updateMargin);
+  // The same, true also when the line's article does not exist (such a
+  // line moves nothing): its one read of the article serves for both.
+  bool MajStockLigneExistante(ArticleStockTables& t, bool apply, bool updateMargin);
   // The delivered quantity of the order line the current line was made
   // from, read in `origin`'s tables; the order's own stock effect follows
   // it. True when there is nothing to update or when it was updated.
@@ -1017,6 +1020,11 @@ class CPiece : public GDataTable {
   // GetErreurEnregistrement() set; status 84 when another station holds
   // the document. A lock the caller holds stays held.
   bool EnregistrerCopieTravail(bool existante, CPiece& copie);
+  // While set, run on this table in that save just before the header's
+  // last write (its lines, payments and the party's figures written): what
+  // the caller sets in the header from the document as stored goes in
+  // with that write, not in one more.
+  std::function<void(CPiece&)> m_avantEnteteFinal;
   // While set, the save of a new working copy keeps the number the header
   // carries (given by the caller, or received from elsewhere) instead of
   // numbering it.
@@ -1134,6 +1142,9 @@ class CPiece : public GDataTable {
   bool m_cascade = true;
   bool m_sansCumulsTiers = false;
   bool m_numeroDonne = false;
+  // While a new document's working copy is written with no component line:
+  // its lines' stock effects read none from the dossier.
+  bool m_sansComposantsStockes = false;
   QWidget* m_fenetreSuppression = nullptr;
   bool m_extensionsSuspendues = false;
   bool m_extensionsFaites = false;

@@ -460,6 +460,11 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
 
   // Component lines.
   const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
+  struct SansComposantsStockes {
+    bool& sans;
+    ~SansComposantsStockes() { sans = false; }
+  } sansComposantsStockes{m_sansComposantsStockes};
+  int composantsEcrits = 0;
   {
     CLigneComp& composantsCopie = *copie.GetLignesComp();
     CLigneComp& composants = *m_lignesComp;
@@ -479,6 +484,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
         RecordPut<EDate>(d, CLigneComp::kDateLivraison, RecordGet<EDate>(c, kDateLivraison));
       if (type < TypePiece::kDevis && type != TypePiece::kEntreeStock) composants.CalcRemiseComposant(0, false);
       if (composants.GDataTable::Insert() < 0) return RefuserEnregistrement(kRaisonLigne);
+      ++composantsEcrits;
       if (d[CLigneComp::kCodeArticle])
         preparation.composants.emplace_back(reinterpret_cast<const char*>(d + CLigneComp::kCodeArticle),
                                             strnlen(reinterpret_cast<const char*>(d + CLigneComp::kCodeArticle),
@@ -486,6 +492,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
     }
   }
 
+  m_sansComposantsStockes = !existante && composantsEcrits == 0;
   etapes::Marquer(etapes::kEntete);
   if (!EcrireLignesCopie(idLignes, preparation)) return false;
 
@@ -504,6 +511,7 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   if (!MajTotalEcheances()) return RefuserEnregistrement(kRaisonEcheance);
   etapes::Marquer(etapes::kTotalEcheances);
   // The figures the writing gave (amount paid, due dates, closing) stored.
+  if (m_avantEnteteFinal) m_avantEnteteFinal(*this);
   if (EnregistrerEntete() < 0) return RefuserEntete();
   etapes::Marquer(etapes::kEnteteFinal);
   return true;

@@ -66,6 +66,11 @@ bool CPiece::MajStockLigne(ArticleStockTables &t, bool apply,
   return EffetStockLigne(t, apply, updateMargin) == EffetStock::fait;
 }
 
+bool CPiece::MajStockLigneExistante(ArticleStockTables &t, bool apply,
+                                    bool updateMargin) {
+  return EffetStockLigne(t, apply, updateMargin) != EffetStock::echec;
+}
+
 CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
                                            bool updateMargin) {
   m_erreurStock.Empty();
@@ -255,7 +260,8 @@ CPiece::EffetStock CPiece::EffetStockComposants(ArticleStockTables& t, bool appl
   CLigneComp& comps = *m_lignesComp;
   comps.SetEntete(h);
   std::vector<long> positions;
-  for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
+  if (!m_sansComposantsStockes)
+    for (long p = comps.GetFirstComposant(l); p >= 0; p = comps.GetNext()) positions.push_back(p);
   if (EAppServices::CurrentMajDonneesEnCours() && !RepartirComposants(positions)) return EffetStock::echec;
   const bool speciale = IsLigneTicketSpeciale(lignes);
   const bool enDevise = IsEnDevise();

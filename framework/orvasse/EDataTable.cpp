@@ -943,6 +943,35 @@ long EDataTable::DeleteLoop() {
   return count;
 }
 
+long EDataTable::DeleteRange() {
+  if (!m_table || !m_database) return m_status = dbIoError, -1;
+  const bool oneStep = (!m_rangeActive || m_rangeKey == m_key) && !RangeTestsRecord() && !IsFilter() &&
+                       !IsCondition() && !(m_locks && m_locks->AnyLockedElsewhere(m_lockName));
+  if (oneStep) {
+    Operation operation(*this);
+    int64_t count = 0;
+    m_status = m_table->DeleteRange(m_key, Bounds(), !m_blobFields.empty(), count);
+    if (m_status != dbOk) return -1;
+    m_current = -1;
+    return static_cast<long>(count);
+  }
+  if (!m_database->Begin()) return m_status = dbIoError, -1;
+  Operation operation(*this);
+  std::vector<long> positions;
+  for (long pos = GetFirst(); pos >= 0; pos = GetNext()) positions.push_back(pos);
+  bool ok = m_status == dbEndOfFile || m_status == dbOk;
+  for (size_t i = 0; ok && i < positions.size(); ++i) ok = EDataTable::DeleteOne(positions[i]);
+  if (!ok || !m_database->Commit()) {
+    const int status = ok ? dbIoError : m_status;
+    m_database->Rollback();
+    m_status = status;
+    return -1;
+  }
+  m_current = -1;
+  m_status = dbOk;
+  return static_cast<long>(positions.size());
+}
+
 void EDataTable::BeginDelete() {
   if (m_database && m_database->Begin()) ++m_deleteDepth;
 }

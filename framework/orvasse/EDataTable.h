@@ -137,6 +137,15 @@ class EDataTable : public EData, private EDbProgress {
   // Deletes every record of the current walk (key, range, filter) in one
   // transaction: the number deleted, or -1 with nothing deleted.
   virtual long DeleteLoop();
+  // Deletes every record of the current key within its range as this
+  // class's DeleteOne does (a class of the programs' is not asked, nor its
+  // OnAfterDelete for the records of one step): in one engine step, the
+  // records not read, when the engine's bounds alone make the range, no
+  // filter or condition picks the records and no other station holds one
+  // of the table's records locked; else a walk deleting them one by one.
+  // All or none: the number deleted, or -1 with nothing deleted. No
+  // current record after it.
+  long DeleteRange();
   // Empties a table of a private temporary database of its own (the
   // working rows no other object reads): every record and variable-length
   // value at once, without reading them. False for any other table, or

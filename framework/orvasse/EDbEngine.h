@@ -198,6 +198,11 @@ class EDbTable {
     if (pos < 0) return status == dbEndOfFile ? dbKeyNotFound : status;
     return Delete(pos, values);
   }
+  // Deletes every record whose key `key` lies within `bounds` (as a read
+  // keeps to them: the low bound included, the high one left out, a null
+  // key never), with their values when `values`, in one step: all of
+  // them or none. `count` the number deleted.
+  virtual int DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) = 0;
   // `value`, the value of autoincrement key `counter` for a new record,
   // asked inside the insertion's transaction. Here the highest stored
   // value + 1, read under the write lock that the transaction holds, so

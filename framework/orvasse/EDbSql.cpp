@@ -1,14 +1,40 @@
 #include "framework/orvasse/EDbSql.h"
 
+namespace {
+// The columns of a read by key up to its WHERE, and the bounds' conditions.
+void EDbKeyReadSqlHead(const std::string& table, const std::string& k, bool low, bool high, char parameter,
+                       const std::string& more, bool keyColumn, bool recordColumn, std::string& select,
+                       std::string& bounds) {
+  const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
+  select = std::string(recordColumn ? "SELECT pos, rec" : "SELECT pos, NULL") + (keyColumn ? ", " + k : std::string()) +
+           more + " FROM " + table + " WHERE ";
+  bounds.clear();
+  if (low) bounds += " AND " + k + " >= " + p(3);
+  if (high) bounds += " AND " + k + " < " + p(4);
+}
+}  // namespace
+
+bool EDbKeyReadSqlParts(const std::string& table, const std::string& k, bool unique, EDbTable::Seek seek, bool low,
+                        bool high, char parameter, const std::string& limit, const std::string& more, bool keyColumn,
+                        bool recordColumn, std::string& same, std::string& beyond) {
+  if (parameter != '?' || unique || (seek != EDbTable::seekAfter && seek != EDbTable::seekBeforeCursor)) return false;
+  const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
+  std::string select, bounds;
+  EDbKeyReadSqlHead(table, k, low, high, parameter, more, keyColumn, recordColumn, select, bounds);
+  const bool after = seek == EDbTable::seekAfter;
+  same = select + k + " = " + p(1) + " AND pos " + (after ? "> " : "< ") + p(2) + bounds +
+         (after ? " ORDER BY pos" : " ORDER BY pos DESC") + " LIMIT " + limit;
+  beyond = select + k + (after ? " > " : " < ") + p(1) + bounds +
+           (after ? " ORDER BY " + k + ", pos" : " ORDER BY " + k + " DESC, pos DESC") + " LIMIT " + limit;
+  return true;
+}
+
 std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool unique, EDbTable::Seek seek,
                           bool low, bool high, char parameter, const std::string& limit, const std::string& more,
                           bool keyColumn, bool recordColumn) {
   const auto p = [parameter](int n) { return std::string(1, parameter) + std::to_string(n); };
-  const std::string select =
-      std::string(recordColumn ? "SELECT pos, rec" : "SELECT pos, NULL") + (keyColumn ? ", " + k : std::string()) + more + " FROM " + table + " WHERE ";
-  std::string bounds;
-  if (low) bounds += " AND " + k + " >= " + p(3);
-  if (high) bounds += " AND " + k + " < " + p(4);
+  std::string select, bounds;
+  EDbKeyReadSqlHead(table, k, low, high, parameter, more, keyColumn, recordColumn, select, bounds);
   if (parameter == '?' && !unique && (seek == EDbTable::seekAfter || seek == EDbTable::seekBeforeCursor)) {
     // SQLite seeks its index on the key's column alone for a comparison of
     // the pair (the position is the row id): every row of the same key
@@ -16,12 +42,8 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& k, bool u
     // far into a long run of equal keys would slow down with it. The rows
     // of the cursor's own value, then those beyond it, each read on its
     // own seek.
-    const bool after = seek == EDbTable::seekAfter;
-    const std::string same = select + k + " = " + p(1) + " AND pos " + (after ? "> " : "< ") + p(2) + bounds +
-                             (after ? " ORDER BY pos" : " ORDER BY pos DESC") + " LIMIT " + limit;
-    const std::string beyond = select + k + (after ? " > " : " < ") + p(1) + bounds +
-                               (after ? " ORDER BY " + k + ", pos" : " ORDER BY " + k + " DESC, pos DESC") +
-                               " LIMIT " + limit;
+    std::string same, beyond;
+    EDbKeyReadSqlParts(table, k, unique, seek, low, high, parameter, limit, more, keyColumn, recordColumn, same, beyond);
     return "SELECT * FROM (" + same + ") UNION ALL SELECT * FROM (" + beyond + ") LIMIT " + limit;
   }
   std::string sql = select;

@@ -21,6 +21,15 @@ std::string EDbKeyReadSql(const std::string& table, const std::string& column, b
                           bool low, bool high, char parameter, const std::string& limit,
                           const std::string& more = std::string(), bool keyColumn = true,
                           bool recordColumn = true);
+// The same read after or before the cursor on a key with duplicates in
+// SQLite, in its two parts, each ordered and limited: the rows of the
+// cursor's own value (`same`), then those beyond it (`beyond`), which
+// EDbKeyReadSql joins in one statement; false (nothing written) for any
+// other read. Run one after the other, they spare the copy of every row
+// the joined statement makes.
+bool EDbKeyReadSqlParts(const std::string& table, const std::string& column, bool unique, EDbTable::Seek seek, bool low,
+                        bool high, char parameter, const std::string& limit, const std::string& more, bool keyColumn,
+                        bool recordColumn, std::string& same, std::string& beyond);
 
 // The condition of an update that keys keep their stored value: for each
 // key i of `keys` whose bit is set in parameter `mask` (an integer), its

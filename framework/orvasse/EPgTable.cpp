@@ -1564,6 +1564,47 @@ int EPgTable::DeleteEqual(int key, const std::string& value, bool values, int64_
   return status;
 }
 
+int EPgTable::DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) {
+  count = 0;
+  if (!KeyDef(key)) return dbInvalidKey;
+  // Statements of their own, below those of DeleteEqual.
+  const int slot = INT_MIN / 4 + ((key * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0)) * 2 + (values ? 1 : 0);
+  const std::string& sql = Sql(slot, [&] {
+    const std::string k = EPgDatabase::Column(key);
+    std::string deletion = "DELETE FROM " + m_name + " WHERE " + k + " IS NOT NULL";
+    int n = 0;
+    if (bounds.low) deletion += " AND " + k + " >= $" + std::to_string(++n);
+    if (bounds.high) deletion += " AND " + k + " < $" + std::to_string(++n);
+    deletion += " RETURNING pos";
+    return values ? WithValues(deletion) : deletion;
+  });
+  // One statement: the records (and their values) go, or none; inside a
+  // savepoint, so that a failure leaves the caller's transaction going.
+  const bool own = true;
+  if (!m_db.Begin()) return dbIoError;
+  m_db.Changed(m_raw);
+  EPgDatabase::Args args;
+  std::vector<unsigned> types;
+  for (const std::string* bound : {bounds.low, bounds.high})
+    if (bound) {
+      args.Bytes(bound->data(), bound->size());
+      types.push_back(kPgBytea);
+    }
+  int status = dbOk;
+  // The writes waiting go before it, in the same round trip.
+  PGresult* result = m_db.RunOnRecords(sql, types, args, status);
+  if (result) {
+    count = PQntuples(result);
+    for (int i = 0; i < count; ++i) Written(EPgDatabase::Int(result, i, 0), nullptr, 0, nullptr);
+    PQclear(result);
+  } else {
+    Forget();
+  }
+  status = m_db.Finish(own, status);
+  if (status != dbOk) count = 0;
+  return status;
+}
+
 int64_t EPgTable::Count() {
   const std::string& sql = Sql(slotCount, [&] { return std::string("SELECT count(*) FROM " + m_name); });
   EPgDatabase::Args args;

@@ -90,6 +90,7 @@ class EPgTable : public EDbTable {
              uint64_t fixed) override;
   int Delete(int64_t pos, bool values) override;
   int DeleteEqual(int key, const std::string& value, bool values, int64_t& pos) override;
+  int DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;

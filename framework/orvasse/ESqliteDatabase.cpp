@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +32,7 @@ void ESqliteStatements::Close() {
   std::lock_guard<std::mutex> lock(m_mutex);
   for (auto& [sql, stmt] : m_spare) sqlite3_finalize(stmt);
   m_spare.clear();
+  m_bytes = std::string();
   m_closed = true;
 }
 
@@ -47,6 +49,23 @@ sqlite3_stmt* ESqliteStatements::Take(const std::string& sql) {
   sqlite3_stmt* stmt = found->second;
   m_spare.erase(found);
   return stmt;
+}
+
+bool ESqliteStatements::TakeBytes(std::string& bytes, size_t size, size_t kept) {
+  if (size <= kMinBytes || kept > bytes.size()) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_bytes.size() < size) return false;
+  if (kept) std::memcpy(m_bytes.data(), bytes.data(), kept);
+  bytes.swap(m_bytes);
+  m_bytes.clear();
+  m_bytes.shrink_to_fit();
+  return true;
+}
+
+void ESqliteStatements::GiveBytes(std::string&& bytes) {
+  if (bytes.size() > kMaxBytes) return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_closed && bytes.size() > m_bytes.size()) m_bytes.swap(bytes);
 }
 
 void ESqliteStatements::GiveBack(sqlite3_stmt* stmt) {

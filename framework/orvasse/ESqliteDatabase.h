@@ -23,6 +23,9 @@ class ESqliteTable;
 // through the connection (ESqliteDatabase::StructureChanges) or its end
 // drops them. Shared by the connection and its tables, so that a table
 // closed after its connection gives its statements back to nothing.
+// It keeps too the largest block a closed table read its rows into: each
+// long walk of a new table object would else grow one anew, a megabyte of
+// fresh pages.
 class ESqliteStatements {
  public:
   ~ESqliteStatements() { Close(); }
@@ -30,6 +33,12 @@ class ESqliteStatements {
   sqlite3_stmt* Take(const std::string& sql);
   // Keeps `stmt` for another table, or finalizes it.
   void GiveBack(sqlite3_stmt* stmt);
+  // The rows' block left by a closed table, for a walk whose rows need
+  // more than kMinBytes: when it holds at least `size` bytes, swapped with
+  // `bytes`, whose first `kept` bytes it takes; false else.
+  bool TakeBytes(std::string& bytes, size_t size, size_t kept);
+  // Keeps the rows' block of a table that closes, when the largest.
+  void GiveBytes(std::string&& bytes);
   // The structure changed: what was prepared before goes.
   void Drop();
   // The connection ends: nothing is kept any more.
@@ -37,8 +46,10 @@ class ESqliteStatements {
 
  private:
   static constexpr size_t kMax = 512;
+  static constexpr size_t kMinBytes = 1u << 16, kMaxBytes = 8u << 20;
   std::mutex m_mutex;
   bool m_closed = false;
+  std::string m_bytes;
   std::unordered_multimap<std::string, sqlite3_stmt*> m_spare;
 };
 

@@ -14,12 +14,14 @@ namespace {
 // Slots of the statement cache: fixed ones, then reads by key.
 enum StmtSlot { stmtInsert, stmtUpdate, stmtDelete, stmtDeleteValues, stmtReadAt, stmtCount, stmtRecordLength, stmtWriteValue,
                 stmtReadValue, stmtDeleteValue, stmtReadAfter, stmtExists, stmtUpdateRecord, stmtDeleteAll,
-                stmtDeleteAllValues, stmtKeysAt, stmtReads = 16 };
+                stmtDeleteAllValues, stmtKeysAt, stmtHoldsRows, stmtReads = 17 };
 static_assert(stmtKeysAt < stmtReads);
 // The updates that set the key columns of a mask alone, in slots of their
 // own far below those of the counts.
 constexpr int kSqliteChangedKeysSlots = std::numeric_limits<int>::min();
 constexpr size_t kMaxSqliteChangedKeys = 30;
+// The deletions of a key's range, below those of the counts.
+constexpr int kSqliteRangeDeleteSlots = -(1 << 20);
 // The read of a row's key and record, in the slots of the reads by key
 // under a seek that does not exist.
 constexpr int kKeyAtSeek = 7;
@@ -136,6 +138,7 @@ ESqliteTable::ESqliteTable(ESqliteDatabase& db, const std::string& name, const s
 ESqliteTable::~ESqliteTable() {
   if (m_keyBeforeChange) std::erase(*m_keyReaders, this);
   for (auto& [slot, stmt] : m_statements) m_spare->GiveBack(stmt);
+  m_spare->GiveBytes(std::move(m_batch.bytes));
 }
 
 std::unique_ptr<ESqliteTable> ESqliteTable::Open(ESqliteDatabase& db, const std::string& name,
@@ -216,6 +219,32 @@ sqlite3_stmt* ESqliteTable::ReadStatement(int key, Seek seek, bool low, bool hig
     if (def.number == key) unique = def.unique;
   return Prepare(slot, EDbKeyReadSql(m_name, Column(key), unique, seek, low, high, '?', batch ? "?5" : "1",
                                      std::string(), !keyless, !recordless));
+}
+
+// The two parts of a batch read have slots of their own, far above those
+// of the reads.
+constexpr int kSqliteReadPartSlots = 1 << 24;
+
+bool ESqliteTable::ReadPartStatements(int key, Seek seek, bool low, bool high, bool keyless, bool recordless,
+                                      sqlite3_stmt*& same, sqlite3_stmt*& beyond) {
+  const int bounds = (low ? 2 : 0) + (high ? 1 : 0);
+  const int slot = kSqliteReadPartSlots +
+                   ((((key * 8 + seek) * 4 + bounds) * 2 + (keyless ? 1 : 0)) * 2 + (recordless ? 1 : 0)) * 2;
+  const auto a = m_statements.find(slot), b = m_statements.find(slot + 1);
+  if (a != m_statements.end() && b != m_statements.end()) {
+    same = a->second, beyond = b->second;
+    return true;
+  }
+  bool unique = true;
+  for (const EDbKeyDef& def : m_keys)
+    if (def.number == key) unique = def.unique;
+  std::string sameSql, beyondSql;
+  if (!EDbKeyReadSqlParts(m_name, Column(key), unique, seek, low, high, '?', "?5", std::string(), !keyless,
+                          !recordless, sameSql, beyondSql))
+    return false;
+  same = a != m_statements.end() ? a->second : Prepare(slot, sameSql);
+  beyond = b != m_statements.end() ? b->second : Prepare(slot + 1, beyondSql);
+  return same && beyond;
 }
 
 // The stored key and record of the row at ?1.
@@ -383,20 +412,31 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, bool start, const std::st
   const bool keyless = keyLater && forward && !start && (continuing || wanted > 0) && !recordless;
   b.key = -1;
   const Seek seek = start ? (forward ? seekFirst : seekLast) : (forward ? seekAfter : seekBeforeCursor);
-  sqlite3_stmt* stmt =
-      ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, true, keyless, recordless);
+  // On a key with duplicates, the rows of the cursor's own value then those
+  // beyond it, each by its own statement rather than one joining them
+  // (which copies every row it passes on).
+  sqlite3_stmt* beyond = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  if (start || !ReadPartStatements(key, seek, bounds.low != nullptr, bounds.high != nullptr, keyless, recordless, stmt,
+                                   beyond)) {
+    beyond = nullptr;
+    stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, true, keyless, recordless);
+  }
   if (!stmt) {
     status = dbIoError;
     return -1;
   }
-  Reset reset(stmt);
-  if (!start) {
-    sqlite3_bind_blob(stmt, 1, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
-    sqlite3_bind_int64(stmt, 2, pos);
+  Reset reset(stmt), resetBeyond(beyond);
+  for (sqlite3_stmt* part : {stmt, beyond}) {
+    if (!part) continue;
+    if (!start) {
+      sqlite3_bind_blob(part, 1, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+      sqlite3_bind_int64(part, 2, pos);
+    }
+    if (bounds.low) BindKey(part, 3, bounds.low);
+    if (bounds.high) BindKey(part, 4, bounds.high);
+    sqlite3_bind_int(part, 5, limit);
   }
-  if (bounds.low) BindKey(stmt, 3, bounds.low);
-  if (bounds.high) BindKey(stmt, 4, bounds.high);
-  sqlite3_bind_int(stmt, 5, limit);
   // Taken before the rows: a commit in between reads them again.
   const uint64_t commitStamp = m_db.CommitStamp();
   // Every row's record then key, one after the other in one block kept
@@ -413,10 +453,31 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, bool start, const std::st
   }
   const size_t first = count;
   int rc = SQLITE_DONE;
-  while (static_cast<int>(count - first) < limit && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  // In two parts, the first row beyond is stepped to first: while that
+  // statement runs, the rows of both parts come from one snapshot, as from
+  // one statement (a statement run to its end ends its snapshot).
+  int beyondFirst = SQLITE_DONE;
+  bool beyondStepped = false;
+  if (beyond) {
+    beyondFirst = sqlite3_step(beyond);
+    beyondStepped = true;
+    if (beyondFirst != SQLITE_ROW && beyondFirst != SQLITE_DONE) {
+      status = StatusOf(beyondFirst);
+      return -1;
+    }
+  }
+  for (sqlite3_stmt* part = stmt; part;) {
+  while (static_cast<int>(count - first) < limit) {
+    if (part == beyond && beyondStepped) {
+      rc = beyondFirst;  // the row already stepped to
+      beyondStepped = false;
+    } else {
+      rc = sqlite3_step(part);
+    }
+    if (rc != SQLITE_ROW) break;
     sqlite3_value* storedKey = nullptr;
     if (!keyless) {
-      storedKey = sqlite3_column_value(stmt, 2);
+      storedKey = sqlite3_column_value(part, 2);
       if (sqlite3_value_type(storedKey) != SQLITE_BLOB) {
         rc = SQLITE_MISMATCH;
         break;
@@ -424,8 +485,8 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, bool start, const std::st
     }
     if (b.rows.size() <= count) b.rows.emplace_back();
     Row& row = b.rows[count++];
-    row.pos = sqlite3_column_int64(stmt, 0);
-    sqlite3_value* recordValue = sqlite3_column_value(stmt, 1);
+    row.pos = sqlite3_column_int64(part, 0);
+    sqlite3_value* recordValue = sqlite3_column_value(part, 1);
     const void* rec = sqlite3_value_blob(recordValue);
     row.recordSize = static_cast<uint32_t>(sqlite3_value_bytes(recordValue));
     const void* stored = storedKey ? sqlite3_value_blob(storedKey) : nullptr;
@@ -434,10 +495,14 @@ int64_t ESqliteTable::ReadBatch(int key, bool forward, bool start, const std::st
     row.record = !recordless;
     row.at = used;
     used += row.recordSize + row.keySize;
-    if (b.bytes.size() < used) b.bytes.resize(std::max(used, 2 * b.bytes.size()));
+    if (b.bytes.size() < used && !m_spare->TakeBytes(b.bytes, used, row.at))
+      b.bytes.resize(std::max(used, 2 * b.bytes.size()));
     char* to = b.bytes.data() + row.at;
     if (row.recordSize) std::memcpy(to, rec, row.recordSize);
     if (row.keySize) std::memcpy(to + row.recordSize, stored, row.keySize);
+  }
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) break;
+  part = part == stmt ? beyond : nullptr;
   }
   if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // as many rows as asked
   if (rc == SQLITE_DONE && keyless && static_cast<int>(count - first) == limit) {
@@ -728,6 +793,13 @@ int ESqliteTable::DeleteAll(bool values) {
   return status;
 }
 
+int ESqliteTable::DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  const int status = DeleteRangeStored(key, bounds, values, count);
+  ForgetKnownAfter(known);
+  return status;
+}
+
 int ESqliteTable::InsertRow(const EDbRow& row) {
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   const int status = InsertRowStored(row);
@@ -917,6 +989,17 @@ int ESqliteTable::DeleteStored(int64_t pos, bool values) {
 }
 
 int ESqliteTable::DeleteAllStored(bool values) {
+  // A table already empty is left as it is: emptying it would still write
+  // its root page and that of each of its indexes again (with a rollback
+  // journal, copy each of them first).
+  if (sqlite3_stmt* holds = Statement(stmtHoldsRows, [&] {
+        return "SELECT EXISTS(SELECT 1 FROM " + m_name + "), EXISTS(SELECT 1 FROM " + m_values + ")";
+      })) {
+    Reset reset(holds);
+    if (sqlite3_step(holds) == SQLITE_ROW && sqlite3_column_int(holds, 0) == 0 &&
+        (!values || sqlite3_column_int(holds, 1) == 0))
+      return dbOk;
+  }
   sqlite3_stmt* rows = Statement(stmtDeleteAll, [&] { return "DELETE FROM " + m_name; });
   if (!rows) return dbIoError;
   if (!values) {
@@ -937,6 +1020,47 @@ int ESqliteTable::DeleteAllStored(bool values) {
     return StatusOf(rc);
   }
   return m_db.Commit() ? dbOk : dbIoError;
+}
+
+int ESqliteTable::DeleteRangeStored(int key, const EDbBounds& bounds, bool values, int64_t& count) {
+  count = 0;
+  if (std::none_of(m_keys.begin(), m_keys.end(), [key](const EDbKeyDef& k) { return k.number == key; }))
+    return dbInvalidKey;
+  // Slots of their own, far below those of the counts.
+  const int slot = kSqliteRangeDeleteSlots - (((key * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0)) * 2);
+  const auto where = [&] {
+    const std::string k = Column(key);
+    std::string sql = " WHERE " + k + " IS NOT NULL";
+    if (bounds.low) sql += " AND " + k + " >= ?1";
+    if (bounds.high) sql += " AND " + k + " < ?2";
+    return sql;
+  };
+  sqlite3_stmt* rows = Statement(slot, [&] { return "DELETE FROM " + m_name + where(); });
+  sqlite3_stmt* side = values ? Statement(slot - 1, [&] {
+    return "DELETE FROM " + m_values + " WHERE pos IN (SELECT pos FROM " + m_name + where() + ")";
+  })
+                              : nullptr;
+  if (!rows || (values && !side) || !m_db.Begin()) return dbIoError;
+  int rc = m_db.BeforeWrite() ? SQLITE_DONE : SQLITE_ERROR;
+  // The values first, while the rows still name them.
+  for (sqlite3_stmt* stmt : {side, rows}) {
+    if (!stmt || rc != SQLITE_DONE) continue;
+    Reset reset(stmt);
+    if (bounds.low) BindKey(stmt, 1, bounds.low);
+    if (bounds.high) BindKey(stmt, 2, bounds.high);
+    rc = sqlite3_step(stmt);
+    if (stmt == rows) count = sqlite3_changes64(m_db.Handle());
+  }
+  if (rc != SQLITE_DONE) {
+    count = 0;
+    m_db.Rollback();
+    return StatusOf(rc);
+  }
+  if (!m_db.Commit()) {
+    count = 0;
+    return dbIoError;
+  }
+  return dbOk;
 }
 
 int64_t ESqliteTable::Count() {

@@ -49,6 +49,7 @@ class ESqliteTable : public EDbTable {
   // the same transaction; dbOk or the failure's status, nothing deleted
   // then.
   int DeleteAll(bool values);
+  int DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;
@@ -76,6 +77,7 @@ class ESqliteTable : public EDbTable {
                    uint64_t fixed);
   int DeleteStored(int64_t pos, bool values);
   int DeleteAllStored(bool values);
+  int DeleteRangeStored(int key, const EDbBounds& bounds, bool values, int64_t& count);
   int InsertRowStored(const EDbRow& row);
   // After the write of `record` at `pos` with `keys`, which ended with
   // `status`: `known` (what was known of the table before it, or null)
@@ -105,6 +107,11 @@ class ESqliteTable : public EDbTable {
   sqlite3_stmt* Prepare(int slot, const std::string& sql);
   sqlite3_stmt* ReadStatement(int key, Seek seek, bool low, bool high, bool batch, bool keyless,
                               bool recordless = false);
+  // The batch read of ReadStatement in its two parts (EDbKeyReadSqlParts),
+  // for a read after or before the cursor on a key with duplicates; false
+  // for any other read, or when a part does not prepare.
+  bool ReadPartStatements(int key, Seek seek, bool low, bool high, bool keyless, bool recordless, sqlite3_stmt*& same,
+                          sqlite3_stmt*& beyond);
   sqlite3_stmt* KeyAtStatement(int key);
   // The record of the row at ?1.
   sqlite3_stmt* RecordAtStatement();

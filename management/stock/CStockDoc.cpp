@@ -408,18 +408,14 @@ bool CStockDoc::EnregistrerLignes() {
     piece.SetKeyRangeLignes();
   }
   if (IsInventaire()) {
-    // A counted inventory is written again whole.
-    std::vector<long> anciennes;
-    for (long pos = stockees.GetFirst(CLigne::kCleLigne); pos >= 0; pos = stockees.GetNext()) anciennes.push_back(pos);
-    for (const long pos : anciennes)
-      if (!stockees.GDataTable::DeleteOne(pos)) return Refuser(Texte(kMsgLigneNonEcrite));
+    // A counted inventory is written again whole: its stored lines go at
+    // once.
+    if (stockees.DeleteRange() < 0) return Refuser(Texte(kMsgLigneNonEcrite));
   }
   std::vector<long> lignes;
   for (long pos = travail.GetFirst(CLigne::kCleLigne); pos >= 0; pos = travail.GetNext()) lignes.push_back(pos);
   piece.RazCumuls();
   ArticleStockTables stock;
-  CArticle articles;
-  articles.SetReadLinks(false);
   const bool effets = !IsInventaire() || m_modeInventaire == kModeAppliquer;
   int ecrites = 0;
   for (const long pos : lignes) {
@@ -446,7 +442,7 @@ bool CStockDoc::EnregistrerLignes() {
     char code[CArticle::kCodeArtSize] = {};
     std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
     // A line whose article went meanwhile moves nothing.
-    if (effets && articles.GetEqual(0, code, sizeof code) >= 0 && !piece.MajStockLigne(stock, true, false)) {
+    if (effets && !piece.MajStockLigneExistante(stock, true, false)) {
       Chaine raison = Texte(kMsgLigneNonEcrite);
       if (!piece.GetErreurStock().IsEmpty()) raison = piece.GetErreurStock();
       return Refuser(raison);

@@ -492,20 +492,18 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, 
 
   // 5. The document from the working copy; first, each voucher and credit
   // note the ticket spends gets its payment's reference, by which the
-  // copy marks it used.
+  // copy marks it used. 6. The document's payment mode, the one all its
+  // payments share, read from the stored payments alone, goes in with the
+  // header's last write there (7., with the customer's figures).
   if (!LierBonsReglement()) return echouer(), -1;
-  if (!pieces.EnregistrerCopieTravail(false, m_PieceTmp)) {
-    // The document model's reason, shown once the transaction is undone.
-    m_erreurStockage = pieces.GetErreurEnregistrement();
-    return echouer(), -1;
-  }
-  r = static_cast<uint8_t*>(pieces.GetBuffer());
-
-  // 6. The document's payment mode: the one all its payments share, read
-  // from the stored payments alone.
-  {
-    pieces.SetKeyRangePaiements();
-    CPaiement& paiements = *pieces.GetPaiements();
+  struct ModeAvantEnteteFinal {
+    CPiece& pieces;
+    ~ModeAvantEnteteFinal() { pieces.m_avantEnteteFinal = nullptr; }
+  } modeAvantEnteteFinal{pieces};
+  pieces.m_avantEnteteFinal = [](CPiece& stockee) {
+    auto* entete = static_cast<uint8_t*>(stockee.GetBuffer());
+    stockee.SetKeyRangePaiements();
+    CPaiement& paiements = *stockee.GetPaiements();
     const Reglements::SansLiens sansLiens(paiements);
     Chaine mode;
     bool premier = true, meme = true;
@@ -516,14 +514,20 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, 
       else if (code != mode) meme = false;
       premier = false;
     }
-    std::memset(r + P::CodeReglementTicket.offset, 0, P::CodeReglementTicket.width);
+    std::memset(entete + P::CodeReglementTicket.offset, 0, P::CodeReglementTicket.width);
     if (meme && !mode.IsEmpty())
-      std::memcpy(r + P::CodeReglementTicket.offset, mode.GetString(),
+      std::memcpy(entete + P::CodeReglementTicket.offset, mode.GetString(),
                   std::min<size_t>(static_cast<size_t>(mode.GetLength()), P::CodeReglementTicket.width - 1));
+  };
+  if (!pieces.EnregistrerCopieTravail(false, m_PieceTmp)) {
+    // The document model's reason, shown once the transaction is undone.
+    m_erreurStockage = pieces.GetErreurEnregistrement();
+    return echouer(), -1;
   }
-  // 7. The header, with the customer's figures; an excluded sale gives
-  // back at once the loyalty they counted, and its own loyalty fields.
-  const long position = pieces.EnregistrerEntete();
+  r = static_cast<uint8_t*>(pieces.GetBuffer());
+  // An excluded sale gives back at once the loyalty its header's figures
+  // counted, and its own loyalty fields.
+  const long position = pieces.GetCurrent();
   if (position < 0) return echouer(), -1;
   if (!fidelite && positionClient >= 0) {
     CClient porteur;

@@ -1,5 +1,6 @@
 #include "reports/statistics/SPrintRotationStock.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -45,6 +46,9 @@ Figures Compute(double exits, double stock, double lastReceived, int days) {
 }  // namespace rotation
 
 namespace {
+
+// The most of the work table kept in memory, in KiB.
+constexpr size_t kRotationCacheMaxKib = 512 * 1024;
 
 // A work-table row: the grouping record (article, generic article, axes,
 // ranking value, group total) and the figures.
@@ -131,14 +135,14 @@ bool SPrintRotationStock::Build(const Progress& progress) {
     const auto* r = static_cast<const uint8_t*>(articles.GetBuffer());
     if (progress && !progress(RecordText(r, RotA::CodeArt), RecordText(r, RotA::Designation))) return false;
     if (!PassesSupplier(r)) continue;
-    if (!statistics.CalcStats(r, m_depot, start, end)) continue;
-    auto* figures = static_cast<uint8_t*>(statistics.GetBuffer());
-    const double exits = RecordGet<double>(figures, RotS::QteSorties4.offset);
-    if (exits == 0) continue;
+    // The period's exits and the stock at its end, without the rest of
+    // the statistics.
+    CStatArt::SortiesStock figures;
+    if (!statistics.CalcSortiesStock(r, m_depot, start, end, figures) || figures.sorties == 0) continue;
     RotationRow& row = rows.emplace_back();
-    row.exits = exits;
-    row.figures = rotation::Compute(exits, RecordGet<double>(figures, RotS::QteStock.offset),
-                                    RecordGet<double>(r, RotA::DerniereQteAchat.offset), days);
+    row.exits = figures.sorties;
+    row.figures = rotation::Compute(figures.sorties, figures.stock, RecordGet<double>(r, RotA::DerniereQteAchat.offset),
+                                    days);
     row.rec.article = RecordText(r, RotA::CodeArt);
     row.rec.generic = RecordText(r, RotA::CodeArtMaster);
     row.rec.axis[0] = RecordText(r, RotA::CodeGamme1);
@@ -164,6 +168,9 @@ bool SPrintRotationStock::Build(const Progress& progress) {
   // decreasing and the grouping values, or the average decreasing; the
   // code last.
   auto table = std::make_unique<CTQstat>();
+  // The rows and their two keys stay in memory while written and read
+  // back (under 2 KiB a row), none spilled to the table's file.
+  table->SetPrivateCache(static_cast<int>(std::min(rows.size() * 2 + 1024, kRotationCacheMaxKib)));
   const int key = palmares::CreateRankingKey(*table, m_levels, grouping);
   if (key < 0 || !table->StartTransaction()) return false;
   for (const RotationRow& row : rows) {

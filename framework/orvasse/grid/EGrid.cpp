@@ -178,22 +178,61 @@ class EGrid::MemorySource : public EGrid::Source {
 void EGrid::Records::Clear(size_t size) {
   m_size = size;
   m_perBlock = std::max<size_t>(kBlockBytes / std::max<size_t>(size, 1), 1);
-  m_places.clear();
+  m_slots.assign(kFirstSlots, Slot{});
+  m_taken = 0;
   m_blocks.clear();
   m_free.clear();
   m_used = m_perBlock;
 }
 
+size_t EGrid::Records::Home(long line) const {
+  // The positions of a table come near one another: their bits mixed.
+  uint64_t h = static_cast<uint64_t>(line) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h ^ (h >> 29)) & (m_slots.size() - 1);
+}
+
+// The slot of `line`, or with `free` the first free one on its way when
+// it has none; null without either.
+EGrid::Records::Slot* EGrid::Records::SlotOf(long line, bool free) const {
+  if (m_slots.empty()) return nullptr;
+  Slot* first = nullptr;
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = Home(line);; i = (i + 1) & mask) {
+    Slot& slot = const_cast<Slot&>(m_slots[i]);
+    if (slot.state == Slot::used && slot.line == line) return &slot;
+    if (slot.state == Slot::erased && !first) first = &slot;
+    if (slot.state == Slot::empty) return free ? (first ? first : &slot) : nullptr;
+  }
+}
+
+void EGrid::Records::Grow() {
+  std::vector<Slot> old;
+  old.swap(m_slots);
+  size_t used = 0;
+  for (const Slot& slot : old) used += slot.state == Slot::used;
+  size_t size = kFirstSlots;
+  while (size < 2 * (used + 1)) size *= 2;
+  m_slots.assign(size, Slot{});
+  m_taken = used;
+  for (const Slot& slot : old)
+    if (slot.state == Slot::used) *SlotOf(slot.line, true) = slot;
+}
+
 uint8_t* EGrid::Records::Find(long line) const {
-  const auto it = m_places.find(line);
-  return it == m_places.end() ? nullptr : it->second;
+  const Slot* slot = SlotOf(line, false);
+  return slot ? slot->record : nullptr;
 }
 
 uint8_t* EGrid::Records::Put(long line) {
-  auto [it, added] = m_places.try_emplace(line, nullptr);
-  if (!added) return it->second;
+  // At most three quarters of the slots taken, erased ones included.
+  if (m_slots.empty() || 4 * (m_taken + 1) > 3 * m_slots.size()) Grow();
+  Slot* slot = SlotOf(line, true);
+  if (slot->state == Slot::used) return slot->record;
+  if (slot->state == Slot::empty) ++m_taken;
+  slot->state = Slot::used;
+  slot->line = line;
   if (!m_free.empty()) {
-    it->second = m_free.back();
+    slot->record = m_free.back();
     m_free.pop_back();
   } else {
     if (m_used == m_perBlock) {
@@ -201,9 +240,9 @@ uint8_t* EGrid::Records::Put(long line) {
       m_blocks.emplace_back(new uint8_t[m_perBlock * std::max<size_t>(m_size, 1)]);
       m_used = 0;
     }
-    it->second = m_blocks.back().get() + m_used++ * m_size;
+    slot->record = m_blocks.back().get() + m_used++ * m_size;
   }
-  return it->second;
+  return slot->record;
 }
 
 void EGrid::Records::Put(long line, const std::vector<uint8_t>& record) {
@@ -214,10 +253,11 @@ void EGrid::Records::Put(long line, const std::vector<uint8_t>& record) {
 }
 
 void EGrid::Records::Erase(long line) {
-  const auto it = m_places.find(line);
-  if (it == m_places.end()) return;
-  m_free.push_back(it->second);
-  m_places.erase(it);
+  Slot* slot = SlotOf(line, false);
+  if (!slot) return;
+  m_free.push_back(slot->record);
+  slot->state = Slot::erased;  // still taken: the lines after it go on past it
+  slot->record = nullptr;
 }
 
 // The rows and columns as the view sees them; everything asks the grid.

@@ -316,8 +316,8 @@ class EGrid {
   std::vector<Column> m_cols;  // in the order they were added
   std::vector<long> m_lines;   // per row: position, or -1 / -2
   // The rows' records by line, in blocks of records: a long list's rows
-  // take a few allocations, not one each. A record keeps its place until
-  // its line is put again, erased or the store cleared.
+  // take a few allocations, not one each, their places too. A record keeps
+  // its place until its line is put again, erased or the store cleared.
   class Records {
    public:
     void Clear(size_t size);
@@ -332,8 +332,20 @@ class EGrid {
     // Blocks of the heap's own sizes (larger ones are mapped and unmapped
     // anew for each list).
     static constexpr size_t kBlockBytes = 1 << 15;
+    // The places by line, in a table of slots open to the next free one
+    // (no allocation per line); its size a power of two.
+    struct Slot {
+      enum State : uint8_t { empty, used, erased } state = empty;
+      long line = 0;
+      uint8_t* record = nullptr;
+    };
+    static constexpr size_t kFirstSlots = 16;
+    size_t Home(long line) const;
+    Slot* SlotOf(long line, bool free) const;
+    void Grow();
     size_t m_size = 0, m_perBlock = 1;
-    std::unordered_map<long, uint8_t*> m_places;
+    std::vector<Slot> m_slots;
+    size_t m_taken = 0;  // slots used or erased
     std::vector<std::unique_ptr<uint8_t[]>> m_blocks;
     size_t m_used = 0;  // records taken in the last block
     std::vector<uint8_t*> m_free;

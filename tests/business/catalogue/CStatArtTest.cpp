@@ -506,6 +506,46 @@ TEST_F(CStatArtPeriode, TheInventoryThatApplies) {
   }
 }
 
+// The period's exits and end stock alone (a rotation ranking's pass) come
+// out as the whole computation gives them, to the bit: the inventory after,
+// inside and before the period, its year before the first one loaded,
+// fractional quantities, years' ends; false where the whole computation
+// fails.
+TEST_F(CStatArtPeriode, ExitsAndStockAloneAsTheWholeFigures) {
+  Ligne avant(11, "A", 2.125, EDate(2024, 12, 31)), sortieAvant(25, "A", 0.333, EDate(2024, 11, 30));
+  ASSERT_TRUE(Mouvoir(avant));
+  ASSERT_TRUE(Mouvoir(sortieAvant));
+  InventaireDepot("1", EDate(2025, 3, 1));
+  Ligne inventaire(9, "A", 10, EDate(2025, 3, 1), EDate(), "1", 3.0);
+  ASSERT_TRUE(Mouvoir(inventaire));
+  Ligne entree(11, "A", 4.1, EDate(2025, 3, 12)), sortie(25, "A", 1.7, EDate(2025, 4, 2)),
+      tard(25, "A", 0.2, EDate(2026, 1, 1));
+  for (Ligne* l : {&entree, &sortie, &tard}) ASSERT_TRUE(Mouvoir(*l));
+  const std::pair<EDate, EDate> periods[] = {
+      {EDate(2024, 1, 1), EDate(2024, 12, 31)}, {EDate(2025, 1, 1), EDate(2025, 12, 31)},
+      {EDate(2025, 6, 1), EDate(2025, 12, 31)}, {EDate(2024, 11, 30), EDate(2026, 1, 31)},
+      {EDate(2026, 1, 1), EDate(2026, 1, 1)},   {EDate(2025, 3, 1), EDate(2025, 2, 28)},
+      {EDate(2020, 1, 1), EDate(2020, 12, 31)}};
+  CStatArt whole, alone;
+  for (const auto& [from, to] : periods) {
+    SCOPED_TRACE(from.DateToString().GetString() + std::string(" ") + to.DateToString().GetString());
+    const bool computed = whole.CalcStats(article.data(), "1", from, to);
+    CStatArt::SortiesStock figures;
+    ASSERT_EQ(alone.CalcSortiesStock(article.data(), "1", from, to, figures), computed);
+    if (!computed) continue;
+    const double exits = F(whole, S::QteSorties4), stock = F(whole, S::QteStock);
+    EXPECT_EQ(std::memcmp(&figures.sorties, &exits, sizeof exits), 0) << figures.sorties << " " << exits;
+    EXPECT_EQ(std::memcmp(&figures.stock, &stock, sizeof stock), 0) << figures.stock << " " << stock;
+  }
+  // The inventory counted with every movement kept in the records (only
+  // an inventory's validation clears those before it), rounded to the
+  // quantities' decimals.
+  CStatArt::SortiesStock figures;
+  ASSERT_TRUE(alone.CalcSortiesStock(article.data(), "1", EDate(2025, 6, 1), EDate(2025, 12, 31), figures));
+  EXPECT_EQ(figures.stock, 14.192);
+  EXPECT_EQ(figures.sorties, 0);
+}
+
 // A stock valued below zero with a positive quantity is valued at the
 // purchase price; quantities are rounded to the dossier's decimals.
 TEST_F(CStatArtPeriode, NegativeValuesAndRounding) {

@@ -17,6 +17,7 @@
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
 #include "business/documents/CPiece.h"
 #include "business/documents/CReservArt.h"
@@ -248,6 +249,42 @@ TEST_F(EnregistrementPieceTest, NewInvoiceIsNumberedAndItsRewriteKeepsLineIdenti
 
 // The quantity coefficient entered on a line is saved with it and comes
 // back into the working copy when the document is opened again.
+// A new document's component lines, written with it, carry their own
+// stock movement; a document of none moves its lines' articles alone.
+TEST_F(EnregistrementPieceTest, ANewDocumentsComponentLinesMoveTheirArticlesStock) {
+  {
+    CArticle articles;
+    articles.InitBuffer();
+    std::strcpy(reinterpret_cast<char*>(R(articles)), "LOT");
+    R(articles)[CArticle::kTypeArt] = 2;
+    ASSERT_GE(articles.Insert(), 0);
+  }
+  CPiece pieces;
+  CPieceTemp copie;
+  Entete(pieces, copie, TypePiece::kFacture, "", 0);
+  ASSERT_GE(Ligne(copie, "LOT", 1), 0);
+  CLigne& lignes = *copie.GetLignes();
+  R(lignes)[CLigne::kAvecComposants] = 1;
+  ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  CLigneComp& comps = *copie.GetLignesComp();
+  comps.InitBuffer();
+  uint8_t* c = R(comps);
+  std::memcpy(c, R(lignes), CLigneComp::kTailleCleLigne);
+  RecordPut<int16_t>(c, CLigneComp::kNumComposant, 1);
+  std::strcpy(reinterpret_cast<char*>(c + CLigneComp::kCodeArticle), "A1");
+  RecordPut(c, CLigneComp::kQuantite, 3.0);
+  ASSERT_GE(comps.GDataTable::Insert(), 0);
+  ASSERT_TRUE(pieces.EnregistrerCopieTravail(false, copie)) << pieces.GetErreurEnregistrement().GetString();
+  EXPECT_DOUBLE_EQ(Sorties(), 3);
+
+  CPiece autres;
+  CPieceTemp copieSans;
+  Entete(autres, copieSans, TypePiece::kFacture, "", 0);
+  ASSERT_GE(Ligne(copieSans, "A1", 2), 0);
+  ASSERT_TRUE(autres.EnregistrerCopieTravail(false, copieSans)) << autres.GetErreurEnregistrement().GetString();
+  EXPECT_DOUBLE_EQ(Sorties(), 5);
+}
+
 TEST_F(EnregistrementPieceTest, ALineKeepsItsCoefficientThroughSaveAndReopening) {
   CPiece pieces;
   CPieceTemp copie;

@@ -256,6 +256,33 @@ TEST_F(EDataTableTest, AWalkResumedAmongDuplicatesGoesOnFromThere) {
   EXPECT_EQ(table.GetPrevious(), -1);
 }
 
+// A long walk of a key with duplicates, its runs of equal values across
+// the batches it reads ahead: every row once, equal values in the order
+// they were written, both ways; a second table object walks it the same
+// after the first one closed (and left its rows' block behind).
+TEST_F(EDataTableTest, ALongWalkAmongDuplicatesReadsEveryRowInOrder) {
+  std::vector<std::pair<int32_t, std::string>> rows;
+  {
+    EDataTable writer(sample::id, dossier.Schema());
+    char code[11];
+    for (int i = 0; i < 2000; ++i) {
+      std::snprintf(code, sizeof code, "R%04d", i);
+      const int32_t value = (i * 7) % 11;
+      ASSERT_GE(InsertSample(writer, code, value, "a name of twenty ch"), 0);
+      rows.emplace_back(value, code);
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> forwards;
+  for (const auto& row : rows) forwards.push_back(row.second);
+  const std::vector<std::string> backwards(forwards.rbegin(), forwards.rend());
+  for (int round = 0; round < 2; ++round) {
+    EDataTable table(sample::id, dossier.Schema());
+    EXPECT_EQ(Walk(table, 6, true), forwards) << round;
+    EXPECT_EQ(Walk(table, 6, false), backwards) << round;
+  }
+}
+
 // Walks read rows ahead; a write through any table of the dossier is seen
 // by the next read all the same.
 TEST_F(EDataTableTest, WalkSeesWritesMadeMeanwhile) {
@@ -1781,6 +1808,36 @@ TEST_F(EDataTableTest, TemporaryTablesStartEmptyAfterOthersOfTheirStructure) {
   EXPECT_EQ(temp->GetNbDatas(false), 0);
 }
 
+// Emptying a temporary table of its own: an empty one is left as it is and
+// stays usable; rows written inside an open transaction are emptied with
+// their values, and undoing the transaction leaves the table as it began.
+TEST_F(EDataTableTest, EmptyingAPrivateTableEmptyOrWrittenInATransaction) {
+  EDataTable temp(sample::id, "", -1, 0, false, false, dossier.Schema());
+  ASSERT_EQ(temp.IsError(), 0);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(temp.EmptyPrivate()) << i;
+  const long first = InsertSample(temp, "A");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{"A"});
+  ASSERT_TRUE(temp.EmptyPrivate());
+  EXPECT_EQ(temp.GetNbDatas(false), 0);
+  ASSERT_TRUE(temp.StartTransaction());
+  temp.InitBuffer();
+  PutText(temp.GetBuffer(), sample::code, 11, "B");
+  ASSERT_TRUE(temp.SetBlobValue(118, "in the transaction", 18));
+  const long b = temp.Insert();
+  ASSERT_EQ(b, first);
+  ASSERT_TRUE(temp.EmptyPrivate());
+  EXPECT_EQ(temp.GetNbDatas(false), 0);
+  EXPECT_EQ(InsertSample(temp, "C"), first);
+  std::string value;
+  EXPECT_FALSE(temp.GetBlobValue(118, value));
+  ASSERT_TRUE(temp.AbortTransaction());
+  EXPECT_EQ(temp.GetNbDatas(false), 0);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{});
+  EXPECT_EQ(InsertSample(temp, "D"), first);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{"D"});
+}
+
 // A temporary table known to its object alone makes no file: no name in
 // the temporary folder, no lock file; its record locks and exclusive use
 // hold in the object, and a second such table does not meet them.
@@ -2054,6 +2111,69 @@ TEST_F(EDataTableTest, ADeletionByKeyTakesTheRecordAReadWouldFindAndNothingElse)
   EXPECT_EQ(table.deleted[0].second, "D1");
   EXPECT_EQ(table.deleted[1].second, "D2");
   EXPECT_EQ(Walk(table, 0, true), (std::vector<std::string>{"B", "C", "E"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting a key's range: its records and their values go in one step, in
+// the caller's transaction (undone by its rollback, seen by another
+// connection at its commit); a range of a minimum and a maximum keeps both;
+// an empty range deletes nothing; a record of the range another opening
+// holds locked refuses the whole of it, every record kept.
+TEST_F(EDataTableTest, ADeletionOfARangeTakesItsRecordsAndTheirValuesOrNothing) {
+  Dossier other{folder.Path(), false};
+  ASSERT_TRUE(other.IsOpen());
+  EDataTable table(sample::id, dossier.Schema());
+  for (const char* code : {"A1", "A2", "A3", "B1", "B2", "C1"}) {
+    table.InitBuffer();
+    PutText(table.GetBuffer(), sample::code, 11, code);
+    ASSERT_TRUE(Memo(table).SetData(code, 2));
+    ASSERT_GE(table.Insert(), 0);
+    Memo(table).SetLength(0);
+  }
+  ASSERT_EQ(StoredValues(dossier.Schema()), 6);
+  auto codes = [](ESchema* schema) {
+    EDataTable reader(sample::id, schema);
+    return Walk(reader, 0, true);
+  };
+  const std::vector<std::string> all{"A1", "A2", "A3", "B1", "B2", "C1"};
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    ASSERT_TRUE(table.StartTransaction());
+    table.SetKeyRange(0, "A", 1, nullptr, 0);
+    EXPECT_EQ(table.DeleteRange(), 3);
+    EXPECT_EQ(table.GetCurrent(), -1);
+    EXPECT_EQ(codes(dossier.Schema()), (std::vector<std::string>{"B1", "B2", "C1"}));
+    EXPECT_EQ(codes(other.Schema()), all) << "not committed yet";
+    ASSERT_TRUE(commit ? table.CloseTransaction() : table.AbortTransaction());
+    if (!commit) {
+      EXPECT_EQ(codes(dossier.Schema()), all);
+      EXPECT_EQ(StoredValues(dossier.Schema()), 6);
+    }
+  }
+  EXPECT_EQ(codes(other.Schema()), (std::vector<std::string>{"B1", "B2", "C1"}));
+  EXPECT_EQ(StoredValues(dossier.Schema()), 3) << "the values went with their records";
+
+  table.SetKeyRange(0, "D", 1, nullptr, 0);
+  EXPECT_EQ(table.DeleteRange(), 0);
+  // B2 held by another opening: nothing of the range goes.
+  EDataTable holder(sample::id, other.Schema());
+  const long b2 = holder.GetEqual(0, "B2", 2);
+  ASSERT_GE(b2, 0);
+  ASSERT_EQ(holder.MultipleLock(b2, false), b2);
+  table.SetKeyRange(0, "B", 1, "C1", 2);
+  EXPECT_EQ(table.DeleteRange(), -1);
+  EXPECT_EQ(table.IsError(), dbRecordLocked);
+  EXPECT_FALSE(table.IsInTransaction());
+  EXPECT_EQ(codes(dossier.Schema()), (std::vector<std::string>{"B1", "B2", "C1"}));
+  holder.UnlockMultiple(-1);
+  // Both bounds of a minimum and a maximum belong to it.
+  EXPECT_EQ(table.DeleteRange(), 3);
+  table.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(table.GetNbDatas(true), 0);
+  EXPECT_EQ(StoredValues(dossier.Schema()), 0);
 }
 
 }  // namespace

@@ -32,4 +32,30 @@ TEST_F(GridTest, AThousandLinesAreEditedOneAfterTheOtherWithoutLag) {
   EXPECT_FALSE(m_lines->IsInTransaction());
 }
 
+// A hundred lines deleted among three hundred: each row left shows its own
+// record, before and after the grid reads its lines again.
+TEST_F(GridTest, RowsLeftAfterAHundredDeletionsKeepTheirOwnRecords) {
+  constexpr int kLines = 300;
+  AddLines(kLines);
+  Open(false);
+  m_window.clearSelection();
+  for (int row = 0; row < kLines; row += 3)
+    m_window.selectionModel()->select(m_window.model()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ASSERT_TRUE(m_grid.OnDelete());
+  std::vector<int16_t> left;
+  for (int i = 1; i <= kLines; ++i)
+    if ((i - 1) % 3 != 0) left.push_back(static_cast<int16_t>(i * 10));
+  const auto shown = [this] {
+    std::vector<int16_t> numbers;
+    for (int row = 0; row < m_grid.GetNbRows(); ++row)
+      numbers.push_back(Get<int16_t>(m_grid.GetRowRecord(row), line::number));
+    return numbers;
+  };
+  EXPECT_EQ(Numbers(), left);
+  EXPECT_EQ(shown(), left);
+  m_grid.Reset();
+  EXPECT_EQ(shown(), left);
+}
+
 }  // namespace
