@@ -316,8 +316,9 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
       ancien = MontantSociete(static_cast<const uint8_t*>(paiements.GetBuffer()));
     }
     std::memcpy(paiements.GetBuffer(), l, P::kTailleRecord);
-    const long pos = position >= 0 ? paiements.Update(position) : paiements.Insert();
-    if (pos < 0) return false;
+    // A new payment is stored once, with its allocation.
+    long pos = position;
+    if (position >= 0 && (pos = paiements.Update(position)) < 0) return false;
     if (echeance >= 0) {
       if (!m_echeances) {
         m_echeances = std::make_unique<CGEcheance>();
@@ -329,8 +330,9 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
       auto* b = static_cast<uint8_t*>(paiements.GetBuffer());
       RecordPut<double>(b, P::kMontantAffecte, LireLignesRegl(p, P::kMontant));
       RecordPut<double>(b, P::kMontantAffecteDevise, LireLignesRegl(p, P::kMontantDevise));
-      if (paiements.Update(pos) < 0) return false;
+      if (position >= 0 && paiements.Update(pos) < 0) return false;
     }
+    if (position < 0 && (pos = paiements.Insert()) < 0) return false;
     if (!MajSolde(ancien, false) || !MajSolde(MontantSociete(static_cast<const uint8_t*>(paiements.GetBuffer())), true))
       return false;
     std::memcpy(l, paiements.GetBuffer(), P::kTailleRecord);
