@@ -206,7 +206,8 @@ TEST_F(LignesReglements, APaymentIsWrittenWithItsAllocationAndBalanceOrNotAtAll)
 }
 
 // A new payment written with its allocation is stored once, already
-// carrying its due date's date and the allocated amounts.
+// carrying its due date's date and the allocated amounts; the customer's
+// balance is read under the lock the write holds.
 TEST_F(LignesReglements, ANewPaymentIsStoredOnceWithItsAllocation) {
   const long juste = Echeance(1, 80);
   CGEcheance ech;
@@ -214,9 +215,9 @@ TEST_F(LignesReglements, ANewPaymentIsStoredOnceWithItsAllocation) {
   RecordPut<EDate>(static_cast<uint8_t*>(ech.GetBuffer()), CGEcheance::kDateEcheance, EDate(2026, 12, 31));
   ASSERT_GE(ech.Update(juste), 0);
   struct Ecritures {
-    std::string table;
-    int insertions = 0, miseAJour = 0;
-  } ecritures{P().GetRubric()->GetName().GetString()};
+    std::string table, clients;
+    int insertions = 0, miseAJour = 0, lecturesClient = 0;
+  } ecritures{P().GetRubric()->GetName().GetString(), CClient().GetRubric()->GetName().GetString()};
   auto* base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase());
   if (base)
     sqlite3_update_hook(
@@ -228,13 +229,30 @@ TEST_F(LignesReglements, ANewPaymentIsStoredOnceWithItsAllocation) {
           if (op == SQLITE_UPDATE) ++e->miseAJour;
         },
         &ecritures);
+  // The customer's record found by its code once, for its lock; its
+  // balance read at the position held.
+  if (base)
+    sqlite3_trace_v2(
+        base->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* donnees, void*, void* x) {
+          auto* e = static_cast<Ecritures*>(donnees);
+          const std::string sql = static_cast<const char*>(x);
+          if (sql.rfind("SELECT", 0) == 0 && sql.find("FROM \"" + e->clients + "\" WHERE k0") != std::string::npos)
+            ++e->lecturesClient;
+          return 0;
+        },
+        &ecritures);
   std::vector<uint8_t> l = Ligne(80);
   const bool ok = lignes.Ecrire(l.data(), -1, juste, false).ok;
-  if (base) sqlite3_update_hook(base->Handle(), nullptr, nullptr);
+  if (base) {
+    sqlite3_update_hook(base->Handle(), nullptr, nullptr);
+    sqlite3_trace_v2(base->Handle(), 0, nullptr, nullptr);
+  }
   ASSERT_TRUE(ok);
   if (base) {
     EXPECT_EQ(ecritures.insertions, 1);
     EXPECT_EQ(ecritures.miseAJour, 0);
+    EXPECT_EQ(ecritures.lecturesClient, 1);
   }
   P paiements;
   paiements.SetReadLinks(false);
@@ -244,6 +262,11 @@ TEST_F(LignesReglements, ANewPaymentIsStoredOnceWithItsAllocation) {
   EXPECT_DOUBLE_EQ(RecordGet<double>(p, P::kMontantAffecte), 80);
   EXPECT_DOUBLE_EQ(RecordGet<double>(p, P::kMontantAffecteDevise), 80);
   EXPECT_EQ(RecordGet<EDate>(l.data(), P::kDateEcheance), EDate(2026, 12, 31));
+  EXPECT_DOUBLE_EQ(Solde(), 80);
+  // A position held that is no longer the customer's: refused, unchanged.
+  CClient clients;
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+  EXPECT_FALSE(clients.MajSolde(5, true, 999999));
   EXPECT_DOUBLE_EQ(Solde(), 80);
 }
 
