@@ -148,7 +148,8 @@ long CPaiement::Insert() {
   sTime maintenant;
   maintenant.SetCurrent(1);
   RecordPut<sTime>(r, kHeureCreation, maintenant);
-  RechercherEcheance(true);
+  // Allocated just before its insert: the due date noted then.
+  if (!ReprendreEcheanceAffectee()) RechercherEcheance(true);
   return GDataTable::Insert();
 }
 

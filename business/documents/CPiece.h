@@ -670,8 +670,9 @@ class CPiece : public GDataTable {
   // lock. `tell` prepares the reason, `show` displays it.
   bool IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show);
   // The same through `locks`, a lock table the caller keeps for many
-  // documents.
-  bool IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show, CLock& locks);
+  // documents; `relire` false: the document at `position` just read into
+  // the buffer is taken as it is (read when the buffer holds another).
+  bool IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show, CLock& locks, bool relire = true);
   // True when no batch operation running elsewhere forbids working on
   // documents of the current record's type; `allowedOperation` is the
   // caller's own operation (not tested), -1 to test only the first level.

@@ -43,8 +43,8 @@ bool CPiece::IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool 
   return IsPieceVerrouillee(parent, position, tell, show, locks);
 }
 
-bool CPiece::IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show, CLock& locks) {
-  if (!RePosPiece(position)) return false;
+bool CPiece::IsPieceVerrouillee(QWidget* parent, long position, bool tell, bool show, CLock& locks, bool relire) {
+  if ((relire || GetCurrent() != position) && !RePosPiece(position)) return false;
   // The caption only for a refusal: a batch takes many documents.
   const auto message = [this] { return Formater(kVerrouilleePoste, GetTitrePiece(false)); };
   if (locks.FindLock(Record()) >= 0) {

@@ -267,11 +267,13 @@ class CClient : public GDataTable {
   // Adds (or subtracts) `montant` to the amount settled of the customer
   // whose code is in the buffer, re-read and locked: false when it cannot
   // be read or written.
-  bool MajSolde(double montant, bool ajout);
+  // `verrouille`: the record's position when the caller already holds its
+  // lock (the record is then read once, there).
+  bool MajSolde(double montant, bool ajout, long verrouille = -1);
   // The same for each of `montants` in turn (each added and rounded, the
   // extensions worked out between two, as that many MajSolde would), the
   // record read, locked and written once.
-  bool MajSoldeMontants(const std::vector<double>& montants);
+  bool MajSoldeMontants(const std::vector<double>& montants, long verrouille = -1);
   // The statistics table MajCumulsPiece books documents through, kept by
   // the caller (nullptr: one opened for each document).
   void SetStatsCumuls(CStatCli* stats) { m_statsCumuls = stats; }

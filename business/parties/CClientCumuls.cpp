@@ -206,15 +206,25 @@ void CClient::RechercherDernierePiece(const uint8_t* piece, int date, int prefix
   RecordPut<int32_t>(r, numero, 0);
 }
 
-bool CClient::MajSolde(double montant, bool ajout) { return MajSoldeMontants({ajout ? montant : -montant}); }
+bool CClient::MajSolde(double montant, bool ajout, long verrouille) {
+  return MajSoldeMontants({ajout ? montant : -montant}, verrouille);
+}
 
-bool CClient::MajSoldeMontants(const std::vector<double>& montants) {
+bool CClient::MajSoldeMontants(const std::vector<double>& montants, long verrouille) {
   char code[kCodeSize] = {};
   std::memcpy(code, Record() + kCode, kCodeSize - 1);
   const bool liens = IsReadLinks();
   SetReadLinks(false);
-  const long pos = GetEqual(0, code, sizeof code);
-  bool ok = pos >= 0 && Lock(pos, true) >= 0 && RePos(pos) >= 0;
+  long pos = verrouille;
+  bool ok;
+  if (pos >= 0) {
+    // Held by the caller: the record at its position, if it is still this
+    // customer's.
+    ok = RePos(pos) >= 0 && std::strncmp(reinterpret_cast<const char*>(Record() + kCode), code, kCodeSize) == 0;
+  } else {
+    pos = GetEqual(0, code, sizeof code);
+    ok = pos >= 0 && Lock(pos, true) >= 0 && RePos(pos) >= 0;
+  }
   if (ok) {
     for (size_t i = 0; i < montants.size(); ++i) {
       // The extensions as a read between two writes would give them: the

@@ -274,7 +274,7 @@ double CLignesReglements::MontantSociete(const uint8_t* l) {
   return taux == 0 ? LireLignesRegl(l, P::kMontant) : ArrondiLignesRegl(devises / taux);
 }
 
-bool CLignesReglements::MajSolde(double montant, bool ajout) {
+bool CLignesReglements::MajSolde(double montant, bool ajout, long verrouille) {
   if (montant == 0) return true;
   if (m_origine == CAffectationPaiement::kFournisseur) {
     if (!m_fournisseurs) m_fournisseurs = std::make_unique<CFourn>();
@@ -287,7 +287,7 @@ bool CLignesReglements::MajSolde(double montant, bool ajout) {
   CClient& c = *m_clients;
   std::memset(static_cast<char*>(c.GetBuffer()) + CClient::kCode, 0, CClient::kCodeSize);
   std::strncpy(static_cast<char*>(c.GetBuffer()) + CClient::kCode, m_tiers.GetString(), CClient::kCodeSize - 1);
-  return c.MajSolde(montant, ajout);
+  return c.MajSolde(montant, ajout, verrouille);
 }
 
 CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position, long echeance, bool copierPiece) {
@@ -316,8 +316,9 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
       ancien = MontantSociete(static_cast<const uint8_t*>(paiements.GetBuffer()));
     }
     std::memcpy(paiements.GetBuffer(), l, P::kTailleRecord);
-    const long pos = position >= 0 ? paiements.Update(position) : paiements.Insert();
-    if (pos < 0) return false;
+    // A new payment is stored once, with its allocation.
+    long pos = position;
+    if (position >= 0 && (pos = paiements.Update(position)) < 0) return false;
     if (echeance >= 0) {
       if (!m_echeances) {
         m_echeances = std::make_unique<CGEcheance>();
@@ -329,9 +330,11 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
       auto* b = static_cast<uint8_t*>(paiements.GetBuffer());
       RecordPut<double>(b, P::kMontantAffecte, LireLignesRegl(p, P::kMontant));
       RecordPut<double>(b, P::kMontantAffecteDevise, LireLignesRegl(p, P::kMontantDevise));
-      if (paiements.Update(pos) < 0) return false;
+      if (position >= 0 && paiements.Update(pos) < 0) return false;
     }
-    if (!MajSolde(ancien, false) || !MajSolde(MontantSociete(static_cast<const uint8_t*>(paiements.GetBuffer())), true))
+    if (position < 0 && (pos = paiements.Insert()) < 0) return false;
+    if (!MajSolde(ancien, false, verrou.Position()) ||
+        !MajSolde(MontantSociete(static_cast<const uint8_t*>(paiements.GetBuffer())), true, verrou.Position()))
       return false;
     std::memcpy(l, paiements.GetBuffer(), P::kTailleRecord);
     m_ecrite = pos;
@@ -389,7 +392,7 @@ CLignesReglements::Resultat CLignesReglements::Supprimer(long position) {
     return r;
   }
   const double montant = MontantSociete(p);
-  if (!EnTransaction(paiements, [&] { return paiements.DeleteOne(position) && MajSolde(montant, false); })) {
+  if (!EnTransaction(paiements, [&] { return paiements.DeleteOne(position) && MajSolde(montant, false, verrou.Position()); })) {
     r.ok = false;
     r.message = Texte(CAffectationPaiement::kMsgTransaction);
   }

@@ -94,7 +94,8 @@ class CLignesReglements {
  private:
   double Taux(const Chaine& de, const Chaine& vers, const EDate& date);
   Resultat RefusTaux(const Chaine& devise) const;
-  bool MajSolde(double montant, bool ajout);
+  // `verrouille`: the party's record position under the lock held (-1: none).
+  bool MajSolde(double montant, bool ajout, long verrouille);
   uint8_t TypeMode(const Chaine& code) const;
   // The party's table its record lock is taken through, kept apart from
   // the balance's.

@@ -21,6 +21,8 @@ class VerrouTiers {
   // a party deleted meanwhile stay reachable); false when another station
   // kept it for `attenteMs` milliseconds.
   bool Prendre(int attenteMs);
+  // The party's record held, -1 when none.
+  long Position() const { return m_position; }
 
  private:
   std::unique_ptr<GDataTable> m_propre;

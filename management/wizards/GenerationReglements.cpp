@@ -249,7 +249,8 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
         if (!groupeOuvert) groupeOuvert = m_pieces->StartTransaction();
         // A refusal is told once the group is committed (no station waits
         // on a message), the document asked again.
-        if (m_pieces->IsPieceVerrouillee(parent, piece, false, false, *m_locks) &&
+        // Just found: locked without reading it again.
+        if (m_pieces->IsPieceVerrouillee(parent, piece, false, false, *m_locks, false) &&
             (!fermerGroupe() || m_pieces->IsPieceVerrouillee(parent, piece, true, true, *m_locks)))
           return Preparation::arretee;
         m_verrous.push_back({std::vector<uint8_t>(identite.begin(), identite.end()), piece});

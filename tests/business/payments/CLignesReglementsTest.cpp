@@ -5,6 +5,7 @@
 #include "business/payments/CLignesReglements.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cfloat>
 #include <cmath>
@@ -20,6 +21,8 @@
 #include "dict/Paiement.h"
 #include "framework/quenti/EIBAN.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "tests/business/company/CurrencyFixtures.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
@@ -200,6 +203,71 @@ TEST_F(LignesReglements, APaymentIsWrittenWithItsAllocationAndBalanceOrNotAtAll)
   RecordPut<double>(l.data(), P::kMontantDevise, 90);
   ASSERT_TRUE(lignes.Ecrire(l.data(), lignes.PositionEcrite(), -1, false).ok);
   EXPECT_DOUBLE_EQ(Solde(), 90);
+}
+
+// A new payment written with its allocation is stored once, already
+// carrying its due date's date and the allocated amounts; the customer's
+// balance is read under the lock the write holds.
+TEST_F(LignesReglements, ANewPaymentIsStoredOnceWithItsAllocation) {
+  const long juste = Echeance(1, 80);
+  CGEcheance ech;
+  ASSERT_GE(ech.RePos(juste), 0);
+  RecordPut<EDate>(static_cast<uint8_t*>(ech.GetBuffer()), CGEcheance::kDateEcheance, EDate(2026, 12, 31));
+  ASSERT_GE(ech.Update(juste), 0);
+  struct Ecritures {
+    std::string table, clients;
+    int insertions = 0, miseAJour = 0, lecturesClient = 0;
+  } ecritures{P().GetRubric()->GetName().GetString(), CClient().GetRubric()->GetName().GetString()};
+  auto* base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase());
+  if (base)
+    sqlite3_update_hook(
+        base->Handle(),
+        [](void* donnees, int op, const char*, const char* table, sqlite3_int64) {
+          auto* e = static_cast<Ecritures*>(donnees);
+          if (e->table != table) return;
+          if (op == SQLITE_INSERT) ++e->insertions;
+          if (op == SQLITE_UPDATE) ++e->miseAJour;
+        },
+        &ecritures);
+  // The customer's record found by its code once, for its lock; its
+  // balance read at the position held.
+  if (base)
+    sqlite3_trace_v2(
+        base->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* donnees, void*, void* x) {
+          auto* e = static_cast<Ecritures*>(donnees);
+          const std::string sql = static_cast<const char*>(x);
+          if (sql.rfind("SELECT", 0) == 0 && sql.find("FROM \"" + e->clients + "\" WHERE k0") != std::string::npos)
+            ++e->lecturesClient;
+          return 0;
+        },
+        &ecritures);
+  std::vector<uint8_t> l = Ligne(80);
+  const bool ok = lignes.Ecrire(l.data(), -1, juste, false).ok;
+  if (base) {
+    sqlite3_update_hook(base->Handle(), nullptr, nullptr);
+    sqlite3_trace_v2(base->Handle(), 0, nullptr, nullptr);
+  }
+  ASSERT_TRUE(ok);
+  if (base) {
+    EXPECT_EQ(ecritures.insertions, 1);
+    EXPECT_EQ(ecritures.miseAJour, 0);
+    EXPECT_EQ(ecritures.lecturesClient, 1);
+  }
+  P paiements;
+  paiements.SetReadLinks(false);
+  ASSERT_GE(paiements.RePos(lignes.PositionEcrite()), 0);
+  const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
+  EXPECT_EQ(RecordGet<EDate>(p, P::kDateEcheance), EDate(2026, 12, 31));
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p, P::kMontantAffecte), 80);
+  EXPECT_DOUBLE_EQ(RecordGet<double>(p, P::kMontantAffecteDevise), 80);
+  EXPECT_EQ(RecordGet<EDate>(l.data(), P::kDateEcheance), EDate(2026, 12, 31));
+  EXPECT_DOUBLE_EQ(Solde(), 80);
+  // A position held that is no longer the customer's: refused, unchanged.
+  CClient clients;
+  std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C1");
+  EXPECT_FALSE(clients.MajSolde(5, true, 999999));
+  EXPECT_DOUBLE_EQ(Solde(), 80);
 }
 
 // Deletion: refused for a transferred, a remitted, an allocated payment
