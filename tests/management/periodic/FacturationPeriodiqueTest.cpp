@@ -112,19 +112,10 @@ class FacturationPeriodiqueTest : public EditorFixture {
   long Entree(const char* code, EDate debut, EDate derniere, int jour, const char* prefixe = "M",
               int32_t numero = 1, EDate fin = EDate()) {
     CFactPeriode table;
-    table.InitBuffer();
-    uint8_t* r = R(table);
-    r[F::kGenreTiers] = F::genreClient;
-    RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, code);
-    r[F::kPeriodicite] = F::mensuelle;
-    RecordPut(r, F::kDateDebut, debut);
-    RecordPut(r, F::kDateFin, fin.IsValid() ? fin : debut + 800);
+    uint8_t* r = NouvelleEntree(table, code, F::mensuelle, debut, fin.IsValid() ? fin : debut + 800, prefixe, numero);
     RecordPut(r, F::kDateDerniere, derniere);
     r[F::kRang] = F::kRangJourFixe;
     r[F::kJourFixe] = static_cast<uint8_t>(jour);
-    r[F::kTypePiece] = TypePiece::kDevis;
-    RecordPutText(r, F::kPrefixePiece, 4, prefixe);
-    RecordPut<int32_t>(r, F::kNumeroPiece, numero);
     table.CalculerProchaineDate(false);
     return table.Insert();
   }
@@ -133,19 +124,26 @@ class FacturationPeriodiqueTest : public EditorFixture {
   long EntreeHebdomadaire(const char* code, EDate debut, EDate fin, const std::vector<int>& jours, const char* prefixe,
                           int32_t numero) {
     CFactPeriode table;
+    uint8_t* r = NouvelleEntree(table, code, F::hebdomadaire, debut, fin, prefixe, numero);
+    for (const int j : jours) r[F::kJoursSemaine + j] = 1;
+    table.CalculerProchaineDate(false);
+    return table.Insert();
+  }
+  // The buffer of `table` made a new entry of customer `code`, of
+  // `periodicite`, from `debut` to `fin`, of template (20, prefix, number).
+  static uint8_t* NouvelleEntree(CFactPeriode& table, const char* code, uint8_t periodicite, EDate debut, EDate fin,
+                                 const char* prefixe, int32_t numero) {
     table.InitBuffer();
     uint8_t* r = R(table);
     r[F::kGenreTiers] = F::genreClient;
     RecordPutText(r, F::kCodeTiers, F::kCodeTiersSize, code);
-    r[F::kPeriodicite] = F::hebdomadaire;
+    r[F::kPeriodicite] = periodicite;
     RecordPut(r, F::kDateDebut, debut);
     RecordPut(r, F::kDateFin, fin);
-    for (const int j : jours) r[F::kJoursSemaine + j] = 1;
     r[F::kTypePiece] = TypePiece::kDevis;
-    RecordPutText(r, F::kPrefixePiece, 4, prefixe);
+    RecordPutText(r, F::kPrefixePiece, dict::FactPeriode::PrefixePiece.width, prefixe);
     RecordPut<int32_t>(r, F::kNumeroPiece, numero);
-    table.CalculerProchaineDate(false);
-    return table.Insert();
+    return r;
   }
   static std::vector<uint8_t> Echeancier(long position) {
     CFactPeriode table;
