@@ -805,7 +805,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  QCoreApplication::quit();
+  m_app.EndMainLoop();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

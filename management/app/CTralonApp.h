@@ -101,6 +101,10 @@ class CTralonApp : public EAppServices, public EWinApp, public ZelkSaveRestoreAp
   // unless the start had set a code (a refused start). Called on the
   // user-interface thread, from whatever loop runs.
   void RequestTermination();
+  // Ends the main message loop: the other windows are asked to close first
+  // (work they show is cancelled), and one that refuses does not keep the
+  // program running without its main window.
+  void EndMainLoop();
   bool IsTerminationRequested() const { return m_terminationRequested; }
   // The process's exit code: the job's code when it set one (always in run
   // modes 5 and 7), else 0. Closes the dossier.

@@ -84,10 +84,20 @@ void CTralonApp::RequestTermination() {
   // During the start QCoreApplication::quit would do nothing: the start
   // checks the request after each of its steps instead.
   if (!m_inMainLoop) return;
-  if (QMainWindow* frame = GetMainWnd())
+  // A hidden main window gets no close event: closing it would never end
+  // the loop.
+  QMainWindow* frame = GetMainWnd();
+  if (frame && frame->isVisible())
     frame->close();
   else
-    QCoreApplication::quit();
+    EndMainLoop();
+}
+
+void CTralonApp::EndMainLoop() {
+  // Qt cancels its quit when a window refuses to close. Outside the loop
+  // (a window closed before it runs) there is nothing to end.
+  QCoreApplication::quit();
+  if (m_inMainLoop) QCoreApplication::exit(0);
 }
 
 void CTralonApp::StopIdle() { m_idleDriver.reset(); }

@@ -408,11 +408,11 @@ bool CTralonApp::EndBatchRun(int exitCode) {
   // hidden already: closing it again would never end the loop.
   return QMetaObject::invokeMethod(
       m_mainFrame.get(),
-      [frame = m_mainFrame.get()] {
+      [this, frame = m_mainFrame.get()] {
         if (frame->isVisible())
           frame->close();
         else
-          QCoreApplication::quit();
+          EndMainLoop();
       },
       Qt::QueuedConnection);
 }

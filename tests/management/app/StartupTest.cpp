@@ -18,7 +18,9 @@
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
@@ -458,6 +460,45 @@ TEST_F(Startup, AJobWhoseWindowIsClosedEndsCancelled) {
   EXPECT_FALSE(stuck);
   EXPECT_FALSE(app.IsDossierOpen());
   EXPECT_FALSE(app.IsInTransaction());
+}
+
+// A window of its own that refuses to close (a tool window busy with its
+// work) does not keep the program running once its main window closed, or
+// once its end was asked.
+TEST_F(Startup, AWindowRefusingToCloseDoesNotKeepTheProgramRunning) {
+  class Stubborn : public QWidget {
+   protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+  };
+  const std::string dossier = Dossier();
+  for (const bool endRequested : {false, true}) {
+    SCOPED_TRACE(endRequested ? "end requested" : "main window closed");
+    App app;
+    SetArguments(app, {dossier});
+    ASSERT_TRUE(app.InitInstance());
+    Stubborn stubborn;
+    stubborn.show();
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
+      stuck = true;
+      QCoreApplication::exit(0);
+    });
+    watchdog.start(30000);
+    QTimer ending;
+    ending.setSingleShot(true);
+    QObject::connect(&ending, &QTimer::timeout, [&app, endRequested] {
+      if (endRequested)
+        app.RequestTermination();
+      else if (app.GetMainWnd())
+        app.GetMainWnd()->close();
+    });
+    ending.start(0);
+    app.Run();
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BatchRun, ::testing::ValuesIn(kBatchCases),
