@@ -39,6 +39,11 @@ bool IsUtf8(std::string_view text) {
   return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
+// The program's texts are in its own character set.
+Chaine FromUtf8(std::string_view text) {
+  return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 std::set<Chaine>& Macros() {
   static std::set<Chaine> macros;
   return macros;
@@ -69,14 +74,14 @@ bool ERightsDescriptions::Read(std::string_view text, Chaine* error) {
     if (!Number(fields[1], 1, kMaxRight, right.right)) return fail(number, "numéro de droit");
     if (!Texte(fields[2], kMaxTextBytes) || !Texte(fields[3], kMaxTextBytes)) return fail(number, "groupe ou texte");
     if (!seen.insert({right.kind, right.right}).second) return fail(number, "droit décrit deux fois");
-    right.group = Chaine(fields[2].data(), static_cast<int>(fields[2].size()));
-    right.text = Chaine(fields[3].data(), static_cast<int>(fields[3].size()));
+    right.group = FromUtf8(fields[2]);
+    right.text = FromUtf8(fields[3]);
     if (fields.size() == 5) {
       const std::vector<std::string_view> macros = Split(fields[4], ',');
       if (macros.size() > kMaxMacros) return fail(number, "trop de macros");
       for (std::string_view macro : macros) {
         if (!Texte(macro, kMaxTextBytes)) return fail(number, "macro");
-        right.macros.emplace_back(macro.data(), static_cast<int>(macro.size()));
+        right.macros.push_back(FromUtf8(macro));
       }
     }
     if (rights.size() == kMaxRights) return fail(number, "trop de droits");
