@@ -23,6 +23,7 @@
 #include "business/catalogue/RecordBytes.h"
 #include "business/parties/CRepresentant.h"
 #include "data/EAppServices.h"
+#include "dict/EventLog.h"
 #include "dict/Representant.h"
 #include "framework/orvasse/controls/EButton.h"
 #include "framework/orvasse/controls/EEdit.h"
@@ -100,6 +101,21 @@ class RepresentantCaisse : public ::testing::Test {
     record.assign(table.Record(), table.Record() + R::kSize);
     if (droits) table.LireDroits(*droits);
     return true;
+  }
+  // The texts and details of the event log's rights entries.
+  static std::vector<std::string> Journal() {
+    GDataTable log(dict::EventLog::kTableId);
+    std::vector<std::string> lus;
+    for (long p = log.GetFirst(0); p >= 0; p = log.GetNext()) {
+      if (std::string(static_cast<const char*>(log.GetBuffer()) + dict::EventLog::TypeEvenement.offset)
+              .rfind(CRepresentantView::kEvenementDroits, 0) != 0)
+        continue;
+      std::string texte, details;
+      log.GetBlobValue(dict::EventLog::Texte.id, texte);
+      log.GetBlobValue(dict::EventLog::Details.id, details);
+      lus.push_back(texte + "|" + details);
+    }
+    return lus;
   }
   static bool LignesDroits(const char* code) {
     CRepresentantDroits table;
@@ -221,6 +237,12 @@ TEST_F(RepresentantCaisse, TheSaveWritesTheCheckedRightsAndNothingElse) {
   for (int d : {204, 212, 257}) attendu.AddRight(d);
   EXPECT_EQ(droits, attendu);
   EXPECT_STREQ(reinterpret_cast<const char*>(r.data() + CRepresentant::kNom), "Martin");
+  // Who changed whose rights, and how: one entry, for the change of rights.
+  const std::vector<std::string> journal = Journal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_NE(journal[0].find("V2"), std::string::npos) << journal[0];
+  EXPECT_NE(journal[0].find("ADMIN"), std::string::npos) << journal[0];
+  EXPECT_NE(journal[0].find("204, 212, 257"), std::string::npos) << journal[0];
   EXPECT_FALSE(view->IsModified());
   IUser* user = m_connexion->Liste().GetUser(Chaine("V2"));
   ASSERT_NE(user, nullptr);
@@ -231,6 +253,7 @@ TEST_F(RepresentantCaisse, TheSaveWritesTheCheckedRightsAndNothingElse) {
   ASSERT_TRUE(view->Save());
   ASSERT_TRUE(Stocke("V2", r, &droits));
   EXPECT_EQ(droits, attendu);
+  EXPECT_EQ(Journal().size(), 1u);
 }
 
 // Typed twice, the password goes into the record as its hash only: the
