@@ -30,8 +30,9 @@ ERightsTreeCtrl::ERightsTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(1);
   setUniformRowHeights(true);
   // Rows and check boxes a finger can reach.
-  setStyleSheet(QStringLiteral("QTreeView::item { min-height: 30px; } "
-                               "QTreeView::indicator { width: 22px; height: 22px; }"));
+  setStyleSheet(
+      QStringLiteral("QTreeView::item { min-height: 30px; } "
+                     "QTreeView::indicator { width: 22px; height: 22px; }"));
   connect(this, &QTreeWidget::itemChanged, this, &ERightsTreeCtrl::ItemChanged);
 }
 
@@ -54,8 +55,8 @@ void ERightsTreeCtrl::Fill(const ERightsDescriptions& descriptions, int kind) {
       group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
       group->setCheckState(0, Qt::Unchecked);
     }
-    auto* item = new QTreeWidgetItem(group, QStringList(QStringLiteral("%1 - %2").arg(description.right).arg(
-                                                ToQString(description.text))));
+    auto* item = new QTreeWidgetItem(
+        group, QStringList(QStringLiteral("%1 - %2").arg(description.right).arg(ToQString(description.text))));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setData(0, kRightRole, description.right);
     item->setCheckState(0, Qt::Unchecked);
@@ -66,7 +67,8 @@ void ERightsTreeCtrl::Fill(const ERightsDescriptions& descriptions, int kind) {
 
 void ERightsTreeCtrl::CheckUserRights(const ERightsUser& rights) {
   Filling filling(m_filling);
-  for (const auto& [right, item] : m_items) item->setCheckState(0, rights.HasRight(right) ? Qt::Checked : Qt::Unchecked);
+  for (const auto& [right, item] : m_items)
+    item->setCheckState(0, rights.HasRight(right) ? Qt::Checked : Qt::Unchecked);
 }
 
 ERightsUser ERightsTreeCtrl::GetCheckedUserRights() const {

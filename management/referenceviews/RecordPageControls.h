@@ -130,7 +130,6 @@ struct EnteteFamille {
 EnteteFamille CreerEnteteFamille(CFichiersView* view, int codeId, const DFieldLayout& code, int libelleId,
                                  const DFieldLayout& libelle, int ongletsId);
 
-
 // Opens a record's or a document's external link once the user saw it
 // (65010): an http or https address, an existing document that is not a
 // program, or a folder, with the desktop's opener and never with raised

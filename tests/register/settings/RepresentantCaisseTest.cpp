@@ -75,7 +75,8 @@ class RepresentantCaisse : public ::testing::Test {
     m_connexion = std::make_unique<CContexteConnexion>(&m_settings);
   }
   CRepresentantView* Open(long position) {
-    CFichiersDoc* document = m_template.OpenFiche(CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
+    CFichiersDoc* document = m_template.OpenFiche(
+        CRepresentant::kTableId, [] { return new CRepresentantView; }, position);
     if (!document || document->GetViews().empty()) return nullptr;
     auto* view = dynamic_cast<CRepresentantView*>(document->GetViews().back());
     // The filling's end, as the window's timer makes it.
@@ -271,8 +272,7 @@ TEST_F(RepresentantCaisse, ThePasswordIsAskedTwiceAndKeptAsItsHashOnly) {
   EXPECT_EQ(std::memcmp(view->GetBuffer(), avant.data(), R::kSize), 0);
 
   bool refuse = false;
-  ASSERT_TRUE(MotDePasse(view, {Saisir("Secret42", "Secret43"),
-                                [&refuse](ENewPasswordDlg* d) {
+  ASSERT_TRUE(MotDePasse(view, {Saisir("Secret42", "Secret43"), [&refuse](ENewPasswordDlg* d) {
                                   refuse = d->isVisible() && !d->GetError()->text().isEmpty();
                                   Saisir("Secret42", "Secret42")(d);
                                 }}));
@@ -297,11 +297,11 @@ TEST_F(RepresentantCaisse, ThePasswordIsAskedTwiceAndKeptAsItsHashOnly) {
   ASSERT_TRUE(MotDePasse(view, {Saisir("Secret42", "Secret42")}));
   EXPECT_FALSE(view->IsModified());
   bool long_refuse = false;
-  ASSERT_TRUE(MotDePasse(view, {Saisir("A23456789012345678901", "A23456789012345678901"),
-                                [&long_refuse](ENewPasswordDlg* d) {
-                                  long_refuse = d->isVisible() && !d->GetError()->text().isEmpty();
-                                  d->reject();
-                                }}));
+  ASSERT_TRUE(
+      MotDePasse(view, {Saisir("A23456789012345678901", "A23456789012345678901"), [&long_refuse](ENewPasswordDlg* d) {
+                          long_refuse = d->isVisible() && !d->GetError()->text().isEmpty();
+                          d->reject();
+                        }}));
   EXPECT_TRUE(long_refuse);
   EXPECT_FALSE(view->IsModified());
 }
@@ -320,7 +320,8 @@ TEST_F(RepresentantCaisse, WithoutRight55NothingChangesAndAnEmptyCodeIsRefused) 
   EXPECT_FALSE(view->IsModified());
   EXPECT_TRUE(view->GetDroits()->IsRightChecked(204));
   ASSERT_EQ(recorder.Messages().size(), 1u);
-  EXPECT_EQ(ToQString(recorder.Messages()[0].content), u"Vous n'avez pas le droit d'utiliser cette fonctionnalité !"_qs);
+  EXPECT_EQ(ToQString(recorder.Messages()[0].content),
+            u"Vous n'avez pas le droit d'utiliser cette fonctionnalité !"_qs);
   ERightsUser droits;
   std::vector<uint8_t> r;
   ASSERT_TRUE(Stocke("V4", r, &droits));
@@ -413,17 +414,19 @@ TEST(RightsDescriptions, TheShippedFileReadsAndDamagedOnesAreRefused) {
   };
   const Cas cas[] = {
       {"# titre\n\n2\t204\tVentes\tVendre\n2\t55\tAdmin\tG\xc3\xa9rer\r\n", true},
-      {"2\t204\tVentes\n", false},                      // a field missing
-      {"2\t204\tVentes\tVendre\tA\tB\n", false},         // one too many
-      {"x\t204\tVentes\tVendre\n", false},               // no kind
-      {"2\t0\tVentes\tVendre\n", false},                 // no right 0
-      {"2\t100000\tVentes\tVendre\n", false},            // beyond the bound
-      {"2\t204 \tVentes\tVendre\n", false},              // not a number
-      {"2\t204\t\tVendre\n", false},                     // an empty group
-      {"2\t204\tVentes\tVen\x01" "dre\n", false},        // a control character
+      {"2\t204\tVentes\n", false},                // a field missing
+      {"2\t204\tVentes\tVendre\tA\tB\n", false},  // one too many
+      {"x\t204\tVentes\tVendre\n", false},        // no kind
+      {"2\t0\tVentes\tVendre\n", false},          // no right 0
+      {"2\t100000\tVentes\tVendre\n", false},     // beyond the bound
+      {"2\t204 \tVentes\tVendre\n", false},       // not a number
+      {"2\t204\t\tVendre\n", false},              // an empty group
+      {"2\t204\tVentes\tVen\x01"
+       "dre\n",
+       false},                                                // a control character
       {"2\t204\tVentes\tVendre\n2\t204\tAutre\tX\n", false},  // twice
-      {"2\t204\tVentes\t\xff\xfe\n", false},             // no UTF-8
-      {"2\t204\tVentes\tVendre\t,\n", false},            // an empty macro
+      {"2\t204\tVentes\t\xff\xfe\n", false},                  // no UTF-8
+      {"2\t204\tVentes\tVendre\t,\n", false},                 // an empty macro
   };
   for (const Cas& c : cas) {
     ERightsDescriptions d;
