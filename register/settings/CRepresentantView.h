@@ -86,12 +86,12 @@ class CRepresentantView : public CFichiersView {
   bool event(QEvent* event) override;
 
  private:
-  friend class UserFromView;
   // Whether the person shown is the current user.
   bool EstUtilisateurCourant() const;
   // Enables what the current user may change of the person shown.
   void AppliquerAutorisations();
-  // The refusal of a change of rights or of the mark, or 0.
+  // Whether the current user may make the change of rights or of the mark
+  // the window holds; the refusal is said otherwise.
   bool VerifierDroitsModifies();
   void Refuser(const Chaine& texte);
   // What changed of the rights and the mark, for the event log; empty when

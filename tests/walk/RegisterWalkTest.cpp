@@ -73,6 +73,8 @@
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/screen/pads/CButtonFormFamille.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/CUserCommercial.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "business/documents/CPiece.h"
@@ -396,7 +398,7 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
   tessary.SetDossier(dossier);
   int windows = 0;
   std::array<std::set<QString>, walk::kCheckCount> failing;
-  tessary.Session([&](e2e::Driver& user) {
+  tessary.Session([&](e2e::Driver&) {
     CMainFrame& frame = tessary.Frame();
     const QRect screen = walk::Framed(frame, screenSize);
     CEcranVenteFrame* ecran = e2e::TessaryRun::WaitForScreen();
@@ -534,23 +536,37 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
       });
     ecran->OnModeVente();
     e2e::Settle();
-    // The salespersons' list and its Insert: the register's salesperson
-    // window, with logins in use (its password button shown).
+    // The program's menus, with no sale in progress (most commands wait
+    // for the end of the sale).
+    NouveauTicket(*ecran, -1);
+    for (const auto& [action, path] : walker.Commands()) walker.RunCommand(action, path);
+    // The salespersons' list and its Insert, the sales screen left: the
+    // register's salesperson window, with logins in use (its password
+    // button shown).
+    if (CEcranVenteFrame::Instance()) {
+      CHoverButtonEx* quitter = CEcranVenteFrame::Instance()->GetPadFonctions()->GetTouche(tf::kQuitter);
+      ASSERT_NE(quitter, nullptr);
+      e2e::ClickAt(quitter);
+      ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    }
     {
-      NouveauTicket(*ecran, -1);
       CRegisterSettings* reglages = CEcranVenteFrame::GetContexte().settings;
       ASSERT_NE(reglages, nullptr);
       CRegisterSettings::Writer w(*reglages);
       ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kSaisirCodeVendeurOuverture, "1"));
       ASSERT_TRUE(w.Commit());
       walker.SetInsertFromLists(true);
-      walker.Step(u"listes > commerciaux et vendeurs"_qs, [&user] { user.Command(5597); });
+      // As the login's management of users opens it.
+      walker.Step(u"listes > commerciaux et vendeurs"_qs,
+                  [&frame] { SendWindowMessage(&frame, 0x0111, CUsersConfig::kCommandeCommerciaux, 0); });
       walker.SetInsertFromLists(false);
+      // Its password button's dialog.
+      walker.Step(u"listes > commerciaux et vendeurs > Insertion > Mot de passe..."_qs, [] {
+        IUser* vendeur = new CImplicitGuest;
+        AskAnyUserNewPassword(vendeur, QApplication::activeWindow(), caisse::CRepresentantView::kLongueurMotDePasse);
+        vendeur->Release();
+      });
     }
-    // The program's menus, with no sale in progress (most commands wait
-    // for the end of the sale).
-    NouveauTicket(*ecran, -1);
-    for (const auto& [action, path] : walker.Commands()) walker.RunCommand(action, path);
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
