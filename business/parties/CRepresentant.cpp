@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/catalogue/CJlEnvoiCaisse.h"
@@ -132,6 +133,8 @@ bool CRepresentant::ProtegerMotsDePasse() {
 
 bool CRepresentant::ProtegerMotDePasseWeb(uint8_t* record) { return parties::HacherMotDePasse(record, kChampWebRepresentant); }
 
+bool CRepresentant::ProtegerMotDePasseCaisse(uint8_t* record) { return parties::HacherMotDePasse(record, kChampCaisse); }
+
 long CRepresentant::Insert() {
   if (!Record()) return -1;
   const Chaine code = parties::Texte(Record(), kCode, kCodeSize);
@@ -253,7 +256,18 @@ bool CRepresentant::LireDroits(ERightsUser& droits) {
 }
 
 bool CRepresentant::EcrireDroits(const ERightsUser& droits) {
-  return EWistral::IsCurrentUserAdmin() && EnregistrerDroits(droits);
+  if (!Record()) return false;
+  if (!EWistral::IsCurrentUserAdmin()) {
+    const Chaine code = parties::Texte(Record(), kCode, kCodeSize);
+    if (!EWistral::HasRight(kDroitRepresentants) || code.EqualsNoCase(EWistral::GetCurrentUserCode())) return false;
+    ERightsUser avant;
+    LireDroits(avant);
+    const ERightsUser* apres = &droits;
+    for (const auto& [de, par] : {std::pair{apres, &std::as_const(avant)}, std::pair{&std::as_const(avant), apres}})
+      for (int droit : de->GetRights())
+        if (!par->HasRight(droit) && !EWistral::HasRight(droit)) return false;
+  }
+  return EnregistrerDroits(droits);
 }
 
 bool CRepresentant::EcrireDroitsMiseANiveau(const ERightsUser& droits) { return EnregistrerDroits(droits); }

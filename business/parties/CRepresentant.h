@@ -50,6 +50,8 @@ class CRepresentant : public GDataTable {
   static constexpr int kTableId = dict::Representant::kTableId;
   // The right a salesperson needs to sell at the register.
   static constexpr int kDroitVenteCaisse = 204;
+  // The right to change the representatives.
+  static constexpr int kDroitRepresentants = 55;
   static constexpr int kCode = dict::Representant::Code.offset;
   static constexpr int kCodeSize = dict::Representant::Code.width;
   static constexpr int kNom = dict::Representant::Nom.offset;
@@ -141,6 +143,8 @@ class CRepresentant : public GDataTable {
   // and wipes the field (older dossiers kept it in the clear); false when it
   // could not be hashed (the field is wiped all the same).
   static bool ProtegerMotDePasseWeb(uint8_t* record);
+  // The same for a register password put in the clear field of `record`.
+  static bool ProtegerMotDePasseCaisse(uint8_t* record);
 
   // Register: whether the salesperson may sell on `date` (invalid date:
   // the weekday of the day the table was constructed).
@@ -150,9 +154,10 @@ class CRepresentant : public GDataTable {
   // The salesperson's rights: false, and an empty set, when there are none
   // or they cannot be read.
   bool LireDroits(ERightsUser& droits);
-  // Replaces the salesperson's rights in one transaction. Only a user who
-  // administers the dossier may; false, the former rights kept, otherwise
-  // or when a write fails.
+  // Replaces the salesperson's rights in one transaction. A user who
+  // administers the dossier may; a user holding kDroitRepresentants may
+  // give or take only rights he holds himself, and not his own. False, the
+  // former rights kept, otherwise or when a write fails.
   bool EcrireDroits(const ERightsUser& droits);
   // The same for the dossier's one-time upgrade of the salespersons'
   // rights, which the program makes and no user: without the check of the

@@ -91,17 +91,6 @@ void RecordCheck::Show() {
   m_box->setChecked(record && record[m_offset] != 0);
 }
 
-Chaine ListSearchText(const CFichiersView& view) {
-  if (!view.GetDocument()) return Chaine();
-  for (CFichiersView* other : view.GetDocument()->GetViews()) {
-    auto* owner = dynamic_cast<IGridOwner*>(other);
-    QWidget* box = owner ? owner->GetSearchBox() : nullptr;
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) return FromQString(edit->text());
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return FromQString(combo->currentText());
-  }
-  return Chaine();
-}
-
 RecordCombo::RecordCombo(QWidget* page, RecordSource record, int offset, int width, int id)
     : QObject(page), m_page(page), m_record(std::move(record)), m_offset(offset), m_width(width),
       m_combo(new QComboBox(page)) {

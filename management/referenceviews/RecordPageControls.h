@@ -15,6 +15,7 @@
 #include "base/Chaine.h"
 #include "business/catalogue/ListeChoix.h"
 #include "framework/ketrine/DLayout.h"
+#include "ui/browse/ListSearchText.h"
 
 class CFichiersView;
 class EEdit;
@@ -128,10 +129,6 @@ struct EnteteFamille {
 };
 EnteteFamille CreerEnteteFamille(CFichiersView* view, int codeId, const DFieldLayout& code, int libelleId,
                                  const DFieldLayout& libelle, int ongletsId);
-
-// The text typed in the search box of the list window of `view`'s
-// document; empty when there is none.
-Chaine ListSearchText(const CFichiersView& view);
 
 // Opens a record's or a document's external link once the user saw it
 // (65010): an http or https address, an existing document that is not a

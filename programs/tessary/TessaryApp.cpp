@@ -27,6 +27,8 @@
 #include "register/payment/CPartageNoteDlg.h"
 #include "register/screen/CEcranVenteFrame.h"
 #include "register/settings/CRegisterSettings.h"
+#include "register/settings/CRepresentantView.h"
+#include "dict/Representant.h"
 #include "register/settings/preferences/CCaissePreferences.h"
 #include "register/ticket/CUserCommercial.h"
 #include "register/ticket/dialogs/CNouveauClientDlg.h"
@@ -253,6 +255,9 @@ void PrepareTessaryApp(CTralonApp& app, const std::vector<Chaine>& arguments) {
   // The chooser of customers creates and changes them with the register's
   // customer dialog.
   InstallerFicheClient();
+  // The representatives are the salespersons who log in: their window
+  // edits their login and their rights.
+  CBrowseViewTralon::RegisterRecordView(dict::Representant::kTableId, [] { return new caisse::CRepresentantView; });
   // The bill split asks its number of shares on the register's keypad.
   CPartageNoteDlg::SetNombrePartage([](uint8_t initial, const Chaine& produit, QWidget*, int& nombre) {
     CNbPartageProduitDlg saisie(initial, produit, nullptr);

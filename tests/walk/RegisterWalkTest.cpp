@@ -73,6 +73,8 @@
 #include "register/screen/pads/CButtonFormDivers.h"
 #include "register/screen/pads/CButtonFormFamille.h"
 #include "register/settings/RegisterSettingsNames.h"
+#include "register/ticket/CUserCommercial.h"
+#include "framework/orvasse/controls/EWindowMessage.h"
 #include "register/ticket/dialogs/CGammeDlg.h"
 #include "register/ticket/dialogs/CVendeurDlg.h"
 #include "business/documents/CPiece.h"
@@ -105,6 +107,17 @@
 #include "reports/payments/CRemiseBqFenetre.h"
 #include "ui/layout/GGridWnd.h"
 #include "reports/payments/PrintRemises.h"
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeWidgetItem>
+#include "framework/wistral/ELogin2.h"
+#include "framework/wistral/ENewPasswordDlg.h"
+#include "framework/wistral/ERightsUser.h"
+#include "framework/wistral/EWistral.h"
+#include "register/settings/CRegisterSettings.h"
+#include "register/settings/CRepresentantView.h"
+#include "register/settings/ERightsRepresentantTreeCtrl.h"
+#include "register/settings/RegisterSettingsNames.h"
 
 namespace {
 
@@ -527,6 +540,33 @@ TEST(RegisterWalk, EveryWindowOfTheRegisterFitsAndCanBeTouched) {
     // for the end of the sale).
     NouveauTicket(*ecran, -1);
     for (const auto& [action, path] : walker.Commands()) walker.RunCommand(action, path);
+    // The salespersons' list and its Insert, the sales screen left: the
+    // register's salesperson window, with logins in use (its password
+    // button shown).
+    if (CEcranVenteFrame::Instance()) {
+      CHoverButtonEx* quitter = CEcranVenteFrame::Instance()->GetPadFonctions()->GetTouche(tf::kQuitter);
+      ASSERT_NE(quitter, nullptr);
+      e2e::ClickAt(quitter);
+      ASSERT_TRUE(e2e::WaitFor([] { return CEcranVenteFrame::Instance() == nullptr; }, 3000));
+    }
+    {
+      CRegisterSettings* reglages = CEcranVenteFrame::GetContexte().settings;
+      ASSERT_NE(reglages, nullptr);
+      CRegisterSettings::Writer w(*reglages);
+      ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kSaisirCodeVendeurOuverture, "1"));
+      ASSERT_TRUE(w.Commit());
+      walker.SetInsertFromLists(true);
+      // As the login's management of users opens it.
+      walker.Step(u"listes > commerciaux et vendeurs"_qs,
+                  [&frame] { SendWindowMessage(&frame, 0x0111, CUsersConfig::kCommandeCommerciaux, 0); });
+      walker.SetInsertFromLists(false);
+      // Its password button's dialog.
+      walker.Step(u"listes > commerciaux et vendeurs > Insertion > Mot de passe..."_qs, [] {
+        IUser* vendeur = new CImplicitGuest;
+        AskAnyUserNewPassword(vendeur, QApplication::activeWindow(), caisse::CRepresentantView::kLongueurMotDePasse);
+        vendeur->Release();
+      });
+    }
     windows = walker.Windows();
     failing = walker.Failing();
     EXPECT_EQ(walker.Stuck(), 0) << "windows that would not close";
@@ -1003,5 +1043,100 @@ TEST(RegisterWalk, TheArticleAndRepresentativeListsArePrintedFromTheMenus) {
     const QString text = PdfText(pdf);
     QFile::remove(pdf);
     EXPECT_TRUE(text.contains(u"Vendeur Caisse"_qs)) << text.toStdString();
+  });
+}
+
+namespace {
+
+// The check box of `right` in `tree` clicked, as a finger touches it.
+void CocherDroit(ERightsTreeCtrl* tree, int right) {
+  QTreeWidgetItem* item = tree->FindRight(right);
+  ASSERT_NE(item, nullptr) << right;
+  tree->scrollToItem(item);
+  e2e::Settle();
+  QStyleOptionViewItem option;
+  option.initFrom(tree->viewport());
+  option.rect = tree->visualItemRect(item);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  option.checkState = item->checkState(0);
+  const QRect boite = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+  const Qt::CheckState avant = item->checkState(0);
+  e2e::ClickAt(tree->viewport(), boite.isValid() ? boite.center() : option.rect.topLeft() + QPoint(12, 12));
+  EXPECT_TRUE(e2e::WaitFor([&] { return item->checkState(0) != avant; }, 3000)) << "right " << right << " not ticked";
+}
+
+}  // namespace
+
+// A salesperson made at the register as a person makes him (the dossier
+// has an administrator): the sales screen left, "Commerciaux et vendeurs" of the lists, Insert in the list,
+// his code and name typed, rights 257 and 204 ticked by clicks (257 brings
+// 212), a password typed twice in the password dialog, the window closed
+// with Esc and the save accepted: he is stored with exactly those rights
+// and his password's hash, and logs in at once with it.
+TEST(RegisterWalk, ASalespersonIsCreatedWithRightsAndAPasswordAndLogsInWithThem) {
+  RegisterWalkMenusSession("vendeur", [&](e2e::Driver& user) {
+    CRegisterSettings* reglages = CEcranVenteFrame::GetContexte().settings;
+    ASSERT_NE(reglages, nullptr);
+    {
+      CRegisterSettings::Writer w(*reglages);
+      ASSERT_TRUE(w.Set(register_settings::kVentes, register_settings::kSaisirCodeVendeurOuverture, "1"));
+      ASSERT_TRUE(w.Commit());
+    }
+    // A marked administrator: the others hold their own rights only.
+    {
+      CRepresentant admin;
+      admin.InitBuffer();
+      RecordPutText(admin.Record(), CRepresentant::kCode, CRepresentant::kCodeSize, "ADM");
+      admin.Record()[dict::Representant::Administrator.offset] = 1;
+      ASSERT_GE(admin.Insert(), 0);
+    }
+    QMdiSubWindow* liste = user.Command(5597);
+    ASSERT_TRUE(liste) << "no salespersons list";
+    CGridCtrl* grille = user.First<CGridCtrl>(liste);
+    ASSERT_TRUE(grille);
+    user.WaitForRows(grille, -1);
+    const QModelIndex premiere = grille->indexAt(QPoint(5, 5));
+    e2e::ClickAt(grille->viewport(), premiere.isValid() ? grille->visualRect(premiere).center() : QPoint(5, 5));
+    e2e::PressKey(Qt::Key_Insert);
+    auto* fiche = user.WaitForWindow<caisse::CRepresentantView>(liste);
+    ASSERT_TRUE(fiche) << "no salesperson window";
+    user.Type(fiche->GetCodeEdit(), u"VX1"_qs);
+    user.Type(user.Find<QWidget>(fiche, caisse::CRepresentantView::IDC_NOM), u"Caissier"_qs);
+    ASSERT_TRUE(fiche->GetBoutonMotDePasse()->isVisible());
+    CocherDroit(fiche->GetDroits(), 257);
+    CocherDroit(fiche->GetDroits(), 204);
+    EXPECT_TRUE(fiche->GetDroits()->IsRightChecked(212));
+    user.Modal([&] { user.Click(fiche->GetBoutonMotDePasse()); },
+               [&](QWidget* dialog) {
+                 auto* saisie = dynamic_cast<ENewPasswordDlg*>(dialog);
+                 ASSERT_TRUE(saisie);
+                 user.Type(saisie->GetPasswordEdit(), u"Tiroir58"_qs);
+                 user.Type(saisie->GetConfirmationEdit(), u"Tiroir58"_qs);
+                 user.Click(user.Button(saisie, u"OK"_qs));
+               });
+    ASSERT_TRUE(fiche->IsModified());
+    const QPointer<caisse::CRepresentantView> ouverte = fiche;
+    user.Modal([&] { user.Key(fiche, Qt::Key_Escape); },
+               [&](QWidget* question) { user.Answer(question, QMessageBox::Yes); });
+    ASSERT_TRUE(e2e::WaitFor([&] { return !ouverte || !ouverte->isVisible(); }, 5000)) << "the window stays";
+
+    CRepresentant vendeurs;
+    char cle[CRepresentant::kCodeSize] = "VX1";
+    ASSERT_GE(vendeurs.GetEqual(0, cle, sizeof cle), 0);
+    ERightsUser droits;
+    ASSERT_TRUE(vendeurs.LireDroits(droits));
+    ERightsUser attendu;
+    for (int d : {204, 212, 257}) attendu.AddRight(d);
+    EXPECT_EQ(droits, attendu);
+    const auto* r = vendeurs.Record();
+    for (int i = 0; i < CRepresentant::kMotDePasseSize; ++i) EXPECT_EQ(r[CRepresentant::kMotDePasseCaisse + i], 0);
+    EXPECT_TRUE(vendeurs.VerifierMotDePasseCaisse("Tiroir58"));
+    EXPECT_FALSE(GetELogin().LoginAs(Chaine("VX1"), "Tiroir59"));
+    ASSERT_TRUE(GetELogin().LoginAs(Chaine("VX1"), "Tiroir58"));
+    EXPECT_STREQ(EWistral::GetCurrentUserCode().GetString(), "VX1");
+    EXPECT_TRUE(EWistral::HasRight(257));
+    EXPECT_FALSE(EWistral::HasRight(299));
+    EWistral::ResetCurrentUser();
+    liste->close();
   });
 }
