@@ -31,8 +31,6 @@ inline constexpr KnownFinding kKnownFindingsToMend[] = {
      u"CGridCtrl#ctl27207 cell", true},
     {u"window", kCutShort, u"Listes > Commerciaux / Vendeurs [CBrowseViewTralon \"Commerciaux / Vendeurs\"]",
      u"CGridCtrl#ctl27207: column", true},
-    {u"window", kCutShort, u"Listes > Codes NAF [CBrowseViewTralon \"Codes NAF\"]",
-     u"CGridCtrl#ctl27207 cell"},
 };
 
 }  // namespace walk
