@@ -1499,6 +1499,9 @@ GEditCombo* ComboNaf(QGridLayout* grid, QWidget* page, int row, const DFieldLayo
   grid->addWidget(Etiquette("Code &NAF : ", naf, page), row, 0);
   grid->addWidget(naf, row, 1);
   libelle = NamedClientPages(new QLabel(page), CCliDivers::IDC_LIBELLE_NAF);
+  // A label of the nomenclature may run to 150 characters: it wraps within
+  // the page rather than widening it.
+  libelle->setWordWrap(true);
   grid->addWidget(libelle, row, 2, 1, 2);
   return naf;
 }

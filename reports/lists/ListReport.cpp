@@ -558,11 +558,14 @@ ListReportDesc MakeCountriesList() {
 const ListReportDesc kCountries = MakeCountriesList();
 
 // The activity codes: codes and labels byte by byte, in the order of key
-// 0 (code) or 1 (label), the chosen key's pair taking the key range.
+// 0 (code) or 1 (label), the chosen key's pair taking the key range. A
+// label bound holds 100 characters, fewer than a label may: a label is
+// compared on as many, so that a long label chosen as a bound meets it.
 ListReportDesc MakeNafCodesList() {
   ListReportDesc s{dict::NAF::kTableId, 20131, "Codes NAF", "Liste des codes NAF", false, 4455,
                    &MakePage<COptionNAF>, dict::NAF::CodeNAF, dict::NAF::LibelleNAF, 6, 101, false, false, false,
                    nullptr, &MakeListTable<ListPlainTable<dict::NAF::kTableId>>};
+  s.namesCut = true;
   s.keySort = true;
   s.familyTitle = true;
   return s;

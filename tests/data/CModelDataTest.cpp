@@ -118,17 +118,26 @@ TEST(ModelData, ShippedReferencesFillCountriesDepartmentsAndCurrencies) {
   EXPECT_EQ(departmentOf("LES ABYMES", "97139"), "971");
   EXPECT_EQ(departmentOf("MAMOUDZOU", "97600"), "976");
   EXPECT_EQ(towns.count("PARIS"), 20u);
-  // The NAF sub-classes, their code without its dot; a label holding a ';'
-  // is whole, one too long for its field shortened at a word.
+  // The NAF sub-classes, their code without its dot, every label whole:
+  // one holding a ';', the longest ones.
   const auto naf = Records(schema, kNaf, 0);
   EXPECT_EQ(naf.size(), 732u);
-  ASSERT_TRUE(naf.count("4711D") && naf.count("1511Z") && naf.count("4611Z"));
-  EXPECT_STREQ(naf.at("4711D").c_str() + 6, "Supermarch\xe9s");
-  EXPECT_STREQ(naf.at("1511Z").c_str() + 6,
-               "Appr\xeat et tannage des cuirs ; pr\xe9paration et teinture des fourrures");
-  const std::string shortened = naf.at("4611Z").c_str() + 6;
-  EXPECT_LE(shortened.size(), 100u);
-  EXPECT_EQ(shortened.back(), '\x85');
+  const std::map<std::string, std::string> labels{
+      {"4711D", "Supermarch\xe9s"},
+      {"1511Z", "Appr\xeat et tannage des cuirs ; pr\xe9paration et teinture des fourrures"},
+      {"0811Z",
+       "Extraction de pierres ornementales et de construction, de calcaire industriel, de gypse, de craie "
+       "et d'ardoise"},
+      {"8412Z",
+       "Administration publique (tutelle) de la sant\xe9, de la formation, de la culture et des services "
+       "sociaux, autre que s\xe9" "curit\xe9 sociale"},
+  };
+  for (const auto& [code, label] : labels) {
+    ASSERT_TRUE(naf.count(code)) << code;
+    EXPECT_EQ(naf.at(code).c_str() + 6, label) << code;
+  }
+  for (const auto& [code, record] : naf)
+    EXPECT_EQ(std::string(record.c_str() + 6).find('\x85'), std::string::npos) << code;
 }
 
 TEST(ModelData, RefusedReferenceFileLeavesNoModel) {
@@ -169,8 +178,7 @@ TEST(ModelData, RefusedReferenceFileLeavesNoModel) {
       continue;
     }
     EXPECT_FALSE(built);
-    EXPECT_NE(std::string(error.GetString()).find(c.error), std::string::npos)
-        << error.GetString();
+    EXPECT_NE(std::string(error.GetString()).find(c.error), std::string::npos) << error.GetString();
     EXPECT_FALSE(fs::exists(model));
   }
 }

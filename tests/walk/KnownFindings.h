@@ -6,12 +6,9 @@
 // known and fails nothing; an entry whose fault no longer shows, in a
 // window the walk opened, fails the walk, so that the list only shrinks:
 // remove an entry with the change that mends its window. At both screen
-// sizes.
-//
-// The salespersons' list of the back office's walk holds, in some runs
-// only, a second salesperson "Vendeur par défaut" beside the
-// demonstration's, made by the dossier's default records when its table
-// was found empty, whose empty fields show as control characters.
+// sizes. None is left: every fault found fails its walk.
+#include <array>
+
 #include "tests/walk/Checks.h"
 
 namespace walk {
@@ -26,13 +23,6 @@ struct KnownFinding {
   bool sometimes = false;
 };
 
-inline constexpr KnownFinding kKnownFindingsToMend[] = {
-    {u"window", kBrokenText, u"Listes > Commerciaux / Vendeurs [CBrowseViewTralon \"Commerciaux / Vendeurs\"]",
-     u"CGridCtrl#ctl27207 cell", true},
-    {u"window", kCutShort, u"Listes > Commerciaux / Vendeurs [CBrowseViewTralon \"Commerciaux / Vendeurs\"]",
-     u"CGridCtrl#ctl27207: column", true},
-    {u"window", kCutShort, u"Listes > Codes NAF [CBrowseViewTralon \"Codes NAF\"]",
-     u"CGridCtrl#ctl27207 cell"},
-};
+inline constexpr std::array<KnownFinding, 0> kKnownFindingsToMend{};
 
 }  // namespace walk

@@ -64,6 +64,8 @@ QList<QWidget*> Shown() {
 // How long a window may take to settle, on a loaded machine: an index
 // built for a list's order, a tree filled.
 constexpr int kSettling = 30000;
+// How long a window smaller than its minimum may take to grow to it.
+constexpr int kGrowing = 3000;
 
 // What of `window` has not settled yet, for the measures to see what a
 // person sees once it is there: the window exposed, no list waiting for
@@ -349,6 +351,18 @@ void Walker::Visit(QWidget* window, const QString& way) {
   if (!settled)
     ADD_FAILURE() << qPrintable(way) << " [" << qPrintable(ClassName(window)) << " \"" << qPrintable(window->windowTitle())
                   << "\"] never settled: " << qPrintable(unsettled) << " after " << kSettling / 1000 << " s";
+  // A window that grew its minimum (a wizard's wider page) asks the
+  // window manager for the size, which comes back a moment later on a
+  // loaded machine: measured once it has come, or once it plainly will
+  // not.
+  e2e::WaitFor(
+      [&] {
+        if (!alive || !alive->isVisible()) return true;
+        const QSize need = alive->minimumSizeHint().expandedTo(alive->minimumSize());
+        return !need.isValid() || (alive->width() >= need.width() - 1 && alive->height() >= need.height() - 1);
+      },
+      kGrowing);
+  if (!alive) return;
   ++m_windows;
   QWidget* shown = qobject_cast<QMdiSubWindow*>(window) && static_cast<QMdiSubWindow*>(window)->widget()
                        ? static_cast<QMdiSubWindow*>(window)->widget()

@@ -8,12 +8,18 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "business/catalogue/RecordBytes.h"
 #include "data/reorg/TralonReOrgSteps.h"
 #include "dict/Article.h"
+#include "dict/NAF.h"
+#include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "tests/framework/orvasse/ReOrgDossier.h"
@@ -194,9 +200,9 @@ TEST(TralonLoader, ArticlesOfThePreviousLayoutKeepTheirDataAndHaveNoReferencingY
       RecordPutText(r, A::CodeArt.offset, A::CodeArt.width, ("ART" + std::to_string(n)).c_str());
       RecordPutText(r, A::Designation.offset, A::Designation.width, "Perceuse");
       RecordPut(r, A::PxAchat.offset, 12.5 * n);
-      RecordPut<float>(r, A::Volume.offset, 0.25f);  // just before the new fields
+      RecordPut<float>(r, A::Volume.offset, 0.25f);                                  // just before the new fields
       RecordPutText(r, A::CodeEcoMobilier.offset, A::CodeEcoMobilier.width, "ECO");  // just after them
-      RecordPut<int16_t>(r, A::IdEcoMobilier.offset, static_cast<int16_t>(n));  // the record's last bytes
+      RecordPut<int16_t>(r, A::IdEcoMobilier.offset, static_cast<int16_t>(n));       // the record's last bytes
       ASSERT_GE(articles.Insert(), 0);
     }
   }
@@ -241,6 +247,81 @@ TEST(TralonLoader, ArticlesOfThePreviousLayoutKeepTheirDataAndHaveNoReferencingY
   DDicoHandler stored;
   ASSERT_TRUE(stored.Load(dossier.c_str()));
   EXPECT_EQ(static_cast<DRubricTable*>(stored.GetItem(A::kTableId))->GetRecordSize(), A::kSize);
+}
+
+// The activity codes before their labels had room for the whole
+// nomenclature: labels of at most 100 characters, at the data version
+// before.
+void PreviousNafLayout(DDicoHandler& dico) {
+  namespace N = dict::NAF;
+  constexpr int kWidth = 101;
+  auto* naf = static_cast<DRubricTable*>(dico.GetItem(N::kTableId));
+  auto* label = static_cast<DVariable*>(dico.GetItem(N::LibelleNAF.id));
+  label->SetSize(kWidth);
+  label->SetDefault(Chaine(std::string(kWidth, '\0').data(), kWidth));
+  DKey* byLabel = naf->GetKey(N::Key1.number);
+  auto key = std::make_unique<DKey>(byLabel->GetAccelerator(), byLabel->GetName());
+  key->SetNumber(byLabel->GetNumber());
+  key->SetKeyFlags(byLabel->GetKeyFlags());
+  DKeySegment segment = byLabel->GetSegment(0);
+  segment.length = kWidth;
+  key->AddSegment(segment);
+  naf->DeleteChild(byLabel);
+  naf->AddChild(std::move(key));
+  naf->SetRecordSize(N::LibelleNAF.offset + kWidth);
+  dico.SetUserVersion(dico.GetUserVersion() - 1);
+}
+
+// An older dossier's activity codes, one label cut to its field, move into
+// the wider layout as they were stored, found again by code and by label.
+TEST(TralonLoader, ActivityCodesOfThePreviousLayoutKeepTheirLabelsAsStored) {
+  namespace N = dict::NAF;
+  DDicoHandler program, previous;
+  ASSERT_TRUE(program.Load(TRALON_DIC));
+  ASSERT_TRUE(previous.Load(TRALON_DIC));
+  PreviousNafLayout(previous);
+  const std::vector<std::pair<std::string, std::string>> codes{
+      {"0811Z",
+       "Extraction de pierres ornementales et de construction, de calcaire industriel, de gypse, de craie\x85"},
+      {"4711D", "Supermarch\xe9s"},
+  };
+  reorg::Folder folder;
+  const std::string dossier = folder.Path() + "/tralon.dic";
+  ASSERT_TRUE(previous.Save(0, dossier.c_str(), 0));
+  {
+    ESchema schema;
+    ASSERT_TRUE(schema.Open(&previous, folder.Path().c_str(), true));
+    EDataTable naf(N::kTableId, &schema);
+    ASSERT_EQ(naf.GetSizeBuffer(), 107);
+    for (const auto& [code, label] : codes) {
+      naf.InitBuffer();
+      auto* r = static_cast<uint8_t*>(naf.GetBuffer());
+      RecordPutText(r, N::CodeNAF.offset, N::CodeNAF.width, code.c_str());
+      RecordPutText(r, N::LibelleNAF.offset, 101, label.c_str());
+      ASSERT_GE(naf.Insert(), 0);
+    }
+  }
+
+  TralonLoader loader(dossier.c_str(), TRALON_DIC, "", "");
+  ESchema schema;
+  ASSERT_EQ(loader.OpenSchema(&schema, 0), dlOk);
+  EXPECT_TRUE(loader.TakeReorganised());
+  EXPECT_EQ(loader.GetUserVersion(), program.GetUserVersion());
+  EDataTable naf(N::kTableId, &schema);
+  EXPECT_EQ(naf.GetSizeBuffer(), N::kSize);
+  EXPECT_EQ(naf.GetNbDatas(false), 2);
+  for (const auto& [code, label] : codes) {
+    SCOPED_TRACE(code);
+    uint8_t key[N::Key1.length] = {};
+    std::memcpy(key, label.data(), label.size());
+    ASSERT_GE(naf.GetEqual(N::Key1.number, key, sizeof key), 0);
+    const auto* r = static_cast<const uint8_t*>(naf.GetBuffer());
+    EXPECT_EQ(reorg::GetString(r, N::CodeNAF.offset, N::CodeNAF.width), code);
+    EXPECT_EQ(reorg::GetString(r, N::LibelleNAF.offset, N::LibelleNAF.width), label);
+    const std::string rest(reinterpret_cast<const char*>(r) + N::LibelleNAF.offset + label.size(),
+                           N::LibelleNAF.width - label.size());
+    EXPECT_EQ(rest, std::string(rest.size(), '\0'));
+  }
 }
 
 }  // namespace

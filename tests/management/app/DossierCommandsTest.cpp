@@ -18,19 +18,20 @@
 #include "base/NativePath.h"
 #include "base/Path.h"
 #include "business/company/CInfos.h"
-#include "framework/qt/QtText.h"
 #include "business/company/CNewFileWizard.h"
 #include "data/CModelData.h"
+#include "dict/NAF.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EDbEngine.h"
 #include "framework/orvasse/ESchema.h"
+#include "framework/qt/GDocument.h"
+#include "framework/qt/QtText.h"
 #include "framework/quenti/SpecialZelkPath.h"
 #include "framework/wistral/EWistral.h"
 #include "tests/fixtures/TabOrder.h"
 #include "tests/management/app/DossierFixture.h"
-#include "framework/qt/GDocument.h"
 
 namespace fs = std::filesystem;
 using dossier_fixture::Dossier;
@@ -540,7 +541,27 @@ TEST_F(DossierCommands, ReadOnlyModelStillMakesAndResetsDossiers) {
   ASSERT_TRUE(m_app->IsDossierOpen());
   EXPECT_EQ(Records(Current(), kPays, kPaysNom).size(), 249u);
   EXPECT_EQ(Records(Current(), kVilles, kVilleNom), towns);
-  // The activity codes come back from the model as well.
+  // The activity codes come back from the model as well, with their
+  // labels whole where a dossier of an older layout holds them cut.
+  namespace N = dict::NAF;
+  const std::string whole =
+      "Extraction de pierres ornementales et de construction, de calcaire industriel, de gypse, de craie et "
+      "d'ardoise";
+  const auto label = [this] {
+    EDataTable naf(N::kTableId, &Current());
+    char code[N::Key0.length] = "0811Z";
+    if (naf.GetEqual(N::Key0.number, code, sizeof code) < 0) return std::string();
+    return std::string(static_cast<const char*>(naf.GetBuffer()) + N::LibelleNAF.offset);
+  };
+  EXPECT_EQ(label(), whole);
+  {
+    EDataTable naf(N::kTableId, &Current());
+    char code[N::Key0.length] = "0811Z";
+    ASSERT_GE(naf.GetEqual(N::Key0.number, code, sizeof code), 0);
+    std::strcpy(static_cast<char*>(naf.GetBuffer()) + N::LibelleNAF.offset, whole.substr(0, 96).c_str());
+    ASSERT_GE(naf.Update(), 0);
+  }
+  EXPECT_EQ(label(), whole.substr(0, 96));
   PutRecord(Current(), 14086, "ZZZZZ", 0);
   m_messages.QueueAnswer(EAppServices::kIdYes);
   EXPECT_TRUE(m_app->ExecuteCommand(CTralonApp::ID_RESET_NAF));
@@ -549,6 +570,7 @@ TEST_F(DossierCommands, ReadOnlyModelStillMakesAndResetsDossiers) {
   const std::vector<std::string> activities = Records(Current(), 14086, 0);
   EXPECT_EQ(activities.size(), 732u);
   EXPECT_EQ(std::count(activities.begin(), activities.end(), "ZZZZZ"), 0);
+  EXPECT_EQ(label(), whole);
 
   std::map<std::string, fs::file_time_type> after;
   for (const auto& entry : fs::directory_iterator(m_model)) after[entry.path().string()] = entry.last_write_time();

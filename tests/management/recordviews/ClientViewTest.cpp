@@ -1470,6 +1470,25 @@ TEST_F(ClientView, TheNafCodeComesFromItsTableAndIsSavedWithTheAccountFlag) {
   EXPECT_EQ(Texte(r, C::CodeNAF), Chaine("4711B"));
   EXPECT_EQ(page->GetLibelleNaf()->text(), ToQString(Chaine("Commerce d'alimentation")));
   EXPECT_TRUE(view->IsModified());
+  // The longest label of the nomenclature shows whole, wrapped within the
+  // page rather than widening it.
+  {
+    const int width = page->minimumSizeHint().width();
+    const char* longest =
+        "Administration publique (tutelle) de la sant\xe9, de la formation, de la culture et des services sociaux, "
+        "autre que s\xe9" "curit\xe9 sociale";
+    codes.InitBuffer();
+    n = static_cast<uint8_t*>(codes.GetBuffer());
+    RecordPutText(n, dict::NAF::CodeNAF.offset, dict::NAF::CodeNAF.width, "8412Z");
+    RecordPutText(n, dict::NAF::LibelleNAF.offset, dict::NAF::LibelleNAF.width, longest);
+    const long administration = codes.Insert();
+    ASSERT_GE(administration, 0);
+    page->GetNaf()->SetData(administration);
+    EXPECT_EQ(page->GetLibelleNaf()->text(), ToQString(Chaine(longest)));
+    EXPECT_LE(page->minimumSizeHint().width(), width);
+    page->GetNaf()->SetData(naf);
+    EXPECT_EQ(Texte(view->GetBuffer(), C::CodeNAF), Chaine("4711B"));
+  }
   page->GetEnCompte()->click();
   EXPECT_EQ(r[C::ClientEnCompte.offset], 1);
   ASSERT_TRUE(view->Save());

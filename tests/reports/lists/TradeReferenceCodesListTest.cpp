@@ -83,6 +83,28 @@ TEST_F(TradeReferenceCodesLists, NafCodesTakeTheRangeOfTheChosenKeyAndTheFilterB
   EXPECT_EQ(TrcPlayed(codesByLabel, "NAF.CodeNAF"), (TrcStrings{"1071C", "4711B"}));
 }
 
+// A label bound holds 100 characters: a longer label chosen for both
+// bounds meets them on either key, its neighbours in label order stay out.
+TEST_F(TradeReferenceCodesLists, ALabelLongerThanItsBoundMeetsItself) {
+  const std::string longest =
+      "Administration publique (tutelle) de la sant\xe9, de la formation, de la culture et des services sociaux, "
+      "autre que s\xe9" "curit\xe9 sociale";
+  ASSERT_GT(longest.size(), 100u);
+  ASSERT_LT(longest.size(), static_cast<size_t>(dict::NAF::LibelleNAF.width));
+  Naf("8412Z", longest.c_str());
+  Naf("8411Z", "Administration publique g\xe9n\xe9rale");
+  Naf("8413Z", "Administration publique (tutelle) des activit\xe9s \xe9" "conomiques");
+  const ListReportDesc& naf = NafCodesList();
+  for (const int key : {0, 1}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(TrcPlayed(TrcProvider(naf, key, "", "", longest.c_str(), longest.c_str()), "NAF.CodeNAF"),
+              (TrcStrings{"8412Z"}));
+    // From it on: the labels after it as well, in the key's order.
+    EXPECT_EQ(TrcPlayed(TrcProvider(naf, key, "", "", longest.c_str(), ""), "NAF.CodeNAF"),
+              key == 0 ? TrcStrings({"8411Z", "8412Z", "8413Z"}) : TrcStrings({"8412Z", "8413Z", "8411Z"}));
+  }
+}
+
 TEST_F(TradeReferenceCodesLists, Nc8CodesHaveTheCodeRangeAloneOnKeyZero) {
   Nc8("61091000");
   Nc8("61099020");
