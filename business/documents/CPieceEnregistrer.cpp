@@ -456,7 +456,11 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   }
   etapes::Marquer(etapes::kNumero);
 
-  if (EnregistrerEntete() < 0) return RefuserEntete();
+  // A new register ticket's header goes in once, with its final figures:
+  // nothing its lines, payments and customer's figures write reads it back
+  // from the dossier.
+  const bool enteteUnique = !existante && type == TypePiece::kTicketCaisse;
+  if (!enteteUnique && EnregistrerEntete() < 0) return RefuserEntete();
 
   // Component lines.
   const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());
