@@ -446,6 +446,39 @@ TEST_F(Enregistrement, AWorkingCopyThatCannotBeEmptiedIsMadeAgainForTheNextSale)
   EXPECT_EQ(apres.lignes, avant.lignes + 3);
   EXPECT_EQ(apres.paiements, avant.paiements + 2);
   EXPECT_TRUE(hote.textes.empty());
+
+  // A table that can be neither emptied nor made again (a key of its own
+  // added to it): the sale is stored, the next one does not begin and the
+  // cashier is told, each time; once the table empties, the sale begins
+  // with its own line alone.
+  EXPECT_NE(ticket->AjouterArticle("A", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_TRUE(lignes.CreateIndex({dict::Ligne::CodeArticle.id}, {0x01}));
+  auto* refusee = dynamic_cast<ESqliteDatabase*>(lignes.GetDatabase());
+  ASSERT_NE(refusee, nullptr);
+  sqlite3_set_authorizer(
+      refusee->Handle(),
+      [](void*, int action, const char*, const char*, const char*, const char*) {
+        return action == SQLITE_DELETE ? SQLITE_DENY : SQLITE_OK;
+      },
+      nullptr);
+  Payer(*ticket, "ESP", 4, Net(*ticket));
+  ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
+  EXPECT_FALSE(ticket->IsTicketEnCours());
+  EXPECT_EQ(Dossier().lignes, avant.lignes + 4);
+  for (int essai = 0; essai < 2; ++essai) {
+    hote.textes.clear();
+    EXPECT_EQ(ticket->AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+    EXPECT_FALSE(ticket->IsTicketEnCours());
+    ASSERT_EQ(hote.textes.size(), 1u) << essai;
+    EXPECT_NE(std::string(hote.textes[0].GetString()).find("vente suivante"), std::string::npos);
+  }
+  sqlite3_set_authorizer(refusee->Handle(), nullptr, nullptr);
+  hote.textes.clear();
+  EXPECT_NE(ticket->AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_TRUE(ticket->IsTicketEnCours());
+  EXPECT_EQ(Lignes(*ticket).size(), 1u);
+  EXPECT_EQ(PaiementsCopie(*ticket), 0);
+  EXPECT_TRUE(hote.textes.empty());
 }
 
 // Payments taken from the payment dialog's result go through the same
