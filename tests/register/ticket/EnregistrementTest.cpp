@@ -46,6 +46,14 @@ constexpr int64_t kTiroirEssai = 0x3100000000000000LL | kDeviceClassCashDrawer;
 
 int g_ouvertures = 0;
 
+int RefuserSuppression(void*, int action, const char*, const char*, const char*, const char*) {
+  return action == SQLITE_DELETE ? SQLITE_DENY : SQLITE_OK;
+}
+// Has `base` refuse every deletion, or accept them again.
+void RefuserSuppressions(ESqliteDatabase& base, bool refuser) {
+  sqlite3_set_authorizer(base.Handle(), refuser ? RefuserSuppression : nullptr, nullptr);
+}
+
 class TiroirCompte : public FakeDrawer {
  public:
   explicit TiroirCompte(const Chaine& name) : FakeDrawer(name, 0x31000000) {}
@@ -419,12 +427,7 @@ TEST_F(Enregistrement, AWorkingCopyThatCannotBeEmptiedIsMadeAgainForTheNextSale)
   CLigne& lignes = *ticket->GetPiece().GetLignes();
   auto* base = dynamic_cast<ESqliteDatabase*>(lignes.GetDatabase());
   ASSERT_NE(base, nullptr);
-  sqlite3_set_authorizer(
-      base->Handle(),
-      [](void*, int action, const char*, const char*, const char*, const char*) {
-        return action == SQLITE_DELETE ? SQLITE_DENY : SQLITE_OK;
-      },
-      nullptr);
+  RefuserSuppressions(*base, true);
   const Etat avant = Dossier();
   hote.textes.clear();
   ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
@@ -455,12 +458,7 @@ TEST_F(Enregistrement, AWorkingCopyThatCannotBeEmptiedIsMadeAgainForTheNextSale)
   ASSERT_TRUE(lignes.CreateIndex({dict::Ligne::CodeArticle.id}, {0x01}));
   auto* refusee = dynamic_cast<ESqliteDatabase*>(lignes.GetDatabase());
   ASSERT_NE(refusee, nullptr);
-  sqlite3_set_authorizer(
-      refusee->Handle(),
-      [](void*, int action, const char*, const char*, const char*, const char*) {
-        return action == SQLITE_DELETE ? SQLITE_DENY : SQLITE_OK;
-      },
-      nullptr);
+  RefuserSuppressions(*refusee, true);
   Payer(*ticket, "ESP", 4, Net(*ticket));
   ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
   EXPECT_FALSE(ticket->IsTicketEnCours());
@@ -472,7 +470,7 @@ TEST_F(Enregistrement, AWorkingCopyThatCannotBeEmptiedIsMadeAgainForTheNextSale)
     ASSERT_EQ(hote.textes.size(), 1u) << essai;
     EXPECT_NE(std::string(hote.textes[0].GetString()).find("vente suivante"), std::string::npos);
   }
-  sqlite3_set_authorizer(refusee->Handle(), nullptr, nullptr);
+  RefuserSuppressions(*refusee, false);
   hote.textes.clear();
   EXPECT_NE(ticket->AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
   EXPECT_TRUE(ticket->IsTicketEnCours());
