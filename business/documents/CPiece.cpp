@@ -136,10 +136,11 @@ void CPiece::Construire(Forme forme) {
 }
 
 bool CPieceTemp::Vider() {
+  bool vide = true;
   for (EDataTable* table : std::initializer_list<EDataTable*>{&GetLignes()->Descriptions(), GetLignes(),
                                                              GetLignesComp(), GetPaiements(), GetEcheances(), this})
-    if (!table->EmptyPrivate()) return false;
-  return true;
+    vide = table->EmptyPrivate() && vide;
+  return vide;
 }
 
 int32_t CPiece::VersionDictionnaire() const {

@@ -1256,8 +1256,8 @@ class CPieceTemp : public CPiece {
   CPieceTemp() : CPiece(Temporaire{}) {}
   // Empties the working copy at once, each table in one statement: its
   // lines and their descriptions, component lines, payments, due dates,
-  // then its headers. False when one could not be emptied (those before
-  // it are).
+  // then its headers; a table whose emptying fails is made again, empty.
+  // False when one could be neither (the others are emptied).
   bool Vider();
 };
 

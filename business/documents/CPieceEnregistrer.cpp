@@ -97,6 +97,18 @@ bool AcompteSansFacture(const uint8_t* p) {
          RecordGet<int32_t>(p, CPaiement::kNumeroAcompte) == 0;
 }
 
+// Whether a payment of the working copy `copie` (its payments' range set)
+// may have the save write its down payment's invoice, a document of its
+// own: never on the register.
+bool FactureAcomptePossible(CPiece& copie) {
+  const EAppServices* app = EAppServices::Get();
+  if (app && app->IsFrontOffice()) return false;
+  CPaiement& paiements = *copie.GetPaiements();
+  for (long pos = paiements.GetFirst(CPaiement::kCleDocument); pos >= 0; pos = paiements.GetNext())
+    if (AcompteSansFacture(static_cast<const uint8_t*>(paiements.GetBuffer()))) return true;
+  return false;
+}
+
 // A down payment that names its invoice.
 bool AcompteAvecFacture(const uint8_t* p) {
   return p[CPaiement::kAvecFactureAcompte] &&
@@ -456,7 +468,12 @@ bool CPiece::EcrireCopieTravail(bool existante, CPiece& copie, PreparationCopie&
   }
   etapes::Marquer(etapes::kNumero);
 
-  if (EnregistrerEntete() < 0) return RefuserEntete();
+  // A new register ticket's header goes in once, with its final figures:
+  // nothing its lines, payments and customer's figures write reads it back
+  // from the dossier. Where a down payment's invoice may be written (another
+  // document), the header goes in first, as for any other document.
+  const bool enteteUnique = !existante && type == TypePiece::kTicketCaisse && !FactureAcomptePossible(copie);
+  if (!enteteUnique && EnregistrerEntete() < 0) return RefuserEntete();
 
   // Component lines.
   const auto* c = static_cast<const uint8_t*>(copie.GetBuffer());

@@ -1067,8 +1067,31 @@ bool EDataTable::EmptyPrivate(bool values) {
   auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
   auto* table = dynamic_cast<ESqliteTable*>(m_table.get());
   if (!privateDatabase || !privateDatabase->IsPrivate() || !m_temporary || !table) return false;
+  // Outside a transaction the engine empties it without a journal: what a
+  // failure leaves is not known, and the table starts again in a new
+  // database.
+  const bool outside = privateDatabase->Depth() == 0;
   m_status = table->DeleteAll(values);
-  if (m_status != dbOk) return false;
+  if (m_status != dbOk && !(outside && RenewPrivate())) return false;
+  m_status = dbOk;
+  m_current = -1;
+  return true;
+}
+
+bool EDataTable::RenewPrivate() {
+  if (!m_rubric || !m_extraKeys.empty()) return false;
+  std::unique_ptr<EDbDatabase> database = ESqliteDatabase::OpenPrivate();
+  std::unique_ptr<EDbTable> table =
+      database ? database->OpenTable(m_rubric->GetFileName(), KeyDefs(m_keys), true) : nullptr;
+  if (!table) return false;
+  Unlock();
+  table->LockRowsRead(m_lockRowsRead);
+  // The engine table goes before its database.
+  m_table = std::move(table);
+  m_ownDatabase = std::move(database);
+  m_database = m_ownDatabase.get();
+  m_keyStamp = -1;
+  SyncBuiltKeys();
   m_current = -1;
   return true;
 }

@@ -148,8 +148,10 @@ class EDataTable : public EData, private EDbProgress {
   long DeleteRange();
   // Empties a table of a private temporary database of its own (the
   // working rows no other object reads): every record and variable-length
-  // value at once, without reading them. False for any other table, or
-  // when it failed: nothing deleted then.
+  // value at once, without reading them. Outside a transaction, one whose
+  // emptying failed is made again in a new, empty database. False for any
+  // other table, or when it failed: inside a transaction nothing deleted
+  // then; outside, the table could not be made again either.
   bool EmptyPrivate();
   // Brackets a series of deletions in one transaction.
   virtual void BeginDelete();
@@ -346,6 +348,9 @@ class EDataTable : public EData, private EDbProgress {
   // The engine's description of the keys of `rubric`.
   static std::vector<EDbKeyDef> StoredKeys(const DRubricTable& rubric);
 
+  // The database of its records: the dossier's, or one of its own.
+  EDbDatabase* GetDatabase() const { return m_database; }
+
  protected:
   // A table for link reading; the programs' table classes make their own.
   virtual std::unique_ptr<EDataTable> NewLinkedTable(int id);
@@ -429,6 +434,10 @@ class EDataTable : public EData, private EDbProgress {
   bool m_readOnly = false;
   // EmptyPrivate, the variable-length values too with `values`.
   bool EmptyPrivate(bool values);
+  // A private temporary table in a new, empty database of its own, in
+  // place of the one it had; false when it cannot be made (the table as
+  // it was).
+  bool RenewPrivate();
   std::vector<const DKey*> m_keys;
   std::vector<std::unique_ptr<DKey>> m_extraKeys;
   int64_t m_keyStamp = -1;  // the stored structure's stamp at the last SyncBuiltKeys

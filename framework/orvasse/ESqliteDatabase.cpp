@@ -367,6 +367,12 @@ sqlite3_stmt* ESqliteDatabase::VerbStatement(Verb verb, int depth) {
     case verbCommit: sql = depth == 0 ? "COMMIT" : "RELEASE " + point; break;
     case verbRollback: sql = "ROLLBACK"; break;
     case verbRollbackTo: sql = "ROLLBACK TO " + point; break;
+    case verbJournalOff:
+      sql = "PRAGMA journal_mode=OFF";
+      break;
+    case verbJournalOn:
+      sql = "PRAGMA journal_mode=MEMORY";
+      break;
   }
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
@@ -504,6 +510,18 @@ bool ESqliteDatabase::Begin() {
   if (m_depth == 0) m_savepointsSent = 1;
   ++m_depth;
   return true;
+}
+
+bool ESqliteDatabase::SetJournal(bool on) {
+  if (!m_private || m_depth != 0) return false;
+  sqlite3_stmt* stmt = VerbStatement(on ? verbJournalOn : verbJournalOff, 0);
+  if (!stmt) return false;
+  // The pragma answers with the mode it left the database in.
+  const char* mode =
+      sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : nullptr;
+  const bool set = mode && std::strcmp(mode, on ? "memory" : "off") == 0;
+  sqlite3_reset(stmt);
+  return set;
 }
 
 bool ESqliteDatabase::SendSavepoints() {

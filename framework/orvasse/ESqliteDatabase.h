@@ -153,6 +153,10 @@ class ESqliteDatabase : public EDbDatabase {
   // pay no savepoint each.
   void SetJoinNested(bool on) { m_joinNested = on; }
   bool IsJoinNested() const { return m_joinNested; }
+  // A private database's rollback journal off (or on again, in memory),
+  // outside any transaction: for a write whose failure has the database
+  // made again, which then needs none. False when it could not be changed.
+  bool SetJournal(bool on);
   // The tables whose walk served a row without reading its key: each reads
   // it at the next change, before the change is made. Shared with the
   // tables, which may outlive the connection.
@@ -207,7 +211,7 @@ class ESqliteDatabase : public EDbDatabase {
   static int OnProgress(void* self);
   // Transaction statements, prepared once: every write outside a
   // transaction of the caller brackets itself in one.
-  enum Verb { verbBegin, verbCommit, verbRollback, verbRollbackTo };
+  enum Verb { verbBegin, verbCommit, verbRollback, verbRollbackTo, verbJournalOff, verbJournalOn };
   sqlite3_stmt* VerbStatement(Verb verb, int depth);
   bool Run(Verb verb, int depth);
   void ReadKeysBeforeChange();
@@ -252,4 +256,24 @@ class ESqliteDatabase : public EDbDatabase {
   uint64_t m_schemaVersionChanges = 0, m_schemaVersionCommit = 0;  // what it was read after
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
+};
+
+// While it lives, the transactions begun on `database`, when it is SQLite's,
+// inside the one under way join it (SetJoinNested); the switch as it was
+// afterwards. Nothing on another engine, which keeps its savepoints.
+class ESqliteJoinNested {
+ public:
+  explicit ESqliteJoinNested(EDbDatabase* database)
+      : m_database(dynamic_cast<ESqliteDatabase*>(database)), m_before(m_database && m_database->IsJoinNested()) {
+    if (m_database) m_database->SetJoinNested(true);
+  }
+  ~ESqliteJoinNested() {
+    if (m_database) m_database->SetJoinNested(m_before);
+  }
+  ESqliteJoinNested(const ESqliteJoinNested&) = delete;
+  ESqliteJoinNested& operator=(const ESqliteJoinNested&) = delete;
+
+ private:
+  ESqliteDatabase* m_database;
+  bool m_before;
 };

@@ -1002,6 +1002,18 @@ int ESqliteTable::DeleteAllStored(bool values) {
   }
   sqlite3_stmt* rows = Statement(stmtDeleteAll, [&] { return "DELETE FROM " + m_name; });
   if (!rows) return dbIoError;
+  // A private database outside any transaction is emptied without its
+  // journal, which would copy every root page first: a failure has it made
+  // again (EDataTable::EmptyPrivate). Its journal is back before anything
+  // else is written, or the emptying fails.
+  if (m_db.IsPrivate() && m_db.Depth() == 0 && m_db.SetJournal(false)) {
+    const int status = DeleteAllRows(rows, values);
+    return m_db.SetJournal(true) ? status : dbIoError;
+  }
+  return DeleteAllRows(rows, values);
+}
+
+int ESqliteTable::DeleteAllRows(sqlite3_stmt* rows, bool values) {
   if (!values) {
     if (!m_db.BeforeWrite()) return dbIoError;
     Reset reset(rows);

@@ -77,6 +77,8 @@ class ESqliteTable : public EDbTable {
                    uint64_t fixed);
   int DeleteStored(int64_t pos, bool values);
   int DeleteAllStored(bool values);
+  // DeleteAllStored's deletions, by `rows` (with the values too).
+  int DeleteAllRows(sqlite3_stmt* rows, bool values);
   int DeleteRangeStored(int key, const EDbBounds& bounds, bool values, int64_t& count);
   int InsertRowStored(const EDbRow& row);
   // After the write of `record` at `pos` with `keys`, which ended with

@@ -282,17 +282,7 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   // Any failure undoes the whole run: the writes of each payment need no
   // savepoint of their own (an engine without the switch keeps them).
   ESchema* schema = ESchema::GetCurrent();
-  struct Joindre {
-    ESqliteDatabase* base;
-    bool avant;
-    ~Joindre() {
-      if (base) base->SetJoinNested(avant);
-    }
-  } joindre{schema ? dynamic_cast<ESqliteDatabase*>(schema->GetDatabase()) : nullptr, false};
-  if (joindre.base) {
-    joindre.avant = joindre.base->IsJoinNested();
-    joindre.base->SetJoinNested(true);
-  }
+  const ESqliteJoinNested joindre(schema ? schema->GetDatabase() : nullptr);
   long ecrits = 0;
   // One writer for every party: the tables of the writes made once.
   CLignesReglements lignes(0, Chaine(), Chaine());

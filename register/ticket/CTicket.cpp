@@ -169,7 +169,18 @@ bool CTicket::Demarrer() {
   return m_bTicketEnCours;
 }
 
+bool CTicket::CopieVide() {
+  if (!m_copieAVider) return true;
+  if (!m_PieceTmp.Vider()) {
+    Message(kMsgCopieTravail, Chaine(kMsgCopieTravail, nullptr), ITicketHost::iErreur);
+    return false;
+  }
+  m_copieAVider = false;
+  return true;
+}
+
 void CTicket::DemarrerTicket(const char* codeClientTest) {
+  if (!CopieVide()) return;
   CClient& clients = TablesSession(true).clients;
   ITicketHost::Etat* etat = Etat();
   std::vector<uint8_t>& client = etat ? etat->client : m_clientTest;
@@ -450,8 +461,10 @@ void CTicket::NouveauTicket(bool demanderVendeur, bool garderEcran) {
   SetFidelite(nullptr);
   m_nMultipleFidelite = 1;
   // The working copy holds the sale alone: emptied whole, its lines,
-  // payments and header each at once.
-  if (m_PieceTmp.GetCurrent() >= 0) m_PieceTmp.Vider();
+  // payments and header each at once (a table that cannot be is made
+  // again); one left holding rows keeps the next sale from beginning on
+  // them.
+  m_copieAVider = !m_PieceTmp.Vider();
   m_PieceTmp.InitBuffer();
   m_bTicketEnCours = false;
   m_symbole.lu = false;
@@ -535,6 +548,7 @@ bool CTicket::OuvrirTicket(CPiece& pieces, const Chaine& utilisateur) {
   uint8_t identite[CPiece::kTailleIdentite];
   std::memcpy(identite, stocke, sizeof identite);
   if (m_bTicketEnCours) NouveauTicket(false, true);
+  if (!CopieVide()) return false;
 
   // 7. Its loyalty programme.
   SetFidelite(nullptr);

@@ -53,6 +53,7 @@ class CTicket {
     kMsgClientParDefaut = 6633,
     kMsgClientIllisible = 64616,
     kMsgArticleIllisible = 64617,
+    kMsgCopieTravail = 64618,
     kMsgRappelEnVente = 7071,
     kMsgBalanceChemin = 7421,
     kMsgBalanceExecutable = 7419,
@@ -99,6 +100,10 @@ class CTicket {
   void DemarrerTicket(const char* codeClientTest = nullptr);
   // Ends the sale (saved, held or cancelled) and prepares the next one.
   void NouveauTicket(bool demanderVendeur, bool garderEcran);
+  // Whether the working copy is ready for a sale: one the last sale left
+  // holding its rows is emptied first; when it cannot be, the cashier is
+  // told and false.
+  bool CopieVide();
   // Makes the stored ticket current in `pieces` (a document table whose
   // lines hold it) the sale in progress. False in self-test, when its
   // salesperson cannot sell, or when its lines cannot be copied.
@@ -548,6 +553,9 @@ class CTicket {
   bool m_bSousTotal = false;
   CLigneRecord* m_pDerniereLigne = nullptr;
   bool m_bTicketEnCours = false;
+  // The working copy still holds the last sale's rows: the next sale empties
+  // it before it begins, or does not begin (CopieVide).
+  bool m_copieAVider = false;
   bool m_bArticlesLiesEnCours = false;
   // The timings of the last grid rebuild (milliseconds): initialisation,
   // reading the lines, the articles, building rows, adding them, after.

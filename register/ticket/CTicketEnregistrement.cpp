@@ -6,9 +6,9 @@
 // sale on screen without its payments.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
-#include <cstring>
 #include <vector>
 
 #include "base/NumberText.h"
@@ -19,6 +19,7 @@
 #include "business/documents/CLigne.h"
 #include "business/documents/CLigneComp.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/CReservArt.h"
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TypePiece.h"
 #include "business/parties/CBonAchats.h"
@@ -26,27 +27,26 @@
 #include "business/parties/CCouponSupp.h"
 #include "business/parties/CFidelite.h"
 #include "business/parties/CHistFid.h"
-#include "business/documents/CReservArt.h"
-#include "dict/Depot.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"
-#include "framework/orvasse/EDbEngine.h"
-#include "framework/orvasse/ESchema.h"
+#include "device/CCashDrawer.h"
 #include "dict/Client.h"
+#include "dict/Depot.h"
 #include "dict/Fidelite.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
-
+#include "framework/orvasse/EDbEngine.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "register/settings/CRegisterSettings.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/CTicket.h"
+#include "register/ticket/CWizBonAchats.h"
 #include "register/ticket/RecusEnAttente.h"
 #include "register/ticket/TablesSession.h"
-#include "register/ticket/CWizBonAchats.h"
-#include "reports/lists/PrintBonsAchat.h"
 #include "register/till/DevicesCaisse.h"
 #include "register/till/ImpressionRecus.h"
-#include "device/CCashDrawer.h"
+#include "reports/lists/PrintBonsAchat.h"
 #include "trace/Vistrel.h"
 
 namespace ticket_enregistrement {
@@ -381,6 +381,11 @@ long CTicket::StockerPiece(CPiece& pieces, bool bEnCompte, SGainFidelite& gain, 
   };
   TE::TransactionVente transaction(pieces);
   if (!transaction.IsOuverte()) return RefuserStockage(TE::kRaisonEcriture, true), -1;
+  // Any failure of a step undoes the whole save: the transactions the steps
+  // open inside it join it, their many small writes without a savepoint
+  // each, until the save ends.
+  ESchema* schema = ESchema::GetCurrent();
+  const ESqliteJoinNested joindre(schema ? schema->GetDatabase() : nullptr);
 
   // 1. Today's date, the record into the document table.
   EDate aujourdhui;

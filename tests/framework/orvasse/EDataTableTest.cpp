@@ -1808,6 +1808,52 @@ TEST_F(EDataTableTest, TemporaryTablesStartEmptyAfterOthersOfTheirStructure) {
   EXPECT_EQ(temp->GetNbDatas(false), 0);
 }
 
+// An authorizer refusing every deletion: a database that cannot be emptied.
+int RefuseDeletions(void*, int action, const char*, const char*, const char*, const char*) {
+  return action == SQLITE_DELETE ? SQLITE_DENY : SQLITE_OK;
+}
+
+// A temporary table of its own whose emptying fails: inside a transaction
+// it is refused with every row kept; outside, the table starts again,
+// empty, in a new database of its own, where it stays usable, its
+// transactions undone as before, and is emptied the usual way.
+TEST_F(EDataTableTest, APrivateTableThatCannotBeEmptiedIsMadeAgainOutsideATransaction) {
+  EDataTable temp(sample::id, "", -1, 0, false, false, dossier.Schema());
+  ASSERT_EQ(temp.IsError(), 0);
+  ASSERT_GE(InsertSample(temp, "A"), 0);
+  auto* base = dynamic_cast<ESqliteDatabase*>(temp.GetDatabase());
+  ASSERT_NE(base, nullptr);
+  sqlite3_set_authorizer(base->Handle(), RefuseDeletions, nullptr);
+  ASSERT_TRUE(temp.StartTransaction());
+  ASSERT_GE(InsertSample(temp, "B"), 0);
+  EXPECT_FALSE(temp.EmptyPrivate());
+  EXPECT_EQ(Walk(temp, 0, true), (std::vector<std::string>{"A", "B"}));
+  ASSERT_TRUE(temp.CloseTransaction());
+  EXPECT_EQ(temp.GetDatabase(), base);
+
+  EXPECT_TRUE(temp.EmptyPrivate());
+  EXPECT_NE(temp.GetDatabase(), base);
+  EXPECT_EQ(temp.GetNbDatas(false), 0);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{});
+  ASSERT_GE(InsertSample(temp, "C"), 0);
+  ASSERT_TRUE(temp.StartTransaction());
+  ASSERT_GE(InsertSample(temp, "D"), 0);
+  ASSERT_TRUE(temp.AbortTransaction());
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{"C"});
+  const EDbDatabase* nouvelle = temp.GetDatabase();
+  EXPECT_TRUE(temp.EmptyPrivate());
+  EXPECT_EQ(temp.GetDatabase(), nouvelle);
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{});
+  // Emptied without its journal, it still undoes a transaction.
+  ASSERT_GE(InsertSample(temp, "E"), 0);
+  ASSERT_TRUE(temp.EmptyPrivate());
+  ASSERT_GE(InsertSample(temp, "F"), 0);
+  ASSERT_TRUE(temp.StartTransaction());
+  ASSERT_GE(InsertSample(temp, "G"), 0);
+  ASSERT_TRUE(temp.AbortTransaction());
+  EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{"F"});
+}
+
 // Emptying a temporary table of its own: an empty one is left as it is and
 // stays usable; rows written inside an open transaction are emptied with
 // their values, and undoing the transaction leaves the table as it began.

@@ -5,14 +5,15 @@
 // account, the drawer and the change due, the trace and which printouts
 // run.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "business/documents/CPaiement.h"
 #include "business/documents/TypePiece.h"
@@ -25,11 +26,12 @@
 #include "dict/Ligne.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "register/payment/CReglementsModele.h"
 #include "register/settings/RegisterSettingsNames.h"
 #include "register/ticket/RecusEnAttente.h"
 #include "register/ticket/ReglementsTicket.h"
-#include "framework/ketrine/DRubricTable.h"
 #include "tests/device/FakeDevices.h"
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/OwnCluster.h"
@@ -43,6 +45,14 @@ namespace P = dict::Piece;
 constexpr int64_t kTiroirEssai = 0x3100000000000000LL | kDeviceClassCashDrawer;
 
 int g_ouvertures = 0;
+
+int RefuserSuppression(void*, int action, const char*, const char*, const char*, const char*) {
+  return action == SQLITE_DELETE ? SQLITE_DENY : SQLITE_OK;
+}
+// Has `base` refuse every deletion, or accept them again.
+void RefuserSuppressions(ESqliteDatabase& base, bool refuser) {
+  sqlite3_set_authorizer(base.Handle(), refuser ? RefuserSuppression : nullptr, nullptr);
+}
 
 class TiroirCompte : public FakeDrawer {
  public:
@@ -406,6 +416,67 @@ TEST_F(Enregistrement, AFailedSaveLeavesNothingAndKeepsTheSale) {
     EXPECT_EQ(RecordGet<int32_t>(R::Record(bons), CBonAchats::kEtatBon), 5);
     ASSERT_TRUE(bons.GDataTable::DeleteOne(bons.GetFirst(0)));
   }
+}
+
+// After a stored sale, the working copy's lines refusing to be emptied (a
+// database that refuses deletions): their table is made again, empty, and
+// the next sale holds its own line and payment alone and is stored with
+// them; the cashier is told nothing.
+TEST_F(Enregistrement, AWorkingCopyThatCannotBeEmptiedIsMadeAgainForTheNextSale) {
+  auto ticket = Vente({"A", "B"});
+  CLigne& lignes = *ticket->GetPiece().GetLignes();
+  auto* base = dynamic_cast<ESqliteDatabase*>(lignes.GetDatabase());
+  ASSERT_NE(base, nullptr);
+  RefuserSuppressions(*base, true);
+  const Etat avant = Dossier();
+  hote.textes.clear();
+  ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
+  EXPECT_FALSE(ticket->IsTicketEnCours());
+  EXPECT_NE(lignes.GetDatabase(), base);
+  EXPECT_EQ(Lignes(*ticket).size(), 0u);
+  EXPECT_EQ(PaiementsCopie(*ticket), 0);
+  EXPECT_NE(ticket->AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_EQ(Lignes(*ticket).size(), 1u);
+  Payer(*ticket, "ESP", 4, Net(*ticket));
+  EXPECT_EQ(PaiementsCopie(*ticket), 1);
+  const int position = ticket->EnregistrerPiece(false, false, false);
+  ASSERT_GE(position, 0);
+  CPiece pieces;
+  ASSERT_TRUE(pieces.RePosPiece(position));
+  EXPECT_EQ(M(D(R::Record(pieces), P::NetAPayer.offset)), 5);
+  const Etat apres = Dossier();
+  EXPECT_EQ(apres.pieces, avant.pieces + 2);
+  EXPECT_EQ(apres.lignes, avant.lignes + 3);
+  EXPECT_EQ(apres.paiements, avant.paiements + 2);
+  EXPECT_TRUE(hote.textes.empty());
+
+  // A table that can be neither emptied nor made again (a key of its own
+  // added to it): the sale is stored, the next one does not begin and the
+  // cashier is told, each time; once the table empties, the sale begins
+  // with its own line alone.
+  EXPECT_NE(ticket->AjouterArticle("A", 0, false, 0, 0, 1, 0), nullptr);
+  ASSERT_TRUE(lignes.CreateIndex({dict::Ligne::CodeArticle.id}, {0x01}));
+  auto* refusee = dynamic_cast<ESqliteDatabase*>(lignes.GetDatabase());
+  ASSERT_NE(refusee, nullptr);
+  RefuserSuppressions(*refusee, true);
+  Payer(*ticket, "ESP", 4, Net(*ticket));
+  ASSERT_GE(ticket->EnregistrerPiece(false, false, false), 0);
+  EXPECT_FALSE(ticket->IsTicketEnCours());
+  EXPECT_EQ(Dossier().lignes, avant.lignes + 4);
+  for (int essai = 0; essai < 2; ++essai) {
+    hote.textes.clear();
+    EXPECT_EQ(ticket->AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+    EXPECT_FALSE(ticket->IsTicketEnCours());
+    ASSERT_EQ(hote.textes.size(), 1u) << essai;
+    EXPECT_NE(std::string(hote.textes[0].GetString()).find("vente suivante"), std::string::npos);
+  }
+  RefuserSuppressions(*refusee, false);
+  hote.textes.clear();
+  EXPECT_NE(ticket->AjouterArticle("B", 0, false, 0, 0, 1, 0), nullptr);
+  EXPECT_TRUE(ticket->IsTicketEnCours());
+  EXPECT_EQ(Lignes(*ticket).size(), 1u);
+  EXPECT_EQ(PaiementsCopie(*ticket), 0);
+  EXPECT_TRUE(hote.textes.empty());
 }
 
 // Payments taken from the payment dialog's result go through the same
