@@ -277,8 +277,11 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
                      QString::number(t->width()) + u'x' + QString::number(t->height()) +
                      (t->isMinimized() ? u" minimised"_qs : QString()) + u" server "_qs +
                      QString::number(ServerOrigin(t).x()) + u',' + QString::number(ServerOrigin(t).y()) + u']';
+    const QRect place(widget->mapTo(top, QPoint()), widget->size());
     ADD_FAILURE() << Describe(widget).toStdString() << " (" << widget->objectName().toStdString() << ") at "
-                  << global.x() << "," << global.y() << " is covered by "
+                  << global.x() << "," << global.y() << " (" << at.x() << "," << at.y() << " in its " << place.width()
+                  << "x" << place.height() << " at " << place.x() << "," << place.y()
+                  << " of its window) is covered by "
                   << (under ? std::string() : std::string("nothing ")) << chain.join(u" < "_qs).toStdString();
     return false;
   }
@@ -1124,6 +1127,15 @@ bool Driver::Focus(QWidget* widget) {
   };
   if (AtScreen()) {
     if (holds() && widget->window()->isActiveWindow()) return true;
+    // A window that just showed is given the focus by the window manager,
+    // a moment later on a loaded machine: a person waits for it to come
+    // rather than click in the middle of the window, where a control may
+    // lie (a combo, whose list would open and keep the focus).
+    const auto given = [widget, &holds] {
+      return !widget->isVisible() || (holds() && widget->isActiveWindow() && widget->windowHandle() &&
+                                      xinput::KeyboardFocus() == widget->windowHandle());
+    };
+    if (widget->isWindow() && WaitFor(given, kTimeout)) return widget->isVisible();
     // A grid takes the focus on its current cell, else its first one.
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
       const QModelIndex current = view->currentIndex().isValid() ? view->currentIndex() : view->model()->index(0, 0);
@@ -1135,7 +1147,16 @@ bool Driver::Focus(QWidget* widget) {
     } else if (!ClickAt(widget)) {
       return false;
     }
-    return WaitFor(holds, kTimeout);
+    if (WaitFor(holds, kTimeout)) return true;
+    // Where the focus went instead, for the failure that follows.
+    QString server;
+    xinput::KeyboardFocus(&server);
+    const QWidget* focus = QApplication::focusWidget();
+    ADD_FAILURE() << "the focus stays on "
+                  << (focus ? Describe(focus).toStdString() + " of " + Describe(focus->window()).toStdString()
+                            : std::string("no widget"))
+                  << " (the server's keyboard focus on " << server.toStdString() << ")";
+    return false;
   }
   // A window that a message box covered is active again a little later:
   // keys typed before would go nowhere.
