@@ -202,25 +202,22 @@ bool DragAt(QWidget* source, QPoint from, QWidget* target, QPoint to) {
   return sent;
 }
 
-bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, bool settle) {
-  if (!widget) {
-    ADD_FAILURE() << "nothing to click";
-    return false;
-  }
-  if (at.isNull()) at = widget->rect().center();
-  if (!AtScreen()) {
-    QTest::mouseClick(widget, button, Qt::NoModifier, at);
-    if (twice) QTest::mouseDClick(widget, button, Qt::NoModifier, at);
-    if (settle) Settle();
-    return true;
-  }
+namespace {
+
+// ClickAt at a real screen, at the point `place` gives of `widget`, asked
+// again each time the click looks where the widget is: a window that lays
+// out its controls once it shows (what its opening showed or hid) moves
+// and sizes them after a step began, and the point a person aims at is
+// where the widget is when the click comes.
+bool ClickAtScreen(QWidget* widget, const std::function<QPoint()>& place, Qt::MouseButton button, bool twice,
+                   bool settle) {
   // A control that its page's scroll frame holds outside its view is
   // scrolled to, as a person scrolls the page to reach it.
   // The document area scrolls its windows the same way.
   for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
     auto* frame = qobject_cast<QAbstractScrollArea*>(parent);
     if (!frame || qobject_cast<QAbstractItemView*>(frame) || !frame->viewport()->isAncestorOf(widget)) continue;
-    const QPoint place = widget->mapTo(frame->viewport(), at);
+    const QPoint inView = widget->mapTo(frame->viewport(), place());
     const QSize view = frame->viewport()->size();
     const auto scroll = [](QScrollBar* bar, int position, int length) {
       if (position < 0)
@@ -228,25 +225,27 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
       else if (position >= length)
         bar->setValue(bar->value() + position - length + 20);
     };
-    if (!frame->viewport()->rect().contains(place)) {
-      scroll(frame->horizontalScrollBar(), place.x(), view.width());
-      scroll(frame->verticalScrollBar(), place.y(), view.height());
+    if (!frame->viewport()->rect().contains(inView)) {
+      scroll(frame->horizontalScrollBar(), inView.x(), view.width());
+      scroll(frame->verticalScrollBar(), inView.y(), view.height());
       Settle();
     }
   }
   // A window just shown is placed and mapped by the window manager a
   // little later.
   QWidget* top = widget->window();
-  WaitFor([&] {
-    return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
-           Reaches(widget, OnScreen(widget, at));
-  }, g_reachPatience);
+  WaitFor(
+      [&] {
+        return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
+               Reaches(widget, OnScreen(widget, place()));
+      },
+      g_reachPatience);
   // A modal window that just showed takes clicks once the window manager
   // made it the active one, as a person sees it come: made active
   // meanwhile, it would lose a button's press before its release.
   if (top == QApplication::activeModalWidget() && top->windowHandle())
     WaitFor([top] { return !top->isVisible() || xinput::KeyboardFocus() == top->windowHandle(); }, kTimeout);
-  QPoint global = OnScreen(widget, at);
+  QPoint global = OnScreen(widget, place());
   if (!widget->isVisible() || !widget->screen()->geometry().contains(global)) {
     ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " shows off the screen, at " : " is hidden, at ")
                   << global.x() << "," << global.y();
@@ -257,7 +256,7 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // at the size it was given): reached a moment ago, the widget is given
   // three seconds to be reached again, a loaded machine's pace (no more
   // than the patience a test set shorter).
-  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, std::min(3000, g_reachPatience))) {
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, place())); }, std::min(3000, g_reachPatience))) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())
@@ -277,12 +276,13 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
                      QString::number(t->width()) + u'x' + QString::number(t->height()) +
                      (t->isMinimized() ? u" minimised"_qs : QString()) + u" server "_qs +
                      QString::number(ServerOrigin(t).x()) + u',' + QString::number(ServerOrigin(t).y()) + u']';
-    const QRect place(widget->mapTo(top, QPoint()), widget->size());
+    const QPoint at = place();
+    const QRect shown(widget->mapTo(top, QPoint()), widget->size());
     ADD_FAILURE() << Describe(widget).toStdString() << " (" << widget->objectName().toStdString() << ") at "
-                  << global.x() << "," << global.y() << " (" << at.x() << "," << at.y() << " in its " << place.width()
-                  << "x" << place.height() << " at " << place.x() << "," << place.y()
-                  << " of its window) is covered by "
-                  << (under ? std::string() : std::string("nothing ")) << chain.join(u" < "_qs).toStdString();
+                  << global.x() << "," << global.y() << " (" << at.x() << "," << at.y() << " in its " << shown.width()
+                  << "x" << shown.height() << " at " << shown.x() << "," << shown.y()
+                  << " of its window) is covered by " << (under ? std::string() : std::string("nothing "))
+                  << chain.join(u" < "_qs).toStdString();
     return false;
   }
   // A second click at the same place within the double-click time would
@@ -294,6 +294,7 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
       (global - lastPlace).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2) {
     const qint64 rest = doubleClick - lastClick.elapsed();
     if (rest > 0) QTest::qWait(static_cast<int>(rest));
+    global = OnScreen(widget, place());
   }
   // Without `settle`, the click is the server's to deliver to the event
   // loop that runs (a dialog's, which it may end), nothing run here.
@@ -306,6 +307,25 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   lastClick.start();
   if (clicked && settle) Settle();
   return clicked;
+}
+
+}  // namespace
+
+bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, bool settle) {
+  if (!widget) {
+    ADD_FAILURE() << "nothing to click";
+    return false;
+  }
+  if (!AtScreen()) {
+    if (at.isNull()) at = widget->rect().center();
+    QTest::mouseClick(widget, button, Qt::NoModifier, at);
+    if (twice) QTest::mouseDClick(widget, button, Qt::NoModifier, at);
+    if (settle) Settle();
+    return true;
+  }
+  // Its middle, unless told.
+  const auto place = [widget, at] { return at.isNull() ? widget->rect().center() : at; };
+  return ClickAtScreen(widget, place, button, twice, settle);
 }
 
 bool ClickMenuArrow(QToolButton* button) {
@@ -1245,13 +1265,16 @@ void Driver::Close(QMdiSubWindow* window) {
 }
 
 bool ClickComboItem(QComboBox* combo, int index) {
-  // The list opens on a click on the combo's arrow; the item is clicked
-  // in it.
-  const QPoint arrow(combo->width() - 8, combo->height() / 2);
-  if (!ClickAt(combo, arrow)) return false;
+  // The list opens on a click on the combo's arrow, at its right end as
+  // it is laid out when clicked; the item is clicked in it.
+  const auto arrow = [combo] { return QPoint(combo->width() - 8, combo->height() / 2); };
+  const auto open = [&] {
+    return AtScreen() ? ClickAtScreen(combo, arrow, Qt::LeftButton, false, true) : ClickAt(combo, arrow());
+  };
+  if (!open()) return false;
   QAbstractItemView* list = combo->view();
   // A click the combo did not take is made again, as for a menu title.
-  if (!WaitFor([list] { return list->isVisible(); }, kTimeout / 2) && !ClickAt(combo, arrow)) return false;
+  if (!WaitFor([list] { return list->isVisible(); }, kTimeout / 2) && !open()) return false;
   if (!WaitFor([list] { return list->isVisible(); }, kTimeout)) {
     ADD_FAILURE() << "the list of " << combo->objectName().toStdString() << " does not open";
     return false;
