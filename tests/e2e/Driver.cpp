@@ -353,15 +353,21 @@ bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
     ADD_FAILURE() << "cell " << row << "," << column << " is not shown";
     return false;
   }
+  QWidget* target = grid->viewport();
+  if (AtScreen()) {
+    // Where the cell is when the click comes: a grid whose window lays it
+    // out once it shows (its columns sized to their contents) moves it.
+    const QPersistentModelIndex aimed = cell;
+    const auto middle = [grid, aimed] { return grid->visualRect(aimed).intersected(grid->viewport()->rect()).center(); };
+    return ClickAtScreen(target, middle, Qt::LeftButton, twice, true);
+  }
   // A cell in edition is covered by its editor, which takes the click, as
   // it does at a screen.
-  QWidget* target = grid->viewport();
   QPoint at = place.intersected(target->rect()).center();
-  if (!AtScreen())
-    if (QWidget* child = target->childAt(at)) {
-      at = child->mapFrom(target, at);
-      target = child;
-    }
+  if (QWidget* child = target->childAt(at)) {
+    at = child->mapFrom(target, at);
+    target = child;
+  }
   return ClickAt(target, at, Qt::LeftButton, twice);
 }
 
