@@ -204,6 +204,12 @@ bool DragAt(QWidget* source, QPoint from, QWidget* target, QPoint to) {
 
 namespace {
 
+// Where the last click at a real screen went, on the screen.
+QPoint& LastClick() {
+  static QPoint place;
+  return place;
+}
+
 // ClickAt at a real screen, at the point `place` gives of `widget`, asked
 // again each time the click looks where the widget is: a window that lays
 // out its controls once it shows (what its opening showed or hid) moves
@@ -287,7 +293,7 @@ bool ClickAtScreen(QWidget* widget, const std::function<QPoint()>& place, Qt::Mo
   }
   // A second click at the same place within the double-click time would
   // make a double click of two: the person's next click comes later.
-  static QPoint lastPlace;
+  QPoint& lastPlace = LastClick();
   static QElapsedTimer lastClick;
   const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
   if (!twice && lastClick.isValid() && lastClick.elapsed() < doubleClick &&
@@ -835,7 +841,15 @@ void Driver::Watch() {
   // Nobody answers this window: it goes, and the test says what it showed.
   const QString text = Describe(top);
   m_unexpected << text;
-  ADD_FAILURE() << "a window nobody expected stayed open: " << text.toStdString();
+  // Whether it could take a person's click or keys meanwhile, for the
+  // failure: the last click's place, and where the focus is.
+  QString focus = u"-"_qs;
+  if (AtScreen()) xinput::KeyboardFocus(&focus);
+  ADD_FAILURE() << "a window nobody expected stayed open: " << text.toStdString() << " ("
+                << (top->isActiveWindow() ? "active" : "not active") << (top->isEnabled() ? "" : ", disabled")
+                << ", the last click at " << LastClick().x() << "," << LastClick().y() << " on "
+                << Describe(WidgetAt(LastClick())).toStdString() << ", the keyboard focus on " << focus.toStdString()
+                << ")";
   m_waiting = nullptr;
   // Closed as the user escapes it: a message then answers what Escape
   // answers (Cancel, or No).
