@@ -364,7 +364,9 @@ bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
     // Where the cell is when the click comes: a grid whose window lays it
     // out once it shows (its columns sized to their contents) moves it.
     const QPersistentModelIndex aimed = cell;
-    const auto middle = [grid, aimed] { return grid->visualRect(aimed).intersected(grid->viewport()->rect()).center(); };
+    const auto middle = [grid, aimed] {
+      return grid->visualRect(aimed).intersected(grid->viewport()->rect()).center();
+    };
     return ClickAtScreen(target, middle, Qt::LeftButton, twice, true);
   }
   // A cell in edition is covered by its editor, which takes the click, as
