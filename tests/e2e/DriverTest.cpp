@@ -231,10 +231,11 @@ class Layout {
  private:
   // The new layout taken by the program, from the server's notice, which
   // comes before the answer to a request of its own, and by the window
-  // manager, which binds its keys again.
+  // manager, which binds its keys again on every window: on a loaded
+  // machine, seconds, as long as a window may take to show.
   static void Taken() {
     QGuiApplication::sync();
-    EXPECT_TRUE(e2e::xinput::WindowManagerCaughtUp(e2e::kTimeout)) << "the window manager did not take the layout";
+    EXPECT_TRUE(e2e::xinput::WindowManagerCaughtUp(kExposed)) << "the window manager did not take the layout";
   }
   QString m_before;
 };
