@@ -35,8 +35,15 @@ x_screen() {
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" >"$x_tmp/xvfb-$size-${2:-1}.log" 2>&1 &
   x_pids+=($!)
   read -r -t 20 display <"$fifo" || { echo "x-screens: Xvfb $size did not start" >&2; return 1; }
-  DISPLAY=":$display" openbox --sm-disable >"$x_tmp/openbox-$size-${2:-1}.log" 2>&1 &
+  # The window manager runs its start-up command once it manages the
+  # screen: a test that showed a window before would get it unframed,
+  # placed and focused otherwise than a person's, and adopted later.
+  local ready="$x_tmp/wm-$1-${2:-1}"
+  mkfifo "$ready"
+  DISPLAY=":$display" openbox --sm-disable --startup "sh -c 'echo up >\"\$0\"' '$ready'" \
+    >"$x_tmp/openbox-$size-${2:-1}.log" 2>&1 &
   x_pids+=($!)
+  read -r -t 20 _ <>"$ready" || { echo "x-screens: openbox on :$display did not start" >&2; return 1; }
   x_display=":$display"
 }
 x_screen 1366x768 && export TRALON_X_1366x768=$x_display

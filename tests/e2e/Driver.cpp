@@ -202,25 +202,28 @@ bool DragAt(QWidget* source, QPoint from, QWidget* target, QPoint to) {
   return sent;
 }
 
-bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, bool settle) {
-  if (!widget) {
-    ADD_FAILURE() << "nothing to click";
-    return false;
-  }
-  if (at.isNull()) at = widget->rect().center();
-  if (!AtScreen()) {
-    QTest::mouseClick(widget, button, Qt::NoModifier, at);
-    if (twice) QTest::mouseDClick(widget, button, Qt::NoModifier, at);
-    if (settle) Settle();
-    return true;
-  }
+namespace {
+
+// Where the last click at a real screen went, on the screen.
+QPoint& LastClick() {
+  static QPoint place;
+  return place;
+}
+
+// ClickAt at a real screen, at the point `place` gives of `widget`, asked
+// again each time the click looks where the widget is: a window that lays
+// out its controls once it shows (what its opening showed or hid) moves
+// and sizes them after a step began, and the point a person aims at is
+// where the widget is when the click comes.
+bool ClickAtScreen(QWidget* widget, const std::function<QPoint()>& place, Qt::MouseButton button, bool twice,
+                   bool settle) {
   // A control that its page's scroll frame holds outside its view is
   // scrolled to, as a person scrolls the page to reach it.
   // The document area scrolls its windows the same way.
   for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
     auto* frame = qobject_cast<QAbstractScrollArea*>(parent);
     if (!frame || qobject_cast<QAbstractItemView*>(frame) || !frame->viewport()->isAncestorOf(widget)) continue;
-    const QPoint place = widget->mapTo(frame->viewport(), at);
+    const QPoint inView = widget->mapTo(frame->viewport(), place());
     const QSize view = frame->viewport()->size();
     const auto scroll = [](QScrollBar* bar, int position, int length) {
       if (position < 0)
@@ -228,25 +231,27 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
       else if (position >= length)
         bar->setValue(bar->value() + position - length + 20);
     };
-    if (!frame->viewport()->rect().contains(place)) {
-      scroll(frame->horizontalScrollBar(), place.x(), view.width());
-      scroll(frame->verticalScrollBar(), place.y(), view.height());
+    if (!frame->viewport()->rect().contains(inView)) {
+      scroll(frame->horizontalScrollBar(), inView.x(), view.width());
+      scroll(frame->verticalScrollBar(), inView.y(), view.height());
       Settle();
     }
   }
   // A window just shown is placed and mapped by the window manager a
   // little later.
   QWidget* top = widget->window();
-  WaitFor([&] {
-    return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
-           Reaches(widget, OnScreen(widget, at));
-  }, g_reachPatience);
+  WaitFor(
+      [&] {
+        return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() &&
+               Reaches(widget, OnScreen(widget, place()));
+      },
+      g_reachPatience);
   // A modal window that just showed takes clicks once the window manager
   // made it the active one, as a person sees it come: made active
   // meanwhile, it would lose a button's press before its release.
   if (top == QApplication::activeModalWidget() && top->windowHandle())
     WaitFor([top] { return !top->isVisible() || xinput::KeyboardFocus() == top->windowHandle(); }, kTimeout);
-  QPoint global = OnScreen(widget, at);
+  QPoint global = OnScreen(widget, place());
   if (!widget->isVisible() || !widget->screen()->geometry().contains(global)) {
     ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " shows off the screen, at " : " is hidden, at ")
                   << global.x() << "," << global.y();
@@ -257,7 +262,7 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   // at the size it was given): reached a moment ago, the widget is given
   // three seconds to be reached again, a loaded machine's pace (no more
   // than the patience a test set shorter).
-  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, at)); }, std::min(3000, g_reachPatience))) {
+  if (!WaitFor([&] { return Reaches(widget, global = OnScreen(widget, place())); }, std::min(3000, g_reachPatience))) {
     QWidget* under = WidgetAt(global);
     QStringList chain;
     for (QWidget* w = under; w; w = w->parentWidget())
@@ -277,20 +282,25 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
                      QString::number(t->width()) + u'x' + QString::number(t->height()) +
                      (t->isMinimized() ? u" minimised"_qs : QString()) + u" server "_qs +
                      QString::number(ServerOrigin(t).x()) + u',' + QString::number(ServerOrigin(t).y()) + u']';
+    const QPoint at = place();
+    const QRect shown(widget->mapTo(top, QPoint()), widget->size());
     ADD_FAILURE() << Describe(widget).toStdString() << " (" << widget->objectName().toStdString() << ") at "
-                  << global.x() << "," << global.y() << " is covered by "
-                  << (under ? std::string() : std::string("nothing ")) << chain.join(u" < "_qs).toStdString();
+                  << global.x() << "," << global.y() << " (" << at.x() << "," << at.y() << " in its " << shown.width()
+                  << "x" << shown.height() << " at " << shown.x() << "," << shown.y()
+                  << " of its window) is covered by " << (under ? std::string() : std::string("nothing "))
+                  << chain.join(u" < "_qs).toStdString();
     return false;
   }
   // A second click at the same place within the double-click time would
   // make a double click of two: the person's next click comes later.
-  static QPoint lastPlace;
+  QPoint& lastPlace = LastClick();
   static QElapsedTimer lastClick;
   const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
   if (!twice && lastClick.isValid() && lastClick.elapsed() < doubleClick &&
       (global - lastPlace).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2) {
     const qint64 rest = doubleClick - lastClick.elapsed();
     if (rest > 0) QTest::qWait(static_cast<int>(rest));
+    global = OnScreen(widget, place());
   }
   // Without `settle`, the click is the server's to deliver to the event
   // loop that runs (a dialog's, which it may end), nothing run here.
@@ -303,6 +313,25 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
   lastClick.start();
   if (clicked && settle) Settle();
   return clicked;
+}
+
+}  // namespace
+
+bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, bool settle) {
+  if (!widget) {
+    ADD_FAILURE() << "nothing to click";
+    return false;
+  }
+  if (!AtScreen()) {
+    if (at.isNull()) at = widget->rect().center();
+    QTest::mouseClick(widget, button, Qt::NoModifier, at);
+    if (twice) QTest::mouseDClick(widget, button, Qt::NoModifier, at);
+    if (settle) Settle();
+    return true;
+  }
+  // Its middle, unless told.
+  const auto place = [widget, at] { return at.isNull() ? widget->rect().center() : at; };
+  return ClickAtScreen(widget, place, button, twice, settle);
 }
 
 bool ClickMenuArrow(QToolButton* button) {
@@ -330,15 +359,23 @@ bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
     ADD_FAILURE() << "cell " << row << "," << column << " is not shown";
     return false;
   }
+  QWidget* target = grid->viewport();
+  if (AtScreen()) {
+    // Where the cell is when the click comes: a grid whose window lays it
+    // out once it shows (its columns sized to their contents) moves it.
+    const QPersistentModelIndex aimed = cell;
+    const auto middle = [grid, aimed] {
+      return grid->visualRect(aimed).intersected(grid->viewport()->rect()).center();
+    };
+    return ClickAtScreen(target, middle, Qt::LeftButton, twice, true);
+  }
   // A cell in edition is covered by its editor, which takes the click, as
   // it does at a screen.
-  QWidget* target = grid->viewport();
   QPoint at = place.intersected(target->rect()).center();
-  if (!AtScreen())
-    if (QWidget* child = target->childAt(at)) {
-      at = child->mapFrom(target, at);
-      target = child;
-    }
+  if (QWidget* child = target->childAt(at)) {
+    at = child->mapFrom(target, at);
+    target = child;
+  }
   return ClickAt(target, at, Qt::LeftButton, twice);
 }
 
@@ -806,7 +843,15 @@ void Driver::Watch() {
   // Nobody answers this window: it goes, and the test says what it showed.
   const QString text = Describe(top);
   m_unexpected << text;
-  ADD_FAILURE() << "a window nobody expected stayed open: " << text.toStdString();
+  // Whether it could take a person's click or keys meanwhile, for the
+  // failure: the last click's place, and where the focus is.
+  QString focus = u"-"_qs;
+  if (AtScreen()) xinput::KeyboardFocus(&focus);
+  ADD_FAILURE() << "a window nobody expected stayed open: " << text.toStdString() << " ("
+                << (top->isActiveWindow() ? "active" : "not active") << (top->isEnabled() ? "" : ", disabled")
+                << ", the last click at " << LastClick().x() << "," << LastClick().y() << " on "
+                << Describe(WidgetAt(LastClick())).toStdString() << ", the keyboard focus on " << focus.toStdString()
+                << ")";
   m_waiting = nullptr;
   // Closed as the user escapes it: a message then answers what Escape
   // answers (Cancel, or No).
@@ -1124,6 +1169,15 @@ bool Driver::Focus(QWidget* widget) {
   };
   if (AtScreen()) {
     if (holds() && widget->window()->isActiveWindow()) return true;
+    // A window that just showed is given the focus by the window manager,
+    // a moment later on a loaded machine: a person waits for it to come
+    // rather than click in the middle of the window, where a control may
+    // lie (a combo, whose list would open and keep the focus).
+    const auto given = [widget, &holds] {
+      return !widget->isVisible() || (holds() && widget->isActiveWindow() && widget->windowHandle() &&
+                                      xinput::KeyboardFocus() == widget->windowHandle());
+    };
+    if (widget->isWindow() && WaitFor(given, kTimeout)) return widget->isVisible();
     // A grid takes the focus on its current cell, else its first one.
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
       const QModelIndex current = view->currentIndex().isValid() ? view->currentIndex() : view->model()->index(0, 0);
@@ -1135,7 +1189,16 @@ bool Driver::Focus(QWidget* widget) {
     } else if (!ClickAt(widget)) {
       return false;
     }
-    return WaitFor(holds, kTimeout);
+    if (WaitFor(holds, kTimeout)) return true;
+    // Where the focus went instead, for the failure that follows.
+    QString server;
+    xinput::KeyboardFocus(&server);
+    const QWidget* focus = QApplication::focusWidget();
+    ADD_FAILURE() << "the focus stays on "
+                  << (focus ? Describe(focus).toStdString() + " of " + Describe(focus->window()).toStdString()
+                            : std::string("no widget"))
+                  << " (the server's keyboard focus on " << server.toStdString() << ")";
+    return false;
   }
   // A window that a message box covered is active again a little later:
   // keys typed before would go nowhere.
@@ -1224,13 +1287,16 @@ void Driver::Close(QMdiSubWindow* window) {
 }
 
 bool ClickComboItem(QComboBox* combo, int index) {
-  // The list opens on a click on the combo's arrow; the item is clicked
-  // in it.
-  const QPoint arrow(combo->width() - 8, combo->height() / 2);
-  if (!ClickAt(combo, arrow)) return false;
+  // The list opens on a click on the combo's arrow, at its right end as
+  // it is laid out when clicked; the item is clicked in it.
+  const auto arrow = [combo] { return QPoint(combo->width() - 8, combo->height() / 2); };
+  const auto open = [&] {
+    return AtScreen() ? ClickAtScreen(combo, arrow, Qt::LeftButton, false, true) : ClickAt(combo, arrow());
+  };
+  if (!open()) return false;
   QAbstractItemView* list = combo->view();
   // A click the combo did not take is made again, as for a menu title.
-  if (!WaitFor([list] { return list->isVisible(); }, kTimeout / 2) && !ClickAt(combo, arrow)) return false;
+  if (!WaitFor([list] { return list->isVisible(); }, kTimeout / 2) && !open()) return false;
   if (!WaitFor([list] { return list->isVisible(); }, kTimeout)) {
     ADD_FAILURE() << "the list of " << combo->objectName().toStdString() << " does not open";
     return false;

@@ -13,23 +13,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
 #include "tests/e2e/Driver.h"
+#include "tests/e2e/XInput.h"
 #include "tests/fixtures/QtWindows.h"
 #include "tests/fixtures/XScreen.h"
 
@@ -217,18 +218,25 @@ class Layout {
     for (const QString& line : QString::fromUtf8(query.readAllStandardOutput()).split(u'\n'))
       if (line.startsWith(u"layout:"_qs)) m_before = line.section(u':', 1).trimmed();
     EXPECT_EQ(QProcess::execute(u"setxkbmap"_qs, {layout}), 0) << layout.toStdString();
-    // The program takes the new layout from the server's notice.
-    e2e::WaitFor([] { return false; }, 200);
+    Taken();
   }
   ~Layout() {
     if (m_before.isEmpty()) return;
     EXPECT_EQ(QProcess::execute(u"setxkbmap"_qs, {m_before}), 0);
-    e2e::WaitFor([] { return false; }, 200);
+    Taken();
   }
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
 
  private:
+  // The new layout taken by the program, from the server's notice, which
+  // comes before the answer to a request of its own, and by the window
+  // manager, which binds its keys again on every window: on a loaded
+  // machine, seconds, as long as a window may take to show.
+  static void Taken() {
+    QGuiApplication::sync();
+    EXPECT_TRUE(e2e::xinput::WindowManagerCaughtUp(kExposed)) << "the window manager did not take the layout";
+  }
   QString m_before;
 };
 

@@ -375,6 +375,40 @@ QWindow* KeyboardFocus(QString* name) {
   return nullptr;
 }
 
+bool WindowManagerCaughtUp(int ms) {
+  Server* server = Connect();
+  if (!server) return false;
+  Display* display = server->display;
+  static const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  static const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  const Window root = DefaultRootWindow(display);
+  // A window never mapped, which the manager answers for by setting its
+  // frame's sizes on it.
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const Window probe =
+      XCreateWindow(display, root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, nullptr, CWEventMask, &attributes);
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = probe;
+  message.xclient.message_type = request;
+  message.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  XFlush(display);
+  bool answered = false;
+  const bool inTime = Until(
+      [&] {
+        XEvent event;
+        while (!answered && XCheckTypedWindowEvent(display, probe, PropertyNotify, &event))
+          answered = event.xproperty.atom == extents;
+        return answered;
+      },
+      ms);
+  XDestroyWindow(display, probe);
+  XFlush(display);
+  return inTime;
+}
+
 bool Available(QString* why) {
   if (Connect()) return true;
   if (why) *why = TheServer().missing;

@@ -39,6 +39,14 @@ bool Available(QString* why);
 // has it, for failure messages.
 QWindow* KeyboardFocus(QString* name = nullptr);
 
+// Waits until the window manager has handled what the X server told it
+// before this call (a change of the keyboard's layout, after which it
+// binds its keys again on every window: a loaded machine takes seconds,
+// and the windows shown meanwhile wait to be mapped): it answers a request
+// of the frame's sizes of a window of ours, in turn. False when it did not
+// answer within `ms`.
+bool WindowManagerCaughtUp(int ms);
+
 // The key symbol of the character `ucs` (a code point) and of the key
 // `key` of the toolkit; 0 when it has none.
 uint32_t CharacterSymbol(char32_t ucs);

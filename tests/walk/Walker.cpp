@@ -427,8 +427,10 @@ QRect Framed(QWidget& frame, const QString& size) {
   e2e::WorkAtScreen();
   const QRect screen = frame.screen()->geometry();
   EXPECT_EQ(QString(u"%1x%2"_qs).arg(screen.width()).arg(screen.height()), size);
-  // The window manager frames the window.
-  e2e::WaitFor([&] { return frame.frameGeometry() != frame.geometry(); }, 3000);
+  // The window manager frames the window, a while after it shows on a
+  // loaded machine: the walk's places and clicks are the framed window's.
+  EXPECT_TRUE(e2e::WaitFor([&] { return frame.frameGeometry() != frame.geometry(); }))
+      << "the window manager did not frame the main window";
   e2e::Settle();
   return frame.screen()->availableGeometry();
 }

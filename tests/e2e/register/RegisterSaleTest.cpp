@@ -36,15 +36,16 @@
 #include "device/DeviceKey.h"
 #include "device/config/CDevicesConfiguration.h"
 #include "device/ports/CDumpPortCom.h"
+#include "device/ports/CPrintQueue.h"
 #include "dict/Article.h"
 #include "dict/Famille.h"
 #include "dict/Piece.h"
 #include "exchange/bo2fo/CSynchroCaisse.h"
 #include "exchange/ui/CImportSynchroDlg.h"
-#include "framework/stelmo/EFileNameEdit.h"
 #include "framework/ketrine/DDicoHandler.h"
 #include "framework/orvasse/EDbCopy.h"
 #include "framework/qt/QtText.h"
+#include "framework/stelmo/EFileNameEdit.h"
 #include "management/app/CTralonApp.h"
 #include "register/screen/CAfficheurForm.h"
 #include "register/screen/CEcranVenteFrame.h"
@@ -160,8 +161,11 @@ void ConfigurerPeripheriques(const std::string& pilotes) {
   ASSERT_TRUE(devices.Save());
 }
 
-// What the debug port wrote from dump file `premier` on, in order.
+// What the debug port wrote from dump file `premier` on, in order, once
+// the print queue has written the receipts it holds (on a thread of its
+// own, a moment after the sale on a loaded machine).
 std::string Vidages(int premier) {
+  CPrintQueue::Get().Drain();
   std::string texte;
   const QDir dumps(ToQString(CDumpPortCom::GetDumpFolder()));
   for (int n = premier; n < CDumpPortCom::GetNextFileNumber(); ++n)
