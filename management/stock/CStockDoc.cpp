@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,6 +48,22 @@ void PoserTexte(uint8_t* r, int offset, int taille, const Chaine& valeur) {
 std::string PlaceLigne(const uint8_t* l) {
   return std::string(reinterpret_cast<const char*>(l + CLigne::kGroupe), CLigne::kTailleCle - CLigne::kGroupe);
 }
+
+// While it lives, the walks of `table` read the records' stored fields
+// only, not the fields computed from them.
+class ChampsStockes {
+ public:
+  explicit ChampsStockes(EDataTable& table) : m_table(table), m_avant(table.IsPositionsOnly()) {
+    table.SetPositionsOnly(true);
+  }
+  ~ChampsStockes() { m_table.SetPositionsOnly(m_avant); }
+  ChampsStockes(const ChampsStockes&) = delete;
+  ChampsStockes& operator=(const ChampsStockes&) = delete;
+
+ private:
+  EDataTable& m_table;
+  bool m_avant;
+};
 
 Chaine DepotParDefaut() {
   const EAppServices* app = EAppServices::Get();
@@ -423,6 +440,7 @@ bool CStockDoc::EnregistrerLignes() {
   // will be written.
   std::vector<long> lignes;
   std::unordered_set<std::string> places;
+  std::optional<ChampsStockes> stockes(travail);
   for (long pos = travail.GetFirst(CLigne::kCleLigne); pos >= 0; pos = travail.GetNext()) {
     lignes.push_back(pos);
     const auto* s = static_cast<const uint8_t*>(travail.GetBuffer());
@@ -431,9 +449,11 @@ bool CStockDoc::EnregistrerLignes() {
   // A counted inventory is written again whole: its stored lines whose
   // place a working line keeps are rewritten where they are (their
   // identifier kept), the others go first, at once when none stays.
+  stockes.reset();
   std::unordered_map<std::string, std::pair<long, int32_t>> enPlace;
   if (IsInventaire()) {
     std::vector<long> parties;
+    stockes.emplace(stockees);
     for (long pos = stockees.GetFirst(CLigne::kCleLigne); pos >= 0; pos = stockees.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(stockees.GetBuffer());
       std::string place = PlaceLigne(l);
@@ -442,6 +462,7 @@ bool CStockDoc::EnregistrerLignes() {
       else
         parties.push_back(pos);
     }
+    stockes.reset();
     if (enPlace.empty()) {
       if (!parties.empty() && stockees.DeleteRange() < 0) return Refuser(Texte(kMsgLigneNonEcrite));
     } else {
