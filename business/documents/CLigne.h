@@ -212,6 +212,9 @@ class CLigne : public GDataTable {
   void InitBuffer() override;
   // Inserer(0).
   long Insert() override;
+  // Defaults applied before every insertion and update (depot, currency,
+  // delivery date).
+  void PreparerEcriture();
   // Inserts the line with `idLigne` as its identifier (0: the next one the
   // table gives), its description with it; a refused identifier is tried
   // once more as 0. The position, or -1 with nothing written.
@@ -401,8 +404,6 @@ class CLigne : public GDataTable {
   // The lines at the positions given written anew at their places (see
   // RenumeroterGroupe); one transaction, the buffer kept.
   bool ReecrireLignes(const std::vector<std::pair<long, Place>>& places, std::vector<std::pair<long, long>>* deplacees);
-  // Defaults applied before every insertion and update.
-  void PreparerEcriture();
   bool IsLigneEditee() const;
   // A promotion's amount off the unit price, in the document's currency.
   void AppliquerMontantPromo(const uint8_t* entete, double montant);

@@ -907,6 +907,10 @@ class CPiece : public GDataTable {
   // The same, true also when the line's article does not exist (such a
   // line moves nothing): its one read of the article serves for both.
   bool MajStockLigneExistante(ArticleStockTables& t, bool apply, bool updateMargin);
+  // The same for a line not written yet, in the line table's buffer: the
+  // line is left there with the prices of its movement, for its insertion,
+  // instead of being written again.
+  bool MajStockLigneAEcrire(ArticleStockTables& t, bool apply, bool updateMargin);
   // The delivered quantity of the order line the current line was made
   // from, read in `origin`'s tables; the order's own stock effect follows
   // it. True when there is nothing to update or when it was updated.
@@ -1171,6 +1175,7 @@ class CPiece : public GDataTable {
   // The component lines of the current line (kind `genre` of its article).
   EffetStock EffetStockComposants(ArticleStockTables& t, bool apply, bool updateMargin, uint8_t genre);
   bool m_ecritureStock = true;
+  bool m_ligneAEcrire = false;  // MajStockLigneAEcrire
   Chaine m_erreurStock;
   // The article tables the save's stock effects go through, kept from one
   // save to the next.

@@ -71,6 +71,13 @@ bool CPiece::MajStockLigneExistante(ArticleStockTables &t, bool apply,
   return EffetStockLigne(t, apply, updateMargin) != EffetStock::echec;
 }
 
+bool CPiece::MajStockLigneAEcrire(ArticleStockTables& t, bool apply, bool updateMargin) {
+  m_ligneAEcrire = true;
+  const EffetStock resultat = EffetStockLigne(t, apply, updateMargin);
+  m_ligneAEcrire = false;
+  return resultat != EffetStock::echec;
+}
+
 CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
                                            bool updateMargin) {
   m_erreurStock.Empty();
@@ -238,7 +245,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
     lignes.SetEntete(h);
     Put(l, CLigne::kPxRevient, lignes.GetCalcul().CalcRemiseLigne(0, false));
     Put(l, CLigne::kPxValorisation, pxValo);
-    if (m_ecritureStock && lignes.Update() < 0) {
+    if (m_ecritureStock && !m_ligneAEcrire && lignes.Update() < 0) {
       m_erreurStock = "La ligne n'a pas pu être enregistrée.";
       resultat = EffetStock::echec;
     }

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "base/StringText.h"
 #include "business/catalogue/ArticleStockTables.h"
+#include "business/catalogue/CArtInventaire.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/RecordBytes.h"
@@ -13,16 +19,17 @@
 #include "business/documents/CTQtemp.h"
 #include "business/documents/TransactionPiece.h"
 #include "business/documents/TypePiece.h"
-#include "business/catalogue/CArtInventaire.h"
 #include "data/CLock.h"
 #include "data/CLockDossier.h"
-#include "management/stock/CDlgValidInventaire.h"
-#include "ui/controls/CProgressDlg.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "management/editor/FactureDocOutils.h"
+#include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/CPieceStockMultiDocTemplate.h"
+#include "ui/controls/CProgressDlg.h"
 
 namespace {
 
@@ -35,6 +42,28 @@ void PoserTexte(uint8_t* r, int offset, int taille, const Chaine& valeur) {
   std::memset(r + offset, 0, static_cast<size_t>(taille));
   std::strncpy(reinterpret_cast<char*>(r + offset), valeur.GetString(), static_cast<size_t>(taille - 1));
 }
+
+// A line's place in its document: its group and position, the end of
+// its key after the document's identity.
+std::string PlaceLigne(const uint8_t* l) {
+  return std::string(reinterpret_cast<const char*>(l + CLigne::kGroupe), CLigne::kTailleCle - CLigne::kGroupe);
+}
+
+// While it lives, the walks of `table` read the records' stored fields
+// only, not the fields computed from them.
+class ChampsStockes {
+ public:
+  explicit ChampsStockes(EDataTable& table) : m_table(table), m_avant(table.IsPositionsOnly()) {
+    table.SetPositionsOnly(true);
+  }
+  ~ChampsStockes() { m_table.SetPositionsOnly(m_avant); }
+  ChampsStockes(const ChampsStockes&) = delete;
+  ChampsStockes& operator=(const ChampsStockes&) = delete;
+
+ private:
+  EDataTable& m_table;
+  bool m_avant;
+};
 
 Chaine DepotParDefaut() {
   const EAppServices* app = EAppServices::Get();
@@ -407,13 +436,40 @@ bool CStockDoc::EnregistrerLignes() {
     m_copie->SetKeyRangeLignes();
     piece.SetKeyRangeLignes();
   }
-  if (IsInventaire()) {
-    // A counted inventory is written again whole: its stored lines go at
-    // once.
-    if (stockees.DeleteRange() < 0) return Refuser(Texte(kMsgLigneNonEcrite));
-  }
+  // The working lines, and the places (group, position) of those that
+  // will be written.
   std::vector<long> lignes;
-  for (long pos = travail.GetFirst(CLigne::kCleLigne); pos >= 0; pos = travail.GetNext()) lignes.push_back(pos);
+  std::unordered_set<std::string> places;
+  std::optional<ChampsStockes> stockes(travail);
+  for (long pos = travail.GetFirst(CLigne::kCleLigne); pos >= 0; pos = travail.GetNext()) {
+    lignes.push_back(pos);
+    const auto* s = static_cast<const uint8_t*>(travail.GetBuffer());
+    if (IsInventaire() && s[CLigne::kCodeArticle]) places.insert(PlaceLigne(s));
+  }
+  // A counted inventory is written again whole: its stored lines whose
+  // place a working line keeps are rewritten where they are (their
+  // identifier kept), the others go first, at once when none stays.
+  stockes.reset();
+  std::unordered_map<std::string, std::pair<long, int32_t>> enPlace;
+  if (IsInventaire()) {
+    std::vector<long> parties;
+    stockes.emplace(stockees);
+    for (long pos = stockees.GetFirst(CLigne::kCleLigne); pos >= 0; pos = stockees.GetNext()) {
+      const auto* l = static_cast<const uint8_t*>(stockees.GetBuffer());
+      std::string place = PlaceLigne(l);
+      if (places.count(place))
+        enPlace.emplace(std::move(place), std::make_pair(pos, RecordGet<int32_t>(l, CLigne::kIdLigne)));
+      else
+        parties.push_back(pos);
+    }
+    stockes.reset();
+    if (enPlace.empty()) {
+      if (!parties.empty() && stockees.DeleteRange() < 0) return Refuser(Texte(kMsgLigneNonEcrite));
+    } else {
+      for (const long pos : parties)
+        if (!stockees.DeleteOne(pos)) return Refuser(Texte(kMsgLigneNonEcrite));
+    }
+  }
   piece.RazCumuls();
   ArticleStockTables stock;
   const bool effets = !IsInventaire() || m_modeInventaire == kModeAppliquer;
@@ -437,16 +493,24 @@ bool CStockDoc::EnregistrerLignes() {
       RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(h, CPiece::kDatePiece));
     std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
     stockees.SetDescription(travail.GetDescription());
-    if (stockees.Inserer(0) < 0) return Refuser(Texte(kMsgLigneNonEcrite));
-    ++ecrites;
-    char code[CArticle::kCodeArtSize] = {};
-    std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
-    // A line whose article went meanwhile moves nothing.
-    if (effets && !piece.MajStockLigneExistante(stock, true, false)) {
+    // The stock effect first, so that the line goes in once, with the
+    // prices of its movement. A line whose article went meanwhile moves
+    // nothing.
+    stockees.PreparerEcriture();
+    if (effets && !piece.MajStockLigneAEcrire(stock, true, false)) {
       Chaine raison = Texte(kMsgLigneNonEcrite);
       if (!piece.GetErreurStock().IsEmpty()) raison = piece.GetErreurStock();
       return Refuser(raison);
     }
+    if (const auto place = enPlace.find(PlaceLigne(l)); place != enPlace.end()) {
+      RecordPut<int32_t>(l, CLigne::kIdLigne, place->second.second);
+      if (stockees.Update(place->second.first) < 0) return Refuser(Texte(kMsgLigneNonEcrite));
+    } else if (stockees.Inserer(0) < 0) {
+      return Refuser(Texte(kMsgLigneNonEcrite));
+    }
+    ++ecrites;
+    char code[CArticle::kCodeArtSize] = {};
+    std::strncpy(code, reinterpret_cast<const char*>(l + CLigne::kCodeArticle), sizeof code - 1);
     piece.AjouterLigneTotaux(&stockees);
     if (ProgresDu()) {
       Progresser(Chaine(), Chaine(code) + " " + Champ(l, CLigne::kDesignation, CLigne::kTailleDesignation));
@@ -494,6 +558,23 @@ bool CStockDoc::DoFileSave() {
       m_copie->SetKeyRangeLignes();
       m_progres->SetRange(0, static_cast<int32_t>(m_copie->GetLignes()->GetNbTotalDatas(true)));
       m_progres->SetStep(1);
+    }
+    // A validation fails whole on any failure: the nested transactions of
+    // its hundreds of thousands of writes join the save's (SQLite) instead
+    // of opening a savepoint each, and one of them undone has the whole
+    // save undone.
+    struct Joindre {
+      ESqliteDatabase* base = nullptr;
+      bool avant = false;
+      ~Joindre() {
+        if (base) base->SetJoinNested(avant);
+      }
+    } joindre;
+    if (valider && ESchema::GetCurrent())
+      joindre.base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase());
+    if (joindre.base) {
+      joindre.avant = joindre.base->IsJoinNested();
+      joindre.base->SetJoinNested(true);
     }
     if (ok) ok = EnregistrerLignes();
     if (ok) {

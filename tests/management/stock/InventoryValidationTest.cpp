@@ -8,7 +8,9 @@
 
 #include <QPushButton>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/ELockFile.h"
 #include "business/catalogue/CArtInventaire.h"
@@ -16,11 +18,21 @@
 #include "business/documents/TypePiece.h"
 #include "data/CLockDossier.h"
 #include "data/EAppServices.h"
+#include "dict/ArtInventaire.h"
+#include "dict/Article.h"
+#include "dict/Depot.h"
+#include "dict/LigDesc.h"
+#include "dict/Ligne.h"
 #include "dict/Piece.h"
+#include "dict/StatArt.h"
+#include "dict/StatArtMaster.h"
+#include "dict/StatCollection.h"
+#include "dict/StatFamArt.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EPgLocks.h"
-#include "tests/fixtures/Engine.h"
-#include "management/stock/COuvrirPiecesStock.h"
 #include "management/stock/CDlgValidInventaire.h"
+#include "management/stock/COuvrirPiecesStock.h"
+#include "tests/fixtures/Engine.h"
 #include "tests/management/stock/StockFixture.h"
 
 namespace {
@@ -29,7 +41,8 @@ class InventoryValidationTest : public StockFixture {
  protected:
   // A document of kind `type` dated `date`, its lines (article, quantity,
   // depot) typed and saved.
-  void Mouvement(uint8_t type, const EDate& date, std::initializer_list<std::tuple<const char*, double, const char*>> lignes) {
+  void Mouvement(uint8_t type, const EDate& date,
+                 std::initializer_list<std::tuple<const char*, double, const char*>> lignes) {
     ASSERT_NE(Nouveau(type), nullptr);
     RecordPut<EDate>(doc->Entete(), CPiece::kDatePiece, date);
     for (const auto& [code, q, depot] : lignes) ASSERT_TRUE(Saisir(code, q, depot));
@@ -88,6 +101,47 @@ class InventoryValidationTest : public StockFixture {
   void DeuxDepots() {
     dossier.AddDepot("2", "Annexe");
     CDepot().ChargerCache();
+  }
+  // Every record a validation writes or deletes (articles, statistics,
+  // documents and their lines, inventory records, depots), by table and
+  // position: a validation that fails must leave them all as they were.
+  static std::map<int, std::map<long, std::vector<uint8_t>>> Enregistrements() {
+    std::map<int, std::map<long, std::vector<uint8_t>>> tables;
+    for (const int id :
+         {dict::Article::kTableId, dict::StatArt::kTableId, dict::StatArtMaster::kTableId,
+          dict::StatCollection::kTableId, dict::StatFamArt::kTableId, dict::Piece::kTableId, dict::Ligne::kTableId,
+          dict::LigDesc::kTableId, dict::ArtInventaire::kTableId, dict::Depot::kTableId}) {
+      GDataTable table(id);
+      auto& lignes = tables[id];
+      for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+        const auto* r = static_cast<const uint8_t*>(table.GetBuffer());
+        lignes[p].assign(r, r + table.GetSizeBuffer());
+      }
+    }
+    return tables;
+  }
+  // The lines of the document `id` (article, depot, quantity, valuation).
+  static std::vector<std::tuple<std::string, std::string, double, double>> Lignes(const PieceIdentite& id) {
+    std::vector<std::tuple<std::string, std::string, double, double>> lignes;
+    CPiece pieces;
+    if (pieces.GetPiece(id.type, id.prefixe, id.numero) < 0) return lignes;
+    pieces.SetKeyRangeLignes();
+    CLigne& l = *pieces.GetLignes();
+    for (long p = l.GetFirst(CLigne::kCleLigne); p >= 0; p = l.GetNext())
+      lignes.emplace_back(Texte(R(l), CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
+                          Texte(R(l), CLigne::kCodeDepot, CLigne::kTailleCodeDepot),
+                          RecordGet<double>(R(l), CLigne::kQuantite), RecordGet<double>(R(l), CLigne::kPxValorisation));
+    return lignes;
+  }
+  static std::string Texte(const uint8_t* r, int offset, int taille) {
+    return std::string(reinterpret_cast<const char*>(r + offset),
+                       strnlen(reinterpret_cast<const char*>(r + offset), taille));
+  }
+  static long Position(int table, const char* code, int taille) {
+    GDataTable t(table);
+    std::vector<char> cle(static_cast<size_t>(taille), 0);
+    std::strncpy(cle.data(), code, cle.size() - 1);
+    return t.GetEqual(0, cle.data(), taille);
   }
 };
 
@@ -191,6 +245,122 @@ TEST_F(InventoryValidationTest, AValidationFailingAtItsLastStepChangesNothing) {
   EXPECT_DOUBLE_EQ(Stock("A"), 11);
   EXPECT_DOUBLE_EQ(Stock("C"), 3);
   EXPECT_GE(marques.Find("A", "1", true), 0);
+}
+
+// A validation refused half-way through its lines, by a record another
+// station holds (the article of the second line; the inventory's second
+// stored line, which the validation writes again where it is), changes no
+// record at all; the inventory then validates.
+TEST_F(InventoryValidationTest, AValidationRefusedHalfWayLeavesEveryRecordAsItWas) {
+  for (const bool ligneTenue : {false, true}) {
+    SCOPED_TRACE(ligneTenue ? "a stored line held" : "an article held");
+    const std::string a = ligneTenue ? "LA" : "AA", b = ligneTenue ? "LB" : "AB";
+    AjouterArticle(a.c_str());
+    AjouterArticle(b.c_str());
+    const int mois = ligneTenue ? 4 : 3;
+    Mouvement(TypePiece::kEntreeStock, EDate(2026, mois, 2), {{a.c_str(), 9, nullptr}, {b.c_str(), 4, nullptr}});
+    const PieceIdentite id = Inventaire(ligneTenue ? 2 : 1, EDate(2026, mois, 10), "1", false);
+    ASSERT_TRUE(Ouvrir(id));
+    ASSERT_TRUE(Saisir(a.c_str(), 12));
+    ASSERT_TRUE(Saisir(b.c_str(), 3));
+    dossier.Messages().QueueAnswer(EAppServices::kIdYes);
+    dossier.Messages().QueueAnswer(EAppServices::kIdNo);
+    ASSERT_TRUE(doc->OnFileSave());
+    modele->CloseAllDocuments(false);
+    const auto avant = Enregistrements();
+    const EDate dernier = CDepot::GetDateDernierInventaireValide("1");
+    {
+      OtherLocks station(dossier.Folder());
+      ASSERT_TRUE(station.IsReady());
+      long tenu = -1;
+      Chaine fichier;
+      if (ligneTenue) {
+        CPiece pieces;
+        ASSERT_GE(pieces.GetPiece(id.type, id.prefixe, id.numero), 0);
+        pieces.SetKeyRangeLignes();
+        CLigne& lignes = *pieces.GetLignes();
+        ASSERT_GE(lignes.GetFirst(CLigne::kCleLigne), 0);
+        tenu = lignes.GetNext();
+        fichier = lignes.GetRubric()->GetFileName();
+      } else {
+        tenu = Position(dict::Article::kTableId, b.c_str(), CArticle::kCodeArtSize);
+        fichier = CArticle().GetRubric()->GetFileName();
+      }
+      ASSERT_GE(tenu, 0);
+      ASSERT_TRUE(station->Lock(fichier, tenu, false));
+      ASSERT_TRUE(Ouvrir(id));
+      EXPECT_FALSE(Valider(true));
+      modele->CloseAllDocuments(false);
+      EXPECT_TRUE(Enregistrements() == avant);
+      EXPECT_FALSE(Valide(id));
+      EXPECT_EQ(CDepot::GetDateDernierInventaireValide("1"), dernier);
+      station->Unlock(fichier, tenu);
+    }
+    ASSERT_TRUE(Ouvrir(id));
+    ASSERT_TRUE(Valider(true));
+    modele->CloseAllDocuments(false);
+    EXPECT_DOUBLE_EQ(Stock(a.c_str()), 12);
+    EXPECT_DOUBLE_EQ(Stock(b.c_str()), 3);
+    EXPECT_TRUE(Valide(id));
+  }
+}
+
+// Validated, reopened and validated again: the same stock and the same
+// lines, each written where it was.
+TEST_F(InventoryValidationTest, ASecondValidationAfterReopeningGivesTheSameStockAndLines) {
+  AjouterArticle("A", 3);
+  AjouterArticle("B", 5);
+  Mouvement(TypePiece::kEntreeStock, EDate(2026, 2, 2), {{"A", 9, nullptr}, {"B", 2, nullptr}});
+  // The inventory before it, which a reopening goes back to.
+  const PieceIdentite premier = Inventaire(1, EDate(2026, 2, 28), "1", false);
+  ASSERT_TRUE(Ouvrir(premier));
+  ASSERT_TRUE(Saisir("A", 8));
+  ASSERT_TRUE(Saisir("B", 2));
+  ASSERT_TRUE(Valider(true));
+  modele->CloseAllDocuments(false);
+  Mouvement(TypePiece::kSortieStock, EDate(2026, 3, 20), {{"A", 1, nullptr}});
+  const PieceIdentite id = Inventaire(2, EDate(2026, 3, 10), "1", false);
+  ASSERT_TRUE(Ouvrir(id));
+  ASSERT_TRUE(Saisir("A", 12));
+  ASSERT_TRUE(Saisir("B", 1));
+  ASSERT_TRUE(Saisir("B", 6));
+  ASSERT_TRUE(Valider(true));
+  modele->CloseAllDocuments(false);
+  const auto stocks = [] { return std::vector<double>{Stock("A"), Stock("B")}; };
+  EXPECT_EQ(stocks(), (std::vector<double>{11, 7}));
+  const auto lignes = Lignes(id);
+  ASSERT_EQ(lignes.size(), 2u);
+  const auto positions = [] {
+    GDataTable table(dict::Ligne::kTableId);
+    std::vector<long> p;
+    for (long pos = table.GetFirst(0); pos >= 0; pos = table.GetNext()) p.push_back(pos);
+    return p;
+  };
+  const std::vector<long> avant = positions();
+  std::vector<double> rouverts;
+  for (int tour = 0; tour < 2; ++tour) {
+    SCOPED_TRACE(tour);
+    COuvrirPiecesStock liste(modele.get(), TypePiece::kInventaire, nullptr);
+    CPiece pieces;
+    const long pos = pieces.GetPiece(id.type, id.prefixe, id.numero);
+    for (int row = 0; row < liste.GetRows().rowCount(); ++row) {
+      liste.GetGrid()->selectRow(row);
+      if (liste.GetSelection() == std::vector<long>{pos}) break;
+    }
+    dossier.Messages().QueueAnswer(EAppServices::kIdOk);
+    ASSERT_TRUE(liste.OnCommand(COuvrirPiecesStock::ID_DEVALIDER));
+    ASSERT_FALSE(Valide(id));
+    // Each reopening gives back the same stock.
+    if (tour == 0) rouverts = stocks();
+    EXPECT_EQ(stocks(), rouverts);
+    ASSERT_TRUE(Ouvrir(id));
+    ASSERT_TRUE(Valider(true));
+    modele->CloseAllDocuments(false);
+    EXPECT_TRUE(Valide(id));
+    EXPECT_EQ(stocks(), (std::vector<double>{11, 7}));
+    EXPECT_EQ(Lignes(id), lignes);
+    EXPECT_EQ(positions(), avant);
+  }
 }
 
 TEST_F(InventoryValidationTest, AnotherStationValidatingRefusesTheValidationAndKeepsTheWindow) {
