@@ -84,13 +84,12 @@ void CTralonApp::RequestTermination() {
   // During the start QCoreApplication::quit would do nothing: the start
   // checks the request after each of its steps instead.
   if (!m_inMainLoop) return;
-  // A hidden main window gets no close event: closing it would never end
-  // the loop.
+  // A main window refusing to close (its documents' questions answered
+  // Cancel) keeps the program; a hidden one, or one Qt takes for closing
+  // already, gets no close event, and the loop is ended here.
   QMainWindow* frame = GetMainWnd();
-  if (frame && frame->isVisible())
-    frame->close();
-  else
-    EndMainLoop();
+  if (frame && frame->isVisible() && !frame->close()) return;
+  EndMainLoop();
 }
 
 void CTralonApp::EndMainLoop() {

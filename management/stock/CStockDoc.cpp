@@ -563,19 +563,7 @@ bool CStockDoc::DoFileSave() {
     // its hundreds of thousands of writes join the save's (SQLite) instead
     // of opening a savepoint each, and one of them undone has the whole
     // save undone.
-    struct Joindre {
-      ESqliteDatabase* base = nullptr;
-      bool avant = false;
-      ~Joindre() {
-        if (base) base->SetJoinNested(avant);
-      }
-    } joindre;
-    if (valider && ESchema::GetCurrent())
-      joindre.base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase());
-    if (joindre.base) {
-      joindre.avant = joindre.base->IsJoinNested();
-      joindre.base->SetJoinNested(true);
-    }
+    const ESqliteJoinNested joindre(valider && ESchema::GetCurrent() ? ESchema::GetCurrent()->GetDatabase() : nullptr);
     if (ok) ok = EnregistrerLignes();
     if (ok) {
       if (valider) r[CPiece::kCloture] = 1;
