@@ -92,19 +92,15 @@ export TRALON_SCREENS_REQUIRED=true
 test_cpus=$PWD/test-cpus.json
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' "$jobs" >"$test_cpus"
 test_jobs=$((jobs + 4))
-# A test process that fails is run once more (--repeat until-pass:2): a
-# failure that comes again fails the run, one that does not is still in
-# the log above the second run, with its output (and, for a test that
-# hung, its threads' stacks: tests/fixtures/TestWatchdog.cpp), to be mended
-# as any other fault.
-retry="--repeat until-pass:2"
+# A test that fails once fails the run: none is run again. A test that
+# hangs prints its threads' stacks and stops (tests/fixtures/TestWatchdog.cpp).
 phase_start sqlite
 rm -rf test-results
 # The tests' dossiers are thrown away: their files are not synced to the
 # disk (eatmydata turns fsync into nothing), as the PostgreSQL cluster
 # below runs without syncs. A test that waited on the disk for each commit
 # spent a third of its time there.
-eatmydata ctest --output-on-failure -j "$test_jobs" --resource-spec-file "$test_cpus" --timeout 600 $retry
+eatmydata ctest --output-on-failure -j "$test_jobs" --resource-spec-file "$test_cpus" --timeout 600
 phase_end
 count_tests SQLite
 x_stop
@@ -127,7 +123,7 @@ rm -rf test-results
 # takes with one process a core, for the same CPU.
 pg_cpus=$PWD/test-cpus-postgresql.json
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' $((2 * jobs)) >"$pg_cpus"
-TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j $((2 * jobs)) --resource-spec-file "$pg_cpus" --timeout 600 $retry -L engine
+TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j $((2 * jobs)) --resource-spec-file "$pg_cpus" --timeout 600 -L engine
 count_tests PostgreSQL
 # Each test drops what its dossiers made on the server: what is left is the
 # cluster's own and the templates of the dossiers.
