@@ -3,7 +3,8 @@
 
 Every table of either database, every row by position with all its
 columns (the record and its key columns). The document headers' save clock
-(the time of their last write) is masked in both, since two runs never
+(the time of their last write) is masked in both, in the record and in
+the key that ends with it, since two runs never
 write it at the same second. Prints each table that differs with its first
 differing rows; exit status 1 when any does.
 
@@ -31,6 +32,10 @@ def masked_fields(build):
     return masks
 
 
+# Keys whose last segment is the save clock (4 bytes).
+key_masks = {"Piece": ["k12"]}
+
+
 def tables(db):
     return {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table'")}
 
@@ -47,6 +52,11 @@ def rows(db, table, masks):
             for offset, width in masks[table]:
                 rec[offset:offset + width] = bytes(min(width, max(0, len(rec) - offset)))
             values[i] = bytes(rec)
+        # The key that ends with the save clock.
+        for key in key_masks.get(table, []):
+            if key in cols and isinstance(values[cols.index(key)], bytes):
+                i = cols.index(key)
+                values[i] = values[i][:-4] + bytes(min(4, len(values[i])))
         out[row[0]] = tuple(values)
     return cols, out
 

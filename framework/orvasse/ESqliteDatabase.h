@@ -128,6 +128,10 @@ class ESqliteDatabase : public EDbDatabase {
   // ResetCache gives back the cache it had and frees what is over it
   // (false when SetPrivateCache had not changed it).
   bool SetPrivateCache(int kib);
+  // The same for any database of this connection, for a long run of work
+  // in one transaction whose pages would not stay in the usual cache
+  // (false, nothing changed, when the setting is refused).
+  bool SetCache(int kib);
   bool ResetCache();
   // Counts the changes made through this connection (writes, transaction
   // boundaries), so that tables know when rows they read ahead went stale.

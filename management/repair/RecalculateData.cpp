@@ -53,12 +53,17 @@
 #include "dict/StatFamFrn.h"
 #include "dict/StatFrn.h"
 #include "dict/TableauBord.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "management/repair/CRecalculDonneesDlg.h"
 
 namespace {
 
 constexpr double kRecalculQteMax = 1e10;
 constexpr double kRecalculDeeeMin = 1e-10;
+// The pages of the dossier kept in memory while the run lasts: it reads
+// and writes most of them, over and over, in one transaction.
+constexpr int kRecalculCacheKio = 256 * 1024;
 
 uint8_t* RecalculOctets(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 
@@ -802,6 +807,24 @@ Chaine RecalculNomSociete() {
   return Chaine(RecalculTexte(RecalculOctets(infos), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width).c_str());
 }
 
+// The dossier's larger page cache while the run lasts, given back however
+// it ends (a dossier on a server has no such cache here).
+class RecalculCache {
+ public:
+  explicit RecalculCache(GDataTable& table)
+      : m_base(table.GetSchema() ? dynamic_cast<ESqliteDatabase*>(table.GetSchema()->GetDatabase()) : nullptr) {
+    if (m_base && !m_base->SetCache(kRecalculCacheKio)) m_base = nullptr;
+  }
+  ~RecalculCache() {
+    if (m_base) m_base->ResetCache();
+  }
+  RecalculCache(const RecalculCache&) = delete;
+  RecalculCache& operator=(const RecalculCache&) = delete;
+
+ private:
+  ESqliteDatabase* m_base;
+};
+
 // The application's flag while the run lasts, put back however it ends.
 class RecalculDrapeau {
  public:
@@ -847,6 +870,7 @@ RecalculResultat RecalculerDonnees(RecalculProgress* progress) {
     resultat.message = "Le recalcul n'a pas pu commencer : rien n'a été modifié.";
     return resultat;
   }
+  RecalculCache cache(pieces);
   RecalculRun run(progress);
   try {
     run.Executer();
