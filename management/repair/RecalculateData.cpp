@@ -53,6 +53,7 @@
 #include "dict/StatFamFrn.h"
 #include "dict/StatFrn.h"
 #include "dict/TableauBord.h"
+#include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "management/repair/CRecalculDonneesDlg.h"
@@ -825,6 +826,24 @@ class RecalculCache {
   ESqliteDatabase* m_base;
 };
 
+// The records the run locks keep their locks from one document to the
+// next (it takes the same articles, customers and statistics over and
+// over) until it ends, however it ends.
+class RecalculVerrous {
+ public:
+  explicit RecalculVerrous(GDataTable& table) : m_verrous(table.GetSchema() ? table.GetSchema()->GetLocks() : nullptr) {
+    if (m_verrous) m_verrous->RetainReleased(true);
+  }
+  ~RecalculVerrous() {
+    if (m_verrous) m_verrous->RetainReleased(false);
+  }
+  RecalculVerrous(const RecalculVerrous&) = delete;
+  RecalculVerrous& operator=(const RecalculVerrous&) = delete;
+
+ private:
+  ERecordLocks* m_verrous;
+};
+
 // The application's flag while the run lasts, put back however it ends.
 class RecalculDrapeau {
  public:
@@ -871,6 +890,7 @@ RecalculResultat RecalculerDonnees(RecalculProgress* progress) {
     return resultat;
   }
   RecalculCache cache(pieces);
+  RecalculVerrous verrous(pieces);
   RecalculRun run(progress);
   try {
     run.Executer();
