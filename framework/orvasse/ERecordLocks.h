@@ -93,7 +93,8 @@ class ERecordLocks {
     std::map<int64_t, int> holders;
     int users = 0;      // open table objects
     int exclusive = 0;  // of them, those using it exclusively
-    std::set<int64_t> retained;  // given back while retained, still locked
+    // Given back while retained, still locked.
+    std::set<int64_t> retained;
   };
   Chaine m_folder;
   bool m_inThisProcess = false;  // no lock files: every File's fd stays -1
