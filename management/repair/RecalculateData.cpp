@@ -62,8 +62,7 @@ namespace {
 
 constexpr double kRecalculQteMax = 1e10;
 constexpr double kRecalculDeeeMin = 1e-10;
-// The pages of the dossier kept in memory while the run lasts: it reads
-// and writes most of them, over and over, in one transaction.
+// The pages of the dossier kept in memory while the run lasts.
 constexpr int kRecalculCacheKio = 256 * 1024;
 
 uint8_t* RecalculOctets(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
@@ -808,40 +807,32 @@ Chaine RecalculNomSociete() {
   return Chaine(RecalculTexte(RecalculOctets(infos), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width).c_str());
 }
 
-// The dossier's larger page cache while the run lasts, given back however
-// it ends (a dossier on a server has no such cache here).
-class RecalculCache {
+// What the dossier keeps for the run while it lasts, given back however it
+// ends: a larger page cache (the run reads and writes most of its pages,
+// over and over, in one transaction; a dossier on a server has none here),
+// and the locks of the records it locks, kept from one document to the
+// next (it takes the same articles, customers and statistics again and
+// again).
+class RecalculTenue {
  public:
-  explicit RecalculCache(GDataTable& table)
-      : m_base(table.GetSchema() ? dynamic_cast<ESqliteDatabase*>(table.GetSchema()->GetDatabase()) : nullptr) {
+  explicit RecalculTenue(GDataTable& table) {
+    ESchema* schema = table.GetSchema();
+    if (!schema) return;
+    m_base = dynamic_cast<ESqliteDatabase*>(schema->GetDatabase());
     if (m_base && !m_base->SetCache(kRecalculCacheKio)) m_base = nullptr;
-  }
-  ~RecalculCache() {
-    if (m_base) m_base->ResetCache();
-  }
-  RecalculCache(const RecalculCache&) = delete;
-  RecalculCache& operator=(const RecalculCache&) = delete;
-
- private:
-  ESqliteDatabase* m_base;
-};
-
-// The records the run locks keep their locks from one document to the
-// next (it takes the same articles, customers and statistics over and
-// over) until it ends, however it ends.
-class RecalculVerrous {
- public:
-  explicit RecalculVerrous(GDataTable& table) : m_verrous(table.GetSchema() ? table.GetSchema()->GetLocks() : nullptr) {
+    m_verrous = schema->GetLocks();
     if (m_verrous) m_verrous->RetainReleased(true);
   }
-  ~RecalculVerrous() {
+  ~RecalculTenue() {
     if (m_verrous) m_verrous->RetainReleased(false);
+    if (m_base) m_base->ResetCache();
   }
-  RecalculVerrous(const RecalculVerrous&) = delete;
-  RecalculVerrous& operator=(const RecalculVerrous&) = delete;
+  RecalculTenue(const RecalculTenue&) = delete;
+  RecalculTenue& operator=(const RecalculTenue&) = delete;
 
  private:
-  ERecordLocks* m_verrous;
+  ESqliteDatabase* m_base = nullptr;
+  ERecordLocks* m_verrous = nullptr;
 };
 
 // The application's flag while the run lasts, put back however it ends.
@@ -889,8 +880,7 @@ RecalculResultat RecalculerDonnees(RecalculProgress* progress) {
     resultat.message = "Le recalcul n'a pas pu commencer : rien n'a été modifié.";
     return resultat;
   }
-  RecalculCache cache(pieces);
-  RecalculVerrous verrous(pieces);
+  RecalculTenue tenue(pieces);
   RecalculRun run(progress);
   try {
     run.Executer();
