@@ -67,6 +67,7 @@ struct ESqliteKnownRows {
     std::string low, high;  // the values looked among: low included, high excluded
     int64_t pos;            // -1: no record there
     std::string stored;     // the key of the record found (seekEqual: `low`)
+    size_t lowHash = 0;     // std::hash of `low`: most answers differ there alone
     bool Covers(const std::string& value) const {
       if (seek == EDbTable::seekEqual) return value == low;
       return (!hasLow || value >= low) && (!hasHigh || value < high);
