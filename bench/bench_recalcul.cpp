@@ -9,18 +9,19 @@
 // time and the ratio with its spread, for 1,000 then 2,000 invoices.
 // Argument: the rounds (3). TRALON_BENCH_STEPS=1 prints the first run's
 // time by step (and the second's, with the dump); TRALON_BENCH_DUMP=<folder>
-// keeps the database before the first run, after it and after a second, to
-// compare two builds' results.
+// keeps the database before the first run, after it and after a second,
+// then with figures damaged and after two runs over them, to compare two
+// builds' results (tools/compare-dossiers.py).
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,19 +32,21 @@
 #include "bench/BenchInvoices.h"
 #include "bench/PlainSqlite.h"
 #include "business/catalogue/CArticle.h"
+#include "business/documents/CGEcheance.h"
+#include "business/documents/CLigne.h"
 #include "business/documents/CPaiement.h"
 #include "business/parties/CClient.h"
 #include "business/parties/RegisterPartyEffects.h"
-#include "dict/Ligne.h"
-#include "business/documents/CGEcheance.h"
+#include "data/GDataTable.h"
 #include "dict/Client.h"
-#include "dict/TableauBord.h"
-#include "dict/StatEch.h"
-#include "dict/StatCli.h"
-#include "dict/StatArt.h"
 #include "dict/GEcheance.h"
+#include "dict/Ligne.h"
 #include "dict/Paiement.h"
 #include "dict/Piece.h"
+#include "dict/StatArt.h"
+#include "dict/StatCli.h"
+#include "dict/StatEch.h"
+#include "dict/TableauBord.h"
 #include "framework/orvasse/ESchema.h"
 #include "management/repair/RecalculateData.h"
 
@@ -137,8 +140,8 @@ class PlainRecalcul {
     std::map<std::string, double> soldes, stocks;
     std::map<std::pair<std::string, int>, Articles> articles;
     std::map<std::pair<std::string, int>, Ventes> clients;
-    std::map<int, Ventes> tableau;                     // by year
-    std::map<int32_t, std::array<double, 3>> jours;    // by day: due, turnover, with tax
+    std::map<int, Ventes> tableau;                   // by year
+    std::map<int32_t, std::array<double, 3>> jours;  // by day: due, turnover, with tax
     std::vector<uint8_t> r(dict::Piece::kSize);
     const auto lire = [&](sqlite3_stmt* s) {
       r.assign(r.size(), 0);
@@ -276,16 +279,77 @@ std::map<std::string, std::vector<std::vector<uint8_t>>> PlainFigures(const std:
   return tout;
 }
 
+// Figures of every kind the run rebuilds made wrong, through the tables
+// (the stored records only, no document saved): the article's stock and
+// value, the customer's balance and outstanding amount, a month of the
+// article's statistics, some headers' totals, some lines' amounts and
+// costs, some due dates' amounts, a day record gone.
+bool Endommager() {
+  const auto chaque = [](int tableId, int pas, const std::function<void(uint8_t*)>& changer) {
+    GDataTable table(tableId);
+    table.SetReadLinks(false);
+    std::vector<long> positions;
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) positions.push_back(p);
+    for (size_t i = 0; i < positions.size(); i += static_cast<size_t>(pas)) {
+      if (table.RePos(positions[i]) < 0) return false;
+      changer(static_cast<uint8_t*>(table.GetBuffer()));
+      if (table.GDataTable::Update(positions[i]) < 0) return false;
+    }
+    return true;
+  };
+  GDataTable pieces(CPiece::kTableId);
+  if (!pieces.StartTransaction()) return false;
+  bool ok = chaque(CArticle::kTableId, 1, [](uint8_t* a) {
+    RecordPut<double>(a, CArticle::kStockReel, 123);
+    RecordPut<double>(a, CArticle::kValStock, 9);
+  });
+  ok = ok && chaque(dict::Client::kTableId, 1, [](uint8_t* c) {
+         RecordPut<double>(c, CClient::kSolde, 77);
+         RecordPut<double>(c, dict::Client::Encours.offset, 3);
+       });
+  ok = ok && chaque(dict::StatArt::kTableId, 1, [](uint8_t* a) {
+         RecordPut<double>(a, dict::StatArt::VentesMois.offset,
+                           5 + RecordGet<double>(a, dict::StatArt::VentesMois.offset));
+       });
+  ok = ok && chaque(CPiece::kTableId, 7, [](uint8_t* h) {
+         RecordPut<double>(h, dict::Piece::TotalHTNet.offset, 1);
+         RecordPut<double>(h, CPiece::kNetAPayer, 2);
+         RecordPut<double>(h, dict::Piece::TotalMarge.offset, 3);
+       });
+  ok = ok && chaque(CLigne::kTableId, 5, [](uint8_t* l) {
+         RecordPut<double>(l, CLigne::kMontantHTNet, 2 * RecordGet<double>(l, CLigne::kMontantHTNet));
+         RecordPut<double>(l, CLigne::kMontantTTC, 0);
+         RecordPut<double>(l, CLigne::kPxRevient, 1);
+       });
+  ok = ok && chaque(CGEcheance::kTableId, 11, [](uint8_t* e) {
+         RecordPut<double>(e, CGEcheance::kMontant, 1 + RecordGet<double>(e, CGEcheance::kMontant));
+       });
+  {
+    GDataTable jours(dict::StatEch::kTableId);
+    ok = ok && jours.GetFirst(0) >= 0 && jours.DeleteOne(jours.GetCurrent());
+  }
+  if (!ok) {
+    pieces.AbortTransaction();
+    return false;
+  }
+  return pieces.CloseTransaction();
+}
+
 // With TRALON_BENCH_STEPS set, each step's time is printed once.
 class StepTimes : public RecalculProgress {
  public:
-  void Etape(int step) override { Close(); m_step = step; m_start = std::chrono::steady_clock::now(); }
+  void Etape(int step) override {
+    Close();
+    m_step = step;
+    m_start = std::chrono::steady_clock::now();
+  }
   void Close() {
     if (m_step >= 0)
       std::fprintf(stderr, "step %2d %8.3f ms\n", m_step + 1,
                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count());
     m_step = -1;
   }
+
  private:
   int m_step = -1;
   std::chrono::steady_clock::time_point m_start;
@@ -341,6 +405,19 @@ bool MeasureRecalcul(int invoices, int rounds) {
     RecalculerDonnees(std::getenv("TRALON_BENCH_STEPS") ? &steps : nullptr);
     steps.Close();
     garder("-again");
+    // Over damaged figures: what the first run gives, then the second.
+    if (!Endommager()) {
+      std::fprintf(stderr, "the figures could not be damaged\n");
+      return false;
+    }
+    garder("-damaged");
+    for (const char* quand : {"-repaired", "-repaired-again"}) {
+      if (RecalculerDonnees(nullptr).issue != RecalculResultat::issueFait) {
+        std::fprintf(stderr, "a run over damaged figures failed\n");
+        return false;
+      }
+      garder(quand);
+    }
   }
   bool ok = true;
   long rows = 0;

@@ -41,6 +41,7 @@ std::unique_ptr<ERecordLocks> ERecordLocks::InThisProcess() {
 }
 
 ERecordLocks::~ERecordLocks() {
+  ReleaseRetained();
   for (auto& [name, file] : m_files) {
     if (file.taken) munmap(file.taken, kCountPage);
     if (file.fd >= 0) close(file.fd);
@@ -91,6 +92,10 @@ bool ERecordLocks::Lock(const Chaine& file, int64_t pos, bool wait) {
     ++holders;
     return true;
   }
+  if (entry->retained.erase(pos)) {
+    holders = 1;
+    return true;
+  }
   const int fd = entry->fd;
   CountTaken(*entry, 1);  // counted before it is taken, so that no write misses it
   if (wait) guard.unlock();  // another table of this process may release meanwhile
@@ -115,6 +120,10 @@ void ERecordLocks::Unlock(const Chaine& file, int64_t pos) {
   if (holder == it->second.holders.end()) return;
   if (--holder->second <= 0) {
     it->second.holders.erase(holder);
+    if (m_retaining > 0 && it->second.fd >= 0) {
+      it->second.retained.insert(pos);
+      return;
+    }
     SetLock(it->second.fd, F_UNLCK, pos, 1, false);
     CountTaken(it->second, -1);
   }
@@ -126,8 +135,8 @@ bool ERecordLocks::IsLockedElsewhere(const Chaine& file, int64_t pos) {
   if (!entry || pos <= kUseByte) return false;
   const auto held = entry->holders.find(pos);
   if (held != entry->holders.end() && held->second > 0) return false;
-  if (entry->fd < 0) return false;
-  if (entry->taken && __atomic_load_n(entry->taken, __ATOMIC_SEQ_CST) == 0) return false;
+  if (entry->fd < 0 || entry->retained.count(pos)) return false;
+  if (entry->taken && __atomic_load_n(entry->taken, __ATOMIC_SEQ_CST) == entry->retained.size()) return false;
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
@@ -140,8 +149,31 @@ bool ERecordLocks::AnyLockedElsewhere(const Chaine& file) {
   std::lock_guard<std::mutex> guard(m_mutex);
   File* entry = FileOf(file);
   if (!entry || entry->fd < 0) return false;
-  // The count holds this process's own locks too: it asks the more.
-  return !entry->taken || __atomic_load_n(entry->taken, __ATOMIC_SEQ_CST) != 0;
+  // The count holds this process's own held locks too: it asks the more.
+  return !entry->taken || __atomic_load_n(entry->taken, __ATOMIC_SEQ_CST) != entry->retained.size();
+}
+
+void ERecordLocks::RetainReleased(bool on) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  if (on) {
+    ++m_retaining;
+  } else if (m_retaining > 0 && --m_retaining == 0) {
+    ReleaseRetained();
+  }
+}
+
+void ERecordLocks::ReleaseRetained() {
+  for (auto& [name, entry] : m_files) {
+    std::set<int64_t>& retained = entry.retained;
+    for (auto it = retained.begin(); it != retained.end();) {
+      const int64_t start = *it;
+      int64_t end = start;
+      while (it != retained.end() && *it == end) ++it, ++end;
+      SetLock(entry.fd, F_UNLCK, start, end - start, false);
+      CountTaken(entry, -static_cast<int>(end - start));
+    }
+    retained.clear();
+  }
 }
 
 bool ERecordLocks::LockMultiple(const Chaine& file, int64_t pos, bool wait) {

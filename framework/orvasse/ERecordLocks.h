@@ -49,6 +49,13 @@ class ERecordLocks {
   // its record's lock.
   virtual bool AnyLockedElsewhere(const Chaine& file);
 
+  // While retained (nested calls, each RetainReleased(true) ended by a
+  // RetainReleased(false)), a record whose last holder gives it back keeps
+  // its lock, taken again without asking the system, until the retention
+  // ends: for one long run that locks the same records over and over. A
+  // retained lock is this process's, as a held one is.
+  void RetainReleased(bool on);
+
   // Locks kept beyond the table that took them, until UnlockMultiple:
   // one holder per record however often it is locked this way.
   bool LockMultiple(const Chaine& file, int64_t pos, bool wait);
@@ -86,14 +93,19 @@ class ERecordLocks {
     std::map<int64_t, int> holders;
     int users = 0;      // open table objects
     int exclusive = 0;  // of them, those using it exclusively
+    // Given back while retained, still locked.
+    std::set<int64_t> retained;
   };
   Chaine m_folder;
   bool m_inThisProcess = false;  // no lock files: every File's fd stays -1
   std::map<Chaine, File> m_files;
   std::map<Chaine, std::set<int64_t>> m_multiple;
   std::mutex m_mutex;
+  int m_retaining = 0;
 
  private:
+  // The retained locks given back to the system, in runs of positions.
+  void ReleaseRetained();
   File* FileOf(const Chaine& file);
   static void CountTaken(File& entry, int change);
 };

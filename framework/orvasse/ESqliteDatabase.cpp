@@ -441,8 +441,10 @@ uint64_t ESqliteDatabase::MapCommitStamp() {
   return CommitStamp();
 }
 
-bool ESqliteDatabase::SetPrivateCache(int kib) {
-  if (!m_private || kib <= 0) return false;
+bool ESqliteDatabase::SetPrivateCache(int kib) { return m_private && SetCache(kib); }
+
+bool ESqliteDatabase::SetCache(int kib) {
+  if (kib <= 0) return false;
   if (!m_cacheSet) {
     // The cache it had, for ResetCache.
     sqlite3_stmt* stmt = nullptr;

@@ -67,6 +67,7 @@ struct ESqliteKnownRows {
     std::string low, high;  // the values looked among: low included, high excluded
     int64_t pos;            // -1: no record there
     std::string stored;     // the key of the record found (seekEqual: `low`)
+    size_t lowHash = 0;     // std::hash of `low`: most answers differ there alone
     bool Covers(const std::string& value) const {
       if (seek == EDbTable::seekEqual) return value == low;
       return (!hasLow || value >= low) && (!hasHigh || value < high);
@@ -128,6 +129,10 @@ class ESqliteDatabase : public EDbDatabase {
   // ResetCache gives back the cache it had and frees what is over it
   // (false when SetPrivateCache had not changed it).
   bool SetPrivateCache(int kib);
+  // The same for any database of this connection, for a long run of work
+  // in one transaction whose pages would not stay in the usual cache
+  // (false, nothing changed, when the setting is refused).
+  bool SetCache(int kib);
   bool ResetCache();
   // Counts the changes made through this connection (writes, transaction
   // boundaries), so that tables know when rows they read ahead went stale.

@@ -125,7 +125,8 @@ void FollowKnownWrite(ESqliteKnownRows& known, const std::vector<EDbKeyDef>& def
   // The record is often read again by its first key, when that one is
   // unique: its answer is known.
   if (!defs.empty() && defs[0].unique && !keys->empty() && (*keys)[0])
-    answers.push_back({defs[0].number, EDbTable::seekEqual, true, false, *(*keys)[0], {}, pos, {}});
+    answers.push_back({defs[0].number, EDbTable::seekEqual, true, false, *(*keys)[0], {}, pos, {},
+                       std::hash<std::string>{}(*(*keys)[0])});
 }
 
 }  // namespace
@@ -629,10 +630,11 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
       (fromValue && !bounds.low && !bounds.high) || seek == seekFirst || seek == seekLast ? m_db.Known(m_raw, m_knownRows) : nullptr;
   const std::string* low = fromValue ? &value : bounds.low;
   const std::string* high = fromValue ? nullptr : bounds.high;
+  const size_t lowHash = known && low ? std::hash<std::string>{}(*low) : 0;
   if (known) {
     for (const ESqliteKnownRows::Answer& a : known->answers) {
       if (a.key != key || a.seek != seek || a.hasLow != (low != nullptr) || a.hasHigh != (high != nullptr) ||
-          (low && a.low != *low) || (high && a.high != *high))
+          (low && (a.lowHash != lowHash || a.low != *low)) || (high && a.high != *high))
         continue;
       if (a.pos < 0) {
         status = dbEndOfFile;
@@ -651,7 +653,7 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   ESqliteKnownRows::Answer answer;
   if (known)
     answer = {key, seek, low != nullptr, high != nullptr, low ? *low : std::string(), high ? *high : std::string(),
-              -1, {}};
+              -1, {}, lowHash};
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
     status = dbIoError;

@@ -53,12 +53,17 @@
 #include "dict/StatFamFrn.h"
 #include "dict/StatFrn.h"
 #include "dict/TableauBord.h"
+#include "framework/orvasse/ERecordLocks.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "management/repair/CRecalculDonneesDlg.h"
 
 namespace {
 
 constexpr double kRecalculQteMax = 1e10;
 constexpr double kRecalculDeeeMin = 1e-10;
+// The pages of the dossier kept in memory while the run lasts.
+constexpr int kRecalculCacheKio = 256 * 1024;
 
 uint8_t* RecalculOctets(EDataTable& table) { return static_cast<uint8_t*>(table.GetBuffer()); }
 
@@ -802,6 +807,34 @@ Chaine RecalculNomSociete() {
   return Chaine(RecalculTexte(RecalculOctets(infos), dict::Infos::NomSociete.offset, dict::Infos::NomSociete.width).c_str());
 }
 
+// What the dossier keeps for the run while it lasts, given back however it
+// ends: a larger page cache (the run reads and writes most of its pages,
+// over and over, in one transaction; a dossier on a server has none here),
+// and the locks of the records it locks, kept from one document to the
+// next (it takes the same articles, customers and statistics again and
+// again).
+class RecalculTenue {
+ public:
+  explicit RecalculTenue(GDataTable& table) {
+    ESchema* schema = table.GetSchema();
+    if (!schema) return;
+    m_base = dynamic_cast<ESqliteDatabase*>(schema->GetDatabase());
+    if (m_base && !m_base->SetCache(kRecalculCacheKio)) m_base = nullptr;
+    m_verrous = schema->GetLocks();
+    if (m_verrous) m_verrous->RetainReleased(true);
+  }
+  ~RecalculTenue() {
+    if (m_verrous) m_verrous->RetainReleased(false);
+    if (m_base) m_base->ResetCache();
+  }
+  RecalculTenue(const RecalculTenue&) = delete;
+  RecalculTenue& operator=(const RecalculTenue&) = delete;
+
+ private:
+  ESqliteDatabase* m_base = nullptr;
+  ERecordLocks* m_verrous = nullptr;
+};
+
 // The application's flag while the run lasts, put back however it ends.
 class RecalculDrapeau {
  public:
@@ -847,6 +880,7 @@ RecalculResultat RecalculerDonnees(RecalculProgress* progress) {
     resultat.message = "Le recalcul n'a pas pu commencer : rien n'a été modifié.";
     return resultat;
   }
+  RecalculTenue tenue(pieces);
   RecalculRun run(progress);
   try {
     run.Executer();

@@ -25,6 +25,8 @@
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/lunaro/EFieldKeyRange.h"
 #include "framework/lunaro/EKeyDesc.h"
+#include "framework/orvasse/ERecordLocks.h"
+#include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "tests/fixtures/Engine.h"
 
@@ -2220,6 +2222,54 @@ TEST_F(EDataTableTest, ADeletionOfARangeTakesItsRecordsAndTheirValuesOrNothing) 
   table.SetKeyRange(0, nullptr, 0, nullptr, 0);
   EXPECT_EQ(table.GetNbDatas(true), 0);
   EXPECT_EQ(StoredValues(dossier.Schema()), 0);
+}
+
+// While a dossier's locks are retained, a record its tables give back
+// stays locked for another program, is taken again and written by this
+// one as its own, and goes with the retention's end (the outer one of
+// nested retentions), runs of positions and single ones alike.
+TEST_F(EDataTableTest, RetainedLocksStayUntilTheRetentionEnds) {
+  ERecordLocks* locks = dossier.Schema()->GetLocks();
+  if (ESchema::IsServerFolder(folder.Path().c_str())) GTEST_SKIP() << "locks of the lock files";
+  EDataTable table(sample::id, dossier.Schema());
+  std::vector<long> at;
+  for (const char* code : {"A", "B", "C", "D"}) at.push_back(InsertSample(table, code));
+  ASSERT_EQ(at.size(), 4u);
+  Dossier other(folder.Path(), false);
+  EDataTable elsewhere(sample::id, other.Schema());
+  const auto held = [&] {
+    std::vector<bool> out;
+    for (const long p : at) out.push_back(elsewhere.IsLockedElsewhere(p));
+    return out;
+  };
+  locks->RetainReleased(true);
+  locks->RetainReleased(true);
+  for (const long p : {at[0], at[1], at[3]}) {
+    ASSERT_EQ(table.Lock(p, false), p);
+    table.Unlock();
+  }
+  EXPECT_EQ(held(), (std::vector<bool>{true, true, false, true}));
+  EXPECT_FALSE(table.IsLockedElsewhere(at[0]));
+  EXPECT_LT(elsewhere.Lock(at[0], false), 0);
+  // Taken again and written here.
+  ASSERT_EQ(table.Lock(at[0], false), at[0]);
+  ASSERT_GE(table.RePos(at[0]), 0);
+  PutText(table.GetBuffer(), sample::name, 20, "again");
+  EXPECT_EQ(table.Update(at[0]), at[0]);
+  table.Unlock();
+  ASSERT_GE(table.RePos(at[1]), 0);
+  EXPECT_EQ(table.Update(at[1]), at[1]) << "retained, not held";
+  locks->RetainReleased(false);
+  EXPECT_EQ(held(), (std::vector<bool>{true, true, false, true})) << "the outer retention still holds them";
+  locks->RetainReleased(false);
+  EXPECT_EQ(held(), (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(elsewhere.Lock(at[0], false), at[0]);
+  elsewhere.Unlock();
+  // Without retention a record given back is free at once.
+  ASSERT_EQ(table.Lock(at[2], false), at[2]);
+  EXPECT_TRUE(elsewhere.IsLockedElsewhere(at[2]));
+  table.Unlock();
+  EXPECT_FALSE(elsewhere.IsLockedElsewhere(at[2]));
 }
 
 }  // namespace

@@ -36,6 +36,8 @@
 #include "dict/ArtMaster.h"
 #include "dict/HistReportCFClient.h"
 #include "tests/business/documents/DocumentsDossier.h"
+#include "framework/ketrine/DRubricTable.h"
+#include "tests/fixtures/Engine.h"
 
 namespace {
 
@@ -217,9 +219,26 @@ class RecalculateData : public ::testing::Test {
   long paiementClient = -1, echeanceOrpheline = -1, echeanceLiee = -1;
 };
 
+// Once a run ends, however it ends, it holds no record: another station
+// locks every article, customer, line and statistics record.
+void AucunVerrouRestant(const std::string& dossier) {
+  OtherLocks autre(dossier);
+  ASSERT_TRUE(autre.IsReady());
+  for (const int id : {dict::Article::kTableId, dict::Client::kTableId, dict::Ligne::kTableId,
+                       dict::StatArt::kTableId, dict::StatCli::kTableId}) {
+    GDataTable table(id);
+    const Chaine fichier = table.GetRubric()->GetFileName();
+    for (long p = table.GetFirst(0); p >= 0; p = table.GetNext()) {
+      EXPECT_TRUE(autre->Lock(fichier, p, false)) << fichier.GetString() << " " << p;
+      autre->Unlock(fichier, p);
+    }
+  }
+}
+
 TEST_F(RecalculateData, RepairsWhatItWalksAndRebuildsTheBalances) {
   const RecalculResultat r = RecalculerDonnees(nullptr);
   ASSERT_EQ(r.issue, RecalculResultat::issueFait) << r.message.GetString();
+  AucunVerrouRestant(dossier.Folder());
   const RecalculErrors& e = r.summary.errors;
   EXPECT_EQ(e.misPieces, 2);
   EXPECT_EQ(e.artComp, 1);
@@ -298,6 +317,7 @@ TEST_F(RecalculateData, AStoppedRunChangesNothing) {
     RecalculStop stop(step);
     EXPECT_EQ(RecalculerDonnees(&stop).issue, RecalculResultat::issueArrete) << step;
     EXPECT_EQ(RecalculInstantane(), avant) << step;
+    AucunVerrouRestant(dossier.Folder());
   }
   EXPECT_FALSE(EAppServices::CurrentRecalculEnCours());
 }
