@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "base/ELoc.h"
 #include "framework/ketrine/DKey.h"
@@ -52,6 +53,10 @@ class EGrid::Source {
   // Complete computes those of a record so read.
   virtual bool WalkStored(bool) { return false; }
   virtual void Complete(uint8_t*, size_t) {}
+  // Walk keeps the lines alone (after WalkStored), ReadStored giving a
+  // line's stored record later; false where the source cannot.
+  virtual bool WalkPlaces(bool) { return false; }
+  virtual bool ReadStored(long, uint8_t*, size_t) { return false; }
 };
 
 // A table whose buffer is the grid's buffer.
@@ -65,17 +70,36 @@ class EGrid::TableSource : public EGrid::Source {
     // A walk of the positions leaves the computed fields out of its reads.
     const bool before = m_table->IsPositionsOnly();
     if (m_stored) m_table->SetPositionsOnly(true);
-    for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
-      lines.push_back(position);
-      uint8_t* record = records.Put(position);
-      std::memcpy(record, begin, size);
-      std::fill(record + size, record + records.Size(), 0);
+    if (m_places) {
+      // The filter tests each record where the engine read it.
+      const EDataTable::PositionsWalk walk(*m_table, std::numeric_limits<int>::max());
+      for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) lines.push_back(position);
+    } else {
+      for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
+        lines.push_back(position);
+        uint8_t* record = records.Put(position);
+        std::memcpy(record, begin, size);
+        std::fill(record + size, record + records.Size(), 0);
+      }
     }
     m_table->SetPositionsOnly(before);
   }
   bool WalkStored(bool on) override {
     m_stored = on && m_table->ExtensionsSkippable() && !m_table->IsCondition();
+    m_places = false;
     return m_stored;
+  }
+  bool WalkPlaces(bool on) override {
+    m_places = on && m_stored && m_table->WalkReadsStoredOnly();
+    return m_places;
+  }
+  bool ReadStored(long line, uint8_t* record, size_t size) override {
+    const size_t n = static_cast<size_t>(std::max(m_table->GetSizeBuffer(), 0));
+    m_read.resize(n);
+    if (!m_table->ReadStoredAt(line, m_read.data())) return false;
+    std::memcpy(record, m_read.data(), std::min(size, n));
+    std::fill(record + std::min(size, n), record + size, 0);
+    return true;
   }
   void Complete(uint8_t* record, size_t size) override {
     // As a read computes them: over the record as it was read.
@@ -106,7 +130,8 @@ class EGrid::TableSource : public EGrid::Source {
 
  private:
   EDataTable* m_table;
-  bool m_stored = false;
+  bool m_stored = false, m_places = false;
+  std::vector<uint8_t> m_read;
 };
 
 // Records of memory, one after the other; a line is a record's number.
@@ -406,7 +431,7 @@ bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source
   m_lines.clear();
   m_records.Clear(m_buffer.size());
   m_computed.clear();
-  m_walkedStored = false;
+  m_walkedStored = m_walkedPlaces = false;
   m_focusRow = -1;
   if (!m_model) m_model = std::make_unique<Model>(this);
   AttachWnd(window);
@@ -647,6 +672,14 @@ const void* EGrid::RecordOf(int row, bool computed) const {
   if (row == m_focusRow) return m_buffer.data();
   const long line = GetLine(row);
   uint8_t* record = m_records.Find(line);
+  if (!record && line >= 0 && m_walkedPlaces) {
+    // Read as the walk would have read it; gone, an empty row.
+    record = m_records.Put(line);
+    if (!m_source->ReadStored(line, record, m_records.Size())) {
+      std::fill(record, record + m_records.Size(), 0);
+      m_computed.insert(line);
+    }
+  }
   if (!record) return nullptr;
   if (computed && m_walkedStored && m_computed.insert(line).second) m_source->Complete(record, m_records.Size());
   return record;
@@ -676,6 +709,7 @@ void EGrid::Reset(unsigned, long line) {
   m_records.Clear(m_buffer.size());
   m_computed.clear();
   m_walkedStored = m_source->WalkStored(m_fieldsWhenShown);
+  m_walkedPlaces = m_walkedStored && m_source->WalkPlaces(m_recordsWhenShown);
   m_source->Walk(m_lines, m_records);
   if (m_modeInsert && m_source->CanInsert()) m_lines.push_back(lineNew);
   m_focusRow = -1;

@@ -147,6 +147,12 @@ class EGrid {
   // row's computed when it is first shown, entered or asked for: a long
   // list reads its rows as stored and computes only those on screen.
   void SetFieldsWhenShown(bool on) { m_fieldsWhenShown = on; }
+  // With SetFieldsWhenShown, where the table's walks read stored records
+  // alone (EDataTable::WalkReadsStoredOnly): Reset notes the rows' places
+  // only, the filter testing each record where the engine read it, and a
+  // row's stored record is read when it is first shown, entered or asked
+  // for. A row whose record is gone by then shows empty.
+  void SetRecordsWhenShown(bool on) { m_recordsWhenShown = on; }
   int GetRow(long line) const;
 
   // Cells may be edited / new rows may be added.
@@ -355,6 +361,8 @@ class EGrid {
   mutable Records m_records;
   bool m_fieldsWhenShown = false;
   bool m_walkedStored = false;  // Reset's walk left computed fields out
+  bool m_recordsWhenShown = false;
+  bool m_walkedPlaces = false;  // Reset's walk kept the rows' places alone
   mutable std::unordered_set<long> m_computed;  // lines of records complete since
   std::vector<uint8_t> m_buffer, m_old, m_cellStart;
   long m_writtenLine = lineNew;
