@@ -22,11 +22,11 @@
 // the rounds. Prints each side's time and the
 // ratio with its spread. Arguments: the rounds (5), then "depointage" for
 // the release alone or "vue" for the window alone.
-#include <algorithm>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QMdiArea>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

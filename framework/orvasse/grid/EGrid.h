@@ -362,7 +362,7 @@ class EGrid {
   bool m_fieldsWhenShown = false;
   bool m_walkedStored = false;  // Reset's walk left computed fields out
   bool m_recordsWhenShown = false;
-  bool m_walkedPlaces = false;  // Reset's walk kept the rows' places alone
+  bool m_walkedPlaces = false;                  // Reset's walk kept the rows' places alone
   mutable std::unordered_set<long> m_computed;  // lines of records complete since
   std::vector<uint8_t> m_buffer, m_old, m_cellStart;
   long m_writtenLine = lineNew;
