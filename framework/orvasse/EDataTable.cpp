@@ -639,6 +639,11 @@ bool EDataTable::ReadStoredAt(long position, void* out) {
 }
 
 bool EDataTable::VisitStored(const std::function<bool(const uint8_t* record)>& visit) {
+  return VisitStored([&visit](long, const uint8_t* record, const void*, int) { return visit(record); });
+}
+
+bool EDataTable::VisitStored(
+    const std::function<bool(long position, const uint8_t* record, const void* key, int keySize)>& visit) {
   if (!m_table) return m_status = dbIoError, false;
   const int key = m_rangeActive ? m_rangeKey : m_key;
   DKey* desc = GetKeyDesc(key);
@@ -651,13 +656,13 @@ bool EDataTable::VisitStored(const std::function<bool(const uint8_t* record)>& v
   const bool tests = RangeTestsRecord();
   struct Visit {
     EDataTable& table;
-    const std::function<bool(const uint8_t*)>& visit;
+    const std::function<bool(long, const uint8_t*, const void*, int)>& visit;
     bool tests;
   } v{*this, visit, tests};
   Operation operation(*this);
   m_status = m_table->VisitRange(
       key, bounds, m_size, KeyOfRecord, desc,
-      [](void* context, const void* record) {
+      [](void* context, int64_t pos, const void* record, const void* stored, int storedSize) {
         auto& c = *static_cast<Visit*>(context);
         if (c.tests) {
           void* const buffer = c.table.m_buffer;
@@ -666,10 +671,18 @@ bool EDataTable::VisitStored(const std::function<bool(const uint8_t* record)>& v
           c.table.m_buffer = buffer;
           if (!in) return true;
         }
-        return c.visit(static_cast<const uint8_t*>(record));
+        return c.visit(static_cast<long>(pos), static_cast<const uint8_t*>(record), stored, storedSize);
       },
       &v);
   return m_status == dbOk;
+}
+
+bool EDataTable::PassesFilterAt(const uint8_t* record) {
+  void* const buffer = m_buffer;
+  m_buffer = const_cast<uint8_t*>(record);
+  const bool in = IsInFilter() && IsInCondition();
+  m_buffer = buffer;
+  return in;
 }
 
 bool EDataTable::WalkReadsStoredOnly() const {

@@ -114,6 +114,14 @@ class EDataTable : public EData, private EDbProgress {
   // were. False from `visit` stops. False (IsError) when the engine
   // failed.
   bool VisitStored(const std::function<bool(const uint8_t* record)>& visit);
+  // The same with each record's position and stored key (its bytes and
+  // their count), which order the records as the walks of the key do:
+  // by key, then position.
+  bool VisitStored(
+      const std::function<bool(long position, const uint8_t* record, const void* key, int keySize)>& visit);
+  // Whether `record` (GetSizeBuffer() bytes) passes the filter and the
+  // condition, asked where it lies as a walk asks them of its records.
+  bool PassesFilterAt(const uint8_t* record);
   // True where the records a walk leaves in the buffer with positions only
   // on (SetPositionsOnly) are their stored bytes alone, as ReadStoredAt
   // reads them: the filter reads no computed field, no condition is set,

@@ -1080,15 +1080,14 @@ int ESqliteTable::GetRecordLength() {
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
 }
 
-int ESqliteTable::VisitRange(int key, const EDbBounds& bounds, int size, KeyOf, void*,
-                             bool (*visit)(void* context, const void* record), void* context) {
+int ESqliteTable::VisitRange(int key, const EDbBounds& bounds, int size, KeyOf, void*, Visit visit, void* context) {
   if (std::none_of(m_keys.begin(), m_keys.end(), [key](const EDbKeyDef& k) { return k.number == key; }))
     return dbInvalidKey;
   // Slots of their own, below those of the range deletions.
   const int slot = kSqliteVisitSlots - ((key * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0));
   sqlite3_stmt* stmt = Statement(slot, [&] {
     const std::string k = Column(key);
-    std::string sql = "SELECT rec FROM " + m_name + " WHERE " + k + " IS NOT NULL";
+    std::string sql = "SELECT pos, rec, " + k + " FROM " + m_name + " WHERE " + k + " IS NOT NULL";
     if (bounds.low) sql += " AND " + k + " >= ?1";
     if (bounds.high) sql += " AND " + k + " < ?2";
     return sql;
@@ -1100,8 +1099,8 @@ int ESqliteTable::VisitRange(int key, const EDbBounds& bounds, int size, KeyOf, 
   std::string padded;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-    const int n = sqlite3_column_bytes(stmt, 0);
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+    const int n = sqlite3_column_bytes(stmt, 1);
     const void* record = bytes;
     if (n < size) {
       // A shorter stored record as the reads give it.
@@ -1109,7 +1108,9 @@ int ESqliteTable::VisitRange(int key, const EDbBounds& bounds, int size, KeyOf, 
       if (n > 0) std::memcpy(padded.data(), bytes, static_cast<size_t>(n));
       record = padded.data();
     }
-    if (!visit(context, record)) return dbOk;
+    if (!visit(context, sqlite3_column_int64(stmt, 0), record, sqlite3_column_blob(stmt, 2),
+               sqlite3_column_bytes(stmt, 2)))
+      return dbOk;
   }
   return rc == SQLITE_DONE ? dbOk : StatusOf(rc);
 }

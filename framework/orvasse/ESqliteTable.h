@@ -52,8 +52,8 @@ class ESqliteTable : public EDbTable {
   int DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) override;
   // One statement over the key's column: the records as SQLite holds
   // them, not copied.
-  int VisitRange(int key, const EDbBounds& bounds, int size, KeyOf keyOf, void* keyContext,
-                 bool (*visit)(void* context, const void* record), void* context) override;
+  int VisitRange(int key, const EDbBounds& bounds, int size, KeyOf keyOf, void* keyContext, Visit visit,
+                 void* context) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;

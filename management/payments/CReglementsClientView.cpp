@@ -514,6 +514,8 @@ void CReglementsClientView::OnInitialUpdate() {
   // computed, for the rows shown only.
   m_grid.SetFieldsWhenShown(true);
   m_grid.SetRecordsWhenShown(true);
+  // It opens on its last rows.
+  m_grid.SetRowsFromEnd(true);
   m_layout.Load(Chaine(m_genre.grille), &m_grid);
   bool charge = false;
   for (int n = 1; n <= m_layout.GetColumnCount(); ++n) {

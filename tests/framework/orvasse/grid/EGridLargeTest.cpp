@@ -103,19 +103,53 @@ TEST_F(GridTest, RowsReadWhenShownAreThoseReadWithTheWalk) {
     return rows;
   };
   m_grid.Reset();
-  const auto eager = shown();
+  auto eager = shown();
   ASSERT_EQ(eager.size(), static_cast<size_t>(kLines - kLines / 10 + 1));
   m_grid.SetRecordsWhenShown(true);
   m_grid.Reset();
   EXPECT_EQ(shown(), eager);
+  // Counted, the last screen's places alone read; the rows before read
+  // as they are scrolled up to, or all at once.
+  m_grid.SetRowsFromEnd(true);
+  m_grid.Reset();
+  ASSERT_EQ(m_grid.GetNbRows(), static_cast<int>(eager.size()));
+  {
+    auto backwards = eager;
+    for (int row = m_grid.GetNbRows() - 1; row >= 0; --row) {
+      std::vector<Chaine> cells;
+      for (int col = 0; col < m_grid.GetNbCols(); ++col) cells.push_back(m_grid.GetCellText(row, col));
+      backwards[row].first = cells;
+      const auto* r = static_cast<const uint8_t*>(m_grid.GetRowRecord(row));
+      backwards[row].second = r ? std::vector<uint8_t>(r, r + line::size) : std::vector<uint8_t>();
+    }
+    EXPECT_EQ(backwards, eager);
+  }
+  m_grid.Reset();
+  EXPECT_EQ(shown(), eager);
+  // A line counted and deleted elsewhere before its place is read leaves
+  // the grid (the focus on the new line, as a window opens).
+  ASSERT_TRUE(m_grid.SetFocus(m_grid.GetNbRows() - 1, colPrice));
+  m_grid.Reset();
+  {
+    EDataTable other(line::id, m_dossier.Schema());
+    ASSERT_GE(other.GetFirst(0), 0);
+    ASSERT_EQ(Get<int16_t>(other.GetBuffer(), line::number), 10);
+    ASSERT_TRUE(other.DeleteOne());
+  }
+  EXPECT_EQ(Get<int16_t>(m_grid.GetRowRecord(0), line::number), 20);
+  EXPECT_EQ(m_grid.GetNbRows(), static_cast<int>(eager.size()) - 1);
+  m_grid.SetRowsFromEnd(false);
+  eager.erase(eager.begin());
   // The stored record until the computed fields are asked for.
   m_grid.Reset();
-  ASSERT_NE(m_grid.GetFocusRow(), 5);
+  // (a row in the middle, which the window does not draw)
+  ASSERT_NE(m_grid.GetFocusRow(), 100);
   std::vector<uint8_t> stored(line::size);
-  ASSERT_TRUE(lines.ReadStoredAt(m_grid.GetLine(5), stored.data()));
-  EXPECT_EQ(std::memcmp(m_grid.GetRowStoredRecord(5), stored.data(), line::size), 0);
-  EXPECT_NE(Get<int32_t>(stored.data(), line::count), 61);
-  EXPECT_EQ(Get<int32_t>(m_grid.GetRowRecord(5), line::count), 61);
+  ASSERT_TRUE(lines.ReadStoredAt(m_grid.GetLine(100), stored.data()));
+  EXPECT_EQ(std::memcmp(m_grid.GetRowStoredRecord(100), stored.data(), line::size), 0);
+  const int32_t computed = Get<int16_t>(stored.data(), line::number) + 1;
+  EXPECT_NE(Get<int32_t>(stored.data(), line::count), computed);
+  EXPECT_EQ(Get<int32_t>(m_grid.GetRowRecord(100), line::count), computed);
   // Written and deleted elsewhere before their rows are drawn.
   m_grid.Reset();
   const long rewritten = m_grid.GetLine(10), gone = m_grid.GetLine(11);
@@ -128,9 +162,9 @@ TEST_F(GridTest, RowsReadWhenShownAreThoseReadWithTheWalk) {
   }
   const auto record = [this](int row) { return static_cast<const uint8_t*>(m_grid.GetRowRecord(row)); };
   EXPECT_EQ(Get<int32_t>(record(10), line::since), 99);
-  EXPECT_EQ(Get<int32_t>(record(10), line::count), 121);
+  EXPECT_EQ(Get<int32_t>(record(10), line::count), 131);
   EXPECT_EQ(Get<int16_t>(record(11), line::number), 0);
-  EXPECT_EQ(Get<int16_t>(record(12), line::number), 140);
+  EXPECT_EQ(Get<int16_t>(record(12), line::number), 150);
   // A row written through the grid.
   ASSERT_TRUE(m_grid.SetFocus(20, colPrice));
   Type("7");
@@ -139,7 +173,7 @@ TEST_F(GridTest, RowsReadWhenShownAreThoseReadWithTheWalk) {
   EXPECT_EQ(Price(record(20)), "7.00");
   // Read again, the row gone elsewhere no longer there.
   m_grid.Reset();
-  EXPECT_EQ(Get<int16_t>(record(19), line::number), 230);
+  EXPECT_EQ(Get<int16_t>(record(19), line::number), 240);
   EXPECT_EQ(Price(record(19)), "7.00");
   EXPECT_EQ(m_grid.GetNbRows(), static_cast<int>(eager.size()) - 1);
 }
