@@ -1,8 +1,9 @@
 // The payments window of a customer, beside plain SQLite on the dossier's
 // own database, in alternated blocks of one process:
-// - its opening on a customer with N payments and N due dates (10,000 then
-//   20,000, to see the growth): the window made on the customer's record,
-//   its totals computed and its grid read, beside the same payments (key 3)
+// - its opening on a customer with N payments and N due dates (10,000,
+//   20,000 and 40,000, to see the growth): the window made on the customer's record,
+//   its totals computed, its grid read and the cells of its first screen
+//   (the last rows, where it opens) asked for, beside the same payments (key 3)
 //   and due dates (key 1) read and added up with plain SQL; then a digest
 //   of every cell of the window's rows and of its totals, to compare two
 //   builds;
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,8 @@ namespace {
 namespace E = dict::GEcheance;
 namespace P = dict::Paiement;
 constexpr char kCodeBenchRegl[] = "C0000001";
+// More rows than a window 768 pixels high shows.
+constexpr int kEcranBenchRegl = 40;
 
 struct RempliBenchRegl {
   long client = -1;
@@ -372,12 +376,18 @@ bool MesurerVue(int n, int rounds) {
                               CViewFactory());
   int lignes = 0;
   double paiements = 0;
+  long ecran = 0;
   const auto ouvrir = [&] {
     CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
     if (vue) {
-      lignes = vue->GetGrid().GetNbRows();
+      EGrid& grille = vue->GetGrid();
+      lignes = grille.GetNbRows();
       paiements = vue->GetTotaux().paiements + vue->GetTotaux().echeances;
+      // The first screen's cells, as the window draws them: the rows
+      // before the new line it opens on.
+      for (int row = std::max(lignes - kEcranBenchRegl, 0); row < lignes; ++row)
+        for (int col = 0; col < grille.GetNbCols(); ++col) ecran += grille.GetCellText(row, col).GetLength();
     }
     fiches.CloseAllDocuments(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -522,7 +532,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   const bool fenetre = argc <= 2 || std::strcmp(argv[2], "depointage") != 0;
   if (fenetre)
-    for (int n : {10000, 20000}) ok = MesurerVue(n, rounds) && ok;
+    for (int n : {10000, 20000, 40000}) ok = MesurerVue(n, rounds) && ok;
   if (argc <= 2 || std::strcmp(argv[2], "vue") != 0)
     for (int n : {2500, 5000}) ok = MesurerDepointage(n, rounds) && ok;
   return ok ? 0 : 1;

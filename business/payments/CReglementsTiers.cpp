@@ -102,7 +102,7 @@ bool CEcheanceRegl::IsInFilter() { return Passe(static_cast<const uint8_t*>(GetB
 
 bool CEcheanceRegl::Passe(const uint8_t* e, const FiltreReglements* filtre) {
   if (!filtre) return true;
-  const uint8_t origine = e[0];
+  const uint8_t origine = e[dict::GEcheance::Origine.offset];
   if (origine != 0 && origine != 2) return true;
   const bool vente = e[kTypePiece] >= 20;
   if (vente != (origine == 0)) return false;
@@ -162,8 +162,10 @@ TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
   const int cle = filtre.triDate && filtre.periode ? kClePaiementDate : CPaiement::kCleNumero;
   EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
   paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
-  for (long pos = paiementsTable.GetFirst(cle); pos >= 0; pos = paiementsTable.GetNext())
-    lus.Ajouter(static_cast<const uint8_t*>(paiementsTable.GetBuffer()));
+  paiementsTable.VisitStored([&lus](const uint8_t* p) {
+    lus.Ajouter(p);
+    return true;
+  });
   return Calculer(filtre, lus);
 }
 
@@ -179,15 +181,15 @@ TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre, Paie
   // The stored records alone: the totals read none of the computed fields.
   EDataTable ech(dict::GEcheance::kTableId, nullptr);
   ech.SetKeyRange(kCleEcheanceTiers, prefixe, sizeof prefixe, nullptr, 0);
-  for (long pos = ech.GetFirst(kCleEcheanceTiers); pos >= 0; pos = ech.GetNext()) {
-    const auto* e = static_cast<const uint8_t*>(ech.GetBuffer());
-    if (!CEcheanceRegl::Passe(e, &tous)) continue;
+  ech.VisitStored([&](const uint8_t* e) {
+    if (!CEcheanceRegl::Passe(e, &tous)) return true;
     t.aEcheances = true;
-    if (!ignores && e[dict::GEcheance::Ignore.offset] != 0) continue;
+    if (!ignores && e[dict::GEcheance::Ignore.offset] != 0) return true;
     const ECurrency montant(ArrondiReglementsTiers(RecordGet<double>(e, EcheanceRT::kMontant)));
     echeances += montant;
     if (RecordGet<int32_t>(e, EcheanceRT::kNumLettrage) != 0) echeancesPointees += montant;
-  }
+    return true;
+  });
   ECurrency paiements = lus.m_cumul->paiements, paiementsPointes = lus.m_cumul->paiementsPointes;
   const bool sansLien = lus.m_cumul->sansLien;
   const int d = Reglements::Decimales();

@@ -624,6 +624,71 @@ long EDataTable::RePos(long position, bool reread) {
   return position;
 }
 
+bool EDataTable::ReadStoredAt(long position, void* out) {
+  if (!m_table || position < 0 || !out) {
+    m_status = statusInvalidPosition;
+    return false;
+  }
+  Operation operation(*this);
+  int status = dbOk;
+  if (m_table->ReadAt(position, out, m_size, status) < 0) {
+    m_status = status;
+    return false;
+  }
+  return true;
+}
+
+bool EDataTable::VisitStored(const std::function<bool(const uint8_t* record)>& visit) {
+  return VisitStored([&visit](long, const uint8_t* record, const void*, int) { return visit(record); });
+}
+
+bool EDataTable::VisitStored(
+    const std::function<bool(long position, const uint8_t* record, const void* key, int keySize)>& visit) {
+  if (!m_table) return m_status = dbIoError, false;
+  const int key = m_rangeActive ? m_rangeKey : m_key;
+  DKey* desc = GetKeyDesc(key);
+  if (!desc) return m_status = dbInvalidKey, false;
+  const int was = m_key;
+  m_key = key;
+  const EDbBounds bounds = Bounds();
+  m_key = was;
+  // A range the engine's bounds do not make alone tests each record.
+  const bool tests = RangeTestsRecord();
+  struct Visit {
+    EDataTable& table;
+    const std::function<bool(long, const uint8_t*, const void*, int)>& visit;
+    bool tests;
+  } v{*this, visit, tests};
+  Operation operation(*this);
+  m_status = m_table->VisitRange(
+      key, bounds, m_size, KeyOfRecord, desc,
+      [](void* context, int64_t pos, const void* record, const void* stored, int storedSize) {
+        auto& c = *static_cast<Visit*>(context);
+        if (c.tests) {
+          void* const buffer = c.table.m_buffer;
+          c.table.m_buffer = const_cast<void*>(record);
+          const bool in = c.table.IsInRange();
+          c.table.m_buffer = buffer;
+          if (!in) return true;
+        }
+        return c.visit(static_cast<long>(pos), static_cast<const uint8_t*>(record), stored, storedSize);
+      },
+      &v);
+  return m_status == dbOk;
+}
+
+bool EDataTable::PassesFilterAt(const uint8_t* record) {
+  void* const buffer = m_buffer;
+  m_buffer = const_cast<uint8_t*>(record);
+  const bool in = IsInFilter() && IsInCondition();
+  m_buffer = buffer;
+  return in;
+}
+
+bool EDataTable::WalkReadsStoredOnly() const {
+  return ExtensionsSkippable() && !IsCondition() && !MustReadBlobs() && !(m_readLinks && !m_links.empty());
+}
+
 long EDataTable::RePosIsNecessary(long position, bool reread) {
   if (position >= 0 && position == m_current) return position;
   return RePos(position, reread);

@@ -6,6 +6,7 @@
 // order set by SetOrder, skipping the records that IsInFilter refuses.
 // A table is used by the thread that built it.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,32 @@ class EDataTable : public EData, private EDbProgress {
   virtual long RePos(long position, bool reread = true);
   // RePos, unless the record at `position` is the current one already.
   virtual long RePosIsNecessary(long position, bool reread);
+  // The record at `position` as stored, into `out` (GetSizeBuffer()
+  // bytes, zeros past a shorter stored record): no computed field, no
+  // variable-length value, no linked record read; the buffer, the current
+  // record and the walk stay as they were. False when it no longer exists.
+  bool ReadStoredAt(long position, void* out);
+  // Gives `visit` each record of the key range's key (no range: the
+  // current key) within the range, as stored (GetSizeBuffer() bytes: no
+  // computed field, variable-length value or link read; neither filter
+  // nor condition asked), in no set order, in about one read of the
+  // engine; the buffer, the current record and the walk stay as they
+  // were. False from `visit` stops. False (IsError) when the engine
+  // failed.
+  bool VisitStored(const std::function<bool(const uint8_t* record)>& visit);
+  // The same with each record's position and stored key (its bytes and
+  // their count), which order the records as the walks of the key do:
+  // by key, then position.
+  bool VisitStored(
+      const std::function<bool(long position, const uint8_t* record, const void* key, int keySize)>& visit);
+  // Whether `record` (GetSizeBuffer() bytes) passes the filter and the
+  // condition, asked where it lies as a walk asks them of its records.
+  bool PassesFilterAt(const uint8_t* record);
+  // True where the records a walk leaves in the buffer with positions only
+  // on (SetPositionsOnly) are their stored bytes alone, as ReadStoredAt
+  // reads them: the filter reads no computed field, no condition is set,
+  // no variable-length value or link is read.
+  bool WalkReadsStoredOnly() const;
   long GetCurrent() const { return m_current; }
   // No current record from now on (a window about to make a new one).
   void ClearCurrent() { m_current = -1; }

@@ -8,6 +8,7 @@
 // record by (position, variable id).
 //
 // Objects are used by one thread at a time.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -148,6 +149,31 @@ class EDbTable {
   virtual const void* ServedRecord(int size) {
     (void)size;
     return m_served.data();
+  }
+  // Gives `visit` the position, the record and the stored key of each row
+  // of key `key` within `bounds` (a null key never): `size` bytes of
+  // record (zero-filled past a shorter stored record), both valid during
+  // the call, in no set order; false from `visit` stops. dbOk, or the
+  // read's status. Here a walk read in batches (`keyOf` as for ReadOn); an
+  // engine may read them in one statement.
+  using Visit = bool (*)(void* context, int64_t pos, const void* record, const void* key, int keySize);
+  virtual int VisitRange(int key, const EDbBounds& bounds, int size, KeyOf keyOf, void* keyContext, Visit visit,
+                         void* context) {
+    std::string record(static_cast<size_t>(std::max(size, 0)), '\0'), stored;
+    bool later = false;
+    int status = dbOk;
+    constexpr int kAll = std::numeric_limits<int>::max();
+    int64_t pos = ReadFirstOn(key, true, bounds, kAll, false, record.data(), size, stored, later, status);
+    while (pos >= 0) {
+      if (later) {
+        // The key the walk left unread, as the record gives it.
+        if (!keyOf || !keyOf(keyContext, record.data(), size, stored)) stored.clear();
+      }
+      if (!visit(context, pos, record.data(), stored.data(), static_cast<int>(stored.size()))) return dbOk;
+      pos = ReadOn(key, true, later ? nullptr : &stored, pos, bounds, kAll, false, record.data(), size, stored, later,
+                   keyOf, keyContext, status);
+    }
+    return status == dbEndOfFile ? dbOk : status;
   }
   // Inside a transaction, reads at once the records of unique key `key`
   // whose stored key is each of `values`, so that the reads of those

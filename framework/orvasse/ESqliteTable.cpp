@@ -22,6 +22,8 @@ constexpr int kSqliteChangedKeysSlots = std::numeric_limits<int>::min();
 constexpr size_t kMaxSqliteChangedKeys = 30;
 // The deletions of a key's range, below those of the counts.
 constexpr int kSqliteRangeDeleteSlots = -(1 << 20);
+// The visits of a key's range, below those.
+constexpr int kSqliteVisitSlots = -(1 << 21);
 // The read of a row's key and record, in the slots of the reads by key
 // under a seek that does not exist.
 constexpr int kKeyAtSeek = 7;
@@ -1090,6 +1092,41 @@ int ESqliteTable::GetRecordLength() {
   if (!stmt) return -1;
   Reset reset(stmt);
   return sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+}
+
+int ESqliteTable::VisitRange(int key, const EDbBounds& bounds, int size, KeyOf, void*, Visit visit, void* context) {
+  if (std::none_of(m_keys.begin(), m_keys.end(), [key](const EDbKeyDef& k) { return k.number == key; }))
+    return dbInvalidKey;
+  // Slots of their own, below those of the range deletions.
+  const int slot = kSqliteVisitSlots - ((key * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0));
+  sqlite3_stmt* stmt = Statement(slot, [&] {
+    const std::string k = Column(key);
+    std::string sql = "SELECT pos, rec, " + k + " FROM " + m_name + " WHERE " + k + " IS NOT NULL";
+    if (bounds.low) sql += " AND " + k + " >= ?1";
+    if (bounds.high) sql += " AND " + k + " < ?2";
+    return sql;
+  });
+  if (!stmt) return dbIoError;
+  Reset reset(stmt);
+  if (bounds.low) BindKey(stmt, 1, bounds.low);
+  if (bounds.high) BindKey(stmt, 2, bounds.high);
+  std::string padded;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+    const int n = sqlite3_column_bytes(stmt, 1);
+    const void* record = bytes;
+    if (n < size) {
+      // A shorter stored record as the reads give it.
+      padded.assign(static_cast<size_t>(size), '\0');
+      if (n > 0) std::memcpy(padded.data(), bytes, static_cast<size_t>(n));
+      record = padded.data();
+    }
+    if (!visit(context, sqlite3_column_int64(stmt, 0), record, sqlite3_column_blob(stmt, 2),
+               sqlite3_column_bytes(stmt, 2)))
+      return dbOk;
+  }
+  return rc == SQLITE_DONE ? dbOk : StatusOf(rc);
 }
 
 int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds,

@@ -50,6 +50,10 @@ class ESqliteTable : public EDbTable {
   // then.
   int DeleteAll(bool values);
   int DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) override;
+  // One statement over the key's column: the records as SQLite holds
+  // them, not copied.
+  int VisitRange(int key, const EDbBounds& bounds, int size, KeyOf keyOf, void* keyContext, Visit visit,
+                 void* context) override;
   int64_t Count() override;
   int GetRecordLength() override;
   int64_t CountBefore(int key, const std::string& value, int64_t pos, const EDbBounds& bounds, bool after) override;

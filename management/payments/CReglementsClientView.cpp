@@ -510,9 +510,12 @@ void CReglementsClientView::OnInitialUpdate() {
     m_fermeture = true;
   }
   m_grid.Init(m_fenetre, &m_msg, &m_paiements);
-  // The payments' texts (amounts, words, bank details) computed for the
-  // rows shown only.
+  // The payments read, and their texts (amounts, words, bank details)
+  // computed, for the rows shown only.
   m_grid.SetFieldsWhenShown(true);
+  m_grid.SetRecordsWhenShown(true);
+  // It opens on its last rows.
+  m_grid.SetRowsFromEnd(true);
   m_layout.Load(Chaine(m_genre.grille), &m_grid);
   bool charge = false;
   for (int n = 1; n <= m_layout.GetColumnCount(); ++n) {

@@ -11,6 +11,9 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
 
 #include "base/ELoc.h"
 #include "framework/ketrine/DKey.h"
@@ -52,6 +55,16 @@ class EGrid::Source {
   // Complete computes those of a record so read.
   virtual bool WalkStored(bool) { return false; }
   virtual void Complete(uint8_t*, size_t) {}
+  // Walk keeps the lines alone (after WalkStored), ReadStored giving a
+  // line's stored record later; false where the source cannot.
+  virtual bool WalkPlaces(bool) { return false; }
+  virtual bool ReadStored(long, uint8_t*, size_t) { return false; }
+  // After WalkPlaces: the number of lines and the last `keep` of them in
+  // order, in one visit; false where the source cannot.
+  virtual bool CountFromEnd(int, long&, std::vector<long>&) { return false; }
+  // The lines before `line` (-1: the last ones), up to `count`, nearest
+  // first; false when `line` is no longer there.
+  virtual bool PlacesBefore(long, int, std::vector<long>&) { return false; }
 };
 
 // A table whose buffer is the grid's buffer.
@@ -65,17 +78,93 @@ class EGrid::TableSource : public EGrid::Source {
     // A walk of the positions leaves the computed fields out of its reads.
     const bool before = m_table->IsPositionsOnly();
     if (m_stored) m_table->SetPositionsOnly(true);
-    for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
-      lines.push_back(position);
-      uint8_t* record = records.Put(position);
-      std::memcpy(record, begin, size);
-      std::fill(record + size, record + records.Size(), 0);
+    if (m_places) {
+      // The filter tests each record where the engine read it.
+      const EDataTable::PositionsWalk walk(*m_table, std::numeric_limits<int>::max());
+      for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) lines.push_back(position);
+    } else {
+      for (long position = m_table->GetFirst(); position >= 0; position = m_table->GetNext()) {
+        lines.push_back(position);
+        uint8_t* record = records.Put(position);
+        std::memcpy(record, begin, size);
+        std::fill(record + size, record + records.Size(), 0);
+      }
     }
     m_table->SetPositionsOnly(before);
   }
   bool WalkStored(bool on) override {
     m_stored = on && m_table->ExtensionsSkippable() && !m_table->IsCondition();
+    m_places = false;
     return m_stored;
+  }
+  bool WalkPlaces(bool on) override {
+    m_places = on && m_stored && m_table->WalkReadsStoredOnly();
+    return m_places;
+  }
+  bool CountFromEnd(int keep, long& count, std::vector<long>& last) override {
+    if (!m_places || !m_table->GetOrder()) return false;
+    // The last `keep` by (key, position), kept in a heap whose top is the
+    // lowest of them.
+    struct Place {
+      std::string key;
+      long line;
+      bool operator<(const Place& other) const {  // greater first in the heap
+        return key != other.key ? key > other.key : line > other.line;
+      }
+    };
+    std::vector<Place> heap;
+    heap.reserve(static_cast<size_t>(keep) + 1);
+    count = 0;
+    const bool ok = m_table->VisitStored([&](long line, const uint8_t* record, const void* key, int keySize) {
+      if (!m_table->PassesFilterAt(record)) return true;
+      ++count;
+      const std::string_view k(static_cast<const char*>(key), static_cast<size_t>(std::max(keySize, 0)));
+      if (static_cast<int>(heap.size()) == keep) {
+        const Place& low = heap.front();
+        if (k < low.key || (k == low.key && line < low.line)) return true;
+        std::pop_heap(heap.begin(), heap.end());
+        heap.pop_back();
+      }
+      heap.push_back(Place{std::string(k), line});
+      std::push_heap(heap.begin(), heap.end());
+      return true;
+    });
+    if (!ok) return false;
+    std::sort_heap(heap.begin(), heap.end());
+    // sort_heap leaves them by the heap's order reversed: lowest last.
+    last.clear();
+    for (auto it = heap.rbegin(); it != heap.rend(); ++it) last.push_back(it->line);
+    return true;
+  }
+  bool PlacesBefore(long line, int count, std::vector<long>& out) override {
+    out.clear();
+    m_table->SaveBuffer();
+    bool found = true;
+    {
+      const EDataTable::PositionsWalk walk(*m_table, count + 1);
+      long position = -1;
+      if (line < 0) {
+        position = m_table->GetLast();
+      } else if (m_table->RePos(line, false) >= 0) {
+        position = m_table->GetPrevious();
+      } else {
+        found = false;
+      }
+      for (; found && position >= 0 && static_cast<int>(out.size()) < count; position = m_table->GetPrevious()) {
+        out.push_back(position);
+        if (static_cast<int>(out.size()) == count) break;
+      }
+    }
+    m_table->RestoreBuffer();
+    return found;
+  }
+  bool ReadStored(long line, uint8_t* record, size_t size) override {
+    const size_t n = static_cast<size_t>(std::max(m_table->GetSizeBuffer(), 0));
+    m_read.resize(n);
+    if (!m_table->ReadStoredAt(line, m_read.data())) return false;
+    std::memcpy(record, m_read.data(), std::min(size, n));
+    std::fill(record + std::min(size, n), record + size, 0);
+    return true;
   }
   void Complete(uint8_t* record, size_t size) override {
     // As a read computes them: over the record as it was read.
@@ -106,7 +195,8 @@ class EGrid::TableSource : public EGrid::Source {
 
  private:
   EDataTable* m_table;
-  bool m_stored = false;
+  bool m_stored = false, m_places = false;
+  std::vector<uint8_t> m_read;
 };
 
 // Records of memory, one after the other; a line is a record's number.
@@ -304,6 +394,7 @@ class EGrid::Model : public QAbstractTableModel {
   void BeginInsert(int row) { beginInsertRows({}, row, row); }
   void EndInsert() { endInsertRows(); }
   void BeginRemove(int row) { beginRemoveRows({}, row, row); }
+  void BeginRemoveRange(int first, int last) { beginRemoveRows({}, first, last); }
   void EndRemove() { endRemoveRows(); }
   void BeginInsertColumn(int col) { beginInsertColumns({}, col, col); }
   void EndInsertColumn() { endInsertColumns(); }
@@ -406,7 +497,8 @@ bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source
   m_lines.clear();
   m_records.Clear(m_buffer.size());
   m_computed.clear();
-  m_walkedStored = false;
+  m_walkedStored = m_walkedPlaces = false;
+  m_unread = 0;
   m_focusRow = -1;
   if (!m_model) m_model = std::make_unique<Model>(this);
   AttachWnd(window);
@@ -632,10 +724,56 @@ Qt::Alignment EGrid::GetCellAlignment(int col) const {
 
 // --- rows --------------------------------------------------------------
 
-long EGrid::GetLine(int row) const { return row >= 0 && row < GetNbRows() ? m_lines[row] : lineInserted; }
+long EGrid::GetLine(int row) const {
+  if (row < 0 || row >= GetNbRows()) return lineInserted;
+  if (row < m_unread) const_cast<EGrid*>(this)->ReadPlacesFrom(row);
+  return row < GetNbRows() ? m_lines[row] : lineInserted;
+}
+
+void EGrid::ReadPlacesFrom(int row) {
+  if (row >= m_unread || !m_source) return;
+  // A few screens more than asked, so that a scroll reads in steps.
+  constexpr int kStep = 256;
+  const int first = std::max(row - kStep, 0);
+  std::vector<long> before;
+  bool known = false;
+  // From the first row read, or the next one when it is no longer there.
+  for (int at = m_unread; !known && at < GetNbRows(); ++at) {
+    const long from = m_lines[at];
+    if (from < 0) {
+      known = m_source->PlacesBefore(-1, m_unread - first, before);
+      break;
+    }
+    known = m_source->PlacesBefore(from, m_unread - first + (at - m_unread), before);
+    if (known && at > m_unread) {
+      // The rows between were read: those found again are theirs.
+      before.erase(before.begin(), before.begin() + std::min<size_t>(before.size(), at - m_unread));
+    }
+  }
+  int filled = 0;
+  for (long line : before) {
+    if (filled == m_unread - first) break;
+    m_lines[m_unread - 1 - filled] = line;
+    ++filled;
+  }
+  m_unread -= filled;
+  if (filled < static_cast<int>(before.size()) || m_unread <= first) return;
+  // Fewer than counted: the rows left before are gone.
+  m_syncing = true;
+  m_model->BeginRemoveRange(0, m_unread - 1);
+  m_lines.erase(m_lines.begin(), m_lines.begin() + m_unread);
+  m_model->EndRemove();
+  m_syncing = false;
+  if (m_focusRow >= 0) m_focusRow -= std::min(m_focusRow, m_unread);
+  m_unread = 0;
+}
 
 int EGrid::GetRow(long line) const {
-  const auto it = std::find(m_lines.begin(), m_lines.end(), line);
+  auto it = std::find(m_lines.begin() + m_unread, m_lines.end(), line);
+  if (it == m_lines.end() && line >= 0 && m_unread > 0) {
+    const_cast<EGrid*>(this)->ReadPlacesFrom(0);
+    it = std::find(m_lines.begin(), m_lines.end(), line);
+  }
   return it == m_lines.end() ? -1 : static_cast<int>(it - m_lines.begin());
 }
 
@@ -647,6 +785,14 @@ const void* EGrid::RecordOf(int row, bool computed) const {
   if (row == m_focusRow) return m_buffer.data();
   const long line = GetLine(row);
   uint8_t* record = m_records.Find(line);
+  if (!record && line >= 0 && m_walkedPlaces) {
+    // Read as the walk would have read it; gone, an empty row.
+    record = m_records.Put(line);
+    if (!m_source->ReadStored(line, record, m_records.Size())) {
+      std::fill(record, record + m_records.Size(), 0);
+      m_computed.insert(line);
+    }
+  }
   if (!record) return nullptr;
   if (computed && m_walkedStored && m_computed.insert(line).second) m_source->Complete(record, m_records.Size());
   return record;
@@ -676,14 +822,25 @@ void EGrid::Reset(unsigned, long line) {
   m_records.Clear(m_buffer.size());
   m_computed.clear();
   m_walkedStored = m_source->WalkStored(m_fieldsWhenShown);
-  m_source->Walk(m_lines, m_records);
+  m_walkedPlaces = m_walkedStored && m_source->WalkPlaces(m_recordsWhenShown);
+  m_unread = 0;
+  long count = 0;
+  std::vector<long> last;
+  if (m_walkedPlaces && m_rowsFromEnd && m_source->CountFromEnd(kFirstPlaces, count, last)) {
+    m_unread = static_cast<int>(std::max(count - static_cast<long>(last.size()), 0L));
+    m_lines.assign(static_cast<size_t>(m_unread), lineUnread);
+    m_lines.insert(m_lines.end(), last.begin(), last.end());
+  } else {
+    m_source->Walk(m_lines, m_records);
+  }
   if (m_modeInsert && m_source->CanInsert()) m_lines.push_back(lineNew);
   m_focusRow = -1;
   m_model->EndReset();
   m_syncing = false;
   int focus = line >= 0 ? GetRow(line) : -1;
   if (focus < 0) focus = std::min(row, GetNbRows() - 1);
-  if (focus < 0 && GetNbRows() > 0) focus = 0;
+  // A grid reading from its end opens on its last row.
+  if (focus < 0 && GetNbRows() > 0) focus = m_unread > 0 ? GetNbRows() - 1 : 0;
   ApplyHeights();
   if (focus >= 0) EnterRow(focus);
   SyncView();
@@ -845,6 +1002,7 @@ void EGrid::SetModeInsert(bool insert) {
   if (insert) {
     AppendNewLineRow();
   } else {
+    ReadPlacesFrom(0);
     for (int row = GetNbRows() - 1; row >= 0; --row) {
       if (m_lines[row] >= 0) continue;
       if (row == m_focusRow) {
@@ -873,6 +1031,7 @@ void EGrid::RemoveRow(int row) {
   m_model->EndRemove();
   m_syncing = false;
   if (m_focusRow > row) --m_focusRow;
+  if (row < m_unread) --m_unread;
 }
 
 void EGrid::InsertLine(int row, long line) {
@@ -882,6 +1041,7 @@ void EGrid::InsertLine(int row, long line) {
   m_model->EndInsert();
   m_syncing = false;
   if (m_focusRow >= row) ++m_focusRow;
+  if (row < m_unread) ++m_unread;
 }
 
 // --- focus and edition -------------------------------------------------
@@ -1340,6 +1500,7 @@ bool EGrid::DeleteAllLines() {
   if (!m_source || !m_source->CanInsert()) return false;
   if (m_msg && !m_msg->BeforeDeleteAllLines()) return false;
   DropEdition();
+  ReadPlacesFrom(0);
   if (!m_source->Begin()) return false;
   for (long line : m_lines) {
     if (line >= 0 && !m_source->Delete(line)) {

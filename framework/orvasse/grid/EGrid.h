@@ -147,6 +147,19 @@ class EGrid {
   // row's computed when it is first shown, entered or asked for: a long
   // list reads its rows as stored and computes only those on screen.
   void SetFieldsWhenShown(bool on) { m_fieldsWhenShown = on; }
+  // With SetFieldsWhenShown, where the table's walks read stored records
+  // alone (EDataTable::WalkReadsStoredOnly): Reset notes the rows' places
+  // only, the filter testing each record where the engine read it, and a
+  // row's stored record is read when it is first shown, entered or asked
+  // for. A row whose record is gone by then shows empty.
+  void SetRecordsWhenShown(bool on) { m_recordsWhenShown = on; }
+  // With SetRecordsWhenShown, for a grid that opens on its last rows: Reset
+  // counts the rows in one visit of the stored records (the filter asked
+  // of each where it lies) and learns the places of the last screen's
+  // only; those of the rows before are read backwards from the first row
+  // known, as they are drawn or asked for. Rows counted that are no longer
+  // there when their places are read leave the grid.
+  void SetRowsFromEnd(bool on) { m_rowsFromEnd = on; }
   int GetRow(long line) const;
 
   // Cells may be edited / new rows may be added.
@@ -355,6 +368,14 @@ class EGrid {
   mutable Records m_records;
   bool m_fieldsWhenShown = false;
   bool m_walkedStored = false;  // Reset's walk left computed fields out
+  bool m_recordsWhenShown = false;
+  bool m_walkedPlaces = false;                  // Reset's walk kept the rows' places alone
+  bool m_rowsFromEnd = false;
+  static constexpr long lineUnread = -3;
+  static constexpr int kFirstPlaces = 64;  // more rows than a screen shows
+  int m_unread = 0;                        // the first rows, whose places are not read yet
+  // Reads the places of the rows from `row` to the first one read.
+  void ReadPlacesFrom(int row);
   mutable std::unordered_set<long> m_computed;  // lines of records complete since
   std::vector<uint8_t> m_buffer, m_old, m_cellStart;
   long m_writtenLine = lineNew;

@@ -420,6 +420,87 @@ class EvenFamilies : public EDataTable {
   std::vector<std::string> labels;  // as the filter saw them
 };
 
+// A visit of the stored records meets, within the key's range or without
+// one, what a walk meets, inside a transaction its writes too, and stops
+// when told; the buffer, the current record and the walk stay as they
+// were. A record read as stored by position is the one stored, no longer
+// there once deleted.
+TEST_F(EDataTableTest, AVisitOfTheStoredRecordsMeetsWhatAWalkMeets) {
+  EDataTable here(family::id, dossier.Schema());
+  ASSERT_TRUE(here.StartTransaction());
+  for (int i = 0; i < 40; ++i) {
+    char code[7];
+    std::snprintf(code, sizeof code, "F%04d", i);
+    here.InitBuffer();
+    PutText(here.GetBuffer(), family::code, 6, code);
+    PutText(here.GetBuffer(), family::label, 31, code + 3);
+    ASSERT_GE(here.Insert(), 0);
+  }
+  ASSERT_TRUE(here.CloseTransaction());
+  EDataTable table(family::id, dossier.Schema());
+  const auto walked = [&table] {
+    std::vector<std::string> records;
+    EDataTable walker(family::id, table.GetSchema());
+    walker.SetKeyRange(0, nullptr, 0, nullptr, 0);
+    for (long pos = walker.GetFirst(0); pos >= 0; pos = walker.GetNext()) {
+      records.emplace_back(static_cast<const char*>(walker.GetBuffer()), family::size);
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+  };
+  const auto visited = [&table](int stop) {
+    std::vector<std::string> records;
+    EXPECT_TRUE(table.VisitStored([&](const uint8_t* r) {
+      records.emplace_back(reinterpret_cast<const char*>(r), family::size);
+      return static_cast<int>(records.size()) != stop;
+    }));
+    std::sort(records.begin(), records.end());
+    return records;
+  };
+  // Without a range: every record.
+  std::vector<std::string> all = walked();
+  ASSERT_EQ(all.size(), 40u);
+  EXPECT_EQ(visited(0), all);
+  // Within a range, the walk standing on a record.
+  table.SetKeyRange(0, "F001", 4, nullptr, 0);
+  const long current = table.GetFirst(0);
+  ASSERT_GE(current, 0);
+  ASSERT_GE(table.GetNext(), 0);
+  const std::string buffer(static_cast<const char*>(table.GetBuffer()), family::size);
+  std::vector<std::string> range;
+  for (const std::string& r : all)
+    if (r.compare(0, 4, "F001") == 0) range.push_back(r);
+  EXPECT_EQ(visited(0), range);
+  EXPECT_EQ(visited(3).size(), 3u);
+  EXPECT_EQ(std::string(static_cast<const char*>(table.GetBuffer()), family::size), buffer);
+  const long third = table.GetNext();
+  EXPECT_GE(third, 0);
+  EXPECT_EQ(GetText(table.GetBuffer(), family::code, 6), "F0012");
+  // Inside a transaction: what it wrote, not what it deleted.
+  ASSERT_TRUE(here.StartTransaction());
+  here.InitBuffer();
+  PutText(here.GetBuffer(), family::code, 6, "F0019A");
+  const long added = here.Insert();
+  ASSERT_GE(added, 0);
+  ASSERT_TRUE(here.DeleteOne(current));
+  std::vector<std::string> codes;
+  ASSERT_TRUE(table.VisitStored([&](const uint8_t* r) {
+    codes.push_back(GetText(r, family::code, 6));
+    return true;
+  }));
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"F0011", "F0012", "F0013", "F0014", "F0015", "F0016", "F0017", "F0018",
+                                             "F0019", "F0019A"}));
+  // A stored record by position: the buffer and the current record kept.
+  std::vector<uint8_t> read(family::size, 0xEE);
+  ASSERT_TRUE(table.ReadStoredAt(added, read.data()));
+  EXPECT_EQ(std::memcmp(read.data(), here.GetBuffer(), family::size), 0);
+  EXPECT_FALSE(table.ReadStoredAt(current, read.data()));
+  EXPECT_EQ(table.GetCurrent(), third);
+  EXPECT_EQ(GetText(table.GetBuffer(), family::code, 6), "F0012");
+  ASSERT_TRUE(here.AbortTransaction());
+}
+
 // A list's read steps (walks of positions told how many rows they read,
 // their records tested where the engine read them, or not read at all
 // without a filter): each record once, in order, whatever is written

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "tests/framework/orvasse/grid/GridFixture.h"
 
@@ -56,6 +58,124 @@ TEST_F(GridTest, RowsLeftAfterAHundredDeletionsKeepTheirOwnRecords) {
   EXPECT_EQ(shown(), left);
   m_grid.Reset();
   EXPECT_EQ(shown(), left);
+}
+
+// Lines read by a grid as stored: every tenth line filtered out on a
+// stored field, the count computed at each read (the number + 1).
+class StoredLines : public EDataTable {
+ public:
+  explicit StoredLines(ESchema* schema) : EDataTable(line::id, schema) {}
+  bool IsInFilter() override { return Get<int16_t>(GetBuffer(), line::number) % 100 != 0; }
+  bool ExtensionsSkippable() const override { return true; }
+  void CalcExtensions() override {
+    Put<int32_t>(GetBuffer(), line::count, Get<int16_t>(GetBuffer(), line::number) + 1);
+  }
+};
+
+// A grid reading only the places of its rows, each record when the row is
+// first asked for, shows what a grid reading every record shows, cell for
+// cell and byte for byte; a line rewritten or deleted elsewhere before its
+// row is drawn shows as stored then (empty when gone), and a row written
+// through the grid shows as written.
+TEST_F(GridTest, RowsReadWhenShownAreThoseReadWithTheWalk) {
+  constexpr int kLines = 300;
+  AddLines(kLines);
+  StoredLines lines(m_dossier.Schema());
+  lines.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  m_window.resize(640, 400);
+  ASSERT_TRUE(m_grid.Init(&m_window, &m_msg, &lines));
+  ASSERT_TRUE(m_grid.AddCol(colNumber, "Numéro", 60));
+  ASSERT_TRUE(m_grid.AddCol(colQty, "Qté", 60));
+  ASSERT_TRUE(m_grid.AddCol(colCount, "Compte", 60));
+  ASSERT_TRUE(m_grid.AddCol(colPrice, "Prix", 60));
+  m_grid.SetModeEdit(true);
+  m_grid.SetModeInsert(true);
+  m_grid.SetFieldsWhenShown(true);
+  m_window.show();
+  const auto shown = [this] {
+    std::vector<std::pair<std::vector<Chaine>, std::vector<uint8_t>>> rows;
+    for (int row = 0; row < m_grid.GetNbRows(); ++row) {
+      std::vector<Chaine> cells;
+      for (int col = 0; col < m_grid.GetNbCols(); ++col) cells.push_back(m_grid.GetCellText(row, col));
+      const auto* r = static_cast<const uint8_t*>(m_grid.GetRowRecord(row));
+      rows.emplace_back(cells, r ? std::vector<uint8_t>(r, r + line::size) : std::vector<uint8_t>());
+    }
+    return rows;
+  };
+  m_grid.Reset();
+  auto eager = shown();
+  ASSERT_EQ(eager.size(), static_cast<size_t>(kLines - kLines / 10 + 1));
+  m_grid.SetRecordsWhenShown(true);
+  m_grid.Reset();
+  EXPECT_EQ(shown(), eager);
+  // Counted, the last screen's places alone read; the rows before read
+  // as they are scrolled up to, or all at once.
+  m_grid.SetRowsFromEnd(true);
+  m_grid.Reset();
+  ASSERT_EQ(m_grid.GetNbRows(), static_cast<int>(eager.size()));
+  {
+    auto backwards = eager;
+    for (int row = m_grid.GetNbRows() - 1; row >= 0; --row) {
+      std::vector<Chaine> cells;
+      for (int col = 0; col < m_grid.GetNbCols(); ++col) cells.push_back(m_grid.GetCellText(row, col));
+      backwards[row].first = cells;
+      const auto* r = static_cast<const uint8_t*>(m_grid.GetRowRecord(row));
+      backwards[row].second = r ? std::vector<uint8_t>(r, r + line::size) : std::vector<uint8_t>();
+    }
+    EXPECT_EQ(backwards, eager);
+  }
+  m_grid.Reset();
+  EXPECT_EQ(shown(), eager);
+  // A line counted and deleted elsewhere before its place is read leaves
+  // the grid (the focus on the new line, as a window opens).
+  ASSERT_TRUE(m_grid.SetFocus(m_grid.GetNbRows() - 1, colPrice));
+  m_grid.Reset();
+  {
+    EDataTable other(line::id, m_dossier.Schema());
+    ASSERT_GE(other.GetFirst(0), 0);
+    ASSERT_EQ(Get<int16_t>(other.GetBuffer(), line::number), 10);
+    ASSERT_TRUE(other.DeleteOne());
+  }
+  EXPECT_EQ(Get<int16_t>(m_grid.GetRowRecord(0), line::number), 20);
+  EXPECT_EQ(m_grid.GetNbRows(), static_cast<int>(eager.size()) - 1);
+  m_grid.SetRowsFromEnd(false);
+  eager.erase(eager.begin());
+  // The stored record until the computed fields are asked for.
+  m_grid.Reset();
+  // (a row in the middle, which the window does not draw)
+  ASSERT_NE(m_grid.GetFocusRow(), 100);
+  std::vector<uint8_t> stored(line::size);
+  ASSERT_TRUE(lines.ReadStoredAt(m_grid.GetLine(100), stored.data()));
+  EXPECT_EQ(std::memcmp(m_grid.GetRowStoredRecord(100), stored.data(), line::size), 0);
+  const int32_t computed = Get<int16_t>(stored.data(), line::number) + 1;
+  EXPECT_NE(Get<int32_t>(stored.data(), line::count), computed);
+  EXPECT_EQ(Get<int32_t>(m_grid.GetRowRecord(100), line::count), computed);
+  // Written and deleted elsewhere before their rows are drawn.
+  m_grid.Reset();
+  const long rewritten = m_grid.GetLine(10), gone = m_grid.GetLine(11);
+  {
+    EDataTable other(line::id, m_dossier.Schema());
+    ASSERT_EQ(other.RePos(rewritten), rewritten);
+    Put<int32_t>(other.GetBuffer(), line::since, 99);
+    ASSERT_GE(other.Update(), 0);
+    ASSERT_TRUE(other.DeleteOne(gone));
+  }
+  const auto record = [this](int row) { return static_cast<const uint8_t*>(m_grid.GetRowRecord(row)); };
+  EXPECT_EQ(Get<int32_t>(record(10), line::since), 99);
+  EXPECT_EQ(Get<int32_t>(record(10), line::count), 131);
+  EXPECT_EQ(Get<int16_t>(record(11), line::number), 0);
+  EXPECT_EQ(Get<int16_t>(record(12), line::number), 150);
+  // A row written through the grid.
+  ASSERT_TRUE(m_grid.SetFocus(20, colPrice));
+  Type("7");
+  ASSERT_TRUE(m_grid.SaveCurrent());
+  ASSERT_TRUE(m_grid.SetFocus(0, colPrice));
+  EXPECT_EQ(Price(record(20)), "7.00");
+  // Read again, the row gone elsewhere no longer there.
+  m_grid.Reset();
+  EXPECT_EQ(Get<int16_t>(record(19), line::number), 240);
+  EXPECT_EQ(Price(record(19)), "7.00");
+  EXPECT_EQ(m_grid.GetNbRows(), static_cast<int>(eager.size()) - 1);
 }
 
 }  // namespace
