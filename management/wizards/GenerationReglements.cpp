@@ -46,7 +46,11 @@ bool EntreGeneration(const uint8_t* champ, int taille, const Chaine& de, const C
 
 // --- The proposals ---------------------------------------------------------------
 
-CPaiementTempValidRegl::CPaiementTempValidRegl() = default;
+CPaiementTempValidRegl::CPaiementTempValidRegl() {
+  // Read by key 0 alone (the run, the validation's grid and its counts):
+  // the writes of the proposals and of their ticks keep no other key.
+  KeepOnlyKeys({0});
+}
 CPaiementTempValidRegl::~CPaiementTempValidRegl() = default;
 
 void CPaiementTempValidRegl::CleEcheance(const uint8_t* p, uint8_t (&cle)[21]) {
@@ -113,9 +117,15 @@ void GenerationReglements::Liberer() {
   // One commit for every release (a lock left by a failed commit has no
   // taker alive: the next one replaces it).
   const bool groupe = m_pieces->StartTransaction();
+  // Each document's lock names it by its identity: the document need not
+  // be read. The record lock is the last one's alone (each document locked
+  // let the one before go).
+  const long tenu = m_pieces->GetLockedPosition();
   for (const VerrouGeneration& verrou : m_verrous) {
-    // The lock names the document by its identity, at its position: the
-    // document itself need not be read again.
+    if (verrou.position != tenu) {
+      if (m_locks->FindLock(verrou.identite.data()) >= 0) m_locks->DeleteOne(m_locks->GetCurrent());
+      continue;
+    }
     std::memcpy(m_pieces->GetBuffer(), verrou.identite.data(), verrou.identite.size());
     if (m_pieces->RePos(verrou.position, false) >= 0) m_pieces->Unlock(*m_locks);
   }

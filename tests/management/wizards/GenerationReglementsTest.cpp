@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,7 @@ TEST_F(GenerationReglementsRun, TheDueDatesOfTheChoiceAreProposedEachDocumentLoc
     EXPECT_EQ(run.NombreVerrous(), 2u) << "invoice 1 once";
     EXPECT_EQ(Verrous(), 2);
     CPaiementTempValidRegl& t = run.Propositions();
+    EXPECT_EQ(t.GetKeyNumbers(), std::vector<int>{0}) << "the one key it is read by";
     ASSERT_GE(t.GetFirst(0), 0);
     EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DateEcheance.offset), EDate(2026, 12, 31)) << "its due date shown";
     EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DatePaiement.offset), EDate(2027, 1, 5));
@@ -341,14 +343,25 @@ TEST_F(GenerationReglementsRun, ADocumentHeldElsewhereStopsThePreparation) {
 TEST_F(GenerationReglementsRun, ManyDocumentsAreLockedByGroupsAndAllReleased) {
   constexpr int32_t kDocuments = 300;
   for (int32_t n = 1; n <= kDocuments; ++n) Echeance({.numero = n});
+  // Whether another station can take the record of the last document the
+  // run locks.
+  const long derniere = CPiece().GetPiece(TypePiece::kFacture, "F", kDocuments);
+  ASSERT_GE(derniere, 0);
+  const std::function<bool()> prendre = [derniere] {
+    CPiece pieces;
+    return pieces.GDataTable::Lock(derniere, false) >= 0;
+  };
+  const auto libre = [&] { return OtherStation(dossier.Folder(), prendre).IsReady(); };
   {
     GenerationReglements run(Choix());
     ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
     EXPECT_EQ(run.NombreVerrous(), static_cast<size_t>(kDocuments));
     EXPECT_EQ(Verrous(), kDocuments);
     EXPECT_FALSE(CPaiement().IsInTransaction()) << "every group committed";
+    EXPECT_FALSE(libre());
   }
   EXPECT_EQ(Verrous(), 0);
+  EXPECT_TRUE(libre()) << "its record lock let go too";
 }
 
 TEST_F(GenerationReglementsRun, TheChoiceIsHandedOverToTheRemittanceWindows) {
