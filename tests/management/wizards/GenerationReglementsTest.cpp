@@ -23,6 +23,7 @@
 #include "data/CLock.h"
 #include "dict/Client.h"
 #include "dict/Paiement.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "management/wizards/GenerationReglements.h"
