@@ -139,6 +139,7 @@ bool EDataTable::OpenAs(int id, const Chaine& path, int option1) {
 
 bool EDataTable::AttachTable(int id, const char* path, int option1, int, bool, bool) {
   Close();
+  m_onlyKeys.clear();
   return OpenAs(id, Chaine(path ? path : ""), option1);
 }
 
@@ -190,7 +191,7 @@ bool EDataTable::Attach(DRubricTable* rubric, EDbDatabase* database) {
     return false;
   }
   m_inUse = m_locks != nullptr;
-  m_keys = KeysOf(*rubric);
+  m_keys = ChosenKeys(*rubric);
   m_keySources.clear();
   // Only a table of its own file is made here; the dossier's tables are
   // made with the dossier. A private database kept from an earlier
@@ -236,7 +237,7 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
   m_temporary = temporary;
   if (alone) {
     // A database kept from an earlier temporary table of this structure.
-    const std::string structure = StructureOf(*rubric, StoredKeys(*rubric));
+    const std::string structure = StructureOf(*rubric, KeyDefs(ChosenKeys(*rubric)));
     std::vector<KeptTable>& kept = KeptTables();
     for (auto it = kept.begin(); it != kept.end(); ++it) {
       if (it->structure != structure) continue;
@@ -278,6 +279,7 @@ bool EDataTable::OpenOwnFile(DRubricTable* rubric, const Chaine& path, bool temp
 
 bool EDataTable::Open(DRubric* rubric, const Chaine& path, int, bool, const char*) {
   Close();
+  m_onlyKeys.clear();
   DRubricTable* table = rubric && rubric->GetKind() == DDicoBase::kindTable ? static_cast<DRubricTable*>(rubric)
                                                                               : nullptr;
   m_status = dbOk;
@@ -1126,6 +1128,37 @@ bool EDataTable::EmptyPrivate() { return EmptyPrivate(!m_blobFields.empty()); }
 bool EDataTable::SetPrivateCache(int kib) {
   auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
   return privateDatabase && m_temporary && privateDatabase->SetPrivateCache(kib);
+}
+
+std::vector<const DKey*> EDataTable::ChosenKeys(const DRubricTable& rubric) const {
+  std::vector<const DKey*> keys = KeysOf(rubric);
+  if (m_onlyKeys.empty()) return keys;
+  std::erase_if(keys, [&](const DKey* key) {
+    return std::find(m_onlyKeys.begin(), m_onlyKeys.end(), key->GetNumber()) == m_onlyKeys.end();
+  });
+  return keys;
+}
+
+bool EDataTable::KeepOnlyKeys(const std::vector<int>& numbers) {
+  auto* privateDatabase = dynamic_cast<ESqliteDatabase*>(m_ownDatabase.get());
+  DRubricTable* rubric = m_rubric;
+  if (!privateDatabase || !privateDatabase->IsPrivate() || !m_temporary || !m_ownPath.IsEmpty() || !rubric ||
+      !m_extraKeys.empty() || privateDatabase->Depth() != 0 || numbers.empty())
+    return false;
+  const std::vector<const DKey*> all = KeysOf(*rubric);
+  for (int number : numbers)
+    if (std::none_of(all.begin(), all.end(), [&](const DKey* key) { return key->GetNumber() == number; })) return false;
+  const std::vector<int> before = m_onlyKeys;
+  Close();
+  m_onlyKeys = numbers;
+  m_status = dbOk;
+  if (OpenOwnFile(rubric, Chaine(), true)) return true;
+  // As it was: the keys it kept before.
+  m_onlyKeys = before;
+  const int status = m_status;
+  OpenOwnFile(rubric, Chaine(), true);
+  m_status = status;
+  return false;
 }
 
 bool EDataTable::EmptyPrivate(bool values) {

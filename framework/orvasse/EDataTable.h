@@ -66,6 +66,12 @@ class EDataTable : public EData, private EDbProgress {
   // is closed (its database then goes, not kept for the next temporary
   // table); false, nothing changed, for any other table.
   bool SetPrivateCache(int kib);
+  // Makes such a table again, empty, keeping only the keys numbered
+  // `numbers` of its structure (a working table read by few keys then
+  // writes no other): a read by any other key fails. False, the table as
+  // it was, for any other table, inside a transaction, or for a number its
+  // structure lacks.
+  bool KeepOnlyKeys(const std::vector<int>& numbers);
   // Whether the table is open on its engine: false once its opening
   // failed (a server away), for good.
   bool IsOpen() const { return m_table != nullptr; }
@@ -466,6 +472,10 @@ class EDataTable : public EData, private EDbProgress {
   // it was).
   bool RenewPrivate();
   std::vector<const DKey*> m_keys;
+  // KeepOnlyKeys' choice; empty: every key of the structure.
+  std::vector<int> m_onlyKeys;
+  // The keys of `rubric` the table keeps (m_onlyKeys).
+  std::vector<const DKey*> ChosenKeys(const DRubricTable& rubric) const;
   std::vector<std::unique_ptr<DKey>> m_extraKeys;
   int64_t m_keyStamp = -1;  // the stored structure's stamp at the last SyncBuiltKeys
   std::vector<std::string> m_keyBytes;

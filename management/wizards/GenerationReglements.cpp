@@ -29,6 +29,11 @@ namespace C = dict::Client;
 constexpr unsigned kEchecGeneration = 61766;  // "Les paiements n'ont pas pu être enregistrés : ..."
 constexpr int kTailleIdentite = CPiece::kTailleIdentite;  // type, prefix, number
 constexpr size_t kVerrousParGroupe = 256;  // documents' locks per commit
+// A customer's bank block, from its BIC to its bank's codes, and its
+// mandate block, from its reference to its sequence.
+static_assert(C::BIC0.offset < C::AdresseBanque0.End() && C::AdresseBanque0.End() <= C::Banque.offset &&
+              C::Banque.End() <= C::Banque2.offset);
+static_assert(C::RefMandat0.offset < C::SequenceMandat0.offset);
 
 void CopierGeneration(uint8_t* vers, int offset, const uint8_t* de, int offsetDe, int taille) {
   std::memcpy(vers + offset, de + offsetDe, static_cast<size_t>(taille));
@@ -46,7 +51,11 @@ bool EntreGeneration(const uint8_t* champ, int taille, const Chaine& de, const C
 
 // --- The proposals ---------------------------------------------------------------
 
-CPaiementTempValidRegl::CPaiementTempValidRegl() = default;
+CPaiementTempValidRegl::CPaiementTempValidRegl() {
+  // Read by key 0 alone (the run, the validation's grid and its counts):
+  // the writes of the proposals and of their ticks keep no other key.
+  KeepOnlyKeys({0});
+}
 CPaiementTempValidRegl::~CPaiementTempValidRegl() = default;
 
 void CPaiementTempValidRegl::CleEcheance(const uint8_t* p, uint8_t (&cle)[21]) {
@@ -113,9 +122,15 @@ void GenerationReglements::Liberer() {
   // One commit for every release (a lock left by a failed commit has no
   // taker alive: the next one replaces it).
   const bool groupe = m_pieces->StartTransaction();
+  // Each document's lock names it by its identity: the document need not
+  // be read. The record lock is the last one's alone (each document locked
+  // let the one before go).
+  const long tenu = m_pieces->GetLockedPosition();
   for (const VerrouGeneration& verrou : m_verrous) {
-    // The lock names the document by its identity, at its position: the
-    // document itself need not be read again.
+    if (verrou.position != tenu) {
+      if (m_locks->FindLock(verrou.identite.data()) >= 0) m_locks->DeleteOne(m_locks->GetCurrent());
+      continue;
+    }
     std::memcpy(m_pieces->GetBuffer(), verrou.identite.data(), verrou.identite.size());
     if (m_pieces->RePos(verrou.position, false) >= 0) m_pieces->Unlock(*m_locks);
   }
@@ -140,11 +155,27 @@ bool GenerationReglements::EcheanceRetenue(const uint8_t* e) {
          static_cast<const uint8_t*>(m_modes->GetBuffer())[dict::ModeRegl::Nature.offset] == m_choix.type;
 }
 
-bool GenerationReglements::TiersRetenu(const uint8_t* e) {
+const GenerationReglements::TiersGeneration* GenerationReglements::TiersRetenu(const uint8_t* e) {
   char code[12] = {};
   std::memcpy(code, e + E::CodeTiers.offset, E::CodeTiers.width);
-  GDataTable& tiers = e[E::Origine.offset] ? static_cast<GDataTable&>(*m_fournisseurs) : *m_clients;
-  return tiers.GetEqual(0, code, E::CodeTiers.width) >= 0 && tiers.IsInFilter();
+  std::string cle(1, static_cast<char>(e[E::Origine.offset]));
+  cle.append(code, strnlen(code, sizeof code));
+  if (const auto vu = m_tiers.find(cle); vu != m_tiers.end()) return vu->second.retenu ? &vu->second : nullptr;
+  const bool client = e[E::Origine.offset] == 0;
+  GDataTable& tiers = client ? static_cast<GDataTable&>(*m_clients) : *m_fournisseurs;
+  TiersGeneration lu;
+  const bool trouve = tiers.GetEqual(0, code, E::CodeTiers.width) >= 0;
+  // A read that failed is not kept: the next due date of the party asks
+  // again.
+  if (!trouve && tiers.IsError() != dbKeyNotFound && tiers.IsError() != dbEndOfFile) return nullptr;
+  lu.retenu = trouve && tiers.IsInFilter();
+  if (lu.retenu && client) {
+    const auto* c = static_cast<const uint8_t*>(tiers.GetBuffer());
+    lu.banque.assign(c + C::BIC0.offset, c + C::Banque2.End());
+    lu.mandat.assign(c + C::RefMandat0.offset, c + C::SequenceMandat0.End());
+  }
+  TiersGeneration& garde = m_tiers.emplace(std::move(cle), std::move(lu)).first->second;
+  return garde.retenu ? &garde : nullptr;
 }
 
 GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent, const Progression& progression) {
@@ -199,7 +230,9 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
   } finGroupe{fermerGroupe};
   for (long p = m_echeances->GetFirst(2); p >= 0; p = m_echeances->GetNext()) {
     const auto* e = static_cast<const uint8_t*>(m_echeances->GetBuffer());
-    if (!EcheanceRetenue(e) || !TiersRetenu(e)) continue;
+    if (!EcheanceRetenue(e)) continue;
+    const TiersGeneration* tiers = TiersRetenu(e);
+    if (!tiers) continue;
     const bool client = e[E::Origine.offset] == 0;
     m_propositions->InitBuffer();
     auto* r = static_cast<uint8_t*>(m_propositions->GetBuffer());
@@ -224,15 +257,18 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
     RecordPut<double>(r, P::Taux.offset, 1.0);
     // A customer's bank and mandate; a supplier's due date takes none.
     if (client) {
-      const auto* c = static_cast<const uint8_t*>(m_clients->GetBuffer());
+      // The blocks from the customer's BIC and mandate reference on.
+      const uint8_t* banque = tiers->banque.data();
       if (!r[P::BIC.offset] && !r[P::IBAN.offset] && !r[P::NomBanque.offset]) {
-        CopierGeneration(r, P::BIC.offset, c, C::BIC0.offset, C::AdresseBanque0.End() - C::BIC0.offset);
-        CopierGeneration(r, P::Client.offset, c, C::Banque.offset, 2);
-        CopierGeneration(r, P::Client2.offset, c, C::Banque2.offset, 1);
+        CopierGeneration(r, P::BIC.offset, banque, 0, C::AdresseBanque0.End() - C::BIC0.offset);
+        CopierGeneration(r, P::Client.offset, banque, C::Banque.offset - C::BIC0.offset, 2);
+        CopierGeneration(r, P::Client2.offset, banque, C::Banque2.offset - C::BIC0.offset, 1);
       }
+      const uint8_t* mandat = tiers->mandat.data();
       if (!r[P::RefMandat.offset] && !r[P::Date2.offset] && !r[P::FinalRecurrentPremierOFF.offset]) {
-        CopierGeneration(r, P::RefMandat.offset, c, C::RefMandat0.offset, C::SequenceMandat0.offset - C::RefMandat0.offset);
-        CopierGeneration(r, P::FinalRecurrentPremierOFF.offset, c, C::SequenceMandat0.offset, 1);
+        CopierGeneration(r, P::RefMandat.offset, mandat, 0, C::SequenceMandat0.offset - C::RefMandat0.offset);
+        CopierGeneration(r, P::FinalRecurrentPremierOFF.offset, mandat,
+                         C::SequenceMandat0.offset - C::RefMandat0.offset, 1);
       }
     }
     if (m_propositions->Insert() < 0) return Preparation::arretee;

@@ -10,7 +10,9 @@
 // its outcome. User-interface thread.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -98,7 +100,14 @@ class GenerationReglements {
   bool EcheanceRetenue(const uint8_t* e);
 
  private:
-  bool TiersRetenu(const uint8_t* e);
+  // A party met by the run, read once: whether its criteria retain it
+  // and, for a customer, its bank and mandate blocks as read then.
+  struct TiersGeneration {
+    bool retenu = false;
+    std::vector<uint8_t> banque, mandat;
+  };
+  // The party of the due-date record `e`; null when not retained.
+  const TiersGeneration* TiersRetenu(const uint8_t* e);
   void Liberer();
 
   ChoixGeneration m_choix;
@@ -106,6 +115,7 @@ class GenerationReglements {
   std::unique_ptr<CPaiementTempValidRegl> m_propositions;
   std::unique_ptr<CClient> m_clients;
   std::unique_ptr<CFourn> m_fournisseurs;
+  std::map<std::string, TiersGeneration> m_tiers;  // by origin and code
   std::unique_ptr<class CModeRegl> m_modes;
   std::unique_ptr<class CPiece> m_pieces;
   // The documents' logical locks, one table for the run.

@@ -1937,6 +1937,49 @@ TEST_F(EDataTableTest, APrivateTableThatCannotBeEmptiedIsMadeAgainOutsideATransa
   EXPECT_EQ(Walk(temp, 0, true), std::vector<std::string>{"F"});
 }
 
+// A temporary table of its own keeping some of its keys: made again empty,
+// it writes and reads by those alone, a read by another fails; refused (the
+// table as it was, its rows kept) inside a transaction, for a number its
+// structure lacks, or on a schema's table. The next temporary table of the
+// whole structure has every key, the next one of the same choice none of
+// the rows of the one before.
+TEST_F(EDataTableTest, ATemporaryTableKeepingSomeOfItsKeys) {
+  auto temporary = [&] { return std::make_unique<EDataTable>(sample::id, "", -1, 0, false, false, dossier.Schema()); };
+  const size_t every = temporary()->GetKeyNumbers().size();
+  ASSERT_GT(every, 2u);
+  {
+    auto temp = temporary();
+    ASSERT_GE(InsertSample(*temp, "GONE"), 0);
+    ASSERT_TRUE(temp->KeepOnlyKeys({0, 6}));
+    EXPECT_EQ(temp->IsError(), 0);
+    EXPECT_EQ(temp->GetKeyNumbers(), (std::vector<int>{0, 6}));
+    EXPECT_EQ(temp->GetNbDatas(false), 0);
+    ASSERT_GE(InsertSample(*temp, "B", 1, "same"), 0);
+    ASSERT_GE(InsertSample(*temp, "A", 2, "same"), 0);
+    EXPECT_EQ(Walk(*temp, 0, true), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Walk(*temp, 6, true), (std::vector<std::string>{"B", "A"}));
+    EXPECT_LT(temp->GetFirst(1), 0);
+    // Refused: the table and its rows as they were.
+    ASSERT_TRUE(temp->StartTransaction());
+    EXPECT_FALSE(temp->KeepOnlyKeys({0}));
+    ASSERT_TRUE(temp->CloseTransaction());
+    EXPECT_FALSE(temp->KeepOnlyKeys({0, 99}));
+    EXPECT_FALSE(temp->KeepOnlyKeys({}));
+    EXPECT_EQ(temp->GetKeyNumbers(), (std::vector<int>{0, 6}));
+    EXPECT_EQ(Walk(*temp, 0, true), (std::vector<std::string>{"A", "B"}));
+    // Chosen again: made again, empty.
+    ASSERT_TRUE(temp->KeepOnlyKeys({0, 6}));
+    EXPECT_EQ(temp->GetNbDatas(false), 0);
+  }
+  EXPECT_EQ(temporary()->GetKeyNumbers().size(), every);
+  auto again = temporary();
+  ASSERT_TRUE(again->KeepOnlyKeys({0, 6}));
+  EXPECT_EQ(again->GetNbDatas(false), 0);
+  EDataTable stored(sample::id, dossier.Schema());
+  EXPECT_FALSE(stored.KeepOnlyKeys({0}));
+  EXPECT_EQ(stored.GetKeyNumbers().size(), every);
+}
+
 // Emptying a temporary table of its own: an empty one is left as it is and
 // stays usable; rows written inside an open transaction are emptied with
 // their values, and undoing the transaction leaves the table as it began.

@@ -6,8 +6,10 @@
 // moved, a cancel or a failed write leaving none of them, and every
 // document released at the end.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "data/CLock.h"
 #include "dict/Client.h"
 #include "dict/Paiement.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
 #include "management/wizards/GenerationReglements.h"
@@ -175,6 +178,7 @@ TEST_F(GenerationReglementsRun, TheDueDatesOfTheChoiceAreProposedEachDocumentLoc
     EXPECT_EQ(run.NombreVerrous(), 2u) << "invoice 1 once";
     EXPECT_EQ(Verrous(), 2);
     CPaiementTempValidRegl& t = run.Propositions();
+    EXPECT_EQ(t.GetKeyNumbers(), std::vector<int>{0}) << "the one key it is read by";
     ASSERT_GE(t.GetFirst(0), 0);
     EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DateEcheance.offset), EDate(2026, 12, 31)) << "its due date shown";
     EXPECT_EQ(RecordGet<EDate>(Rec(t), P::DatePaiement.offset), EDate(2027, 1, 5));
@@ -199,6 +203,47 @@ TEST_F(GenerationReglementsRun, TheDueDatesOfTheChoiceAreProposedEachDocumentLoc
   ASSERT_GE(run.Propositions().GetFirst(0), 0);
   EXPECT_EQ(Rec(run.Propositions())[P::IBAN.offset], 0);
   EXPECT_EQ(Rec(run.Propositions())[P::RefMandat.offset], 0);
+}
+
+// Each party is read once for the run: every due date of a customer takes
+// its bank and mandate as read then; a party its criteria leave out stays
+// out for each of its due dates.
+TEST_F(GenerationReglementsRun, EachPartyIsReadOnceForTheRun) {
+  for (int32_t n = 1; n <= 3; ++n) Echeance({.numero = n});
+  Echeance({.numero = 4, .tiers = "C2"});
+  Echeance({.numero = 5, .tiers = "C2"});
+  Echeance({.numero = 6, .tiers = "C9"});
+  Echeance({.numero = 7, .tiers = "C9"});
+  struct Lectures {
+    std::string clients;
+    int n = 0;
+  } lectures{CClient().GetRubric()->GetName().GetString()};
+  auto* base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase());
+  if (base)
+    sqlite3_trace_v2(
+        base->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* donnees, void*, void* x) {
+          auto* l = static_cast<Lectures*>(donnees);
+          const std::string sql = static_cast<const char*>(x);
+          if (sql.rfind("SELECT", 0) == 0 && sql.find("FROM \"" + l->clients + "\" WHERE k0") != std::string::npos)
+            ++l->n;
+          return 0;
+        },
+        &lectures);
+  ChoixGeneration choix = Choix();
+  std::strcpy(choix.clients.codeA, "C1");
+  GenerationReglements run(choix);
+  const GenerationReglements::Preparation preparation = run.Preparer(nullptr);
+  if (base) sqlite3_trace_v2(base->Handle(), 0, nullptr, nullptr);
+  ASSERT_EQ(preparation, GenerationReglements::Preparation::proposee);
+  EXPECT_EQ(Props(run), (std::vector<Prop>{{1, 1, "C1", 10}, {2, 1, "C1", 10}, {3, 1, "C1", 10}}))
+      << "C2 beyond the codes, C9 unknown";
+  if (base) EXPECT_EQ(lectures.n, 3) << "C1, C2 and C9 once each";
+  CPaiementTempValidRegl& t = run.Propositions();
+  for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::IBAN.offset)), "FR7630006000011234567890189");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::RefMandat.offset)), "RUM-1");
+  }
 }
 
 TEST_F(GenerationReglementsRun, TheModeTypeAndCodesChooseTheDueDates) {
@@ -341,14 +386,25 @@ TEST_F(GenerationReglementsRun, ADocumentHeldElsewhereStopsThePreparation) {
 TEST_F(GenerationReglementsRun, ManyDocumentsAreLockedByGroupsAndAllReleased) {
   constexpr int32_t kDocuments = 300;
   for (int32_t n = 1; n <= kDocuments; ++n) Echeance({.numero = n});
+  // Whether another station can take the record of the last document the
+  // run locks.
+  const long derniere = CPiece().GetPiece(TypePiece::kFacture, "F", kDocuments);
+  ASSERT_GE(derniere, 0);
+  const std::function<bool()> prendre = [derniere] {
+    CPiece pieces;
+    return pieces.GDataTable::Lock(derniere, false) >= 0;
+  };
+  const auto libre = [&] { return OtherStation(dossier.Folder(), prendre).IsReady(); };
   {
     GenerationReglements run(Choix());
     ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
     EXPECT_EQ(run.NombreVerrous(), static_cast<size_t>(kDocuments));
     EXPECT_EQ(Verrous(), kDocuments);
     EXPECT_FALSE(CPaiement().IsInTransaction()) << "every group committed";
+    EXPECT_FALSE(libre());
   }
   EXPECT_EQ(Verrous(), 0);
+  EXPECT_TRUE(libre()) << "its record lock let go too";
 }
 
 TEST_F(GenerationReglementsRun, TheChoiceIsHandedOverToTheRemittanceWindows) {
