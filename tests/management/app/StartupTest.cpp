@@ -441,6 +441,21 @@ const BatchCase kBatchCases[] = {
     {"TransferEveryDossier", {"/transfertauto:$F"}, 0, nullptr},
 };
 
+// Ends a message loop that is still running after `ms`, and says so: a
+// test of the program's end fails rather than hangs.
+struct Watchdog {
+  explicit Watchdog(int ms) {
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      stuck = true;
+      QCoreApplication::exit(0);
+    });
+    timer.start(ms);
+  }
+  QTimer timer;
+  bool stuck = false;
+};
+
 // The main window closed while the export runs cancels it, and the run
 // still ends with the job's code.
 TEST_F(Startup, AJobWhoseWindowIsClosedEndsCancelled) {
@@ -448,16 +463,9 @@ TEST_F(Startup, AJobWhoseWindowIsClosedEndsCancelled) {
   App app;
   SetArguments(app, {"/QVExport", dossier});
   ASSERT_TRUE(app.InitInstance());
-  bool stuck = false;
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
-    stuck = true;
-    QCoreApplication::exit(0);
-  });
-  watchdog.start(60000);
+  const Watchdog watchdog(60000);
   EXPECT_EQ(RunToEnd(app, 0), EFatClone::kCancelled);
-  EXPECT_FALSE(stuck);
+  EXPECT_FALSE(watchdog.stuck);
   EXPECT_FALSE(app.IsDossierOpen());
   EXPECT_FALSE(app.IsInTransaction());
 }
@@ -478,14 +486,7 @@ TEST_F(Startup, AWindowRefusingToCloseDoesNotKeepTheProgramRunning) {
     ASSERT_TRUE(app.InitInstance());
     Stubborn stubborn;
     stubborn.show();
-    bool stuck = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
-      stuck = true;
-      QCoreApplication::exit(0);
-    });
-    watchdog.start(30000);
+    const Watchdog watchdog(30000);
     QTimer ending;
     ending.setSingleShot(true);
     QObject::connect(&ending, &QTimer::timeout, [&app, endRequested] {
@@ -496,7 +497,7 @@ TEST_F(Startup, AWindowRefusingToCloseDoesNotKeepTheProgramRunning) {
     });
     ending.start(0);
     app.Run();
-    EXPECT_FALSE(stuck);
+    EXPECT_FALSE(watchdog.stuck);
     EXPECT_EQ(app.ExitInstance(), 0);
   }
 }
