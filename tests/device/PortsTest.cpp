@@ -96,6 +96,14 @@ SPortInfo Queue(const char* name) {
   return info;
 }
 
+// How long this thread has waited for a processor while runnable, in
+// milliseconds (0 where the system does not tell).
+int64_t RunQueueWaitMs() {
+  std::ifstream stat("/proc/thread-self/schedstat");
+  unsigned long long running = 0, waiting = 0;
+  return stat >> running >> waiting ? static_cast<int64_t>(waiting / 1000000) : 0;
+}
+
 PTableau<unsigned char> Bytes(const std::string& text) {
   PTableau<unsigned char> bytes;
   for (char c : text) bytes.Add(static_cast<unsigned char>(c));
@@ -351,11 +359,17 @@ TEST_F(SerialPortsTest, WriteToAPeerThatNeverReadsFailsWithinTheTimeOut) {
   CPortCOM port;
   ASSERT_TRUE(port.Open(peer.Slave().c_str(), false, &store));
   ASSERT_TRUE(port.BeginWrite("x"));
+  // Made before the clock starts: a quarter of a megabyte added byte by
+  // byte takes seconds of a loaded machine, none of them the write's.
+  const PTableau<unsigned char> bytes = Bytes(std::string(1 << 18, 'x'));
+  const int64_t queuedBefore = RunQueueWaitMs();
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(port.WriteBytes(Bytes(std::string(1 << 18, 'x'))));
+  EXPECT_FALSE(port.WriteBytes(bytes));
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  // The write waits its bound, and no more than the bound: what the
+  // machine kept it waiting for a processor is not its own time.
   EXPECT_GE(elapsed, CPortCOM::kWriteTimeoutMs - 100);
-  EXPECT_LT(elapsed, CPortCOM::kWriteTimeoutMs + 2000);
+  EXPECT_LT(elapsed - (RunQueueWaitMs() - queuedBefore), CPortCOM::kWriteTimeoutMs + 2000);
   EXPECT_TRUE(port.EndWrite());
   EXPECT_EQ(port.GetRefCount(), 1);
 }

@@ -2900,13 +2900,19 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
                  user.Choose(user.Find<QComboBox>(dialog, CTableauDeBordProp::ctlModele), u"Bleu"_qs);
                  user.Click(user.Button(dialog, u"Valider"_qs));
                });
-    EXPECT_TRUE(e2e::WaitFor([&] { return browser->toPlainText().contains(u"Page bleue"_qs); }, 5000));
+    EXPECT_TRUE(e2e::WaitFor([&] { return browser->toPlainText().contains(u"Page bleue"_qs); }, 5000))
+        << "shown: " << browser->source().toString().toStdString() << " [" << browser->toPlainText().toStdString()
+        << "]"
+        << " model " << dashboard::ReadModeleHtml().GetString() << " generated "
+        << view->GetGeneratedPage().GetString();
     // F5: the page generated again, from the company's own template once
     // more.
     ASSERT_TRUE(QFile::remove(work + u"/TableauDeBord.htm"_qs));
     user.Key(browser, Qt::Key_F5);
     EXPECT_TRUE(e2e::WaitFor([&] { return QFile::exists(work + u"/TableauDeBord.htm"_qs); }, 5000));
-    EXPECT_TRUE(browser->toPlainText().contains(u"Mon tableau"_qs));
+    EXPECT_TRUE(browser->toPlainText().contains(u"Mon tableau"_qs))
+        << "shown: " << browser->source().toString().toStdString() << " [" << browser->toPlainText().toStdString()
+        << "]";
   });
 }
 

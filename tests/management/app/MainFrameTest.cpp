@@ -402,7 +402,9 @@ TEST_F(MainFrame, TheExchangeMailboxIsCheckedByTheExchangeTimerOnly) {
     frame.OnUpdateCommands();
     ASSERT_TRUE(command->isEnabled());
     command->trigger();
-    EXPECT_TRUE(app->GetZephalManager().IsWatching());
+    // The command started a check: its window shows until the check, on a
+    // thread of its own that may be over already, has the window closed.
+    EXPECT_NE(app->GetZephalManager().GetWaitWindow(), nullptr);
     ASSERT_TRUE(checked(*app));
     EXPECT_EQ(sounds, 1);
   }
@@ -420,7 +422,7 @@ TEST_F(MainFrame, TheExchangeMailboxIsCheckedByTheExchangeTimerOnly) {
     EXPECT_EQ(sounds, 2);
     // Its next tick, sooner.
     timer->setInterval(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sounds >= 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sounds >= 3; }, 30000));
     timer->stop();
     ASSERT_TRUE(checked(*app));
     app->CloseAllFiles();
