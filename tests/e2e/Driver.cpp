@@ -336,14 +336,23 @@ bool ClickAt(QWidget* widget, QPoint at, Qt::MouseButton button, bool twice, boo
 
 bool ClickMenuArrow(QToolButton* button) {
   if (!button) return ClickAt(nullptr);
-  QStyleOptionToolButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.features = QStyleOptionToolButton::MenuButtonPopup;
-  option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
-  const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
-  EXPECT_FALSE(arrow.isEmpty()) << button->text().toStdString() << " has no drop-down part";
-  return ClickAt(button, arrow.center());
+  // The arrow as the button is laid out when the driver looks: a dialog
+  // just shown may lay its buttons out a round later (the button 0x0 then).
+  const auto arrow = [button] {
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    return button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
+  };
+  if (!WaitFor([&] { return !arrow().isEmpty(); }, std::min(3000, g_reachPatience))) {
+    ADD_FAILURE() << button->text().toStdString() << " has no drop-down part";
+    return false;
+  }
+  if (!AtScreen()) return ClickAt(button, arrow().center());
+  return ClickAtScreen(
+      button, [arrow] { return arrow().center(); }, Qt::LeftButton, false, true);
 }
 
 bool ClickCell(QAbstractItemView* grid, int row, int column, bool twice) {
