@@ -1,9 +1,12 @@
 // The stock figures of an article: the movements of document lines, the
 // figures derived on every read, the quantities on open documents and the
 // quantity to reorder.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
 #include "business/catalogue/CArtDepot.h"
@@ -14,6 +17,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CFamille.h"
 #include "business/catalogue/CStatArt.h"
+#include "business/catalogue/InventairePrecedent.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -657,6 +661,23 @@ double CArticle::CalcQteACommanderDepot(int base, double multiple, const Chaine&
 
 // --- undoing an inventory -------------------------------------------------------
 
+const uint8_t* InventairePrecedent(GDataTable& lignes, const uint8_t* ligne, const uint8_t* piece) {
+  char key[kCodeArticleSize + 1];
+  std::memcpy(key, ligne + kCodeArticle, kCodeArticleSize);
+  key[kCodeArticleSize] = static_cast<char>(typeInventaire);
+  lignes.SetKeyRange(kCleArticle, key, sizeof key, nullptr, 0);
+  const EDate datePiece = Date(piece, kPieceDate);
+  for (long q = lignes.GetLast(kCleArticle); q >= 0; q = lignes.GetPrevious()) {
+    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
+    if (std::memcmp(l + kCodeDepot, ligne + kCodeDepot, kCodeDepotSize) != 0) continue;
+    if (EstPlusRecent(Date(l, kDate), l + kPrefixe, RecordGet<int32_t>(l, kNumero), datePiece, piece + kPiecePrefixe,
+                      RecordGet<int32_t>(piece, kPieceNumero), true))
+      continue;
+    return l;
+  }
+  return nullptr;
+}
+
 bool CArticle::DevaliderInventaire(const uint8_t* piece, ListeProgression* progression) {
   if (progression) progression->SetTitre(kTitreInventaire);
   if (!piece || !Record()) return false;
@@ -664,7 +685,7 @@ bool CArticle::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
   if (!lignes.GetBuffer() || !precedentes.GetBuffer()) return false;
   if (!StartTransaction()) return false;
   bool ok = true;
-  const EDate datePiece = Date(piece, kPieceDate);
+  std::vector<std::string> rendus;
   lignes.SetKeyRange(0, piece + kPieceType, kIdentiteSize, nullptr, 0);
   for (long p = lignes.GetFirst(0); ok && p >= 0; p = lignes.GetNext()) {
     const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
@@ -681,24 +702,20 @@ bool CArticle::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
       Unlock();
       continue;
     }
-    // The previous inventory line of the article in the depot.
-    char key[kCodeArticleSize + 1];
-    std::memcpy(key, ligne + kCodeArticle, kCodeArticleSize);
-    key[kCodeArticleSize] = static_cast<char>(typeInventaire);
-    precedentes.SetKeyRange(kCleArticle, key, sizeof key, nullptr, 0);
-    const uint8_t* avant = nullptr;
-    for (long q = precedentes.GetLast(kCleArticle); q >= 0; q = precedentes.GetPrevious()) {
-      const auto* l = static_cast<const uint8_t*>(precedentes.GetBuffer());
-      if (std::memcmp(l + kCodeDepot, ligne + kCodeDepot, kCodeDepotSize) != 0) continue;
-      if (EstPlusRecent(Date(l, kDate), l + kPrefixe, RecordGet<int32_t>(l, kNumero), datePiece,
-                        piece + kPiecePrefixe, RecordGet<int32_t>(piece, kPieceNumero), true))
-        continue;
-      avant = l;
-      break;
-    }
+    const uint8_t* avant = InventairePrecedent(precedentes, ligne, piece);
     if (avant) {
       uint8_t* r = Record();
-      const double qte = LireDouble(ligne, kQuantite), valeur = qte * LireDouble(ligne, kPxUnitaire);
+      // The count of the inventory before it comes back in place of this
+      // one's (once for the article and depot).
+      double qte = LireDouble(ligne, kQuantite), valeur = qte * LireDouble(ligne, kPxUnitaire);
+      std::string paire(reinterpret_cast<const char*>(ligne + kCodeArticle), kCodeArticleSize);
+      paire.append(reinterpret_cast<const char*>(ligne + kCodeDepot), kCodeDepotSize);
+      if (std::find(rendus.begin(), rendus.end(), paire) == rendus.end()) {
+        rendus.push_back(std::move(paire));
+        const double qteAvant = LireDouble(avant, kQuantite);
+        qte -= qteAvant;
+        valeur -= qteAvant * LireDouble(avant, kPxUnitaire);
+      }
       AddArticleStock(r, kQteInventaire, -qte);
       AddArticleStock(r, kValInventaire, -valeur);
       if (CDepot::IsMultiDepots()) {

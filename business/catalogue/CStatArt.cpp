@@ -12,6 +12,7 @@
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatGroupe.h"
+#include "business/catalogue/InventairePrecedent.h"
 #include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
@@ -887,7 +888,8 @@ bool CStatArt::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
   if (!lignes.GetBuffer() || !GetBuffer()) return false;
   if (!StartTransaction()) return false;
   bool ok = true;
-  std::vector<std::string> articles;
+  std::vector<std::string> articles, rendus;
+  GDataTable precedentes(LigneStock::kTableLigne);
   lignes.SetKeyRange(0, piece + LigneStock::kPieceType, LigneStock::kIdentiteSize, nullptr, 0);
   for (long p = lignes.GetFirst(0); ok && p >= 0; p = lignes.GetNext()) {
     const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
@@ -907,11 +909,29 @@ bool CStatArt::DevaliderInventaire(const uint8_t* piece, ListeProgression* progr
     }
     const double quantite = RecordGet<double>(ligne, LigneStock::kQuantite);
     const double prix = RecordGet<double>(ligne, LigneStock::kPxUnitaire);
+    // The validation cleared the year's figure of an inventory before it
+    // in the same year: that count comes back (once for the article and
+    // depot).
+    double qteAvant = 0, valAvant = 0;
+    std::string paire(reinterpret_cast<const char*>(cle.data()), cle.size());
+    if (std::find(rendus.begin(), rendus.end(), paire) == rendus.end()) {
+      rendus.push_back(std::move(paire));
+      const std::vector<uint8_t> copie(ligne, ligne + lignes.GetSizeBuffer());
+      if (const uint8_t* avant = InventairePrecedent(precedentes, copie.data(), piece);
+          avant && RecordGet<EDate>(avant, LigneStock::kDate).GetYear() ==
+                       RecordGet<EDate>(copie.data(), LigneStock::kDate).GetYear()) {
+        qteAvant = RecordGet<double>(avant, LigneStock::kQuantite);
+        valAvant = qteAvant * RecordGet<double>(avant, LigneStock::kPxUnitaire);
+      }
+      ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+    }
     ok = Lock(pos, true) >= 0 && RePos(pos) >= 0;
     if (ok) {
       auto* r = static_cast<uint8_t*>(GetBuffer());
-      RecordPut<double>(r, S::QteInventaire.offset, RecordGet<double>(r, S::QteInventaire.offset) - quantite);
-      RecordPut<double>(r, S::Inventaire.offset, RecordGet<double>(r, S::Inventaire.offset) - quantite * prix);
+      RecordPut<double>(r, S::QteInventaire.offset,
+                        RecordGet<double>(r, S::QteInventaire.offset) - quantite + qteAvant);
+      RecordPut<double>(r, S::Inventaire.offset,
+                        RecordGet<double>(r, S::Inventaire.offset) - quantite * prix + valAvant);
       ok = Update(pos) >= 0;
     }
     Unlock();

@@ -1,17 +1,22 @@
 #include "management/app/CAlgoDevaliderInventaire.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "business/catalogue/ArticleStockTables.h"
 #include "business/catalogue/CArtInventaire.h"
-#include "business/catalogue/CStatArt.h"
 #include "business/catalogue/CArticle.h"
 #include "business/catalogue/CDepot.h"
+#include "business/catalogue/CStatArt.h"
+#include "business/catalogue/InventairePrecedent.h"
+#include "business/catalogue/LigneStock.h"
 #include "business/catalogue/ListeProgression.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/CPiece.h"
+#include "business/documents/RejeuStock.h"
 #include "data/EAppServices.h"
 #include "data/SystemHelpers.h"
 #include "ui/controls/CProgressDlg.h"
@@ -42,6 +47,49 @@ class Progression : public ListeProgression {
 };
 
 Chaine Texte(const uint8_t* r, int offset, int size) { return Chaine(reinterpret_cast<const char*>(r + offset), size, true); }
+
+// The movements the validation had cleared and that the inventory before
+// it still counts: for each article and depot of the inventory, those
+// dated from that inventory's date to the day before this one's (those
+// from this one's date on were applied again when it was validated).
+bool RejouerDepuisPrecedents(CPiece& inventaire, const EDate& date, ListeProgression* progression) {
+  // Each article and depot once, with the date of the inventory before.
+  struct Precedent {
+    Chaine article, depot;
+    EDate depuis;
+  };
+  std::vector<Precedent> faits;
+  const auto* entete = static_cast<const uint8_t*>(inventaire.GetBuffer());
+  GDataTable precedentes(LigneStock::kTableLigne);
+  inventaire.SetKeyRangeLignes();
+  CLigne& lignes = *inventaire.GetLignes();
+  for (long l = lignes.GetFirst(CLigne::kCleLigne); l >= 0; l = lignes.GetNext()) {
+    const auto* ligne = static_cast<const uint8_t*>(lignes.GetBuffer());
+    Precedent p{Texte(ligne, CLigne::kCodeArticle, CLigne::kTailleCodeArticle),
+                Texte(ligne, CLigne::kCodeDepot, CLigne::kTailleCodeDepot), EDate()};
+    if (p.article.IsEmpty() || std::any_of(faits.begin(), faits.end(), [&](const Precedent& f) {
+          return f.article == p.article && f.depot == p.depot;
+        }))
+      continue;
+    if (const uint8_t* avant = InventairePrecedent(precedentes, ligne, entete))
+      p.depuis = RecordGet<EDate>(avant, LigneStock::kDate);
+    if (p.depuis.IsValid()) faits.push_back(std::move(p));
+  }
+  const EDate veille = date - 1;
+  ArticleStockTables tables;
+  for (const Precedent& f : faits) {
+    RejeuStock rejeu;
+    rejeu.garder = [&](const uint8_t* l) {
+      return Texte(l, CLigne::kCodeArticle, CLigne::kTailleCodeArticle) == f.article &&
+             (!CDepot::IsMultiDepots() || Texte(l, CLigne::kCodeDepot, CLigne::kTailleCodeDepot) == f.depot);
+    };
+    rejeu.progres = [&](CPiece& piece, const uint8_t*) {
+      if (progression) progression->Ajouter(piece.GetTitrePiece(false) + " " + f.article);
+    };
+    if (!RejouerMouvementsStock(tables, f.depuis, veille, rejeu)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -122,6 +170,13 @@ int CAlgoDevaliderInventaire::Execute() {
   if (ok) {
     CDepot depots;
     ok = depots.RecalculerApresDevalidation(entete, &progression);
+  }
+  if (ok) {
+    // The movements since the inventory before it count again from its
+    // date on, as the depots now say.
+    CDepot().ChargerCache();
+    ok = RejouerDepuisPrecedents(*inventaire, date, &progression);
+    entete = static_cast<const uint8_t*>(inventaire->GetBuffer());
   }
   if (ok) {
     CStatArt statistiques;

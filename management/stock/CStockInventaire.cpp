@@ -20,6 +20,7 @@
 #include "business/catalogue/CStatGroupe.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
+#include "business/documents/RejeuStock.h"
 #include "business/documents/TypePiece.h"
 #include "data/CLockDossier.h"
 #include "management/stock/CStockDoc.h"
@@ -46,7 +47,6 @@ std::vector<long> PositionsLignesInventaire(CLigne& lignes) {
   return positions;
 }
 
-constexpr int kCleLigneDate = 3;  // date, document type, line kind
 constexpr int kClePieceDate = 1;  // document type, date
 
 }  // namespace
@@ -248,40 +248,17 @@ bool CStockDoc::RejouerMouvements(ArticleStockTables& stock) {
     for (long p = travail.GetFirst(CLigne::kCleLigne); p >= 0; p = travail.GetNext())
       comptes.insert(ArticleLigneInventaire(static_cast<const uint8_t*>(travail.GetBuffer())).GetString());
   }
-  CLigne lignes;
-  uint8_t bas[sizeof(EDate)], haut[sizeof(EDate)];
-  RecordPut<EDate>(bas, 0, date);
-  RecordPut<EDate>(haut, 0, fin);
-  lignes.SetKeyRange(kCleLigneDate, bas, sizeof bas, haut, sizeof haut);
-  std::vector<long> positions;
-  for (long p = lignes.GetFirst(kCleLigneDate); p >= 0; p = lignes.GetNext()) {
-    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    const uint8_t type = l[CLigne::kTypePiece];
-    if (l[CLigne::kTypeLigne] != CLigne::kLigneArticle) continue;
-    if (!((type >= 11 && type <= 19) || (type >= 22 && type <= 27))) continue;
-    if (IsTournant() && !comptes.count(ArticleLigneInventaire(l).GetString())) continue;
-    if (unDepot && DepotLigneInventaire(l) != depot) continue;
-    positions.push_back(p);
-  }
-  lignes.SetKeyRange(kCleLigneDate, nullptr, 0, nullptr, 0);
-  CPiece pieces;
-  for (const long p : positions) {
-    if (lignes.RePos(p) < 0) return false;
-    const auto* l = static_cast<const uint8_t*>(lignes.GetBuffer());
-    char prefixe[CPiece::kTaillePrefixe + 1] = {};
-    std::memcpy(prefixe, l + CLigne::kPrefixe, CPiece::kTaillePrefixe);
-    const long entete = pieces.GetPiece(l[CLigne::kTypePiece], prefixe, RecordGet<int32_t>(l, CLigne::kNumPiece));
-    if (entete < 0) continue;
-    const auto* h = static_cast<const uint8_t*>(pieces.GetBuffer());
-    const uint8_t type = h[CPiece::kTypePiece];
-    if (h[CPiece::kCloture] && type != TypePiece::kFacture && type != TypePiece::kFactureFournisseur) continue;
+  RejeuStock rejeu;
+  rejeu.garder = [&](const uint8_t* l) {
+    if (IsTournant() && !comptes.count(ArticleLigneInventaire(l).GetString())) return false;
+    return !(unDepot && DepotLigneInventaire(l) != depot);
+  };
+  rejeu.progres = [&](CPiece& pieces, const uint8_t* l) {
     if (ProgresDu()) Progresser(Chaine(), pieces.GetTitrePiece(false) + " " + ArticleLigneInventaire(l));
-    pieces.SetKeyRangeLignes();
-    if (pieces.GetLignes()->RePos(p) < 0) return false;
-    if (!pieces.MajStockLigne(stock, true, false) && !pieces.GetErreurStock().IsEmpty()) {
-      m_erreurValidation = pieces.GetErreurStock();
-      return false;
-    }
+  };
+  if (!RejouerMouvementsStock(stock, date, fin, rejeu)) {
+    m_erreurValidation = rejeu.erreur;
+    return false;
   }
   return EtapeValidation(4);
 }

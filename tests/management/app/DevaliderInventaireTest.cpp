@@ -180,8 +180,10 @@ TEST_F(Devalidation, EveryArticleWithAnEarlierInventoryGoesToTheConfirmationThen
   Inventaire(1, kJan, {{"A1", "D1", 5}, {"A2", "D1", 3}});
   Inventaire(2, kFev, {{"A1", "D1", 7, 2.5}, {"A2", "D1", 4, 1}});
   DepotValide("D1", 2, kFev);
-  // The statistics of the inventory's year lose its lines; another year
-  // and another depot keep theirs; a line without a record adds none.
+  // The statistics of the inventory's year lose its lines and get back
+  // the count of the inventory before it in that year (which its
+  // validation had cleared); another year and another depot keep theirs;
+  // a line without a record adds none.
   Stat("A1", "D1", 2024, 7, 17.5);
   Stat("A1", "D1", 2023, 5, 10);
   Stat("A1", "D2", 2024, 9, 9);
@@ -206,7 +208,7 @@ TEST_F(Devalidation, EveryArticleWithAnEarlierInventoryGoesToTheConfirmationThen
   // The reopened inventory is the latest, not validated; the one before it
   // the latest validated and the latest full.
   EXPECT_EQ(Bloc("D1"), Jour(kFev) + " 0 " + Jour(kJan) + " " + Jour(kFev) + " " + Jour(kJan) + " INV1");
-  EXPECT_EQ(Stats(), (std::vector<std::string>{"A1/D1/2023 5 10", "A1/D1/2024 0 0", "A1/D2/2024 9 9"}));
+  EXPECT_EQ(Stats(), (std::vector<std::string>{"A1/D1/2023 5 10", "A1/D1/2024 5 0", "A1/D2/2024 9 9"}));
   EXPECT_TRUE(Evenements().empty());
 }
 

@@ -98,6 +98,19 @@ class InventoryValidationTest : public StockFixture {
     CPiece pieces;
     return pieces.GetPiece(id.type, id.prefixe, id.numero) >= 0 && R(pieces)[CPiece::kCloture];
   }
+  // The validated inventory `id` reopened from the list, the question
+  // answered OK.
+  bool Rouvrir(const PieceIdentite& id) {
+    COuvrirPiecesStock liste(modele.get(), TypePiece::kInventaire, nullptr);
+    CPiece pieces;
+    const long pos = pieces.GetPiece(id.type, id.prefixe, id.numero);
+    for (int row = 0; row < liste.GetRows().rowCount(); ++row) {
+      liste.GetGrid()->selectRow(row);
+      if (liste.GetSelection() == std::vector<long>{pos}) break;
+    }
+    dossier.Messages().QueueAnswer(EAppServices::kIdOk);
+    return liste.OnCommand(COuvrirPiecesStock::ID_DEVALIDER) && !Valide(id);
+  }
   void DeuxDepots() {
     dossier.AddDepot("2", "Annexe");
     CDepot().ChargerCache();
@@ -337,22 +350,12 @@ TEST_F(InventoryValidationTest, ASecondValidationAfterReopeningGivesTheSameStock
     return p;
   };
   const std::vector<long> avant = positions();
-  std::vector<double> rouverts;
   for (int tour = 0; tour < 2; ++tour) {
     SCOPED_TRACE(tour);
-    COuvrirPiecesStock liste(modele.get(), TypePiece::kInventaire, nullptr);
-    CPiece pieces;
-    const long pos = pieces.GetPiece(id.type, id.prefixe, id.numero);
-    for (int row = 0; row < liste.GetRows().rowCount(); ++row) {
-      liste.GetGrid()->selectRow(row);
-      if (liste.GetSelection() == std::vector<long>{pos}) break;
-    }
-    dossier.Messages().QueueAnswer(EAppServices::kIdOk);
-    ASSERT_TRUE(liste.OnCommand(COuvrirPiecesStock::ID_DEVALIDER));
-    ASSERT_FALSE(Valide(id));
-    // Each reopening gives back the same stock.
-    if (tour == 0) rouverts = stocks();
-    EXPECT_EQ(stocks(), rouverts);
+    ASSERT_TRUE(Rouvrir(id));
+    // Each reopening gives back the stock of the inventory before it: its
+    // count, and the exit after it.
+    EXPECT_EQ(stocks(), (std::vector<double>{7, 2}));
     ASSERT_TRUE(Ouvrir(id));
     ASSERT_TRUE(Valider(true));
     modele->CloseAllDocuments(false);
@@ -360,6 +363,63 @@ TEST_F(InventoryValidationTest, ASecondValidationAfterReopeningGivesTheSameStock
     EXPECT_EQ(stocks(), (std::vector<double>{11, 7}));
     EXPECT_EQ(Lignes(id), lignes);
     EXPECT_EQ(positions(), avant);
+  }
+}
+
+// Reopened, the inventory gives each counted article back the stock of the
+// inventory before it in its depot: that count and the movements from its
+// date on, those before the reopened inventory's date included; the other
+// depot keeps its stock.
+TEST_F(InventoryValidationTest, AReopenedInventoryGivesBackTheEarlierCountAndTheMovementsSince) {
+  struct Cas {
+    const char* nom;
+    EDate avant, entree, entre, inventaire, apres;
+  } const cas[] = {
+      {"a year's end", EDate(2025, 12, 31), EDate(2025, 12, 15), EDate(2026, 1, 5), EDate(2026, 1, 10),
+       EDate(2026, 1, 20)},
+      {"a month's end", EDate(2026, 2, 28), EDate(2026, 2, 2), EDate(2026, 3, 5), EDate(2026, 3, 10),
+       EDate(2026, 3, 20)},
+      // The exits on the two inventories' days.
+      {"the same month", EDate(2026, 4, 2), EDate(2026, 4, 1), EDate(2026, 4, 2), EDate(2026, 4, 10),
+       EDate(2026, 4, 10)},
+  };
+  DeuxDepots();
+  AjouterArticle("A");
+  AjouterArticle("B");
+  int numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // The cases one after the other in time: depot 2 gains 4 each time.
+    Mouvement(TypePiece::kEntreeStock, c.entree, {{"A", 9, "1"}, {"B", 2, "1"}, {"A", 5, "2"}});
+    const PieceIdentite premier = Inventaire(++numero, c.avant, "1", false);
+    ASSERT_TRUE(Ouvrir(premier));
+    // A count of its own in each case.
+    const double compte = 7 + numero;
+    ASSERT_TRUE(Saisir("A", compte, "1"));
+    ASSERT_TRUE(Saisir("B", 2, "1"));
+    ASSERT_TRUE(Valider(true));
+    modele->CloseAllDocuments(false);
+    Mouvement(TypePiece::kSortieStock, c.entre, {{"A", 1, "1"}, {"A", 1, "2"}});
+    Mouvement(TypePiece::kSortieStock, c.apres, {{"A", 2, "1"}});
+    const PieceIdentite second = Inventaire(++numero, c.inventaire, "1", false);
+    ASSERT_TRUE(Ouvrir(second));
+    ASSERT_TRUE(Saisir("A", 12, "1"));
+    ASSERT_TRUE(Saisir("B", 7, "1"));
+    ASSERT_TRUE(Valider(true));
+    modele->CloseAllDocuments(false);
+    const auto stocks = [] {
+      return std::vector<double>{StockDepot("A", "1"), StockDepot("B", "1"), StockDepot("A", "2")};
+    };
+    const double a2 = 4.0 * numero / 2;
+    EXPECT_EQ(stocks(), (std::vector<double>{10, 7, a2}));
+    ASSERT_TRUE(Rouvrir(second));
+    EXPECT_EQ(stocks(), (std::vector<double>{compte - 3, 2, a2}));
+    EXPECT_DOUBLE_EQ(Stock("A"), compte - 3 + a2);
+    // Validated again for the next case.
+    ASSERT_TRUE(Ouvrir(second));
+    ASSERT_TRUE(Valider(true));
+    modele->CloseAllDocuments(false);
+    EXPECT_EQ(stocks(), (std::vector<double>{10, 7, a2}));
   }
 }
 
