@@ -223,7 +223,7 @@ void CRepresentantView::UpdateControls() {
 }
 
 bool CRepresentantView::CanModify() {
-  if (EWistral::HasRight(kDroitRepresentants)) return true;
+  if (EWistral::HasRight(CRepresentant::kDroitRepresentants)) return true;
   if (!m_chargement && !m_remplissage) Message(this, kSansDroit);
   return false;
 }

@@ -41,7 +41,6 @@ class CRepresentantView : public CFichiersView {
     IDC_GROUPE_DROITS = 26802,
     IDC_DROITS = 27373
   };
-  static constexpr int kDroitRepresentants = 55;
   // "Vous devez saisir un code..."
   static constexpr unsigned kCodeVide = 5652;
   // "Vous n'avez pas le droit d'utiliser cette fonctionnalité !"
