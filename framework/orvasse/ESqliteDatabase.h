@@ -63,11 +63,11 @@ struct ESqliteKnownRows {
   struct Answer {
     int key;
     int seek;  // EDbTable::Seek: seekEqual (`low` alone), seekAtOrAfter (from `low` on), seekFirst or seekLast
+    size_t lowHash = 0;  // std::hash of `low`: most answers differ there alone (first, with the key and the seek)
     bool hasLow, hasHigh;
     std::string low, high;  // the values looked among: low included, high excluded
     int64_t pos;            // -1: no record there
     std::string stored;     // the key of the record found (seekEqual: `low`)
-    size_t lowHash = 0;     // std::hash of `low`: most answers differ there alone
     bool Covers(const std::string& value) const {
       if (seek == EDbTable::seekEqual) return value == low;
       return (!hasLow || value >= low) && (!hasHigh || value < high);

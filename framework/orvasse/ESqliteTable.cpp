@@ -90,6 +90,11 @@ void CopyKnownRecord(const std::string& bytes, void* record, int size) {
 void FollowKnownWrite(ESqliteKnownRows& known, const std::vector<EDbKeyDef>& defs, int64_t pos,
                       const void* bytes, int size, const std::vector<const std::string*>* keys) {
   auto& answers = known.answers;
+  // The hashes of the record's keys, computed once: an answer of one value
+  // is passed by its hash mostly.
+  size_t hashes[64];
+  const size_t hashed = keys ? std::min<size_t>({defs.size(), keys->size(), std::size(hashes)}) : 0;
+  for (size_t i = 0; i < hashed; ++i) hashes[i] = (*keys)[i] ? std::hash<std::string>{}(*(*keys)[i]) : 0;
   size_t kept = 0;
   for (size_t j = 0; j < answers.size(); ++j) {
     ESqliteKnownRows::Answer& a = answers[j];
@@ -98,7 +103,8 @@ void FollowKnownWrite(ESqliteKnownRows& known, const std::vector<EDbKeyDef>& def
     if (holds && keys)
       for (size_t i = 0; i < defs.size(); ++i)
         if (defs[i].number == a.key) {
-          if (i < keys->size() && (*keys)[i] && a.Covers(*(*keys)[i])) value = (*keys)[i];
+          const bool passed = a.seek == EDbTable::seekEqual && i < hashed && a.lowHash != hashes[i];
+          if (!passed && i < keys->size() && (*keys)[i] && a.Covers(*(*keys)[i])) value = (*keys)[i];
           break;
         }
     if (value) {
@@ -126,9 +132,11 @@ void FollowKnownWrite(ESqliteKnownRows& known, const std::vector<EDbKeyDef>& def
   known.records[pos].assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
   // The record is often read again by its first key, when that one is
   // unique: its answer is known.
-  if (!defs.empty() && defs[0].unique && !keys->empty() && (*keys)[0])
-    answers.push_back({defs[0].number, EDbTable::seekEqual, true, false, *(*keys)[0], {}, pos, {},
-                       std::hash<std::string>{}(*(*keys)[0])});
+  if (!defs.empty() && defs[0].unique && !keys->empty() && (*keys)[0]) {
+    const std::string& value = *(*keys)[0];
+    answers.push_back({defs[0].number, EDbTable::seekEqual, std::hash<std::string>{}(value), true, false, value,
+                       std::string(), pos, std::string()});
+  }
 }
 
 }  // namespace
@@ -633,10 +641,24 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   const std::string* low = fromValue ? &value : bounds.low;
   const std::string* high = fromValue ? nullptr : bounds.high;
   const size_t lowHash = known && low ? std::hash<std::string>{}(*low) : 0;
+  // Whether the first record of the key is known (none: no value of the
+  // key is there to find).
+  bool firstKnown = false;
   if (known) {
     for (const ESqliteKnownRows::Answer& a : known->answers) {
-      if (a.key != key || a.seek != seek || a.hasLow != (low != nullptr) || a.hasHigh != (high != nullptr) ||
-          (low && (a.lowHash != lowHash || a.low != *low)) || (high && a.high != *high))
+      if (a.key != key) continue;
+      if (a.seek != seek) {
+        if (fromValue && a.seek == seekFirst && !a.hasLow && !a.hasHigh) {
+          if (a.pos < 0) {
+            status = dbEndOfFile;
+            return -1;
+          }
+          firstKnown = true;
+        }
+        continue;
+      }
+      if ((low && a.lowHash != lowHash) || a.hasLow != (low != nullptr) || a.hasHigh != (high != nullptr) ||
+          (low && a.low != *low) || (high && a.high != *high))
         continue;
       if (a.pos < 0) {
         status = dbEndOfFile;
@@ -654,8 +676,8 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   // `value`) is written.
   ESqliteKnownRows::Answer answer;
   if (known)
-    answer = {key, seek, low != nullptr, high != nullptr, low ? *low : std::string(), high ? *high : std::string(),
-              -1, {}, lowHash};
+    answer = {key, seek, lowHash, low != nullptr, high != nullptr, low ? *low : std::string(),
+              high ? *high : std::string(), -1, std::string()};
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
     status = dbIoError;
@@ -671,7 +693,17 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW && !IsStoredKey(stmt)) rc = SQLITE_MISMATCH;
   if (rc != SQLITE_ROW) {
-    if (known && rc == SQLITE_DONE) known->answers.push_back(std::move(answer));
+    if (known && rc == SQLITE_DONE) {
+      known->answers.push_back(std::move(answer));
+      // A value looked for in vain is often looked for in a table with
+      // nothing at all (the lines' descriptions): the key's first record,
+      // once read, answers the next ones there without a read.
+      if (fromValue && !firstKnown) {
+        std::string first(static_cast<size_t>(std::max(size, 0)), '\0'), firstKey;
+        int firstStatus = dbOk;
+        Read(key, seekFirst, value, 0, EDbBounds(), first.data(), size, firstKey, firstStatus);
+      }
+    }
     status = rc == SQLITE_DONE ? dbEndOfFile : StatusOf(rc);
     return -1;
   }
@@ -849,13 +881,15 @@ int ESqliteTable::UpdateStored(int64_t pos, const void* record, int size,
   // Most rewrites keep every key: the record alone is written then, where
   // every key column holds the value given. SQLite rewrites the entries of
   // every index whose column an update sets, even to the value it had,
-  // each dirtying a page of its index that the commit writes.
+  // each dirtying a page of its index that the commit writes. A rewrite of
+  // the very bytes stored, keys included, writes nothing at all
+  // (UpdateChangedKeys finds no key changed then).
   if (!m_keys.empty()) {
     sqlite3_stmt* alone = Statement(stmtUpdateRecord, [&] {
       std::string sql = "UPDATE " + m_name + " SET rec = ?1 WHERE pos = ?" + std::to_string(posIndex);
       for (size_t i = 0; i < m_keys.size(); ++i)
         sql += " AND " + Column(m_keys[i].number) + " IS ?" + std::to_string(i + 2);
-      return sql;
+      return sql + " AND rec IS NOT ?1";
     });
     if (!alone) return dbIoError;
     Reset reset(alone);
@@ -928,6 +962,9 @@ bool ESqliteTable::UpdateChangedKeys(int64_t pos, const void* record, int size,
       changed |= uint64_t{1} << i;
     }
   }
+  // Every key as stored, and the record alone was not written: it is
+  // stored as it is given already.
+  if (changed == 0) return true;
   // The keys left as they are stay conditions of the update, which holds
   // only on the row as it was read.
   sqlite3_stmt* stmt = Statement(kSqliteChangedKeysSlots + static_cast<int>(changed), [&] {

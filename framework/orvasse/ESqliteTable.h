@@ -98,7 +98,8 @@ class ESqliteTable : public EDbTable {
   // could not be written: the columns of the changed keys alone are set,
   // so that the indexes of the others keep their entries. False when it
   // wrote nothing (the row gone or changed, a key that may not change, a
-  // unique key taken): the update of every key says why then.
+  // unique key taken): the update of every key says why then. True without
+  // a write when no key changed (the record was stored as given).
   bool UpdateChangedKeys(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
                          uint64_t fixed);
   // The cached statement for `sql`, prepared on first use; null on error.

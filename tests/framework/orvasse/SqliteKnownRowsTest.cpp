@@ -191,4 +191,59 @@ TEST_F(SqliteKnownRowsTest, RowsChangedOtherwiseThanThroughTheTablesAreReadAgain
   EXPECT_EQ(Get(*a, 0, "c002"), Rec("c002", "g1"));
 }
 
+TEST_F(SqliteKnownRowsTest, ATableFoundEmptyAnswersItsReadsUntilARecordComes) {
+  ASSERT_TRUE(db->Begin());
+  EXPECT_EQ(Get(*a, 0, "c001"), "");  // the key's first record read with it: none
+  EXPECT_EQ(Get(*a, 0, "c002"), "");
+  EXPECT_EQ(Get(*b, 1, "g1"), "");
+  // A record without a group: found by its code, not by a group.
+  const std::string code = "c005", rec = Rec("c005", "");
+  int64_t p5 = -1;
+  ASSERT_EQ(b->Insert(rec.data(), static_cast<int>(rec.size()), {&code, nullptr}, p5), dbOk);
+  EXPECT_EQ(Get(*a, 0, "c005"), rec);
+  EXPECT_EQ(Get(*a, 1, ""), "");
+  // Records through the other object: found by either key.
+  ASSERT_TRUE(db->Begin());
+  Put(*b, "c002", "g1");
+  EXPECT_EQ(Get(*a, 0, "c002"), Rec("c002", "g1"));
+  EXPECT_EQ(Get(*a, 1, "g1"), Rec("c002", "g1"));
+  EXPECT_EQ(Get(*a, 0, "c001"), "");
+  // Taken back with its savepoint: none again.
+  ASSERT_TRUE(db->Rollback());
+  EXPECT_EQ(Get(*a, 0, "c002"), "");
+  EXPECT_EQ(Get(*a, 1, "g1"), "");
+  EXPECT_EQ(Get(*a, 0, "c005"), rec);
+  // A value missing among records: one written before the first is found.
+  Put(*a, "c009", "g9");
+  EXPECT_EQ(Get(*b, 0, "c003"), "");
+  Put(*a, "c003", "g3");
+  EXPECT_EQ(Get(*b, 0, "c003"), Rec("c003", "g3"));
+  EXPECT_EQ(Get(*b, 1, "g3"), Rec("c003", "g3"));
+  ASSERT_TRUE(db->Commit());
+  EXPECT_EQ(Get(*a, 0, "c003"), Rec("c003", "g3"));
+}
+
+TEST_F(SqliteKnownRowsTest, ARewriteOfTheStoredBytesWritesNothing) {
+  const int64_t p1 = Put(*a, "c001", "g1");
+  ASSERT_TRUE(db->Begin());
+  const int64_t before = sqlite3_total_changes64(db->Handle());
+  EXPECT_EQ(Change(*a, p1, "c001", "g1"), dbOk);
+  EXPECT_EQ(sqlite3_total_changes64(db->Handle()), before);
+  EXPECT_EQ(Get(*b, 1, "g1"), Rec("c001", "g1"));
+  // A record gone is still refused.
+  EXPECT_EQ(Change(*a, p1 + 7, "c001", "g1"), dbKeyNotFound);
+  // The same record bytes with a key column stored otherwise (a damaged
+  // row): the key is written.
+  ASSERT_EQ(sqlite3_exec(db->Handle(), "UPDATE \"T\" SET k1 = x'6739' WHERE pos = 1", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(Change(*a, p1, "c001", "g1"), dbOk);
+  EXPECT_EQ(Get(*b, 1, "g9"), "");
+  EXPECT_EQ(Get(*b, 1, "g1"), Rec("c001", "g1"));
+  // A changed record is written.
+  EXPECT_EQ(Change(*a, p1, "c001", "g2"), dbOk);
+  EXPECT_EQ(sqlite3_total_changes64(db->Handle()), before + 3);  // the damage, the key, the change
+  ASSERT_TRUE(db->Commit());
+  EXPECT_EQ(Get(*a, 1, "g2"), Rec("c001", "g2"));
+}
+
 }  // namespace
