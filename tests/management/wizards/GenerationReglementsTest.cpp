@@ -225,7 +225,10 @@ TEST_F(GenerationReglementsRun, EachPartyIsReadOnceForTheRun) {
         [](unsigned, void* donnees, void*, void* x) {
           auto* l = static_cast<Lectures*>(donnees);
           const std::string sql = static_cast<const char*>(x);
-          if (sql.rfind("SELECT", 0) == 0 && sql.find("FROM \"" + l->clients + "\" WHERE k0") != std::string::npos)
+          // A read of a value (the key's first record, read once to learn
+          // whether the table holds any, is none).
+          if (sql.rfind("SELECT", 0) == 0 && sql.find("FROM \"" + l->clients + "\" WHERE k0") != std::string::npos &&
+              sql.find("WHERE k0 IS NOT NULL") == std::string::npos)
             ++l->n;
           return 0;
         },
