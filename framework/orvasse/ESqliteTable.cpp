@@ -675,9 +675,16 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   // What the answer will have looked among, before `keyOut` (which may be
   // `value`) is written.
   ESqliteKnownRows::Answer answer;
-  if (known)
-    answer = {key, seek, lowHash, low != nullptr, high != nullptr, low ? *low : std::string(),
-              high ? *high : std::string(), -1, std::string()};
+  if (known) {
+    answer.key = key;
+    answer.seek = seek;
+    answer.lowHash = lowHash;
+    answer.hasLow = low != nullptr;
+    answer.hasHigh = high != nullptr;
+    if (low) answer.low = *low;
+    if (high) answer.high = *high;
+    answer.pos = -1;
+  }
   sqlite3_stmt* stmt = ReadStatement(key, seek, bounds.low != nullptr, bounds.high != nullptr, false, false);
   if (!stmt) {
     status = dbIoError;
