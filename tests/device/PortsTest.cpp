@@ -21,6 +21,7 @@
 #include "device/ports/CDumpPortCom.h"
 #include "device/ports/CPortFactory.h"
 #include "tests/device/FakeDevices.h"
+#include "tests/fixtures/RunQueue.h"
 
 namespace fs = std::filesystem;
 
@@ -94,14 +95,6 @@ SPortInfo Queue(const char* name) {
   info.isPrinter = true;
   info.description = "Imprimante";
   return info;
-}
-
-// How long this thread has waited for a processor while runnable, in
-// milliseconds (0 where the system does not tell).
-int64_t RunQueueWaitMs() {
-  std::ifstream stat("/proc/thread-self/schedstat");
-  unsigned long long running = 0, waiting = 0;
-  return stat >> running >> waiting ? static_cast<int64_t>(waiting / 1000000) : 0;
 }
 
 PTableau<unsigned char> Bytes(const std::string& text) {

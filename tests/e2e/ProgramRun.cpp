@@ -17,12 +17,16 @@
 namespace e2e {
 
 ProgramRun::ProgramRun(const std::string& root, Prepare prepare) : m_root(root), m_prepare(std::move(prepare)) {
-  for (const char* folder : {"/data", "/config", "/settings", "/run", "/documents"})
+  for (const char* folder : {"/data", "/config", "/cache", "/settings", "/run", "/documents"})
     std::filesystem::create_directories(m_root + folder);
   // The runtime folder is the user's alone, as the system makes it.
   std::filesystem::permissions(m_root + "/run", std::filesystem::perms::owner_all);
   const std::pair<const char*, std::string> folders[] = {{"XDG_DATA_HOME", m_root + "/data"},
                                                          {"XDG_CONFIG_HOME", m_root + "/config"},
+                                                         // The dashboard's pages are made there: a run beside
+                                                         // this one (the walk at the other screen size) writes
+                                                         // and removes the same page names.
+                                                         {"XDG_CACHE_HOME", m_root + "/cache"},
                                                          {"TRALON_SETTINGS_ROOT", m_root + "/settings"},
                                                          {"XDG_RUNTIME_DIR", m_root + "/run"},
                                                          {"XDG_DOCUMENTS_DIR", m_root + "/documents"}};

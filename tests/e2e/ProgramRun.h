@@ -1,8 +1,8 @@
 #pragma once
 // A program as its entry point builds it, started and ended by the test
-// in folders of its own (data, configuration, settings, runtime), which
-// stay from one start to the next so that a second start finds what the
-// first one left.
+// in folders of its own (data, configuration, cache, settings, runtime),
+// which stay from one start to the next so that a second start finds what
+// the first one left.
 #include <gtest/gtest.h>
 
 #include <functional>

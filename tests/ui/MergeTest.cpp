@@ -25,6 +25,7 @@
 #include "data/ErFieldLocal.h"
 #include "tests/PrivateTmpdir.h"
 #include "tests/fixtures/QtWindows.h"
+#include "tests/fixtures/RunQueue.h"
 #include "ui/merge/CPieceMerge.h"
 #include "data/merge/RemplEngine.h"
 #include "data/merge/RemplFieldAccess.h"
@@ -194,9 +195,14 @@ TEST(MergeTemplate, OpeningsWithoutClosingInOnePassAndAtMostSoManyVariables) {
   for (int mode : {RemplEngine::kModeText, RemplEngine::kModeRtf}) {
     std::string openings;
     for (int i = 0; i < 1 << 20; i += 2) openings += mode == RemplEngine::kModeRtf ? "$\\{" : "${";
+    // One pass: under a second of the merge's own time, the time this
+    // thread waited for a processor left out.
     const auto start = std::chrono::steady_clock::now();
+    const int64_t queuedBefore = RunQueueWaitMs();
     const Chaine merged = Merge(openings.c_str(), mode, doc);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << mode;
+    const auto took =
+        std::chrono::steady_clock::now() - start - std::chrono::milliseconds(RunQueueWaitMs() - queuedBefore);
+    EXPECT_LT(took, std::chrono::seconds(1)) << mode;
     EXPECT_EQ(merged.GetLength(), static_cast<int>(openings.size())) << mode;
   }
   std::string many;

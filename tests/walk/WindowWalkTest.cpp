@@ -2852,6 +2852,9 @@ TEST(WindowWalk, TheDashboardWindowByClicksAndKeys) {
     QTextBrowser* browser = view->GetBrowser();
     ASSERT_TRUE(e2e::WaitFor([&] { return browser->toPlainText().contains(u"Martin Primeurs"_qs); }, 5000));
     const QString work = ToQString(view->GetWorkFolder());
+    // The page is made in the run's own folders: the walk at the other
+    // screen size, beside this one, makes and removes the same names.
+    EXPECT_TRUE(work.startsWith(QString::fromStdString(g_tmp.Path()))) << work.toStdString();
     EXPECT_TRUE(QFile::exists(work + u"/graph.bmp"_qs));
     // The script link opens nothing and stays on the page.
     const QUrl shown = browser->source();
