@@ -35,7 +35,8 @@ phase_end() {
     split(w, a, " - "); split(c, b, " ");
     printf "phase %s: %.0f s wall, %.0f s CPU\n", n, a[1] - a[2], b[1] - b[2] }'
 }
-# User and system seconds of every finished child of this shell (and theirs).
+# User and system seconds of every finished child of this shell (and theirs),
+# or of the shell whose process id is given.
 # The test cases the test programs ran, from the results each process
 # wrote (test-results/*.xml), emptied before each phase.
 count_tests() {
@@ -45,7 +46,7 @@ count_tests() {
     END { printf "test cases run on %s: %d (%d skipped)\n", n, t, s }'
 }
 children_cpu() {
-  awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.2f", ($14 + $15) / hz }' "/proc/$$/stat"
+  awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); printf "%.2f", ($14 + $15) / hz }' "/proc/${1:-$$}/stat"
 }
 
 phase_start setup
@@ -108,13 +109,30 @@ x_stop
 # The checked build of the fuzz targets alone (Clang, the sanitizers,
 # libFuzzer), each target run over its seeds: so that neither the build nor
 # a reader breaks unseen. The seeds alone, the same inputs every run.
-phase_start fuzz
-JOBS="$jobs" bash ../tools/fuzz.sh seeds
-phase_end
+# It runs beside the PostgreSQL suite below, its output printed once it
+# ends: each leaves a part of the cores idle (the checked build where its
+# libraries wait on one another and at its end, the targets' runs one at a
+# time, the suite where its tests wait on the server), and the other fills
+# it. On two cores shared with other work the two ended in 700 s side by
+# side, in 834 s one after the other; on two cores of their own each kept
+# them nine tenths busy, and the two side by side gain at most the last
+# tenth.
+phase_start "fuzz and postgresql"
+fuzz_log=$PWD/fuzz.log
+(
+  t0=$(date +%s.%N)
+  fuzz_shell=$BASHPID
+  status=0
+  JOBS="$jobs" bash ../tools/fuzz.sh seeds || status=$?
+  awk -v w="$(date +%s.%N) - $t0" -v c="$(children_cpu "$fuzz_shell")" 'BEGIN {
+    split(w, a, " - "); printf "phase fuzz: %.0f s wall, %.0f s CPU\n", a[1] - a[2], c }'
+  exit "$status"
+) >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
 
 # The data framework and business suites a second time, their dossiers on
 # PostgreSQL, on a throw-away cluster stopped whatever the outcome.
-phase_start postgresql
+pg_t0=$(date +%s.%N)
 source ../tools/pg-cluster.sh
 rm -rf test-results
 # Two test processes a core: a test on the server waits on it for most of
@@ -123,10 +141,17 @@ rm -rf test-results
 # takes with one process a core, for the same CPU.
 pg_cpus=$PWD/test-cpus-postgresql.json
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "0", "slots": %d}]}]}\n' $((2 * jobs)) >"$pg_cpus"
-TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j $((2 * jobs)) --resource-spec-file "$pg_cpus" --timeout 600 -L engine
+pg_status=0
+TRALON_TEST_ENGINE=postgresql eatmydata ctest --output-on-failure -j $((2 * jobs)) --resource-spec-file "$pg_cpus" --timeout 600 -L engine || pg_status=$?
 count_tests PostgreSQL
 # Each test drops what its dossiers made on the server: what is left is the
 # cluster's own and the templates of the dossiers.
 echo "cluster left: $(du -sk "$pg_tmp/data" | cut -f1) kB, $(du -s --inodes "$pg_tmp/data" | cut -f1) files"
 pg_stop
+awk -v w="$(date +%s.%N) - $pg_t0" 'BEGIN { split(w, a, " - "); printf "phase postgresql: %.0f s wall\n", a[1] - a[2] }'
+
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+cat "$fuzz_log"
 phase_end
+[ "$pg_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
