@@ -119,6 +119,10 @@ x_stop
 # tenth.
 phase_start "fuzz and postgresql"
 fuzz_log=$PWD/fuzz.log
+# In a process group of its own (job control on for its start), so that a
+# failure of the suite below, which ends this script, ends it and what it
+# runs too.
+set -m
 (
   t0=$(date +%s.%N)
   fuzz_shell=$BASHPID
@@ -129,11 +133,15 @@ fuzz_log=$PWD/fuzz.log
   exit "$status"
 ) >"$fuzz_log" 2>&1 &
 fuzz_pid=$!
+set +m
+stop_fuzz() { kill -- "-$fuzz_pid" 2>/dev/null || true; }
+trap stop_fuzz EXIT
 
 # The data framework and business suites a second time, their dossiers on
 # PostgreSQL, on a throw-away cluster stopped whatever the outcome.
 pg_t0=$(date +%s.%N)
 source ../tools/pg-cluster.sh
+trap 'stop_fuzz; pg_stop' EXIT
 rm -rf test-results
 # Two test processes a core: a test on the server waits on it for most of
 # its time (it runs a third of it), and the server's own work does not
@@ -148,10 +156,12 @@ count_tests PostgreSQL
 # cluster's own and the templates of the dossiers.
 echo "cluster left: $(du -sk "$pg_tmp/data" | cut -f1) kB, $(du -s --inodes "$pg_tmp/data" | cut -f1) files"
 pg_stop
+trap stop_fuzz EXIT
 awk -v w="$(date +%s.%N) - $pg_t0" 'BEGIN { split(w, a, " - "); printf "phase postgresql: %.0f s wall\n", a[1] - a[2] }'
 
 fuzz_status=0
 wait "$fuzz_pid" || fuzz_status=$?
+trap - EXIT
 cat "$fuzz_log"
 phase_end
 [ "$pg_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
