@@ -680,7 +680,18 @@ bool CReglementsClientView::EtapePasse() {
   // The totals first, then the rows before the first screen.
   if (m_totauxEnCours && !m_lus) {
     m_lus = std::make_unique<TotauxReglements::Paiements>(m_filtre);
-    m_lus->Lire();
+    // On tab "Tous" the grid's visit of the payments adds them up as it
+    // finds the rows before the first screen; else they are read.
+    bool lus = false;
+    if (m_filtre.onglet == FiltreReglements::ongletTous && !m_paiements.IsCondition() && m_grid.HasEarlierRows()) {
+      m_paiements.passe = [this](const uint8_t* p) { m_lus->Ajouter(p); };
+      lus = m_grid.FindEarlierRows();
+      m_paiements.passe = nullptr;
+    }
+    if (!lus) {
+      m_lus = std::make_unique<TotauxReglements::Paiements>(m_filtre);
+      m_lus->Lire();
+    }
   } else if (m_totauxEnCours) {
     m_totaux = TotauxReglements::Calculer(m_filtre, *m_lus);
     m_lus.reset();

@@ -66,6 +66,9 @@ class EGrid::Source {
   // The lines before `line` (-1: the last ones), up to `count`, nearest
   // first; false when `line` is no longer there.
   virtual bool PlacesBefore(long, int, std::vector<long>&) { return false; }
+  // After WalkPlaces: every line before the first of `known` that is still
+  // there, farthest first, in one visit; false where the source cannot.
+  virtual bool PlacesBeforeAll(const std::unordered_set<long>&, std::vector<long>&) { return false; }
 };
 
 // A table whose buffer is the grid's buffer.
@@ -135,6 +138,38 @@ class EGrid::TableSource : public EGrid::Source {
     // sort_heap leaves them by the heap's order reversed: lowest last.
     last.clear();
     for (auto it = heap.rbegin(); it != heap.rend(); ++it) last.push_back(it->line);
+    return true;
+  }
+  bool PlacesBeforeAll(const std::unordered_set<long>& known, std::vector<long>& out) override {
+    out.clear();
+    if (!m_places || !m_table->GetOrder()) return false;
+    // Ordered by (key, position), as the walks of the key are.
+    struct Place {
+      std::string key;
+      long line;
+      bool operator<(const Place& other) const { return key != other.key ? key < other.key : line < other.line; }
+    };
+    std::vector<Place> places;
+    Place first;
+    bool found = false;
+    const bool ok = m_table->VisitStored([&](long line, const uint8_t* record, const void* key, int keySize) {
+      if (!m_table->PassesFilterAt(record)) return true;
+      Place place{std::string(static_cast<const char*>(key), static_cast<size_t>(std::max(keySize, 0))), line};
+      if (known.count(line)) {
+        if (!found || place < first) first = std::move(place);
+        found = true;
+      } else {
+        places.push_back(std::move(place));
+      }
+      return true;
+    });
+    if (!ok) return false;
+    if (!found) return true;
+    places.erase(std::remove_if(places.begin(), places.end(), [&first](const Place& p) { return !(p < first); }),
+                 places.end());
+    std::sort(places.begin(), places.end());
+    out.reserve(places.size());
+    for (const Place& p : places) out.push_back(p.line);
     return true;
   }
   bool PlacesBefore(long line, int count, std::vector<long>& out) override {
@@ -501,7 +536,8 @@ bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source
   m_computed.clear();
   m_walkedStored = m_walkedPlaces = false;
   m_unread = 0;
-  m_earlierPending = false;
+  m_earlierPending = m_earlierRead = false;
+  m_earlierLines.clear();
   m_focusRow = -1;
   if (!m_model) m_model = std::make_unique<Model>(this);
   AttachWnd(window);
@@ -782,16 +818,42 @@ int EGrid::ReadEveryEarlierRow() {
   return added;
 }
 
+bool EGrid::FindEarlierRows() {
+  if (!m_earlierPending || !m_source || m_earlierRead) return false;
+  // Every place before the grid's rows in one visit, put above them in
+  // steps; a source that cannot gives them a step at a time.
+  m_earlierRead = true;
+  std::unordered_set<long> known;
+  for (long line : m_lines)
+    if (line >= 0) known.insert(line);
+  m_earlierLines.clear();
+  m_earlierByVisit = m_source->PlacesBeforeAll(known, m_earlierLines);
+  if (m_earlierByVisit && m_earlierLines.empty()) m_earlierPending = false;
+  return m_earlierByVisit;
+}
+
 int EGrid::ReadEarlierRows(int count) {
   if (!m_earlierPending || !m_source || count <= 0) return 0;
-  // Before the first row still there (those gone elsewhere stay as they
-  // are, empty once drawn).
+  if (!m_earlierRead) FindEarlierRows();
+  if (!m_earlierPending) return 0;
   std::vector<long> before;
-  bool known = false;
-  for (int at = 0; !known && at < GetNbRows() && m_lines[at] >= 0; ++at)
-    known = m_source->PlacesBefore(m_lines[at], count, before);
-  if (!known) before.clear();
-  if (static_cast<int>(before.size()) < count) m_earlierPending = false;
+  if (m_earlierByVisit) {
+    // Nearest first, from the end of the list.
+    while (static_cast<int>(before.size()) < count && !m_earlierLines.empty()) {
+      before.push_back(m_earlierLines.back());
+      m_earlierLines.pop_back();
+    }
+    if (m_earlierLines.empty()) m_earlierPending = false;
+  } else {
+    // Before the first row still there (those gone elsewhere stay as they
+    // are, empty once drawn).
+    bool known = false;
+    for (int at = 0; !known && at < GetNbRows() && m_lines[at] >= 0; ++at)
+      known = m_source->PlacesBefore(m_lines[at], count, before);
+    if (!known) before.clear();
+    if (static_cast<int>(before.size()) < count) m_earlierPending = false;
+  }
+  if (!m_earlierPending) m_earlierLines = std::vector<long>();
   const int n = static_cast<int>(before.size());
   if (n == 0) return 0;
   QScrollBar* bar = m_window ? m_window->verticalScrollBar() : nullptr;
@@ -872,7 +934,8 @@ void EGrid::Reset(unsigned, long line) {
   m_walkedStored = m_source->WalkStored(m_fieldsWhenShown);
   m_walkedPlaces = m_walkedStored && m_source->WalkPlaces(m_recordsWhenShown);
   m_unread = 0;
-  m_earlierPending = false;
+  m_earlierPending = m_earlierRead = false;
+  m_earlierLines.clear();
   long count = 0;
   std::vector<long> last;
   if (m_walkedPlaces && m_rowsFromEnd && m_earlierLater && m_source->PlacesBefore(-1, kFirstPlaces, last)) {

@@ -163,13 +163,20 @@ class EGrid {
   // With SetRowsFromEnd, Reset counts nothing: it reads the places of the
   // last screen's rows alone, and the rows before join the grid above them
   // through ReadEarlierRows, in steps the caller chooses (what the user
-  // sees does not move). Whatever needs every row (a line looked up, a
+  // sees does not move): the first step finds every place before them in
+  // one visit of the stored records, the steps put them in the grid. Whatever needs every row (a line looked up, a
   // row written, inserted or deleted through the grid, insert mode left,
   // every line deleted) reads them all first.
   void SetEarlierRowsLater(bool on) { m_earlierLater = on; }
   // Up to `count` more of the rows before the first one the grid has,
   // nearest first, put above it; the number of rows put there.
   int ReadEarlierRows(int count);
+  // The first step alone: the places of the rows before found, in one
+  // visit of the stored records that asks the filter of every record of
+  // the range (the grid's rows included); false when no such visit was
+  // made (done already, nothing before, or a source that reads them a step
+  // at a time).
+  bool FindEarlierRows();
   // Every row before the first one the grid has (the number put there).
   int ReadEveryEarlierRow();
   // Rows before the first one are still to be read.
@@ -392,6 +399,9 @@ class EGrid {
   void ReadPlacesFrom(int row);
   bool m_earlierLater = false;
   bool m_earlierPending = false;
+  bool m_earlierRead = false;     // the places before were asked for
+  bool m_earlierByVisit = false;  // all at once, in m_earlierLines
+  std::vector<long> m_earlierLines;  // farthest first
   // Where a row is needed for every line: the places of the rows counted
   // and those of the rows before the first one (the number put above).
   int ReadEveryRow();
