@@ -161,7 +161,7 @@ TEST_F(PaymentsAtScreen, ManyPaymentsOpenOnTheirLastRowsAndAreAllAllocatedFromTh
   for (int i = 0; i < kPaiements; ++i) {
     CPaiement paiements;
     ASSERT_GE(paiements.RePos(dossier.Paiement(1)), 0);
-    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), CPaiement::kDatePaiement, EDate(2026, 1, 1) + i % 365);
+    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), CPaiement::kDatePaiement, EDate(2026, 6, 1) + i % 30);
     ASSERT_GE(paiements.Update(), 0);
   }
   {
@@ -188,6 +188,15 @@ TEST_F(PaymentsAtScreen, ManyPaymentsOpenOnTheirLastRowsAndAreAllAllocatedFromTh
   ASSERT_TRUE(grille);
   EXPECT_TRUE(vue->IsPasseEnCours());
   ASSERT_TRUE(e2e::WaitFor([&] { return !vue->IsPasseEnCours(); }, e2e::kTimeout));
+  {
+    CPaiementRegl paiements;
+    paiements.SetReadLinks(false);
+    paiements.SetFiltre(&vue->GetFiltre());
+    paiements.Appliquer();
+    int lignes = 0;
+    for (long pos = paiements.GetFirst(); pos >= 0; pos = paiements.GetNext()) ++lignes;
+    EXPECT_EQ(lignes, kPaiements);
+  }
   ASSERT_EQ(grille->model()->rowCount(), kPaiements + 1);
   // The window opens on its new line, the last payments above it.
   const int nouvelle = grille->model()->rowCount() - 1;
