@@ -167,9 +167,9 @@ class PlainReglements {
     m_paiements = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3, pos").c_str());
     m_parDate = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k8 >= ?1 AND k8 < ?2 ORDER BY k8, pos").c_str());
     m_dues = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k1, pos").c_str());
-    m_derniers = PlainPrepare(
-        m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3 DESC, pos DESC LIMIT ?3")
-                  .c_str());
+    m_derniers = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements +
+                                     "\" WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3 DESC, pos DESC LIMIT ?3")
+                                        .c_str());
     // The release's order: by document.
     m_duesParPiece =
         PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k0, pos").c_str());
@@ -209,8 +209,8 @@ class PlainReglements {
     m_horsCle = PlainPrepare(m_db, ("UPDATE \"" + paiements + "\" SET k0 = NULL WHERE k8 >= ?1 AND k8 < ?2").c_str());
   }
   ~PlainReglements() {
-    for (sqlite3_stmt* s : {m_derniers, m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens, m_nouveau, m_client,
-                            m_clientEcrit, m_horsCle, m_duesParPiece})
+    for (sqlite3_stmt* s : {m_derniers, m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens,
+                            m_nouveau, m_client, m_clientEcrit, m_horsCle, m_duesParPiece})
       sqlite3_finalize(s);
     m_lignesPaiements.reset(), m_lignesDues.reset(), m_stats.reset();
     sqlite3_close(m_db);
@@ -219,8 +219,8 @@ class PlainReglements {
     if (m_cleInconnue || m_clesPaiement.empty()) return false;
     if (!m_lignesPaiements->IsReady() || !m_lignesDues->IsReady() || !m_stats->IsReady() || !m_stat || !m_horsCle || !m_duesParPiece)
       return false;
-    return m_derniers && m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau && m_client &&
-           m_clientEcrit;
+    return m_derniers && m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau &&
+           m_client && m_clientEcrit;
   }
   // The window's rows and totals: every payment and due date read.
   double Lire() {
@@ -368,9 +368,10 @@ class PlainReglements {
 
  private:
   sqlite3* m_db = nullptr;
-  sqlite3_stmt *m_derniers = nullptr, *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr, *m_paiementEcrit = nullptr,
-               *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr, *m_client = nullptr,
-               *m_clientEcrit = nullptr, *m_stat = nullptr, *m_horsCle = nullptr, *m_duesParPiece = nullptr;
+  sqlite3_stmt *m_derniers = nullptr, *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr,
+               *m_paiementEcrit = nullptr, *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr,
+               *m_client = nullptr, *m_clientEcrit = nullptr, *m_stat = nullptr, *m_horsCle = nullptr,
+               *m_duesParPiece = nullptr;
   std::unique_ptr<PlainRows> m_lignesPaiements, m_lignesDues, m_stats;
   // The payment's keys, one a key column of the insertion, and their bytes.
   CPaiement m_modelePaiement;
@@ -404,7 +405,8 @@ bool MesurerVue(int n, int rounds) {
   int lignesEcran = 0;
   bool enCours = false;
   const auto premierEcran = [&] {
-    CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
+    CFichiersDoc* document = fiches.OpenFiche(
+        CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
     if (vue) {
       EGrid& grille = vue->GetGrid();

@@ -43,11 +43,11 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
-#include "ui/controls/EditeursReglements.h"
 #include "reports/payments/PrintEcheancier.h"
 #include "reports/payments/PrintPaiements.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
+#include "ui/controls/EditeursReglements.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -536,7 +536,8 @@ void CReglementsClientView::OnInitialUpdate() {
   // Scrolled to the top, the rows before come at once.
   if (m_fenetre)
     connect(m_fenetre->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valeur) {
-      if (valeur <= m_fenetre->verticalScrollBar()->minimum() && m_grid.HasEarlierRows()) m_grid.ReadEarlierRows(kLignesParEtape);
+      if (valeur <= m_fenetre->verticalScrollBar()->minimum() && m_grid.HasEarlierRows())
+        m_grid.ReadEarlierRows(kLignesParEtape);
     });
   m_layout.Load(Chaine(m_genre.grille), &m_grid);
   bool charge = false;
@@ -878,7 +879,8 @@ bool CReglementsClientView::IsCommandeActive(int id) const {
       // The state of complete totals.
       const_cast<CReglementsClientView*>(this)->TerminerTotaux();
       break;
-    default: break;
+    default:
+      break;
   }
   switch (id) {
     case ID_ECHEANCES: return tiers && m_totaux.aEcheances && !m_totaux.globalementPointe;

@@ -2,11 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -21,9 +21,9 @@
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
-#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EMemoryData.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EMaskEdit.h"
@@ -31,7 +31,6 @@
 #include "framework/orvasse/grid/EGridMsg.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
-
 
 // Where the rows come from and where a written row goes.
 class EGrid::Source {

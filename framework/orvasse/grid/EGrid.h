@@ -399,8 +399,8 @@ class EGrid {
   void ReadPlacesFrom(int row);
   bool m_earlierLater = false;
   bool m_earlierPending = false;
-  bool m_earlierRead = false;     // the places before were asked for
-  bool m_earlierByVisit = false;  // all at once, in m_earlierLines
+  bool m_earlierRead = false;        // the places before were asked for
+  bool m_earlierByVisit = false;     // all at once, in m_earlierLines
   std::vector<long> m_earlierLines;  // farthest first
   // Where a row is needed for every line: the places of the rows counted
   // and those of the rows before the first one (the number put above).

@@ -10,10 +10,10 @@
 
 #include "business/parties/CClient.h"
 #include "business/payments/CReglementsTiers.h"
-#include "framework/orvasse/grid/EGrid.h"
-#include "tests/business/company/OffscreenApp.h"
 #include "dict/GEcheance.h"
 #include "dict/Paiement.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "tests/business/company/OffscreenApp.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {

@@ -2,33 +2,25 @@
 // their tabs and period, their totals and what these allow, the question
 // of a new payment that one due date matches, the refusals of a deletion,
 // and the customer or the remittance held on another station.
-#include "management/payments/CReglementsClientView.h"
-#include "management/payments/CRemiseBqView.h"
-#include "framework/wistral/EWistral.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
-#include <algorithm>
-#include <QTimer>
 #include <QTabBar>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
 #include <memory>
 
 #include "base/ELockFile.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/SaisieReglements.h"
-#include "framework/quenti/EIBAN.h"
-#include "tests/business/company/CurrencyFixtures.h"
-#include "ui/controls/GEditCombo.h"
-#include "ui/controls/CDateEdit.h"
-#include <QCalendarWidget>
-#include <QtTest/QTest>
-#include <QComboBox>
 #include "business/parties/CFourn.h"
 #include "business/payments/CReglementsTiers.h"
 #include "data/EAppServices.h"
@@ -37,8 +29,15 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/quenti/EIBAN.h"
+#include "framework/wistral/EWistral.h"
+#include "management/payments/CReglementsClientView.h"
+#include "management/payments/CRemiseBqView.h"
+#include "tests/business/company/CurrencyFixtures.h"
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/management/payments/PaymentsWindowsFixture.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -647,8 +646,11 @@ TEST_F(ReglementsVue, TheFirstScreenComesFirstAndTheRestIsCompletedAfter) {
     }
     EXPECT_EQ(vues, lignes);
     const TotauxReglements lus = TotauxReglements::Calculer(vue.GetFiltre()), &vus = vue.GetTotaux();
-    for (auto [v, l] : {std::pair{vus.paiements, lus.paiements}, {vus.echeances, lus.echeances}, {vus.ecart, lus.ecart},
-                        {vus.paiementsPointes, lus.paiementsPointes}, {vus.echeancesPointees, lus.echeancesPointees},
+    for (auto [v, l] : {std::pair{vus.paiements, lus.paiements},
+                        {vus.echeances, lus.echeances},
+                        {vus.ecart, lus.ecart},
+                        {vus.paiementsPointes, lus.paiementsPointes},
+                        {vus.echeancesPointees, lus.echeancesPointees},
                         {vus.ecartPointe, lus.ecartPointe}})
       EXPECT_DOUBLE_EQ(v, l);
     EXPECT_EQ(vus.globalementPointe, lus.globalementPointe);

@@ -3,29 +3,29 @@
 // its texts whole, and a person allocates by keys, clicks and a drag.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
+#include "business/company/CSociete.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CClient.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CGenererEcartDlg.h"
 #include "management/payments/CReglementsClientView.h"
-#include "business/parties/CClient.h"
-#include "framework/palvik/ERegKey.h"
-#include "framework/palvik/ERegValue.h"
-#include "ui/views/CFichiersDoc.h"
-#include "ui/views/CFichiersDocTemplate.h"
-#include "ui/layout/GGridWnd.h"
-#include <QLabel>
-#include <QScreen>
-#include <QAction>
-#include <QLineEdit>
-#include "business/company/CSociete.h"
-#include "business/documents/CModeRegl.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/management/payments/PaymentsWindowsFixture.h"
+#include "ui/layout/GGridWnd.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
 
 namespace payments_screen_test {
 
@@ -161,7 +161,8 @@ TEST_F(PaymentsAtScreen, ManyPaymentsOpenOnTheirLastRowsAndAreAllAllocatedFromTh
   for (int i = 0; i < kPaiements; ++i) {
     CPaiement paiements;
     ASSERT_GE(paiements.RePos(dossier.Paiement(1)), 0);
-    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), CPaiement::kDatePaiement, EDate(2026, 6, 1) + i % 30);
+    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), CPaiement::kDatePaiement,
+                     EDate(2026, 6, 1) + i % 30);
     ASSERT_GE(paiements.Update(), 0);
   }
   {
@@ -178,10 +179,11 @@ TEST_F(PaymentsAtScreen, ManyPaymentsOpenOnTheirLastRowsAndAreAllAllocatedFromTh
   zone.resize(zone.screen()->availableGeometry().size() * 9 / 10);
   zone.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone, e2e::kTimeout));
-  CFichiersDocTemplate fiches(CFichiersDocTemplate::IDR_FICHES, &zone,
-                              [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); },
-                              CViewFactory());
-  CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, client);
+  CFichiersDocTemplate fiches(
+      CFichiersDocTemplate::IDR_FICHES, &zone,
+      [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); }, CViewFactory());
+  CFichiersDoc* document = fiches.OpenFiche(
+      CClient::kTableId, [] { return new CReglementsClientView; }, client);
   auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
   ASSERT_TRUE(vue);
   QAbstractItemView* grille = vue->GetGridWindow();
