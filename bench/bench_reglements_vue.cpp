@@ -1,12 +1,15 @@
 // The payments window of a customer, beside plain SQLite on the dossier's
 // own database, in alternated blocks of one process:
-// - its opening on a customer with N payments and N due dates (10,000,
-//   20,000 and 40,000, to see the growth): the window made on the customer's record,
-//   its totals computed, its grid read and the cells of its first screen
-//   (the last rows, where it opens) asked for, beside the same payments (key 3)
-//   and due dates (key 1) read and added up with plain SQL; then a digest
-//   of every cell of the window's rows and of its totals, to compare two
-//   builds;
+// - its first screen on a customer with N payments and N due dates
+//   (10,000, 20,000 and 40,000, to see the growth): the window made on the
+//   customer's record and the cells of its first screen (the last rows,
+//   where it opens) asked for, the window closed before its totals and
+//   earlier rows are completed, beside the same last rows read with plain
+//   SQL (key 3, descending, LIMIT);
+// - its whole opening: the same with its totals and every row completed,
+//   beside the same payments (key 3) and due dates (key 1) read and added
+//   up with plain SQL; then a digest of every cell of the window's rows and
+//   of its totals, to compare two builds;
 // - one payment written through the window's line rules (the payment and
 //   the customer's balance in one transaction), beside the same record
 //   inserted with every key column of its table and the balance updated
@@ -164,6 +167,9 @@ class PlainReglements {
     m_paiements = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3, pos").c_str());
     m_parDate = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements + "\" WHERE k8 >= ?1 AND k8 < ?2 ORDER BY k8, pos").c_str());
     m_dues = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k1, pos").c_str());
+    m_derniers = PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + paiements +
+                                     "\" WHERE k3 >= ?1 AND k3 < ?2 ORDER BY k3 DESC, pos DESC LIMIT ?3")
+                                        .c_str());
     // The release's order: by document.
     m_duesParPiece =
         PlainPrepare(m_db, ("SELECT pos, rec FROM \"" + dues + "\" WHERE k1 >= ?1 AND k1 < ?2 ORDER BY k0, pos").c_str());
@@ -203,8 +209,8 @@ class PlainReglements {
     m_horsCle = PlainPrepare(m_db, ("UPDATE \"" + paiements + "\" SET k0 = NULL WHERE k8 >= ?1 AND k8 < ?2").c_str());
   }
   ~PlainReglements() {
-    for (sqlite3_stmt* s : {m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens, m_nouveau, m_client,
-                            m_clientEcrit, m_horsCle, m_duesParPiece})
+    for (sqlite3_stmt* s : {m_derniers, m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens,
+                            m_nouveau, m_client, m_clientEcrit, m_horsCle, m_duesParPiece})
       sqlite3_finalize(s);
     m_lignesPaiements.reset(), m_lignesDues.reset(), m_stats.reset();
     sqlite3_close(m_db);
@@ -213,8 +219,8 @@ class PlainReglements {
     if (m_cleInconnue || m_clesPaiement.empty()) return false;
     if (!m_lignesPaiements->IsReady() || !m_lignesDues->IsReady() || !m_stats->IsReady() || !m_stat || !m_horsCle || !m_duesParPiece)
       return false;
-    return m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau && m_client &&
-           m_clientEcrit;
+    return m_derniers && m_paiements && m_parDate && m_dues && m_paiementEcrit && m_dueEcrite && m_liens && m_nouveau &&
+           m_client && m_clientEcrit;
   }
   // The window's rows and totals: every payment and due date read.
   double Lire() {
@@ -232,6 +238,24 @@ class PlainReglements {
       }
       sqlite3_reset(s);
     }
+    return total;
+  }
+  // The first screen's rows: the last `n` payments read, their amounts
+  // added up.
+  double LireDerniers(int n) {
+    uint8_t bas[12], haut[12];
+    BornesBenchRegl(bas, haut);
+    sqlite3_bind_blob(m_derniers, 1, bas, sizeof bas, SQLITE_STATIC);
+    sqlite3_bind_blob(m_derniers, 2, haut, sizeof haut, SQLITE_STATIC);
+    sqlite3_bind_int(m_derniers, 3, n);
+    double total = 0;
+    std::vector<uint8_t> rec;
+    while (sqlite3_step(m_derniers) == SQLITE_ROW) {
+      rec.assign(static_cast<const uint8_t*>(sqlite3_column_blob(m_derniers, 1)),
+                 static_cast<const uint8_t*>(sqlite3_column_blob(m_derniers, 1)) + sqlite3_column_bytes(m_derniers, 1));
+      total += RecordGet<double>(rec.data(), CPaiement::kMontant);
+    }
+    sqlite3_reset(m_derniers);
     return total;
   }
   // One payment inserted and the customer's balance, in one transaction
@@ -344,9 +368,10 @@ class PlainReglements {
 
  private:
   sqlite3* m_db = nullptr;
-  sqlite3_stmt *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr, *m_paiementEcrit = nullptr,
-               *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr, *m_client = nullptr,
-               *m_clientEcrit = nullptr, *m_stat = nullptr, *m_horsCle = nullptr, *m_duesParPiece = nullptr;
+  sqlite3_stmt *m_derniers = nullptr, *m_paiements = nullptr, *m_parDate = nullptr, *m_dues = nullptr,
+               *m_paiementEcrit = nullptr, *m_dueEcrite = nullptr, *m_liens = nullptr, *m_nouveau = nullptr,
+               *m_client = nullptr, *m_clientEcrit = nullptr, *m_stat = nullptr, *m_horsCle = nullptr,
+               *m_duesParPiece = nullptr;
   std::unique_ptr<PlainRows> m_lignesPaiements, m_lignesDues, m_stats;
   // The payment's keys, one a key column of the insertion, and their bytes.
   CPaiement m_modelePaiement;
@@ -377,10 +402,34 @@ bool MesurerVue(int n, int rounds) {
   int lignes = 0;
   double paiements = 0;
   long ecran = 0;
+  int lignesEcran = 0;
+  bool enCours = false;
+  const auto premierEcran = [&] {
+    CFichiersDoc* document = fiches.OpenFiche(
+        CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
+    auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
+    if (vue) {
+      EGrid& grille = vue->GetGrid();
+      lignesEcran = grille.GetNbRows();
+      enCours = vue->IsPasseEnCours();
+      for (int row = std::max(lignesEcran - kEcranBenchRegl, 0); row < lignesEcran; ++row)
+        for (int col = 0; col < grille.GetNbCols(); ++col) ecran += grille.GetCellText(row, col).GetLength();
+    }
+    fiches.CloseAllDocuments(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  double derniers = 0;
+  const Alternated e = Alternate(rounds, 1, premierEcran, [&] { derniers = plain.LireDerniers(kEcranBenchRegl); });
+  std::printf("%d payments: first screen %d rows (pass pending %s), plain %d rows (total %.2f)\n", n, lignesEcran,
+              enCours ? "yes" : "NO", kEcranBenchRegl, derniers);
+  std::printf("first screen      %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", e.framework,
+              e.plain, e.ratio, e.low, e.high, rounds);
   const auto ouvrir = [&] {
     CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
     if (vue) {
+      // The pass completed: every row and the totals.
+      vue->TerminerPasse();
       EGrid& grille = vue->GetGrid();
       lignes = grille.GetNbRows();
       paiements = vue->GetTotaux().paiements + vue->GetTotaux().echeances;
@@ -396,7 +445,7 @@ bool MesurerVue(int n, int rounds) {
   const Alternated a = Alternate(rounds, 1, ouvrir, [&] { total = plain.Lire(); });
   std::printf("%d payments and %d due dates: window totals %.2f (plain %.2f), %d grid rows\n", n, n, paiements, total,
               lignes);
-  std::printf("open the window   %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
+  std::printf("whole opening     %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", a.framework,
               a.plain, a.ratio, a.low, a.high, rounds);
   {
     // What the window shows, every cell of every row and its totals, as a
@@ -409,6 +458,7 @@ bool MesurerVue(int n, int rounds) {
     };
     long cellules = 0;
     if (vue) {
+      vue->TerminerPasse();
       EGrid& grille = vue->GetGrid();
       for (int row = 0; row < grille.GetNbRows(); ++row)
         for (int col = 0; col < grille.GetNbCols(); ++col, ++cellules) {
@@ -465,7 +515,7 @@ bool MesurerVue(int n, int rounds) {
       "columns\n",
       w.framework * 1e6, w.plain * 1e6, w.ratio, w.low, w.high, roundsEcriture, ecrit ? "yes" : "NO",
       plain.ColonnesCles());
-  return ecrit && lignes == n + 1 && paiements == total;
+  return ecrit && lignes == n + 1 && paiements == total && enCours && derniers == 100.0 * kEcranBenchRegl;
 }
 
 bool MesurerDepointage(int n, int rounds) {

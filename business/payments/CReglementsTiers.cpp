@@ -154,18 +154,23 @@ void TotauxReglements::Paiements::Ajouter(const uint8_t* p) {
   if (!c.sansLien && c.liens.GetFirstLienPaiement(p) < 0) c.sansLien = true;
 }
 
-TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
-  Paiements lus(filtre);
-  if (filtre.tiers.IsEmpty()) return Calculer(filtre, lus);
+void TotauxReglements::Paiements::Lire() {
+  const FiltreReglements& filtre = m_cumul->tous;
+  if (filtre.tiers.IsEmpty()) return;
   uint8_t prefixe[12];
   PrefixeReglementsTiers(prefixe, filtre.origine, filtre.tiers);
   const int cle = filtre.triDate && filtre.periode ? kClePaiementDate : CPaiement::kCleNumero;
   EDataTable paiementsTable(dict::Paiement::kTableId, nullptr);
   paiementsTable.SetKeyRange(cle, prefixe, sizeof prefixe, nullptr, 0);
-  paiementsTable.VisitStored([&lus](const uint8_t* p) {
-    lus.Ajouter(p);
+  paiementsTable.VisitStored([this](const uint8_t* p) {
+    Ajouter(p);
     return true;
   });
+}
+
+TotauxReglements TotauxReglements::Calculer(const FiltreReglements& filtre) {
+  Paiements lus(filtre);
+  lus.Lire();
   return Calculer(filtre, lus);
 }
 

@@ -99,6 +99,8 @@ struct TotauxReglements {
     Paiements(const Paiements&) = delete;
     Paiements& operator=(const Paiements&) = delete;
     void Ajouter(const uint8_t* p);
+    // Every stored payment of the party added up (one visit).
+    void Lire();
 
    private:
     friend struct TotauxReglements;

@@ -9,10 +9,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
-#include <optional>
 
 #include "base/ELockFile.h"
 #include "base/StringText.h"
@@ -42,11 +43,11 @@
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CSolderEcheancierDlg.h"
-#include "ui/controls/EditeursReglements.h"
 #include "reports/payments/PrintEcheancier.h"
 #include "reports/payments/PrintPaiements.h"
 #include "ui/controls/CDateEdit.h"
 #include "ui/controls/EComboDefaultDate.h"
+#include "ui/controls/EditeursReglements.h"
 #include "ui/grid/EGridPropSheet.h"
 #include "ui/layout/GGridWnd.h"
 
@@ -227,6 +228,8 @@ void CGridReglementsClientMsg::OnModifyControl(uint32_t column, long) {
 }
 
 int CGridReglementsClientMsg::BeforeWriteLine() {
+  // The payment is counted once, on complete totals.
+  m_vue.TerminerTotaux();
   m_echeance = -1;
   m_copie = false;
   uint8_t* l = Ligne();
@@ -284,6 +287,7 @@ void CGridReglementsClientMsg::AfterWriteLine() {
 }
 
 int CGridReglementsClientMsg::BeforeDeleteLine() {
+  m_vue.TerminerTotaux();
   const uint8_t* l = Ligne();
   if (CLignesReglements::IsLigneVide(l)) return 0;
   if (CLignesReglements::IsTransfere(l)) {
@@ -387,10 +391,17 @@ CReglementsClientView::CReglementsClientView(const Genre& genre, QWidget* parent
   m_tiersTable->SetReadLinks(false);
   if (EAppServices* app = EAppServices::Get()) m_verrou = app->OpenTypeLockFile(0, genre.verrou);
   m_paiements.SetFiltre(&m_filtre);
+  m_passe = new QTimer(this);
+  m_passe->setSingleShot(true);
+  m_passe->setInterval(0);
+  connect(m_passe, &QTimer::timeout, this, [this] {
+    if (EtapePasse()) m_passe->start();
+  });
   Construire();
 }
 
 CReglementsClientView::~CReglementsClientView() {
+  m_passe->stop();
   SauverReglages();
   m_grid.ForgetMsg(&m_msg);
   if (m_tiersVerrouille >= 0) m_tiersTable->Unlock();
@@ -497,6 +508,11 @@ Chaine CReglementsClientView::Nom() const {
   return r ? Reglements::Texte(r, m_genre.nomOffset, m_genre.nomWidth) : Chaine();
 }
 
+namespace {
+// The rows before the first screen read at each step.
+constexpr int kLignesParEtape = 2048;
+}  // namespace
+
 void CReglementsClientView::OnInitialUpdate() {
   CFichiersView::OnInitialUpdate();
   m_remplissage = true;
@@ -514,8 +530,15 @@ void CReglementsClientView::OnInitialUpdate() {
   // computed, for the rows shown only.
   m_grid.SetFieldsWhenShown(true);
   m_grid.SetRecordsWhenShown(true);
-  // It opens on its last rows.
+  // It opens on its last rows, those before read right after.
   m_grid.SetRowsFromEnd(true);
+  m_grid.SetEarlierRowsLater(true);
+  // Scrolled to the top, the rows before come at once.
+  if (m_fenetre)
+    connect(m_fenetre->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valeur) {
+      if (valeur <= m_fenetre->verticalScrollBar()->minimum() && m_grid.HasEarlierRows())
+        m_grid.ReadEarlierRows(kLignesParEtape);
+    });
   m_layout.Load(Chaine(m_genre.grille), &m_grid);
   bool charge = false;
   for (int n = 1; n <= m_layout.GetColumnCount(); ++n) {
@@ -642,11 +665,47 @@ Chaine CReglementsClientView::MontantTexte(double montant) const {
   return texte;
 }
 
-void CReglementsClientView::Totaux(TotauxReglements::Paiements* lus) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_totaux = lus ? TotauxReglements::Calculer(m_filtre, *lus) : TotauxReglements::Calculer(m_filtre);
-  QApplication::restoreOverrideCursor();
-  AfficherTotaux();
+void CReglementsClientView::TerminerPasse() {
+  m_passe->stop();
+  while (EtapePasse()) {
+  }
+}
+
+void CReglementsClientView::TerminerTotaux() {
+  if (!m_totauxEnCours) return;
+  while (m_totauxEnCours) EtapePasse();
+  if (IsPasseEnCours()) m_passe->start();
+}
+
+bool CReglementsClientView::EtapePasse() {
+  // The totals first, then the rows before the first screen.
+  if (m_totauxEnCours && !m_lus) {
+    m_lus = std::make_unique<TotauxReglements::Paiements>(m_filtre);
+    // On tab "Tous" the grid's visit of the payments adds them up as it
+    // finds the rows before the first screen; else they are read.
+    bool lus = false;
+    if (m_filtre.onglet == FiltreReglements::ongletTous && !m_paiements.IsCondition() && m_grid.HasEarlierRows()) {
+      m_paiements.passe = [this](const uint8_t* p) { m_lus->Ajouter(p); };
+      lus = m_grid.FindEarlierRows();
+      m_paiements.passe = nullptr;
+    }
+    if (!lus) {
+      m_lus = std::make_unique<TotauxReglements::Paiements>(m_filtre);
+      m_lus->Lire();
+    }
+  } else if (m_totauxEnCours) {
+    m_totaux = TotauxReglements::Calculer(m_filtre, *m_lus);
+    m_lus.reset();
+    m_totauxEnCours = false;
+    AfficherTotaux();
+  } else if (m_grid.HasEarlierRows()) {
+    m_grid.ReadEarlierRows(kLignesParEtape);
+  }
+  return IsPasseEnCours();
+}
+
+bool CReglementsClientView::BesoinTotaux(int id) {
+  return id == ID_ECHEANCES || id == ID_TOUT_POINTER || id == ID_TOUT_DEPOINTER;
 }
 
 void CReglementsClientView::AfficherTotaux() {
@@ -656,6 +715,12 @@ void CReglementsClientView::AfficherTotaux() {
     return v > 0 ? QStringLiteral("color: red") : v < 0 ? QStringLiteral("color: blue") : QStringLiteral("color: black");
   };
   for (int k = 0; k < 6; ++k) {
+    if (m_totauxEnCours) {
+      // Being added up.
+      m_totaux6[k]->setText(QStringLiteral("…"));
+      if (k == 2 || k == 5) m_totaux6[k]->setStyleSheet(couleur(0));
+      continue;
+    }
     m_totaux6[k]->setText(ToQString(MontantTexte(valeurs[k])));
     if (k == 2 || k == 5) m_totaux6[k]->setStyleSheet(couleur(valeurs[k]));
   }
@@ -668,12 +733,16 @@ void CReglementsClientView::AfficherTotaux() {
   m_soc->setText(ToQString(texte));
   m_soc->setStyleSheet(couleur(soc));
   for (QAction* a : m_actions) {
-    a->setEnabled(IsCommandeActive(a->data().toInt()));
+    // Those of the totals wait for them (asked for, they complete them).
+    const int id = a->data().toInt();
+    a->setEnabled(!(m_totauxEnCours && BesoinTotaux(id)) && IsCommandeActive(id));
     if (a->isCheckable()) a->setChecked(m_filtre.triDate);
   }
 }
 
 void CReglementsClientView::Compter(const uint8_t* p, int signe) {
+  // Totals still being added up count what is stored.
+  if (m_totauxEnCours) return;
   if (Reglements::Texte(p, DictPaiementRV::CodeDevisePiece.offset, DictPaiementRV::CodeDevisePiece.width) != m_filtre.devise) return;
   const double montant = signe * RecordGet<double>(p, PaiementRV::kMontant);
   const auto arrondi = [](double v) {
@@ -691,22 +760,20 @@ void CReglementsClientView::Compter(const uint8_t* p, int signe) {
 }
 
 void CReglementsClientView::Rafraichir(bool totaux) {
+  // The pass under way starts again for the rows read now.
+  m_passe->stop();
   m_paiements.Appliquer();
-  // On tab "Tous" the totals add up the payments as the grid reads them.
-  std::optional<TotauxReglements::Paiements> lus;
-  if (totaux && m_filtre.onglet == FiltreReglements::ongletTous && !m_paiements.IsCondition()) {
-    lus.emplace(m_filtre);
-    m_paiements.passe = [&lus](const uint8_t* p) { lus->Ajouter(p); };
-  }
   m_grid.Reset();
-  m_paiements.passe = nullptr;
   m_grid.SetModeInsert(!m_filtre.tiers.IsEmpty());
   m_grid.SetModeEdit(!m_filtre.tiers.IsEmpty());
   if (m_grid.GetNbRows() > 0) m_grid.SetFocus(m_grid.GetNbRows() - 1, m_grid.GetColId(1));
-  if (totaux)
-    Totaux(lus ? &*lus : nullptr);
-  else
-    AfficherTotaux();
+  if (totaux || m_totauxEnCours) {
+    m_totauxEnCours = !m_filtre.tiers.IsEmpty();
+    m_lus.reset();
+    if (!m_totauxEnCours) m_totaux = TotauxReglements();
+  }
+  AfficherTotaux();
+  if (IsPasseEnCours()) m_passe->start();
 }
 
 void CReglementsClientView::SauverLigne() {
@@ -730,8 +797,9 @@ void CReglementsClientView::SauverReglages() {
 }
 
 bool CReglementsClientView::event(QEvent* e) {
-  // The typed cell is kept when the window goes.
+  // The typed cell is kept when the window goes; the pass goes with it.
   if (e->type() == QEvent::Close && !m_fermeture && m_grid.GetWindow()) SauverLigne();
+  if (e->type() == QEvent::Close) m_passe->stop();
   return CFichiersView::event(e);
 }
 
@@ -805,6 +873,16 @@ bool CReglementsClientView::IsCommandeActive(int id) const {
     case ID_SUPPRIMER:
     case ID_PROPRIETES: return tiers;
     case ID_TRI_DATE: return tiers && !fournisseur;
+    case ID_ECHEANCES:
+    case ID_TOUT_POINTER:
+    case ID_TOUT_DEPOINTER:
+      // The state of complete totals.
+      const_cast<CReglementsClientView*>(this)->TerminerTotaux();
+      break;
+    default:
+      break;
+  }
+  switch (id) {
     case ID_ECHEANCES: return tiers && m_totaux.aEcheances && !m_totaux.globalementPointe;
     case ID_TOUT_POINTER: return tiers && m_totaux.PointerToutPossible();
     case ID_TOUT_DEPOINTER: return tiers && (m_totaux.echeancesPointees != 0 || m_totaux.paiementsPointes != 0);

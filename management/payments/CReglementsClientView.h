@@ -37,6 +37,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QTabBar;
+class QTimer;
 
 // "Pointage du règlement": a new payment that one open due date matches;
 // Yes allocates it. Its check box "Copier le paiement dans la pièce" is
@@ -141,7 +142,11 @@ class CReglementsClientView : public CFichiersView {
   CLignesReglements& GetLignes() { return *m_lignes; }
   CPaiementRegl& GetPaiements() { return m_paiements; }
   const FiltreReglements& GetFiltre() const { return m_filtre; }
-  const TotauxReglements& GetTotaux() const { return m_totaux; }
+  // The totals, complete (a pass under way completes them first).
+  const TotauxReglements& GetTotaux() const {
+    const_cast<CReglementsClientView*>(this)->TerminerTotaux();
+    return m_totaux;
+  }
   QTabBar* GetOnglets() const { return m_onglets; }
   QLabel* GetTotal(int id) const;
   CDateEdit* GetDu() const { return m_du; }
@@ -159,14 +164,9 @@ class CReglementsClientView : public CFichiersView {
   // The payment names a document that exists: with `dire`, "Suppression
   // impossible" and "Règlement lié à la pièce : %s".
   bool IsPaiementLiePiece(const uint8_t* paiement, bool dire);
-  // Totals computed again and shown.
-  // `grilleLue`: the grid has just read every payment of tab "Tous", whose
-  // rows the totals take instead of reading them again.
-  // The totals, the payments' part from `lus` when given (added up as
-  // they were read), else read.
-  void Totaux(TotauxReglements::Paiements* lus = nullptr);
   void AfficherTotaux();
-  // The filter applied again and the grid read again on its first line.
+  // The filter applied again and the grid read again on its last line; with
+  // `totaux`, the totals added up again (in the pass).
   void Rafraichir(bool totaux);
   // "&Echéances...": the allocation window of the current payment.
   void Echeances();
@@ -177,6 +177,15 @@ class CReglementsClientView : public CFichiersView {
   void Compter(const uint8_t* paiement, int signe);
   // Shows a refusal or a failure (its text kept for the tests).
   void Dire(const Chaine& message, bool erreur = true);
+  // The window opens on its first screen; the rows before it and the
+  // totals are completed right after, a step at each turn of the event
+  // loop (the totals show "…" meanwhile). Whatever needs them completes
+  // them first.
+  bool IsPasseEnCours() const { return m_totauxEnCours || const_cast<EGrid&>(m_grid).HasEarlierRows(); }
+  bool IsTotauxEnCours() const { return m_totauxEnCours; }
+  void TerminerPasse();
+  // The totals alone completed (the grid's rows left as they are).
+  void TerminerTotaux();
 
  protected:
   // What tells the supplier's window apart.
@@ -210,6 +219,9 @@ class CReglementsClientView : public CFichiersView {
   void Appliquer(const CAffectationPaiement::Resultat& r, bool totaux);
   Chaine MontantTexte(double montant) const;
   long PaiementCourant();
+  // One step of the pass; false once there is nothing left.
+  bool EtapePasse();
+  static bool BesoinTotaux(int id);
 
   Genre m_genre;
   FiltreReglements m_filtre;
@@ -235,6 +247,9 @@ class CReglementsClientView : public CFichiersView {
   bool m_fermeture = false;
   bool m_initialise = false;
   bool m_remplissage = false;
+  bool m_totauxEnCours = false;
+  std::unique_ptr<TotauxReglements::Paiements> m_lus;  // the payments' part, once read
+  QTimer* m_passe = nullptr;
 };
 
 class CReglementsFournView : public CReglementsClientView {

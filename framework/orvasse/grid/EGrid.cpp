@@ -2,13 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -20,9 +21,9 @@
 #include "framework/ketrine/DLink.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/ketrine/DVariable.h"
-#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/EDataTable.h"
 #include "framework/orvasse/EMemoryData.h"
+#include "framework/orvasse/controls/EControl.h"
 #include "framework/orvasse/controls/EEdit.h"
 #include "framework/orvasse/controls/EEditCombo.h"
 #include "framework/orvasse/controls/EMaskEdit.h"
@@ -30,7 +31,6 @@
 #include "framework/orvasse/grid/EGridMsg.h"
 #include "framework/orvasse/grid/EGridWnd.h"
 #include "framework/qt/QtText.h"
-
 
 // Where the rows come from and where a written row goes.
 class EGrid::Source {
@@ -65,6 +65,9 @@ class EGrid::Source {
   // The lines before `line` (-1: the last ones), up to `count`, nearest
   // first; false when `line` is no longer there.
   virtual bool PlacesBefore(long, int, std::vector<long>&) { return false; }
+  // After WalkPlaces: every line before the first of `known` that is still
+  // there, farthest first, in one visit; false where the source cannot.
+  virtual bool PlacesBeforeAll(const std::unordered_set<long>&, std::vector<long>&) { return false; }
 };
 
 // A table whose buffer is the grid's buffer.
@@ -134,6 +137,38 @@ class EGrid::TableSource : public EGrid::Source {
     // sort_heap leaves them by the heap's order reversed: lowest last.
     last.clear();
     for (auto it = heap.rbegin(); it != heap.rend(); ++it) last.push_back(it->line);
+    return true;
+  }
+  bool PlacesBeforeAll(const std::unordered_set<long>& known, std::vector<long>& out) override {
+    out.clear();
+    if (!m_places || !m_table->GetOrder()) return false;
+    // Ordered by (key, position), as the walks of the key are.
+    struct Place {
+      std::string key;
+      long line;
+      bool operator<(const Place& other) const { return key != other.key ? key < other.key : line < other.line; }
+    };
+    std::vector<Place> places;
+    Place first;
+    bool found = false;
+    const bool ok = m_table->VisitStored([&](long line, const uint8_t* record, const void* key, int keySize) {
+      if (!m_table->PassesFilterAt(record)) return true;
+      Place place{std::string(static_cast<const char*>(key), static_cast<size_t>(std::max(keySize, 0))), line};
+      if (known.count(line)) {
+        if (!found || place < first) first = std::move(place);
+        found = true;
+      } else {
+        places.push_back(std::move(place));
+      }
+      return true;
+    });
+    if (!ok) return false;
+    if (!found) return true;
+    places.erase(std::remove_if(places.begin(), places.end(), [&first](const Place& p) { return !(p < first); }),
+                 places.end());
+    std::sort(places.begin(), places.end());
+    out.reserve(places.size());
+    for (const Place& p : places) out.push_back(p.line);
     return true;
   }
   bool PlacesBefore(long line, int count, std::vector<long>& out) override {
@@ -392,6 +427,7 @@ class EGrid::Model : public QAbstractTableModel {
   void RowChanged(int row) { emit dataChanged(index(row, 0), index(row, std::max(0, columnCount({}) - 1))); }
   void HeaderChanged() { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount({}) - 1)); }
   void BeginInsert(int row) { beginInsertRows({}, row, row); }
+  void BeginInsertRange(int first, int last) { beginInsertRows({}, first, last); }
   void EndInsert() { endInsertRows(); }
   void BeginRemove(int row) { beginRemoveRows({}, row, row); }
   void BeginRemoveRange(int first, int last) { beginRemoveRows({}, first, last); }
@@ -499,6 +535,8 @@ bool EGrid::Bind(EGridWnd* window, EGridMsg* msg, std::unique_ptr<Source> source
   m_computed.clear();
   m_walkedStored = m_walkedPlaces = false;
   m_unread = 0;
+  m_earlierPending = m_earlierRead = false;
+  m_earlierLines.clear();
   m_focusRow = -1;
   if (!m_model) m_model = std::make_unique<Model>(this);
   AttachWnd(window);
@@ -768,10 +806,81 @@ void EGrid::ReadPlacesFrom(int row) {
   m_unread = 0;
 }
 
+int EGrid::ReadEveryRow() {
+  ReadPlacesFrom(0);
+  return ReadEveryEarlierRow();
+}
+
+int EGrid::ReadEveryEarlierRow() {
+  int added = 0;
+  while (m_earlierPending) added += ReadEarlierRows(4096);
+  return added;
+}
+
+bool EGrid::FindEarlierRows() {
+  if (!m_earlierPending || !m_source || m_earlierRead) return false;
+  // Every place before the grid's rows in one visit, put above them in
+  // steps; a source that cannot gives them a step at a time.
+  m_earlierRead = true;
+  std::unordered_set<long> known;
+  for (long line : m_lines)
+    if (line >= 0) known.insert(line);
+  m_earlierLines.clear();
+  m_earlierByVisit = m_source->PlacesBeforeAll(known, m_earlierLines);
+  if (m_earlierByVisit && m_earlierLines.empty()) m_earlierPending = false;
+  return m_earlierByVisit;
+}
+
+int EGrid::ReadEarlierRows(int count) {
+  if (!m_earlierPending || !m_source || count <= 0) return 0;
+  if (!m_earlierRead) FindEarlierRows();
+  if (!m_earlierPending) return 0;
+  std::vector<long> before;
+  if (m_earlierByVisit) {
+    // Nearest first, from the end of the list.
+    while (static_cast<int>(before.size()) < count && !m_earlierLines.empty()) {
+      before.push_back(m_earlierLines.back());
+      m_earlierLines.pop_back();
+    }
+    if (m_earlierLines.empty()) m_earlierPending = false;
+  } else {
+    // Before the first row still there (those gone elsewhere stay as they
+    // are, empty once drawn).
+    bool known = false;
+    for (int at = 0; !known && at < GetNbRows() && m_lines[at] >= 0; ++at)
+      known = m_source->PlacesBefore(m_lines[at], count, before);
+    if (!known) before.clear();
+    if (static_cast<int>(before.size()) < count) m_earlierPending = false;
+  }
+  if (!m_earlierPending) m_earlierLines = std::vector<long>();
+  const int n = static_cast<int>(before.size());
+  if (n == 0) return 0;
+  QScrollBar* bar = m_window ? m_window->verticalScrollBar() : nullptr;
+  const int scrolled = bar ? bar->value() : 0;
+  m_syncing = true;
+  m_model->BeginInsertRange(0, n - 1);
+  m_lines.insert(m_lines.begin(), before.rbegin(), before.rend());
+  m_model->EndInsert();
+  m_syncing = false;
+  if (m_focusRow >= 0) m_focusRow += n;
+  if (m_window) {
+    QHeaderView* rows = m_window->verticalHeader();
+    if (m_heightLines == 0)
+      for (int row = 0; row < n; ++row) RefreshRow(row);
+    else if (rows->defaultSectionSize() != m_heightLines)
+      for (int row = 0; row < n; ++row) rows->resizeSection(row, m_heightLines);
+    // The rows shown stay where they were.
+    m_window->UpdateGeometries();
+    const bool perItem = m_window->verticalScrollMode() == QAbstractItemView::ScrollPerItem;
+    bar->setValue(scrolled + (perItem ? n : rows->sectionPosition(n)));
+  }
+  return n;
+}
+
 int EGrid::GetRow(long line) const {
   auto it = std::find(m_lines.begin() + m_unread, m_lines.end(), line);
-  if (it == m_lines.end() && line >= 0 && m_unread > 0) {
-    const_cast<EGrid*>(this)->ReadPlacesFrom(0);
+  if (it == m_lines.end() && line >= 0 && (m_unread > 0 || m_earlierPending)) {
+    const_cast<EGrid*>(this)->ReadEveryRow();
     it = std::find(m_lines.begin(), m_lines.end(), line);
   }
   return it == m_lines.end() ? -1 : static_cast<int>(it - m_lines.begin());
@@ -824,9 +933,15 @@ void EGrid::Reset(unsigned, long line) {
   m_walkedStored = m_source->WalkStored(m_fieldsWhenShown);
   m_walkedPlaces = m_walkedStored && m_source->WalkPlaces(m_recordsWhenShown);
   m_unread = 0;
+  m_earlierPending = m_earlierRead = false;
+  m_earlierLines.clear();
   long count = 0;
   std::vector<long> last;
-  if (m_walkedPlaces && m_rowsFromEnd && m_source->CountFromEnd(kFirstPlaces, count, last)) {
+  if (m_walkedPlaces && m_rowsFromEnd && m_earlierLater && m_source->PlacesBefore(-1, kFirstPlaces, last)) {
+    // The last screen's rows alone, nearest first.
+    m_lines.assign(last.rbegin(), last.rend());
+    m_earlierPending = static_cast<int>(last.size()) == kFirstPlaces;
+  } else if (m_walkedPlaces && m_rowsFromEnd && m_source->CountFromEnd(kFirstPlaces, count, last)) {
     m_unread = static_cast<int>(std::max(count - static_cast<long>(last.size()), 0L));
     m_lines.assign(static_cast<size_t>(m_unread), lineUnread);
     m_lines.insert(m_lines.end(), last.begin(), last.end());
@@ -840,7 +955,7 @@ void EGrid::Reset(unsigned, long line) {
   int focus = line >= 0 ? GetRow(line) : -1;
   if (focus < 0) focus = std::min(row, GetNbRows() - 1);
   // A grid reading from its end opens on its last row.
-  if (focus < 0 && GetNbRows() > 0) focus = m_unread > 0 ? GetNbRows() - 1 : 0;
+  if (focus < 0 && GetNbRows() > 0) focus = m_unread > 0 || m_earlierPending ? GetNbRows() - 1 : 0;
   ApplyHeights();
   if (focus >= 0) EnterRow(focus);
   SyncView();
@@ -1002,7 +1117,7 @@ void EGrid::SetModeInsert(bool insert) {
   if (insert) {
     AppendNewLineRow();
   } else {
-    ReadPlacesFrom(0);
+    ReadEveryRow();
     for (int row = GetNbRows() - 1; row >= 0; --row) {
       if (m_lines[row] >= 0) continue;
       if (row == m_focusRow) {
@@ -1314,6 +1429,11 @@ bool EGrid::WriteRow() {
 }
 
 bool EGrid::LeaveRow(int& target) {
+  if ((m_msg ? m_msg->IsModifyLine() : m_lineModified) && m_earlierPending) {
+    // A row written, with the rows before read first: none met twice.
+    const int added = ReadEveryRow();
+    if (target >= 0) target += added;
+  }
   const int row = m_focusRow;
   const long line = GetLine(row);
   if (m_msg ? m_msg->IsModifyLine() : m_lineModified) {
@@ -1350,6 +1470,7 @@ bool EGrid::SaveCurrent(bool writeRow) {
   if (!LeaveCell()) return false;
   if (!writeRow || m_focusRow < 0) return true;
   if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return true;
+  ReadEveryRow();
   return WriteRow();
 }
 
@@ -1391,6 +1512,7 @@ void EGrid::CancelCurrent() {
 
 bool EGrid::OnInsert() {
   if (!m_modeInsert || !m_source || !m_source->CanInsert()) return false;
+  ReadEveryRow();
   int row = m_focusRow < 0 ? GetNbRows() - 1 : m_focusRow;
   if (!LeaveCell()) return false;
   if (GetLine(row) < 0) return MoveTo(row, m_focusCol);
@@ -1405,6 +1527,7 @@ bool EGrid::OnInsert() {
 
 bool EGrid::OnDelete() {
   if (!m_source || m_focusRow < 0) return false;
+  ReadEveryRow();
   std::vector<int> rows;
   if (m_window && m_window->selectionModel()) {
     for (const QModelIndex& index : m_window->selectionModel()->selectedRows()) rows.push_back(index.row());
@@ -1470,6 +1593,7 @@ bool EGrid::OnDelete() {
 long EGrid::NewData(const void* record, bool after) {
   if (!m_source || !m_source->CanInsert() || !record) return -1;
   if (!LeaveCell()) return -1;
+  ReadEveryRow();
   int row = m_focusRow < 0 ? (m_modeInsert ? GetNbRows() - 1 : GetNbRows()) : m_focusRow;
   if (m_focusRow >= 0 && !LeaveRow(row)) return -1;
   if (after && row < GetNbRows() && GetLine(row) >= 0) ++row;
@@ -1500,7 +1624,7 @@ bool EGrid::DeleteAllLines() {
   if (!m_source || !m_source->CanInsert()) return false;
   if (m_msg && !m_msg->BeforeDeleteAllLines()) return false;
   DropEdition();
-  ReadPlacesFrom(0);
+  ReadEveryRow();
   if (!m_source->Begin()) return false;
   for (long line : m_lines) {
     if (line >= 0 && !m_source->Delete(line)) {
@@ -1532,7 +1656,9 @@ bool EGrid::MoveRow(int row) {
     // A code typed in a combo changes the row once it is taken.
     if (!TakeComboValue()) return false;
     if (!(m_msg ? m_msg->IsModifyLine() : m_lineModified)) return false;
-    if (!LeaveCell() || !WriteRow()) return false;
+    if (!LeaveCell()) return false;
+    ReadEveryRow();
+    if (!WriteRow()) return false;
     // The new row starts on its first cell to type.
     return MoveTo(GetNbRows() - 1, FirstTypedCol());
   }
@@ -1574,6 +1700,9 @@ bool EGrid::MoveCell(int step) {
 
 bool EGrid::OnMoveFocus(int move) {
   if (GetNbRows() == 0) return false;
+  // Going up past the first row the grid has reads those before it first.
+  if (move == moveFirst) ReadEveryRow();
+  if ((move == moveUp || move == movePageUp) && m_focusRow <= PageRows()) ReadEarlierRows(256);
   const int row = std::max(m_focusRow, 0);
   switch (move) {
     case moveUp: return MoveRow(row - 1);

@@ -160,6 +160,27 @@ class EGrid {
   // known, as they are drawn or asked for. Rows counted that are no longer
   // there when their places are read leave the grid.
   void SetRowsFromEnd(bool on) { m_rowsFromEnd = on; }
+  // With SetRowsFromEnd, Reset counts nothing: it reads the places of the
+  // last screen's rows alone, and the rows before join the grid above them
+  // through ReadEarlierRows, in steps the caller chooses (what the user
+  // sees does not move): the first step finds every place before them in
+  // one visit of the stored records, the steps put them in the grid. Whatever needs every row (a line looked up, a
+  // row written, inserted or deleted through the grid, insert mode left,
+  // every line deleted) reads them all first.
+  void SetEarlierRowsLater(bool on) { m_earlierLater = on; }
+  // Up to `count` more of the rows before the first one the grid has,
+  // nearest first, put above it; the number of rows put there.
+  int ReadEarlierRows(int count);
+  // The first step alone: the places of the rows before found, in one
+  // visit of the stored records that asks the filter of every record of
+  // the range (the grid's rows included); false when no such visit was
+  // made (done already, nothing before, or a source that reads them a step
+  // at a time).
+  bool FindEarlierRows();
+  // Every row before the first one the grid has (the number put there).
+  int ReadEveryEarlierRow();
+  // Rows before the first one are still to be read.
+  bool HasEarlierRows() const { return m_earlierPending; }
   int GetRow(long line) const;
 
   // Cells may be edited / new rows may be added.
@@ -376,6 +397,14 @@ class EGrid {
   int m_unread = 0;                        // the first rows, whose places are not read yet
   // Reads the places of the rows from `row` to the first one read.
   void ReadPlacesFrom(int row);
+  bool m_earlierLater = false;
+  bool m_earlierPending = false;
+  bool m_earlierRead = false;        // the places before were asked for
+  bool m_earlierByVisit = false;     // all at once, in m_earlierLines
+  std::vector<long> m_earlierLines;  // farthest first
+  // Where a row is needed for every line: the places of the rows counted
+  // and those of the rows before the first one (the number put above).
+  int ReadEveryRow();
   mutable std::unordered_set<long> m_computed;  // lines of records complete since
   std::vector<uint8_t> m_buffer, m_old, m_cellStart;
   long m_writtenLine = lineNew;

@@ -24,6 +24,8 @@ class EGridWnd : public QTableView {
   bool EditCell(const QModelIndex& index);
   // Closes the cell editor without any other step.
   void CloseCellEditor(QWidget* editor);
+  // The scroll bars' ranges made from the rows now, at once.
+  void UpdateGeometries() { updateGeometries(); }
   // The property a cell editor's line holds true while the last key typed
   // was refused (the cell then shows a red frame).
   static constexpr const char* kRefusedKey = "egridRefusedKey";

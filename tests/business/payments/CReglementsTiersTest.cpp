@@ -12,6 +12,8 @@
 #include "business/payments/CReglementsTiers.h"
 #include "dict/GEcheance.h"
 #include "dict/Paiement.h"
+#include "framework/orvasse/grid/EGrid.h"
+#include "tests/business/company/OffscreenApp.h"
 #include "tests/business/documents/DocumentsDossier.h"
 
 namespace {
@@ -144,6 +146,65 @@ TEST_F(ReglementsTiers, TheTotalsOfTheStoredRecordsAreThoseOfTheRowsRead) {
           EXPECT_DOUBLE_EQ(a, b);
         EXPECT_TRUE(t.aEcheances);
         EXPECT_EQ(t.globalementPointe, lus.globalementPointe);
+      }
+    }
+  }
+}
+
+// A grid of the window's payments that reads its last rows first and
+// those before them later, in steps, ends with the lines of a grid reading
+// them all at once, in the same order: every tab, both orders, a period
+// bound on a year's and on a month's last day, another currency and
+// another customer left out.
+TEST_F(ReglementsTiers, TheRowsReadBeforeTheLastOnesLaterAreThoseReadAtOnce) {
+  OffscreenApp();
+  for (int i = 0; i < 400; ++i) {
+    const EDate jour = EDate(2026, 11, 15) + i % 120;  // mid-November to mid-March
+    Paiement(i % 7 == 0 ? "C2" : "C1", i + 1, 1 + i % 5, jour, i % 11 == 0 ? "USD" : "EUR", i % 3 == 0 ? 9 : 0, 0,
+             i % 4 == 0 ? 1 : 0);
+  }
+  struct Cas {
+    const char* nom;
+    EDate du, au;
+  };
+  const Cas cas[] = {{"the year's end", EDate(2026, 12, 1), EDate(2026, 12, 31)},
+                     {"February's end", EDate(2026, 11, 1), EDate(2027, 2, 28)},
+                     {"the whole", EDate(2020, 1, 1), EDate(2030, 12, 31)}};
+  for (const Cas& c : cas) {
+    for (const bool triDate : {false, true}) {
+      for (int onglet = FiltreReglements::ongletTous; onglet <= FiltreReglements::ongletADeposer; ++onglet) {
+        SCOPED_TRACE(std::string(c.nom) + (triDate ? ", by date, tab " : ", by number, tab ") + std::to_string(onglet));
+        FiltreReglements filtre;
+        filtre.tiers = "C1";
+        filtre.devise = "EUR";
+        filtre.du = c.du;
+        filtre.au = c.au;
+        filtre.triDate = triDate;
+        filtre.onglet = onglet;
+        const auto lignes = [&filtre](bool plusTard, int pas) {
+          CPaiementRegl paiements;
+          paiements.SetReadLinks(false);
+          paiements.SetFiltre(&filtre);
+          paiements.Appliquer();
+          EGrid grille;
+          EXPECT_TRUE(grille.Init(nullptr, nullptr, &paiements));
+          grille.SetFieldsWhenShown(true);
+          grille.SetRecordsWhenShown(true);
+          grille.SetRowsFromEnd(plusTard);
+          grille.SetEarlierRowsLater(plusTard);
+          grille.Reset();
+          int etapes = 0;
+          for (; grille.HasEarlierRows(); ++etapes) grille.ReadEarlierRows(pas);
+          std::vector<long> vues;
+          for (int row = 0; row < grille.GetNbRows(); ++row) vues.push_back(grille.GetLine(row));
+          return std::pair{vues, etapes};
+        };
+        const auto [tous, aucune] = lignes(false, 0);
+        EXPECT_EQ(aucune, 0);
+        const auto [enSuite, etapes] = lignes(true, 37);
+        EXPECT_EQ(enSuite, tous);
+        // More than a screen: some read later, in steps.
+        if (tous.size() > 64) EXPECT_GE(etapes, 1);
       }
     }
   }

@@ -2,30 +2,25 @@
 // their tabs and period, their totals and what these allow, the question
 // of a new payment that one due date matches, the refusals of a deletion,
 // and the customer or the remittance held on another station.
-#include "management/payments/CReglementsClientView.h"
-#include "management/payments/CRemiseBqView.h"
-#include "framework/wistral/EWistral.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
 #include <memory>
 
 #include "base/ELockFile.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/SaisieReglements.h"
-#include "framework/quenti/EIBAN.h"
-#include "tests/business/company/CurrencyFixtures.h"
-#include "ui/controls/GEditCombo.h"
-#include "ui/controls/CDateEdit.h"
-#include <QCalendarWidget>
-#include <QtTest/QTest>
-#include <QComboBox>
 #include "business/parties/CFourn.h"
 #include "business/payments/CReglementsTiers.h"
 #include "data/EAppServices.h"
@@ -34,8 +29,15 @@
 #include "framework/palvik/ERegKey.h"
 #include "framework/palvik/ERegValue.h"
 #include "framework/qt/QtText.h"
+#include "framework/quenti/EIBAN.h"
+#include "framework/wistral/EWistral.h"
+#include "management/payments/CReglementsClientView.h"
+#include "management/payments/CRemiseBqView.h"
+#include "tests/business/company/CurrencyFixtures.h"
 #include "tests/business/company/OffscreenApp.h"
 #include "tests/management/payments/PaymentsWindowsFixture.h"
+#include "ui/controls/CDateEdit.h"
+#include "ui/controls/GEditCombo.h"
 #include "ui/views/CFichiersDoc.h"
 #include "ui/views/CFichiersDocTemplate.h"
 
@@ -66,8 +68,9 @@ class ReglementsVue : public ::testing::Test {
     return clients.GetEqual(0, code, sizeof code);
   }
   // The window opened on customer C1 (or supplier F1), as its list opens it.
+  // `tours`: the turns of the event loop given to it once open.
   template <class Vue>
-  Vue* Ouvrir(uint32_t table, long position) {
+  Vue* Ouvrir(uint32_t table, long position, int tours = 10) {
     m_fiches = std::make_unique<CFichiersDocTemplate>(
         CFichiersDocTemplate::IDR_FICHES, m_zone.get(),
         [](uint32_t t) -> std::unique_ptr<GDataTable> {
@@ -76,7 +79,7 @@ class ReglementsVue : public ::testing::Test {
         },
         CViewFactory());
     CFichiersDoc* document = m_fiches->OpenFiche(table, [] { return new Vue; }, position);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    for (int i = 0; i < tours; ++i) QApplication::processEvents();
     return document ? document->FindView<Vue>() : nullptr;
   }
   static void Modifier(long pos, const std::function<void(uint8_t*)>& changer) {
@@ -161,9 +164,9 @@ TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
   EXPECT_EQ(ERegKey(Chaine("Règlements Clients"))["Filtre"].Get(0u), 5u);
 }
 
-// The opening takes the payments' totals from the rows its grid read: the
-// same as those read from the tables, in either order, a payment out of
-// the period or in another currency left out.
+// The totals the opening completes are those read from the tables, in
+// either order, a payment out of the period or in another currency left
+// out.
 TEST_F(ReglementsVue, TheTotalsOfTheOpeningAreThoseOfTheTables) {
   dossier.Facture(1, 100, EDate(2026, 12, 31));
   const long dedans = dossier.Paiement(40.25), dehors = dossier.Paiement(70), usd = dossier.Paiement(9);
@@ -600,6 +603,144 @@ TEST_F(ReglementsVue, TheSupplierWindowHasNoPeriodAndLacksTheCustomersCommands) 
   CFourn relu;
   ASSERT_GE(relu.RePos(f1), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(relu.GetBuffer()), CFourn::kSolde), 5);
+}
+
+// The window shows its first screen at once, the totals "…" and the rows
+// before it still to read; the event loop completes them as a reading at
+// once gives them, a tab or period changed meanwhile starting again. A
+// command used meanwhile acts on complete totals, a payment written
+// meanwhile is counted once, and the window closed meanwhile leaves
+// nothing running.
+TEST_F(ReglementsVue, TheFirstScreenComesFirstAndTheRestIsCompletedAfter) {
+  constexpr int kPaiements = 150;
+  dossier.Facture(1, kPaiements, EDate(2026, 12, 31));
+  for (int i = 0; i < kPaiements; ++i) {
+    const long p = dossier.Paiement(1);
+    Modifier(p, [i](uint8_t* r) { RecordPut<EDate>(r, CPaiement::kDatePaiement, EDate(2026, 12, 1) + i % 31); });
+  }
+  const long dehors = dossier.Paiement(70), usd = dossier.Paiement(9);
+  Modifier(dehors, [](uint8_t* p) { RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2027, 1, 1)); });
+  Modifier(usd, [](uint8_t* p) {
+    RecordPut<EDate>(p, CPaiement::kDatePaiement, EDate(2026, 12, 31));
+    std::strcpy(reinterpret_cast<char*>(p + dict::Paiement::CodeDevisePiece.offset), "USD");
+  });
+  Periode("01/12/2026", "31/12/2026", 1);
+  const auto attendre = [](CReglementsClientView& vue) {
+    for (int i = 0; i < 50 && vue.IsPasseEnCours(); ++i) QApplication::processEvents();
+    return !vue.IsPasseEnCours();
+  };
+  // The rows and totals of a reading at once (`ecrite`: a row written
+  // through the grid, which keeps it where it was typed until read again).
+  const auto commeLus = [](CReglementsClientView& vue, bool ecrite = false) {
+    CPaiementRegl paiements;
+    paiements.SetReadLinks(false);
+    paiements.SetFiltre(&vue.GetFiltre());
+    paiements.Appliquer();
+    std::vector<long> lignes;
+    for (long pos = paiements.GetFirst(); pos >= 0; pos = paiements.GetNext()) lignes.push_back(pos);
+    std::vector<long> vues;
+    for (int row = 0; row < Lignes(vue); ++row) vues.push_back(vue.GetGrid().GetLine(row));
+    if (ecrite) {
+      std::sort(vues.begin(), vues.end());
+      std::sort(lignes.begin(), lignes.end());
+    }
+    EXPECT_EQ(vues, lignes);
+    const TotauxReglements lus = TotauxReglements::Calculer(vue.GetFiltre()), &vus = vue.GetTotaux();
+    for (auto [v, l] : {std::pair{vus.paiements, lus.paiements},
+                        {vus.echeances, lus.echeances},
+                        {vus.ecart, lus.ecart},
+                        {vus.paiementsPointes, lus.paiementsPointes},
+                        {vus.echeancesPointees, lus.echeancesPointees},
+                        {vus.ecartPointe, lus.ecartPointe}})
+      EXPECT_DOUBLE_EQ(v, l);
+    EXPECT_EQ(vus.globalementPointe, lus.globalementPointe);
+    EXPECT_EQ(vus.aEcheances, lus.aEcheances);
+  };
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client(), 0);
+  ASSERT_TRUE(vue);
+  ASSERT_TRUE(vue->IsTotauxEnCours());
+  ASSERT_TRUE(vue->GetGrid().HasEarlierRows());
+  EXPECT_LT(Lignes(*vue), kPaiements);
+  EXPECT_EQ(vue->GetGrid().GetFocusRow(), vue->GetGrid().GetNbRows() - 1);
+  for (int id : {CReglementsClientView::IDC_TOTAL_PAIEMENTS, CReglementsClientView::IDC_ECART_POINTE})
+    EXPECT_EQ(vue->GetTotal(id)->text(), u"…"_qs);
+  EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_TOUT_POINTER)->isEnabled());
+  ASSERT_TRUE(attendre(*vue));
+  EXPECT_EQ(Lignes(*vue), kPaiements);
+  EXPECT_NE(vue->GetTotal(CReglementsClientView::IDC_TOTAL_PAIEMENTS)->text(), u"…"_qs);
+  EXPECT_TRUE(vue->GetAction(CReglementsClientView::ID_TOUT_POINTER)->isEnabled());
+  commeLus(*vue);
+  // Tabs, order and period changed, each before the pass of the one before
+  // ended.
+  vue->GetOnglets()->setCurrentIndex(FiltreReglements::ongletNonPointes - 1);
+  vue->OnCommande(CReglementsClientView::ID_TRI_DATE);
+  ASSERT_TRUE(vue->IsPasseEnCours());
+  ASSERT_TRUE(attendre(*vue));
+  commeLus(*vue);
+  for (const EDate& fin : {EDate(2026, 12, 30), EDate(2026, 12, 31)}) {
+    vue->GetOnglets()->setCurrentIndex(FiltreReglements::ongletADeposer - 1);
+    vue->GetAu()->SetDate(fin);
+    ASSERT_EQ(vue->GetFiltre().au, fin);
+    ASSERT_TRUE(attendre(*vue));
+    commeLus(*vue);
+  }
+  vue->GetOnglets()->setCurrentIndex(FiltreReglements::ongletTous - 1);
+  ASSERT_TRUE(attendre(*vue));
+  vue->CloseFrame();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+
+  // A payment written before the pass ends: in the grid and the totals once.
+  Periode("01/12/2026", "31/12/2026", 1);
+  vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client(), 0);
+  ASSERT_TRUE(vue);
+  ASSERT_TRUE(vue->IsTotauxEnCours());
+  EGrid& grille = vue->GetGrid();
+  ASSERT_TRUE(grille.HasEarlierRows());
+  ASSERT_TRUE(grille.SetFocus(grille.GetNbRows() - 1, CLignesReglements::colMontantDevise));
+  auto* l = static_cast<uint8_t*>(grille.GetBuffer());
+  grille.GetMsg()->BeforeInsertLine(nullptr, nullptr);
+  std::strcpy(reinterpret_cast<char*>(l + CPaiement::kCodeModeRegl), "CHQ");
+  RecordPut<double>(l, CPaiement::kMontantDevise, 5);
+  RecordPut<EDate>(l, CPaiement::kDatePaiement, EDate(2026, 12, 2));
+  grille.GetMsg()->OnModifyControl(CLignesReglements::colMontantDevise, 0);
+  grille.SetModifyLineState(true);
+  grille.GetMsg()->SetModifyLine(true);
+  ASSERT_TRUE(grille.SaveCurrent(true));
+  EXPECT_FALSE(vue->IsTotauxEnCours());
+  ASSERT_TRUE(attendre(*vue));
+  EXPECT_EQ(Lignes(*vue), kPaiements + 1);
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiements, kPaiements + 5);
+  commeLus(*vue, true);
+  vue->CloseFrame();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+
+  // "Tout p&ointer" before the pass ends: on the complete totals (what is
+  // due settled exactly once the payment of 5 goes).
+  CPaiement effacer;
+  ASSERT_GE(effacer.GetLast(CPaiement::kCleNumero), 0);
+  ASSERT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(effacer.GetBuffer()), CPaiement::kMontant), 5);
+  ASSERT_TRUE(effacer.DeleteOne());
+  Periode("01/12/2026", "31/12/2026", 1);
+  vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client(), 0);
+  ASSERT_TRUE(vue);
+  ASSERT_TRUE(vue->IsTotauxEnCours());
+  vue->OnCommande(CReglementsClientView::ID_TOUT_POINTER);
+  EXPECT_TRUE(vue->GetDernierMessage().IsEmpty()) << vue->GetDernierMessage().GetString();
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().paiementsPointes, kPaiements);
+  EXPECT_DOUBLE_EQ(vue->GetTotaux().echeancesPointees, kPaiements);
+
+  // Closed before the pass ends: the window and its pass go.
+  vue->GetOnglets()->setCurrentIndex(FiltreReglements::ongletPointes - 1);
+  ASSERT_TRUE(vue->IsPasseEnCours());
+  QPointer<CReglementsClientView> ouverte(vue);
+  QPointer<QTimer> passe;
+  for (QTimer* t : vue->findChildren<QTimer*>())
+    if (t->isActive()) passe = t;
+  ASSERT_TRUE(passe);
+  vue->CloseFrame();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_FALSE(ouverte);
+  EXPECT_FALSE(passe);
 }
 
 }  // namespace

@@ -3,17 +3,29 @@
 // its texts whole, and a person allocates by keys, clicks and a drag.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 
+#include "business/company/CSociete.h"
+#include "business/documents/CModeRegl.h"
+#include "business/parties/CClient.h"
+#include "framework/palvik/ERegKey.h"
+#include "framework/palvik/ERegValue.h"
 #include "management/payments/CAffectPaiementDlg.h"
 #include "management/payments/CAffectReglDlg.h"
 #include "management/payments/CGenererEcartDlg.h"
-#include <QLineEdit>
-#include "business/company/CSociete.h"
-#include "business/documents/CModeRegl.h"
+#include "management/payments/CReglementsClientView.h"
 #include "tests/management/accounting/xscreen/DialogAtScreen.h"
 #include "tests/management/payments/PaymentsWindowsFixture.h"
+#include "ui/layout/GGridWnd.h"
+#include "ui/views/CFichiersDoc.h"
+#include "ui/views/CFichiersDocTemplate.h"
 
 namespace payments_screen_test {
 
@@ -137,6 +149,87 @@ TEST_F(PaymentsAtScreen, TheDifferenceGenerationIsTypedAndSaysWhenNothingIsInRan
   ASSERT_GE(societe.GetEqual(0, &CSociete::kNumero, sizeof CSociete::kNumero), 0);
   EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(societe.GetBuffer()), CSociete::kEcartMaximal), 0.10);
   EXPECT_DOUBLE_EQ(RecordGet<double>(static_cast<const uint8_t*>(societe.GetBuffer()), CSociete::kEcartMinimal), -0.10);
+}
+
+// The customer's payments window on a customer with many payments: its
+// last rows show at once, its totals follow; "Tout p&ointer", chosen from
+// the grid's menu (a right click, then the item's letter), allocates every
+// payment and due date.
+TEST_F(PaymentsAtScreen, ManyPaymentsOpenOnTheirLastRowsAndAreAllAllocatedFromTheMenu) {
+  constexpr int kPaiements = 600;
+  const long e = dossier.Facture(1, kPaiements, EDate(2026, 12, 31));
+  for (int i = 0; i < kPaiements; ++i) {
+    CPaiement paiements;
+    ASSERT_GE(paiements.RePos(dossier.Paiement(1)), 0);
+    RecordPut<EDate>(static_cast<uint8_t*>(paiements.GetBuffer()), CPaiement::kDatePaiement,
+                     EDate(2026, 6, 1) + i % 30);
+    ASSERT_GE(paiements.Update(), 0);
+  }
+  {
+    ERegKey cle(Chaine("Règlements Clients"));
+    cle["Date Début"].Set(Chaine("01/01/2026"));
+    cle["Date Fin"].Set(Chaine("31/12/2026"));
+    cle["Filtre"].Set(1u);
+  }
+  CClient clients;
+  char code[CClient::kCodeSize] = "C1";
+  const long client = clients.GetEqual(0, code, sizeof code);
+  ASSERT_GE(client, 0);
+  QMdiArea zone;
+  zone.resize(zone.screen()->availableGeometry().size() * 9 / 10);
+  zone.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone, e2e::kTimeout));
+  CFichiersDocTemplate fiches(
+      CFichiersDocTemplate::IDR_FICHES, &zone,
+      [](uint32_t) -> std::unique_ptr<GDataTable> { return std::make_unique<CClient>(); }, CViewFactory());
+  CFichiersDoc* document = fiches.OpenFiche(
+      CClient::kTableId, [] { return new CReglementsClientView; }, client);
+  auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
+  ASSERT_TRUE(vue);
+  QAbstractItemView* grille = vue->GetGridWindow();
+  ASSERT_TRUE(grille);
+  EXPECT_TRUE(vue->IsPasseEnCours());
+  ASSERT_TRUE(e2e::WaitFor([&] { return !vue->IsPasseEnCours(); }, e2e::kTimeout));
+  {
+    CPaiementRegl paiements;
+    paiements.SetReadLinks(false);
+    paiements.SetFiltre(&vue->GetFiltre());
+    paiements.Appliquer();
+    int lignes = 0;
+    for (long pos = paiements.GetFirst(); pos >= 0; pos = paiements.GetNext()) ++lignes;
+    EXPECT_EQ(lignes, kPaiements);
+  }
+  ASSERT_EQ(grille->model()->rowCount(), kPaiements + 1);
+  // The window opens on its new line, the last payments above it.
+  const int nouvelle = grille->model()->rowCount() - 1;
+  e2e::Settle();
+  EXPECT_TRUE(grille->viewport()->rect().intersects(grille->visualRect(grille->model()->index(nouvelle, 0))));
+  EXPECT_TRUE(grille->viewport()->rect().intersects(grille->visualRect(grille->model()->index(nouvelle - 1, 0))));
+  EXPECT_NE(vue->GetTotal(CReglementsClientView::IDC_TOTAL_PAIEMENTS)->text(), u"…"_qs);
+  ASSERT_TRUE(vue->GetAction(CReglementsClientView::ID_TOUT_POINTER)->isEnabled());
+  ASSERT_TRUE(e2e::ClickCell(grille, nouvelle - 1, 1));
+  // The menu's item by its letter, once the menu shows.
+  bool vu = false;
+  QTimer attente;
+  attente.setInterval(20);
+  QObject::connect(&attente, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    attente.stop();
+    vu = true;
+    e2e::PressKey(Qt::Key_O);
+  });
+  attente.start();
+  const QRect cellule = grille->visualRect(grille->model()->index(nouvelle - 1, 1));
+  ASSERT_TRUE(e2e::ClickAt(grille->viewport(), cellule.center(), Qt::RightButton));
+  EXPECT_TRUE(e2e::WaitFor([&] { return vu && !QApplication::activePopupWidget(); }, e2e::kTimeout));
+  attente.stop();
+  EXPECT_TRUE(e2e::WaitFor([&] { return !vue->IsPasseEnCours() && vue->GetTotaux().paiementsPointes == kPaiements; },
+                           e2e::kTimeout));
+  EXPECT_DOUBLE_EQ(PaymentsWindowsDossier::Regle(e), kPaiements);
+  EXPECT_FALSE(vue->GetAction(CReglementsClientView::ID_TOUT_POINTER)->isEnabled());
+  fiches.CloseAllDocuments(true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace payments_screen_test
