@@ -230,7 +230,9 @@ bool CStockDoc::RazEtMouvements(const uint8_t* ligne, long pos, const std::vecto
       comptes.push_back(DepotLigneInventaire(l));
   }
   CArticle& article = stock.articles;
-  if (article.RePos(pos) < 0) return false;
+  // A record another station holds refuses the reset, as its writing would,
+  // before any movement waits for it.
+  if (article.RePos(pos) < 0 || article.Lock(pos, false) < 0) return false;
   auto* a = static_cast<uint8_t*>(article.GetBuffer());
   std::vector<uint8_t> copie(a, a + article.GetSizeBuffer());
   if (!(IsTousDepots() ? stats.RazAvantInventaireTousDepots(ligne, copie.data(), date, &comptes)

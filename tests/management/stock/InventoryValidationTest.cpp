@@ -251,21 +251,24 @@ TEST_F(InventoryValidationTest, AFullInventoryOfEveryDepotStartsEachDepotsFigure
   for (const bool anterieurs : {false, true}) {
     SCOPED_TRACE(anterieurs ? "earlier documents deleted" : "earlier documents kept");
     const std::string p = anterieurs ? "S" : "K", a = p + "A", b = p + "B", c = p + "C", f = p + "F";
-    const int mois = anterieurs ? 6 : 3;
+    // The second round's dates follow the first's inventory.
+    const int annee = anterieurs ? 2027 : 2026, mois = 3;
     for (const std::string& code : {a, b})
       AjouterArticle(code.c_str(), 2, [&](uint8_t* r) {
         RecordPutText(r, CArticle::kCodeFam, CArticle::kCodeFamSize, f.c_str());
       });
     AjouterArticle(c.c_str());
-    Mouvement(TypePiece::kEntreeStock, EDate(2025, 12, 5), {{a.c_str(), 4, "1"}});
-    Mouvement(TypePiece::kEntreeStock, EDate(2026, mois, 2),
+    Mouvement(TypePiece::kEntreeStock, EDate(annee - 1, 12, 5), {{a.c_str(), 4, "1"}});
+    Mouvement(TypePiece::kEntreeStock, EDate(annee, mois, 2),
               {{a.c_str(), 9, "1"}, {a.c_str(), 5, "2"}, {b.c_str(), 3, "2"}, {c.c_str(), 7, "1"}});
-    Mouvement(TypePiece::kSortieStock, EDate(2026, mois, 20), {{a.c_str(), 1, "2"}});
-    const PieceIdentite id = Inventaire(numero++, EDate(2026, mois, 10), nullptr, false);
+    Mouvement(TypePiece::kSortieStock, EDate(annee, mois, 20), {{a.c_str(), 1, "2"}});
+    const PieceIdentite id = Inventaire(numero++, EDate(annee, mois, 10), nullptr, false);
     ASSERT_TRUE(Ouvrir(id));
     ASSERT_TRUE(Saisir(a.c_str(), 12, "1"));
     ASSERT_TRUE(Saisir(a.c_str(), 6, "2"));
     ASSERT_TRUE(Saisir(b.c_str(), 2, "1"));
+    // The inventory of every depot: no depot in its header.
+    std::memset(doc->Entete() + CPiece::kCodeDepot, 0, CPiece::kTailleCodeDepot);
     doc->SetSupprimerAnterieurs(anterieurs);
     ASSERT_TRUE(Valider(true));
     modele->CloseAllDocuments(false);
@@ -279,14 +282,14 @@ TEST_F(InventoryValidationTest, AFullInventoryOfEveryDepotStartsEachDepotsFigure
     EXPECT_DOUBLE_EQ(Stock(b.c_str()), 2);
     EXPECT_DOUBLE_EQ(Stock(c.c_str()), 0);
     // (inventory, the month's entries, its exits)
-    EXPECT_EQ(article(a, "1", 2026, mois), (std::vector<double>{12, 0, 0}));
-    EXPECT_EQ(article(a, "2", 2026, mois), (std::vector<double>{6, 0, 1}));
-    EXPECT_EQ(article(a, "1", 2025, 12), (std::vector<double>{0, 0, 0}));
-    EXPECT_EQ(article(b, "1", 2026, mois), (std::vector<double>{2, 0, 0}));
-    EXPECT_EQ(article(b, "2", 2026, mois), (std::vector<double>{0, 0, 0}));
-    EXPECT_EQ(article(c, "1", 2026, mois), (std::vector<double>{0, 0, 0}));
-    EXPECT_EQ(famille(f, "1", 2026, mois), (std::vector<double>{14, 0, 0}));
-    EXPECT_EQ(famille(f, "2", 2026, mois), (std::vector<double>{6, 0, 1}));
+    EXPECT_EQ(article(a, "1", annee, mois), (std::vector<double>{12, 0, 0}));
+    EXPECT_EQ(article(a, "2", annee, mois), (std::vector<double>{6, 0, 1}));
+    EXPECT_EQ(article(a, "1", annee - 1, 12), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(article(b, "1", annee, mois), (std::vector<double>{2, 0, 0}));
+    EXPECT_EQ(article(b, "2", annee, mois), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(article(c, "1", annee, mois), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(famille(f, "1", annee, mois), (std::vector<double>{14, 0, 0}));
+    EXPECT_EQ(famille(f, "2", annee, mois), (std::vector<double>{6, 0, 1}));
   }
 }
 
