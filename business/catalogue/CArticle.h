@@ -271,11 +271,17 @@ class CArticle : public GDataTable {
   // cost when its family values the stock so, else its weighted average.
   double GetPxValorisation();
   // The article in the buffer, locked and read again, moved by the line;
-  // written through Update.
+  // written through Update, unless held (SetRetenu).
   bool MAJStock(const uint8_t* ligne, double quantite, double valeur, bool ajout, bool destination,
                 const MargesLigne* marges = nullptr);
   bool MAJStockComp(const uint8_t* ligneComp, double quantite, double valeur, int sousType, bool ajout,
                     double montantReserve = 0);
+  // While held, the record in the buffer is the one a line of its article
+  // moves: not read again, and left unwritten for the caller, who writes
+  // it once after the movements of all its lines.
+  void SetRetenu(bool retenu) { m_retenu = retenu; }
+  // Whether the record in the buffer is held and is that of `code`.
+  bool IsRetenu(const char* code) const;
   // The article statistics the movements book into, opened at the first
   // one and kept with the table.
   CStatArt& GetStatArt();
@@ -461,6 +467,7 @@ class CArticle : public GDataTable {
   // movement to the next.
   std::unique_ptr<class CArtDepot> m_presences;
   const Selection* m_selection = nullptr;
+  bool m_retenu = false;
   Chaine m_erreurStock;
   void BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier);
   // Runs `mouvement` on the article of `code` read again under its lock,

@@ -291,7 +291,13 @@ bool CArticle::MAJStock(const uint8_t* ligne, double q, double v, bool ajout, bo
   }
   if (!MAJStatLigne(ligne, false, 0, mouvement)) return false;
   CalcStocks();
-  return Update(GetCurrent()) >= 0;
+  return m_retenu || Update(GetCurrent()) >= 0;
+}
+
+bool CArticle::IsRetenu(const char* code) const {
+  const uint8_t* r = Record();
+  return m_retenu && r && GetCurrent() >= 0 &&
+         std::strncmp(reinterpret_cast<const char*>(r + kCodeArt), code, kCodeArtSize) == 0;
 }
 
 CStatArt& CArticle::GetStatArt() {

@@ -1001,17 +1001,19 @@ bool CStatArt::RetirerInventaireGroupes(const uint8_t* ligne, double quantite, d
 
 // --- clearing before an inventory ------------------------------------------------
 
-bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date) {
+bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date,
+                                  const std::vector<Chaine>* comptes) {
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
   const std::vector<uint8_t> avant(article, article + A::kSize);
   if (!StartTransaction()) return false;
-  if (RazAvant(ligne, article, date) && CloseTransaction()) return true;
+  if (RazAvant(ligne, article, date, true, comptes) && CloseTransaction()) return true;
   AbortTransaction();
   std::memcpy(article, avant.data(), avant.size());
   return false;
 }
 
-bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date) {
+bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date,
+                                            const std::vector<Chaine>* comptes) {
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
   std::vector<uint8_t> copie(ligne, ligne + L::kSize);
   const std::vector<uint8_t> avant(article, article + A::kSize);
@@ -1019,7 +1021,7 @@ bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* artic
   bool ok = true;
   for (int i = 1; ok && i < CDepot::GetNbCache(); ++i) {
     std::memcpy(copie.data() + L::CodeDepot.offset, CDepot::GetCacheEntry(i) + CDepot::kCacheCode, L::CodeDepot.width);
-    ok = RazAvant(copie.data(), article, date, i == 1);
+    ok = RazAvant(copie.data(), article, date, i == 1, comptes);
   }
   if (ok && CloseTransaction()) return true;
   AbortTransaction();
@@ -1027,7 +1029,8 @@ bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* artic
   return false;
 }
 
-bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date, bool dernierInventaire) {
+bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date, bool dernierInventaire,
+                        const std::vector<Chaine>* comptes) {
   const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
   const Chaine depotLigne = Code(ligne, L::CodeDepot.offset, L::CodeDepot.width);
   const Chaine depot = CDepot::IsMultiDepots() && !depotLigne.IsEmpty() ? depotLigne : CArticle::GetDepotPoste();
@@ -1145,7 +1148,8 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
   }
 
   // The line's year takes the line at zero: an inventory's figures start
-  // from nothing.
+  // from nothing (the count booked next does it when there is one).
+  if (comptes && std::find(comptes->begin(), comptes->end(), depotLigne) != comptes->end()) return true;
   if (!SeekStat(article, depotLigne, AnneeLigne(ligne, false), true)) return false;
   return MajStatLigne(ligne, article, Mouvement(0, 0, true, true));
 }

@@ -182,10 +182,15 @@ class CStatArt : public CStatAnnee {
   // family's and collection's records lose them; the record of the
   // line's year then takes the line at zero. One transaction: false,
   // nothing changed and the article's record as it was, when a record
-  // cannot be written.
-  bool RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date);
+  // cannot be written. `comptes`: the depots where the caller books a
+  // count of the article in the line's year at once after, in the same
+  // transaction: that booking writes the record, the one at zero is left
+  // to it.
+  bool RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date,
+                          const std::vector<Chaine>* comptes = nullptr);
   // The same in every depot of the dossier.
-  bool RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date);
+  bool RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* article, const EDate& date,
+                                    const std::vector<Chaine>* comptes = nullptr);
   // Takes the inventory document `piece`, just de-validated, back out of
   // the statistics: the record of each of its lines' article and depot in
   // the year of the line's date loses the line's counted quantity from its
@@ -214,7 +219,8 @@ class CStatArt : public CStatAnnee {
   // With `dernierInventaire`, also takes the article's last inventory from
   // the line's document (the same for every depot of the document: one
   // reading of it per article is enough).
-  bool RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date, bool dernierInventaire = true);
+  bool RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& date, bool dernierInventaire = true,
+                const std::vector<Chaine>* comptes = nullptr);
   bool RetirerInventaireGroupes(const uint8_t* ligne, double quantite, double valeur);
   bool Comptabiliser(const Plan& plan, const Chaine& article, const Chaine& depot, const Dates& dates,
                      const Valeurs& valeurs, bool ajout);

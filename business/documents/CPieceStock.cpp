@@ -90,7 +90,7 @@ CPiece::EffetStock CPiece::EffetStockLigne(ArticleStockTables &t, bool apply,
   char code[CLigne::kTailleCodeArticle] = {};
   std::strncpy(code, reinterpret_cast<const char *>(l + CLigne::kCodeArticle),
                sizeof code - 1);
-  if (!code[0] || articles.GetEqual(0, code, sizeof code) < 0)
+  if (!code[0] || (!articles.IsRetenu(code) && articles.GetEqual(0, code, sizeof code) < 0))
     return EffetStock::sansArticle;
   // Read inside the transaction (under the dossier's write lock, or with
   // its row locked beside other transactions: the stock tables read so),

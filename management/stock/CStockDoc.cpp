@@ -422,15 +422,17 @@ bool CStockDoc::VerifierNumero() {
 
 bool CStockDoc::EnregistrerLignes() {
   CPiece& piece = m_piece;
-  uint8_t* h = static_cast<uint8_t*>(piece.GetBuffer());
   CLigne& stockees = *piece.GetLignes();
   CLigne& travail = *m_copie->GetLignes();
   m_copie->SetKeyRangeLignes();
   piece.SetKeyRangeLignes();
   const bool valider = IsInventaire() && m_modeInventaire == kModeAppliquer;
+  ArticleStockTables stock;
+  LignesMouvementees mouvementees;
   if (valider) {
     if (!FusionnerLignesInventaire() || !EtapeValidation(1)) return Refuser(Texte(kMsgLigneNonEcrite));
-    if (!RazInventaire() || !EtapeValidation(2)) return Refuser(Texte(kMsgArticleNonMisAJour));
+    if (!RazInventaire(stock, mouvementees) || !EtapeValidation(2))
+      return Refuser(m_erreurValidation.IsEmpty() ? Texte(kMsgArticleNonMisAJour) : m_erreurValidation);
     if (m_supprimerAnterieurs && (!SupprimerMouvementsAnterieurs() || !EtapeValidation(3)))
       return Refuser(Texte(kMsgLigneNonEcrite));
     m_copie->SetKeyRangeLignes();
@@ -471,33 +473,32 @@ bool CStockDoc::EnregistrerLignes() {
     }
   }
   piece.RazCumuls();
-  ArticleStockTables stock;
   const bool effets = !IsInventaire() || m_modeInventaire == kModeAppliquer;
   int ecrites = 0;
+  const size_t taille = static_cast<size_t>(stockees.GetSizeBuffer());
   for (const long pos : lignes) {
-    if (travail.RePos(pos) < 0) return Refuser(Texte(kMsgLigneNonEcrite));
-    const auto* s = static_cast<const uint8_t*>(travail.GetBuffer());
-    if (!s[CLigne::kCodeArticle]) {
-      // A line without article is dropped.
-      travail.GDataTable::DeleteOne(pos);
-      continue;
+    // A line moved with its article's reset is written as it was then.
+    if (const auto fait = mouvementees.debuts.find(pos); fait != mouvementees.debuts.end()) {
+      stockees.SetEntete(static_cast<const uint8_t*>(piece.GetBuffer()));
+      stockees.InitBuffer();
+      std::memcpy(stockees.GetBuffer(), mouvementees.octets.data() + fait->second * taille, taille);
+      stockees.SetDescription(mouvementees.descriptions[fait->second]);
+    } else {
+      if (travail.RePos(pos) < 0) return Refuser(Texte(kMsgLigneNonEcrite));
+      const auto* s = static_cast<const uint8_t*>(travail.GetBuffer());
+      if (!s[CLigne::kCodeArticle]) {
+        // A line without article is dropped.
+        travail.GDataTable::DeleteOne(pos);
+        continue;
+      }
+      PreparerLigneStockee(s);
+      stockees.SetDescription(travail.GetDescription());
     }
-    stockees.SetEntete(h);
-    stockees.InitBuffer();
     auto* l = static_cast<uint8_t*>(stockees.GetBuffer());
-    CLigne::CopierDonnees(l, s);
-    std::memcpy(l, h, CPiece::kTailleIdentite);
-    l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(h, CPiece::kDatePiece));
-    if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid())
-      RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(h, CPiece::kDatePiece));
-    std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
-    stockees.SetDescription(travail.GetDescription());
     // The stock effect first, so that the line goes in once, with the
     // prices of its movement. A line whose article went meanwhile moves
     // nothing.
-    stockees.PreparerEcriture();
-    if (effets && !piece.MajStockLigneAEcrire(stock, true, false)) {
+    if (effets && !mouvementees.debuts.count(pos) && !piece.MajStockLigneAEcrire(stock, true, false)) {
       Chaine raison = Texte(kMsgLigneNonEcrite);
       if (!piece.GetErreurStock().IsEmpty()) raison = piece.GetErreurStock();
       return Refuser(raison);
@@ -525,6 +526,22 @@ bool CStockDoc::EnregistrerLignes() {
   if (IsInventaire() && !valider && IsTournant() && !EnregistrerArticlesTournants())
     return Refuser(Texte(kMsgLigneNonEcrite));
   return true;
+}
+
+void CStockDoc::PreparerLigneStockee(const uint8_t* s) {
+  const auto* h = static_cast<const uint8_t*>(m_piece.GetBuffer());
+  CLigne& stockees = *m_piece.GetLignes();
+  stockees.SetEntete(h);
+  stockees.InitBuffer();
+  auto* l = static_cast<uint8_t*>(stockees.GetBuffer());
+  CLigne::CopierDonnees(l, s);
+  std::memcpy(l, h, CPiece::kTailleIdentite);
+  l[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+  RecordPut<EDate>(l, CLigne::kDatePiece, RecordGet<EDate>(h, CPiece::kDatePiece));
+  if (!RecordGet<EDate>(l, CLigne::kDateLivraison).IsValid())
+    RecordPut<EDate>(l, CLigne::kDateLivraison, RecordGet<EDate>(h, CPiece::kDatePiece));
+  std::memcpy(l + CLigne::kCommentaire, s + CLigne::kCommentaire, 4);
+  stockees.PreparerEcriture();
 }
 
 bool CStockDoc::DoFileSave() {

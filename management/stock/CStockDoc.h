@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Chaine.h"
@@ -21,6 +23,7 @@
 #include "framework/qt/GDocument.h"
 
 class ArticleStockTables;
+class CStatArt;
 class CLockDossier;
 class CPieceStockMultiDocTemplate;
 class CProgressClient;
@@ -170,7 +173,25 @@ class CStockDoc : public GDocument {
   }
 
  private:
-  bool RazInventaire();
+  // The lines whose stock movement the reset already made, by their
+  // position in the working copy: the line as it is then written.
+  struct LignesMouvementees {
+    std::unordered_map<long, size_t> debuts;  // the line's index in `descriptions`
+    std::vector<uint8_t> octets;              // the lines' records, one after the other
+    std::vector<std::string> descriptions;    // their long descriptions
+  };
+  // The reset of the articles' figures before the count. A full inventory
+  // makes at once the movements of the lines of each article it resets
+  // (the article read and written once; a depot's count books the line's
+  // year in place of the reset's booking at zero), in `mouvementees`.
+  bool RazInventaire(ArticleStockTables& stock, LignesMouvementees& mouvementees);
+  // For the article of position `pos` in `stock.articles`: its reset, then
+  // the movements of its working lines `lignes`, and its record written.
+  bool RazEtMouvements(const uint8_t* ligne, long pos, const std::vector<long>& lignes, CStatArt& stats,
+                       ArticleStockTables& stock, LignesMouvementees& mouvementees);
+  // The stored line in the line table's buffer made from working line `s`,
+  // ready for its movement and its writing.
+  void PreparerLigneStockee(const uint8_t* s);
   bool SupprimerMouvementsAnterieurs();
   bool RejouerMouvements(ArticleStockTables& stock);
   bool EnregistrerArticlesTournants();

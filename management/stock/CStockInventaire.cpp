@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "business/catalogue/CDepot.h"
 #include "business/catalogue/CStatArt.h"
 #include "business/catalogue/CStatGroupe.h"
+#include "business/catalogue/LigneStock.h"
 #include "business/catalogue/RecordBytes.h"
 #include "business/documents/CLigne.h"
 #include "business/documents/RejeuStock.h"
@@ -105,7 +108,8 @@ bool CStockDoc::FusionnerLignesInventaire() {
   return true;
 }
 
-bool CStockDoc::RazInventaire() {
+bool CStockDoc::RazInventaire(ArticleStockTables& stock, LignesMouvementees& mouvementees) {
+  m_erreurValidation.Empty();
   const uint8_t* e = Entete();
   const EDate date = RecordGet<EDate>(e, CPiece::kDatePiece);
   const bool tous = IsTousDepots();
@@ -154,13 +158,35 @@ bool CStockDoc::RazInventaire() {
   else
     std::memcpy(ligne.data() + CLigne::kCodeDepot, e + CPiece::kCodeDepot, CLigne::kTailleCodeDepot);
   Progresser(Texte(kTexteRaz), Chaine());
+  // The working lines of each article, in key order. Their movements are
+  // made with the article's reset, on the record just reset, unless the
+  // earlier documents go first (their deletion comes between) or the
+  // article is a variant (its generic article is reset after every
+  // article, and takes the movements after that).
+  std::unordered_map<std::string, std::vector<long>> lignesArticle;
+  std::unordered_set<std::string> variantes;
+  if (!m_supprimerAnterieurs)
+    for (const long p : PositionsLignesInventaire(travail)) {
+      if (travail.RePos(p) < 0) return false;
+      const auto* l = static_cast<const uint8_t*>(travail.GetBuffer());
+      if (!l[CLigne::kCodeArticle]) continue;
+      std::string code = ArticleLigneInventaire(l).GetString();
+      if (l[LigneStock::kCodeArtMaster]) variantes.insert(code);
+      lignesArticle[std::move(code)].push_back(p);
+    }
   std::vector<long> positions;
   for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext()) positions.push_back(p);
   for (const long p : positions) {
     if (articles.RePos(p) < 0) return false;
     const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
-    if (ProgresDu()) Progresser(Chaine(), TexteInventaireStock(a, CArticle::kCodeArt, CArticle::kCodeArtSize));
-    if (!raz(ligne.data(), p)) return false;
+    const Chaine code = TexteInventaireStock(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
+    if (ProgresDu()) Progresser(Chaine(), code);
+    const auto lignes = lignesArticle.find(code.GetString());
+    if (lignes != lignesArticle.end() && !a[CArticle::kCodeArtMaster] && !variantes.count(lignes->first)) {
+      if (!RazEtMouvements(ligne.data(), p, lignes->second, stats, stock, mouvementees)) return false;
+    } else if (!raz(ligne.data(), p)) {
+      return false;
+    }
   }
   CArtMaster generiques;
   CStatArtMaster statsGeneriques;
@@ -178,6 +204,58 @@ bool CStockDoc::RazInventaire() {
     if (generiques.Update(p) < 0) return false;
   }
   return true;
+}
+
+bool CStockDoc::RazEtMouvements(const uint8_t* ligne, long pos, const std::vector<long>& lignes, CStatArt& stats,
+                                ArticleStockTables& stock, LignesMouvementees& mouvementees) {
+  const uint8_t* e = Entete();
+  const EDate date = RecordGet<EDate>(e, CPiece::kDatePiece);
+  CLigne& travail = *m_copie->GetLignes();
+  CLigne& stockees = *m_piece.GetLignes();
+  const size_t taille = static_cast<size_t>(stockees.GetSizeBuffer());
+  // The lines as they will be stored: the depots where one of them books
+  // its count in the year the reset books at zero.
+  std::vector<uint8_t> preparees;
+  std::vector<std::string> descriptions;
+  std::vector<Chaine> comptes;
+  const int annee = CStatArt::AnneeLigne(ligne, false);
+  for (const long p : lignes) {
+    if (travail.RePos(p) < 0) return false;
+    PreparerLigneStockee(static_cast<const uint8_t*>(travail.GetBuffer()));
+    descriptions.push_back(travail.GetDescription());
+    const auto* l = static_cast<const uint8_t*>(stockees.GetBuffer());
+    preparees.insert(preparees.end(), l, l + taille);
+    if (annee > 0 && CStatArt::AnneeLigne(l, false) == annee && !l[CLigne::kAvecComposants] &&
+        m_piece.IsEcritureStock())
+      comptes.push_back(DepotLigneInventaire(l));
+  }
+  CArticle& article = stock.articles;
+  // A record another station holds refuses the reset, as its writing would,
+  // before any movement waits for it.
+  if (article.RePos(pos) < 0 || article.Lock(pos, false) < 0) return false;
+  auto* a = static_cast<uint8_t*>(article.GetBuffer());
+  std::vector<uint8_t> copie(a, a + article.GetSizeBuffer());
+  if (!(IsTousDepots() ? stats.RazAvantInventaireTousDepots(ligne, copie.data(), date, &comptes)
+                       : stats.RazAvantInventaire(ligne, copie.data(), date, &comptes)))
+    return false;
+  std::memcpy(a, copie.data(), copie.size());
+  // Each line moves the record just reset, held in the buffer.
+  article.SetRetenu(true);
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    stockees.SetEntete(static_cast<const uint8_t*>(m_piece.GetBuffer()));
+    std::memcpy(stockees.GetBuffer(), preparees.data() + i * taille, taille);
+    if (!m_piece.MajStockLigneAEcrire(stock, true, false)) {
+      article.SetRetenu(false);
+      m_erreurValidation = m_piece.GetErreurStock().IsEmpty() ? Texte(kMsgLigneNonEcrite) : m_piece.GetErreurStock();
+      return false;
+    }
+    mouvementees.debuts[lignes[i]] = mouvementees.descriptions.size();
+    const auto* l = static_cast<const uint8_t*>(stockees.GetBuffer());
+    mouvementees.octets.insert(mouvementees.octets.end(), l, l + taille);
+    mouvementees.descriptions.push_back(descriptions[i]);
+  }
+  article.SetRetenu(false);
+  return article.Update(pos) >= 0;
 }
 
 bool CStockDoc::SupprimerMouvementsAnterieurs() {

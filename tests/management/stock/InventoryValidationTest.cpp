@@ -213,6 +213,86 @@ TEST_F(InventoryValidationTest, TheMonthsLaterMovementsAreAppliedAgainAndEarlier
   EXPECT_EQ(sorties, 2u);
 }
 
+// A full inventory of every depot, with the earlier documents kept and
+// deleted: each counted article's stock, its statistics and its family's
+// start from its count in each depot, an article counted in one depot
+// only or in none goes to zero elsewhere, and the month's later exit is
+// applied again. The figures of the year before and of the month up to
+// the inventory are cleared.
+TEST_F(InventoryValidationTest, AFullInventoryOfEveryDepotStartsEachDepotsFiguresFromItsCount) {
+  DeuxDepots();
+  // The statistics record of (code, depot, year) of table `table`, whose
+  // key is the code (of `taille` bytes), the depot and the year: its
+  // inventory quantity and the quantities of the month's entries and
+  // exits; nothing when there is no record.
+  const auto stat = [](int table, int taille, const std::string& code, const char* depot, int annee, int mois,
+                       int inventaire, int entrees, int sorties) -> std::vector<double> {
+    GDataTable t(table);
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
+      const uint8_t* r = R(t);
+      if (Texte(r, 0, taille) != code || Texte(r, taille, 5) != depot || RecordGet<uint16_t>(r, taille + 5) != annee)
+        continue;
+      return {RecordGet<double>(r, inventaire), RecordGet<double>(r, entrees + 16 * (mois - 1)),
+              RecordGet<double>(r, sorties + 16 * (mois - 1))};
+    }
+    return {};
+  };
+  const auto article = [&](const std::string& code, const char* depot, int annee, int mois) {
+    namespace S = dict::StatArt;
+    return stat(S::kTableId, S::CodeArt.width, code, depot, annee, mois, S::QteInventaire.offset,
+                S::EntreesMois.offset, S::SortiesMois.offset);
+  };
+  const auto famille = [&](const std::string& code, const char* depot, int annee, int mois) {
+    namespace F = dict::StatFamArt;
+    return stat(F::kTableId, F::Code.width, code, depot, annee, mois, F::QteInventaire.offset, F::Entrees.offset,
+                F::Sorties.offset);
+  };
+  int numero = 1;
+  for (const bool anterieurs : {false, true}) {
+    SCOPED_TRACE(anterieurs ? "earlier documents deleted" : "earlier documents kept");
+    const std::string p = anterieurs ? "S" : "K", a = p + "A", b = p + "B", c = p + "C", f = p + "F";
+    // The second round's dates follow the first's inventory.
+    const int annee = anterieurs ? 2027 : 2026, mois = 3;
+    for (const std::string& code : {a, b})
+      AjouterArticle(code.c_str(), 2, [&](uint8_t* r) {
+        RecordPutText(r, CArticle::kCodeFam, CArticle::kCodeFamSize, f.c_str());
+      });
+    AjouterArticle(c.c_str());
+    Mouvement(TypePiece::kEntreeStock, EDate(annee - 1, 12, 5), {{a.c_str(), 4, "1"}});
+    Mouvement(TypePiece::kEntreeStock, EDate(annee, mois, 2),
+              {{a.c_str(), 9, "1"}, {a.c_str(), 5, "2"}, {b.c_str(), 3, "2"}, {c.c_str(), 7, "1"}});
+    Mouvement(TypePiece::kSortieStock, EDate(annee, mois, 20), {{a.c_str(), 1, "2"}});
+    const PieceIdentite id = Inventaire(numero++, EDate(annee, mois, 10), nullptr, false);
+    ASSERT_TRUE(Ouvrir(id));
+    ASSERT_TRUE(Saisir(a.c_str(), 12, "1"));
+    ASSERT_TRUE(Saisir(a.c_str(), 6, "2"));
+    ASSERT_TRUE(Saisir(b.c_str(), 2, "1"));
+    // The inventory of every depot: no depot in its header.
+    std::memset(doc->Entete() + CPiece::kCodeDepot, 0, CPiece::kTailleCodeDepot);
+    doc->SetSupprimerAnterieurs(anterieurs);
+    ASSERT_TRUE(Valider(true));
+    modele->CloseAllDocuments(false);
+    EXPECT_TRUE(Valide(id));
+    EXPECT_DOUBLE_EQ(StockDepot(a.c_str(), "1"), 12);
+    EXPECT_DOUBLE_EQ(StockDepot(a.c_str(), "2"), 6 - 1);
+    EXPECT_DOUBLE_EQ(StockDepot(b.c_str(), "1"), 2);
+    EXPECT_DOUBLE_EQ(StockDepot(b.c_str(), "2"), 0);
+    EXPECT_DOUBLE_EQ(StockDepot(c.c_str(), "1"), 0);
+    EXPECT_DOUBLE_EQ(Stock(a.c_str()), 12 + 6 - 1);
+    EXPECT_DOUBLE_EQ(Stock(b.c_str()), 2);
+    EXPECT_DOUBLE_EQ(Stock(c.c_str()), 0);
+    // (inventory, the month's entries, its exits)
+    EXPECT_EQ(article(a, "1", annee, mois), (std::vector<double>{12, 0, 0}));
+    EXPECT_EQ(article(a, "2", annee, mois), (std::vector<double>{6, 0, 1}));
+    EXPECT_EQ(article(a, "1", annee - 1, 12), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(article(b, "1", annee, mois), (std::vector<double>{2, 0, 0}));
+    EXPECT_EQ(article(b, "2", annee, mois), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(article(c, "1", annee, mois), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(famille(f, "1", annee, mois), (std::vector<double>{14, 0, 0}));
+    EXPECT_EQ(famille(f, "2", annee, mois), (std::vector<double>{6, 0, 1}));
+  }
+}
+
 // A validation that fails at its last step leaves the stock, the
 // documents and the inventory as they were, the inventory still open.
 class PanneValidation : public CStockDoc {
