@@ -1,5 +1,6 @@
 #include "management/wizards/GenerationReglements.h"
 
+#include <cfloat>
 #include <cstring>
 #include <set>
 #include <string>
@@ -312,8 +313,6 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   for (long p = m_propositions->GetFirst(0); p >= 0; p = m_propositions->GetNext()) positions.push_back(p);
   CPaiement paiements;
   paiements.SetReadLinks(false);
-  CGEcheance echeances;
-  echeances.SetReadLinks(false);
   if (!paiements.StartTransaction()) return -1;
   // Any failure undoes the whole run: the writes of each payment need no
   // savepoint of their own (an engine without the switch keeps them).
@@ -322,6 +321,15 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   long ecrits = 0;
   // One writer for every party: the tables of the writes made once.
   CLignesReglements lignes(0, Chaine(), Chaine());
+  // The due dates read where the writes allocate them, once each.
+  CGEcheance& echeances = lignes.Echeances();
+  // Each party's last payment number, by origin and code: read at its first
+  // payment of the run, then counted. Sound while the run's transaction
+  // lasts: its first payment changed the party's balance, and every payment
+  // changes it in its own transaction, so that no other station's payment
+  // of that party is stored before this run ends (SQLite: one writer;
+  // PostgreSQL: the party's row stays held until the run's commit).
+  std::map<std::string, int32_t> derniers;
   Chaine refus;
   const auto echouer = [&](const Chaine& message) {
     paiements.AbortTransaction();
@@ -346,15 +354,30 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
           RecordGet<int32_t>(e, E::NumLettrage.offset) == 0) {
         const Chaine devisePieces(reinterpret_cast<const char*>(e + E::CodeDevisePiece.offset), E::CodeDevisePiece.width,
                                   true);
-        std::memcpy(paiements.GetBuffer(), l.data(), CPaiement::kTailleRecord);
-        paiements.InitNumeroPaiement(false);
-        std::memcpy(l.data(), paiements.GetBuffer(), CPaiement::kTailleRecord);
+        const std::string tiers(reinterpret_cast<const char*>(l.data() + P::Origine.offset), 1);
+        const auto dernier =
+            derniers.try_emplace(tiers + std::string(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset),
+                                                     P::CodeTiers.width),
+                                 0);
+        if (dernier.second) {
+          std::memcpy(paiements.GetBuffer(), l.data(), CPaiement::kTailleRecord);
+          paiements.InitNumeroPaiement(false);
+          std::memcpy(l.data(), paiements.GetBuffer(), CPaiement::kTailleRecord);
+        } else {
+          // What the search would find: this run's last payment of the party.
+          RecordPut<int32_t>(l.data(), P::NumPaiement.offset, dernier.first->second + 1);
+          RecordPut<double>(l.data(), P::PosPaiement.offset, DBL_MAX);
+        }
+        dernier.first->second = RecordGet<int32_t>(l.data(), P::NumPaiement.offset);
         std::memset(l.data() + P::TypePiece.offset, 0, 1 + P::PrefixePiece.width + P::NumeroPiece.width);
         l[CPaiementTempValidRegl::kCoche] = 0;
         lignes.Cibler(l[P::Origine.offset],
                       Chaine(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset), P::CodeTiers.width, true),
                       devisePieces);
-        const CLignesReglements::Resultat resultat = lignes.Ecrire(l.data(), -1, echeance, false);
+        // A payment numbered after all of its party's has no link yet; the
+        // due date is the one just read.
+        const CLignesReglements::Resultat resultat =
+            lignes.Ecrire(l.data(), -1, echeance, false, CLignesReglements::kEcheanceLue | CLignesReglements::kSansLien);
         if (!resultat.ok) return echouer(resultat.message.IsEmpty() ? Texte(kEchecGeneration) : resultat.message);
         ++ecrits;
       }
