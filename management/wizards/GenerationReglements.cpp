@@ -1,6 +1,7 @@
 #include "management/wizards/GenerationReglements.h"
 
 #include <cfloat>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -29,7 +30,9 @@ namespace C = dict::Client;
 
 constexpr unsigned kEchecGeneration = 61766;  // "Les paiements n'ont pas pu être enregistrés : ..."
 constexpr int kTailleIdentite = CPiece::kTailleIdentite;  // type, prefix, number
-constexpr size_t kVerrousParGroupe = 256;  // documents' locks per commit
+// The documents' locks taken for as long as this, then committed: each
+// commit waits for the disk, and another station waits for it no longer.
+constexpr std::chrono::milliseconds kDureeGroupe{50};
 // A customer's bank block, from its BIC to its bank's codes, and its
 // mandate block, from its reference to its sequence.
 static_assert(C::BIC0.offset < C::AdresseBanque0.End() && C::AdresseBanque0.End() <= C::Banque.offset &&
@@ -206,12 +209,14 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
   } finPropositions{*m_propositions, m_propositions->StartTransaction()};
   std::set<std::string> verrouillees;
   // The documents' locks committed by groups, not one commit each: another
-  // station asking for one of them meanwhile waits for its group's commit.
+  // station asking for one of them meanwhile waits for its group's commit
+  // (kDureeGroupe at most).
   // Every group is committed, the last one when the preparation stops too,
   // so that the release finds each lock taken. The positions of a group's
   // locks: let go when its commit fails.
   bool groupeOuvert = false;
   std::vector<long> groupe;
+  std::chrono::steady_clock::time_point limiteGroupe{};
   const auto fermerGroupe = [&] {
     if (!groupeOuvert) return true;
     groupeOuvert = false;
@@ -283,7 +288,8 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
       std::memcpy(prefixe, e + E::PrefixePiece.offset, 4);
       const long piece = m_pieces->GetPiece(e[E::TypePiece.offset], prefixe, numero);
       if (premiere && piece >= 0) {
-        if (!groupeOuvert) groupeOuvert = m_pieces->StartTransaction();
+        if (!groupeOuvert && (groupeOuvert = m_pieces->StartTransaction()))
+          limiteGroupe = std::chrono::steady_clock::now() + kDureeGroupe;
         // A refusal is told once the group is committed (no station waits
         // on a message), the document asked again.
         // Just found: locked without reading it again.
@@ -292,7 +298,8 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
           return Preparation::arretee;
         m_verrous.push_back({std::vector<uint8_t>(identite.begin(), identite.end()), piece});
         if (groupeOuvert) groupe.push_back(m_locks->GetCurrent());
-        if (groupe.size() >= kVerrousParGroupe && !fermerGroupe()) return Preparation::arretee;
+        if (groupeOuvert && std::chrono::steady_clock::now() >= limiteGroupe && !fermerGroupe())
+          return Preparation::arretee;
       }
       if (progression && !progression(piece >= 0 ? m_pieces->GetTitrePiece(false) : Chaine()))
         return Preparation::arretee;
