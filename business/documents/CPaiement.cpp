@@ -433,7 +433,8 @@ bool CPaiement::AffecterEcheance(CGEcheance& echeances, bool reprendrePiece, boo
   CEchLink& liens = *m_liensAffectation;
   long posLien = -1;
   if (echeances.Update(echeances.GetCurrent()) >= 0)
-    posLien = !sansLien && liens.IsLien(r[kOrigine], r, e) ? liens.GetCurrent() : liens.CreerLien(r[kOrigine], r, e, false);
+    posLien =
+        !sansLien && liens.IsLien(r[kOrigine], r, e) ? liens.GetCurrent() : liens.CreerLien(r[kOrigine], r, e, false);
   if (posLien < 0) {
     echeances.AbortTransaction();
     return false;

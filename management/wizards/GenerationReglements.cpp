@@ -362,10 +362,8 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
         const Chaine devisePieces(reinterpret_cast<const char*>(e + E::CodeDevisePiece.offset), E::CodeDevisePiece.width,
                                   true);
         const std::string tiers(reinterpret_cast<const char*>(l.data() + P::Origine.offset), 1);
-        const auto dernier =
-            derniers.try_emplace(tiers + std::string(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset),
-                                                     P::CodeTiers.width),
-                                 0);
+        const auto dernier = derniers.try_emplace(
+            tiers + std::string(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset), P::CodeTiers.width), 0);
         if (dernier.second) {
           std::memcpy(paiements.GetBuffer(), l.data(), CPaiement::kTailleRecord);
           paiements.InitNumeroPaiement(false);
@@ -383,8 +381,8 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
                       devisePieces);
         // A payment numbered after all of its party's has no link yet; the
         // due date is the one just read.
-        const CLignesReglements::Resultat resultat =
-            lignes.Ecrire(l.data(), -1, echeance, false, CLignesReglements::kEcheanceLue | CLignesReglements::kSansLien);
+        const CLignesReglements::Resultat resultat = lignes.Ecrire(
+            l.data(), -1, echeance, false, CLignesReglements::kEcheanceLue | CLignesReglements::kSansLien);
         if (!resultat.ok) return echouer(resultat.message.IsEmpty() ? Texte(kEchecGeneration) : resultat.message);
         ++ecrits;
       }
