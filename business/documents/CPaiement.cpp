@@ -405,7 +405,7 @@ void CPaiement::RechercherEcheance(bool forcer) {
   }
 }
 
-bool CPaiement::AffecterEcheance(CGEcheance& echeances, bool reprendrePiece) {
+bool CPaiement::AffecterEcheance(CGEcheance& echeances, bool reprendrePiece, bool sansLien) {
   uint8_t* r = Record();
   auto* e = static_cast<uint8_t*>(echeances.GetBuffer());
   RecordPut<int32_t>(e, CGEcheance::kNumLettrage, 1);
@@ -433,14 +433,15 @@ bool CPaiement::AffecterEcheance(CGEcheance& echeances, bool reprendrePiece) {
   CEchLink& liens = *m_liensAffectation;
   long posLien = -1;
   if (echeances.Update(echeances.GetCurrent()) >= 0)
-    posLien = liens.IsLien(r[kOrigine], r, e) ? liens.GetCurrent() : liens.CreerLien(r[kOrigine], r, e, false);
+    posLien =
+        !sansLien && liens.IsLien(r[kOrigine], r, e) ? liens.GetCurrent() : liens.CreerLien(r[kOrigine], r, e, false);
   if (posLien < 0) {
     echeances.AbortTransaction();
     return false;
   }
   if (!echeances.CloseTransaction()) return false;
   RecordPut<int32_t>(r, kNumLettrage, 1);
-  NoterEcheanceAffectee(liens, static_cast<const uint8_t*>(echeances.GetBuffer()), posLien);
+  NoterEcheanceAffectee(liens, static_cast<const uint8_t*>(echeances.GetBuffer()), posLien, sansLien);
   return true;
 }
 
@@ -455,7 +456,7 @@ void CPaiement::IdentiteAffectation(const uint8_t* p, uint8_t* identite) {
   std::memcpy(identite + 22 + kTailleCodeTiers, p + kNumLettrage, 4);
 }
 
-void CPaiement::NoterEcheanceAffectee(CEchLink& liens, const uint8_t* e, long posLien) {
+void CPaiement::NoterEcheanceAffectee(CEchLink& liens, const uint8_t* e, long posLien, bool seulLien) {
   m_affectee.valide = false;
   const uint8_t* r = Record();
   const uint8_t origine = r[kOrigine];
@@ -473,7 +474,7 @@ void CPaiement::NoterEcheanceAffectee(CEchLink& liens, const uint8_t* e, long po
     return;
   }
   // The payment's only link is this one: no other due date can match.
-  if (liens.GetFirstLienPaiement(r) != posLien || liens.GetNext() >= 0) return;
+  if (!seulLien && (liens.GetFirstLienPaiement(r) != posLien || liens.GetNext() >= 0)) return;
   m_affectee.valide = true;
   IdentiteAffectation(r, m_affectee.identite);
   m_affectee.date = RecordGet<EDate>(e, CGEcheance::kDateEcheance);

@@ -146,8 +146,11 @@ class CPaiement : public GDataTable {
   void RechercherEcheance(bool forcer);
   // Allocates the payment in the buffer to the current due date of
   // `echeances`; with `reprendrePiece` the payment takes the due date's
-  // document. False when the due date cannot be updated.
-  bool AffecterEcheance(CGEcheance& echeances, bool reprendrePiece);
+  // document. False when the due date cannot be updated. `sansLien`: the
+  // payment has no link yet (not yet written, numbered after every payment
+  // of its party): its link is made without being asked for first, and is
+  // known to be its only one.
+  bool AffecterEcheance(CGEcheance& echeances, bool reprendrePiece, bool sansLien = false);
   // Gives the payment at `ancienne` a new number at the end of its party:
   // the new record is written and the old one deleted in one transaction.
   // The new position, or -1 with nothing changed.
@@ -201,7 +204,8 @@ class CPaiement : public GDataTable {
   // it can only be that due date; the next search of the same payment at
   // the same matching number takes it instead of walking the party's due
   // dates (which made a run of allocations cost the square of their count).
-  void NoterEcheanceAffectee(CEchLink& liens, const uint8_t* echeance, long posLien);
+  // `seulLien`: the link at `posLien` is known to be the payment's only one.
+  void NoterEcheanceAffectee(CEchLink& liens, const uint8_t* echeance, long posLien, bool seulLien = false);
   bool ReprendreEcheanceAffectee();
   static void IdentiteAffectation(const uint8_t* paiement, uint8_t* identite);
 

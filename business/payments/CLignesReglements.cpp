@@ -290,7 +290,16 @@ bool CLignesReglements::MajSolde(double montant, bool ajout, long verrouille) {
   return c.MajSolde(montant, ajout, verrouille);
 }
 
-CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position, long echeance, bool copierPiece) {
+CGEcheance& CLignesReglements::Echeances() {
+  if (!m_echeances) {
+    m_echeances = std::make_unique<CGEcheance>();
+    m_echeances->SetReadLinks(false);
+  }
+  return *m_echeances;
+}
+
+CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position, long echeance, bool copierPiece,
+                                                      unsigned options) {
   Resultat r;
   m_ecrite = -1;
   if (!Ecrivable(l)) {
@@ -320,12 +329,11 @@ CLignesReglements::Resultat CLignesReglements::Ecrire(uint8_t* l, long position,
     long pos = position;
     if (position >= 0 && (pos = paiements.Update(position)) < 0) return false;
     if (echeance >= 0) {
-      if (!m_echeances) {
-        m_echeances = std::make_unique<CGEcheance>();
-        m_echeances->SetReadLinks(false);
-      }
-      CGEcheance& ech = *m_echeances;
-      if (ech.RePos(echeance) < 0 || !paiements.AffecterEcheance(ech, copierPiece)) return false;
+      CGEcheance& ech = Echeances();
+      const bool lue = (options & kEcheanceLue) && ech.GetCurrent() == echeance;
+      if ((!lue && ech.RePos(echeance) < 0) ||
+          !paiements.AffecterEcheance(ech, copierPiece, position < 0 && (options & kSansLien)))
+        return false;
       const auto* p = static_cast<const uint8_t*>(paiements.GetBuffer());
       auto* b = static_cast<uint8_t*>(paiements.GetBuffer());
       RecordPut<double>(b, P::kMontantAffecte, LireLignesRegl(p, P::kMontant));

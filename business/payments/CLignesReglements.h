@@ -74,8 +74,18 @@ class CLignesReglements {
   // Writes the line (new when `position` is -1), allocated to the due date
   // at `echeance` when not -1 (the payment then takes its document with
   // `copierPiece`); the party's balance follows the amount. Its position
-  // in `nombre`'s place: see PositionEcrite.
-  Resultat Ecrire(uint8_t* ligne, long position, long echeance, bool copierPiece);
+  // in `nombre`'s place: see PositionEcrite. `options`: see Option.
+  Resultat Ecrire(uint8_t* ligne, long position, long echeance, bool copierPiece, unsigned options = 0);
+  enum Option : unsigned {
+    // The due date at `echeance` is in Echeances()'s buffer as just read
+    // there: it is not read again.
+    kEcheanceLue = 1u << 0,
+    // A new payment numbered after every payment of its party: it has no
+    // link yet, and its allocation's link is made without being asked for.
+    kSansLien = 1u << 1,
+  };
+  // The due-date table the writes allocate through.
+  CGEcheance& Echeances();
   long PositionEcrite() const { return m_ecrite; }
   // The payment at `position` deleted, with the party's balance, unless
   // transferred (5847), remitted (5848), tied to an existing document

@@ -892,6 +892,11 @@ int ESqliteTable::UpdateStored(int64_t pos, const void* record, int size,
   // the very bytes stored, keys included, writes nothing at all
   // (UpdateChangedKeys finds no key changed then).
   if (!m_keys.empty()) {
+    // The keys the last such rewrite changed, set again, are as right as
+    // any: the others must hold the values given, or nothing is written.
+    // A key that may not change is never set so.
+    if (m_lastChanged != 0 && (m_lastChanged & fixed) == 0 && UpdateKeysIn(pos, record, size, keys, m_lastChanged))
+      return dbOk;
     sqlite3_stmt* alone = Statement(stmtUpdateRecord, [&] {
       std::string sql = "UPDATE " + m_name + " SET rec = ?1 WHERE pos = ?" + std::to_string(posIndex);
       for (size_t i = 0; i < m_keys.size(); ++i)
@@ -974,6 +979,13 @@ bool ESqliteTable::UpdateChangedKeys(int64_t pos, const void* record, int size,
   if (changed == 0) return true;
   // The keys left as they are stay conditions of the update, which holds
   // only on the row as it was read.
+  if (!UpdateKeysIn(pos, record, size, keys, changed)) return false;
+  m_lastChanged = changed;
+  return true;
+}
+
+bool ESqliteTable::UpdateKeysIn(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                                uint64_t changed) {
   sqlite3_stmt* stmt = Statement(kSqliteChangedKeysSlots + static_cast<int>(changed), [&] {
     std::string sql = "UPDATE " + m_name + " SET rec = ?1", where;
     for (size_t i = 0; i < m_keys.size(); ++i) {
@@ -1197,6 +1209,7 @@ int64_t ESqliteTable::CountBefore(int key, const std::string& value, int64_t pos
 
 void ESqliteTable::ResetWriteStatements() {
   // Statements naming every key column are rebuilt after a key is added.
+  m_lastChanged = 0;
   for (auto it = m_statements.begin(); it != m_statements.end();) {
     const bool changedKeys = it->first < kSqliteChangedKeysSlots + (1 << kMaxSqliteChangedKeys);
     if (it->first == stmtInsert || it->first == stmtUpdate || it->first == stmtUpdateRecord ||

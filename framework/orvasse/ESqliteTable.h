@@ -102,6 +102,10 @@ class ESqliteTable : public EDbTable {
   // a write when no key changed (the record was stored as given).
   bool UpdateChangedKeys(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
                          uint64_t fixed);
+  // The record and the columns of the keys in `changed` set at `pos`, where
+  // every other key column holds the value given: whether it wrote the row.
+  bool UpdateKeysIn(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
+                    uint64_t changed);
   // The cached statement for `sql`, prepared on first use; null on error.
   // The cached statement of `slot`, prepared from `sql()` the first time
   // only: a write or a read does not build its text again.
@@ -152,6 +156,10 @@ class ESqliteTable : public EDbTable {
   std::string m_name;    // quoted
   std::string m_values;  // quoted
   std::vector<EDbKeyDef> m_keys;
+  // The keys the last rewrite that changed some changed (0: none known):
+  // a run of like rewrites (a column settled row after row) sets them at
+  // once, the others being conditions, before asking the row for its keys.
+  uint64_t m_lastChanged = 0;
   std::map<int, sqlite3_stmt*> m_statements;
   // Where they go when the table closes, and come from when it opens.
   std::shared_ptr<ESqliteStatements> m_spare;

@@ -1,5 +1,7 @@
 #include "management/wizards/GenerationReglements.h"
 
+#include <cfloat>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -28,7 +30,9 @@ namespace C = dict::Client;
 
 constexpr unsigned kEchecGeneration = 61766;  // "Les paiements n'ont pas pu être enregistrés : ..."
 constexpr int kTailleIdentite = CPiece::kTailleIdentite;  // type, prefix, number
-constexpr size_t kVerrousParGroupe = 256;  // documents' locks per commit
+// The documents' locks taken for as long as this, then committed: each
+// commit waits for the disk, and another station waits for it no longer.
+constexpr std::chrono::milliseconds kDureeGroupe{50};
 // A customer's bank block, from its BIC to its bank's codes, and its
 // mandate block, from its reference to its sequence.
 static_assert(C::BIC0.offset < C::AdresseBanque0.End() && C::AdresseBanque0.End() <= C::Banque.offset &&
@@ -205,12 +209,14 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
   } finPropositions{*m_propositions, m_propositions->StartTransaction()};
   std::set<std::string> verrouillees;
   // The documents' locks committed by groups, not one commit each: another
-  // station asking for one of them meanwhile waits for its group's commit.
+  // station asking for one of them meanwhile waits for its group's commit
+  // (kDureeGroupe at most).
   // Every group is committed, the last one when the preparation stops too,
   // so that the release finds each lock taken. The positions of a group's
   // locks: let go when its commit fails.
   bool groupeOuvert = false;
   std::vector<long> groupe;
+  std::chrono::steady_clock::time_point limiteGroupe{};
   const auto fermerGroupe = [&] {
     if (!groupeOuvert) return true;
     groupeOuvert = false;
@@ -282,7 +288,8 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
       std::memcpy(prefixe, e + E::PrefixePiece.offset, 4);
       const long piece = m_pieces->GetPiece(e[E::TypePiece.offset], prefixe, numero);
       if (premiere && piece >= 0) {
-        if (!groupeOuvert) groupeOuvert = m_pieces->StartTransaction();
+        if (!groupeOuvert && (groupeOuvert = m_pieces->StartTransaction()))
+          limiteGroupe = std::chrono::steady_clock::now() + kDureeGroupe;
         // A refusal is told once the group is committed (no station waits
         // on a message), the document asked again.
         // Just found: locked without reading it again.
@@ -291,7 +298,8 @@ GenerationReglements::Preparation GenerationReglements::Preparer(QWidget* parent
           return Preparation::arretee;
         m_verrous.push_back({std::vector<uint8_t>(identite.begin(), identite.end()), piece});
         if (groupeOuvert) groupe.push_back(m_locks->GetCurrent());
-        if (groupe.size() >= kVerrousParGroupe && !fermerGroupe()) return Preparation::arretee;
+        if (groupeOuvert && std::chrono::steady_clock::now() >= limiteGroupe && !fermerGroupe())
+          return Preparation::arretee;
       }
       if (progression && !progression(piece >= 0 ? m_pieces->GetTitrePiece(false) : Chaine()))
         return Preparation::arretee;
@@ -312,8 +320,6 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   for (long p = m_propositions->GetFirst(0); p >= 0; p = m_propositions->GetNext()) positions.push_back(p);
   CPaiement paiements;
   paiements.SetReadLinks(false);
-  CGEcheance echeances;
-  echeances.SetReadLinks(false);
   if (!paiements.StartTransaction()) return -1;
   // Any failure undoes the whole run: the writes of each payment need no
   // savepoint of their own (an engine without the switch keeps them).
@@ -322,6 +328,15 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
   long ecrits = 0;
   // One writer for every party: the tables of the writes made once.
   CLignesReglements lignes(0, Chaine(), Chaine());
+  // The due dates read where the writes allocate them, once each.
+  CGEcheance& echeances = lignes.Echeances();
+  // Each party's last payment number, by origin and code: read at its first
+  // payment of the run, then counted. Sound while the run's transaction
+  // lasts: its first payment changed the party's balance, and every payment
+  // changes it in its own transaction, so that no other station's payment
+  // of that party is stored before this run ends (SQLite: one writer;
+  // PostgreSQL: the party's row stays held until the run's commit).
+  std::map<std::string, int32_t> derniers;
   Chaine refus;
   const auto echouer = [&](const Chaine& message) {
     paiements.AbortTransaction();
@@ -346,15 +361,28 @@ long GenerationReglements::Generer(QWidget* parent, const Progression& progressi
           RecordGet<int32_t>(e, E::NumLettrage.offset) == 0) {
         const Chaine devisePieces(reinterpret_cast<const char*>(e + E::CodeDevisePiece.offset), E::CodeDevisePiece.width,
                                   true);
-        std::memcpy(paiements.GetBuffer(), l.data(), CPaiement::kTailleRecord);
-        paiements.InitNumeroPaiement(false);
-        std::memcpy(l.data(), paiements.GetBuffer(), CPaiement::kTailleRecord);
+        const std::string tiers(reinterpret_cast<const char*>(l.data() + P::Origine.offset), 1);
+        const auto dernier = derniers.try_emplace(
+            tiers + std::string(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset), P::CodeTiers.width), 0);
+        if (dernier.second) {
+          std::memcpy(paiements.GetBuffer(), l.data(), CPaiement::kTailleRecord);
+          paiements.InitNumeroPaiement(false);
+          std::memcpy(l.data(), paiements.GetBuffer(), CPaiement::kTailleRecord);
+        } else {
+          // What the search would find: this run's last payment of the party.
+          RecordPut<int32_t>(l.data(), P::NumPaiement.offset, dernier.first->second + 1);
+          RecordPut<double>(l.data(), P::PosPaiement.offset, DBL_MAX);
+        }
+        dernier.first->second = RecordGet<int32_t>(l.data(), P::NumPaiement.offset);
         std::memset(l.data() + P::TypePiece.offset, 0, 1 + P::PrefixePiece.width + P::NumeroPiece.width);
         l[CPaiementTempValidRegl::kCoche] = 0;
         lignes.Cibler(l[P::Origine.offset],
                       Chaine(reinterpret_cast<const char*>(l.data() + P::CodeTiers.offset), P::CodeTiers.width, true),
                       devisePieces);
-        const CLignesReglements::Resultat resultat = lignes.Ecrire(l.data(), -1, echeance, false);
+        // A payment numbered after all of its party's has no link yet; the
+        // due date is the one just read.
+        const CLignesReglements::Resultat resultat = lignes.Ecrire(
+            l.data(), -1, echeance, false, CLignesReglements::kEcheanceLue | CLignesReglements::kSansLien);
         if (!resultat.ok) return echouer(resultat.message.IsEmpty() ? Texte(kEchecGeneration) : resultat.message);
         ++ecrits;
       }

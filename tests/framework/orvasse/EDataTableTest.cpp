@@ -1417,6 +1417,83 @@ TEST_F(EDataTableTest, AnUpdateRefusedNamesItsCauseAndLeavesTheRecord) {
   EXPECT_EQ(lines.Update(l), l);
 }
 
+// Rewrites row after row that change the same keys, then others: each
+// row is found by its new values in every key and no longer by its old
+// ones, whichever keys the rewrite before changed; a refusal after such a
+// run (a unique key taken, a key that may not change) names its cause
+// and leaves the row as it was.
+TEST_F(EDataTableTest, RewritesChangingKeysRowAfterRowKeepEveryIndexRight) {
+  EDataTable table(sample::id, dossier.Schema());
+  const char* codes[] = {"A", "B", "C", "D", "E"};
+  long at[5];
+  for (int i = 0; i < 5; ++i) ASSERT_GE(at[i] = InsertSample(table, codes[i], i, codes[i]), 0);
+  const auto rewrite = [&](int i, const char* name, int32_t i32, const char* ref) {
+    EXPECT_EQ(table.RePos(at[i]), at[i]);
+    PutText(table.GetBuffer(), sample::name, 20, name);
+    Put<int32_t>(table.GetBuffer(), sample::i32, i32);
+    PutText(table.GetBuffer(), sample::ref, 6, ref);
+    return table.Update(at[i]);
+  };
+  const auto found = [&](int key, const void* value, int size) { return table.GetEqual(key, value, size); };
+  const struct {
+    const char* what;
+    int row;
+    const char* name;
+    int32_t i32;
+    const char* ref;
+    int status;  // dbOk: written
+  } cases[] = {
+      {"the name", 0, "nA", 0, "", dbOk},
+      {"the name again", 1, "nB", 1, "", dbOk},
+      {"the number alone", 2, "C", 20, "", dbOk},
+      {"nothing", 3, "D", 3, "", dbOk},
+      {"the reference", 0, "nA", 0, "R1", dbOk},
+      {"the reference again", 1, "nB", 1, "R2", dbOk},
+      {"a reference taken", 2, "C", 20, "R1", dbDuplicateKey},
+      {"the name and the number", 4, "nE", 40, "", dbOk},
+      {"the name and the number again", 3, "nD", 30, "", dbOk},
+  };
+  for (const auto& c : cases) {
+    const long written = rewrite(c.row, c.name, c.i32, c.ref);
+    EXPECT_EQ(written, c.status == dbOk ? at[c.row] : -1) << c.what;
+    if (c.status != dbOk) EXPECT_EQ(table.IsError(), c.status) << c.what;
+  }
+  const struct {
+    const char* name;
+    int32_t i32;
+    const char* ref;
+  } rows[] = {{"nA", 0, "R1"}, {"nB", 1, "R2"}, {"C", 20, ""}, {"nD", 30, ""}, {"nE", 40, ""}};
+  for (int i = 0; i < 5; ++i) {
+    char name[20] = {};
+    std::strncpy(name, rows[i].name, sizeof name);
+    EXPECT_EQ(found(1, name, sizeof name), at[i]) << codes[i];
+    EXPECT_EQ(found(6, &rows[i].i32, sizeof rows[i].i32), at[i]) << codes[i];
+    if (*rows[i].ref) {
+      char ref[6] = {};
+      std::strncpy(ref, rows[i].ref, sizeof ref);
+      EXPECT_EQ(found(19, ref, sizeof ref), at[i]) << codes[i];
+    }
+  }
+  // The old values are gone from their keys.
+  for (const char* old : {"A", "B", "D", "E"}) {
+    char name[20] = {};
+    std::strncpy(name, old, sizeof name);
+    EXPECT_LT(found(1, name, sizeof name), 0) << old;
+  }
+  for (int32_t old : {2, 3, 4}) EXPECT_LT(found(6, &old, sizeof old), 0) << old;
+  // A key that may not change, after a run that changed others.
+  ASSERT_EQ(table.RePos(at[4]), at[4]);
+  PutText(table.GetBuffer(), sample::code, 11, "Z");
+  PutText(table.GetBuffer(), sample::name, 20, "zE");
+  Put<int32_t>(table.GetBuffer(), sample::i32, 41);
+  EXPECT_EQ(table.Update(at[4]), -1);
+  EXPECT_EQ(table.IsError(), dbKeyNotModifiable);
+  ASSERT_EQ(table.RePos(at[4]), at[4]);
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::code, 11), "E");
+  EXPECT_EQ(GetText(table.GetBuffer(), sample::name, 20), "nE");
+  EXPECT_EQ(table.GetNbDatas(false), 5);
+}
+
 // Many nested transactions committed one after another in a transaction,
 // each read back inside it, and some rolled back: a rollback undoes its
 // own writes and those of the nested ones it holds, never an earlier

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cfloat>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
@@ -312,6 +314,102 @@ TEST_F(GenerationReglementsRun, TheTickedProposalsAreWrittenSettlingTheirDueDate
   GenerationReglements encore(Choix());
   encore.Preparer(nullptr);
   EXPECT_EQ(Props(encore), (std::vector<Prop>{{2, 1, "C2", 3.1}}));
+}
+
+// A party's payments of one run take the numbers after its last one, one
+// after another whatever other party comes between, each with the one link
+// to its due date (whose date it shows). A link already there for the
+// number a payment takes refuses the run, leaving nothing of it.
+TEST_F(GenerationReglementsRun, EachPaymentIsNumberedAfterItsPartysLastWithItsOneLink) {
+  {
+    CPaiement ancien;
+    ancien.InitBuffer();
+    uint8_t* p = Rec(ancien);
+    p[P::Origine.offset] = CPaiement::origineVente;
+    std::strcpy(reinterpret_cast<char*>(p + P::CodeTiers.offset), "C1");
+    RecordPut<int32_t>(p, P::NumPaiement.offset, 6);
+    RecordPut<double>(p, P::PosPaiement.offset, 1);
+    std::strcpy(reinterpret_cast<char*>(p + P::CodeModeRegl.offset), "ZCH");
+    ASSERT_GE(ancien.Insert(), 0);
+  }
+  Echeance({.numero = 1, .rang = 1, .jour = EDate(2026, 12, 10), .montant = 12.5});
+  Echeance({.numero = 1, .rang = 2, .jour = EDate(2026, 12, 11), .montant = 7.25});
+  Echeance({.numero = 2, .tiers = "C2", .jour = EDate(2026, 12, 12), .montant = 3.1});
+  Echeance({.numero = 3, .jour = EDate(2026, 12, 13), .montant = 4});
+  const double solde = Solde("C1");
+  const auto liens = [] { return CEchLink().GetNbTotalDatas(true); };
+  // An unwritten payment of C1 numbered `numero`, as the run writes it.
+  const auto paiement = [](int32_t numero) {
+    std::vector<uint8_t> p(CPaiement::kTailleRecord);
+    p[P::Origine.offset] = CPaiement::origineVente;
+    std::strcpy(reinterpret_cast<char*>(p.data() + P::CodeTiers.offset), "C1");
+    RecordPut<int32_t>(p.data(), P::NumPaiement.offset, numero);
+    RecordPut<double>(p.data(), P::PosPaiement.offset, DBL_MAX);
+    return p;
+  };
+  // Refused: a link left for C1's third number of the run and invoice 3's
+  // due date.
+  long orphelin = -1;
+  {
+    CGEcheance ech;
+    ech.SetReadLinks(false);
+    long e = ech.GetFirst(0);
+    while (e >= 0 && RecordGet<int32_t>(Rec(ech), CGEcheance::kNumeroPiece) != 3) e = ech.GetNext();
+    ASSERT_GE(e, 0);
+    CEchLink lien;
+    ASSERT_GE(orphelin = lien.CreerLien(CPaiement::origineVente, paiement(9).data(), Rec(ech), false), 0);
+  }
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run);
+    EXPECT_EQ(run.Generer(nullptr), -1);
+    EXPECT_EQ(Texts().size(), 1u) << "the failure is told";
+  }
+  EXPECT_EQ(Paiements(), 1);
+  EXPECT_EQ(liens(), 1) << "the link left alone";
+  for (int32_t numero : {1, 2, 3}) EXPECT_DOUBLE_EQ(Regle(numero, 1), 0) << numero;
+  EXPECT_DOUBLE_EQ(Solde("C1"), solde);
+  EXPECT_EQ(Verrous(), 0);
+  EXPECT_FALSE(CPaiement().IsInTransaction());
+  {
+    CEchLink lien;
+    ASSERT_TRUE(lien.DeleteOne(orphelin));
+  }
+  {
+    GenerationReglements run(Choix());
+    ASSERT_EQ(run.Preparer(nullptr), GenerationReglements::Preparation::proposee);
+    Cocher(run);
+    EXPECT_EQ(run.Generer(nullptr), 4);
+  }
+  EXPECT_EQ(Texts().size(), 1u) << "the refusal's alone";
+  EXPECT_EQ(liens(), 4);
+  // By party and number: C1's 6 (before the run), 7, 8 and 9; C2's first.
+  const struct {
+    const char* tiers;
+    int32_t numero;
+    EDate echeance;
+  } attendus[] = {{"C1", 6, EDate()},
+                  {"C1", 7, EDate(2026, 12, 10)},
+                  {"C1", 8, EDate(2026, 12, 11)},
+                  {"C1", 9, EDate(2026, 12, 13)},
+                  {"C2", 2, EDate(2026, 12, 12)}};
+  CPaiement paiements;
+  paiements.SetReadLinks(false);
+  CEchLink lien;
+  size_t i = 0;
+  for (long p = paiements.GetFirst(CPaiement::kCleNumero); p >= 0; p = paiements.GetNext(), ++i) {
+    ASSERT_LT(i, std::size(attendus));
+    const uint8_t* r = Rec(paiements);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + P::CodeTiers.offset)), attendus[i].tiers) << i;
+    EXPECT_EQ(RecordGet<int32_t>(r, P::NumPaiement.offset), attendus[i].numero) << i;
+    if (i == 0) continue;
+    EXPECT_EQ(RecordGet<EDate>(r, P::DateEcheance.offset), attendus[i].echeance) << i;
+    long l = lien.GetFirstLienPaiement(r);
+    EXPECT_GE(l, 0) << i;
+    EXPECT_LT(lien.GetNext(), 0) << "one link: " << i;
+  }
+  EXPECT_EQ(i, std::size(attendus));
 }
 
 TEST_F(GenerationReglementsRun, ACancelOrAFailedWriteLeavesNoPaymentAndEveryDocumentReleased) {
