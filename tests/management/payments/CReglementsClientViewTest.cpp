@@ -262,7 +262,8 @@ TEST_F(ReglementsVue, ThePeriodTheComboAppliesGivesBothBounds) {
       {"none saved: the last twelve months", -1, douzeMois, aujourdhui},
       {"the current year", 3, EDate(aujourdhui.GetYear(), 1, 1), EDate(aujourdhui.GetYear(), 12, 31)},
       {"the current month", 4, EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(), 1),
-       EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(), EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(), 1).GetLastDayOfMonth())},
+       EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(),
+             EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(), 1).GetLastDayOfMonth())},
       {"the saved dates", kPersonnalisee, EDate(2020, 2, 29), EDate(2020, 12, 31)},
   };
   for (const Cas& c : cas) {
