@@ -813,16 +813,16 @@ intptr_t CReglementsClientView::OnControlModified(intptr_t wParam, intptr_t) {
   if (m_remplissage || !m_initialise || m_fermeture) return 0;
   switch (wParam) {
     case IDC_DU:
-    case IDC_AU: {
-      const EDate du = m_du->GetDate(), au = m_au->GetDate();
-      if (du == m_filtre.du && au == m_filtre.au && wParam != IDC_PERIODE) {
-        // The dates the combo applied already.
-      }
-      m_filtre.du = du;
-      m_filtre.au = au;
+    case IDC_AU:
+      // Each edit gives its own bound only: the period combo writes both
+      // dates, then shows them one edit after the other, so that while the
+      // first changes the second still shows the date it replaces.
+      if (wParam == IDC_DU)
+        m_filtre.du = m_du->GetDate();
+      else
+        m_filtre.au = m_au->GetDate();
       Rafraichir(true);
       break;
-    }
     case IDC_PERIODE:
       m_filtre.du = m_du->GetDate();
       m_filtre.au = m_au->GetDate();

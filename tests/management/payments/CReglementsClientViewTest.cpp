@@ -45,6 +45,8 @@ namespace {
 
 class ReglementsVue : public ::testing::Test {
  protected:
+  // The period combo's custom period, in its list without "Toutes".
+  static constexpr unsigned kPersonnalisee = 16;
   void SetUp() override {
     OffscreenApp();
     m_zone = std::make_unique<QMdiArea>();
@@ -88,11 +90,13 @@ class ReglementsVue : public ::testing::Test {
     changer(static_cast<uint8_t*>(paiements.GetBuffer()));
     ASSERT_GE(paiements.Update(pos), 0);
   }
-  // The period (and the tab, when given) the window opens on, as saved.
+  // The period (and the tab, when given) the window opens on, as saved:
+  // the dates and the period combo's choice "Personnalisée" that keeps them.
   static void Periode(const char* debut, const char* fin, int filtre = -1) {
     ERegKey cle(Chaine("Règlements Clients"));
     cle["Date Début"].Set(Chaine(debut));
     cle["Date Fin"].Set(Chaine(fin));
+    cle["Période"].Set(kPersonnalisee);
     if (filtre >= 0) cle["Filtre"].Set(static_cast<unsigned>(filtre));
   }
   static int Lignes(CReglementsClientView& vue) {
@@ -162,6 +166,123 @@ TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
   vue->CloseFrame();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(ERegKey(Chaine("Règlements Clients"))["Filtre"].Get(0u), 5u);
+}
+
+// A payment on each day from the day before the saved period to the day
+// after it, two on its first and on its last day: the window shows those
+// of the period, its bounds included, read from the settings in either
+// order; a period of February, one of the year's last day alone and one
+// across the year's end too.
+TEST_F(ReglementsVue, ThePeriodsFirstAndLastDaysAreIn) {
+  const EDate veille(2025, 12, 31), lendemain(2027, 1, 1);
+  std::vector<EDate> jours;
+  for (EDate jour = veille; jour <= lendemain; jour += 1) jours.push_back(jour);
+  jours.push_back(EDate(2026, 1, 1));
+  jours.push_back(EDate(2026, 12, 31));
+  for (const EDate& jour : jours) {
+    const long p = dossier.Paiement(1);
+    Modifier(p, [&jour](uint8_t* r) { RecordPut<EDate>(r, CPaiement::kDatePaiement, jour); });
+  }
+  Periode("01/01/2026", "31/12/2026", 1);
+  CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+  ASSERT_TRUE(vue);
+  ASSERT_EQ(vue->GetFiltre().du, EDate(2026, 1, 1));
+  ASSERT_EQ(vue->GetFiltre().au, EDate(2026, 12, 31));
+  for (int i = 0; i < 200 && vue->IsPasseEnCours(); ++i) QApplication::processEvents();
+  ASSERT_FALSE(vue->IsPasseEnCours());
+  // The dates of the rows shown, and of those a walk of its filter reads.
+  const auto dates = [](CReglementsClientView& v) {
+    std::vector<EDate> vues, lues;
+    CPaiement lue;
+    for (int row = 0; row < Lignes(v); ++row) {
+      EXPECT_GE(lue.RePos(v.GetGrid().GetLine(row)), 0);
+      vues.push_back(RecordGet<EDate>(static_cast<const uint8_t*>(lue.GetBuffer()), CPaiement::kDatePaiement));
+    }
+    CPaiementRegl paiements;
+    paiements.SetReadLinks(false);
+    paiements.SetFiltre(&v.GetFiltre());
+    paiements.Appliquer();
+    for (long pos = paiements.GetFirst(); pos >= 0; pos = paiements.GetNext())
+      lues.push_back(RecordGet<EDate>(static_cast<const uint8_t*>(paiements.GetBuffer()), CPaiement::kDatePaiement));
+    std::sort(vues.begin(), vues.end());
+    std::sort(lues.begin(), lues.end());
+    EXPECT_EQ(vues, lues);
+    return vues;
+  };
+  const auto attendues = [&jours](const EDate& du, const EDate& au) {
+    std::vector<EDate> dedans;
+    for (const EDate& jour : jours)
+      if (du <= jour && jour <= au) dedans.push_back(jour);
+    std::sort(dedans.begin(), dedans.end());
+    return dedans;
+  };
+  for (const bool triDate : {false, true}) {
+    SCOPED_TRACE(triDate ? "by date" : "by number");
+    if (triDate) vue->OnCommande(CReglementsClientView::ID_TRI_DATE);
+    for (int i = 0; i < 200 && vue->IsPasseEnCours(); ++i) QApplication::processEvents();
+    ASSERT_EQ(vue->GetFiltre().triDate, triDate);
+    const std::vector<EDate> vues = dates(*vue);
+    EXPECT_EQ(vues.size(), 365u + 2u);
+    EXPECT_EQ(vues, attendues(EDate(2026, 1, 1), EDate(2026, 12, 31)));
+  }
+  struct Cas {
+    const char* nom;
+    EDate du, au;
+    size_t lignes;
+  };
+  const Cas cas[] = {{"February", EDate(2026, 2, 1), EDate(2026, 2, 28), 28},
+                     {"the year's last day", EDate(2026, 12, 31), EDate(2026, 12, 31), 2},
+                     {"across the year's end", EDate(2025, 12, 31), EDate(2026, 1, 1), 3}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    vue->GetDu()->SetDate(c.du);
+    vue->GetAu()->SetDate(c.au);
+    for (int i = 0; i < 200 && vue->IsPasseEnCours(); ++i) QApplication::processEvents();
+    ASSERT_EQ(vue->GetFiltre().du, c.du);
+    ASSERT_EQ(vue->GetFiltre().au, c.au);
+    const std::vector<EDate> vues = dates(*vue);
+    EXPECT_EQ(vues.size(), c.lignes);
+    EXPECT_EQ(vues, attendues(c.du, c.au));
+  }
+}
+
+// The period the combo applies when the window opens, from today and
+// whatever dates were saved with it: both bounds its own.
+TEST_F(ReglementsVue, ThePeriodTheComboAppliesGivesBothBounds) {
+  EDate aujourdhui;
+  aujourdhui.Today();
+  EDate douzeMois = aujourdhui;
+  douzeMois.SetNbMonths(-12);
+  struct Cas {
+    const char* nom;
+    int periode;  // -1: none saved
+    EDate du, au;
+  };
+  const Cas cas[] = {
+      {"none saved: the last twelve months", -1, douzeMois, aujourdhui},
+      {"the current year", 3, EDate(aujourdhui.GetYear(), 1, 1), EDate(aujourdhui.GetYear(), 12, 31)},
+      {"the current month", 4, EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(), 1),
+       EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(),
+             EDate(aujourdhui.GetYear(), aujourdhui.GetMonth(), 1).GetLastDayOfMonth())},
+      {"the saved dates", kPersonnalisee, EDate(2020, 2, 29), EDate(2020, 12, 31)},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ERegKey(Chaine("Règlements Clients")).Delete();
+    Periode("29/02/2020", "31/12/2020", 1);
+    if (c.periode >= 0)
+      ERegKey(Chaine("Règlements Clients"))["Période"].Set(static_cast<unsigned>(c.periode));
+    else
+      ERegKey(Chaine("Règlements Clients"))["Période"].Delete();
+    CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
+    ASSERT_TRUE(vue);
+    EXPECT_EQ(vue->GetFiltre().du, c.du);
+    EXPECT_EQ(vue->GetFiltre().au, c.au);
+    EXPECT_EQ(vue->GetDu()->GetDate(), c.du);
+    EXPECT_EQ(vue->GetAu()->GetDate(), c.au);
+    vue->CloseFrame();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
 }
 
 // The totals the opening completes are those read from the tables, in

@@ -169,6 +169,7 @@ TEST_F(PaymentsAtScreen, ManyPaymentsOpenOnTheirLastRowsAndAreAllAllocatedFromTh
     ERegKey cle(Chaine("Règlements Clients"));
     cle["Date Début"].Set(Chaine("01/01/2026"));
     cle["Date Fin"].Set(Chaine("31/12/2026"));
+    cle["Période"].Set(16u);  // "Personnalisée": the dates above
     cle["Filtre"].Set(1u);
   }
   CClient clients;
