@@ -32,6 +32,7 @@
 #include "framework/orvasse/EPgLocks.h"
 #include "management/stock/CDlgValidInventaire.h"
 #include "management/stock/COuvrirPiecesStock.h"
+#include "management/stock/CPreparationInventaire.h"
 #include "tests/fixtures/Engine.h"
 #include "tests/management/stock/StockFixture.h"
 
@@ -50,14 +51,16 @@ class InventoryValidationTest : public StockFixture {
     ASSERT_TRUE(doc->OnFileSave());
     modele->CloseAllDocuments(false);
   }
-  // An inventory header as the preparation leaves it, opened in its window.
+  // An inventory header as the preparation leaves it: of depot `depot`,
+  // of every depot when none (the header's depot left empty, not the
+  // station's the buffer starts with).
   PieceIdentite Inventaire(int32_t numero, const EDate& date, const char* depot, bool tournant) {
     CPiece pieces;
     pieces.InitBuffer();
     const PieceIdentite id(TypePiece::kInventaire, "INV", numero);
     id.VersCle(R(pieces));
     RecordPut<EDate>(R(pieces), CPiece::kDatePiece, date);
-    if (depot) RecordPutText(R(pieces), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, depot);
+    RecordPutText(R(pieces), CPiece::kCodeDepot, CPiece::kTailleCodeDepot, depot ? depot : "");
     R(pieces)[dict::Piece::Tournant.offset] = tournant;
     EXPECT_GE(pieces.EnregistrerEntete(), 0);
     return id;
@@ -267,8 +270,6 @@ TEST_F(InventoryValidationTest, AFullInventoryOfEveryDepotStartsEachDepotsFigure
     ASSERT_TRUE(Saisir(a.c_str(), 12, "1"));
     ASSERT_TRUE(Saisir(a.c_str(), 6, "2"));
     ASSERT_TRUE(Saisir(b.c_str(), 2, "1"));
-    // The inventory of every depot: no depot in its header.
-    std::memset(doc->Entete() + CPiece::kCodeDepot, 0, CPiece::kTailleCodeDepot);
     doc->SetSupprimerAnterieurs(anterieurs);
     ASSERT_TRUE(Valider(true));
     modele->CloseAllDocuments(false);
@@ -291,6 +292,41 @@ TEST_F(InventoryValidationTest, AFullInventoryOfEveryDepotStartsEachDepotsFigure
     EXPECT_EQ(famille(f, "1", annee, mois), (std::vector<double>{14, 0, 0}));
     EXPECT_EQ(famille(f, "2", annee, mois), (std::vector<double>{6, 0, 1}));
   }
+}
+
+// An inventory prepared over every depot, opened in its window as the
+// user does and validated: its header keeps no depot, so every depot
+// starts from its count (the proposed stock of a depot left as it was
+// stays, it is not added to what was there).
+TEST_F(InventoryValidationTest, APreparedInventoryOfEveryDepotKeepsNoDepotAndResetsEachDepot) {
+  DeuxDepots();
+  AjouterArticle("A");
+  AjouterArticle("B");
+  Mouvement(TypePiece::kEntreeStock, EDate(2026, 3, 2), {{"A", 9, "1"}, {"A", 5, "2"}, {"B", 4, "2"}});
+  CPreparationInventaire::Parametres p;
+  p.date = EDate(2026, 3, 10);
+  CPreparationInventaire preparation(p);
+  ASSERT_TRUE(preparation.Generer());
+  const PieceIdentite id = preparation.GetIdentite();
+  ASSERT_TRUE(Ouvrir(id));
+  EXPECT_EQ(Texte(doc->Entete(), CPiece::kCodeDepot, CPiece::kTailleCodeDepot), "");
+  // 3 more of A found in depot 1 (its proposed 9 and these merge), B of
+  // depot 2 counted at 1 more than proposed.
+  ASSERT_TRUE(Saisir("A", 3, "1"));
+  ASSERT_TRUE(Saisir("B", 1, "2"));
+  ASSERT_TRUE(Valider(true));
+  modele->CloseAllDocuments(false);
+  EXPECT_TRUE(Valide(id));
+  EXPECT_DOUBLE_EQ(StockDepot("A", "1"), 12);
+  EXPECT_DOUBLE_EQ(StockDepot("A", "2"), 5);
+  EXPECT_DOUBLE_EQ(StockDepot("B", "1"), 0);
+  EXPECT_DOUBLE_EQ(StockDepot("B", "2"), 5);
+  EXPECT_DOUBLE_EQ(Stock("A"), 17);
+  CPiece pieces;
+  ASSERT_GE(pieces.GetPiece(id.type, id.prefixe, id.numero), 0);
+  EXPECT_EQ(Texte(R(pieces), CPiece::kCodeDepot, CPiece::kTailleCodeDepot), "");
+  for (const char* depot : {"1", "2"})
+    EXPECT_EQ(CDepot::GetDateDernierInventaireValide(depot), EDate(2026, 3, 10)) << depot;
 }
 
 // A validation that fails at its last step leaves the stock, the
