@@ -680,11 +680,12 @@ void CReglementsClientView::TerminerTotaux() {
 bool CReglementsClientView::EtapePasse() {
   // The totals first, then the rows before the first screen.
   if (m_totauxEnCours && !m_lus) {
-    m_lus = std::make_unique<TotauxReglements::Paiements>(m_filtre);
     // On tab "Tous" the grid's visit of the payments adds them up as it
-    // finds the rows before the first screen; else they are read.
+    // finds the rows before the first screen; else (or when that visit
+    // was not made through) they are read.
     bool lus = false;
     if (m_filtre.onglet == FiltreReglements::ongletTous && !m_paiements.IsCondition() && m_grid.HasEarlierRows()) {
+      m_lus = std::make_unique<TotauxReglements::Paiements>(m_filtre);
       m_paiements.passe = [this](const uint8_t* p) { m_lus->Ajouter(p); };
       lus = m_grid.FindEarlierRows();
       m_paiements.passe = nullptr;

@@ -181,7 +181,7 @@ class CReglementsClientView : public CFichiersView {
   // totals are completed right after, a step at each turn of the event
   // loop (the totals show "…" meanwhile). Whatever needs them completes
   // them first.
-  bool IsPasseEnCours() const { return m_totauxEnCours || const_cast<EGrid&>(m_grid).HasEarlierRows(); }
+  bool IsPasseEnCours() const { return m_totauxEnCours || m_grid.HasEarlierRows(); }
   bool IsTotauxEnCours() const { return m_totauxEnCours; }
   void TerminerPasse();
   // The totals alone completed (the grid's rows left as they are).

@@ -164,9 +164,10 @@ class EGrid {
   // last screen's rows alone, and the rows before join the grid above them
   // through ReadEarlierRows, in steps the caller chooses (what the user
   // sees does not move): the first step finds every place before them in
-  // one visit of the stored records, the steps put them in the grid. Whatever needs every row (a line looked up, a
-  // row written, inserted or deleted through the grid, insert mode left,
-  // every line deleted) reads them all first.
+  // one visit of the stored records, the steps put them in the grid.
+  // Whatever needs every row (a line looked up, a row written, inserted or
+  // deleted through the grid, insert mode left, every line deleted) reads
+  // them all first.
   void SetEarlierRowsLater(bool on) { m_earlierLater = on; }
   // Up to `count` more of the rows before the first one the grid has,
   // nearest first, put above it; the number of rows put there.
