@@ -22,6 +22,18 @@ constexpr int kWalIndexRegion = 32768;
 // What a table keeps known inside a transaction (ESqliteDatabase::Known).
 constexpr size_t kMaxKnownRecords = 256;
 constexpr size_t kMaxKnownAnswers = 256;
+// The rows of a table whose writes are deferred in one transaction; past
+// it, rows rewritten for the first time are written as usual.
+constexpr size_t kMaxDeferredRows = 65536;
+
+bool SameKeys(const ESqliteKnownRows::Version& version, const std::vector<const std::string*>& keys) {
+  if (version.keys.size() != keys.size()) return false;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const bool none = i < 64 && (version.nullKeys >> i & 1);
+    if (!keys[i] ? !none : none || *keys[i] != version.keys[i]) return false;
+  }
+  return true;
+}
 }  // namespace
 
 ESqliteDatabase::ESqliteDatabase(sqlite3* db) : m_db(db) {
@@ -86,6 +98,7 @@ ESqliteDatabase::~ESqliteDatabase() {
   sqlite3_finalize(m_snapshotRead);
   while (m_depth > 0) Rollback();
   m_statements->Close();
+  for (ESqliteKnownRows* known : m_deferred) sqlite3_finalize(known->store);
   for (auto& [verb, stmt] : m_verbs) sqlite3_finalize(stmt);
   sqlite3_finalize(m_schemaVersionStmt);
   sqlite3_close_v2(m_db);
@@ -166,6 +179,8 @@ int ESqliteDatabase::OnProgress(void* self) {
 }
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
+  // SQL text may read or change any table.
+  if (FlushAllDeferred() != dbOk) return false;
   if (!BeforeWrite()) return false;
   ForgetKnown();
   ++m_structureChanges;
@@ -284,6 +299,7 @@ bool ESqliteDatabase::RenameTable(const Chaine& from, const Chaine& to, const st
 }
 
 bool ESqliteDatabase::Backup(const Chaine& path) {
+  if (FlushAllDeferred() != dbOk) return false;
   const std::string file = ToNativePath(path);
   // A copy that a killed backup left, with its journal, is no use.
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((file + suffix).c_str());
@@ -409,6 +425,158 @@ void ESqliteDatabase::KnownWritten() { m_knownChanges = sqlite3_total_changes64(
 void ESqliteDatabase::ForgetKnown() {
   for (auto& [name, known] : m_known) known.Forget();
   m_knownChanges = -1;
+}
+
+void ESqliteDatabase::DeferWrites(const std::string& table, bool on) {
+  ESqliteKnownRows& known = m_known[table];
+  // Writes deferred already stay so until they are written or undone.
+  known.defer = on;
+  if (known.name.empty()) {
+    known.name = table;
+    m_deferred.push_back(&known);
+  }
+}
+
+bool ESqliteDatabase::DeferWrite(ESqliteKnownRows& known, int64_t pos, const void* record, int size,
+                                 const std::vector<const std::string*>& keys) {
+  if (!known.defer || m_depth == 0 || sqlite3_get_autocommit(m_db)) return false;
+  const auto it = known.rows.find(pos);
+  if (it == known.rows.end() || it->second.empty()) return false;
+  std::vector<ESqliteKnownRows::Version>& versions = it->second;
+  // A key that changes is written: the indexes follow it in SQLite.
+  if (!versions.back().known || !SameKeys(versions.back(), keys)) return false;
+  const int level = DeferLevel();
+  if (versions.back().level != level) versions.push_back(versions.back());
+  ESqliteKnownRows::Version& version = versions.back();
+  version.level = level;
+  version.storedAt = -1;
+  version.record.assign(static_cast<const char*>(record), static_cast<size_t>(size));
+  // Every key as it was: the answers found stay, only the record changes.
+  known.records[pos] = version.record;
+  // Rows read ahead are no longer as the transaction holds them.
+  Changed();
+  return true;
+}
+
+void ESqliteDatabase::DeferredStored(ESqliteKnownRows& known, int64_t pos, const void* record, int size,
+                                     const std::vector<const std::string*>* keys) {
+  auto it = known.rows.find(pos);
+  if (it == known.rows.end()) {
+    if (!known.defer || !keys || known.rows.size() >= kMaxDeferredRows) return;
+    it = known.rows.emplace(pos, std::vector<ESqliteKnownRows::Version>()).first;
+  }
+  const int level = DeferLevel();
+  std::vector<ESqliteKnownRows::Version>& versions = it->second;
+  if (versions.empty() || versions.back().level != level) versions.emplace_back();
+  ESqliteKnownRows::Version& version = versions.back();
+  version.level = level;
+  version.storedAt = level;
+  version.known = keys != nullptr;
+  version.keys.clear();
+  version.nullKeys = 0;
+  if (keys) {
+    version.record.assign(static_cast<const char*>(record), static_cast<size_t>(size));
+    version.keys.reserve(keys->size());
+    for (size_t i = 0; i < keys->size(); ++i) {
+      version.keys.push_back((*keys)[i] ? *(*keys)[i] : std::string());
+      // A key past the mask's bits is never taken for one without a value.
+      if (!(*keys)[i]) version.nullKeys |= i < 64 ? uint64_t{1} << i : 0;
+    }
+    if (keys->size() > 64) version.known = false;
+  } else {
+    version.record.clear();
+  }
+}
+
+void ESqliteDatabase::DeferredStoredAll(ESqliteKnownRows& known) {
+  for (auto& [pos, versions] : known.rows) DeferredStored(known, pos, nullptr, 0, nullptr);
+}
+
+int ESqliteDatabase::FlushDeferred(ESqliteKnownRows& known) {
+  if (known.rows.empty()) return dbOk;
+  bool pending = false;
+  for (const auto& [pos, versions] : known.rows)
+    if (!versions.empty() && versions.back().storedAt < 0) {
+      pending = true;
+      break;
+    }
+  if (!pending) return dbOk;
+  // A failed statement may have ended the transaction: nothing is written
+  // outside it.
+  if (m_depth == 0 || sqlite3_get_autocommit(m_db)) return dbIoError;
+  if (!known.store &&
+      sqlite3_prepare_v3(m_db, ("UPDATE " + Quote(known.name) + " SET rec = ?1 WHERE pos = ?2 AND rec IS NOT ?1").c_str(),
+                         -1, SQLITE_PREPARE_PERSISTENT, &known.store, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(known.store);
+    known.store = nullptr;
+    return dbIoError;
+  }
+  if (!BeforeWrite()) return dbIoError;
+  const int level = DeferLevel();
+  for (auto& [pos, versions] : known.rows) {
+    if (versions.empty() || versions.back().storedAt >= 0) continue;
+    ESqliteKnownRows::Version& version = versions.back();
+    sqlite3_bind_blob(known.store, 1, version.record.data(), static_cast<int>(version.record.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(known.store, 2, pos);
+    const int rc = sqlite3_step(known.store);
+    sqlite3_reset(known.store);
+    sqlite3_clear_bindings(known.store);
+    if (rc != SQLITE_DONE) {
+      // What the statement did is not known: the transaction is to be
+      // undone, and nothing more is written from memory meanwhile.
+      KnownWritten();
+      return rc == SQLITE_INTERRUPT ? dbInterrupted : dbIoError;
+    }
+    version.storedAt = level;
+  }
+  KnownWritten();
+  return dbOk;
+}
+
+int ESqliteDatabase::FlushAllDeferred() {
+  for (ESqliteKnownRows* known : m_deferred)
+    if (const int status = FlushDeferred(*known); status != dbOk) return status;
+  return dbOk;
+}
+
+void ESqliteDatabase::EndDeferredLevel(int level, bool kept) {
+  for (ESqliteKnownRows* known : m_deferred) {
+    if (known->rows.empty()) continue;
+    if (level <= 1) {
+      // The transaction's end: SQLite holds all of it, or none.
+      known->rows.clear();
+      if (!kept) known->Forget();
+      continue;
+    }
+    for (auto it = known->rows.begin(); it != known->rows.end();) {
+      std::vector<ESqliteKnownRows::Version>& versions = it->second;
+      if (kept) {
+        if (!versions.empty() && versions.back().level == level) {
+          if (versions.size() >= 2 && versions[versions.size() - 2].level == level - 1) {
+            versions[versions.size() - 2] = std::move(versions.back());
+            versions.pop_back();
+          }
+          versions.back().level = level - 1;
+        }
+        for (ESqliteKnownRows::Version& version : versions)
+          if (version.storedAt == level) version.storedAt = level - 1;
+      } else {
+        bool dropped = false;
+        while (!versions.empty() && versions.back().level >= level) {
+          versions.pop_back();
+          dropped = true;
+        }
+        // The savepoint took back what was written in SQLite since it.
+        for (ESqliteKnownRows::Version& version : versions)
+          if (version.storedAt >= level) version.storedAt = -1;
+        if (dropped) known->records.erase(it->first);
+      }
+      if (versions.empty())
+        it = known->rows.erase(it);
+      else
+        ++it;
+    }
+  }
 }
 
 bool ESqliteDatabase::Run(Verb verb, int depth) {
@@ -544,11 +712,18 @@ bool ESqliteDatabase::Commit() {
     Rollback();
     return false;
   }
+  // The deferred writes go with the outermost transaction.
+  if (m_depth == 1 && FlushAllDeferred() != dbOk) {
+    Rollback();
+    return false;
+  }
   if (m_depth > m_savepointsSent) {
+    EndDeferredLevel(m_depth, true);
     --m_depth;
     return true;
   }
   if (!Run(verbCommit, m_depth - 1)) return false;
+  EndDeferredLevel(m_depth, true);
   --m_depth;
   m_savepointsSent = m_depth;
   return true;
@@ -564,6 +739,7 @@ bool ESqliteDatabase::Rollback() {
     return true;
   }
   if (m_depth == m_joinedUndoneAt) m_joinedUndoneAt = 0;
+  EndDeferredLevel(m_depth, false);
   if (m_depth > m_savepointsSent) {
     --m_depth;  // its savepoint never went: nothing was written in it
     return true;
@@ -587,6 +763,7 @@ bool ESqliteDatabase::Rollback() {
 
 std::vector<EDbStoredTable> ESqliteDatabase::StoredTables() {
   std::vector<EDbStoredTable> tables;
+  if (FlushAllDeferred() != dbOk) return tables;
   // Tables of records: those with a "rec" column; their keys are their
   // "kN" columns, described by the index on each.
   sqlite3_stmt* stmt = nullptr;

@@ -75,9 +75,37 @@ struct ESqliteKnownRows {
   };
   std::unordered_map<int64_t, std::string> records;
   std::vector<Answer> answers;
+  // What the table knows it may read again; the deferred writes stay.
   void Forget() {
     records.clear();
     answers.clear();
+  }
+
+  // Deferred writes (ESqliteDatabase::DeferWrites). A row rewritten in the
+  // transaction has what it holds at the end of each level of nesting it
+  // was written in, innermost last: a rollback of a level drops that
+  // level's, a commit makes them the level's around it. A rewrite that
+  // keeps every key of the row changes the last one in memory alone; the
+  // record goes to SQLite when the transaction commits or before anything
+  // else reads or changes the table in SQLite.
+  struct Version {
+    int level;          // the level of nesting it holds at the end of (ESqliteDatabase::DeferLevel)
+    int storedAt;       // the level SQLite holds it at (its savepoint undoes it), -1: in memory alone
+    bool known;         // record and keys are here; else SQLite holds them (a delete, a range changed)
+    std::string record;
+    std::vector<std::string> keys;  // its keys' values, as the write gave them
+    uint64_t nullKeys = 0;          // the keys without a value
+  };
+  std::string name;  // the table's, when its writes are deferred
+  bool defer = false;  // rewrites of rows whose keys stay are deferred
+  std::unordered_map<int64_t, std::vector<Version>> rows;
+  sqlite3_stmt* store = nullptr;  // writes a deferred record
+  // The record at `pos` as the transaction holds it, when a write kept it
+  // here; null: as SQLite holds it.
+  const std::string* Deferred(int64_t pos) const {
+    if (rows.empty()) return nullptr;
+    const auto it = rows.find(pos);
+    return it != rows.end() && !it->second.empty() && it->second.back().known ? &it->second.back().record : nullptr;
   }
 };
 
@@ -197,6 +225,35 @@ class ESqliteDatabase : public EDbDatabase {
   // After a write the table followed in Known.
   void KnownWritten();
   void ForgetKnown();
+  // While on, inside a transaction, a rewrite of a row of `table` that
+  // keeps every key the row has is kept in memory (ESqliteKnownRows::rows)
+  // and written once: when the outermost transaction commits, or before any
+  // other statement reads or changes the table in SQLite (a walk, a visit,
+  // a read after a row, a delete of a range, SQL text, a backup). Reads by
+  // position and by any key get the record as written. The first rewrite
+  // of a row in a transaction is written, which tells its keys. A savepoint
+  // rolled back undoes the deferred writes made since it began, and a
+  // rollback of the whole transaction all of them. For long runs of
+  // rewrites of the same rows (a recalculation's articles and customers).
+  void DeferWrites(const std::string& table, bool on);
+  // The level of nesting a write is made at: joined transactions count as
+  // the one they joined.
+  int DeferLevel() const { return m_depth - m_joinedLevels; }
+  // Kept in memory instead of written, when `known`'s writes are deferred
+  // and the row's keys are those it holds: true then.
+  bool DeferWrite(ESqliteKnownRows& known, int64_t pos, const void* record, int size,
+                  const std::vector<const std::string*>& keys);
+  // After a write that SQLite made on a row of `known` (`keys` null: the
+  // row deleted, or changed in a way not known), what it holds now.
+  void DeferredStored(ESqliteKnownRows& known, int64_t pos, const void* record, int size,
+                      const std::vector<const std::string*>* keys);
+  // After a statement that changed rows of `known` not named: none of them
+  // is known any more.
+  void DeferredStoredAll(ESqliteKnownRows& known);
+  // The deferred writes of `known` (of every table) written to SQLite at the
+  // current level; dbOk, or the status of the write that failed.
+  int FlushDeferred(ESqliteKnownRows& known);
+  int FlushAllDeferred();
   // Runs SQL text built by the engine only (no data in it); false on error.
   bool Exec(const std::string& sql);
   // "name" as an SQL identifier.
@@ -246,6 +303,10 @@ class ESqliteDatabase : public EDbDatabase {
   uint64_t m_generation = 0;
   uint64_t m_structureChanges = 0;
   std::unordered_map<std::string, ESqliteKnownRows> m_known;
+  std::vector<ESqliteKnownRows*> m_deferred;  // the tables DeferWrites named, in m_known
+  // The end of level `level` for the deferred writes: kept (a commit) or
+  // undone (a rollback).
+  void EndDeferredLevel(int level, bool kept);
   int64_t m_knownChanges = -1;  // the connection's row changes Known is up to date with
   std::shared_ptr<ESqliteStatements> m_statements = std::make_shared<ESqliteStatements>();
   std::shared_ptr<KeyReaders> m_keyReaders = std::make_shared<KeyReaders>();

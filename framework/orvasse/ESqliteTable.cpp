@@ -385,6 +385,11 @@ void ESqliteTable::ReadKeyBeforeChange() {
 int64_t ESqliteTable::ReadBatch(int key, bool forward, bool start, const std::string* value, int64_t pos,
                                 const EDbBounds& bounds, int wanted, bool positionOnly, void* record, int size,
                                 std::string& keyOut, bool* keyLater, KeyOf keyOf, void* context, int& status) {
+  // A walk reads the rows in SQLite.
+  if (const int flushed = FlushDeferred(); flushed != dbOk) {
+    status = flushed;
+    return -1;
+  }
   Batch& b = m_batch;
   static const std::string none;
   if (start) {
@@ -636,8 +641,8 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   // value, or from it on, without bounds; the first or the last record
   // within bounds.
   const bool fromValue = seek == seekEqual || seek == seekAtOrAfter;
-  ESqliteKnownRows* known =
-      (fromValue && !bounds.low && !bounds.high) || seek == seekFirst || seek == seekLast ? m_db.Known(m_raw, m_knownRows) : nullptr;
+  ESqliteKnownRows* const table = m_db.Known(m_raw, m_knownRows);
+  ESqliteKnownRows* known = (fromValue && !bounds.low && !bounds.high) || seek == seekFirst || seek == seekLast ? table : nullptr;
   const std::string* low = fromValue ? &value : bounds.low;
   const std::string* high = fromValue ? nullptr : bounds.high;
   const size_t lowHash = known && low ? std::hash<std::string>{}(*low) : 0;
@@ -714,13 +719,21 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
     status = rc == SQLITE_DONE ? dbEndOfFile : StatusOf(rc);
     return -1;
   }
-  CopyRecord(stmt, 1, record, size);
+  const int64_t found = sqlite3_column_int64(stmt, 0);
+  // The keys of a record written in memory alone are those SQLite holds.
+  const std::string* deferred = table ? table->Deferred(found) : nullptr;
+  if (deferred)
+    CopyKnownRecord(*deferred, record, size);
+  else
+    CopyRecord(stmt, 1, record, size);
   keyOut.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 2)), sqlite3_column_bytes(stmt, 2));
   status = dbOk;
-  const int64_t found = sqlite3_column_int64(stmt, 0);
   if (known) {
-    known->records[found].assign(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
-                                 static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+    if (deferred)
+      known->records[found] = *deferred;
+    else
+      known->records[found].assign(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                                   static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
     answer.pos = found;
     if (seek != seekEqual) answer.stored = keyOut;
     known->answers.push_back(std::move(answer));
@@ -750,7 +763,10 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
   }
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   if (known) {
-    const auto it = known->records.find(pos);
+    auto it = known->records.find(pos);
+    // A record written in memory alone is known at all times.
+    if (it == known->records.end())
+      if (const std::string* deferred = known->Deferred(pos)) it = known->records.emplace(pos, *deferred).first;
     if (it != known->records.end()) {
       CopyKnownRecord(it->second, record, size);
       status = dbOk;
@@ -778,6 +794,10 @@ int64_t ESqliteTable::ReadAt(int64_t pos, void* record, int size, int& status) {
 }
 
 int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& status) {
+  if (const int flushed = FlushDeferred(); flushed != dbOk) {
+    status = flushed;
+    return -1;
+  }
   sqlite3_stmt* stmt =
       Statement(stmtReadAfter, [&] {
         return "SELECT pos, rec FROM " + m_name + " WHERE pos > ?1 ORDER BY pos LIMIT 1";
@@ -801,14 +821,23 @@ int64_t ESqliteTable::ReadAfter(int64_t after, void* record, int size, int& stat
 int ESqliteTable::Insert(const void* record, int size, const std::vector<const std::string*>& keys, int64_t& pos) {
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   const int status = InsertStored(record, size, keys, pos);
+  if (known && status == dbOk) m_db.DeferredStored(*known, pos, record, size, &keys);
   return FollowKnown(known, status, pos, record, size, keys);
 }
 
 int ESqliteTable::Update(int64_t pos, const void* record, int size, const std::vector<const std::string*>& keys,
                          uint64_t fixed) {
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  // A row whose keys stay, rewritten again in the transaction: in memory.
+  if (known && !known->rows.empty() && m_db.DeferWrite(*known, pos, record, size, keys)) return dbOk;
   const int status = UpdateStored(pos, record, size, keys, fixed);
+  if (known && status == dbOk) m_db.DeferredStored(*known, pos, record, size, &keys);
   return FollowKnown(known, status, pos, record, size, keys);
+}
+
+int ESqliteTable::FlushDeferred() {
+  ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
+  return known && !known->rows.empty() ? m_db.FlushDeferred(*known) : dbOk;
 }
 
 int ESqliteTable::FollowKnown(ESqliteKnownRows* known, int status, int64_t pos, const void* record, int size,
@@ -825,27 +854,34 @@ int ESqliteTable::FollowKnown(ESqliteKnownRows* known, int status, int64_t pos, 
 int ESqliteTable::Delete(int64_t pos, bool values) {
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   const int status = DeleteStored(pos, values);
+  if (known && status == dbOk) m_db.DeferredStored(*known, pos, nullptr, 0, nullptr);
   ForgetKnownAfter(known);
   return status;
 }
 
 int ESqliteTable::DeleteAll(bool values) {
+  if (const int flushed = FlushDeferred(); flushed != dbOk) return flushed;
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   const int status = DeleteAllStored(values);
+  if (known) m_db.DeferredStoredAll(*known);
   ForgetKnownAfter(known);
   return status;
 }
 
 int ESqliteTable::DeleteRange(int key, const EDbBounds& bounds, bool values, int64_t& count) {
+  if (const int flushed = FlushDeferred(); flushed != dbOk) return flushed;
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   const int status = DeleteRangeStored(key, bounds, values, count);
+  if (known) m_db.DeferredStoredAll(*known);
   ForgetKnownAfter(known);
   return status;
 }
 
 int ESqliteTable::InsertRow(const EDbRow& row) {
+  if (const int flushed = FlushDeferred(); flushed != dbOk) return flushed;
   ESqliteKnownRows* known = m_db.Known(m_raw, m_knownRows);
   const int status = InsertRowStored(row);
+  if (known) m_db.DeferredStoredAll(*known);
   ForgetKnownAfter(known);
   return status;
 }
@@ -1153,6 +1189,7 @@ int ESqliteTable::GetRecordLength() {
 int ESqliteTable::VisitRange(int key, const EDbBounds& bounds, int size, KeyOf, void*, Visit visit, void* context) {
   if (std::none_of(m_keys.begin(), m_keys.end(), [key](const EDbKeyDef& k) { return k.number == key; }))
     return dbInvalidKey;
+  if (const int flushed = FlushDeferred(); flushed != dbOk) return flushed;
   // Slots of their own, below those of the range deletions.
   const int slot = kSqliteVisitSlots - ((key * 2 + (bounds.low ? 1 : 0)) * 2 + (bounds.high ? 1 : 0));
   sqlite3_stmt* stmt = Statement(slot, [&] {
@@ -1227,7 +1264,7 @@ bool ESqliteTable::AddKey(const EDbKeyDef& def, bool (*keyOf)(void*, const void*
                           void* context, const std::string& description) {
   for (const EDbKeyDef& key : m_keys)
     if (key.number == def.number) return false;
-  if (!m_db.Begin()) return false;
+  if (FlushDeferred() != dbOk || !m_db.Begin()) return false;
   const std::string column = Column(def.number);
   bool ok = m_db.Exec("ALTER TABLE " + m_name + " ADD COLUMN " + column + " BLOB");
   if (ok) {
@@ -1347,6 +1384,10 @@ int ESqliteTable::DeleteValue(int64_t pos, uint32_t variable) {
 }
 
 int64_t ESqliteTable::ReadRow(int64_t after, EDbRow& row, int& status) {
+  if (const int flushed = FlushDeferred(); flushed != dbOk) {
+    status = flushed;
+    return -1;
+  }
   // Statements of their own, made for each copy: copies are rare.
   std::string sql = "SELECT pos, rec";
   for (const EDbKeyDef& key : m_keys) sql += ", " + Column(key.number);

@@ -93,6 +93,9 @@ class ESqliteTable : public EDbTable {
   // After a write that `known` (what was known of the table before it, or
   // null) does not follow: none of it holds any more.
   void ForgetKnownAfter(ESqliteKnownRows* known);
+  // The writes of the table kept in memory (ESqliteDatabase::DeferWrites),
+  // written before a statement that reads or changes its rows in SQLite.
+  int FlushDeferred();
   bool CreateKey(const EDbKeyDef& def);
   // The update of a row some of whose keys changed, after the record alone
   // could not be written: the columns of the changed keys alone are set,

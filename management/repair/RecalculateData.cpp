@@ -53,6 +53,7 @@
 #include "dict/StatFamFrn.h"
 #include "dict/StatFrn.h"
 #include "dict/TableauBord.h"
+#include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/ERecordLocks.h"
 #include "framework/orvasse/ESchema.h"
 #include "framework/orvasse/ESqliteDatabase.h"
@@ -818,12 +819,25 @@ class RecalculTenue {
   explicit RecalculTenue(GDataTable& table) {
     ESchema* schema = table.GetSchema();
     if (!schema) return;
-    m_base = dynamic_cast<ESqliteDatabase*>(schema->GetDatabase());
+    m_differe = dynamic_cast<ESqliteDatabase*>(schema->GetDatabase());
+    m_base = m_differe;
     if (m_base && !m_base->SetCache(kRecalculCacheKio)) m_base = nullptr;
     m_verrous = schema->GetLocks();
     if (m_verrous) m_verrous->RetainReleased(true);
+    // The records each line's and each document's effects rewrite again and
+    // again: written once, at the run's end or before another reads them
+    // in the database.
+    if (m_differe)
+      for (const int id : {dict::Article::kTableId, dict::StatArt::kTableId, dict::StatCli::kTableId,
+                           dict::Client::kTableId})
+        if (const DRubricTable* rubric = schema->GetRubric(id)) {
+          const Chaine& nom = rubric->GetFileName();
+          m_tablesDifferees.emplace_back(nom.GetString(), nom.GetLength());
+          m_differe->DeferWrites(m_tablesDifferees.back(), true);
+        }
   }
   ~RecalculTenue() {
+    for (const std::string& nom : m_tablesDifferees) m_differe->DeferWrites(nom, false);
     if (m_verrous) m_verrous->RetainReleased(false);
     if (m_base) m_base->ResetCache();
   }
@@ -832,6 +846,8 @@ class RecalculTenue {
 
  private:
   ESqliteDatabase* m_base = nullptr;
+  ESqliteDatabase* m_differe = nullptr;
+  std::vector<std::string> m_tablesDifferees;
   ERecordLocks* m_verrous = nullptr;
 };
 
