@@ -186,11 +186,21 @@ TEST_F(SqliteDeferredWritesTest, ASavepointRolledBackTakesBackTheRewritesMadeSin
   EXPECT_EQ(At(*b, p1), Rec("c001", "g1", "12"));
   EXPECT_EQ(Get(*a, 0, "c001"), Rec("c001", "g1", "12"));
   EXPECT_EQ(Walk(*b), Rec("c001", "g1", "12") + " " + Rec("c002", "g1", "00") + " ");
+  // Written by a walk two levels in, without a rewrite there: the record
+  // of the level around it goes back to memory alone with the savepoint.
+  ASSERT_EQ(Change(*a, p1, "c001", "g1", "13"), dbOk);
+  ASSERT_TRUE(db->Begin());
+  EXPECT_EQ(Walk(*a), Rec("c001", "g1", "13") + " " + Rec("c002", "g1", "00") + " ");
+  EXPECT_EQ(Stored(p1), Rec("c001", "g1", "13"));
+  ASSERT_TRUE(db->Rollback());
+  EXPECT_EQ(Stored(p1), Rec("c001", "g1", "12"));
+  EXPECT_EQ(Walk(*b), Rec("c001", "g1", "13") + " " + Rec("c002", "g1", "00") + " ");
   // A level kept: its record is the outer level's, until that one goes.
   ASSERT_TRUE(db->Begin());
   ASSERT_EQ(Change(*a, p1, "c001", "g1", "25"), dbOk);
   ASSERT_TRUE(db->Commit());
   EXPECT_EQ(At(*a, p1), Rec("c001", "g1", "25"));
+  EXPECT_EQ(Get(*b, 0, "c001"), Rec("c001", "g1", "25"));
   ASSERT_TRUE(db->Rollback());  // the level a in
   EXPECT_EQ(At(*a, p1), Rec("c001", "g1", "02"));
   EXPECT_EQ(Get(*b, 1, "g1"), Rec("c001", "g1", "02"));
