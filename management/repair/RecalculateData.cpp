@@ -825,11 +825,13 @@ class RecalculTenue {
     m_verrous = schema->GetLocks();
     if (m_verrous) m_verrous->RetainReleased(true);
     // The records each line's and each document's effects rewrite again and
-    // again: written once, at the run's end or before another reads them
-    // in the database.
+    // again (the article, its figures and their groups', the customer, its
+    // figures, the dashboard's, its family's and the day's): written once,
+    // at the run's end or before another reads them in the database.
     if (m_differe)
-      for (const int id : {dict::Article::kTableId, dict::StatArt::kTableId, dict::StatCli::kTableId,
-                           dict::Client::kTableId})
+      for (const int id : {dict::Article::kTableId, dict::StatArt::kTableId, dict::StatArtMaster::kTableId,
+                           dict::StatFamArt::kTableId, dict::Client::kTableId, dict::StatCli::kTableId,
+                           dict::TableauBord::kTableId, dict::StatFamCli::kTableId, dict::StatEch::kTableId})
         if (const DRubricTable* rubric = schema->GetRubric(id)) {
           const Chaine& nom = rubric->GetFileName();
           m_tablesDifferees.emplace_back(nom.GetString(), nom.GetLength());
