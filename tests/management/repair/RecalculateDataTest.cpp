@@ -26,7 +26,11 @@
 #include "dict/Piece.h"
 #include "dict/StatArt.h"
 #include "dict/StatCli.h"
+#include "dict/StatArtMaster.h"
 #include "dict/StatEch.h"
+#include "dict/StatFamArt.h"
+#include "dict/StatFamCli.h"
+#include "dict/TableauBord.h"
 #include "base/ETimeStamp.h"
 #include "business/parties/CBonAchats.h"
 #include "business/parties/CClient.h"
@@ -103,6 +107,10 @@ std::vector<std::vector<uint8_t>> RecalculInstantane() {
                           {dict::StatArt::kTableId, dict::StatArt::kSize},
                           {dict::StatCli::kTableId, dict::StatCli::kSize},
                           {dict::StatEch::kTableId, dict::StatEch::kSize},
+                          {dict::StatFamCli::kTableId, dict::StatFamCli::kSize},
+                          {dict::TableauBord::kTableId, dict::TableauBord::kSize},
+                          {dict::StatFamArt::kTableId, dict::StatFamArt::kSize},
+                          {dict::StatArtMaster::kTableId, dict::StatArtMaster::kSize},
                           {CEchLink::kTableId, dict::EchLink::kSize},
                           {CHistReportCFClient::kTableId, dict::HistReportCFClient::kSize},
                           {dict::ArtMaster::kTableId, dict::ArtMaster::kSize}}) {
