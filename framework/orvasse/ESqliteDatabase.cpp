@@ -505,8 +505,9 @@ int ESqliteDatabase::FlushDeferred(ESqliteKnownRows& known) {
   // outside it.
   if (m_depth == 0 || sqlite3_get_autocommit(m_db)) return dbIoError;
   if (!known.store &&
-      sqlite3_prepare_v3(m_db, ("UPDATE " + Quote(known.name) + " SET rec = ?1 WHERE pos = ?2 AND rec IS NOT ?1").c_str(),
-                         -1, SQLITE_PREPARE_PERSISTENT, &known.store, nullptr) != SQLITE_OK) {
+      sqlite3_prepare_v3(m_db,
+                         ("UPDATE " + Quote(known.name) + " SET rec = ?1 WHERE pos = ?2 AND rec IS NOT ?1").c_str(), -1,
+                         SQLITE_PREPARE_PERSISTENT, &known.store, nullptr) != SQLITE_OK) {
     sqlite3_finalize(known.store);
     known.store = nullptr;
     return dbIoError;

@@ -89,14 +89,14 @@ struct ESqliteKnownRows {
   // record goes to SQLite when the transaction commits or before anything
   // else reads or changes the table in SQLite.
   struct Version {
-    int level;          // the level of nesting it holds at the end of (ESqliteDatabase::DeferLevel)
-    int storedAt;       // the level SQLite holds it at (its savepoint undoes it), -1: in memory alone
-    bool known;         // record and keys are here; else SQLite holds them (a delete, a range changed)
+    int level;     // the level of nesting it holds at the end of (ESqliteDatabase::DeferLevel)
+    int storedAt;  // the level SQLite holds it at (its savepoint undoes it), -1: in memory alone
+    bool known;    // record and keys are here; else SQLite holds them (a delete, a range changed)
     std::string record;
     std::vector<std::string> keys;  // its keys' values, as the write gave them
     uint64_t nullKeys = 0;          // the keys without a value
   };
-  std::string name;  // the table's, when its writes are deferred
+  std::string name;    // the table's, when its writes are deferred
   bool defer = false;  // rewrites of rows whose keys stay are deferred
   std::unordered_map<int64_t, std::vector<Version>> rows;
   sqlite3_stmt* store = nullptr;  // writes a deferred record

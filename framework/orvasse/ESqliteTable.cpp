@@ -642,7 +642,8 @@ int64_t ESqliteTable::Read(int key, Seek seek, const std::string& value, int64_t
   // within bounds.
   const bool fromValue = seek == seekEqual || seek == seekAtOrAfter;
   ESqliteKnownRows* const table = m_db.Known(m_raw, m_knownRows);
-  ESqliteKnownRows* known = (fromValue && !bounds.low && !bounds.high) || seek == seekFirst || seek == seekLast ? table : nullptr;
+  ESqliteKnownRows* known =
+      (fromValue && !bounds.low && !bounds.high) || seek == seekFirst || seek == seekLast ? table : nullptr;
   const std::string* low = fromValue ? &value : bounds.low;
   const std::string* high = fromValue ? nullptr : bounds.high;
   const size_t lowHash = known && low ? std::hash<std::string>{}(*low) : 0;
