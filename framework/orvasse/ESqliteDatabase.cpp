@@ -22,9 +22,10 @@ constexpr int kWalIndexRegion = 32768;
 // What a table keeps known inside a transaction (ESqliteDatabase::Known).
 constexpr size_t kMaxKnownRecords = 256;
 constexpr size_t kMaxKnownAnswers = 256;
-// The rows of a table whose writes are deferred in one transaction; past
-// it, rows rewritten for the first time are written as usual.
-constexpr size_t kMaxDeferredRows = 65536;
+// The rows of a table whose writes are deferred in one transaction (their
+// records held in memory, a few KiB each at most); past it, rows rewritten
+// for the first time are written as usual.
+constexpr size_t kMaxDeferredRows = 4096;
 
 bool SameKeys(const ESqliteKnownRows::Version& version, const std::vector<const std::string*>& keys) {
   if (version.keys.size() != keys.size()) return false;
@@ -179,8 +180,10 @@ int ESqliteDatabase::OnProgress(void* self) {
 }
 
 bool ESqliteDatabase::Exec(const std::string& sql) {
-  // SQL text may read or change any table.
+  // SQL text may read or change any table: what the deferred writes hold
+  // goes to SQLite first, and SQLite alone knows the rows afterwards.
   if (FlushAllDeferred() != dbOk) return false;
+  for (ESqliteKnownRows* known : m_deferred) DeferredStoredAll(*known);
   if (!BeforeWrite()) return false;
   ForgetKnown();
   ++m_structureChanges;
