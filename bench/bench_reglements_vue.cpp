@@ -49,15 +49,15 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/parties/CClient.h"
 #include "business/payments/CLignesReglements.h"
 #include "business/payments/CPointageTiers.h"
+#include "data/Rounding.h"
 #include "dict/Client.h"
 #include "dict/GEcheance.h"
-#include "dict/StatEch.h"
-#include "business/documents/ReglementsCommon.h"
-#include "data/Rounding.h"
 #include "dict/Paiement.h"
+#include "dict/StatEch.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EKeyCodec.h"
@@ -473,8 +473,8 @@ bool MesurerVue(int n, int rounds) {
   }
   if (vide < 0) return false;
   const auto premierEcran = [&](long client) {
-    CFichiersDoc* document =
-        fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, client);
+    CFichiersDoc* document = fiches.OpenFiche(
+        CClient::kTableId, [] { return new CReglementsClientView; }, client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
     if (vue) {
       EGrid& grille = vue->GetGrid();
@@ -499,8 +499,8 @@ bool MesurerVue(int n, int rounds) {
   std::printf("fixed cost        %7.4f s (%.4f-%.4f) | the window on a customer without payments\n", e.fixe.median,
               e.fixe.low, e.fixe.high);
   std::printf("first screen data %7.4f s (%.4f-%.4f) | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
-              e.donnees.median, e.donnees.low, e.donnees.high, e.ecran.plain, e.donneesRatio.median,
-              e.donneesRatio.low, e.donneesRatio.high, rounds);
+              e.donnees.median, e.donnees.low, e.donnees.high, e.ecran.plain, e.donneesRatio.median, e.donneesRatio.low,
+              e.donneesRatio.high, rounds);
   const auto ouvrir = [&] {
     CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;

@@ -390,7 +390,9 @@ class EGrid::Model : public QAbstractTableModel {
  public:
   explicit Model(EGrid* grid) : m_grid(grid) {}
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_grid->GetNbRows(); }
-  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_grid->GetNbCols(); }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : m_grid->m_colsShown >= 0 ? m_grid->m_colsShown : m_grid->GetNbCols();
+  }
   QVariant data(const QModelIndex& index, int role) const override {
     const int row = index.row(), col = index.column();
     switch (role) {
@@ -432,7 +434,7 @@ class EGrid::Model : public QAbstractTableModel {
   void BeginRemove(int row) { beginRemoveRows({}, row, row); }
   void BeginRemoveRange(int first, int last) { beginRemoveRows({}, first, last); }
   void EndRemove() { endRemoveRows(); }
-  void BeginInsertColumn(int col) { beginInsertColumns({}, col, col); }
+  void BeginInsertColumn(int col, int last = -1) { beginInsertColumns({}, col, last < 0 ? col : last); }
   void EndInsertColumn() { endInsertColumns(); }
   void BeginRemoveColumn(int col) { beginRemoveColumns({}, col, col); }
   void EndRemoveColumn() { endRemoveColumns(); }
@@ -653,15 +655,37 @@ bool EGrid::AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, in
   if (m_msg && !m_msg->BeforeInsertCol(id)) return false;
   if (kind == kindAuto) kind = KindOfType(field.type, field.decimals);
   const int col = GetNbCols();
-  m_model->BeginInsertColumn(col);
+  const bool ensemble = m_colsShown >= 0;
+  if (!ensemble) m_model->BeginInsertColumn(col);
   m_cols.push_back(Column{id, title, field, width, flags, kind, nullptr, nullptr});
-  m_model->EndInsertColumn();
   if (m_focusCol < 0) m_focusCol = 0;
-  if (m_window) {
-    const int asked = m_msg ? m_msg->GetSizeCol(id) : -1;
-    if (asked > 0 || width > 0) m_window->horizontalHeader()->resizeSection(col, asked > 0 ? asked : width);
-  }
+  if (ensemble) return true;
+  m_model->EndInsertColumn();
+  SizeNewCol(col);
   return true;
+}
+
+void EGrid::SizeNewCol(int col) {
+  if (!m_window) return;
+  const int asked = m_msg ? m_msg->GetSizeCol(m_cols[col].id) : -1;
+  const int width = m_cols[col].width;
+  if (asked > 0 || width > 0) m_window->horizontalHeader()->resizeSection(col, asked > 0 ? asked : width);
+}
+
+void EGrid::BeginAddCols() {
+  if (m_colsShown < 0) m_colsShown = GetNbCols();
+}
+
+void EGrid::EndAddCols() {
+  if (m_colsShown < 0) return;
+  const int first = m_colsShown;
+  if (first < GetNbCols()) {
+    m_model->BeginInsertColumn(first, GetNbCols() - 1);
+    m_colsShown = -1;
+    m_model->EndInsertColumn();
+  }
+  m_colsShown = -1;
+  for (int col = first; col < GetNbCols(); ++col) SizeNewCol(col);
 }
 
 void EGrid::WidenToHeadings(int from) {
