@@ -5,7 +5,10 @@
 //   customer's record and the cells of its first screen (the last rows,
 //   where it opens) asked for, the window closed before its totals and
 //   earlier rows are completed, beside the same last rows read with plain
-//   SQL (key 3, descending, LIMIT);
+//   SQL (key 3, descending, LIMIT); in the same rounds, the same window on
+//   a customer without payments (its fixed cost), and the first screen's
+//   data part (the first screen less that fixed cost) against the plain
+//   side;
 // - its whole opening: the same with its totals and every row completed,
 //   beside the same payments (key 3) and due dates (key 1) read and added
 //   up with plain SQL; then a digest of every cell of the window's rows and
@@ -494,13 +497,13 @@ bool MesurerVue(int n, int rounds) {
       [&] { derniers = plain.LireDerniers(kEcranBenchRegl); });
   std::printf("%d payments: first screen %d rows (pass pending %s), plain %d rows (total %.2f)\n", n, lignesEcran,
               enCours ? "yes" : "NO", kEcranBenchRegl, derniers);
-  std::printf("first screen      %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
-              e.ecran.framework, e.ecran.plain, e.ecran.ratio, e.ecran.low, e.ecran.high, rounds);
-  std::printf("fixed cost        %7.4f s (%.4f-%.4f) | the window on a customer without payments\n", e.fixe.median,
-              e.fixe.low, e.fixe.high);
-  std::printf("first screen data %7.4f s (%.4f-%.4f) | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n",
-              e.donnees.median, e.donnees.low, e.donnees.high, e.ecran.plain, e.donneesRatio.median, e.donneesRatio.low,
-              e.donneesRatio.high, rounds);
+  std::printf("first screen      %7.3f ms | plain SQLite %7.3f ms | ratio %.2f (%.2f-%.2f, %d rounds)\n",
+              e.ecran.framework * 1e3, e.ecran.plain * 1e3, e.ecran.ratio, e.ecran.low, e.ecran.high, rounds);
+  std::printf("fixed cost        %7.3f ms (%.3f-%.3f) | the window on a customer without payments\n",
+              e.fixe.median * 1e3, e.fixe.low * 1e3, e.fixe.high * 1e3);
+  std::printf("first screen data %7.3f ms (%.3f-%.3f) | plain SQLite %7.3f ms | ratio %.2f (%.2f-%.2f, %d rounds)\n",
+              e.donnees.median * 1e3, e.donnees.low * 1e3, e.donnees.high * 1e3, e.ecran.plain * 1e3,
+              e.donneesRatio.median, e.donneesRatio.low, e.donneesRatio.high, rounds);
   const auto ouvrir = [&] {
     CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
