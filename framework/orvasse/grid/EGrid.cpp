@@ -415,6 +415,11 @@ class EGrid::Model : public QAbstractTableModel {
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    // The row titles are as wide as the grid sets them, and as high as the
+    // rows: the header's size hint, which asks the titles of a hundred rows
+    // at each end after every change of the rows, reads none of them.
+    if (role == Qt::SizeHintRole && orientation == Qt::Vertical && m_grid->m_window)
+      return QSize(m_grid->m_selectorLength, m_grid->m_window->verticalHeader()->defaultSectionSize());
     if (role != Qt::DisplayRole) return QVariant();
     if (orientation == Qt::Horizontal) return ToQString(m_grid->GetColTitle(section));
     return ToQString(m_grid->GetRowTitle(section));
