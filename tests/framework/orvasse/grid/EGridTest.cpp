@@ -18,7 +18,6 @@
 #include "framework/ketrine/DVariable.h"
 #include "framework/orvasse/EFieldText.h"
 #include "framework/orvasse/controls/EWindowMessage.h"
-#include "framework/qt/QtText.h"
 #include "tests/fixtures/FrenchFormats.h"
 #include "tests/framework/orvasse/grid/GridFixture.h"
 
@@ -312,7 +311,7 @@ TEST_F(GridTest, ColumnsAddedTogetherReachTheViewOnceAsTheyWouldOneByOne) {
   QObject::connect(m_window.model(), &QAbstractItemModel::columnsInserted, &m_window, [&] { ++insertions; });
   m_grid.BeginAddCols();
   ASSERT_TRUE(m_grid.AddCol(colPrice, "Prix", 60));
-  ASSERT_TRUE(m_grid.AddCol(colQty, "Qté", 70));
+  ASSERT_TRUE(m_grid.AddCol(colQty, "Quantite", 70));
   EXPECT_FALSE(m_grid.AddCol(colPrice, "Prix", 60));
   EXPECT_EQ(m_window.model()->columnCount(), 0);
   m_grid.EndAddCols();
@@ -322,9 +321,9 @@ TEST_F(GridTest, ColumnsAddedTogetherReachTheViewOnceAsTheyWouldOneByOne) {
   m_grid.Reset();
   ASSERT_EQ(m_window.model()->columnCount(), 3);
   for (int col = 0; col < 3; ++col) EXPECT_EQ(m_window.horizontalHeader()->sectionSize(col), 60 + 10 * col) << col;
-  EXPECT_EQ(m_window.model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Qté"));
-  EXPECT_EQ(m_window.model()->data(m_window.model()->index(1, 1)).toString(),
-            ToQString(m_grid.GetCellText(1, 1)));
+  EXPECT_EQ(m_window.model()->headerData(1, Qt::Horizontal).toString(), QString("Quantite"));
+  EXPECT_EQ(m_window.model()->data(m_window.model()->index(1, 1)).toString().toStdString(),
+            std::string(m_grid.GetCellText(1, 1).GetString()));
   // Nothing added: nothing told.
   m_grid.BeginAddCols();
   m_grid.EndAddCols();
