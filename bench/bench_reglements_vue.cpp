@@ -5,7 +5,10 @@
 //   customer's record and the cells of its first screen (the last rows,
 //   where it opens) asked for, the window closed before its totals and
 //   earlier rows are completed, beside the same last rows read with plain
-//   SQL (key 3, descending, LIMIT);
+//   SQL (key 3, descending, LIMIT); in the same rounds, the same window on
+//   a customer without payments (its fixed cost), and the first screen's
+//   data part (the first screen less that fixed cost) against the plain
+//   side;
 // - its whole opening: the same with its totals and every row completed,
 //   beside the same payments (key 3) and due dates (key 1) read and added
 //   up with plain SQL; then a digest of every cell of the window's rows and
@@ -30,9 +33,11 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,15 +52,15 @@
 #include "business/documents/CGEcheance.h"
 #include "business/documents/CModeRegl.h"
 #include "business/documents/CPaiement.h"
+#include "business/documents/ReglementsCommon.h"
 #include "business/parties/CClient.h"
 #include "business/payments/CLignesReglements.h"
 #include "business/payments/CPointageTiers.h"
+#include "data/Rounding.h"
 #include "dict/Client.h"
 #include "dict/GEcheance.h"
-#include "dict/StatEch.h"
-#include "business/documents/ReglementsCommon.h"
-#include "data/Rounding.h"
 #include "dict/Paiement.h"
+#include "dict/StatEch.h"
 #include "framework/ketrine/DKey.h"
 #include "framework/ketrine/DRubricTable.h"
 #include "framework/orvasse/EKeyCodec.h"
@@ -75,6 +80,9 @@ namespace P = dict::Paiement;
 constexpr char kCodeBenchRegl[] = "C0000001";
 // More rows than a window 768 pixels high shows.
 constexpr int kEcranBenchRegl = 40;
+// Openings timed in each block of the first screen, for a steadier
+// difference between the two windows.
+constexpr int kOuverturesParBloc = 4;
 
 struct RempliBenchRegl {
   long client = -1;
@@ -380,6 +388,60 @@ class PlainReglements {
   bool m_cleInconnue = false;
 };
 
+// Median, lowest and highest of a series.
+struct Serie {
+  double median = 0, low = 0, high = 0;
+  explicit Serie(std::vector<double> v) {
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    const size_t k = v.size();
+    median = k % 2 ? v[k / 2] : (v[k / 2 - 1] + v[k / 2]) / 2;
+    low = v.front(), high = v.back();
+  }
+  Serie() = default;
+};
+
+// The first screen, the same window on a customer without payments (its
+// fixed cost) and the plain side, each round timing one block of each in
+// an order that turns; the data part is a round's first screen less its
+// fixed cost, its ratio that part over the round's plain time.
+struct TroisCotes {
+  Alternated ecran;
+  Serie fixe, donnees, donneesRatio;
+};
+
+TroisCotes AlternerTroisCotes(int rounds, int parBloc, const std::function<void()>& ecran,
+                              const std::function<void()>& fixe, const std::function<void()>& plain) {
+  const auto bloc = [parBloc](const std::function<void()>& f) {
+    const auto debut = std::chrono::steady_clock::now();
+    for (int i = 0; i < parBloc; ++i) f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() / parBloc;
+  };
+  const std::function<void()>* cotes[3] = {&ecran, &fixe, &plain};
+  for (const auto* c : cotes) bloc(*c);
+  std::vector<double> t[3], ratios, donnees, donneesRatios;
+  for (int round = 0; round < rounds; ++round) {
+    double s[3];
+    for (int k = 0; k < 3; ++k) {
+      const int c = (round + (round % 2 ? 2 - k : k)) % 3;
+      s[c] = bloc(*cotes[c]);
+    }
+    for (int c = 0; c < 3; ++c) t[c].push_back(s[c]);
+    ratios.push_back(s[2] > 0 ? s[0] / s[2] : 0);
+    donnees.push_back(s[0] - s[1]);
+    donneesRatios.push_back(s[2] > 0 ? (s[0] - s[1]) / s[2] : 0);
+  }
+  TroisCotes out;
+  const Serie r(ratios);
+  out.ecran.framework = Serie(t[0]).median;
+  out.ecran.plain = Serie(t[2]).median;
+  out.ecran.ratio = r.median, out.ecran.low = r.low, out.ecran.high = r.high;
+  out.fixe = Serie(t[1]);
+  out.donnees = Serie(donnees);
+  out.donneesRatio = Serie(donneesRatios);
+  return out;
+}
+
 bool MesurerVue(int n, int rounds) {
   bench::CompanyDossier dossier("/tmp/bench-reglements-vue-XXXXXX");
   RempliBenchRegl r;
@@ -404,14 +466,25 @@ bool MesurerVue(int n, int rounds) {
   long ecran = 0;
   int lignesEcran = 0;
   bool enCours = false;
-  const auto premierEcran = [&] {
+  // A customer without payments nor due dates: the window's fixed cost.
+  long vide = -1;
+  {
+    CClient clients;
+    clients.InitBuffer();
+    std::strcpy(static_cast<char*>(clients.GetBuffer()) + CClient::kCode, "C0000002");
+    vide = clients.Insert();
+  }
+  if (vide < 0) return false;
+  const auto premierEcran = [&](long client) {
     CFichiersDoc* document = fiches.OpenFiche(
-        CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
+        CClient::kTableId, [] { return new CReglementsClientView; }, client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
     if (vue) {
       EGrid& grille = vue->GetGrid();
-      lignesEcran = grille.GetNbRows();
-      enCours = vue->IsPasseEnCours();
+      if (client == r.client) {
+        lignesEcran = grille.GetNbRows();
+        enCours = vue->IsPasseEnCours();
+      }
       for (int row = std::max(lignesEcran - kEcranBenchRegl, 0); row < lignesEcran; ++row)
         for (int col = 0; col < grille.GetNbCols(); ++col) ecran += grille.GetCellText(row, col).GetLength();
     }
@@ -419,11 +492,18 @@ bool MesurerVue(int n, int rounds) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
   double derniers = 0;
-  const Alternated e = Alternate(rounds, 1, premierEcran, [&] { derniers = plain.LireDerniers(kEcranBenchRegl); });
+  const TroisCotes e = AlternerTroisCotes(
+      rounds, kOuverturesParBloc, [&] { premierEcran(r.client); }, [&] { premierEcran(vide); },
+      [&] { derniers = plain.LireDerniers(kEcranBenchRegl); });
   std::printf("%d payments: first screen %d rows (pass pending %s), plain %d rows (total %.2f)\n", n, lignesEcran,
               enCours ? "yes" : "NO", kEcranBenchRegl, derniers);
-  std::printf("first screen      %7.4f s | plain SQLite %7.4f s | ratio %.2f (%.2f-%.2f, %d rounds)\n", e.framework,
-              e.plain, e.ratio, e.low, e.high, rounds);
+  std::printf("first screen      %7.3f ms | plain SQLite %7.3f ms | ratio %.2f (%.2f-%.2f, %d rounds)\n",
+              e.ecran.framework * 1e3, e.ecran.plain * 1e3, e.ecran.ratio, e.ecran.low, e.ecran.high, rounds);
+  std::printf("fixed cost        %7.3f ms (%.3f-%.3f) | the window on a customer without payments\n",
+              e.fixe.median * 1e3, e.fixe.low * 1e3, e.fixe.high * 1e3);
+  std::printf("first screen data %7.3f ms (%.3f-%.3f) | plain SQLite %7.3f ms | ratio %.2f (%.2f-%.2f, %d rounds)\n",
+              e.donnees.median * 1e3, e.donnees.low * 1e3, e.donnees.high * 1e3, e.ecran.plain * 1e3,
+              e.donneesRatio.median, e.donneesRatio.low, e.donneesRatio.high, rounds);
   const auto ouvrir = [&] {
     CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;

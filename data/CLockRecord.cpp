@@ -5,6 +5,7 @@
 
 #include "dict/Societe.h"
 #include "framework/lunaro/EField.h"
+#include "framework/orvasse/EDbEngine.h"
 #include "framework/palvik/PCKey.h"
 
 namespace {
@@ -56,6 +57,25 @@ bool IsStation(CLockRecord& table, const StationField& station) {
   return std::memcmp(Record(table) + CLockRecord::kStationOffset, station.bytes, CLockRecord::kStationWidth) == 0;
 }
 
+// A registration is worth nothing once the station stopped (its records
+// go at its next opening): written alone, its commit does not wait for the
+// disk. Within a caller's transaction it is committed as that one is.
+class UnsyncedCommit {
+ public:
+  explicit UnsyncedCommit(CLockRecord& table)
+      : m_database(table.GetDatabase() && table.GetDatabase()->Depth() == 0 ? table.GetDatabase() : nullptr),
+        m_set(m_database && m_database->SetCommitsSynced(false)) {}
+  ~UnsyncedCommit() {
+    if (m_set) m_database->SetCommitsSynced(true);
+  }
+  UnsyncedCommit(const UnsyncedCommit&) = delete;
+  UnsyncedCommit& operator=(const UnsyncedCommit&) = delete;
+
+ private:
+  EDbDatabase* m_database;
+  bool m_set;
+};
+
 }  // namespace
 
 CLockRecord::CLockRecord() : GDataTable(kTableId) {}
@@ -97,6 +117,7 @@ void RegisterOpenRecord(uint32_t tableId, long position) {
     SetCount(table, 0);
   }
   SetCount(table, Count(table) + 1);
+  const UnsyncedCommit commit(table);
   const long stored = found ? (table.Update(-1) >= 0 ? table.GetCurrent() : -1) : table.Insert();
   if (stored >= 0) table.MultipleLock(stored, false);
 }
@@ -109,6 +130,7 @@ void UnregisterOpenRecord(uint32_t tableId, long position) {
   const long stored = table.GetEqual(CLockRecord::kKeyRecord, key.bytes, CLockRecord::kKey0Length);
   if (stored < 0) return;
   const int32_t count = Count(table) - 1;
+  const UnsyncedCommit commit(table);
   // The sign of life stays while a window still shows the record, and only
   // this record's lock goes with the last one.
   if (count > 0) {

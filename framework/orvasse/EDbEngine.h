@@ -390,6 +390,12 @@ class EDbDatabase {
   virtual bool Commit() = 0;
   virtual bool Rollback() = 0;
   virtual int Depth() const = 0;
+  // With `synced` false, the commits that follow return before the disk
+  // holds them: for records worth nothing once the program stopped (a sign
+  // of life), which a crash of the system may lose, never what was
+  // committed before or after them with syncs on. False when the engine
+  // keeps its commits as they are (then nothing changed).
+  virtual bool SetCommitsSynced(bool) { return false; }
   // A value that changes whenever this connection writes or another one
   // commits: what was read while it kept its value still holds.
   virtual std::pair<uint64_t, uint64_t> DataStamp() = 0;

@@ -156,6 +156,7 @@ std::unique_ptr<ESqliteDatabase> ESqliteDatabase::Open(const Chaine& path, bool 
   }
   sqlite3_finalize(stmt);
   if (!wal || (!temporary && !database->Exec("PRAGMA synchronous=FULL"))) return nullptr;
+  database->m_syncedCommits = !temporary;
   // Statement and savepoint journals only serve to undo work not yet
   // committed: memory keeps them off the disk and out of the temporary folder.
   if (!database->Exec("PRAGMA temp_store=MEMORY")) return nullptr;
@@ -702,6 +703,11 @@ bool ESqliteDatabase::SendSavepoints() {
   for (; m_savepointsSent < m_depth - m_joinedLevels; ++m_savepointsSent)
     if (!Run(verbBegin, m_savepointsSent)) return false;
   return true;
+}
+
+bool ESqliteDatabase::SetCommitsSynced(bool synced) {
+  if (!m_syncedCommits) return false;
+  return Exec(synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
 }
 
 bool ESqliteDatabase::Commit() {

@@ -139,6 +139,9 @@ class ESqliteDatabase : public EDbDatabase {
   bool Begin() override;
   bool Commit() override;
   bool Rollback() override;
+  // Between FULL and NORMAL (which in WAL mode syncs at the checkpoints
+  // only); a database whose commits are not synced keeps its setting.
+  bool SetCommitsSynced(bool synced) override;
   std::pair<uint64_t, uint64_t> DataStamp() override { return {m_generation, CommitStamp()}; }
   // The view is a read of the schema left open: SQLite keeps the read
   // transaction of a statement that has not been reset.
@@ -319,7 +322,8 @@ class ESqliteDatabase : public EDbDatabase {
   bool SchemaCurrent();
   sqlite3_stmt* m_schemaVersionStmt = nullptr;
   int64_t m_schemaVersion = -1;
-  uint64_t m_schemaVersionChanges = 0, m_schemaVersionCommit = 0;  // what it was read after
+  uint64_t m_schemaVersionChanges = 0, m_schemaVersionCommit = 0;
+  bool m_syncedCommits = false;  // opened with synchronous=FULL  // what it was read after
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
 };

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
+#include <optional>
 
 #include "base/ELockFile.h"
 #include "base/StringText.h"
@@ -404,6 +405,10 @@ CReglementsClientView::~CReglementsClientView() {
   m_passe->stop();
   SauverReglages();
   m_grid.ForgetMsg(&m_msg);
+  // The grid's window goes before the grid: taking the model back from a
+  // window about to go costs more than the window's own end.
+  delete m_fenetre;
+  m_fenetre = nullptr;
   if (m_tiersVerrouille >= 0) m_tiersTable->Unlock();
   saisie_reglements::Terminer(GetOrigine() == CAffectationPaiement::kFournisseur ? 1 : 0);
 }
@@ -525,6 +530,8 @@ void CReglementsClientView::OnInitialUpdate() {
     m_dernierMessage = TexteReglementsVue(m_genre.messageRemise);
     m_fermeture = true;
   }
+  // The window's settings read through one store of their file.
+  std::optional<ERegBatch> reglages(std::in_place);
   m_grid.Init(m_fenetre, &m_msg, &m_paiements);
   // The payments read, and their texts (amounts, words, bank details)
   // computed, for the rows shown only.
@@ -541,16 +548,17 @@ void CReglementsClientView::OnInitialUpdate() {
     });
   m_layout.Load(Chaine(m_genre.grille), &m_grid);
   bool charge = false;
+  m_grid.BeginAddCols();
   for (int n = 1; n <= m_layout.GetColumnCount(); ++n) {
     uint32_t field = 0, flags = 0;
     int width = 0, liens = 0;
     if (m_layout.ReadColumn(n, field, flags, width, liens, false) && m_grid.AddCol(field, Chaine(), width, flags))
       charge = true;
   }
-  if (!charge) {
+  if (!charge)
     for (uint32_t colonne : m_genre.colonnes) m_grid.AddCol(colonne, Chaine(), kLargeurReglementsVue);
-    m_grid.WidenToHeadings();
-  }
+  m_grid.EndAddCols();
+  if (!charge) m_grid.WidenToHeadings();
   m_paiements.ecrire = [this](long position) -> long {
     uint8_t* l = static_cast<uint8_t*>(m_paiements.GetBuffer());
     const auto r = m_lignes->Ecrire(l, position, m_msg.GetEcheance(), m_msg.GetCopie());
@@ -582,6 +590,7 @@ void CReglementsClientView::OnInitialUpdate() {
   m_onglets->setCurrentIndex(m_filtre.onglet - 1);
   m_initialise = true;
   m_remplissage = false;
+  reglages.reset();
   connect(m_onglets, &QTabBar::currentChanged, this, [this] { OnControlModified(IDC_ONGLETS, 0); });
   connect(m_devises, &QComboBox::activated, this, [this] { OnControlModified(IDC_DEVISE, 0); });
   if (m_genre.periode)
@@ -712,18 +721,24 @@ bool CReglementsClientView::BesoinTotaux(int id) {
 void CReglementsClientView::AfficherTotaux() {
   const double valeurs[6] = {m_totaux.echeances,         m_totaux.paiements,        m_totaux.ecart,
                              m_totaux.echeancesPointees, m_totaux.paiementsPointes, m_totaux.ecartPointe};
-  const auto couleur = [](double v) {
-    return v > 0 ? QStringLiteral("color: red") : v < 0 ? QStringLiteral("color: blue") : QStringLiteral("color: black");
+  // The sign's colour set in the label's palette: a style sheet would give
+  // each label a style of its own.
+  const auto couleur = [](QLabel* label, double v) {
+    const QColor c = v > 0 ? QColor(Qt::red) : v < 0 ? QColor(Qt::blue) : QColor(Qt::black);
+    if (label->palette().color(QPalette::WindowText) == c && label->testAttribute(Qt::WA_SetPalette)) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, c);
+    label->setPalette(palette);
   };
   for (int k = 0; k < 6; ++k) {
     if (m_totauxEnCours) {
       // Being added up.
       m_totaux6[k]->setText(QStringLiteral("…"));
-      if (k == 2 || k == 5) m_totaux6[k]->setStyleSheet(couleur(0));
+      if (k == 2 || k == 5) couleur(m_totaux6[k], 0);
       continue;
     }
     m_totaux6[k]->setText(ToQString(MontantTexte(valeurs[k])));
-    if (k == 2 || k == 5) m_totaux6[k]->setStyleSheet(couleur(valeurs[k]));
+    if (k == 2 || k == 5) couleur(m_totaux6[k], valeurs[k]);
   }
   double soc = 0;
   if (m_tiersVerrouille >= 0 && m_tiersTable->RePos(m_tiersVerrouille) >= 0)
@@ -732,7 +747,7 @@ void CReglementsClientView::AfficherTotaux() {
   texte += " ";
   texte += Reglements::DeviseSociete();
   m_soc->setText(ToQString(texte));
-  m_soc->setStyleSheet(couleur(soc));
+  couleur(m_soc, soc);
   for (QAction* a : m_actions) {
     // Those of the totals wait for them (asked for, they complete them).
     const int id = a->data().toInt();
@@ -787,6 +802,8 @@ void CReglementsClientView::SauverLigne() {
 void CReglementsClientView::SauverReglages() {
   if (!m_initialise) return;
   m_initialise = false;
+  // Written in one go.
+  ERegBatch lot;
   ERegKey cle(m_cle);
   cle["Filtre"].Set(static_cast<uint32_t>(m_filtre.onglet));
   if (m_genre.periode) {

@@ -390,7 +390,9 @@ class EGrid::Model : public QAbstractTableModel {
  public:
   explicit Model(EGrid* grid) : m_grid(grid) {}
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_grid->GetNbRows(); }
-  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_grid->GetNbCols(); }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : m_grid->m_colsShown >= 0 ? m_grid->m_colsShown : m_grid->GetNbCols();
+  }
   QVariant data(const QModelIndex& index, int role) const override {
     const int row = index.row(), col = index.column();
     switch (role) {
@@ -413,6 +415,11 @@ class EGrid::Model : public QAbstractTableModel {
     }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    // The row titles are as wide as the grid sets them, and as high as the
+    // rows: the header's size hint, which asks the titles of a hundred rows
+    // at each end after every change of the rows, reads none of them.
+    if (role == Qt::SizeHintRole && orientation == Qt::Vertical && m_grid->m_window)
+      return QSize(m_grid->m_selectorLength, m_grid->m_window->verticalHeader()->defaultSectionSize());
     if (role != Qt::DisplayRole) return QVariant();
     if (orientation == Qt::Horizontal) return ToQString(m_grid->GetColTitle(section));
     return ToQString(m_grid->GetRowTitle(section));
@@ -432,7 +439,7 @@ class EGrid::Model : public QAbstractTableModel {
   void BeginRemove(int row) { beginRemoveRows({}, row, row); }
   void BeginRemoveRange(int first, int last) { beginRemoveRows({}, first, last); }
   void EndRemove() { endRemoveRows(); }
-  void BeginInsertColumn(int col) { beginInsertColumns({}, col, col); }
+  void BeginInsertColumn(int col, int last = -1) { beginInsertColumns({}, col, last < 0 ? col : last); }
   void EndInsertColumn() { endInsertColumns(); }
   void BeginRemoveColumn(int col) { beginRemoveColumns({}, col, col); }
   void EndRemoveColumn() { endRemoveColumns(); }
@@ -653,15 +660,37 @@ bool EGrid::AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, in
   if (m_msg && !m_msg->BeforeInsertCol(id)) return false;
   if (kind == kindAuto) kind = KindOfType(field.type, field.decimals);
   const int col = GetNbCols();
-  m_model->BeginInsertColumn(col);
+  const bool ensemble = m_colsShown >= 0;
+  if (!ensemble) m_model->BeginInsertColumn(col);
   m_cols.push_back(Column{id, title, field, width, flags, kind, nullptr, nullptr});
-  m_model->EndInsertColumn();
   if (m_focusCol < 0) m_focusCol = 0;
-  if (m_window) {
-    const int asked = m_msg ? m_msg->GetSizeCol(id) : -1;
-    if (asked > 0 || width > 0) m_window->horizontalHeader()->resizeSection(col, asked > 0 ? asked : width);
-  }
+  if (ensemble) return true;
+  m_model->EndInsertColumn();
+  SizeNewCol(col);
   return true;
+}
+
+void EGrid::SizeNewCol(int col) {
+  if (!m_window) return;
+  const int asked = m_msg ? m_msg->GetSizeCol(m_cols[col].id) : -1;
+  const int width = m_cols[col].width;
+  if (asked > 0 || width > 0) m_window->horizontalHeader()->resizeSection(col, asked > 0 ? asked : width);
+}
+
+void EGrid::BeginAddCols() {
+  if (m_colsShown < 0) m_colsShown = GetNbCols();
+}
+
+void EGrid::EndAddCols() {
+  if (m_colsShown < 0) return;
+  const int first = m_colsShown;
+  if (first < GetNbCols()) {
+    m_model->BeginInsertColumn(first, GetNbCols() - 1);
+    m_colsShown = -1;
+    m_model->EndInsertColumn();
+  }
+  m_colsShown = -1;
+  for (int col = first; col < GetNbCols(); ++col) SizeNewCol(col);
 }
 
 void EGrid::WidenToHeadings(int from) {

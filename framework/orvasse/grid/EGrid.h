@@ -93,6 +93,10 @@ class EGrid {
   bool AddCol(uint32_t variable, const Chaine& title, int width, uint32_t flags = 0, int kind = kindAuto);
   bool AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, int width, uint32_t flags = 0,
               int kind = kindText);
+  // The columns added between the two (AddCol alone) reach the view in one
+  // insertion, which lays out its header once.
+  void BeginAddCols();
+  void EndAddCols();
   // A column showing the variable `variable` of the table that the link
   // `link` (a link of the grid's table) reaches from each row: the record
   // whose key is the row's linked field; nothing when none has it. Such a
@@ -311,6 +315,8 @@ class EGrid {
   // The first column in the order shown that may be typed into.
   int FirstTypedCol() const;
   int PlaceOf(uint32_t column) const;
+  // The header's width of a column just added: the callback's, else its own.
+  void SizeNewCol(int col);
   // With `computed`, a row read without its computed fields gets them.
   const void* RecordOf(int row, bool computed = true) const;
   // Runs `step` with the record of `row` in the buffer, as callbacks about
@@ -347,6 +353,8 @@ class EGrid {
   EDataTable* m_table = nullptr;
   std::unique_ptr<Source> m_source;
   std::unique_ptr<Model> m_model;
+  // Between BeginAddCols and EndAddCols, the columns the view knows of.
+  int m_colsShown = -1;
   unsigned m_options = 0;
   std::vector<Column> m_cols;  // in the order they were added
   std::vector<long> m_lines;   // per row: position, or -1 / -2

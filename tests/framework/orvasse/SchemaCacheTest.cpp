@@ -101,3 +101,26 @@ TEST_F(SchemaCacheTest, StatementsLeftByAClosedTableServeTheNextOneOfItsName) {
 }
 
 }  // namespace
+
+// The commits of a database may stop waiting for the disk and wait again;
+// a temporary database, whose commits never wait, keeps its setting.
+TEST_F(SchemaCacheTest, CommitsStopAndStartAgainWaitingForTheDisk) {
+  const auto niveau = [](ESqliteDatabase& base) {
+    sqlite3_stmt* stmt = nullptr;
+    int valeur = -1;
+    if (sqlite3_prepare_v2(base.Handle(), "PRAGMA synchronous", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      valeur = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return valeur;
+  };
+  EXPECT_EQ(niveau(*db), 2);
+  EXPECT_TRUE(db->SetCommitsSynced(false));
+  EXPECT_EQ(niveau(*db), 1);
+  EXPECT_TRUE(db->SetCommitsSynced(true));
+  EXPECT_EQ(niveau(*db), 2);
+  std::unique_ptr<ESqliteDatabase> temporaire = ESqliteDatabase::Open((folder + "/temp.db").c_str(), true);
+  ASSERT_NE(temporaire, nullptr);
+  EXPECT_FALSE(temporaire->SetCommitsSynced(true));
+  EXPECT_EQ(niveau(*temporaire), 0);
+}

@@ -146,7 +146,7 @@ TEST_F(ReglementsVue, TabsAndPeriodFilterTheCustomersPayments) {
   payments_windows::Garder(garde);
   vue->GetGrid().GetMsg()->OnDblClick(0, 0);
   // The difference below 0 drawn blue.
-  EXPECT_TRUE(vue->GetTotal(CReglementsClientView::IDC_ECART)->styleSheet().contains(u"blue"_qs));
+  EXPECT_EQ(vue->GetTotal(CReglementsClientView::IDC_ECART)->palette().color(QPalette::WindowText), QColor(Qt::blue));
   // While the window is open no bank remittance starts.
   EWistral::SetCurrentUser(Chaine("U1"), {CRemiseBqView::ID_COMMANDE});
   dossier.Messages().Clear();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -298,6 +299,35 @@ TEST_F(GridTest, ATypedValueReplacesTheCellsAndOneOutOfBoundsOrNoDateIsRefused) 
   EXPECT_DOUBLE_EQ(Get<double>(m_grid.GetBuffer(), line::qty), 100);
   SetFieldMessage(nullptr);
   qty->ClearMinMax();
+}
+
+// Columns added together reach the view in one insertion, with the same
+// widths, titles and cells as one at a time; a column refused in between
+// (one there already) is left out, and one added after joins as before.
+TEST_F(GridTest, ColumnsAddedTogetherReachTheViewOnceAsTheyWouldOneByOne) {
+  AddLines(2);
+  ASSERT_TRUE(m_grid.Init(&m_window, &m_msg, m_lines.get()));
+  int insertions = 0;
+  QObject::connect(m_window.model(), &QAbstractItemModel::columnsInserted, &m_window, [&] { ++insertions; });
+  m_grid.BeginAddCols();
+  ASSERT_TRUE(m_grid.AddCol(colPrice, "Prix", 60));
+  ASSERT_TRUE(m_grid.AddCol(colQty, "Quantite", 70));
+  EXPECT_FALSE(m_grid.AddCol(colPrice, "Prix", 60));
+  EXPECT_EQ(m_window.model()->columnCount(), 0);
+  m_grid.EndAddCols();
+  EXPECT_EQ(insertions, 1);
+  ASSERT_TRUE(m_grid.AddCol(colCount, "Compte", 80));
+  EXPECT_EQ(insertions, 2);
+  m_grid.Reset();
+  ASSERT_EQ(m_window.model()->columnCount(), 3);
+  for (int col = 0; col < 3; ++col) EXPECT_EQ(m_window.horizontalHeader()->sectionSize(col), 60 + 10 * col) << col;
+  EXPECT_EQ(m_window.model()->headerData(1, Qt::Horizontal).toString(), QString("Quantite"));
+  EXPECT_EQ(m_window.model()->data(m_window.model()->index(1, 1)).toString().toStdString(),
+            std::string(m_grid.GetCellText(1, 1).GetString()));
+  // Nothing added: nothing told.
+  m_grid.BeginAddCols();
+  m_grid.EndAddCols();
+  EXPECT_EQ(insertions, 2);
 }
 
 // An integer typed past its field's type (the 32-bit count here) is refused
