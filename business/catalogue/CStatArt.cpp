@@ -1120,8 +1120,10 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
   }
 
   // The article's last inventory: the one of this line's document when the
-  // document holds a line of the article.
-  if (dernierInventaire && ligne[L::TypePiece.offset] == tInventaire) {
+  // document holds a line of the article. A count booked next of an
+  // article kept in stock sets it from its own line, of this document.
+  const bool compteDuDocument = comptes && !comptes->empty() && !article[A::HorsStock.offset];
+  if (dernierInventaire && ligne[L::TypePiece.offset] == tInventaire && !compteDuDocument) {
     std::memset(article + A::DateInventaire.offset, 0, A::DateInventaire.width);
     std::memset(article + A::PrefixeInventaire.offset, 0, A::PrefixeInventaire.width);
     std::memset(article + A::NumeroInventaire.offset, 0, A::NumeroInventaire.width);

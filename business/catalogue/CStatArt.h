@@ -185,7 +185,8 @@ class CStatArt : public CStatAnnee {
   // cannot be written. `comptes`: the depots where the caller books a
   // count of the article in the line's year at once after, in the same
   // transaction: that booking writes the record, the one at zero is left
-  // to it, and inside the caller's transaction the record of that year
+  // to it, and so is the article's last inventory (a count of an article
+  // kept in stock sets it), and inside the caller's transaction the record of that year
   // this clears is kept for it unwritten (RetenirStat): the caller writes
   // what the booking did not take back (EcrireRetenus) before the
   // transaction ends.

@@ -345,6 +345,16 @@ TEST_F(InventoryValidationTest, ACountInAYearWithARecordStartsItFromTheCountAtAM
     EXPECT_EQ(StatArticle(a, "2", annee, mois), (std::vector<double>{0, c.tous ? 0.0 : 5.0, 0}));
     EXPECT_EQ(StatArticle(a, "2", lendemain.GetYear(), lendemain.GetMonth()), (std::vector<double>{0, 0, 2}));
     EXPECT_EQ(StatArticle(b, "1", annee, mois), (std::vector<double>{3, 0, 0}));
+    // Both articles' last inventory is this one.
+    for (const std::string& code : {a, b}) {
+      CArticle articles;
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strncpy(cle, code.c_str(), sizeof cle - 1);
+      ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+      EXPECT_EQ(RecordGet<EDate>(R(articles), CArticle::kDateInventaire), c.date) << code;
+      EXPECT_EQ(Texte(R(articles), CArticle::kPrefixeInventaire, 4), "INV") << code;
+      EXPECT_EQ(RecordGet<int32_t>(R(articles), CArticle::kNumeroInventaire), id.numero) << code;
+    }
   }
 }
 
