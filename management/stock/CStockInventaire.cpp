@@ -166,8 +166,7 @@ bool CStockDoc::RazInventaire(ArticleStockTables& stock, LignesMouvementees& mou
   std::unordered_map<std::string, std::vector<long>> lignesArticle;
   std::unordered_set<std::string> variantes;
   if (!m_supprimerAnterieurs)
-    for (const long p : PositionsLignesInventaire(travail)) {
-      if (travail.RePos(p) < 0) return false;
+    for (long p = travail.GetFirst(CLigne::kCleLigne); p >= 0; p = travail.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(travail.GetBuffer());
       if (!l[CLigne::kCodeArticle]) continue;
       std::string code = ArticleLigneInventaire(l).GetString();
