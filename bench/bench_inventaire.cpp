@@ -10,8 +10,9 @@
 // validation through the inventory's window: the window's opening and the
 // validating save timed apart, each beside the preparation of its round
 // (medians and the spread of the rounds' ratios). BENCH_KEEP_DOSSIER=path
-// keeps the dossier after the first validation of each size (path-N.db)
-// for comparing its records.
+// keeps the dossier after each validation (path-N.db for the first of
+// size N, path-N-R.db for round R after it, whose records existed before
+// the validation) for comparing its records.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -224,9 +225,10 @@ bool Measure(int articles, int rounds) {
       ouvertures.push_back(ouverture);
       validations.push_back(validation);
       // The validated dossier kept for a comparison of its records.
-      if (const char* copie = std::getenv("BENCH_KEEP_DOSSIER"); copie && round == 0)
+      if (const char* copie = std::getenv("BENCH_KEEP_DOSSIER"))
         KeepDossier(dossier.folder + "/" + ESchema::kDatabaseFile,
-                    std::string(copie) + "-" + std::to_string(articles) + ".db");
+                    std::string(copie) + "-" + std::to_string(articles) +
+                        (round == 0 ? std::string() : "-" + std::to_string(round)) + ".db");
       CPiece pieces;
       pieces.SetCascade(false);
       const long pos = pieces.GetPiece(id.type, id.prefixe, id.numero);

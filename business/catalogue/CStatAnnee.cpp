@@ -1,6 +1,7 @@
 #include "business/catalogue/CStatAnnee.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "business/catalogue/RecordBytes.h"
@@ -32,13 +33,25 @@ CStatAnnee::CStatAnnee(int id, const DFieldLayout& code, const DFieldLayout& dep
   LockRowsRead(true);
 }
 
+std::vector<uint8_t> CStatAnnee::Cle(const char* code, const char* depot, int annee) const {
+  std::vector<uint8_t> cle(static_cast<size_t>(m_annee.End()), 0);
+  RecordPutText(cle.data(), m_code.offset, m_code.width, code);
+  RecordPutText(cle.data(), m_depot.offset, m_depot.width, depot);
+  RecordPut<uint16_t>(cle.data(), m_annee.offset, static_cast<uint16_t>(annee));
+  return cle;
+}
+
 bool CStatAnnee::SeekAnnee(const Chaine& code, const Chaine& depot, int annee, bool create) {
   m_position = -1;
   if (!Record() || annee <= 0 || annee > 0xFFFF) return false;
-  std::vector<uint8_t> cle(static_cast<size_t>(m_annee.End()), 0);
-  RecordPutText(cle.data(), m_code.offset, m_code.width, code.GetString());
-  RecordPutText(cle.data(), m_depot.offset, m_depot.width, depot.GetString());
-  RecordPut<uint16_t>(cle.data(), m_annee.offset, static_cast<uint16_t>(annee));
+  const std::vector<uint8_t> cle = Cle(code.GetString(), depot.GetString(), annee);
+  for (auto r = m_retenus.begin(); r != m_retenus.end(); ++r) {
+    if (r->cle != cle) continue;
+    std::memcpy(Record(), r->octets.data(), r->octets.size());
+    m_position = r->position;
+    m_retenus.erase(r);
+    return true;
+  }
   m_position = GetOrInsert(0, cle.data(), static_cast<int>(cle.size()), create, [&] {
     // Whatever the look-up left in the buffer, a new year starts at zero.
     InitBuffer();
@@ -78,6 +91,35 @@ long CStatAnnee::UpdateStat(long position) {
   const long pos = Update(position < 0 ? m_position : position);
   Unlock();
   return pos;
+}
+
+bool CStatAnnee::RetenirStat() {
+  if (m_position < 0 || !Record()) return false;
+  if (!IsInTransaction()) return UpdateStat() >= 0;
+  const uint8_t* r = Record();
+  const std::string code(reinterpret_cast<const char*>(r + m_code.offset),
+                         strnlen(reinterpret_cast<const char*>(r + m_code.offset), m_code.width));
+  const std::string depot(reinterpret_cast<const char*>(r + m_depot.offset),
+                          strnlen(reinterpret_cast<const char*>(r + m_depot.offset), m_depot.width));
+  m_retenus.push_back(Retenu{Cle(code.c_str(), depot.c_str(), GetAnneeStat()), m_position,
+                             std::vector<uint8_t>(r, r + GetSizeBuffer())});
+  Unlock();
+  return true;
+}
+
+bool CStatAnnee::EcrireRetenus() {
+  std::vector<Retenu> retenus;
+  retenus.swap(m_retenus);
+  for (const Retenu& r : retenus) {
+    std::memcpy(Record(), r.octets.data(), r.octets.size());
+    m_position = r.position;
+    if (!VerrouillerStat() || UpdateStat() < 0) return false;
+  }
+  return true;
+}
+
+void CStatAnnee::OublierRetenus(int depuis) {
+  if (depuis >= 0 && depuis < GetNbRetenus()) m_retenus.resize(static_cast<size_t>(depuis));
 }
 
 void CStatAnnee::MajEntrees(int mois, double q, double v, bool a) { AjouterPaire(m_entrees, mois, q, v, a); }

@@ -11,6 +11,7 @@
 // into the buffer's buckets, then writes it (UpdateStat).
 // User-interface thread.
 #include <cstdint>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "data/GDataTable.h"
@@ -69,12 +70,35 @@ class CStatAnnee : public GDataTable {
 
   int GetTailleStockee() const { return m_tailleStockee; }
 
+  // Inside a transaction, instead of writing it: keeps the record
+  // positioned as the buffer holds it, changed and not yet written, and
+  // releases its lock. The next SeekAnnee of its key gives it back as it
+  // is, without reading it (the booking that follows writes it once);
+  // outside a transaction it is written (UpdateStat). Whether it is kept
+  // or written.
+  bool RetenirStat();
+  // The records kept and not taken back since: each written (true when
+  // every one was), or forgotten, from the `depuis`-th kept on (a
+  // transaction given up after it was begun with that many kept).
+  int GetNbRetenus() const { return static_cast<int>(m_retenus.size()); }
+  bool EcrireRetenus();
+  void OublierRetenus(int depuis = 0);
+
  protected:
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
 
  private:
+  // Key 0 of (`code`, `depot`, `annee`), as a new record starts.
+  std::vector<uint8_t> Cle(const char* code, const char* depot, int annee) const;
+
   DFieldLayout m_code, m_depot, m_annee;
   int m_tailleStockee;
   int m_entrees, m_ttc;
   long m_position = -1;
+  struct Retenu {
+    std::vector<uint8_t> cle;
+    long position;
+    std::vector<uint8_t> octets;
+  };
+  std::vector<Retenu> m_retenus;
 };

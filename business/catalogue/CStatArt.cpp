@@ -1005,9 +1005,12 @@ bool CStatArt::RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const 
                                   const std::vector<Chaine>* comptes) {
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
   const std::vector<uint8_t> avant(article, article + A::kSize);
+  const bool imbrique = IsInTransaction();
+  const int retenus = GetNbRetenus();
   if (!StartTransaction()) return false;
-  if (RazAvant(ligne, article, date, true, comptes) && CloseTransaction()) return true;
+  if (RazAvant(ligne, article, date, true, comptes) && (imbrique || EcrireRetenus()) && CloseTransaction()) return true;
   AbortTransaction();
+  OublierRetenus(retenus);
   std::memcpy(article, avant.data(), avant.size());
   return false;
 }
@@ -1017,14 +1020,17 @@ bool CStatArt::RazAvantInventaireTousDepots(const uint8_t* ligne, uint8_t* artic
   if (!ligne || !article || !Record() || !date.IsValid()) return false;
   std::vector<uint8_t> copie(ligne, ligne + L::kSize);
   const std::vector<uint8_t> avant(article, article + A::kSize);
+  const bool imbrique = IsInTransaction();
+  const int retenus = GetNbRetenus();
   if (!StartTransaction()) return false;
   bool ok = true;
   for (int i = 1; ok && i < CDepot::GetNbCache(); ++i) {
     std::memcpy(copie.data() + L::CodeDepot.offset, CDepot::GetCacheEntry(i) + CDepot::kCacheCode, L::CodeDepot.width);
     ok = RazAvant(copie.data(), article, date, i == 1, comptes);
   }
-  if (ok && CloseTransaction()) return true;
+  if (ok && (imbrique || EcrireRetenus()) && CloseTransaction()) return true;
   AbortTransaction();
+  OublierRetenus(retenus);
   std::memcpy(article, avant.data(), avant.size());
   return false;
 }
@@ -1034,8 +1040,14 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
   const Chaine code = Code(article, A::CodeArt.offset, A::CodeArt.width);
   const Chaine depotLigne = Code(ligne, L::CodeDepot.offset, L::CodeDepot.width);
   const Chaine depot = CDepot::IsMultiDepots() && !depotLigne.IsEmpty() ? depotLigne : CArticle::GetDepotPoste();
-  // The inventory that applied at the date.
-  if (!CalcStats(article, depotLigne, date, date)) InitBuffer();
+  // The inventory that applied at the date; the years of the article's
+  // records in the depot up to the date's, as that read found them.
+  std::vector<int> annees;
+  if (!CalcStats(article, depotLigne, date, date))
+    InitBuffer();
+  else
+    for (auto r = m_annees.rbegin(); r != m_annees.rend(); ++r)
+      if (const int annee = RecordGet<uint16_t>(*r, S::Annee.offset)) annees.push_back(annee);
   const double qteInventaire = D(Record(), S::QteInventaire2.offset), valInventaire = D(Record(), S::AppliqueInventaire.offset);
   // The article's slot of the depot (the first free one takes it); the
   // register keeps none unless the company asks for them.
@@ -1070,15 +1082,11 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
   const auto codeGroupe = [&](const CStatGroupe& g) {
     return Code(article, CodeGroupe(g).offset, CodeGroupe(g).width);
   };
-  std::vector<int> annees;
-  SetRangeArticleDepot(code, depotLigne);
-  for (long pos = GetFirst(0); pos >= 0; pos = GetNext()) {
-    const int annee = RecordGet<uint16_t>(Record(), S::Annee.offset);
-    if (annee > date.GetYear()) break;
-    annees.push_back(annee);
-  }
-  SetKeyRange(0, nullptr, 0, nullptr, 0);
   const bool enMasse = app && app->IsRecalculEnCours();
+  // The depot's count is booked next in the line's year: that booking
+  // takes the record of the year as this leaves it, and writes it.
+  const bool compte = comptes && std::find(comptes->begin(), comptes->end(), depotLigne) != comptes->end();
+  const int anneeLigne = AnneeLigne(ligne, false);
   for (int annee : annees) {
     if (!SeekAnnee(code, depot, annee, false) || !VerrouillerStat()) return false;
     uint8_t* r = Record();
@@ -1108,19 +1116,22 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
         std::memset(r + S::FacturesFournMois.At(m - 1), 0, 16);
       }
     }
-    if (UpdateStat() < 0) return false;
+    if (compte && annee == anneeLigne ? !RetenirStat() : UpdateStat() < 0) return false;
   }
 
   // The article's last inventory: the one of this line's document when the
-  // document holds a line of the article.
-  if (dernierInventaire && ligne[L::TypePiece.offset] == tInventaire) {
+  // document holds a line of the article. A count booked next of an
+  // article kept in stock sets it from its own line, of this document.
+  const bool compteDuDocument = comptes && !comptes->empty() && !article[A::HorsStock.offset];
+  if (dernierInventaire && ligne[L::TypePiece.offset] == tInventaire && !compteDuDocument) {
     std::memset(article + A::DateInventaire.offset, 0, A::DateInventaire.width);
     std::memset(article + A::PrefixeInventaire.offset, 0, A::PrefixeInventaire.width);
     std::memset(article + A::NumeroInventaire.offset, 0, A::NumeroInventaire.width);
     // The article's inventory lines of the document's date (key 7: article,
     // type, date), not every line of the document: a validation reads each
     // counted article's few lines.
-    GDataTable lignes(LigneStock::kTableLigne);
+    if (!m_lignesInventaire) m_lignesInventaire = std::make_unique<GDataTable>(LigneStock::kTableLigne);
+    GDataTable& lignes = *m_lignesInventaire;
     uint8_t cle[L::CodeArticle.width + 1 + L::DatePiece.width];
     std::memcpy(cle, article + A::CodeArt.offset, L::CodeArticle.width);
     cle[L::CodeArticle.width] = ligne[L::TypePiece.offset];
@@ -1149,7 +1160,7 @@ bool CStatArt::RazAvant(const uint8_t* ligne, uint8_t* article, const EDate& dat
 
   // The line's year takes the line at zero: an inventory's figures start
   // from nothing (the count booked next does it when there is one).
-  if (comptes && std::find(comptes->begin(), comptes->end(), depotLigne) != comptes->end()) return true;
+  if (compte) return true;
   if (!SeekStat(article, depotLigne, AnneeLigne(ligne, false), true)) return false;
   return MajStatLigne(ligne, article, Mouvement(0, 0, true, true));
 }

@@ -185,7 +185,11 @@ class CStatArt : public CStatAnnee {
   // cannot be written. `comptes`: the depots where the caller books a
   // count of the article in the line's year at once after, in the same
   // transaction: that booking writes the record, the one at zero is left
-  // to it.
+  // to it, and so is the article's last inventory (a count of an article
+  // kept in stock sets it), and inside the caller's transaction the record of that year
+  // this clears is kept for it unwritten (RetenirStat): the caller writes
+  // what the booking did not take back (EcrireRetenus) before the
+  // transaction ends.
   bool RazAvantInventaire(const uint8_t* ligne, uint8_t* article, const EDate& date,
                           const std::vector<Chaine>* comptes = nullptr);
   // The same in every depot of the dossier.
@@ -247,6 +251,9 @@ class CStatArt : public CStatAnnee {
   void Arrondir();
 
   std::unique_ptr<CArtInventaire> m_inventaires;
+  // The document lines a reset before an inventory reads the article's
+  // last inventory from, opened at the first.
+  std::unique_ptr<GDataTable> m_lignesInventaire;
   // The generic-article, collection and family statistics fed with the
   // article's (none for the list of article statistics), opened when
   // first needed.

@@ -186,9 +186,10 @@ class CStockDoc : public GDocument {
   // year in place of the reset's booking at zero), in `mouvementees`.
   bool RazInventaire(ArticleStockTables& stock, LignesMouvementees& mouvementees);
   // For the article of position `pos` in `stock.articles`: its reset, then
-  // the movements of its working lines `lignes`, and its record written.
-  bool RazEtMouvements(const uint8_t* ligne, long pos, const std::vector<long>& lignes, CStatArt& stats,
-                       ArticleStockTables& stock, LignesMouvementees& mouvementees);
+  // the movements of its working lines `lignes`, and its record written;
+  // its statistics record of a count's year is written once, by the count.
+  bool RazEtMouvements(const uint8_t* ligne, long pos, const std::vector<long>& lignes, ArticleStockTables& stock,
+                       LignesMouvementees& mouvementees);
   // The stored line in the line table's buffer made from working line `s`,
   // ready for its movement and its writing.
   void PreparerLigneStockee(const uint8_t* s);

@@ -166,31 +166,42 @@ bool CStockDoc::RazInventaire(ArticleStockTables& stock, LignesMouvementees& mou
   std::unordered_map<std::string, std::vector<long>> lignesArticle;
   std::unordered_set<std::string> variantes;
   if (!m_supprimerAnterieurs)
-    for (const long p : PositionsLignesInventaire(travail)) {
-      if (travail.RePos(p) < 0) return false;
+    for (long p = travail.GetFirst(CLigne::kCleLigne); p >= 0; p = travail.GetNext()) {
       const auto* l = static_cast<const uint8_t*>(travail.GetBuffer());
       if (!l[CLigne::kCodeArticle]) continue;
       std::string code = ArticleLigneInventaire(l).GetString();
       if (l[LigneStock::kCodeArtMaster]) variantes.insert(code);
       lignesArticle[std::move(code)].push_back(p);
     }
-  std::vector<long> positions;
-  for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext()) positions.push_back(p);
-  for (const long p : positions) {
-    if (articles.RePos(p) < 0) return false;
+  // The articles in key order, with what chooses their way: an article
+  // with lines is read again by its movements, the others by their reset.
+  struct ArticleARaz {
+    long position;
+    Chaine code;
+    bool variante;
+  };
+  std::vector<ArticleARaz> aRaz;
+  for (long p = articles.GetFirst(0); p >= 0; p = articles.GetNext()) {
     const auto* a = static_cast<const uint8_t*>(articles.GetBuffer());
-    const Chaine code = TexteInventaireStock(a, CArticle::kCodeArt, CArticle::kCodeArtSize);
-    if (ProgresDu()) Progresser(Chaine(), code);
-    const auto lignes = lignesArticle.find(code.GetString());
-    if (lignes != lignesArticle.end() && !a[CArticle::kCodeArtMaster] && !variantes.count(lignes->first)) {
-      if (!RazEtMouvements(ligne.data(), p, lignes->second, stats, stock, mouvementees)) return false;
-    } else if (!raz(ligne.data(), p)) {
+    aRaz.push_back(
+        {p, TexteInventaireStock(a, CArticle::kCodeArt, CArticle::kCodeArtSize), a[CArticle::kCodeArtMaster] != 0});
+  }
+  size_t nombre = 0;
+  for (const auto& [code, lignes] : lignesArticle) nombre += lignes.size();
+  mouvementees.octets.reserve(nombre * static_cast<size_t>(m_piece.GetLignes()->GetSizeBuffer()));
+  mouvementees.descriptions.reserve(nombre);
+  for (const ArticleARaz& article : aRaz) {
+    if (ProgresDu()) Progresser(Chaine(), article.code);
+    const auto lignes = lignesArticle.find(article.code.GetString());
+    if (lignes != lignesArticle.end() && !article.variante && !variantes.count(lignes->first)) {
+      if (!RazEtMouvements(ligne.data(), article.position, lignes->second, stock, mouvementees)) return false;
+    } else if (articles.RePos(article.position) < 0 || !raz(ligne.data(), article.position)) {
       return false;
     }
   }
   CArtMaster generiques;
   CStatArtMaster statsGeneriques;
-  positions.clear();
+  std::vector<long> positions;
   for (long p = generiques.GetFirst(0); p >= 0; p = generiques.GetNext()) positions.push_back(p);
   for (const long p : positions) {
     if (generiques.RePos(p) < 0) return false;
@@ -206,7 +217,7 @@ bool CStockDoc::RazInventaire(ArticleStockTables& stock, LignesMouvementees& mou
   return true;
 }
 
-bool CStockDoc::RazEtMouvements(const uint8_t* ligne, long pos, const std::vector<long>& lignes, CStatArt& stats,
+bool CStockDoc::RazEtMouvements(const uint8_t* ligne, long pos, const std::vector<long>& lignes,
                                 ArticleStockTables& stock, LignesMouvementees& mouvementees) {
   const uint8_t* e = Entete();
   const EDate date = RecordGet<EDate>(e, CPiece::kDatePiece);
@@ -235,6 +246,9 @@ bool CStockDoc::RazEtMouvements(const uint8_t* ligne, long pos, const std::vecto
   if (article.RePos(pos) < 0 || article.Lock(pos, false) < 0) return false;
   auto* a = static_cast<uint8_t*>(article.GetBuffer());
   std::vector<uint8_t> copie(a, a + article.GetSizeBuffer());
+  // The statistics the lines book into: the record of the count's year
+  // the reset clears is kept there for the count, written once by it.
+  CStatArt& stats = article.GetStatArt();
   if (!(IsTousDepots() ? stats.RazAvantInventaireTousDepots(ligne, copie.data(), date, &comptes)
                        : stats.RazAvantInventaire(ligne, copie.data(), date, &comptes)))
     return false;
@@ -246,6 +260,7 @@ bool CStockDoc::RazEtMouvements(const uint8_t* ligne, long pos, const std::vecto
     std::memcpy(stockees.GetBuffer(), preparees.data() + i * taille, taille);
     if (!m_piece.MajStockLigneAEcrire(stock, true, false)) {
       article.SetRetenu(false);
+      stats.OublierRetenus();
       m_erreurValidation = m_piece.GetErreurStock().IsEmpty() ? Texte(kMsgLigneNonEcrite) : m_piece.GetErreurStock();
       return false;
     }
@@ -255,7 +270,7 @@ bool CStockDoc::RazEtMouvements(const uint8_t* ligne, long pos, const std::vecto
     mouvementees.descriptions.push_back(descriptions[i]);
   }
   article.SetRetenu(false);
-  return article.Update(pos) >= 0;
+  return stats.EcrireRetenus() && article.Update(pos) >= 0;
 }
 
 bool CStockDoc::SupprimerMouvementsAnterieurs() {

@@ -153,6 +153,32 @@ class InventoryValidationTest : public StockFixture {
     return std::string(reinterpret_cast<const char*>(r + offset),
                        strnlen(reinterpret_cast<const char*>(r + offset), taille));
   }
+  // The statistics record of (code, depot, year) of table `table`, whose
+  // key is the code (of `taille` bytes), the depot and the year: its
+  // inventory quantity and the quantities of the month's entries and
+  // exits; nothing when there is no record.
+  static std::vector<double> Stat(int table, int taille, const std::string& code, const char* depot, int annee,
+                                  int mois, int inventaire, int entrees, int sorties) {
+    GDataTable t(table);
+    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
+      const uint8_t* r = R(t);
+      if (Texte(r, 0, taille) != code || Texte(r, taille, 5) != depot || RecordGet<uint16_t>(r, taille + 5) != annee)
+        continue;
+      return {RecordGet<double>(r, inventaire), RecordGet<double>(r, entrees + 16 * (mois - 1)),
+              RecordGet<double>(r, sorties + 16 * (mois - 1))};
+    }
+    return {};
+  }
+  static std::vector<double> StatArticle(const std::string& code, const char* depot, int annee, int mois) {
+    namespace S = dict::StatArt;
+    return Stat(S::kTableId, S::CodeArt.width, code, depot, annee, mois, S::QteInventaire.offset, S::EntreesMois.offset,
+                S::SortiesMois.offset);
+  }
+  static std::vector<double> StatFamille(const std::string& code, const char* depot, int annee, int mois) {
+    namespace F = dict::StatFamArt;
+    return Stat(F::kTableId, F::Code.width, code, depot, annee, mois, F::QteInventaire.offset, F::Entrees.offset,
+                F::Sorties.offset);
+  }
   static long Position(int table, const char* code, int taille) {
     GDataTable t(table);
     std::vector<char> cle(static_cast<size_t>(taille), 0);
@@ -224,32 +250,8 @@ TEST_F(InventoryValidationTest, TheMonthsLaterMovementsAreAppliedAgainAndEarlier
 // the inventory are cleared.
 TEST_F(InventoryValidationTest, AFullInventoryOfEveryDepotStartsEachDepotsFiguresFromItsCount) {
   DeuxDepots();
-  // The statistics record of (code, depot, year) of table `table`, whose
-  // key is the code (of `taille` bytes), the depot and the year: its
-  // inventory quantity and the quantities of the month's entries and
-  // exits; nothing when there is no record.
-  const auto stat = [](int table, int taille, const std::string& code, const char* depot, int annee, int mois,
-                       int inventaire, int entrees, int sorties) -> std::vector<double> {
-    GDataTable t(table);
-    for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
-      const uint8_t* r = R(t);
-      if (Texte(r, 0, taille) != code || Texte(r, taille, 5) != depot || RecordGet<uint16_t>(r, taille + 5) != annee)
-        continue;
-      return {RecordGet<double>(r, inventaire), RecordGet<double>(r, entrees + 16 * (mois - 1)),
-              RecordGet<double>(r, sorties + 16 * (mois - 1))};
-    }
-    return {};
-  };
-  const auto article = [&](const std::string& code, const char* depot, int annee, int mois) {
-    namespace S = dict::StatArt;
-    return stat(S::kTableId, S::CodeArt.width, code, depot, annee, mois, S::QteInventaire.offset,
-                S::EntreesMois.offset, S::SortiesMois.offset);
-  };
-  const auto famille = [&](const std::string& code, const char* depot, int annee, int mois) {
-    namespace F = dict::StatFamArt;
-    return stat(F::kTableId, F::Code.width, code, depot, annee, mois, F::QteInventaire.offset, F::Entrees.offset,
-                F::Sorties.offset);
-  };
+  const auto article = StatArticle;
+  const auto famille = StatFamille;
   int numero = 1;
   for (const bool anterieurs : {false, true}) {
     SCOPED_TRACE(anterieurs ? "earlier documents deleted" : "earlier documents kept");
@@ -291,6 +293,68 @@ TEST_F(InventoryValidationTest, AFullInventoryOfEveryDepotStartsEachDepotsFigure
     EXPECT_EQ(article(c, "1", annee, mois), (std::vector<double>{0, 0, 0}));
     EXPECT_EQ(famille(f, "1", annee, mois), (std::vector<double>{14, 0, 0}));
     EXPECT_EQ(famille(f, "2", annee, mois), (std::vector<double>{6, 0, 1}));
+  }
+}
+
+// A count booked in a year whose statistics record of the article and
+// depot is there before the validation, the inventory dated on the last
+// day of a month and of the year, of one depot and of every depot: the
+// record starts from the count, the year's earlier entries and the
+// month's are cleared, and the exit of the next day (the next month's,
+// in the same record, or the next year's) stays booked and in the stock.
+// An article counted for the first time in the year gets its record, and
+// a depot not counted keeps its figures or goes to zero.
+TEST_F(InventoryValidationTest, ACountInAYearWithARecordStartsItFromTheCountAtAMonthsAndAYearsEnd) {
+  DeuxDepots();
+  struct Cas {
+    const char* nom;
+    EDate date;
+    bool tous;
+  };
+  const Cas cas[] = {{"month's end, one depot", EDate(2026, 4, 30), false},
+                     {"month's end, every depot", EDate(2027, 4, 30), true},
+                     {"year's end, one depot", EDate(2028, 12, 31), false},
+                     {"year's end, every depot", EDate(2029, 12, 31), true}};
+  int numero = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string p = std::to_string(numero), a = p + "A", b = p + "B";
+    const int annee = c.date.GetYear(), mois = c.date.GetMonth();
+    AjouterArticle(a.c_str());
+    AjouterArticle(b.c_str());
+    const EDate lendemain = c.date + 1;
+    Mouvement(TypePiece::kEntreeStock, EDate(annee, 2, 3), {{a.c_str(), 4, "1"}});
+    Mouvement(TypePiece::kEntreeStock, EDate(annee, mois, 15), {{a.c_str(), 9, "1"}, {a.c_str(), 5, "2"}});
+    Mouvement(TypePiece::kSortieStock, lendemain, {{a.c_str(), 1, "1"}, {a.c_str(), 2, "2"}});
+    const PieceIdentite id = Inventaire(numero++, c.date, c.tous ? nullptr : "1", false);
+    ASSERT_TRUE(Ouvrir(id));
+    ASSERT_TRUE(Saisir(a.c_str(), 12, "1"));
+    ASSERT_TRUE(Saisir(b.c_str(), 3, "1"));
+    ASSERT_TRUE(Valider(true));
+    modele->CloseAllDocuments(false);
+    EXPECT_TRUE(Valide(id));
+    EXPECT_DOUBLE_EQ(StockDepot(a.c_str(), "1"), 12 - 1);
+    EXPECT_DOUBLE_EQ(StockDepot(a.c_str(), "2"), c.tous ? -2 : 5 - 2);
+    EXPECT_DOUBLE_EQ(StockDepot(b.c_str(), "1"), 3);
+    EXPECT_DOUBLE_EQ(Stock(a.c_str()), c.tous ? 12 - 1 - 2 : 12 - 1 + 5 - 2);
+    // (inventory, the month's entries, its exits)
+    EXPECT_EQ(StatArticle(a, "1", annee, mois), (std::vector<double>{12, 0, 0}));
+    EXPECT_EQ(StatArticle(a, "1", annee, 2), (std::vector<double>{12, 0, 0}));
+    EXPECT_EQ(StatArticle(a, "1", lendemain.GetYear(), lendemain.GetMonth()),
+              (std::vector<double>{lendemain.GetYear() == annee ? 12.0 : 0.0, 0, 1}));
+    EXPECT_EQ(StatArticle(a, "2", annee, mois), (std::vector<double>{0, c.tous ? 0.0 : 5.0, 0}));
+    EXPECT_EQ(StatArticle(a, "2", lendemain.GetYear(), lendemain.GetMonth()), (std::vector<double>{0, 0, 2}));
+    EXPECT_EQ(StatArticle(b, "1", annee, mois), (std::vector<double>{3, 0, 0}));
+    // Both articles' last inventory is this one.
+    for (const std::string& code : {a, b}) {
+      CArticle articles;
+      char cle[CArticle::kCodeArtSize] = {};
+      std::strncpy(cle, code.c_str(), sizeof cle - 1);
+      ASSERT_GE(articles.GetEqual(0, cle, sizeof cle), 0);
+      EXPECT_EQ(RecordGet<EDate>(R(articles), CArticle::kDateInventaire), c.date) << code;
+      EXPECT_EQ(Texte(R(articles), CArticle::kPrefixeInventaire, 4), "INV") << code;
+      EXPECT_EQ(RecordGet<int32_t>(R(articles), CArticle::kNumeroInventaire), id.numero) << code;
+    }
   }
 }
 
