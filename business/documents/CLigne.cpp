@@ -242,9 +242,8 @@ long CLigne::UpdateSiModifiee(long position, const uint8_t* stocke) {
       (descriptions && (!m_description.empty() || m_descriptions->ChercherDescription(*this) >= 0)))
     return Update(position);
   m_pieceDecrite = false;
-  if (!StartTransaction()) return -1;
+  // Its only write: no savepoint needed around it.
   EnregistrerHistorique();
-  if (!CloseTransaction()) return -1;
   return position;
 }
 
