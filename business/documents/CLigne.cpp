@@ -233,6 +233,20 @@ long CLigne::Update(long position) {
   return RePos(pos, false);
 }
 
+long CLigne::UpdateSiModifiee(long position, const uint8_t* stocke) {
+  PreparerEcriture();
+  // A rewrite deletes the stored description and inserts it again, at
+  // another position: such a line goes through it.
+  const bool descriptions = m_enregistrerDescriptions && !EAppServices::CurrentMajDonneesEnCours();
+  if (std::memcmp(Record(), stocke, kTailleRecord) != 0 ||
+      (descriptions && (!m_description.empty() || m_descriptions->ChercherDescription(*this) >= 0)))
+    return Update(position);
+  m_pieceDecrite = false;
+  // Its only write: no savepoint needed around it.
+  EnregistrerHistorique();
+  return position;
+}
+
 bool CLigne::DeleteOne(long position) {
   m_pieceDecrite = false;
   if (position < 0) position = GetCurrent();

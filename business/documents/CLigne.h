@@ -220,6 +220,11 @@ class CLigne : public GDataTable {
   // once more as 0. The position, or -1 with nothing written.
   long Inserer(int32_t idLigne);
   long Update(long position = -1) override;
+  // Update, unless the line once prepared for writing is the record
+  // `stocke` as read and has no description to write again: then only its
+  // history is recorded, as a rewrite records it, and nothing else is
+  // written. The position, or -1 with nothing written.
+  long UpdateSiModifiee(long position, const uint8_t* stocke);
   // Deletes the line, its description and its component lines (in the
   // bound component table) together.
   bool DeleteOne(long position = -1) override;

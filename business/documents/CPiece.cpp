@@ -251,6 +251,11 @@ long CPiece::Insert() {
 }
 
 long CPiece::Update(long position) {
+  PreparerMiseAJour();
+  return GDataTable::Update(position);
+}
+
+void CPiece::PreparerMiseAJour() {
   uint8_t* r = Record();
   if (m_cascade) CopierModeReglement();
   if (!(HeureStockee(r) && EAppServices::CurrentRecalculEnCours())) {
@@ -261,7 +266,6 @@ long CPiece::Update(long position) {
   if (RecordGet<int32_t>(r, kVersionCreation) == 0) RecordPut<int32_t>(r, kVersionCreation, VersionDictionnaire());
   AppliquerDateLivraison();
   MajLiensPiece();
-  return GDataTable::Update(position);
 }
 
 long CPiece::EnregistrerEntete() {

@@ -1121,6 +1121,9 @@ class CPiece : public GDataTable {
   bool ParcourirLignes(int flags);
   void CopierModeReglement();
   void MajLiensPiece();
+  // What every update of the header sets before it is written: the save
+  // clock, the versions, the delivery date, the links to other documents.
+  void PreparerMiseAJour();
   // Party data: the steps shared by customers and suppliers.
   void InitTiersCommun(const uint8_t* tiers, bool client);
   void InitAdressesContactsTiers(const uint8_t* tiers, bool client);

@@ -254,6 +254,16 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
   if (nouveau) {
     Reglements::Ecrire(r, kCodeUtilisateur, kTailleCodeUtilisateur, EWistral::GetCurrentUserCode());
     pos = Insert();
+  } else if (EAppServices::CurrentRecalculEnCours()) {
+    // A header that comes out of the recalculation as it is stored is not
+    // written again; what goes with its write (its links to other
+    // documents) is.
+    pos = GetCurrent();
+    EDataTable entetes(kTableId, GetSchema());
+    entetes.SetReadLinks(false);
+    const bool stocke = pos >= 0 && entetes.RePos(pos) >= 0;
+    PreparerMiseAJour();
+    if (!stocke || std::memcmp(entetes.GetBuffer(), r, kTailleRecord) != 0) pos = GDataTable::Update(pos);
   } else {
     pos = Update(GetCurrent());
   }

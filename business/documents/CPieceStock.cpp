@@ -507,10 +507,15 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     const uint8_t type = h[kTypePiece];
     const bool enDevise = IsEnDevise();
     const double tauxDevise = Get(h, kTauxDevise);
+    // During a recalculation a line left as it is stored is not written
+    // again: its stock effect alone goes out.
+    const bool gardeInchangees = EAppServices::CurrentRecalculEnCours();
+    uint8_t stocke[CLigne::kTailleRecord];
     for (long p : positions) {
       if (lignes.RePos(p) < 0)
         continue;
       uint8_t *l = static_cast<uint8_t *>(lignes.GetBuffer());
+      std::memcpy(stocke, l, sizeof stocke);
       if (progress) {
         const char *texte = reinterpret_cast<const char *>(
             l + (l[CLigne::kDesignation] ? CLigne::kDesignation
@@ -524,6 +529,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
           return false;
         }
         l = static_cast<uint8_t *>(lignes.GetBuffer());
+        std::memcpy(stocke, l, sizeof stocke);
         // A closed document moves no more stock, save invoices and the
         // tickets the register has not transferred.
         m_ecritureStock = !h[kCloture] || type == tFacture ||
@@ -558,7 +564,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
         if (l[champ] > 9 || (l[champ] > 0 && Get(h, taux + 8 * l[champ]) == 0))
           l[champ] = 0;
       }
-      const bool ecrite = lignes.Update(p) >= 0;
+      const bool ecrite = (gardeInchangees ? lignes.UpdateSiModifiee(p, stocke) : lignes.Update(p)) >= 0;
       lignes.Unlock();
       if (!ecrite) {
         m_erreurStock = "La ligne n'a pas pu être enregistrée.";

@@ -5,8 +5,10 @@
 #include "management/repair/RecalculateData.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@
 #include "dict/HistReportCFClient.h"
 #include "tests/business/documents/DocumentsDossier.h"
 #include "framework/ketrine/DRubricTable.h"
+#include "framework/orvasse/ESchema.h"
+#include "framework/orvasse/ESqliteDatabase.h"
 #include "tests/fixtures/Engine.h"
 
 namespace {
@@ -426,6 +430,90 @@ TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
   RecalculSummary sans = r.summary;
   sans.tiersAbsents.clear();
   EXPECT_EQ(RecalculSummaryLines(sans).size(), 4u);
+}
+
+// Over a repaired dossier a run writes again only the lines and headers it
+// repairs: a line whose tax code is out of range is brought back and
+// written, the others of its document and of another keep their rows
+// untouched. A line with a description is written again as before (its
+// description goes to a new row each time).
+TEST_F(RecalculateData, OnlyTheLinesItRepairsAreWrittenAgain) {
+  auto* base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase());
+  if (!base) GTEST_SKIP() << "the rows' writes are watched on SQLite";
+  CPiece pieces;
+  CLigne lignes;
+  std::vector<long> positions;
+  for (int32_t numero : {1, 2}) {
+    D::NouvellePiece(pieces, TypePiece::kFacture, "U", numero);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), "C1");
+    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
+    ASSERT_GE(pieces.GDataTable::Insert(), 0);
+    for (int groupe : {1, 2}) {
+      positions.push_back(D::AjouterLigne(lignes, pieces, groupe, 1, 2));
+      ASSERT_GE(positions.back(), 0);
+      D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+      std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
+      RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
+      ASSERT_GE(lignes.GDataTable::Update(positions.back()), 0);
+    }
+  }
+  ASSERT_GE(lignes.RePos(positions[3]), 0);
+  lignes.SetDescription("Texte long");
+  ASSERT_GE(lignes.Update(positions[3]), 0);
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  const auto repare = RecalculInstantane();
+
+  // The rows of the lines the run changes, and its statements that
+  // rewrite a line or a header (an unchanged record changes no row, but
+  // its statement still runs).
+  struct Ecritures {
+    std::string lignes, entetes;
+    std::set<sqlite3_int64> lignesChangees;
+    int reecrituresLignes = 0, reecrituresEntetes = 0;
+  } ecritures{CLigne().GetRubric()->GetName().GetString(), CPiece().GetRubric()->GetName().GetString(), {}, 0, 0};
+  const auto suivre = [&] {
+    ecritures.lignesChangees.clear();
+    ecritures.reecrituresLignes = ecritures.reecrituresEntetes = 0;
+    sqlite3_update_hook(
+        base->Handle(),
+        [](void* donnees, int op, const char*, const char* table, sqlite3_int64 rowid) {
+          auto* e = static_cast<Ecritures*>(donnees);
+          if (op == SQLITE_UPDATE && e->lignes == table) e->lignesChangees.insert(rowid);
+        },
+        &ecritures);
+    sqlite3_trace_v2(
+        base->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* donnees, void*, void* x) {
+          auto* e = static_cast<Ecritures*>(donnees);
+          const std::string sql = static_cast<const char*>(x);
+          e->reecrituresLignes += sql.rfind("UPDATE \"" + e->lignes + "\" ", 0) == 0;
+          e->reecrituresEntetes += sql.rfind("UPDATE \"" + e->entetes + "\" ", 0) == 0;
+          return 0;
+        },
+        &ecritures);
+    const RecalculResultat r = RecalculerDonnees(nullptr);
+    sqlite3_trace_v2(base->Handle(), 0, nullptr, nullptr);
+    sqlite3_update_hook(base->Handle(), nullptr, nullptr);
+    return r.issue;
+  };
+  ASSERT_EQ(suivre(), RecalculResultat::issueFait);
+  EXPECT_EQ(ecritures.reecrituresLignes, 1);
+  EXPECT_EQ(ecritures.reecrituresEntetes, 0);
+  EXPECT_EQ(RecalculInstantane(), repare);
+
+  // The second line of the first document damaged.
+  ASSERT_GE(lignes.RePos(positions[1]), 0);
+  D::Record(lignes)[CLigne::kCodeTVA] = 12;
+  ASSERT_GE(lignes.GDataTable::Update(positions[1]), 0);
+  ASSERT_EQ(suivre(), RecalculResultat::issueFait);
+  EXPECT_EQ(ecritures.lignesChangees.size(), 1u);
+  EXPECT_GE(ecritures.reecrituresLignes, 2);
+  ASSERT_GE(lignes.RePos(positions[1]), 0);
+  EXPECT_EQ(D::Record(lignes)[CLigne::kCodeTVA], 0);
+  for (const long p : {positions[0], positions[2], positions[3]}) {
+    ASSERT_GE(lignes.RePos(p), 0);
+    EXPECT_NE(D::Record(lignes)[CLigne::kCodeTVA], 12) << p;
+  }
 }
 
 // The loyalty steps over customers with a card: the carry-forwards of the
