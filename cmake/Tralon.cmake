@@ -165,6 +165,20 @@ function(tralon_test name)
     target_link_libraries(tralon_test_watchdog PUBLIC GTest::gtest)
   endif()
   target_link_libraries(${name} PRIVATE tralon_test_watchdog)
+  # The fixtures of tests/fixtures/Engine.h that reach the data framework
+  # are compiled once, here, not in the batch of each program that includes
+  # it: the std::regex they use alone cost each of those batches at -O0
+  # about a tenth of its compile (test_business_documents: 1.3 to 3 s of
+  # 21 s user, two runs each, alternated).
+  _tralon_compiles_against(${name} deps)
+  if(framework_orvasse IN_LIST deps)
+    if(NOT TARGET tralon_test_engine)
+      add_library(tralon_test_engine OBJECT ${PROJECT_SOURCE_DIR}/tests/fixtures/Engine.cpp)
+      tralon_target_options(tralon_test_engine)
+      target_link_libraries(tralon_test_engine PUBLIC framework_orvasse)
+    endif()
+    target_link_libraries(${name} PRIVATE tralon_test_engine)
+  endif()
   set(labels)
   if(T_ENGINE)
     set(labels LABELS engine)
