@@ -63,7 +63,11 @@ endfunction()
 # where the two are the same (base/AsciiChars.h, base/StringText.h), else
 # by a name of the file's own; a test file puts its code, includes apart,
 # in a namespace named after the file ("namespace c_depot_test {"). A file
-# that cannot share a batch yet is named in tralon_unity_alone.
+# that cannot share a batch yet is named in tralon_unity_alone. The
+# programs of tests at a real screen take TRALON_TEST_UNITY as the test
+# programs do: their files are mostly headers, which each file alone
+# parsed again, and three of them compiled as one batch each in a third of
+# the CPU of their nine files (13.7 s against 43.7, medians of four runs).
 function(tralon_unity target batch)
   if(batch STREQUAL "ALL")
     set(batch 0)
