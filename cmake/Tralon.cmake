@@ -67,7 +67,8 @@ endfunction()
 # programs of tests at a real screen take TRALON_TEST_UNITY as the test
 # programs do: their files are mostly headers, which each file alone
 # parsed again, and three of them compiled as one batch each in a third of
-# the CPU of their nine files (13.7 s against 43.7, medians of four runs).
+# the CPU of their nine files (13.7 s against 43.7 with the compiler heap
+# of tools/test.sh, medians of four runs alternated).
 function(tralon_unity target batch)
   if(batch STREQUAL "ALL")
     set(batch 0)
