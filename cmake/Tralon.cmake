@@ -63,7 +63,12 @@ endfunction()
 # where the two are the same (base/AsciiChars.h, base/StringText.h), else
 # by a name of the file's own; a test file puts its code, includes apart,
 # in a namespace named after the file ("namespace c_depot_test {"). A file
-# that cannot share a batch yet is named in tralon_unity_alone.
+# that cannot share a batch yet is named in tralon_unity_alone. The
+# programs of tests at a real screen take TRALON_TEST_UNITY as the test
+# programs do: their files are mostly headers, which each file alone
+# parsed again, and three of them compiled as one batch each in a third of
+# the CPU of their nine files (13.7 s against 43.7 with the compiler heap
+# of tools/test.sh, medians of four runs alternated).
 function(tralon_unity target batch)
   if(batch STREQUAL "ALL")
     set(batch 0)
@@ -165,6 +170,20 @@ function(tralon_test name)
     target_link_libraries(tralon_test_watchdog PUBLIC GTest::gtest)
   endif()
   target_link_libraries(${name} PRIVATE tralon_test_watchdog)
+  # The fixtures of tests/fixtures/Engine.h that reach the data framework
+  # are compiled once, here, not in the batch of each program that includes
+  # it: the std::regex they use alone cost each of those batches at -O0
+  # about a tenth of its compile (test_business_documents: 1.3 to 3 s of
+  # 21 s user, two runs each, alternated).
+  _tralon_compiles_against(${name} deps)
+  if(framework_orvasse IN_LIST deps)
+    if(NOT TARGET tralon_test_engine)
+      add_library(tralon_test_engine OBJECT ${PROJECT_SOURCE_DIR}/tests/fixtures/Engine.cpp)
+      tralon_target_options(tralon_test_engine)
+      target_link_libraries(tralon_test_engine PUBLIC framework_orvasse)
+    endif()
+    target_link_libraries(${name} PRIVATE tralon_test_engine)
+  endif()
   set(labels)
   if(T_ENGINE)
     set(labels LABELS engine)

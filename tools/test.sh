@@ -68,9 +68,17 @@ export TRALON_LIBRARY_UNITY=ALL
 # Each test program runs its tests in processes of about 25 tests (see
 # tralon_test in cmake/Tralon.cmake): a process's start, its Qt and its
 # dossier templates are paid once for them, not once per test.
+# Each compile collects its garbage only once it holds 1 GB
+# (TRALON_COMPILER_HEAP; GCC's own threshold is 128 MB): a batch of a
+# library or a test program peaks at 0.7 to 1.4 GB, and collecting less
+# often took a tenth less of the compiler's time (management_app's batch
+# 27.3 s user against 24.4 s, test_business_documents' 20.6 against 19.2,
+# medians of three and four runs alternated on loaded cores), for an
+# eighth to a sixth more memory at the peak (1.21 GB against 1.43 GB,
+# 1.11 against 1.25): with one compile a core.
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRALON_OPTIMIZE=-Og -DTRALON_TEST_OPTIMIZE=-O0 \
   -DTRALON_DEBUG_INFO=-g0 -DTRALON_LIBRARY_UNITY=$TRALON_LIBRARY_UNITY -DTRALON_TEST_UNITY=ALL -DTRALON_CCACHE="${TRALON_CCACHE:-ON}" \
-  -DTRALON_TESTS_PER_PROCESS=25 >/dev/null
+  -DTRALON_TESTS_PER_PROCESS=25 -DTRALON_COMPILER_HEAP=1048576 >/dev/null
 cmake --build build -j "$jobs"
 phase_end
 cd build
