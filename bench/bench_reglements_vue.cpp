@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ELocale.h"
+#include "base/LanguageCache.h"
 #include "bench/Alternate.h"
 #include "bench/BenchDossier.h"
 #include "bench/PlainRows.h"
@@ -164,6 +166,13 @@ void BornesBenchRegl(uint8_t (&bas)[12], uint8_t (&haut)[12]) {
   haut[11] = 1;
 }
 
+// A digest of texts (FNV-1a), to compare what two sides show.
+constexpr uint64_t kEmpreinteVide = 1469598103934665603ull;
+uint64_t AjouterEmpreinte(uint64_t empreinte, const char* octets, size_t n) {
+  for (size_t i = 0; i < n; ++i) empreinte = (empreinte ^ static_cast<uint8_t>(octets[i])) * 1099511628211ull;
+  return empreinte;
+}
+
 class PlainReglements {
  public:
   explicit PlainReglements(const std::string& path) {
@@ -215,6 +224,22 @@ class PlainReglements {
     m_stats = std::make_unique<PlainRows>(m_db, *schema.GetRubric(dict::StatEch::kTableId));
     m_stat = m_stats->Reader(0);
     m_horsCle = PlainPrepare(m_db, ("UPDATE \"" + paiements + "\" SET k0 = NULL WHERE k8 >= ?1 AND k8 < ?2").c_str());
+    // The user's short date form: the order of day (0), month (1) and year
+    // (2), and what parts them.
+    const std::string forme = ELocale(-1).GetCache().GetShortDateFormat().GetString();
+    int parties = 0;
+    for (size_t i = 0; i < forme.size() && parties < 3;) {
+      const char c = forme[i];
+      if (c != 'd' && c != 'M' && c != 'y') {
+        if (parties == 1 && m_separateurDate.empty())
+          while (i < forme.size() && !std::strchr("dMy'", forme[i])) m_separateurDate += forme[i++];
+        else
+          ++i;
+        continue;
+      }
+      m_ordreDate[parties++] = c == 'd' ? 0 : c == 'M' ? 1 : 2;
+      while (i < forme.size() && forme[i] == c) ++i;
+    }
   }
   ~PlainReglements() {
     for (sqlite3_stmt* s : {m_derniers, m_paiements, m_parDate, m_dues, m_paiementEcrit, m_dueEcrite, m_liens,
@@ -248,23 +273,62 @@ class PlainReglements {
     }
     return total;
   }
-  // The first screen's rows: the last `n` payments read, their amounts
-  // added up.
-  double LireDerniers(int n) {
+  // The first screen: the last `n` payments read and the texts of their
+  // cells as the window shows them (the payment's date, mode, currency,
+  // amounts, the mandate's reference and date, its sequence flag), rows in
+  // the window's order, as a digest; `total` their amounts added up.
+  uint64_t LireDerniers(int n, double& total) {
     uint8_t bas[12], haut[12];
     BornesBenchRegl(bas, haut);
     sqlite3_bind_blob(m_derniers, 1, bas, sizeof bas, SQLITE_STATIC);
     sqlite3_bind_blob(m_derniers, 2, haut, sizeof haut, SQLITE_STATIC);
     sqlite3_bind_int(m_derniers, 3, n);
-    double total = 0;
-    std::vector<uint8_t> rec;
+    total = 0;
+    m_textes.clear();
+    m_finsLignes.clear();
+    const auto texte = [this](const uint8_t* r, const DFieldLayout& f) {
+      m_textes.append(reinterpret_cast<const char*>(r + f.offset), strnlen(reinterpret_cast<const char*>(r + f.offset), f.width));
+      m_textes.push_back('\0');
+    };
+    const auto date = [this](const uint8_t* r, const DFieldLayout& f) {
+      const EDate d = RecordGet<EDate>(r, f.offset);
+      char t[64] = {};
+      if (d.GetDay() > 0) {
+        const int parties[3] = {d.GetDay(), d.GetMonth(), d.GetYear()};
+        const int *a = &parties[m_ordreDate[0]], *b = &parties[m_ordreDate[1]], *c = &parties[m_ordreDate[2]];
+        std::snprintf(t, sizeof t, "%0*d%s%0*d%s%0*d", a == &parties[2] ? 4 : 2, *a, m_separateurDate.c_str(),
+                      b == &parties[2] ? 4 : 2, *b, m_separateurDate.c_str(), c == &parties[2] ? 4 : 2, *c);
+      }
+      m_textes.append(t, std::strlen(t) + 1);
+    };
+    const auto montant = [this](const uint8_t* r, const DFieldLayout& f) {
+      char t[40];
+      std::snprintf(t, sizeof t, "%.2f", RecordGet<double>(r, f.offset));
+      m_textes.append(t, std::strlen(t) + 1);
+    };
     while (sqlite3_step(m_derniers) == SQLITE_ROW) {
-      rec.assign(static_cast<const uint8_t*>(sqlite3_column_blob(m_derniers, 1)),
-                 static_cast<const uint8_t*>(sqlite3_column_blob(m_derniers, 1)) + sqlite3_column_bytes(m_derniers, 1));
-      total += RecordGet<double>(rec.data(), CPaiement::kMontant);
+      const auto* r = static_cast<const uint8_t*>(sqlite3_column_blob(m_derniers, 1));
+      if (sqlite3_column_bytes(m_derniers, 1) < CPaiement::kTailleRecord) continue;
+      date(r, P::DatePaiement);
+      texte(r, P::CodeModeRegl);
+      texte(r, P::CodeDevise);
+      montant(r, P::MontantDevise);
+      montant(r, P::Montant);
+      texte(r, P::RefMandat);
+      date(r, P::Date2);
+      const std::string drapeau = std::to_string(r[P::FinalRecurrentPremierOFF.offset]);
+      m_textes.append(drapeau.c_str(), drapeau.size() + 1);
+      total += RecordGet<double>(r, P::Montant.offset);
+      m_finsLignes.push_back(m_textes.size());
     }
     sqlite3_reset(m_derniers);
-    return total;
+    // Read from the last row up: the digest from the first row shown down.
+    uint64_t empreinte = kEmpreinteVide;
+    for (size_t k = m_finsLignes.size(); k-- > 0;) {
+      const size_t debut = k ? m_finsLignes[k - 1] : 0;
+      empreinte = AjouterEmpreinte(empreinte, m_textes.data() + debut, m_finsLignes[k] - debut);
+    }
+    return empreinte;
   }
   // One payment inserted and the customer's balance, in one transaction
   // rolled back by the caller.
@@ -386,6 +450,11 @@ class PlainReglements {
   std::vector<const DKey*> m_clesPaiement;
   std::vector<std::string> m_octetsCles;
   bool m_cleInconnue = false;
+  // The first screen's texts, and where each row's end.
+  std::string m_textes;
+  std::vector<size_t> m_finsLignes;
+  int m_ordreDate[3] = {0, 1, 2};
+  std::string m_separateurDate;
 };
 
 // Median, lowest and highest of a series.
@@ -463,7 +532,7 @@ bool MesurerVue(int n, int rounds) {
                               CViewFactory());
   int lignes = 0;
   double paiements = 0;
-  long ecran = 0;
+  uint64_t ecran = 0;
   int lignesEcran = 0;
   bool enCours = false;
   // A customer without payments nor due dates: the window's fixed cost.
@@ -485,16 +554,31 @@ bool MesurerVue(int n, int rounds) {
         lignesEcran = grille.GetNbRows();
         enCours = vue->IsPasseEnCours();
       }
-      for (int row = std::max(lignesEcran - kEcranBenchRegl, 0); row < lignesEcran; ++row)
-        for (int col = 0; col < grille.GetNbCols(); ++col) ecran += grille.GetCellText(row, col).GetLength();
+      // The rows above the new line it opens on, each cell's text.
+      ecran = kEmpreinteVide;
+      const int fin = std::max(grille.GetNbRows() - 1, 0);
+      for (int row = std::max(fin - kEcranBenchRegl, 0); row < fin; ++row)
+        for (int col = 0; col < grille.GetNbCols(); ++col) {
+          const Chaine texte = grille.GetCellText(row, col);
+          ecran = AjouterEmpreinte(ecran, texte.GetString(), static_cast<size_t>(texte.GetLength()) + 1);
+        }
     }
     fiches.CloseAllDocuments(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
   double derniers = 0;
+  uint64_t ecranPlain = 0;
+  // Both sides show the same texts before they are timed.
+  premierEcran(r.client);
+  ecranPlain = plain.LireDerniers(kEcranBenchRegl, derniers);
+  const bool memesTextes = ecran == ecranPlain;
+  std::printf("%d payments: first screen's cells digest %016llx, plain %016llx: %s\n", n,
+              static_cast<unsigned long long>(ecran), static_cast<unsigned long long>(ecranPlain),
+              memesTextes ? "same" : "DIFFERENT");
+  if (!memesTextes) return false;
   const TroisCotes e = AlternerTroisCotes(
       rounds, kOuverturesParBloc, [&] { premierEcran(r.client); }, [&] { premierEcran(vide); },
-      [&] { derniers = plain.LireDerniers(kEcranBenchRegl); });
+      [&] { ecranPlain = plain.LireDerniers(kEcranBenchRegl, derniers); });
   std::printf("%d payments: first screen %d rows (pass pending %s), plain %d rows (total %.2f)\n", n, lignesEcran,
               enCours ? "yes" : "NO", kEcranBenchRegl, derniers);
   std::printf("first screen      %7.3f ms | plain SQLite %7.3f ms | ratio %.2f (%.2f-%.2f, %d rounds)\n",
@@ -515,8 +599,10 @@ bool MesurerVue(int n, int rounds) {
       paiements = vue->GetTotaux().paiements + vue->GetTotaux().echeances;
       // The first screen's cells, as the window draws them: the rows
       // before the new line it opens on.
+      long cellules = 0;
       for (int row = std::max(lignes - kEcranBenchRegl, 0); row < lignes; ++row)
-        for (int col = 0; col < grille.GetNbCols(); ++col) ecran += grille.GetCellText(row, col).GetLength();
+        for (int col = 0; col < grille.GetNbCols(); ++col) cellules += grille.GetCellText(row, col).GetLength();
+      ecran += static_cast<uint64_t>(cellules);
     }
     fiches.CloseAllDocuments(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -532,10 +618,8 @@ bool MesurerVue(int n, int rounds) {
     // digest to compare between two builds.
     CFichiersDoc* document = fiches.OpenFiche(CClient::kTableId, [] { return new CReglementsClientView; }, r.client);
     auto* vue = document ? document->FindView<CReglementsClientView>() : nullptr;
-    uint64_t empreinte = 1469598103934665603ull;
-    const auto ajouter = [&empreinte](const char* octets, size_t n) {
-      for (size_t i = 0; i < n; ++i) empreinte = (empreinte ^ static_cast<uint8_t>(octets[i])) * 1099511628211ull;
-    };
+    uint64_t empreinte = kEmpreinteVide;
+    const auto ajouter = [&empreinte](const char* octets, size_t n) { empreinte = AjouterEmpreinte(empreinte, octets, n); };
     long cellules = 0;
     if (vue) {
       vue->TerminerPasse();
@@ -595,7 +679,8 @@ bool MesurerVue(int n, int rounds) {
       "columns\n",
       w.framework * 1e6, w.plain * 1e6, w.ratio, w.low, w.high, roundsEcriture, ecrit ? "yes" : "NO",
       plain.ColonnesCles());
-  return ecrit && lignes == n + 1 && paiements == total && enCours && derniers == 100.0 * kEcranBenchRegl;
+  return ecrit && lignes == n + 1 && paiements == total && enCours && derniers == 100.0 * kEcranBenchRegl &&
+         memesTextes;
 }
 
 bool MesurerDepointage(int n, int rounds) {
