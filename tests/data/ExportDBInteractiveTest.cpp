@@ -72,7 +72,9 @@ class ExportDBInteractiveTest : public ::testing::Test {
     }
     // The departments' table is not in this dossier's database.
     EDbDatabase* database = m_dossier.Schema()->GetDatabase();
-    if (database->TableExists("Rayon")) ASSERT_TRUE(database->DropTable("Rayon"));
+    if (database->TableExists("Rayon")) {
+      ASSERT_TRUE(database->DropTable("Rayon"));
+    }
     char name[] = "/tmp/export-db-XXXXXX";
     m_folder = mkdtemp(name);
     m_zip = m_folder + "/archive.zip";

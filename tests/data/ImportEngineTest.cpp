@@ -205,7 +205,9 @@ TEST_F(ImportEngineTest, AFaultyLineStopsTheImportThereKeepingTheRowsBefore) {
     char key[11] = {};
     for (const char* code : {"C1", "C2"}) {
       std::strncpy(key, code, 10);
-      if (table.GetEqual(0, key, 11) >= 0) ASSERT_TRUE(table.DeleteOne());
+      if (table.GetEqual(0, key, 11) >= 0) {
+        ASSERT_TRUE(table.DeleteOne());
+      }
     }
   }
   // A file missing is refused before any write.

@@ -168,7 +168,9 @@ TEST_F(MergeFieldPath, VariablesTextBounds) {
     path.AddField("Client.Nom", LocalText("Nom", "garde"));
     EXPECT_EQ(path.ReadVariables(Chaine(c.text.data(), static_cast<int>(c.text.size()))), c.read)
         << c.text.substr(0, 40);
-    if (!c.read) EXPECT_EQ(DumpPath(path), "Client{Nom=garde;}");  // nothing changed
+    if (!c.read) {
+      EXPECT_EQ(DumpPath(path), "Client{Nom=garde;}");  // nothing changed
+    }
   }
   RemplFieldPath path;
   EXPECT_FALSE(path.ReadVariablesFile(Chaine("/nonexistent/ZelkVars.ini")));

@@ -654,7 +654,9 @@ TEST_F(BrowseTables, ThePurchaseVatOfFamiliesAsksOncePerFamilyForItsArticles) {
 // was.
 TEST_F(BrowseTables, ThePurchaseVatDialogListsTheTenRatesAndItsCancelChangesNothing) {
   CSociete societe;
-  if (societe.GetFirst(0) < 0) ASSERT_GE(societe.InitSociete(), 0);
+  if (societe.GetFirst(0) < 0) {
+    ASSERT_GE(societe.InitSociete(), 0);
+  }
   // A company using all ten rates (exemption, then nine others).
   for (int code = 1; code < CSociete::kNbTaux; ++code) {
     const double taux = 1.5 * code;

@@ -204,7 +204,9 @@ TEST_F(ReglementsTiers, TheRowsReadBeforeTheLastOnesLaterAreThoseReadAtOnce) {
         const auto [enSuite, etapes] = lignes(true, 37);
         EXPECT_EQ(enSuite, tous);
         // More than a screen: some read later, in steps.
-        if (tous.size() > 64) EXPECT_GE(etapes, 1);
+        if (tous.size() > 64) {
+          EXPECT_GE(etapes, 1);
+        }
       }
     }
   }

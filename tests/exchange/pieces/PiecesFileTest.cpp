@@ -85,7 +85,9 @@ TEST_F(PiecesFile, TheFileOfAnInvoiceAndAQuoteIsTheExpectedOne) {
   const std::string golden = ReadFile(PIECES_FIXTURES "Pieces.xml");
   EXPECT_EQ(ReadFile(m_path), golden);
   const XmlLintResult lint = XmlLint(m_path);
-  if (lint.available) EXPECT_EQ(lint.code, 0) << lint.output;
+  if (lint.available) {
+    EXPECT_EQ(lint.code, 0) << lint.output;
+  }
 
   const pugi::xml_document doc = Load();
   const pugi::xml_node facture = doc.select_node("/Zelk_Zephal/Pieces/Piece[1]").node();

@@ -1456,7 +1456,9 @@ TEST_F(EDataTableTest, RewritesChangingKeysRowAfterRowKeepEveryIndexRight) {
   for (const auto& c : cases) {
     const long written = rewrite(c.row, c.name, c.i32, c.ref);
     EXPECT_EQ(written, c.status == dbOk ? at[c.row] : -1) << c.what;
-    if (c.status != dbOk) EXPECT_EQ(table.IsError(), c.status) << c.what;
+    if (c.status != dbOk) {
+      EXPECT_EQ(table.IsError(), c.status) << c.what;
+    }
   }
   const struct {
     const char* name;

@@ -350,7 +350,9 @@ TEST_F(Letters, RecordedActionsGiveEachRelationCustomerItsOwnStoredLetter) {
   for (size_t i = 0; i < m_opened.size(); ++i) {
     const bool isStored = std::find(stored.begin(), stored.end(), m_opened[i]) != stored.end();
     own += isStored ? 1 : 0;
-    if (isStored) EXPECT_EQ(CountOf(m_contents[i], "Madame, Monsieur"), 1) << m_opened[i];
+    if (isStored) {
+      EXPECT_EQ(CountOf(m_contents[i], "Madame, Monsieur"), 1) << m_opened[i];
+    }
   }
   EXPECT_EQ(own, 2);
   // The customer code with a "/" is made a valid file name: the "/" goes.

@@ -722,8 +722,12 @@ TEST_F(FacturationPeriodiqueTest, ForecastInMemoryGivesTheLinesOfThePreparedAndP
       if (client == "C1" && date == EDate(2026, 12, 31)) ++reveillon;
       if (client == "C1" && date == EDate(2027, 2, 28)) ++finFevrier;
     }
-    if (!*premier || std::string(premier) == "C1") EXPECT_EQ(reveillon, 1) << "one invoice of a template on a date";
-    if (!*premier) EXPECT_EQ(finFevrier, 1);
+    if (!*premier || std::string(premier) == "C1") {
+      EXPECT_EQ(reveillon, 1) << "one invoice of a template on a date";
+    }
+    if (!*premier) {
+      EXPECT_EQ(finFevrier, 1);
+    }
   }
   EXPECT_EQ(EtatFactures(), avant);
   EXPECT_TRUE(Factures().empty());

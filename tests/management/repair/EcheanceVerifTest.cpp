@@ -178,8 +178,12 @@ TEST(EcheanceVerif, Verdicts) {
     doc.paiements = c.paiements;
     const VerdictEcheances v = JugerEcheances(doc);
     EXPECT_EQ(v.issue, c.issue) << c.name << ": " << v.verdict.GetString();
-    if (c.verdict) EXPECT_STREQ(v.verdict, c.verdict) << c.name;
+    if (c.verdict) {
+      EXPECT_STREQ(v.verdict, c.verdict) << c.name;
+    }
     EXPECT_EQ(v.supprimees, c.supprimees) << c.name;
-    if (c.issue == VerdictEcheances::issueFailed) EXPECT_FALSE(v.detailLines.IsEmpty()) << c.name;
+    if (c.issue == VerdictEcheances::issueFailed) {
+      EXPECT_FALSE(v.detailLines.IsEmpty()) << c.name;
+    }
   }
 }

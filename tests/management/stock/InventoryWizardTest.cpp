@@ -174,7 +174,9 @@ TEST_F(InventoryWizardTest, TheLastPageRefusesABadNumberOneInUseAndADateNotAfter
     w.exec();
     EXPECT_EQ(fini, false);  // a refusal, or No to the confirmation
     EXPECT_TRUE(Message(c.message));
-    if (!c.accepte) EXPECT_FALSE(Message(5654));
+    if (!c.accepte) {
+      EXPECT_FALSE(Message(5654));
+    }
     EXPECT_EQ(Inventaires(), avant);
   }
 }

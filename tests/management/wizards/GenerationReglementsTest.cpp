@@ -243,7 +243,9 @@ TEST_F(GenerationReglementsRun, EachPartyIsReadOnceForTheRun) {
   ASSERT_EQ(preparation, GenerationReglements::Preparation::proposee);
   EXPECT_EQ(Props(run), (std::vector<Prop>{{1, 1, "C1", 10}, {2, 1, "C1", 10}, {3, 1, "C1", 10}}))
       << "C2 beyond the codes, C9 unknown";
-  if (base) EXPECT_EQ(lectures.n, 3) << "C1, C2 and C9 once each";
+  if (base) {
+    EXPECT_EQ(lectures.n, 3) << "C1, C2 and C9 once each";
+  }
   CPaiementTempValidRegl& t = run.Propositions();
   for (long p = t.GetFirst(0); p >= 0; p = t.GetNext()) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Rec(t) + P::IBAN.offset)), "FR7630006000011234567890189");
@@ -453,8 +455,9 @@ TEST_F(GenerationReglementsRun, ACancelOrAFailedWriteLeavesNoPaymentAndEveryDocu
   EXPECT_EQ(Verrous(), 0);
   EXPECT_FALSE(CPaiement().IsInTransaction());
   // The writes' joined transactions end with the run.
-  if (auto* base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase()))
+  if (auto* base = dynamic_cast<ESqliteDatabase*>(ESchema::GetCurrent()->GetDatabase())) {
     EXPECT_FALSE(base->IsJoinNested());
+  }
 }
 
 // Held beyond the first group of locks: those taken are committed before
@@ -687,7 +690,9 @@ TEST_F(GenerationReglementsRun, TheBankOfTheFocusedProposalIsChangedFromTheMenu)
   });
   dialogue.m_choisirMenu = [](const std::vector<std::pair<int, bool>>& entrees, QPoint) {
     for (const auto& [id, actif] : entrees)
-      if (id == CValiderRegDlg::ID_MODIFIER_BANQUE) EXPECT_TRUE(actif);
+      if (id == CValiderRegDlg::ID_MODIFIER_BANQUE) {
+        EXPECT_TRUE(actif);
+      }
     return static_cast<int>(CValiderRegDlg::ID_MODIFIER_BANQUE);
   };
   dialogue.OnMenu(QPoint(5, 5), false);

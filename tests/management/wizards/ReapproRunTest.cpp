@@ -204,7 +204,9 @@ TEST_F(ReapproRunTest, RangesOfSuppliersAndArticlesAreKeyRangesAndAReversedRange
       CLigne& l = *p.GetLignes();
       for (long q = l.GetFirst(CLigne::kCleLigne); q >= 0; q = l.GetNext()) codes.push_back(Txt(Rec(l), CLigne::kCodeArticle));
     }
-    if (c.attendus.empty()) EXPECT_EQ(resultat, CReapproRun::Resultat::aucune);
+    if (c.attendus.empty()) {
+      EXPECT_EQ(resultat, CReapproRun::Resultat::aucune);
+    }
     EXPECT_EQ(codes, c.attendus);
     // Start afresh for the next case.
     CPiece pieces;

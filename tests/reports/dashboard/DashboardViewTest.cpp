@@ -304,7 +304,9 @@ TEST_F(DashboardView, BackAndForwardFollowThePagesShown) {
   EXPECT_EQ(texts, (QStringList{u"Page Pré&cédente"_qs, u"Page sui&vante"_qs, u"Enregistrer sous..."_qs,
                                 u"&Imprimer"_qs, u"Actualis&er\tF5"_qs, u"&Propriétés"_qs}));
   for (QAction* action : menu->actions())
-    if (!action->isSeparator()) EXPECT_EQ(action->isEnabled(), view->IsCommandEnabled(action->data().toInt()));
+    if (!action->isSeparator()) {
+      EXPECT_EQ(action->isEnabled(), view->IsCommandEnabled(action->data().toInt()));
+    }
   // A refresh generates the page again and starts a new history.
   QFile::remove(work + u"/TableauDeBord.htm"_qs);
   EXPECT_TRUE(view->OnCommand(CTableauDeBordView::ID_ACTUALISER));

@@ -161,7 +161,9 @@ TEST_F(TillPagesTest, StoredHoursReadAsMinutesOlderStampsAreRewrittenAndOthersFa
              {86399, 480, false},  {stamp, 570, true},  {0xFFFFFFFFu, -1, true}};
   for (const auto& c : cas) {
     const int minutes = COptionPeriodeHoraire::LireMinutes(c.stocke, 480, ancien);
-    if (c.attendu >= 0) EXPECT_EQ(minutes, c.attendu) << c.stocke;
+    if (c.attendu >= 0) {
+      EXPECT_EQ(minutes, c.attendu) << c.stocke;
+    }
     EXPECT_EQ(ancien, c.ancien) << c.stocke;
     EXPECT_GE(minutes, 0);
     EXPECT_LT(minutes, 1440);

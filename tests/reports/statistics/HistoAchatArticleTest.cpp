@@ -283,7 +283,9 @@ TEST_F(HistoAchatArticleDialog, EachClosingRunsOrCancelsAndTheDetailBoxApplies) 
     EXPECT_TRUE(closed.shown) << c.closing;
     EXPECT_EQ(closed.ran, c.runs == 1) << c.closing;
     EXPECT_EQ(closed.runs, c.runs) << c.closing;
-    if (c.closing == ID_REPORT_PDF) EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true))));
+    if (c.closing == ID_REPORT_PDF) {
+      EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true))));
+    }
   }
   H provider;
   CPrintHistoAchatArticle dialog(&provider);

@@ -379,7 +379,9 @@ TEST_F(HistoArticleDialog, EachClosingRunsOrCancelsAndTheDialogHasItsRegistersPa
         statistics_test::CloseWith([] { return RunHistoArticle(nullptr, true); }, c.closing);
     EXPECT_TRUE(closed.shown) << c.closing;
     EXPECT_EQ(closed.runs, c.runs) << c.closing;
-    if (c.closing == ID_REPORT_PDF) EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true))));
+    if (c.closing == ID_REPORT_PDF) {
+      EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true))));
+    }
   }
   H provider;
   CDlgPrintHistoArticle dialog(&provider);

@@ -212,9 +212,12 @@ TEST_F(HistoFraisPortDialog, EachCommandRunsItsSideAndTheExportIsOffered) {
         statistics_test::CloseWith([] { return RunHistoFraisPort(nullptr, true, true); }, c.closing);
     EXPECT_TRUE(closed.shown) << c.closing;
     EXPECT_EQ(closed.runs, c.runs) << c.closing;
-    if (c.kind >= 0) EXPECT_EQ(closed.outputKind, c.kind) << c.closing;
-    if (c.closing == ID_REPORT_PDF)
+    if (c.kind >= 0) {
+      EXPECT_EQ(closed.outputKind, c.kind) << c.closing;
+    }
+    if (c.closing == ID_REPORT_PDF) {
       EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(H::TitreOf(true, true))));
+    }
   }
 }
 

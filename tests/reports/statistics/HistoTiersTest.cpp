@@ -419,8 +419,9 @@ TEST_F(HistoTiersDialog, EachClosingRunsOrCancelsAndTheListByChoiceFollowsTheCur
           [party] { return party == 0 ? RunHistoClient(nullptr, 0) : RunHistoFourn(nullptr, 1); }, c.closing);
       EXPECT_TRUE(closed.shown) << c.closing;
       EXPECT_EQ(closed.runs, c.runs) << c.closing << " " << party;
-      if (c.closing == ID_REPORT_PDF)
+      if (c.closing == ID_REPORT_PDF) {
         EXPECT_EQ(closed.path, ToQString(GetTempPdfPath(party == 0 ? C::TitreOf(0) : F::TitreOf(1))));
+      }
     }
   }
   C provider;

@@ -355,7 +355,9 @@ TEST_F(RotationStockDialog, PagesAndGroupingLevelsFollowTheAxesInUse) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Palmarès de rotation"));
     EXPECT_EQ(dialog.GetGenericPage() != nullptr, c.axisPages) << c.axes;
     EXPECT_EQ(dialog.GetCollectionPage() != nullptr, c.axisPages) << c.axes;
-    if (dialog.GetCollectionPage()) EXPECT_TRUE(dialog.GetCollectionPage()->m_hideLabels);
+    if (dialog.GetCollectionPage()) {
+      EXPECT_TRUE(dialog.GetCollectionPage()->m_hideLabels);
+    }
     const std::vector<palmares::Level> offered = COptionPalmaresRotation::Choices(c.axes);
     std::vector<uint32_t> fields;
     for (const palmares::Level& level : offered) fields.push_back(level.field);

@@ -180,7 +180,9 @@ TEST_F(ImportParties, CustomersTheirAddressBlocksAndTheDefaultsOfNewOnesOnly) {
   EXPECT_EQ(RecordGet<int16_t>(c1.data(), CClient::kStatut), 52);
   EXPECT_EQ(Text(c1, CClient::kCodeModeRegl), "TQ1");
   EXPECT_EQ(Text(c2, CClient::kCodeModeRegl), "TQ2");
-  if (Societe()) EXPECT_EQ(RecordGet<int16_t>(c2.data(), CClient::kStatut), 51);
+  if (Societe()) {
+    EXPECT_EQ(RecordGet<int16_t>(c2.data(), CClient::kStatut), 51);
+  }
   EXPECT_EQ(options.m_nCounters[0], 2);
 }
 

@@ -79,7 +79,9 @@ class WizardsAtScreen : public WizardsFixture {
   // timer of the loop it runs). Returns when the assembly dialog is over.
   void AssemblerEnManque(CAssemblageDlg& dialogue, const std::function<void(CComposantsNonDispo*)>& choisir) {
     accounting_screen::WhenShown<CAssemblageDlg>(size, [&](CAssemblageDlg& d) {
-      if (!d.GetControle()->isChecked()) ASSERT_TRUE(e2e::ClickAt(d.GetControle()));
+      if (!d.GetControle()->isChecked()) {
+        ASSERT_TRUE(e2e::ClickAt(d.GetControle()));
+      }
       ASSERT_TRUE(e2e::ClickAt(d.GetQuantite()));
       e2e::TypeKeys(QStringLiteral("4"));
       ASSERT_TRUE(e2e::WaitFor([&] { return d.GetOk()->isEnabled(); }, 3000));
