@@ -661,7 +661,9 @@ TEST_F(ReglementsVue, ACustomerOrARemittanceHeldElsewhereClosesTheWindow) {
   ASSERT_TRUE(remise);
   dossier.Messages().Clear();
   CReglementsClientView* vue = Ouvrir<CReglementsClientView>(CClient::kTableId, Client());
-  if (vue) EXPECT_TRUE(vue->IsFermeture());
+  if (vue) {
+    EXPECT_TRUE(vue->IsFermeture());
+  }
   ASSERT_GE(dossier.Messages().Messages().size(), 1u);
   EXPECT_EQ(ToQString(dossier.Messages().Messages()[0].instruction), u"Opération impossible !"_qs);
   EXPECT_EQ(ToQString(dossier.Messages().Messages()[0].content),

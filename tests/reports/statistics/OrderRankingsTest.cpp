@@ -604,7 +604,8 @@ TEST_F(OrderRankingsOnDocuments, TheSortsKeyRangeBoundsTheFill) {
   int32_t number = 0;
   for (const char* code : {"A1", "B1", "C1", "CZ", "D1"}) {
     m_dossier.Article(code, {{"Designation", std::string("Art ") + code}, {"CodeFam", code[0] == 'D' ? "F2" : "F1"}});
-    OrderLine(++number, code, 1 + number, 1, Company().c_str());
+    ++number;
+    OrderLine(number, code, number, 1, Company().c_str());
   }
   struct Case {
     int key;

@@ -348,7 +348,9 @@ TEST_F(GridTest, AnIntegerPastItsFieldsTypeIsRefusedAndTheCellKeepsItsValue) {
   for (const char* typed : {"2147483648", "-2147483649", "99999999999999999999"}) {
     SCOPED_TRACE(typed);
     g_shown.clear();
-    if (!m_grid.GetEditor()) ASSERT_TRUE(m_grid.EditCurrent());
+    if (!m_grid.GetEditor()) {
+      ASSERT_TRUE(m_grid.EditCurrent());
+    }
     auto* edit = qobject_cast<QLineEdit*>(m_grid.GetEditor());
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
