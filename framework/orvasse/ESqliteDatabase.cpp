@@ -219,6 +219,7 @@ int64_t ESqliteDatabase::SchemaVersion() {
   if (version != m_schemaVersion || version == -1) {
     m_tablesKnown.clear();
     m_columnsKnown.clear();
+    m_keysKnown.clear();
   }
   m_schemaVersion = version;
   m_schemaVersionChanges = changes;
@@ -240,6 +241,21 @@ bool ESqliteDatabase::HasKeyColumn(const std::string& name, const std::string& c
   const bool ok = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &check, nullptr) == SQLITE_OK;
   sqlite3_finalize(check);
   if (cache) m_columnsKnown[entry] = ok;
+  return ok;
+}
+
+bool ESqliteDatabase::HasKeyColumns(const std::string& name, const std::vector<EDbKeyDef>& keys) {
+  const bool cache = SchemaCurrent();
+  std::string entry = name;
+  entry += '\0';
+  for (const EDbKeyDef& key : keys) entry.append(reinterpret_cast<const char*>(&key.number), sizeof key.number);
+  if (cache) {
+    const auto known = m_keysKnown.find(entry);
+    if (known != m_keysKnown.end()) return known->second;
+  }
+  bool ok = true;
+  for (const EDbKeyDef& key : keys) ok = ok && HasKeyColumn(name, ESqliteTable::Column(key.number));
+  if (cache) m_keysKnown[entry] = ok;
   return ok;
 }
 
@@ -454,6 +470,7 @@ bool ESqliteDatabase::DeferWrite(ESqliteKnownRows& known, int64_t pos, const voi
   ESqliteKnownRows::Version& version = versions.back();
   version.level = level;
   version.storedAt = -1;
+  DeferredAt(level, known, pos);
   version.record.assign(static_cast<const char*>(record), static_cast<size_t>(size));
   // Every key as it was: the answers found stay, only the record changes.
   known.records[pos] = version.record;
@@ -475,6 +492,7 @@ void ESqliteDatabase::DeferredStored(ESqliteKnownRows& known, int64_t pos, const
   ESqliteKnownRows::Version& version = versions.back();
   version.level = level;
   version.storedAt = level;
+  DeferredAt(level, known, pos);
   version.known = keys != nullptr;
   version.keys.clear();
   version.nullKeys = 0;
@@ -533,6 +551,7 @@ int ESqliteDatabase::FlushDeferred(ESqliteKnownRows& known) {
       return rc == SQLITE_INTERRUPT ? dbInterrupted : dbIoError;
     }
     version.storedAt = level;
+    DeferredAt(level, known, pos);
   }
   KnownWritten();
   return dbOk;
@@ -544,44 +563,67 @@ int ESqliteDatabase::FlushAllDeferred() {
   return dbOk;
 }
 
+void ESqliteDatabase::DeferredAt(int level, ESqliteKnownRows& known, int64_t pos) {
+  if (level < 2) return;  // the transaction's end takes every row
+  if (m_deferredAt.size() <= static_cast<size_t>(level)) m_deferredAt.resize(level + 1);
+  auto& rows = m_deferredAt[level];
+  if (rows.empty() || rows.back().first != &known || rows.back().second != pos) rows.emplace_back(&known, pos);
+}
+
 void ESqliteDatabase::EndDeferredLevel(int level, bool kept) {
-  for (ESqliteKnownRows* known : m_deferred) {
-    if (known->rows.empty()) continue;
-    if (level <= 1) {
-      // The transaction's end: SQLite holds all of it, or none.
+  if (level <= 1) {
+    // The transaction's end: SQLite holds all of it, or none.
+    m_deferredAt.clear();
+    for (ESqliteKnownRows* known : m_deferred) {
+      if (known->rows.empty()) continue;
       known->rows.clear();
       if (!kept) known->Forget();
-      continue;
     }
-    for (auto it = known->rows.begin(); it != known->rows.end();) {
-      std::vector<ESqliteKnownRows::Version>& versions = it->second;
-      if (kept) {
-        if (!versions.empty() && versions.back().level == level) {
-          if (versions.size() >= 2 && versions[versions.size() - 2].level == level - 1) {
-            versions[versions.size() - 2] = std::move(versions.back());
-            versions.pop_back();
-          }
-          versions.back().level = level - 1;
-        }
-        for (ESqliteKnownRows::Version& version : versions)
-          if (version.storedAt == level) version.storedAt = level - 1;
-      } else {
-        bool dropped = false;
-        while (!versions.empty() && versions.back().level >= level) {
-          versions.pop_back();
-          dropped = true;
-        }
-        // The savepoint took back what was written in SQLite since it.
-        for (ESqliteKnownRows::Version& version : versions)
-          if (version.storedAt >= level) version.storedAt = -1;
-        if (dropped) known->records.erase(it->first);
-      }
-      if (versions.empty())
-        it = known->rows.erase(it);
-      else
-        ++it;
-    }
+    return;
   }
+  // The rows of the levels that end: this one, and on a rollback those
+  // inside it that never ended (none: each level ends before its outer one).
+  std::vector<std::pair<ESqliteKnownRows*, int64_t>> touched;
+  for (size_t at = static_cast<size_t>(level); at < m_deferredAt.size(); ++at) {
+    if (touched.empty())
+      touched.swap(m_deferredAt[at]);
+    else
+      touched.insert(touched.end(), m_deferredAt[at].begin(), m_deferredAt[at].end());
+    m_deferredAt[at].clear();
+  }
+  for (const auto& [known, pos] : touched) {
+    const auto it = known->rows.find(pos);
+    if (it == known->rows.end()) continue;
+    std::vector<ESqliteKnownRows::Version>& versions = it->second;
+    if (kept) {
+      if (!versions.empty() && versions.back().level == level) {
+        if (versions.size() >= 2 && versions[versions.size() - 2].level == level - 1) {
+          versions[versions.size() - 2] = std::move(versions.back());
+          versions.pop_back();
+        }
+        versions.back().level = level - 1;
+      }
+      for (ESqliteKnownRows::Version& version : versions)
+        if (version.storedAt == level) version.storedAt = level - 1;
+      // The level around holds them now.
+      DeferredAt(level - 1, *known, pos);
+    } else {
+      bool dropped = false;
+      while (!versions.empty() && versions.back().level >= level) {
+        versions.pop_back();
+        dropped = true;
+      }
+      // The savepoint took back what was written in SQLite since it.
+      for (ESqliteKnownRows::Version& version : versions)
+        if (version.storedAt >= level) version.storedAt = -1;
+      if (dropped) known->records.erase(it->first);
+    }
+    if (versions.empty()) known->rows.erase(it);
+  }
+  touched.clear();
+  // The largest list goes back for the next level's rows.
+  if (m_deferredAt.size() > static_cast<size_t>(level) && m_deferredAt[level].capacity() < touched.capacity())
+    m_deferredAt[level].swap(touched);
 }
 
 bool ESqliteDatabase::Run(Verb verb, int depth) {
@@ -631,6 +673,15 @@ bool ESqliteDatabase::SetCache(int kib) {
   const std::string pragma = "PRAGMA cache_size=-" + std::to_string(kib);
   if (sqlite3_exec(m_db, pragma.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   m_cacheSet = true;
+  // The file's pages read where the system holds them, up to the same
+  // size: a run reads most of them once at least, which else costs a
+  // system call and a copy each (its cache starts empty at each run, and
+  // after any commit of another connection). Read-only mapping: writes go
+  // through the journal as before. Refused, the run reads as before.
+  if (!m_private) {
+    const std::string mapped = "PRAGMA mmap_size=" + std::to_string(int64_t{kib} * 1024);
+    m_mapped = sqlite3_exec(m_db, mapped.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
   return true;
 }
 
@@ -639,6 +690,8 @@ bool ESqliteDatabase::ResetCache() {
   m_cacheSet = false;
   const std::string pragma = "PRAGMA cache_size=" + std::to_string(m_cacheBefore);
   sqlite3_exec(m_db, pragma.c_str(), nullptr, nullptr, nullptr);
+  if (m_mapped) sqlite3_exec(m_db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+  m_mapped = false;
   sqlite3_db_release_memory(m_db);
   return true;
 }
@@ -757,6 +810,7 @@ bool ESqliteDatabase::Rollback() {
   ++m_structureChanges;
   m_tablesKnown.clear();
   m_columnsKnown.clear();
+  m_keysKnown.clear();
   --m_depth;
   m_savepointsSent = m_depth;
   if (m_depth == 0) {

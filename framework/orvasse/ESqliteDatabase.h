@@ -264,6 +264,9 @@ class ESqliteDatabase : public EDbDatabase {
   // Whether table `name` has the column of key `key`; answered from the
   // schema cache while the schema stays as it was read.
   bool HasKeyColumn(const std::string& name, const std::string& column);
+  // Whether it has the column of each of `keys` (ESqliteTable::Column),
+  // answered at once for the same name and keys while the schema stays.
+  bool HasKeyColumns(const std::string& name, const std::vector<EDbKeyDef>& keys);
   // The schema's version (SQLite's schema_version), -1 when it cannot be
   // read: read again only once this connection changed the structure or
   // rolled back, or a connection committed (CommitStamp).
@@ -291,6 +294,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool m_private = false;  // no other connection can change it
   bool m_cacheSet = false;  // SetPrivateCache changed the cache
   int m_cacheBefore = 0;    // the cache_size it had then
+  bool m_mapped = false;    // SetCache mapped the file too
   static std::unique_ptr<ESqliteDatabase> Connect(const char* name, bool readOnly = false);
   int m_depth = 0;
   sqlite3_stmt* m_snapshot = nullptr;  // the read held open (BeginReadSnapshot)
@@ -310,6 +314,11 @@ class ESqliteDatabase : public EDbDatabase {
   // The end of level `level` for the deferred writes: kept (a commit) or
   // undone (a rollback).
   void EndDeferredLevel(int level, bool kept);
+  // The rows whose versions a level of nesting holds or SQLite holds at it
+  // (a row may come more than once), by level: the end of a level looks at
+  // those alone, not at every row deferred in the transaction.
+  std::vector<std::vector<std::pair<ESqliteKnownRows*, int64_t>>> m_deferredAt;
+  void DeferredAt(int level, ESqliteKnownRows& known, int64_t pos);
   int64_t m_knownChanges = -1;  // the connection's row changes Known is up to date with
   std::shared_ptr<ESqliteStatements> m_statements = std::make_shared<ESqliteStatements>();
   std::shared_ptr<KeyReaders> m_keyReaders = std::make_shared<KeyReaders>();
@@ -326,6 +335,7 @@ class ESqliteDatabase : public EDbDatabase {
   bool m_syncedCommits = false;  // opened with synchronous=FULL  // what it was read after
   std::map<std::string, bool> m_tablesKnown;
   std::map<std::string, bool> m_columnsKnown;
+  std::unordered_map<std::string, bool> m_keysKnown;  // HasKeyColumns: the name, then the keys' numbers
 };
 
 // While it lives, the transactions begun on `database`, when it is SQLite's,

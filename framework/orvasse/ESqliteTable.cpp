@@ -157,8 +157,7 @@ std::unique_ptr<ESqliteTable> ESqliteTable::Open(ESqliteDatabase& db, const std:
   std::unique_ptr<ESqliteTable> table(new ESqliteTable(db, name, keys));
   if (db.TableExists(Chaine(name.c_str()))) {
     // Opening writes nothing: only check that every key has its column.
-    for (const EDbKeyDef& key : keys)
-      if (!HasColumn(db, name, key.number)) return nullptr;
+    if (!db.HasKeyColumns(name, keys)) return nullptr;
     return table;
   }
   if (!create) return nullptr;

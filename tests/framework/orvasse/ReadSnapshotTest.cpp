@@ -126,4 +126,32 @@ TEST_F(ReadSnapshotTest, TheScopeGivesBackOnlyAViewItTook) {
   EDbReadSnapshot none(nullptr);
 }
 
+// A dossier's database given a run's cache reads its file mapped, inside
+// the run's transaction too: what it wrote is read back, another
+// connection's commit before it is seen, and ResetCache reads through the
+// system calls again.
+TEST_F(ReadSnapshotTest, ARunsCacheMapsTheFileUntilItIsReset) {
+  const auto setting = [this](const char* pragma) {
+    sqlite3_stmt* s = nullptr;
+    int64_t value = -1;
+    if (sqlite3_prepare_v2(db->Handle(), pragma, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      value = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return value;
+  };
+  EXPECT_EQ(setting("PRAGMA mmap_size"), 0);
+  ASSERT_TRUE(db->Begin());
+  ASSERT_TRUE(db->SetCache(1024));
+  EXPECT_EQ(setting("PRAGMA mmap_size"), 1024 * 1024);
+  EXPECT_EQ(Rows(), 1);
+  ASSERT_TRUE(db->Exec("INSERT INTO T VALUES(2)"));
+  EXPECT_EQ(Rows(), 2);
+  ASSERT_TRUE(db->Commit());
+  ASSERT_TRUE(Other("INSERT INTO T VALUES(3)"));
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_TRUE(db->ResetCache());
+  EXPECT_EQ(setting("PRAGMA mmap_size"), 0);
+  EXPECT_EQ(Rows(), 3);
+}
+
 }  // namespace
