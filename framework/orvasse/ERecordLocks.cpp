@@ -164,6 +164,10 @@ void ERecordLocks::RetainReleased(bool on) {
 
 void ERecordLocks::ReleaseRetained() {
   for (auto& [name, entry] : m_files) {
+    if (entry.useRetained) {
+      entry.useRetained = false;
+      if (entry.users == 0) SetLock(entry.fd, F_UNLCK, kUseByte, 1, false);
+    }
     std::set<int64_t>& retained = entry.retained;
     for (auto it = retained.begin(); it != retained.end();) {
       const int64_t start = *it;
@@ -216,7 +220,8 @@ bool ERecordLocks::OpenUse(const Chaine& file) {
   std::lock_guard<std::mutex> guard(m_mutex);
   File* entry = FileOf(file);
   if (!entry) return true;  // no lock file: nothing to share, no exclusive use
-  if (entry->users == 0 && !SetLock(entry->fd, F_RDLCK, kUseByte, 1, false)) return false;
+  if (entry->users == 0 && !entry->useRetained && !SetLock(entry->fd, F_RDLCK, kUseByte, 1, false)) return false;
+  entry->useRetained = false;
   ++entry->users;
   return true;
 }
@@ -226,6 +231,11 @@ void ERecordLocks::CloseUse(const Chaine& file) {
   auto it = m_files.find(file);
   if (it == m_files.end() || it->second.users == 0) return;
   if (--it->second.users == 0) {
+    // A shared use is kept while retained; an exclusive one goes.
+    if (m_retaining > 0 && it->second.exclusive == 0 && it->second.fd >= 0) {
+      it->second.useRetained = true;
+      return;
+    }
     it->second.exclusive = 0;
     SetLock(it->second.fd, F_UNLCK, kUseByte, 1, false);
   }

@@ -53,7 +53,9 @@ class ERecordLocks {
   // RetainReleased(false)), a record whose last holder gives it back keeps
   // its lock, taken again without asking the system, until the retention
   // ends: for one long run that locks the same records over and over. A
-  // retained lock is this process's, as a held one is.
+  // retained lock is this process's, as a held one is. So is the use of a
+  // table whose last table object closed meanwhile (shared, not
+  // exclusive): the run opens the same tables over and over too.
   void RetainReleased(bool on);
 
   // Locks kept beyond the table that took them, until UnlockMultiple:
@@ -95,6 +97,7 @@ class ERecordLocks {
     int exclusive = 0;  // of them, those using it exclusively
     // Given back while retained, still locked.
     std::set<int64_t> retained;
+    bool useRetained = false;  // no user left, the shared use still held
   };
   Chaine m_folder;
   bool m_inThisProcess = false;  // no lock files: every File's fd stays -1

@@ -2475,4 +2475,36 @@ TEST_F(EDataTableTest, RetainedLocksStayUntilTheRetentionEnds) {
   EXPECT_FALSE(elsewhere.IsLockedElsewhere(at[2]));
 }
 
+// While retained, the use of a table whose last table object closed stays
+// held: another program's exclusive use is refused until the retention
+// ends, and is taken at once afterwards.
+TEST_F(EDataTableTest, RetainedLocksKeepTheUseOfAClosedTable) {
+  ERecordLocks* locks = dossier.Schema()->GetLocks();
+  if (ESchema::IsServerFolder(folder.Path().c_str())) GTEST_SKIP() << "locks of the lock files";
+  Dossier other(folder.Path(), false);
+  const auto exclusiveElsewhere = [&] {
+    EDataTable elsewhere(sample::id, other.Schema());
+    const bool taken = elsewhere.GetExclusiveCursor(false);
+    if (taken) elsewhere.GetExclusiveCursor(true);
+    return taken;
+  };
+  locks->RetainReleased(true);
+  for (int round = 0; round < 2; ++round) {
+    EDataTable table(sample::id, dossier.Schema());
+    ASSERT_TRUE(table.IsOpen());
+  }
+  EXPECT_FALSE(exclusiveElsewhere()) << "the use closed is retained";
+  {
+    // Taken exclusively meanwhile, it is kept shared once closed.
+    EDataTable table(sample::id, dossier.Schema());
+    ASSERT_TRUE(table.GetExclusiveCursor(false));
+  }
+  EXPECT_FALSE(exclusiveElsewhere());
+  locks->RetainReleased(false);
+  EXPECT_TRUE(exclusiveElsewhere());
+  EDataTable table(sample::id, dossier.Schema());
+  EXPECT_TRUE(table.IsOpen());
+  EXPECT_FALSE(exclusiveElsewhere()) << "an open table holds its use as before";
+}
+
 }  // namespace
