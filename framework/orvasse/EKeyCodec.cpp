@@ -30,7 +30,11 @@ uint64_t ReadLE(const unsigned char* p, int n) {
 }
 
 void PutBE(std::string& out, uint64_t v, int n) {
-  for (int i = n - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  if (n <= 0) return;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(n));
+  char* to = out.data() + at;
+  for (int i = 0; i < n; ++i) to[i] = static_cast<char>((v >> (8 * (n - 1 - i))) & 0xFF);
 }
 
 // Text of a segment as it orders: case folded, nothing after a terminator.

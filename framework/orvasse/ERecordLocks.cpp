@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "base/NativePath.h"
 
@@ -58,9 +59,9 @@ bool ERecordLocks::LockWhole(int fd, bool exclusive) {
 }
 
 bool ERecordLocks::IsFileName(const Chaine& file) {
-  const std::string name(file.GetString(), file.GetLength());
-  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-         name.find('\0') == std::string::npos;
+  const std::string_view name(file.GetString(), file.GetLength());
+  return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 ERecordLocks::File* ERecordLocks::FileOf(const Chaine& file) {

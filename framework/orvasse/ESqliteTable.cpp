@@ -747,7 +747,12 @@ const ESqliteTable::Row* ESqliteTable::BatchRowAt(int64_t pos) const {
   if (b.key < 0 || b.count == 0 || b.generation != m_db.Generation() || now - b.when > kSqliteBatchAge ||
       ChangedElsewhere())
     return nullptr;
-  for (size_t i = now - b.keptSince > kSqliteBatchAge ? b.first : 0; i < b.count; ++i)
+  const size_t start = now - b.keptSince > kSqliteBatchAge ? b.first : 0;
+  // Mostly the row served last (a walk's record read again); a walk holds
+  // each row once.
+  if (b.next > start && b.next <= b.count && b.rows[b.next - 1].pos == pos)
+    return b.rows[b.next - 1].record ? &b.rows[b.next - 1] : nullptr;
+  for (size_t i = start; i < b.count; ++i)
     if (b.rows[i].pos == pos) return b.rows[i].record ? &b.rows[i] : nullptr;
   return nullptr;
 }
