@@ -562,8 +562,9 @@ class CPiece : public GDataTable {
   bool SupprimerEcheances(bool lier, bool seulementReglees);
   // TotalEcheances and the derived block from the due dates, copied into
   // `copie` when given; with `convertir` the amounts are brought back to
-  // the company currency.
-  bool MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes);
+  // the company currency. With `lettrees`, the amounts of the matched
+  // due dates, summed in the order walked.
+  bool MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes, double* lettrees = nullptr);
   // The derived due-date block of an invoice for printing.
   void MajEcheancesImpression(bool enDevise);
   bool ControlerEcheancesReste();

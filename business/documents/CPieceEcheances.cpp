@@ -282,22 +282,25 @@ bool CPiece::SupprimerEcheances(bool lier, bool seulementReglees) {
   return true;
 }
 
-bool CPiece::MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes) {
+bool CPiece::MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes, double* lettrees) {
   uint8_t* r = Record();
   SetKeyRangeEcheances();
   SansLiens sansEcheances(*m_echeances);
   const double echeancesAvant = Lire(r, kTotalEcheances);
   const int decimales = DecimalesMontant();
   const Chaine societe = Reglements::DeviseSociete();
-  CDevises devises;
+  // Opened for the first rate read.
+  std::optional<CDevises> devises;
   const bool ok = EnTransaction(*m_echeances, [&] {
     Ecrire(r, kTotalEcheances, 0);
+    if (lettrees) *lettrees = 0;
     bool documentEntier = false;
     int ignorees = 0, n = 0;
     const double reste = Lire(r, kResteAPayer), regle = Lire(r, kTotalRegle);
     for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
       auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
       const bool lettree = RecordGet<int32_t>(e, CGEcheance::kNumLettrage) != 0;
+      if (lettree && lettrees) *lettrees += RecordGet<double>(e, CGEcheance::kMontant);
       if (documentEntier && reste == 0 && !lettree) {
         ++ignorees;
         continue;
@@ -312,13 +315,14 @@ bool CPiece::MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes) {
         }
         double montant = RecordGet<double>(e, CGEcheance::kMontant);
         if (convertir) {
-          const double taux =
-              EAppServices::CurrentRecalculEnCours()
-                  ? Lire(r, kTauxDevise)
-                  : devises.GetTauxConversion(
-                        societe.GetString(),
-                        Reglements::Texte(e, CGEcheance::kCodeDeviseEcheance, CGEcheance::kTailleCodeDevise).GetString(),
-                        RecordGet<EDate>(r, kDatePiece), false);
+          const double taux = EAppServices::CurrentRecalculEnCours()
+                                  ? Lire(r, kTauxDevise)
+                                  : (devises ? *devises : devises.emplace())
+                                        .GetTauxConversion(societe.GetString(),
+                                                           Reglements::Texte(e, CGEcheance::kCodeDeviseEcheance,
+                                                                             CGEcheance::kTailleCodeDevise)
+                                                               .GetString(),
+                                                           RecordGet<EDate>(r, kDatePiece), false);
           DivideRounded(RecordGet<double>(e, CGEcheance::kMontant), montant, taux, decimales);
         }
         Ajouter(r, kTotalEcheances, Arrondi(montant, decimales));
@@ -603,22 +607,18 @@ bool CPiece::RegenererEcheancesFacture(bool garderEnLigne) {
   uint8_t* r = Record();
   if (!EstFacturePieceEcheances(r[kTypePiece]) || r[kSansEcheances]) return true;
   SetKeyRangePaiements();
-  if (!MajEcheancesPiece(nullptr, false, false)) return false;
+  // The matched due dates' amounts, from the same walk (it leaves them as
+  // they are stored).
+  double lettrees = 0;
+  if (!MajEcheancesPiece(nullptr, false, false, &lettrees)) return false;
   const double d = ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances));
   // TotalEcheances holds the open due dates only: when the matched ones
   // hold what was paid and the open ones what remains, the due dates are
   // in line and, when asked, stay as they are (their matching numbers and
   // links with them).
-  if (garderEnLigne && d != 0 && ArrondiMontant(Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)) == 0) {
-    SetKeyRangeEcheances();
-    SansLiens sansEcheances(*m_echeances);
-    double lettrees = 0;
-    for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
-      const auto* e = static_cast<const uint8_t*>(m_echeances->GetBuffer());
-      if (RecordGet<int32_t>(e, CGEcheance::kNumLettrage) != 0) lettrees += RecordGet<double>(e, CGEcheance::kMontant);
-    }
-    if (lettrees != 0 && ArrondiMontant(lettrees - Lire(r, kTotalRegle)) == 0) return true;
-  }
+  if (garderEnLigne && d != 0 && ArrondiMontant(Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)) == 0 &&
+      lettrees != 0 && ArrondiMontant(lettrees - Lire(r, kTotalRegle)) == 0)
+    return true;
   bool lettree = false;
   if (EAppServices::CurrentMajDonneesEnCours()) {
     SetKeyRangeEcheances();

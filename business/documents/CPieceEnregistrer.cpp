@@ -259,11 +259,10 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
     // written again; what goes with its write (its links to other
     // documents) is.
     pos = GetCurrent();
-    EDataTable entetes(kTableId, GetSchema());
-    entetes.SetReadLinks(false);
-    const bool stocke = pos >= 0 && entetes.RePos(pos) >= 0;
+    std::vector<uint8_t> stockee(static_cast<size_t>(GetSizeBuffer()));
+    const bool stocke = pos >= 0 && ReadStoredAt(pos, stockee.data());
     PreparerMiseAJour();
-    if (!stocke || std::memcmp(entetes.GetBuffer(), r, kTailleRecord) != 0) pos = GDataTable::Update(pos);
+    if (!stocke || std::memcmp(stockee.data(), r, kTailleRecord) != 0) pos = GDataTable::Update(pos);
   } else {
     pos = Update(GetCurrent());
   }
