@@ -227,6 +227,13 @@ bool CPiece::IsTenueAilleurs() {
   return true;
 }
 
+bool CPiece::EnregistrerIdentite() {
+  CPieceID& gardee = m_identites.Get();
+  if (gardee.GetSchema() == GetSchema()) return gardee.Enregistrer(Record());
+  CPieceID ids(GetSchema());
+  return ids.Enregistrer(Record());
+}
+
 bool CPiece::RefuserEntete() {
   return RefuserEnregistrement(IsError() == dbRecordLocked ? kRaisonVerrouillee : kRaisonEntete);
 }
@@ -267,8 +274,7 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
     pos = Update(GetCurrent());
   }
   if (pos < 0) return RefuserEnregistrement(kRaisonEntete), -1;
-  CPieceID ids(GetSchema());
-  if (!ids.Enregistrer(r)) return RefuserEnregistrement(kRaisonEntete), -1;
+  if (!EnregistrerIdentite()) return RefuserEnregistrement(kRaisonEntete), -1;
   Chaine raison;
   if (!m_sansCumulsTiers && !MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers), -1;
   if (!transaction.Valider()) return RefuserEnregistrement(kRaisonEntete), -1;
