@@ -354,19 +354,11 @@ bool CPiece::MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes, doubl
   // During a recalculation, the due dates are first taken as stored, in
   // one read: when none is to be written, that is all.
   if (lettrees && !copie && !convertir && EAppServices::CurrentRecalculEnCours()) {
-    std::vector<std::pair<std::pair<std::string, long>, std::vector<uint8_t>>> stockees;
-    const size_t taille = static_cast<size_t>(m_echeances->GetSizeBuffer());
-    if (m_echeances->VisitStored([&](long pos, const uint8_t* e, const void* cle, int tailleCle) {
-          if (m_echeances->PassesFilterAt(e))
-            stockees.push_back({{std::string(static_cast<const char*>(cle), static_cast<size_t>(tailleCle)), pos},
-                                std::vector<uint8_t>(e, e + taille)});
-          return true;
-        })) {
-      // In the walk's order: by key, then position.
-      std::sort(stockees.begin(), stockees.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::vector<uint8_t>> stockees;
+    if (Reglements::LireStockees(*m_echeances, stockees)) {
       commencer();
       bool aEcrire = false;
-      for (auto& [ordre, e] : stockees) {
+      for (auto& e : stockees) {
         bool dater = false;
         echeance(e.data(), dater);
         aEcrire = aEcrire || dater;
