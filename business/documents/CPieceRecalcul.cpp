@@ -16,7 +16,6 @@
 #include "business/documents/CPiece.h"
 #include "business/documents/LignesArticle.h"
 #include "business/documents/LineAmountCalculator.h"
-#include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
 #include "data/EAppServices.h"
@@ -135,17 +134,13 @@ bool CPiece::RecalculLignes(CPiece* copie, ListeProgression* progression, bool r
   const EDate dateEntete = RecordGet<EDate>(e, kDatePiece);
   std::vector<uint8_t> cumul = LignesArticle::NouveauCumul(true);
 
-  // Only their positions (during a recalculation, from one read of the
-  // stored lines): each line is read again below, with its derived fields.
+  // Only their positions: each line is read again below, with its derived
+  // fields.
   std::vector<long> positions;
-  std::vector<std::vector<uint8_t>> stockees;
-  if (!EAppServices::CurrentRecalculEnCours() || !Reglements::LireStockees(lignes, stockees, &positions)) {
-    positions.clear();
-    const bool positionsSeules = lignes.IsPositionsOnly();
-    lignes.SetPositionsOnly(true);
-    for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) positions.push_back(p);
-    lignes.SetPositionsOnly(positionsSeules);
-  }
+  const bool positionsSeules = lignes.IsPositionsOnly();
+  lignes.SetPositionsOnly(true);
+  for (long p = lignes.GetFirst(CLigne::kCleLigne); p >= 0; p = lignes.GetNext()) positions.push_back(p);
+  lignes.SetPositionsOnly(positionsSeules);
   // A line as it was read, for the copy.
   std::vector<uint8_t> lue;
 

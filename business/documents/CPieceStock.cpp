@@ -504,18 +504,10 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     SetKeyRangeLignes();
     // Each line's position, and whether it was read an article line: such
     // a line is locked before it is read.
-    // During a recalculation, from one read of the stored lines.
     std::vector<std::pair<long, bool>> positions;
-    std::vector<std::vector<uint8_t>> stockees;
-    std::vector<long> lues;
-    if (EAppServices::CurrentRecalculEnCours() && Reglements::LireStockees(lignes, stockees, &lues)) {
-      for (size_t i = 0; i < lues.size(); ++i)
-        positions.emplace_back(lues[i], stockees[i][CLigne::kTypeLigne] == CLigne::kLigneArticle);
-    } else {
-      for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
-        positions.emplace_back(
-            p, static_cast<const uint8_t*>(lignes.GetBuffer())[CLigne::kTypeLigne] == CLigne::kLigneArticle);
-    }
+    for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
+      positions.emplace_back(
+          p, static_cast<const uint8_t*>(lignes.GetBuffer())[CLigne::kTypeLigne] == CLigne::kLigneArticle);
     const uint8_t type = h[kTypePiece];
     const bool enDevise = IsEnDevise();
     const double tauxDevise = Get(h, kTauxDevise);

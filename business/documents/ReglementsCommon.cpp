@@ -33,9 +33,8 @@ bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, i
   return true;
 }
 
-bool LireStockees(EDataTable& table, std::vector<std::vector<uint8_t>>& records, std::vector<long>* positions) {
+bool LireStockees(EDataTable& table, std::vector<std::vector<uint8_t>>& records) {
   records.clear();
-  if (positions) positions->clear();
   const size_t taille = static_cast<size_t>(table.GetSizeBuffer());
   std::vector<std::pair<std::pair<std::string, long>, std::vector<uint8_t>>> lus;
   const bool ok = table.VisitStored([&](long pos, const uint8_t* r, const void* cle, int tailleCle) {
@@ -47,10 +46,7 @@ bool LireStockees(EDataTable& table, std::vector<std::vector<uint8_t>>& records,
   if (!ok) return false;
   std::sort(lus.begin(), lus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   records.reserve(lus.size());
-  for (auto& lu : lus) {
-    if (positions) positions->push_back(lu.first.second);
-    records.push_back(std::move(lu.second));
-  }
+  for (auto& lu : lus) records.push_back(std::move(lu.second));
   return true;
 }
 

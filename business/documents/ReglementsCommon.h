@@ -26,10 +26,8 @@ bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, i
 // The records of `table`'s key range as stored (no computed field, no
 // variable-length value, no linked record), those its filter and condition
 // pass, in the order of a walk of the range's key: by key, then position;
-// in about one read of the engine; with `positions`, theirs. False when
-// the engine failed.
-bool LireStockees(EDataTable& table, std::vector<std::vector<uint8_t>>& records,
-                  std::vector<long>* positions = nullptr);
+// in about one read of the engine. False when the engine failed.
+bool LireStockees(EDataTable& table, std::vector<std::vector<uint8_t>>& records);
 
 // Linked reading switched off on a table while the object lives.
 class SansLiens {
