@@ -516,6 +516,38 @@ TEST_F(RecalculateData, OnlyTheLinesItRepairsAreWrittenAgain) {
   }
 }
 
+// A later run leaves an invoice's due dates as they are while they are in
+// line; one that lost its date gets the document's again.
+TEST_F(RecalculateData, ADueDateWithoutItsDateGetsTheDocumentsDate) {
+  CPiece pieces;
+  CLigne lignes;
+  D::NouvellePiece(pieces, TypePiece::kFacture, "U", 1);
+  std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), "C1");
+  RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
+  ASSERT_GE(pieces.GDataTable::Insert(), 0);
+  ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
+  D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+  std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
+  RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
+  ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  CGEcheance echeances;
+  echeances.SetKeyRange(CGEcheance::kCleDocument, D::Record(pieces), CPiece::kTailleIdentite, nullptr, 0);
+  const long pos = echeances.GetFirst(CGEcheance::kCleDocument);
+  ASSERT_GE(pos, 0);
+  const std::vector<uint8_t> avant(D::Record(echeances), D::Record(echeances) + CGEcheance::kTailleRecord);
+  ASSERT_TRUE(RecordGet<EDate>(avant.data(), CGEcheance::kDateEcheance).IsValid());
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  ASSERT_GE(echeances.RePos(pos), 0);
+  EXPECT_EQ(std::vector<uint8_t>(D::Record(echeances), D::Record(echeances) + CGEcheance::kTailleRecord), avant);
+
+  RecordPut<EDate>(D::Record(echeances), CGEcheance::kDateEcheance, EDate());
+  ASSERT_GE(echeances.GDataTable::Update(pos), 0);
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  ASSERT_GE(echeances.RePos(pos), 0);
+  EXPECT_EQ(RecordGet<EDate>(D::Record(echeances), CGEcheance::kDateEcheance), EDate(2026, 12, 31));
+}
+
 // The loyalty steps over customers with a card: the carry-forwards of the
 // history record that applies at each sales document's and voucher's date,
 // the rewards used taken off, and the last history record not used by the
