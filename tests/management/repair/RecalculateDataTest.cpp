@@ -227,6 +227,20 @@ class RecalculateData : public ::testing::Test {
     return ech.GDataTable::Insert();
   }
 
+  // A document of `tiers` dated 2026-12-31 with one line of article A at 10.
+  static void PieceArticle(CPiece& pieces, CLigne& lignes, uint8_t type, const char* prefixe, int32_t numero,
+                           const char* tiers) {
+    D::NouvellePiece(pieces, type, prefixe, numero);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), tiers);
+    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
+    ASSERT_GE(pieces.GDataTable::Insert(), 0);
+    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
+    D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
+    RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
+    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  }
+
   DocumentsDossier dossier;
   long paiementClient = -1, echeanceOrpheline = -1, echeanceLiee = -1;
 };
@@ -355,15 +369,7 @@ TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
   CPiece pieces;
   CLigne lignes;
   const auto piece = [&](uint8_t type, int32_t numero, const char* tiers) {
-    D::NouvellePiece(pieces, type, "M", numero);
-    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), tiers);
-    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
-    ASSERT_GE(pieces.GDataTable::Insert(), 0);
-    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
-    D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
-    RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
-    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+    PieceArticle(pieces, lignes, type, "M", numero, tiers);
   };
   piece(TypePiece::kFacture, 1, "C9");
   piece(12, 2, "F9");
@@ -521,15 +527,7 @@ TEST_F(RecalculateData, OnlyTheLinesItRepairsAreWrittenAgain) {
 TEST_F(RecalculateData, ADueDateWithoutItsDateGetsTheDocumentsDate) {
   CPiece pieces;
   CLigne lignes;
-  D::NouvellePiece(pieces, TypePiece::kFacture, "U", 1);
-  std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), "C1");
-  RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
-  ASSERT_GE(pieces.GDataTable::Insert(), 0);
-  ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
-  D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-  std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
-  RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
-  ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  ASSERT_NO_FATAL_FAILURE(PieceArticle(pieces, lignes, TypePiece::kFacture, "U", 1, "C1"));
   ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
   CGEcheance echeances;
   echeances.SetKeyRange(CGEcheance::kCleDocument, D::Record(pieces), CPiece::kTailleIdentite, nullptr, 0);
