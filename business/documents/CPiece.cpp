@@ -292,10 +292,7 @@ long CPiece::EnregistrerEntete() {
   // The header and its unique id go in together.
   if (!StartTransaction()) return -1;
   long written = pos >= 0 ? Update(pos) : Insert();
-  if (written >= 0 && pos < 0 && m_cascade) {
-    CPieceID ids(GetSchema());
-    if (!ids.Enregistrer(r)) written = -1;
-  }
+  if (written >= 0 && pos < 0 && m_cascade && !EnregistrerIdentite()) written = -1;
   if (written < 0) {
     AbortTransaction();
   } else if (!CloseTransaction()) {

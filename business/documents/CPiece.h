@@ -34,6 +34,7 @@ class CLock;
 class CLigne;
 class CLigneComp;
 class CPaiement;
+class CPieceID;
 class CTQtemp;
 class ListeProgression;
 
@@ -562,8 +563,9 @@ class CPiece : public GDataTable {
   bool SupprimerEcheances(bool lier, bool seulementReglees);
   // TotalEcheances and the derived block from the due dates, copied into
   // `copie` when given; with `convertir` the amounts are brought back to
-  // the company currency.
-  bool MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes);
+  // the company currency. With `lettrees`, the amounts of the matched
+  // due dates, summed in the order walked.
+  bool MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes, double* lettrees = nullptr);
   // The derived due-date block of an invoice for printing.
   void MajEcheancesImpression(bool enDevise);
   bool ControlerEcheancesReste();
@@ -1195,6 +1197,9 @@ class CPiece : public GDataTable {
     TablePaiementsModeRegl();
   };
   TableGardee<TablePaiementsModeRegl> m_paiementsModeRegl;
+  // The documents' identities a save records, kept from one save to the
+  // next.
+  TableGardee<CPieceID> m_identites;
   // The parties: customers and suppliers.
   struct TablesTiers {
     TablesTiers();
@@ -1235,6 +1240,9 @@ class CPiece : public GDataTable {
   // True, status 84, when the stored document of the header in the buffer
   // is held by another station.
   bool IsTenueAilleurs();
+  // Records the unique id of the document in the buffer when it has none
+  // yet. False when the write failed.
+  bool EnregistrerIdentite();
 
   // Deleting a document.
   bool m_gardeBonsAchat = false;

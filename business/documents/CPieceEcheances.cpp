@@ -282,66 +282,96 @@ bool CPiece::SupprimerEcheances(bool lier, bool seulementReglees) {
   return true;
 }
 
-bool CPiece::MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes) {
+bool CPiece::MajEcheancesPiece(CPiece* copie, bool convertir, bool toutes, double* lettrees) {
   uint8_t* r = Record();
   SetKeyRangeEcheances();
   SansLiens sansEcheances(*m_echeances);
   const double echeancesAvant = Lire(r, kTotalEcheances);
   const int decimales = DecimalesMontant();
   const Chaine societe = Reglements::DeviseSociete();
-  CDevises devises;
-  const bool ok = EnTransaction(*m_echeances, [&] {
+  // Opened for the first rate read.
+  std::optional<CDevises> devises;
+  const double reste = Lire(r, kResteAPayer), regle = Lire(r, kTotalRegle);
+  bool documentEntier = false;
+  int ignorees = 0, n = 0;
+  auto commencer = [&] {
     Ecrire(r, kTotalEcheances, 0);
-    bool documentEntier = false;
-    int ignorees = 0, n = 0;
-    const double reste = Lire(r, kResteAPayer), regle = Lire(r, kTotalRegle);
-    for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
-      auto* e = static_cast<uint8_t*>(m_echeances->GetBuffer());
-      const bool lettree = RecordGet<int32_t>(e, CGEcheance::kNumLettrage) != 0;
-      if (documentEntier && reste == 0 && !lettree) {
-        ++ignorees;
-        continue;
+    if (lettrees) *lettrees = 0;
+    documentEntier = false;
+    ignorees = n = 0;
+  };
+  // One due date `e`, in the order of the walk, into TotalEcheances, the
+  // header's block and the copy; `dater` when it gets the document's date
+  // for a due date it lacks (to be written). False when the copy failed.
+  auto echeance = [&](uint8_t* e, bool& dater) {
+    const bool lettree = RecordGet<int32_t>(e, CGEcheance::kNumLettrage) != 0;
+    if (lettree && lettrees) *lettrees += RecordGet<double>(e, CGEcheance::kMontant);
+    if (documentEntier && reste == 0 && !lettree) {
+      ++ignorees;
+      return true;
+    }
+    if (!lettree || toutes) {
+      if (copie) {
+        CGEcheance& autres = *copie->m_echeances;
+        autres.InitBuffer();
+        std::memcpy(autres.GetBuffer(), e, std::min(autres.GetSizeBuffer(), m_echeances->GetSizeBuffer()));
+        autres.SetTotalPiece(copie);
+        if (autres.Insert() < 0) return false;
       }
-      if (!lettree || toutes) {
-        if (copie) {
-          CGEcheance& autres = *copie->m_echeances;
-          autres.InitBuffer();
-          std::memcpy(autres.GetBuffer(), e, std::min(autres.GetSizeBuffer(), m_echeances->GetSizeBuffer()));
-          autres.SetTotalPiece(copie);
-          if (autres.Insert() < 0) return false;
-        }
-        double montant = RecordGet<double>(e, CGEcheance::kMontant);
-        if (convertir) {
-          const double taux =
-              EAppServices::CurrentRecalculEnCours()
-                  ? Lire(r, kTauxDevise)
-                  : devises.GetTauxConversion(
-                        societe.GetString(),
-                        Reglements::Texte(e, CGEcheance::kCodeDeviseEcheance, CGEcheance::kTailleCodeDevise).GetString(),
-                        RecordGet<EDate>(r, kDatePiece), false);
-          DivideRounded(RecordGet<double>(e, CGEcheance::kMontant), montant, taux, decimales);
-        }
-        Ajouter(r, kTotalEcheances, Arrondi(montant, decimales));
-        if (n < kNbEch) {
-          std::memcpy(r + kEchModeRegl + kTailleCodeReglement * n, e + CGEcheance::kCodeModeRegl, kTailleCodeReglement);
-          RecordPut<EDate>(r, kEchDate + 4 * n, RecordGet<EDate>(e, CGEcheance::kDateEcheance));
-          RecordPut<int16_t>(r, kEchJours + 2 * n, RecordGet<int16_t>(e, CGEcheance::kNbJours));
-          r[kEchRegle + n] = e[CGEcheance::kRegleEcheance];
-          r[kEchJourMois + n] = e[CGEcheance::kJourEcheance];
-          r[kEchParam + n] = e[CGEcheance::kParamEcheance];
-          ++n;
-        }
-      }
+      double montant = RecordGet<double>(e, CGEcheance::kMontant);
       if (convertir) {
-        double montant = RecordGet<double>(e, CGEcheance::kMontant);
-        MultiplyRounded(montant, montant, Lire(r, kTauxDevise), decimales);
-        RecordPut<double>(e, CGEcheance::kMontant, montant);
+        const double taux = EAppServices::CurrentRecalculEnCours()
+                                ? Lire(r, kTauxDevise)
+                                : (devises ? *devises : devises.emplace())
+                                      .GetTauxConversion(societe.GetString(),
+                                                         Reglements::Texte(e, CGEcheance::kCodeDeviseEcheance,
+                                                                           CGEcheance::kTailleCodeDevise)
+                                                             .GetString(),
+                                                         RecordGet<EDate>(r, kDatePiece), false);
+        DivideRounded(RecordGet<double>(e, CGEcheance::kMontant), montant, taux, decimales);
       }
-      if (Arrondi(RecordGet<double>(e, CGEcheance::kMontant) - reste - regle, decimales) == 0) documentEntier = true;
-      if (!RecordGet<EDate>(e, CGEcheance::kDateEcheance).IsValid()) {
-        RecordPut<EDate>(e, CGEcheance::kDateEcheance, RecordGet<EDate>(r, kDatePiece));
-        if (m_echeances->Update(pos) < 0) return false;
+      Ajouter(r, kTotalEcheances, Arrondi(montant, decimales));
+      if (n < kNbEch) {
+        std::memcpy(r + kEchModeRegl + kTailleCodeReglement * n, e + CGEcheance::kCodeModeRegl, kTailleCodeReglement);
+        RecordPut<EDate>(r, kEchDate + 4 * n, RecordGet<EDate>(e, CGEcheance::kDateEcheance));
+        RecordPut<int16_t>(r, kEchJours + 2 * n, RecordGet<int16_t>(e, CGEcheance::kNbJours));
+        r[kEchRegle + n] = e[CGEcheance::kRegleEcheance];
+        r[kEchJourMois + n] = e[CGEcheance::kJourEcheance];
+        r[kEchParam + n] = e[CGEcheance::kParamEcheance];
+        ++n;
       }
+    }
+    if (convertir) {
+      double montant = RecordGet<double>(e, CGEcheance::kMontant);
+      MultiplyRounded(montant, montant, Lire(r, kTauxDevise), decimales);
+      RecordPut<double>(e, CGEcheance::kMontant, montant);
+    }
+    if (Arrondi(RecordGet<double>(e, CGEcheance::kMontant) - reste - regle, decimales) == 0) documentEntier = true;
+    dater = !RecordGet<EDate>(e, CGEcheance::kDateEcheance).IsValid();
+    if (dater) RecordPut<EDate>(e, CGEcheance::kDateEcheance, RecordGet<EDate>(r, kDatePiece));
+    return true;
+  };
+  // During a recalculation, the due dates are first taken as stored, in
+  // one read: when none is to be written, that is all.
+  if (lettrees && !copie && !convertir && EAppServices::CurrentRecalculEnCours()) {
+    std::vector<std::vector<uint8_t>> stockees;
+    if (Reglements::LireStockees(*m_echeances, stockees)) {
+      commencer();
+      bool aEcrire = false;
+      for (auto& e : stockees) {
+        bool dater = false;
+        echeance(e.data(), dater);
+        aEcrire = aEcrire || dater;
+      }
+      if (!aEcrire && !(documentEntier && reste == 0 && ignorees > 0)) return true;
+    }
+  }
+  const bool ok = EnTransaction(*m_echeances, [&] {
+    commencer();
+    for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
+      bool dater = false;
+      if (!echeance(static_cast<uint8_t*>(m_echeances->GetBuffer()), dater)) return false;
+      if (dater && m_echeances->Update(pos) < 0) return false;
     }
     if (documentEntier && reste == 0 && ignorees > 0) {
       // One due date stands for the whole document: the others still open
@@ -603,22 +633,18 @@ bool CPiece::RegenererEcheancesFacture(bool garderEnLigne) {
   uint8_t* r = Record();
   if (!EstFacturePieceEcheances(r[kTypePiece]) || r[kSansEcheances]) return true;
   SetKeyRangePaiements();
-  if (!MajEcheancesPiece(nullptr, false, false)) return false;
+  // The matched due dates' amounts, from the same walk (it leaves them as
+  // they are stored).
+  double lettrees = 0;
+  if (!MajEcheancesPiece(nullptr, false, false, &lettrees)) return false;
   const double d = ArrondiMontant(Lire(r, kTotalRegle) + Lire(r, kResteAPayer) - Lire(r, kTotalEcheances));
   // TotalEcheances holds the open due dates only: when the matched ones
   // hold what was paid and the open ones what remains, the due dates are
   // in line and, when asked, stay as they are (their matching numbers and
   // links with them).
-  if (garderEnLigne && d != 0 && ArrondiMontant(Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)) == 0) {
-    SetKeyRangeEcheances();
-    SansLiens sansEcheances(*m_echeances);
-    double lettrees = 0;
-    for (long pos = m_echeances->GetFirst(CGEcheance::kCleDocument); pos >= 0; pos = m_echeances->GetNext()) {
-      const auto* e = static_cast<const uint8_t*>(m_echeances->GetBuffer());
-      if (RecordGet<int32_t>(e, CGEcheance::kNumLettrage) != 0) lettrees += RecordGet<double>(e, CGEcheance::kMontant);
-    }
-    if (lettrees != 0 && ArrondiMontant(lettrees - Lire(r, kTotalRegle)) == 0) return true;
-  }
+  if (garderEnLigne && d != 0 && ArrondiMontant(Lire(r, kResteAPayer) - Lire(r, kTotalEcheances)) == 0 &&
+      lettrees != 0 && ArrondiMontant(lettrees - Lire(r, kTotalRegle)) == 0)
+    return true;
   bool lettree = false;
   if (EAppServices::CurrentMajDonneesEnCours()) {
     SetKeyRangeEcheances();

@@ -227,6 +227,13 @@ bool CPiece::IsTenueAilleurs() {
   return true;
 }
 
+bool CPiece::EnregistrerIdentite() {
+  CPieceID& gardee = m_identites.Get();
+  if (gardee.GetSchema() == GetSchema()) return gardee.Enregistrer(Record());
+  CPieceID ids(GetSchema());
+  return ids.Enregistrer(Record());
+}
+
 bool CPiece::RefuserEntete() {
   return RefuserEnregistrement(IsError() == dbRecordLocked ? kRaisonVerrouillee : kRaisonEntete);
 }
@@ -259,17 +266,15 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
     // written again; what goes with its write (its links to other
     // documents) is.
     pos = GetCurrent();
-    EDataTable entetes(kTableId, GetSchema());
-    entetes.SetReadLinks(false);
-    const bool stocke = pos >= 0 && entetes.RePos(pos) >= 0;
+    std::vector<uint8_t> stockee(static_cast<size_t>(GetSizeBuffer()));
+    const bool stocke = pos >= 0 && ReadStoredAt(pos, stockee.data());
     PreparerMiseAJour();
-    if (!stocke || std::memcmp(entetes.GetBuffer(), r, kTailleRecord) != 0) pos = GDataTable::Update(pos);
+    if (!stocke || std::memcmp(stockee.data(), r, kTailleRecord) != 0) pos = GDataTable::Update(pos);
   } else {
     pos = Update(GetCurrent());
   }
   if (pos < 0) return RefuserEnregistrement(kRaisonEntete), -1;
-  CPieceID ids(GetSchema());
-  if (!ids.Enregistrer(r)) return RefuserEnregistrement(kRaisonEntete), -1;
+  if (!EnregistrerIdentite()) return RefuserEnregistrement(kRaisonEntete), -1;
   Chaine raison;
   if (!m_sansCumulsTiers && !MajCumulsTiers(true, true, &raison)) return RefuserEnregistrement(kRaisonTiers), -1;
   if (!transaction.Valider()) return RefuserEnregistrement(kRaisonEntete), -1;

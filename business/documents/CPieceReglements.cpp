@@ -1,7 +1,9 @@
 // The payments of a document: the amount paid and still due, the payments
 // per mode for printing, and the check that an invoice's due dates are not
 // paid by remitted or free allocated payments.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/StringText.h"
 #include "business/company/CDevises.h"
@@ -14,6 +16,7 @@
 #include "business/documents/ReglementsCommon.h"
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TypePiece.h"
+#include "data/EAppServices.h"
 
 using namespace totaux;
 using Reglements::SansLiens;
@@ -56,8 +59,8 @@ bool CPiece::CalcTotalReglements(CPiece* copyTo, bool convert) {
   bool premier = true;
   {
     SansLiens sansLiens(*m_paiements);
-    for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext()) {
-      auto* p = static_cast<uint8_t*>(m_paiements->GetBuffer());
+    // One payment `p` of the document, in the order of the walk.
+    auto paiement = [&](const uint8_t* p) {
       if (r[kCodeReglement] == 0 || (type == TypePiece::kTicketCaisse && premier)) {
         const int source = p[CPaiement::kCodeModeRegl] ? CPaiement::kCodeModeRegl : -1;
         if (source >= 0)
@@ -98,8 +101,21 @@ bool CPiece::CalcTotalReglements(CPiece* copyTo, bool convert) {
         Ajouter(r, kTotalHTNetPortHorsAcomptes, -ht);
         Ajouter(r, kTotalTVAHorsAcomptes, -tva);
       }
+    };
+    // During a recalculation the payments are read as stored, in one read,
+    // unless one carries a down-payment invoice (its amounts are computed
+    // when it is read).
+    std::vector<std::vector<uint8_t>> stockes;
+    const bool lus = !copyTo && EAppServices::CurrentRecalculEnCours() &&
+                     Reglements::LireStockees(*m_paiements, stockes) &&
+                     std::none_of(stockes.begin(), stockes.end(),
+                                  [](const std::vector<uint8_t>& p) { return p[CPaiement::kAvecFactureAcompte] != 0; });
+    if (lus) {
+      for (const auto& p : stockes) paiement(p.data());
+    } else {
+      for (long pos = m_paiements->GetFirst(CPaiement::kCleDocument); pos >= 0; pos = m_paiements->GetNext())
+        paiement(static_cast<const uint8_t*>(m_paiements->GetBuffer()));
     }
-
     // A ticket is also paid by the payments allocated to it afterwards
     // (settled on account): those that name no document of their own.
     if (type == TypePiece::kTicketCaisse) {

@@ -5,6 +5,7 @@
 // back.
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "business/catalogue/ArticlePriceCalculator.h"
@@ -501,9 +502,12 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     CLigne &lignes = *m_lignes;
     Reglements::SansLiens sansLiens(lignes);
     SetKeyRangeLignes();
-    std::vector<long> positions;
+    // Each line's position, and whether it was read an article line: such
+    // a line is locked before it is read.
+    std::vector<std::pair<long, bool>> positions;
     for (long p = lignes.GetFirst(0); p >= 0; p = lignes.GetNext())
-      positions.push_back(p);
+      positions.emplace_back(
+          p, static_cast<const uint8_t*>(lignes.GetBuffer())[CLigne::kTypeLigne] == CLigne::kLigneArticle);
     const uint8_t type = h[kTypePiece];
     const bool enDevise = IsEnDevise();
     const double tauxDevise = Get(h, kTauxDevise);
@@ -511,9 +515,16 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     // again: its stock effect alone goes out.
     const bool gardeInchangees = EAppServices::CurrentRecalculEnCours();
     uint8_t stocke[CLigne::kTailleRecord];
-    for (long p : positions) {
-      if (lignes.RePos(p) < 0)
+    const char* const tenueAilleurs = "Une ligne du document est utilisée sur un autre poste.";
+    for (const auto& [p, verrouillee] : positions) {
+      if (verrouillee && lignes.Lock(p, true) < 0) {
+        m_erreurStock = tenueAilleurs;
+        return false;
+      }
+      if (lignes.RePos(p) < 0) {
+        if (verrouillee) lignes.Unlock();
         continue;
+      }
       uint8_t *l = static_cast<uint8_t *>(lignes.GetBuffer());
       std::memcpy(stocke, l, sizeof stocke);
       if (progress) {
@@ -523,9 +534,9 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
         progress->Ajouter(Chaine(texte));
       }
       if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle) {
-        if (lignes.Lock(p, true) < 0 || lignes.RePos(p) < 0) {
-          m_erreurStock =
-              "Une ligne du document est utilisée sur un autre poste.";
+        // Become an article line since the walk: locked, then read again.
+        if (!verrouillee && (lignes.Lock(p, true) < 0 || lignes.RePos(p) < 0)) {
+          m_erreurStock = tenueAilleurs;
           return false;
         }
         l = static_cast<uint8_t *>(lignes.GetBuffer());

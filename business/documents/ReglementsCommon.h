@@ -1,6 +1,7 @@
 #pragma once
 // Small reads and writes shared by the payment and due-date tables.
 #include <cstdint>
+#include <vector>
 
 #include "base/Chaine.h"
 #include "framework/orvasse/EDataTable.h"
@@ -21,6 +22,12 @@ Chaine DeviseSociete();
 // `devises` keeps them (GetNomsUnites), and `decimales` decimals; false, `mots` untouched, when the
 // currency is unknown.
 bool MontantEnLettres(CDevises& devises, const Chaine& devise, double montant, int decimales, Chaine& mots);
+
+// The records of `table`'s key range as stored (no computed field, no
+// variable-length value, no linked record), those its filter and condition
+// pass, in the order of a walk of the range's key: by key, then position;
+// in about one read of the engine. False when the engine failed.
+bool LireStockees(EDataTable& table, std::vector<std::vector<uint8_t>>& records);
 
 // Linked reading switched off on a table while the object lives.
 class SansLiens {

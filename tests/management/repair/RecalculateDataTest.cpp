@@ -227,6 +227,20 @@ class RecalculateData : public ::testing::Test {
     return ech.GDataTable::Insert();
   }
 
+  // A document of `tiers` dated 2026-12-31 with one line of article A at 10.
+  static void PieceArticle(CPiece& pieces, CLigne& lignes, uint8_t type, const char* prefixe, int32_t numero,
+                           const char* tiers) {
+    D::NouvellePiece(pieces, type, prefixe, numero);
+    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), tiers);
+    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
+    ASSERT_GE(pieces.GDataTable::Insert(), 0);
+    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
+    D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
+    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
+    RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
+    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+  }
+
   DocumentsDossier dossier;
   long paiementClient = -1, echeanceOrpheline = -1, echeanceLiee = -1;
 };
@@ -355,15 +369,7 @@ TEST_F(RecalculateData, DocumentsWhosePartyIsGoneAreSavedWithoutItsFigures) {
   CPiece pieces;
   CLigne lignes;
   const auto piece = [&](uint8_t type, int32_t numero, const char* tiers) {
-    D::NouvellePiece(pieces, type, "M", numero);
-    std::strcpy(reinterpret_cast<char*>(D::Record(pieces) + CPiece::kCodeTiers), tiers);
-    RecordPut<EDate>(D::Record(pieces), CPiece::kDatePiece, EDate(2026, 12, 31));
-    ASSERT_GE(pieces.GDataTable::Insert(), 0);
-    ASSERT_GE(D::AjouterLigne(lignes, pieces, 1, 1, 2), 0);
-    D::Record(lignes)[CLigne::kTypeLigne] = CLigne::kLigneArticle;
-    std::strcpy(reinterpret_cast<char*>(D::Record(lignes) + CLigne::kCodeArticle), "A");
-    RecordPut<double>(D::Record(lignes), CLigne::kPxUnitHT, 10);
-    ASSERT_GE(lignes.GDataTable::Update(lignes.GetCurrent()), 0);
+    PieceArticle(pieces, lignes, type, "M", numero, tiers);
   };
   piece(TypePiece::kFacture, 1, "C9");
   piece(12, 2, "F9");
@@ -514,6 +520,30 @@ TEST_F(RecalculateData, OnlyTheLinesItRepairsAreWrittenAgain) {
     ASSERT_GE(lignes.RePos(p), 0);
     EXPECT_NE(D::Record(lignes)[CLigne::kCodeTVA], 12) << p;
   }
+}
+
+// A later run leaves an invoice's due dates as they are while they are in
+// line; one that lost its date gets the document's again.
+TEST_F(RecalculateData, ADueDateWithoutItsDateGetsTheDocumentsDate) {
+  CPiece pieces;
+  CLigne lignes;
+  ASSERT_NO_FATAL_FAILURE(PieceArticle(pieces, lignes, TypePiece::kFacture, "U", 1, "C1"));
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  CGEcheance echeances;
+  echeances.SetKeyRange(CGEcheance::kCleDocument, D::Record(pieces), CPiece::kTailleIdentite, nullptr, 0);
+  const long pos = echeances.GetFirst(CGEcheance::kCleDocument);
+  ASSERT_GE(pos, 0);
+  const std::vector<uint8_t> avant(D::Record(echeances), D::Record(echeances) + CGEcheance::kTailleRecord);
+  ASSERT_TRUE(RecordGet<EDate>(avant.data(), CGEcheance::kDateEcheance).IsValid());
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  ASSERT_GE(echeances.RePos(pos), 0);
+  EXPECT_EQ(std::vector<uint8_t>(D::Record(echeances), D::Record(echeances) + CGEcheance::kTailleRecord), avant);
+
+  RecordPut<EDate>(D::Record(echeances), CGEcheance::kDateEcheance, EDate());
+  ASSERT_GE(echeances.GDataTable::Update(pos), 0);
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  ASSERT_GE(echeances.RePos(pos), 0);
+  EXPECT_EQ(RecordGet<EDate>(D::Record(echeances), CGEcheance::kDateEcheance), EDate(2026, 12, 31));
 }
 
 // The loyalty steps over customers with a card: the carry-forwards of the
