@@ -168,8 +168,8 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
     }
   }
   if (type >= kDevis && type <= kTicketClientCumuls) {
-    CStrat strategie;
-    strategie.MajStatutPiece(r, type);
+    if (!m_strategie) m_strategie = std::make_unique<CStrat>();
+    m_strategie->MajStatutPiece(r, type);
   }
   if (majSolde && !centralisation && !recalcul) AjouterClientCumuls(r, kSolde, ajout ? regle : -regle);
   if (type == kTicketClientCumuls) TraiterFideliteTicket(ajout, piece);
