@@ -118,7 +118,7 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
         (!stats.SeekStat(r, date, true) ||
          !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
                              RecordGet<double>(piece, CPiece::kNetAPayerHorsPort),
-                             RecordGet<double>(piece, CPiece::kMargeNette), ajout))) {
+                             RecordGet<double>(piece, CPiece::kMargeNette), ajout, true))) {
       Unlock();
       FinTransaction(*this, false);
       return false;
