@@ -22,6 +22,7 @@
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TransactionPiece.h"
 #include "data/EAppServices.h"
+#include "framework/orvasse/ESchema.h"
 #include "data/Rounding.h"
 #include "dict/Societe.h"
 
@@ -510,6 +511,10 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     // During a recalculation a line left as it is stored is not written
     // again: its stock effect alone goes out.
     const bool gardeInchangees = EAppServices::CurrentRecalculEnCours();
+    // A recalculation holding the dossier alone (its exclusive use): no
+    // other station reads or writes a line meanwhile, so a line is neither
+    // locked nor read again after the read that found it.
+    const bool seul = gardeInchangees && lignes.GetSchema() && lignes.GetSchema()->IsExclusive();
     uint8_t stocke[CLigne::kTailleRecord];
     for (long p : positions) {
       if (lignes.RePos(p) < 0)
@@ -523,7 +528,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
         progress->Ajouter(Chaine(texte));
       }
       if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle) {
-        if (lignes.Lock(p, true) < 0 || lignes.RePos(p) < 0) {
+        if (!seul && (lignes.Lock(p, true) < 0 || lignes.RePos(p) < 0)) {
           m_erreurStock =
               "Une ligne du document est utilisée sur un autre poste.";
           return false;
