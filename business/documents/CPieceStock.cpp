@@ -22,7 +22,6 @@
 #include "business/documents/TotauxRecord.h"
 #include "business/documents/TransactionPiece.h"
 #include "data/EAppServices.h"
-#include "framework/orvasse/ESchema.h"
 #include "data/Rounding.h"
 #include "dict/Societe.h"
 
@@ -511,10 +510,10 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     // During a recalculation a line left as it is stored is not written
     // again: its stock effect alone goes out.
     const bool gardeInchangees = EAppServices::CurrentRecalculEnCours();
-    // A recalculation holding the dossier alone (its exclusive use): no
-    // other station reads or writes a line meanwhile, so a line is neither
-    // locked nor read again after the read that found it.
-    const bool seul = gardeInchangees && lignes.GetSchema() && lignes.GetSchema()->IsExclusive();
+    // A recalculation holding the lines alone (their table's exclusive
+    // use): no other station locks or writes a line meanwhile, so a line
+    // is neither locked nor read again after the read that found it.
+    const bool seul = gardeInchangees && lignes.IsUsedExclusively();
     uint8_t stocke[CLigne::kTailleRecord];
     for (long p : positions) {
       if (lignes.RePos(p) < 0)
