@@ -75,7 +75,7 @@ class ERecordLocks {
   // (the last one makes the use shared again).
   virtual bool SetExclusiveUse(const Chaine& file, bool exclusive);
   // True while this object holds the exclusive use of table `file` that
-  // SetExclusiveUse gave it (an engine that keeps it elsewhere: false).
+  // SetExclusiveUse gave it.
   bool HoldsExclusiveUse(const Chaine& file);
 
   // Takes or gives back a whole lock file at once: `exclusive` is refused
