@@ -116,11 +116,10 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
     // fails its save. A document without a date has no month to book.
     std::optional<CStatCli> propres;
     CStatCli& stats = m_statsCumuls ? *m_statsCumuls : propres.emplace();
-    if (date.IsValid() &&
-        (!stats.SeekStat(r, date, true) ||
-         !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
-                             RecordGet<double>(piece, CPiece::kNetAPayerHorsPort),
-                             RecordGet<double>(piece, CPiece::kMargeNette), ajout, true))) {
+    if (date.IsValid() && (!stats.SeekStat(r, date, true) ||
+                           !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
+                                               RecordGet<double>(piece, CPiece::kNetAPayerHorsPort),
+                                               RecordGet<double>(piece, CPiece::kMargeNette), ajout, true))) {
       Unlock();
       FinTransaction(*this, false);
       return false;
