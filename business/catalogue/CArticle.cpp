@@ -228,7 +228,10 @@ long CArticle::Insert() {
 long CArticle::Update(long position) {
   if (!Record()) return -1;
   if (position != -1 && position != GetCurrent() && RePos(position, false) < 0) return -1;
-  if (!StartTransaction()) return -1;
+  // Inside a stock movement, its transaction holds the write and takes it
+  // back with the rest when the movement fails.
+  const bool propre = !m_ecritureEnMouvement || !IsInTransaction();
+  if (propre && !StartTransaction()) return -1;
   const bool sansRecalcul = bSansRecalcul;
   bSansRecalcul = true;
   if (!m_journal) m_journal = std::make_unique<CJlEnvoiCaisse>(GetSchema());
@@ -239,6 +242,7 @@ long CArticle::Update(long position) {
   if (!CDepot::IsMultiDepots()) RecordPut(Record(), kStockDepot, RecordGet<double>(Record(), kStockReel));
   PrixDeVenteCommeALaLecture();
   const long pos = GDataTable::Update(position);
+  if (!propre) return pos;
   if (pos < 0 || !CloseTransaction()) {
     AbortTransaction();
     return -1;

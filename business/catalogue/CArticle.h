@@ -468,6 +468,9 @@ class CArticle : public GDataTable {
   std::unique_ptr<class CArtDepot> m_presences;
   const Selection* m_selection = nullptr;
   bool m_retenu = false;
+  // While MouvementVerrouille runs its movement: Update writes inside the
+  // movement's transaction.
+  bool m_ecritureEnMouvement = false;
   Chaine m_erreurStock;
   void BornesCle(int key, int offset, int size, Chaine& premier, Chaine& dernier);
   // Runs `mouvement` on the article of `code` read again under its lock,

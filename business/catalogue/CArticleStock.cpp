@@ -451,7 +451,11 @@ bool CArticle::MouvementVerrouille(const uint8_t* code, const Chaine& depot, con
   if (pos >= 0 && ok && !lu && !m_presences) m_presences = std::make_unique<CArtDepot>();
   if (pos >= 0 && ok && !lu && !m_presences->GetOrCreate(LigneStock::Texte(code, 0, kCodeArticleSize), depot, true))
     ok = false;
-  if (pos >= 0 && ok) ok = mouvement();
+  if (pos >= 0 && ok) {
+    m_ecritureEnMouvement = true;
+    ok = mouvement();
+    m_ecritureEnMouvement = false;
+  }
   Unlock();
   if (ok && CloseTransaction()) return true;
   AbortTransaction();

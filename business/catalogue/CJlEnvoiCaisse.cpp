@@ -66,14 +66,18 @@ bool CJlEnvoiCaisse::ChampExporteModifie(int, GDataTable& table) {
 void CJlEnvoiCaisse::NoteModification(GDataTable& table, int type, const Chaine& code1, const Chaine& code2,
                                       const Chaine& code3) {
   if (type < 0 || type > kTypeMax || !GetBuffer()) return;
-  if (!ChampExporteModifie(type, table)) return;
+  const Chaine& exported = GetExportEnCours();
+  // With no export under way, an item no till was sent has nothing to mark:
+  // its sent records are looked for first, the fields compared only when
+  // there are some.
+  const bool comparerAvant = !exported.IsEmpty();
+  if (comparerAvant && !ChampExporteModifie(type, table)) return;
   char key[kCle0Size];
   Cle(key, Chaine(), type, code1, code2, code3);
   // Key 1: the state, then the item.
   char prefix[kCle1Size] = {};
   prefix[0] = etatEnvoye;
   std::memcpy(prefix + 1, key + kTypeElement, kCle1Size - 1);
-  const Chaine& exported = GetExportEnCours();
   char exportedTill[kCaisseSize] = {};
   PutCode(exportedTill, exported, kCaisseSize);
   bool exportedHasRecord = false;
@@ -85,6 +89,10 @@ void CJlEnvoiCaisse::NoteModification(GDataTable& table, int type, const Chaine&
       exportedHasRecord = true;
     else
       changed.push_back(pos);
+  }
+  if (!comparerAvant && (changed.empty() || !ChampExporteModifie(type, table))) {
+    SetKeyRange(0, nullptr, 0, nullptr, 0);
+    return;
   }
   // Each record read again to be written: beside other transactions, with
   // its row held to the end of the transaction, as stored now.

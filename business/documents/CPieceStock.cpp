@@ -514,9 +514,14 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
     // During a recalculation a line left as it is stored is not written
     // again: its stock effect alone goes out.
     const bool gardeInchangees = EAppServices::CurrentRecalculEnCours();
+    // A recalculation holding the lines alone (their table's exclusive
+    // use): no other station locks or writes a line meanwhile, so a line
+    // is neither locked nor read again after the read that found it.
+    const bool seul = gardeInchangees && lignes.IsUsedExclusively();
     uint8_t stocke[CLigne::kTailleRecord];
     const char* const tenueAilleurs = "Une ligne du document est utilisée sur un autre poste.";
-    for (const auto& [p, verrouillee] : positions) {
+    for (const auto& [p, articleLue] : positions) {
+      const bool verrouillee = articleLue && !seul;
       if (verrouillee && lignes.Lock(p, true) < 0) {
         m_erreurStock = tenueAilleurs;
         return false;
@@ -535,7 +540,7 @@ bool CPiece::PreparerLignes(bool clearMargin, ListeProgression *progress) {
       }
       if (l[CLigne::kTypeLigne] == CLigne::kLigneArticle) {
         // Become an article line since the walk: locked, then read again.
-        if (!verrouillee && (lignes.Lock(p, true) < 0 || lignes.RePos(p) < 0)) {
+        if (!seul && !articleLue && (lignes.Lock(p, true) < 0 || lignes.RePos(p) < 0)) {
           m_erreurStock = tenueAilleurs;
           return false;
         }

@@ -16,6 +16,7 @@
 #include "business/parties/CAdresses.h"
 #include "business/parties/CContacts.h"
 #include "business/parties/CHistReportCFClient.h"
+#include "business/parties/CStrat.h"
 #include "business/parties/PartiesCommon.h"
 #include "data/EAppServices.h"
 #include "data/Rounding.h"

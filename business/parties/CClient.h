@@ -341,4 +341,6 @@ class CClient : public GDataTable {
   bool m_suivreReports = false;
   std::unique_ptr<CContacts> m_contacts;
   std::unique_ptr<class CJlEnvoiCaisse> m_journal;
+  // The status strategy a document's figures classify the customer by.
+  std::unique_ptr<class CStrat> m_strategie;
 };

@@ -82,10 +82,12 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
   std::memcpy(code, piece + CPiece::kCodeTiers, strnlen(reinterpret_cast<const char*>(piece + CPiece::kCodeTiers), kCodeSize - 1));
   if (!StartTransaction()) return false;
   // Read to be written again: beside other transactions, with its row held
-  // to the end of the transaction.
+  // to the end of the transaction. Inside it no other workstation writes
+  // the record until it ends (an ordinary one holds the dossier's write
+  // lock since it began): it is as read, and not read again after its lock.
   LockRowsRead(true);
   const long pos = GetEqual(0, code, sizeof code);
-  if (pos < 0 || Lock(pos, true) < 0 || RePos(pos) < 0) {
+  if (pos < 0 || Lock(pos, true) < 0 || (!IsInTransaction() && RePos(pos) < 0)) {
     Unlock();
     FinTransaction(*this, false);
     return false;
@@ -114,11 +116,10 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
     // fails its save. A document without a date has no month to book.
     std::optional<CStatCli> propres;
     CStatCli& stats = m_statsCumuls ? *m_statsCumuls : propres.emplace();
-    if (date.IsValid() &&
-        (!stats.SeekStat(r, date, true) ||
-         !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
-                             RecordGet<double>(piece, CPiece::kNetAPayerHorsPort),
-                             RecordGet<double>(piece, CPiece::kMargeNette), ajout))) {
+    if (date.IsValid() && (!stats.SeekStat(r, date, true) ||
+                           !stats.MajStatPiece(date, RecordGet<double>(piece, CPiece::kTotalHTNet),
+                                               RecordGet<double>(piece, CPiece::kNetAPayerHorsPort),
+                                               RecordGet<double>(piece, CPiece::kMargeNette), ajout, true))) {
       Unlock();
       FinTransaction(*this, false);
       return false;
@@ -168,8 +169,8 @@ bool CClient::MajCumulsPiece(uint8_t* piece, bool ajout, double, bool majSolde) 
     }
   }
   if (type >= kDevis && type <= kTicketClientCumuls) {
-    CStrat strategie;
-    strategie.MajStatutPiece(r, type);
+    if (!m_strategie) m_strategie = std::make_unique<CStrat>();
+    m_strategie->MajStatutPiece(r, type);
   }
   if (majSolde && !centralisation && !recalcul) AjouterClientCumuls(r, kSolde, ajout ? regle : -regle);
   if (type == kTicketClientCumuls) TraiterFideliteTicket(ajout, piece);

@@ -91,9 +91,11 @@ bool CStatCli::SeekStat(const uint8_t* client, const EDate& date, bool create) {
   return true;
 }
 
-bool CStatCli::MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout) {
+bool CStatCli::MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout,
+                            bool transactionAppelant) {
   const int m = date.GetMonth() - 1;
   if (m_positionClient < 0 || m < 0 || m >= kMoisParAn) return false;
+  if (transactionAppelant && IsInTransaction()) return MajStatPieceEnTransaction(m, date, ht, ttc, marge, ajout);
   if (!StartTransaction()) return false;
   const bool ok = MajStatPieceEnTransaction(m, date, ht, ttc, marge, ajout);
   if (ok && CloseTransaction()) return true;

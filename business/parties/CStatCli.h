@@ -79,7 +79,10 @@ class CStatCli : public GDataTable {
   // once wait for each other rather than deadlock. One transaction (inside
   // the document's): false, none of them changed, when the customer's
   // record is not positioned or one of them cannot be locked or written.
-  bool MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout);
+  // `transactionAppelant`: inside the caller's transaction, which undoes
+  // them with the rest when this fails, without a level of its own.
+  bool MajStatPiece(const EDate& date, double ht, double ttc, double marge, bool ajout,
+                    bool transactionAppelant = false);
   // The figures of the customer before, in and up to the end of the period
   // [debut, fin] (whole months from the start's to the end's), and the
   // series of the twelve months that end with it, in the buffer's computed

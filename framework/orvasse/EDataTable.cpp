@@ -1470,6 +1470,8 @@ bool EDataTable::GetExclusiveCursor(bool release) {
   return true;
 }
 
+bool EDataTable::IsUsedExclusively() const { return m_table && m_locks && m_locks->HoldsExclusiveUse(m_lockName); }
+
 // --- links ----------------------------------------------------------------
 
 EDataTable::LinkDesc::LinkDesc(const DLink* link, std::unique_ptr<EDataTable> table)

@@ -265,6 +265,10 @@ class EDataTable : public EData, private EDbProgress {
   // table open; meanwhile other processes cannot open it. `release` gives
   // it back, as does closing the table or the end of the process.
   virtual bool GetExclusiveCursor(bool release);
+  // Whether this process uses the table exclusively now (a table object of
+  // its lock object holds the exclusive cursor): no other process has it
+  // open, so none reads, locks or writes its records meanwhile.
+  bool IsUsedExclusively() const;
 
   // Buffer operations that keep the variable-length values of the buffer
   // (its BlobData holders) released as the buffer changes.

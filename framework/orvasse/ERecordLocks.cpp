@@ -242,6 +242,12 @@ void ERecordLocks::CloseUse(const Chaine& file) {
   }
 }
 
+bool ERecordLocks::HoldsExclusiveUse(const Chaine& file) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  const auto it = m_files.find(file);
+  return it != m_files.end() && it->second.exclusive > 0;
+}
+
 bool ERecordLocks::SetExclusiveUse(const Chaine& file, bool exclusive) {
   std::lock_guard<std::mutex> guard(m_mutex);
   auto it = m_files.find(file);

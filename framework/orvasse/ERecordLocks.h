@@ -76,6 +76,9 @@ class ERecordLocks {
   // object of another process has it open; false gives one holder back
   // (the last one makes the use shared again).
   virtual bool SetExclusiveUse(const Chaine& file, bool exclusive);
+  // True while this object holds the exclusive use of table `file` that
+  // SetExclusiveUse gave it.
+  bool HoldsExclusiveUse(const Chaine& file);
 
   // Takes or gives back a whole lock file at once: `exclusive` is refused
   // while another process holds any lock on it, a shared lock while another

@@ -301,18 +301,23 @@ TEST(ExclusiveCursor, RefusedWhileAnotherProcessHasTheTableOpen) {
   ASSERT_EQ(toParent.Receive(), 'O');
   EXPECT_FALSE(table.GetExclusiveCursor(false));
   EXPECT_EQ(table.IsError(), 85);
+  EXPECT_FALSE(table.IsUsedExclusively());
   EXPECT_TRUE(lines.GetExclusiveCursor(false));  // another table is free
+  EXPECT_TRUE(lines.IsUsedExclusively());
+  EXPECT_FALSE(table.IsUsedExclusively());
 
   toChild.Send('g');
   ASSERT_EQ(toParent.Receive(), 'C');
   ASSERT_TRUE(table.GetExclusiveCursor(false));
   EDataTable sameProcess(family::id, dossier.Schema());  // this process's tables still open it
   EXPECT_EQ(sameProcess.IsError(), 0);
+  EXPECT_TRUE(sameProcess.IsUsedExclusively());  // held by this process, whichever table took it
   EXPECT_GE(InsertFamily(sameProcess, "A"), 0);
   toChild.Send('g');
   ASSERT_EQ(toParent.Receive(), 'R');
 
   ASSERT_TRUE(table.GetExclusiveCursor(true));
+  EXPECT_FALSE(sameProcess.IsUsedExclusively());
   toChild.Send('g');
   ASSERT_EQ(toParent.Receive(), 'O');
   EXPECT_FALSE(table.GetExclusiveCursor(false));
