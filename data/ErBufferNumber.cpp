@@ -56,11 +56,15 @@ Chaine GroupThousands(const Chaine& digits) {
   return grouped;
 }
 
-bool IsPlainInteger(const Chaine& text) {
-  for (int i = 0; i < text.GetLength(); ++i)
+// Whether the first `length` characters of `text` are digits, after one
+// minus sign in front.
+bool IsPlainInteger(const Chaine& text, int length) {
+  for (int i = 0; i < length; ++i)
     if (!(text[i] >= '0' && text[i] <= '9') && !(i == 0 && text[i] == '-')) return false;
   return true;
 }
+
+bool IsPlainInteger(const Chaine& text) { return IsPlainInteger(text, text.GetLength()); }
 
 // The displayed text of a number: its digits grouped, the fraction after the
 // locale's monetary decimal separator, within the display length. The cut
@@ -74,7 +78,21 @@ Chaine FormatNumber(double value, int length, int decimals, int options, int max
     return text;
   }
   const int n = DisplayLength(length, maximum);
-  const Chaine text = FormatDouble(value, decimals, 32, ".", false);
+  Chaine text = FormatDouble(value, decimals, 32, ".", false);
+  if (options & kNoGrouping) {
+    // Without groups the digits stay as they are: the separator put in
+    // place of the point, or the point and no decimals left out.
+    const int point = text.FindChar('.');
+    const int digits = point < 0 ? text.GetLength() : point;
+    if (IsPlainInteger(text, digits) && digits <= n) {
+      if (point >= 0 && point + 1 < text.GetLength() && digits + 1 < n)
+        text.SetAt(point, MonetaryDecimalSeparator());
+      else if (point >= 0)
+        text = text.Left(point);
+      CutText(text, n);
+      return text;
+    }
+  }
   Chaine integer, fraction;
   if (!text.SplitAtChar('.', integer, fraction)) fraction.Empty();
   if (!IsPlainInteger(integer)) return FormatDouble(value, decimals, n, Chaine(MonetaryDecimalSeparator(), 1), false);

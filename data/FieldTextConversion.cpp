@@ -35,6 +35,8 @@ Chaine FieldTextOfStackBuffer(const EFieldDesc& field, const void* record) {
   return buffer.GetText();
 }
 
+constexpr int kNoGrouping = 1;
+
 // A number with decimals reads as the user sees it: rounded to them, after
 // the locale's decimal separator, without digit groups (so that an edit
 // takes the text back as it is); the record keeps every digit it holds.
@@ -42,11 +44,17 @@ Chaine Read(const EFieldDesc& field, const void* record) {
   if (!IsNumberWithDecimals(field)) {
     if (field.type == 2) return FieldTextOfStackBuffer<ErBufferDouble>(field, record);
     if (field.type == 1) return FieldTextOfStackBuffer<ErBufferInt32>(field, record);
+  } else if (field.type == 2) {
+    // The amounts of the lists and grids: on a stack buffer too.
+    ErBufferDouble buffer(field.width, 0);
+    buffer.SetDataPtr(static_cast<char*>(const_cast<void*>(record)) + field.offset);
+    Chaine text;
+    buffer.Format(text, 32, field.decimals, kNoGrouping);
+    return text;
   }
   const auto buffer = BufferOn(field, record);
   if (!buffer) return Chaine();
   if (!IsNumberWithDecimals(field)) return buffer->GetText();
-  constexpr int kNoGrouping = 1;
   Chaine text;
   buffer->Format(text, 32, field.decimals, kNoGrouping);
   return text;

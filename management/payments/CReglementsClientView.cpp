@@ -559,6 +559,11 @@ void CReglementsClientView::OnInitialUpdate() {
     for (uint32_t colonne : m_genre.colonnes) m_grid.AddCol(colonne, Chaine(), kLargeurReglementsVue);
   m_grid.EndAddCols();
   if (!charge) m_grid.WidenToHeadings();
+  // Its own columns show stored fields of the payment (the date, mode,
+  // currency, both amounts, the mandate's reference, date and sequence),
+  // and the grey of an ignored payment is a stored flag: the rows drawn
+  // compute nothing; a column of a saved layout beyond them does.
+  m_grid.SetStoredCols(m_genre.colonnes, true);
   m_paiements.ecrire = [this](long position) -> long {
     uint8_t* l = static_cast<uint8_t*>(m_paiements.GetBuffer());
     const auto r = m_lignes->Ecrire(l, position, m_msg.GetEcheance(), m_msg.GetCopie());
@@ -779,6 +784,9 @@ void CReglementsClientView::Rafraichir(bool totaux) {
   // The pass under way starts again for the rows read now.
   m_passe->stop();
   m_paiements.Appliquer();
+  // The new line there before the rows are read: the grid opens on it,
+  // not on the last payment, whose whole record it would read first.
+  if (!m_filtre.tiers.IsEmpty()) m_grid.SetModeInsert(true);
   m_grid.Reset();
   m_grid.SetModeInsert(!m_filtre.tiers.IsEmpty());
   m_grid.SetModeEdit(!m_filtre.tiers.IsEmpty());

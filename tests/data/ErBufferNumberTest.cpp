@@ -31,6 +31,13 @@ TEST_F(ErBufferNumberTest, DisplayTextInTheFrenchLocale) {
       {2, -2e11, 0, 2, 0, "-200000000000,0"},
       {23, 2e8, 0, 2, 0, "200 000 000"},
       {2, 1e20, 0, 2, 0, "1,E20"},
+      // Without groups: the decimals left out where only the integer fits,
+      // cut to the length, no separator without decimals, and the same
+      // exponent form past the field.
+      {2, 12345.67, 6, 2, 1, "12345"},
+      {2, 1234.5678, 6, 3, 1, "1234,5"},
+      {2, 1234.0, 0, 0, 1, "1234"},
+      {2, 1e20, 0, 2, 1, "1,E20"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.type << " " << c.value);

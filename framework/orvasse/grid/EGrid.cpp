@@ -4,11 +4,13 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
@@ -176,7 +178,8 @@ class EGrid::TableSource : public EGrid::Source {
     m_table->SaveBuffer();
     bool found = true;
     {
-      const EDataTable::PositionsWalk walk(*m_table, count + 1);
+      // From the end, the `count` records read; else the one at `line` too.
+      const EDataTable::PositionsWalk walk(*m_table, line < 0 ? count : count + 1);
       long position = -1;
       if (line < 0) {
         position = m_table->GetLast();
@@ -663,6 +666,7 @@ bool EGrid::AddCol(uint32_t id, const Chaine& title, const EFieldDesc& field, in
   const bool ensemble = m_colsShown >= 0;
   if (!ensemble) m_model->BeginInsertColumn(col);
   m_cols.push_back(Column{id, title, field, width, flags, kind, nullptr, nullptr});
+  m_cols.back().stored = std::find(m_storedCols.begin(), m_storedCols.end(), id) != m_storedCols.end();
   if (m_focusCol < 0) m_focusCol = 0;
   if (ensemble) return true;
   m_model->EndInsertColumn();
@@ -937,9 +941,9 @@ const void* EGrid::RecordOf(int row, bool computed) const {
 }
 
 template <class F>
-auto EGrid::WithRowInBuffer(int row, F step) {
+auto EGrid::WithRowInBuffer(int row, F step, bool computed) {
   if (row == m_focusRow) return step();
-  const void* record = RecordOf(row);
+  const void* record = RecordOf(row, computed);
   const std::vector<uint8_t> kept = m_buffer;
   if (record)
     std::memcpy(m_buffer.data(), record, m_buffer.size());
@@ -966,11 +970,12 @@ void EGrid::Reset(unsigned, long line) {
   m_earlierLines.clear();
   long count = 0;
   std::vector<long> last;
-  if (m_walkedPlaces && m_rowsFromEnd && m_earlierLater && m_source->PlacesBefore(-1, kFirstPlaces, last)) {
+  const int places = m_walkedPlaces && m_rowsFromEnd ? FirstPlaces() : 0;
+  if (places > 0 && m_earlierLater && m_source->PlacesBefore(-1, places, last)) {
     // The last screen's rows alone, nearest first.
     m_lines.assign(last.rbegin(), last.rend());
-    m_earlierPending = static_cast<int>(last.size()) == kFirstPlaces;
-  } else if (m_walkedPlaces && m_rowsFromEnd && m_source->CountFromEnd(kFirstPlaces, count, last)) {
+    m_earlierPending = static_cast<int>(last.size()) == places;
+  } else if (places > 0 && m_source->CountFromEnd(places, count, last)) {
     m_unread = static_cast<int>(std::max(count - static_cast<long>(last.size()), 0L));
     m_lines.assign(static_cast<size_t>(m_unread), lineUnread);
     m_lines.insert(m_lines.end(), last.begin(), last.end());
@@ -988,6 +993,13 @@ void EGrid::Reset(unsigned, long line) {
   ApplyHeights();
   if (focus >= 0) EnterRow(focus);
   SyncView();
+}
+
+int EGrid::FirstPlaces() const {
+  const QScreen* screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return kFirstPlaces;
+  const int height = m_heightLines > 0 ? m_heightLines : kDefaultLineHeight;
+  return std::max(kFirstPlaces, screen->availableGeometry().height() / height + 1);
 }
 
 void EGrid::MoveLines(const std::vector<std::pair<long, long>>& moves) {
@@ -1023,7 +1035,7 @@ void EGrid::Redraw(unsigned, long line) {
 void EGrid::RefreshRow(int row) {
   if (row >= 0 && row < GetNbRows()) m_model->RowChanged(row);
   if (m_window && m_heightLines == 0 && row >= 0 && row < GetNbRows()) {
-    const int height = WithRowInBuffer(row, [&] { return m_msg ? m_msg->GetSizeLine(GetLine(row)) : 0; });
+    const int height = WithDrawnRowInBuffer(row, [&] { return m_msg ? m_msg->GetSizeLine(GetLine(row)) : 0; });
     m_syncing = true;
     m_window->verticalHeader()->resizeSection(row, height > 0 ? height : kDefaultLineHeight);
     m_syncing = false;
@@ -1041,7 +1053,7 @@ void EGrid::ApplyHeights() {
   } else {
     rows->setDefaultSectionSize(kDefaultLineHeight);
     for (int row = 0; row < GetNbRows(); ++row) {
-      const int height = WithRowInBuffer(row, [&] { return m_msg ? m_msg->GetSizeLine(GetLine(row)) : 0; });
+      const int height = WithDrawnRowInBuffer(row, [&] { return m_msg ? m_msg->GetSizeLine(GetLine(row)) : 0; });
       rows->resizeSection(row, height > 0 ? height : kDefaultLineHeight);
     }
   }
@@ -1095,7 +1107,7 @@ const EStyle* EGrid::GetCellStyle(int row, int col) {
   const long line = GetLine(row);
   const uint32_t id = m_cols[col].id;
   if (m_msg) {
-    const EStyle* style = WithRowInBuffer(row, [&] {
+    const EStyle* style = WithDrawnRowInBuffer(row, [&] {
       const EStyle* s = m_msg->GetStyleInLineCol(line, id);
       return s ? s : m_msg->GetStyleLine(line);
     });
@@ -1108,17 +1120,18 @@ const EStyle* EGrid::GetCellStyle(int row, int col) {
 
 Chaine EGrid::GetRowTitle(int row) {
   if (!m_msg) return Chaine();
-  return WithRowInBuffer(row, [&] { return m_msg->GetTitleLine(GetLine(row)); });
+  return WithDrawnRowInBuffer(row, [&] { return m_msg->GetTitleLine(GetLine(row)); });
 }
 
 int EGrid::GetRowBitmap(int row) {
   if (!m_msg) return 0;
-  return WithRowInBuffer(row, [&] { return m_msg->GetIDBitmapLine(GetLine(row)); });
+  return WithDrawnRowInBuffer(row, [&] { return m_msg->GetIDBitmapLine(GetLine(row)); });
 }
 
 Chaine EGrid::GetCellText(int row, int col) const {
-  const void* record = RecordOf(row);
-  if (!record || col < 0 || col >= GetNbCols()) return Chaine();
+  if (col < 0 || col >= GetNbCols()) return Chaine();
+  const void* record = RecordOf(row, !m_cols[col].stored);
+  if (!record) return Chaine();
   // A new row shows nothing until its record was prepared.
   if (row == m_focusRow && GetLine(row) < 0 && !m_newFilled) return Chaine();
   if (m_cols[col].linked) return m_cols[col].linked->Text(record);
@@ -1127,8 +1140,15 @@ Chaine EGrid::GetCellText(int row, int col) const {
 }
 
 bool EGrid::IsCellChecked(int row, int col) const {
-  const void* record = RecordOf(row);
-  return record && col >= 0 && col < GetNbCols() && IsNonZero(record, m_cols[col].field);
+  if (col < 0 || col >= GetNbCols()) return false;
+  const void* record = RecordOf(row, !m_cols[col].stored);
+  return record && IsNonZero(record, m_cols[col].field);
+}
+
+void EGrid::SetStoredCols(std::vector<uint32_t> columns, bool lines) {
+  m_storedCols = std::move(columns);
+  m_linesStored = lines;
+  for (Column& c : m_cols) c.stored = std::find(m_storedCols.begin(), m_storedCols.end(), c.id) != m_storedCols.end();
 }
 
 // --- modes -------------------------------------------------------------

@@ -151,6 +151,14 @@ class EGrid {
   // row's computed when it is first shown, entered or asked for: a long
   // list reads its rows as stored and computes only those on screen.
   void SetFieldsWhenShown(bool on) { m_fieldsWhenShown = on; }
+  // With SetFieldsWhenShown, for an owner that knows which of its columns
+  // show stored fields (none the table computes): the cells of `columns`
+  // are drawn from the rows' records as stored, and with `lines` so are
+  // the rows' styles, titles, pictures and heights (the messages' line
+  // callbacks then read stored fields alone). A row gets its computed
+  // fields once it is entered, asked for (GetRowRecord) or a cell of
+  // another column is drawn.
+  void SetStoredCols(std::vector<uint32_t> columns, bool lines);
   // With SetFieldsWhenShown, where the table's walks read stored records
   // alone (EDataTable::WalkReadsStoredOnly): Reset notes the rows' places
   // only, the filter testing each record where the engine read it, and a
@@ -303,6 +311,7 @@ class EGrid {
     // The dictionary's bounds of the variable, which its editor keeps to.
     bool bounded = false;
     double min = 0, max = 0;
+    bool stored = false;  // its cells drawn from the stored record (SetStoredCols)
   };
   class Source;
   class TableSource;
@@ -322,7 +331,12 @@ class EGrid {
   // Runs `step` with the record of `row` in the buffer, as callbacks about
   // a line expect; the row in edition is put back after.
   template <class F>
-  auto WithRowInBuffer(int row, F step);
+  auto WithRowInBuffer(int row, F step, bool computed = true);
+  // The same for the messages' callbacks about a row drawn.
+  template <class F>
+  auto WithDrawnRowInBuffer(int row, F step) {
+    return WithRowInBuffer(row, step, !m_linesStored);
+  }
   void EnterRow(int row);
   void FillNewRow(int row);
   // The text typed in a lookup combo cell becomes its record's value: a
@@ -397,12 +411,18 @@ class EGrid {
   // first asked for.
   mutable Records m_records;
   bool m_fieldsWhenShown = false;
+  std::vector<uint32_t> m_storedCols;  // SetStoredCols
+  bool m_linesStored = false;
   bool m_walkedStored = false;  // Reset's walk left computed fields out
   bool m_recordsWhenShown = false;
   bool m_walkedPlaces = false;                  // Reset's walk kept the rows' places alone
   bool m_rowsFromEnd = false;
   static constexpr long lineUnread = -3;
-  static constexpr int kFirstPlaces = 64;  // more rows than a screen shows
+  // The rows of a grid as high as a screen 768 pixels high, the least
+  // read first from the end.
+  static constexpr int kFirstPlaces = 40;
+  // The rows read first from the end: those the window's screen can show.
+  int FirstPlaces() const;
   int m_unread = 0;                        // the first rows, whose places are not read yet
   // Reads the places of the rows from `row` to the first one read.
   void ReadPlacesFrom(int row);

@@ -72,6 +72,79 @@ class StoredLines : public EDataTable {
   }
 };
 
+// The same, counting the records computed.
+class CountedLines : public StoredLines {
+ public:
+  using StoredLines::StoredLines;
+  void CalcExtensions() override {
+    ++computed;
+    StoredLines::CalcExtensions();
+  }
+  int computed = 0;
+};
+
+// The cells of the columns said to show stored fields, and the rows'
+// styles and titles, are drawn from the stored records without computing
+// a row (a column added after it was said follows it too); a cell of
+// another column, the row's record asked for or the row entered computes
+// it once; every cell shows what it shows when each row is computed.
+TEST_F(GridTest, CellsOfStoredColumnsAreDrawnWithoutComputingTheirRows) {
+  AddLines(120);
+  CountedLines lines(m_dossier.Schema());
+  lines.SetKeyRange(0, nullptr, 0, nullptr, 0);
+  ASSERT_TRUE(m_grid.Init(&m_window, &m_msg, &lines));
+  m_grid.SetFieldsWhenShown(true);
+  m_grid.SetRecordsWhenShown(true);
+  m_grid.SetRowsFromEnd(true);
+  m_grid.SetEarlierRowsLater(true);
+  m_grid.SetStoredCols({colNumber, colQty}, true);
+  ASSERT_TRUE(m_grid.AddCol(colNumber, "Numéro", 60));
+  ASSERT_TRUE(m_grid.AddCol(colQty, "Qté", 60));
+  ASSERT_TRUE(m_grid.AddCol(colCount, "Compte", 60));
+  const auto cells = [this](int row) {
+    std::vector<Chaine> texts;
+    for (int col = 0; col < m_grid.GetNbCols(); ++col) texts.push_back(m_grid.GetCellText(row, col));
+    return texts;
+  };
+  m_grid.Reset();
+  const int rows = m_grid.GetNbRows();
+  ASSERT_GT(rows, 20);
+  ASSERT_EQ(m_grid.GetFocusRow(), rows - 1);
+  const int computed = lines.computed;
+  std::vector<std::pair<Chaine, Chaine>> stored;
+  for (int row = 0; row < rows - 1; ++row) {
+    stored.emplace_back(m_grid.GetCellText(row, 0), m_grid.GetCellText(row, 1));
+    m_grid.GetCellStyle(row, 0);
+    m_grid.GetRowTitle(row);
+  }
+  EXPECT_EQ(lines.computed, computed);
+  const auto number = [this](int row) { return Get<int16_t>(m_grid.GetRowStoredRecord(row), line::number); };
+  EXPECT_EQ(stored[5].first, Chaine(std::to_string(number(5)).c_str()));
+  // The computed column.
+  EXPECT_EQ(m_grid.GetCellText(5, 2), Chaine(std::to_string(number(5) + 1).c_str()));
+  EXPECT_EQ(lines.computed, computed + 1);
+  m_grid.GetCellText(5, 2);
+  EXPECT_EQ(Get<int32_t>(m_grid.GetRowRecord(6), line::count), number(6) + 1);
+  EXPECT_EQ(lines.computed, computed + 2);
+  const int16_t seventh = number(7);
+  ASSERT_TRUE(m_grid.SetFocus(7, colQty));
+  EXPECT_EQ(Get<int32_t>(m_grid.GetBuffer(), line::count), seventh + 1);
+  EXPECT_EQ(lines.computed, computed + 3);
+  // As a grid computing each row shows them.
+  std::vector<std::vector<Chaine>> drawn;
+  for (int row = 0; row < rows - 1; ++row) drawn.push_back(cells(row));
+  m_grid.SetStoredCols({}, false);
+  m_grid.Reset();
+  ASSERT_EQ(m_grid.GetNbRows(), rows);
+  for (int row = 0; row < rows - 1; ++row) {
+    SCOPED_TRACE(row);
+    const std::vector<Chaine> computedCells = cells(row);
+    EXPECT_EQ(drawn[row], computedCells);
+    EXPECT_EQ(stored[row].first, computedCells[0]);
+    EXPECT_EQ(stored[row].second, computedCells[1]);
+  }
+}
+
 // A grid reading only the places of its rows, each record when the row is
 // first asked for, shows what a grid reading every record shows, cell for
 // cell and byte for byte; a line rewritten or deleted elsewhere before its
