@@ -332,8 +332,15 @@ long CGEcheance::Update(long position) {
     }
     RestoreBuffer();
   }
-  const bool retrancher = !stockee.empty() && EstFacture(type) && !EAppServices::CurrentRecalculEnCours();
   CalcExtensions();
+  // During a recalculation the document's open total is cleared by its save
+  // and rebuilt from the due dates written: the stored one does not come off
+  // it, unless this write leaves its open amount as it was (a due date given
+  // back its date), which then leaves the document's total as it is.
+  const bool retrancher = !stockee.empty() && EstFacture(type) &&
+                          (!EAppServices::CurrentRecalculEnCours() ||
+                           (std::memcmp(stockee.data(), r, kTailleIdentite) == 0 &&
+                            EchGEcheanceOuvert(0, stockee.data(), false) == EchGEcheanceOuvert(0, r, false)));
   MajStatistiques(nullptr, position, false, false, statistiques ? &stockee : nullptr,
                   retrancher ? stockee.data() : nullptr);
   return GDataTable::Update(position);

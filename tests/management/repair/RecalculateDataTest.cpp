@@ -544,6 +544,21 @@ TEST_F(RecalculateData, ADueDateWithoutItsDateGetsTheDocumentsDate) {
   ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
   ASSERT_GE(echeances.RePos(pos), 0);
   EXPECT_EQ(RecordGet<EDate>(D::Record(echeances), CGEcheance::kDateEcheance), EDate(2026, 12, 31));
+  // The repairing run leaves every figure as a further run keeps it (the
+  // document's open total on its due dates among them).
+  const auto repare = RecalculInstantane();
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  const auto suivant = RecalculInstantane();
+  ASSERT_EQ(repare.size(), suivant.size());
+  int table = 0;
+  for (size_t i = 0; i < repare.size(); ++i) {
+    if (repare[i].size() == 2) table = repare[i][0] | repare[i][1] << 8;
+    if (repare[i] == suivant[i]) continue;
+    std::string octets;
+    for (size_t j = 0; j < std::min(repare[i].size(), suivant[i].size()); ++j)
+      if (repare[i][j] != suivant[i][j]) octets += " " + std::to_string(j);
+    ADD_FAILURE() << "table " << table << ", record " << i << ", bytes" << octets;
+  }
 }
 
 // The loyalty steps over customers with a card: the carry-forwards of the
