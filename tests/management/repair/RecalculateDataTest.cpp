@@ -17,6 +17,7 @@
 #include "business/catalogue/CComposant.h"
 #include "business/documents/CEchLink.h"
 #include "business/documents/CGEcheance.h"
+#include "business/documents/CPaiement.h"
 #include "business/parties/CFourn.h"
 #include "dict/Article.h"
 #include "dict/Client.h"
@@ -558,6 +559,39 @@ TEST_F(RecalculateData, ADueDateWithoutItsDateGetsTheDocumentsDate) {
     for (size_t j = 0; j < std::min(repare[i].size(), suivant[i].size()); ++j)
       if (repare[i][j] != suivant[i][j]) octets += " " + std::to_string(j);
     ADD_FAILURE() << "table " << table << ", record " << i << ", bytes" << octets;
+  }
+}
+
+// The header takes the mode of its first payment in the order of the
+// document's key (not the order they were written in); a document without
+// payments keeps its own.
+TEST_F(RecalculateData, TheHeaderTakesTheModeOfItsFirstPayment) {
+  CPiece pieces, sansPaiement;
+  CLigne lignes;
+  ASSERT_NO_FATAL_FAILURE(PieceArticle(pieces, lignes, TypePiece::kFacture, "U", 1, "C1"));
+  ASSERT_NO_FATAL_FAILURE(PieceArticle(sansPaiement, lignes, TypePiece::kFacture, "U", 2, "C1"));
+  GDataTable paiements(CPaiement::kTableId);
+  for (auto [numero, mode] : {std::pair{2, "ESP"}, {1, "CB"}}) {
+    paiements.InitBuffer();
+    uint8_t* p = D::Record(paiements);
+    p[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(TypePiece::kFacture);
+    std::memcpy(p + CPaiement::kTypePiece, D::Record(pieces), CPiece::kTailleIdentite);
+    RecordPut<int32_t>(p, CPaiement::kNumPaiement, numero);
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeModeRegl), mode);
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeTiers), "C1");
+    RecordPut<double>(p, CPaiement::kMontant, 5);
+    ASSERT_GE(paiements.Insert(), 0);
+  }
+  for (CPiece* piece : {&pieces, &sansPaiement}) {
+    std::memset(D::Record(*piece) + CPiece::kCodeReglement, 0, CPiece::kTailleCodeReglement);
+    std::strcpy(reinterpret_cast<char*>(D::Record(*piece) + CPiece::kCodeReglement), "CHQ");
+    ASSERT_GE(piece->GDataTable::Update(piece->GetCurrent()), 0);
+  }
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  GDataTable lues(CPiece::kTableId);
+  for (auto [piece, mode] : {std::pair{&pieces, "CB"}, {&sansPaiement, "CHQ"}}) {
+    ASSERT_GE(lues.RePos(piece->GetCurrent()), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(D::Record(lues) + CPiece::kCodeReglement), mode);
   }
 }
 
