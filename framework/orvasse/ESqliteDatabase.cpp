@@ -760,7 +760,12 @@ bool ESqliteDatabase::SendSavepoints() {
 
 bool ESqliteDatabase::SetCommitsSynced(bool synced) {
   if (!m_syncedCommits) return false;
-  return Exec(synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  // Only how commits wait for the disk changes: no table nor structure is
+  // touched, so the statements kept for the tables and what is known of
+  // their rows stay (through Exec, every opening of a record, which sets it
+  // around its registration, would prepare its tables' statements again).
+  return sqlite3_exec(m_db, synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                      nullptr) == SQLITE_OK;
 }
 
 bool ESqliteDatabase::Commit() {

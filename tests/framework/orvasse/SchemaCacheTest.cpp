@@ -114,11 +114,22 @@ TEST_F(SchemaCacheTest, CommitsStopAndStartAgainWaitingForTheDisk) {
     sqlite3_finalize(stmt);
     return valeur;
   };
+  // A statement a closed table left for the next one stays through both
+  // changes; a change of structure drops it.
+  const std::string sql = "SELECT count(*) FROM sqlite_schema";
+  sqlite3_stmt* laisse = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db->Handle(), sql.c_str(), -1, &laisse, nullptr), SQLITE_OK);
+  db->Statements()->GiveBack(laisse);
   EXPECT_EQ(niveau(*db), 2);
   EXPECT_TRUE(db->SetCommitsSynced(false));
   EXPECT_EQ(niveau(*db), 1);
   EXPECT_TRUE(db->SetCommitsSynced(true));
   EXPECT_EQ(niveau(*db), 2);
+  sqlite3_stmt* repris = db->Statements()->Take(sql);
+  EXPECT_EQ(repris, laisse);
+  db->Statements()->GiveBack(repris);
+  ASSERT_TRUE(db->Exec("CREATE TABLE W(a)"));
+  EXPECT_EQ(db->Statements()->Take(sql), nullptr);
   std::unique_ptr<ESqliteDatabase> temporaire = ESqliteDatabase::Open((folder + "/temp.db").c_str(), true);
   ASSERT_NE(temporaire, nullptr);
   EXPECT_FALSE(temporaire->SetCommitsSynced(true));
