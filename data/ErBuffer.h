@@ -66,9 +66,12 @@ class ErBuffer {
   virtual void SetMax() = 0;
   virtual void Clear();
   virtual void SetMin() = 0;
+  // The display bits of the numeric kinds' texts.
+  static constexpr int kNoGrouping = 1;
+  static constexpr int kInWords = 4;
   // The widest text the field can show, for sizing columns and controls;
   // length 0 is the field's own maximum, decimals < 0 the default, options
-  // the display bits of the numeric kinds (1 no grouping, 4 in words).
+  // the display bits above.
   virtual void GetSampleText(Chaine& out, int length, int decimals, int options) const;
   // The displayed text of the value, with the same arguments.
   virtual void Format(Chaine& out, int length, int decimals, int options) const;

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kNoGrouping = 1;
-constexpr int kInWords = 4;
-
 LanguageCache& FormatCache() { return ELoc::GetFormatLocale().GetCache(); }
 
 char MonetaryDecimalSeparator() { return ELoc::GetDisplayDecimalSeparator(); }
@@ -32,7 +29,7 @@ int DisplayLength(int length, int maximum) { return length == 0 || length > maxi
 // field of `length` characters (the amount in words with option 4).
 Chaine NumberSample(int length, int decimals, int options, int maximum, bool words) {
   if (decimals < 0) decimals = 2;
-  if (words && (options & kInWords)) {
+  if (words && (options & ErBuffer::kInWords)) {
     Chaine text = AmountInWords(999.99, decimals);
     CutText(text, length);
     return text;
@@ -72,14 +69,14 @@ bool IsPlainInteger(const Chaine& text) { return IsPlainInteger(text, text.GetLe
 // then takes the exponent form, rather than showing a smaller number.
 Chaine FormatNumber(double value, int length, int decimals, int options, int maximum) {
   if (decimals < 0) decimals = 2;
-  if (options & kInWords) {
+  if (options & ErBuffer::kInWords) {
     Chaine text = AmountInWords(value, decimals);
     CutText(text, length);
     return text;
   }
   const int n = DisplayLength(length, maximum);
   Chaine text = FormatDouble(value, decimals, 32, ".", false);
-  if (options & kNoGrouping) {
+  if (options & ErBuffer::kNoGrouping) {
     // Without groups the digits stay as they are: the separator put in
     // place of the point, or the point and no decimals left out.
     const int point = text.FindChar('.');
@@ -96,7 +93,7 @@ Chaine FormatNumber(double value, int length, int decimals, int options, int max
   Chaine integer, fraction;
   if (!text.SplitAtChar('.', integer, fraction)) fraction.Empty();
   if (!IsPlainInteger(integer)) return FormatDouble(value, decimals, n, Chaine(MonetaryDecimalSeparator(), 1), false);
-  if (!(options & kNoGrouping)) {
+  if (!(options & ErBuffer::kNoGrouping)) {
     const Chaine grouped = GroupThousands(integer);
     if (grouped.GetLength() <= n) integer = grouped;
   }

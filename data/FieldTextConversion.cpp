@@ -35,8 +35,6 @@ Chaine FieldTextOfStackBuffer(const EFieldDesc& field, const void* record) {
   return buffer.GetText();
 }
 
-constexpr int kNoGrouping = 1;
-
 // A number with decimals reads as the user sees it: rounded to them, after
 // the locale's decimal separator, without digit groups (so that an edit
 // takes the text back as it is); the record keeps every digit it holds.
@@ -49,14 +47,14 @@ Chaine Read(const EFieldDesc& field, const void* record) {
     ErBufferDouble buffer(field.width, 0);
     buffer.SetDataPtr(static_cast<char*>(const_cast<void*>(record)) + field.offset);
     Chaine text;
-    buffer.Format(text, 32, field.decimals, kNoGrouping);
+    buffer.Format(text, 32, field.decimals, ErBuffer::kNoGrouping);
     return text;
   }
   const auto buffer = BufferOn(field, record);
   if (!buffer) return Chaine();
   if (!IsNumberWithDecimals(field)) return buffer->GetText();
   Chaine text;
-  buffer->Format(text, 32, field.decimals, kNoGrouping);
+  buffer->Format(text, 32, field.decimals, ErBuffer::kNoGrouping);
   return text;
 }
 
