@@ -632,7 +632,8 @@ bool CPiece::MajTotalEcheances() {
 bool CPiece::RegenererEcheancesFacture(bool garderEnLigne) {
   const uint8_t* r = Record();
   if (!EstFacturePieceEcheances(r[kTypePiece]) || r[kSansEcheances]) return true;
-  return RegenererEcheances(garderEnLigne) && (!garderEnLigne || !ResteEcheancesApresRecalcul() || AlignerResteEcheances());
+  return RegenererEcheances(garderEnLigne) &&
+         (!garderEnLigne || !ResteEcheancesApresRecalcul() || AlignerResteEcheances());
 }
 
 bool CPiece::ResteEcheancesApresRecalcul() const {

@@ -118,7 +118,6 @@ void RecalculMemesOctets(const std::vector<std::vector<uint8_t>>& avant,
   }
 }
 
-
 std::vector<std::vector<uint8_t>> RecalculInstantane() {
   std::vector<std::vector<uint8_t>> tout;
   for (auto [id, size] : {std::pair{dict::Article::kTableId, dict::Article::kSize},
