@@ -164,6 +164,10 @@ double EchGEcheanceOuvert(double ouvert, const uint8_t* r, bool retrancher) {
 
 }  // namespace
 
+double CGEcheance::ResteDansPiece(const uint8_t* r) {
+  return EchGEcheanceDansPiece(r) ? RecordGet<double>(r, kReste) : 0;
+}
+
 void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, const uint8_t* ancienne) {
   uint8_t* r = Record();
   const bool ajout = EchGEcheanceDansPiece(r);
@@ -177,7 +181,7 @@ void CGEcheance::MajTotalEcheancesPiece(CPiece* pieces, const uint8_t* ancienne)
   double total = 0;
   if (pieces) {
     auto* p = static_cast<uint8_t*>(pieces->GetBuffer());
-    RecordPut<double>(p, CPiece::kResteEcheances, RecordGet<double>(p, CPiece::kResteEcheances) + RecordGet<double>(r, kReste));
+    RecordPut<double>(p, CPiece::kResteEcheances, RecordGet<double>(p, CPiece::kResteEcheances) + ResteDansPiece(r));
     total = RecordGet<double>(p, CPiece::kResteAPayer) + RecordGet<double>(p, CPiece::kTotalRegle);
   } else {
     total = MajOuvertPiece(ancienne, r);
@@ -334,13 +338,9 @@ long CGEcheance::Update(long position) {
   }
   CalcExtensions();
   // During a recalculation the document's open total is cleared by its save
-  // and rebuilt from the due dates written: the stored one does not come off
-  // it, unless this write leaves its open amount as it was (a due date given
-  // back its date), which then leaves the document's total as it is.
-  const bool retrancher = !stockee.empty() && EstFacture(type) &&
-                          (!EAppServices::CurrentRecalculEnCours() ||
-                           (std::memcmp(stockee.data(), r, kTailleIdentite) == 0 &&
-                            EchGEcheanceOuvert(0, stockee.data(), false) == EchGEcheanceOuvert(0, r, false)));
+  // and set again from its due dates once they are in line: the stored one
+  // does not come off it.
+  const bool retrancher = !stockee.empty() && EstFacture(type) && !EAppServices::CurrentRecalculEnCours();
   MajStatistiques(nullptr, position, false, false, statistiques ? &stockee : nullptr,
                   retrancher ? stockee.data() : nullptr);
   return GDataTable::Update(position);

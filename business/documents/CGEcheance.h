@@ -127,6 +127,9 @@ class CGEcheance : public GDataTable {
   // The remaining amount of the due date in the buffer, in the company
   // currency.
   double ResteSociete(const uint8_t* r = nullptr);
+  // What the due date `r` adds to its document's open total when written
+  // with it.
+  static double ResteDansPiece(const uint8_t* r);
 
  protected:
   struct Temporaire {};

@@ -585,6 +585,9 @@ class CPiece : public GDataTable {
   // terms. One transaction; false, nothing changed, when a write failed.
   // `garderEnLigne`: left as they are when the matched ones hold what was paid
   // and the open ones what remains (the data recalculation).
+  // With `garderEnLigne`, the header's open total on its due dates ends as
+  // their writes with it make it, kept or written (the header written when
+  // that changes it).
   bool RegenererEcheancesFacture(bool garderEnLigne = false);
 
   // While set (the default), writes carry their effects to other tables.
@@ -1114,6 +1117,11 @@ class CPiece : public GDataTable {
   explicit CPiece(TablesCaisse);
 
  private:
+  bool RegenererEcheances(bool garderEnLigne);
+  bool AlignerResteEcheances();
+  // During a recalculation, whether the header's open total on its due
+  // dates is set once they are in line (RegenererEcheancesFacture(true)).
+  bool ResteEcheancesApresRecalcul() const;
   uint8_t* Record() const { return static_cast<uint8_t*>(GetBuffer()); }
   enum class Forme { dossier, temporaire, caisse };
   void Construire(Forme forme);

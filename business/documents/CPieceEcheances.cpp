@@ -630,8 +630,49 @@ bool CPiece::MajTotalEcheances() {
 }
 
 bool CPiece::RegenererEcheancesFacture(bool garderEnLigne) {
-  uint8_t* r = Record();
+  const uint8_t* r = Record();
   if (!EstFacturePieceEcheances(r[kTypePiece]) || r[kSansEcheances]) return true;
+  return RegenererEcheances(garderEnLigne) &&
+         (!garderEnLigne || !ResteEcheancesApresRecalcul() || AlignerResteEcheances());
+}
+
+bool CPiece::ResteEcheancesApresRecalcul() const {
+  const uint8_t* r = Record();
+  return EAppServices::CurrentRecalculEnCours() && EstFacturePieceEcheances(r[kTypePiece]) && !r[kSansEcheances];
+}
+
+// The header's open total on its due dates, summed in key order as their
+// writes with the document add it. Only that field of the stored header
+// is written, when it changes: the rest of the buffer (the due-date block
+// the walk filled) stays for the caller.
+bool CPiece::AlignerResteEcheances() {
+  uint8_t* r = Record();
+  SetKeyRangeEcheances();
+  std::vector<std::vector<uint8_t>> stockees;
+  if (!Reglements::LireStockees(*m_echeances, stockees)) return false;
+  double ouvert = 0;
+  for (const auto& e : stockees) ouvert += CGEcheance::ResteDansPiece(e.data());
+  Ecrire(r, kResteEcheances, ouvert);
+  char prefixe[kTaillePrefixe + 1] = {};
+  int32_t numero = 0;
+  GetPrefixeNumero(prefixe, numero);
+  SaveBuffer();
+  const long pos = GetPiece(r[kTypePiece], prefixe, numero);
+  RestoreBuffer();
+  r = Record();
+  std::vector<uint8_t> stockee(static_cast<size_t>(GetSizeBuffer()));
+  if (pos < 0 || !ReadStoredAt(pos, stockee.data())) return false;
+  if (std::memcmp(stockee.data() + kResteEcheances, r + kResteEcheances, sizeof ouvert) == 0) return true;
+  const std::vector<uint8_t> tampon(r, r + stockee.size());
+  std::memcpy(r, stockee.data(), stockee.size());
+  Ecrire(r, kResteEcheances, ouvert);
+  const bool ecrit = GDataTable::Update(pos) >= 0;
+  std::memcpy(r, tampon.data(), tampon.size());
+  return ecrit;
+}
+
+bool CPiece::RegenererEcheances(bool garderEnLigne) {
+  uint8_t* r = Record();
   SetKeyRangePaiements();
   // The matched due dates' amounts, from the same walk (it leaves them as
   // they are stored).

@@ -269,6 +269,9 @@ long CPiece::EnregistrerPiece(bool nouveau, int option, ListeProgression* progre
     std::vector<uint8_t> stockee(static_cast<size_t>(GetSizeBuffer()));
     const bool stocke = pos >= 0 && ReadStoredAt(pos, stockee.data());
     PreparerMiseAJour();
+    // An invoice's open total on its due dates is set once they are in line.
+    if (stocke && ResteEcheancesApresRecalcul())
+      std::memcpy(stockee.data() + kResteEcheances, r + kResteEcheances, sizeof(double));
     if (!stocke || std::memcmp(stockee.data(), r, kTailleRecord) != 0) pos = GDataTable::Update(pos);
   } else {
     pos = Update(GetCurrent());

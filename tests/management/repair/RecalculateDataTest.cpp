@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "business/catalogue/CArtFourn.h"
@@ -101,7 +102,22 @@ double RecalculSolde(int table, const char* code, int width, int soldeOffset) {
   return RecordGet<double>(static_cast<const uint8_t*>(tiers.GetBuffer()), soldeOffset);
 }
 
-// The records of every table the run touches, as bytes.
+// Each record of `avant` and `apres` (two RecalculInstantane) byte for
+// byte equal; those that differ named by table, record and byte.
+void RecalculMemesOctets(const std::vector<std::vector<uint8_t>>& avant,
+                         const std::vector<std::vector<uint8_t>>& apres) {
+  ASSERT_EQ(avant.size(), apres.size());
+  int table = 0;
+  for (size_t i = 0; i < avant.size(); ++i) {
+    if (avant[i].size() == 2) table = avant[i][0] | avant[i][1] << 8;
+    if (avant[i] == apres[i]) continue;
+    std::string octets;
+    for (size_t j = 0; j < std::min(avant[i].size(), apres[i].size()); ++j)
+      if (avant[i][j] != apres[i][j]) octets += " " + std::to_string(j);
+    ADD_FAILURE() << "table " << table << ", record " << i << ", bytes" << octets;
+  }
+}
+
 std::vector<std::vector<uint8_t>> RecalculInstantane() {
   std::vector<std::vector<uint8_t>> tout;
   for (auto [id, size] : {std::pair{dict::Article::kTableId, dict::Article::kSize},
@@ -545,21 +561,72 @@ TEST_F(RecalculateData, ADueDateWithoutItsDateGetsTheDocumentsDate) {
   ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
   ASSERT_GE(echeances.RePos(pos), 0);
   EXPECT_EQ(RecordGet<EDate>(D::Record(echeances), CGEcheance::kDateEcheance), EDate(2026, 12, 31));
-  // The repairing run leaves every figure as a further run keeps it (the
-  // document's open total on its due dates among them).
+  // The repairing run leaves every figure as a further run keeps it, the
+  // document's open total on its due dates among them.
+  const auto ouvert = [&] {
+    EXPECT_GE(echeances.RePos(pos), 0);
+    const double echeance = RecordGet<double>(D::Record(echeances), CGEcheance::kReste);
+    EXPECT_EQ(echeances.GetNext(), -1);
+    GDataTable lue(CPiece::kTableId);
+    EXPECT_GE(lue.RePos(pieces.GetCurrent()), 0);
+    return std::pair{RecordGet<double>(D::Record(lue), CPiece::kResteEcheances), echeance};
+  };
+  const auto [reste, echeance] = ouvert();
+  EXPECT_NE(echeance, 0);
+  EXPECT_EQ(reste, echeance);
   const auto repare = RecalculInstantane();
   ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
-  const auto suivant = RecalculInstantane();
-  ASSERT_EQ(repare.size(), suivant.size());
-  int table = 0;
-  for (size_t i = 0; i < repare.size(); ++i) {
-    if (repare[i].size() == 2) table = repare[i][0] | repare[i][1] << 8;
-    if (repare[i] == suivant[i]) continue;
-    std::string octets;
-    for (size_t j = 0; j < std::min(repare[i].size(), suivant[i].size()); ++j)
-      if (repare[i][j] != suivant[i][j]) octets += " " + std::to_string(j);
-    ADD_FAILURE() << "table " << table << ", record " << i << ", bytes" << octets;
+  RecalculMemesOctets(repare, RecalculInstantane());
+  EXPECT_EQ(ouvert().first, echeance);
+}
+
+// An invoice's open total on its due dates, after a run, is what they hold
+// open, whether they were written or kept in line: one partly paid, one
+// paid in full, one without payment; run after run, byte for byte.
+TEST_F(RecalculateData, TheOpenTotalOnTheDueDatesIsWhatTheyHoldOpen) {
+  CPiece partielle, payee, ouverte;
+  CLigne lignes;
+  ASSERT_NO_FATAL_FAILURE(PieceArticle(partielle, lignes, TypePiece::kFacture, "U", 1, "C1"));
+  ASSERT_NO_FATAL_FAILURE(PieceArticle(payee, lignes, TypePiece::kFacture, "U", 2, "C1"));
+  ASSERT_NO_FATAL_FAILURE(PieceArticle(ouverte, lignes, TypePiece::kFacture, "U", 3, "C1"));
+  GDataTable paiements(CPaiement::kTableId);
+  for (auto [piece, montant] : {std::pair{&partielle, 4.0}, {&payee, 20.0}}) {
+    paiements.InitBuffer();
+    uint8_t* p = D::Record(paiements);
+    p[CPaiement::kOrigine] = TypePiece::GetOrigineReglement(TypePiece::kFacture);
+    std::memcpy(p + CPaiement::kTypePiece, D::Record(*piece), CPiece::kTailleIdentite);
+    RecordPut<int32_t>(p, CPaiement::kNumPaiement, 1);
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeModeRegl), "CB");
+    std::strcpy(reinterpret_cast<char*>(p + CPaiement::kCodeTiers), "C1");
+    RecordPut<double>(p, CPaiement::kMontant, montant);
+    ASSERT_GE(paiements.Insert(), 0);
   }
+  // Each invoice's field against its due dates' open amounts, and how many
+  // of them are open.
+  GDataTable lue(CPiece::kTableId);
+  const auto verifier = [&](const char* quand) {
+    for (auto [piece, attendu, nombre] : {std::tuple{&partielle, 16.0, 2}, {&payee, 0.0, 1}, {&ouverte, 20.0, 1}}) {
+      CGEcheance lues;
+      lues.SetKeyRange(CGEcheance::kCleDocument, D::Record(*piece), CPiece::kTailleIdentite, nullptr, 0);
+      double ouvert = 0;
+      int n = 0;
+      for (long p = lues.GetFirst(CGEcheance::kCleDocument); p >= 0; p = lues.GetNext(), ++n)
+        ouvert += RecordGet<double>(D::Record(lues), CGEcheance::kReste);
+      ASSERT_GE(lue.RePos(piece->GetCurrent()), 0);
+      EXPECT_EQ(n, nombre) << quand;
+      EXPECT_EQ(ouvert, attendu) << quand;
+      EXPECT_EQ(RecordGet<double>(D::Record(lue), CPiece::kResteEcheances), ouvert) << quand;
+    }
+  };
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  verifier("written");
+  const auto ecrites = RecalculInstantane();
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  verifier("kept");
+  RecalculMemesOctets(ecrites, RecalculInstantane());
+  ASSERT_EQ(RecalculerDonnees(nullptr).issue, RecalculResultat::issueFait);
+  verifier("again");
+  RecalculMemesOctets(ecrites, RecalculInstantane());
 }
 
 // The header takes the mode of its first payment in the order of the
